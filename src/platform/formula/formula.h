@@ -1,0 +1,162 @@
+#pragma once
+// The formula engine: parse formula text into a compiled, immutable tree, print it back,
+// evaluate it against a context, and adjust its references when cells move.
+// Knows nothing of how a book stores its cells.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace corvanel::formula {
+
+constexpr int kMaxRows = 16384;
+constexpr int kMaxCols = 256;
+
+// A cell position: sheet index, row and column, all counted from 1.
+struct CellPos {
+    int sheet = 1;
+    int row = 1;
+    int col = 1;
+};
+
+// One reference inside a formula (a cell, or a rectangular area), kept in absolute
+// coordinates of the sheet it points to; the $ flags say which parts stay put when the
+// formula is copied. row1/col1 is always the top-left corner.
+struct Reference {
+    int book = 0;            // 0: the formula's own book; k > 0: external book k (see SheetNames)
+    int sheet = 0;           // 0: the formula's own sheet (no sheet named); else a sheet index
+    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+    bool absRow1 = false, absCol1 = false, absRow2 = false, absCol2 = false;
+    bool isArea = false;     // written as a range (A1:B2, $G:$G, 3:5) rather than one cell
+    bool wholeColumns = false;  // written as A:C
+    bool wholeRows = false;     // written as 3:5
+    bool invalid = false;       // #REF!: the cells it pointed to were deleted or pushed out
+    std::string sheetText;      // for an external book: the sheet name as written
+};
+
+enum class NodeKind : unsigned char {
+    Number, Text, Bool, Error, Ref, Missing,  // leaves (Missing: an empty argument "IF(A1,,2)")
+    Negate, Plus, Percent,                    // unary
+    Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge,  // binary
+    Function, Paren                           // Paren only keeps explicit brackets for printing
+};
+
+struct Node {
+    NodeKind kind = NodeKind::Missing;
+    double number = 0.0;
+    bool boolean = false;
+    ErrorCode error = ErrorCode::None;
+    std::string text;        // text literal; function name in upper case for Function
+    int function = -1;       // index into the function table; -1 unknown name (#NAME?)
+    Reference ref;
+    std::vector<Node> args;  // operands or arguments
+};
+
+struct Formula {
+    Node root;
+    bool isVolatile = false;  // uses TODAY() and the like: recalculated by every Recalc
+};
+using FormulaPtr = std::shared_ptr<const Formula>;
+
+// How sheet and book names in formula text map to indices. The book owning the formula
+// implements it. External books are named by file name: '[madata.vts]Sheet1'!A1.
+class SheetNames {
+public:
+    virtual ~SheetNames() = default;
+    virtual int FindSheet(std::string_view name) const = 0;   // 0 when there is no such sheet
+    virtual std::string SheetNameOf(int sheet) const = 0;
+    virtual int ExternalIndex(std::string_view bookName) = 0;  // registers the name when new; > 0
+    virtual std::string ExternalName(int book) const = 0;
+};
+
+struct ParseOutcome {
+    FormulaPtr formula;  // null on a syntax error
+    std::string error;   // what was wrong, for a clear message
+};
+
+// text is the formula without its leading "=" (a leading "=" is tolerated and skipped).
+ParseOutcome Parse(std::string_view text, const CellPos& at, SheetNames& names);
+
+// The formula's text without the leading "=": function names in upper case, references as
+// A1 text relative to `at` (a copied formula prints its moved references).
+std::string ToText(const Formula& f, const CellPos& at, const SheetNames& names);
+
+// What evaluation needs of the book.
+class EvalContext {
+public:
+    virtual ~EvalContext() = default;
+    // The current value of a cell (book 0 = own book; sheet already resolved, never 0).
+    // An unbound external book gives #REF!.
+    virtual Value CellValue(int book, int sheet, int row, int col) = 0;
+    // Visits the non-empty cells of an area, row by row, left to right; stop by returning false.
+    virtual void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
+                             const std::function<bool(int row, int col, const Value& v)>& fn) = 0;
+    virtual bool BookBound(int book) = 0;
+    virtual double Today() = 0;  // serial date number of today (1899-12-30 based)
+};
+
+// Evaluates a formula standing at `at`. A reference whose sheet is 0 means at.sheet.
+// Ranges used as a single value follow spreadsheet implicit intersection.
+Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx);
+
+// Calls fn for each reference in the formula (for the dependency graph).
+void VisitReferences(const Formula& f, const std::function<void(const Reference&)>& fn);
+
+// Copy / fill: relative parts move by (dRow, dCol); a part pushed off the sheet becomes #REF!.
+FormulaPtr Offset(const FormulaPtr& f, int dRow, int dCol);
+
+// Cells of a sheet shifted by an insert or delete. Every reference into `sheet` of `book`
+// (book 0 = the formula's own book) follows its cells, whether relative or absolute.
+struct Shift {
+    int book = 0;
+    int sheet = 1;
+    bool rows = true;     // true: rows move (up/down); false: columns move (left/right)
+    int start = 1;        // first row (column) inserted or deleted
+    int count = 0;        // > 0 inserted, < 0 deleted
+    int otherFrom = 1;    // the band of columns (rows) that moves; whole sheet: 1..max
+    int otherTo = kMaxCols;
+};
+// `formulaSheet` is the sheet the formula stands on (to resolve references with sheet 0).
+// References into deleted cells become #REF!; areas that lose some rows or columns shrink.
+// Returns f itself when nothing changed.
+FormulaPtr ApplyShift(const FormulaPtr& f, int formulaSheet, const Shift& s);
+
+// A block of cells moved by (dRow, dCol): references that lie wholly inside the block
+// follow it. Returns f itself when nothing changed.
+struct Move {
+    int book = 0;
+    int sheet = 1;
+    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+    int dRow = 0, dCol = 0;
+};
+FormulaPtr ApplyMove(const FormulaPtr& f, int formulaSheet, const Move& m);
+
+// Sheets renumbered: newIndex[old] gives the new index, 0 for a deleted sheet (#REF!).
+FormulaPtr RenumberSheets(const FormulaPtr& f, int formulaSheet, const std::vector<int>& newIndex);
+
+// A compact binary form of a compiled formula, for fast loading of saved books.
+// Decode throws std::runtime_error on malformed input (never reads past `size`).
+void Encode(const Formula& f, std::string& out);
+FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used);
+
+// Column letters, "A1" text helpers:
+std::string ColumnLetters(int col);          // 1 -> "A", 27 -> "AA"
+int ColumnNumber(std::string_view letters);  // "A" -> 1; 0 when not letters
+// "A1" or "$B$7" or "A1:C9" -> range (row1, col1, row2, col2); false when not a reference.
+bool ParseA1Range(std::string_view text, int& row1, int& col1, int& row2, int& col2);
+std::string A1(int row, int col);            // 1,1 -> "A1"
+
+// The function table, one row per function.
+struct FunctionInfo {
+    std::string_view name;
+    int minArgs;
+    int maxArgs;  // -1 any
+    bool isVolatile;
+};
+const std::vector<FunctionInfo>& Functions();
+int FindFunction(std::string_view upperName);  // -1 when unknown
+
+}  // namespace corvanel::formula

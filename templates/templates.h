@@ -1,0 +1,24 @@
+#pragma once
+// The installed template workbooks and shared workbooks of an installation root, defined
+// as code. The template builder (tools/corvanel-templates) and the test harness build them.
+#include <string>
+#include <vector>
+
+namespace corvanel {
+class Book;
+
+namespace templates {
+
+struct TemplateDef {
+    const char* fileName;        // "macomp.vts"
+    void (*build)(Book& book);   // fills an empty book
+};
+
+// Every workbook an installation root holds, in build order.
+const std::vector<TemplateDef>& All();
+
+// Builds every template into folder (which must exist), writing each as .vts.
+void BuildAll(const std::string& folder);
+
+}  // namespace templates
+}  // namespace corvanel
