@@ -1,0 +1,113 @@
+#pragma once
+// The session state: the program-wide variables that every window and procedure shares.
+// One instance per run, reached through Session(). No logic lives here.
+// Folder variables end with '/'; texts are UTF-8.
+#include <string>
+
+namespace corvanel {
+
+struct SessionState {
+    // Paths
+    std::string RootFolder;
+    std::string CompanyFolder;
+    std::string SiteFolder;
+    std::string SavedSiteFolder;
+    std::string SavedSiteName;
+
+    // Company, site and period
+    std::string CompanyName;
+    int CompanyNumber = 0;
+    int CompanyRowCount = 0;
+    int CompanyCount = 0;
+    std::string SiteName;
+    int SiteNumber = 0;
+    int SiteRowCount = 0;
+    int SiteMenuCount = 0;
+    int SiteIndex = 0;
+    int PeriodNumber = 0;
+    std::string PeriodText;
+    std::string MonthName;
+    std::string YearText;
+
+    // User and access
+    std::string UserId;
+    std::string UserDisplayName;
+    std::string UserLevel;
+    int UserColumn = 0;
+    std::string CompanyAccess;
+    std::string SystemAccess;
+    std::string MasterPasswordUsed;
+    std::string ClockSetBack;
+    int WrongPasswordCount = 0;
+
+    // Settings copied when the company opens, and revision
+    std::string LayoutGroup;
+    std::string CustomerCode;
+    std::string SystemCode;
+    std::string BalancingCode;
+    std::string ImportFilePath;
+    std::string NoMonthEndBackup;
+    std::string RevisionNumber;
+    std::string RevisionDate;
+
+    // Mode words
+    std::string FormMode;
+    std::string SubMode;
+    std::string StatusWord;
+    std::string YearEndMode;
+    std::string ErrorTrapping;
+    int StatsSection = 0;
+    int SchedSection = 0;
+    int AnalSection = 0;
+    int HeadingNumber = 0;
+    int LastHeadingNumber = 0;
+
+    // Hand-back values
+    std::string PickedPath;
+    std::string PickedFileName;
+    std::string LastFolder;
+    std::string DefaultFolder;
+    std::string DefaultFileName;
+    std::string FindFileCaption;
+    std::string PickedCode;
+    std::string PickedCodeText;
+    int ReportStyle = 0;
+    std::string ListChoice;
+    int FoundRow = 0;
+    int FoundCol = 0;
+    int FindCount = 0;
+    int UnmappedCount = 0;
+    std::string UnmappedTotal;
+    int UnmappedRow = 0;
+    std::string Answer;          // a message box's code as text ("6") or an input box's text
+    std::string FileName;
+    std::string ListText;
+    std::string BusyText;
+
+    // Page setup and report options
+    double TopMargin = 0, BottomMargin = 0, LeftMargin = 0, RightMargin = 0, FooterMargin = 0;
+    std::string CentreAcross, CentreDown, RevisionInFooter;
+    double PrintFontSize = 0;
+    std::string ShowVarianceMonth, ShowVarianceYtd, ShowMonthPreviousYtd, ShowYtdPreviousYear,
+        ShowZeroValue;
+    int SplitRow = 0;
+    int Copies = 0;
+    std::string PrintArea;
+
+    // Scratch
+    int FileType = 0;
+    int LoopIndex = 0, LoopIndex2 = 0, LoopIndex3 = 0;
+    int LineCounter = 0;
+    int FirstRow = 0, LastRow = 0, CurrentRow = 0, ParentRow = 0;
+    int RangeStart = 0, RangeEnd = 0;
+    int ColumnNumber = 0;
+    int SheetNumber = 0;
+    std::string DeptName;
+};
+
+// The one instance of the run.
+SessionState& Session();
+// Every variable back to empty (program start; tests).
+void ResetSession();
+
+}  // namespace corvanel
