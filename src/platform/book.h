@@ -268,6 +268,9 @@ public:
     // Raw access for the file formats and the grid views.
     BookData& Data();
     const BookData& Data() const;
+    // Takes contents read from a file as they stand (no recalculation: stored values are
+    // what readers see) and rebuilds the dependency graph.
+    void ReplaceData(BookData&& data);
 
 private:
     std::unique_ptr<BookImpl> impl_;
