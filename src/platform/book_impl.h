@@ -107,8 +107,16 @@ public:
                                    int srcRow, int srcCol, const formula::CellPos& to);
 
 private:
-    void RecalcNodes(const std::vector<CellKey>& nodes,
-                     const std::unordered_map<CellKey, int>& index);
+    // Cells in an order where each comes after what it reads; cyclic[i] marks cycle members.
+    struct Plan {
+        std::vector<CellKey> order;
+        std::vector<char> cyclic;
+    };
+    Plan Order(const std::vector<CellKey>& nodes, const std::unordered_map<CellKey, int>& index) const;
+    void Evaluate(const Plan& plan);
+    // The whole book's order, kept while no formula is added or removed.
+    Plan fullPlan_;
+    std::uint64_t fullPlanVersion_ = UINT64_MAX;
 };
 
 // Lower-case ASCII copy, for names compared case-insensitively.

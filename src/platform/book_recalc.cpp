@@ -38,6 +38,14 @@ void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int 
             if (!it->second.value.IsEmpty() && !fn(it->first, col1, it->second.value)) return;
         return;
     }
+    if (long(row2 - row1 + 1) * (col2 - col1 + 1) <= 64) {
+        for (int r = row1; r <= row2; ++r)
+            for (int c = col1; c <= col2; ++c) {
+                const Cell* cell = s.Find(r, c);
+                if (cell && !cell->value.IsEmpty() && !fn(r, c, cell->value)) return;
+            }
+        return;
+    }
     // Row by row across the columns: merge the columns' row orders.
     struct Cursor {
         Column::const_iterator it, end;
@@ -142,24 +150,29 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
         graph.Dependents(k, deps);
         for (CellKey d : deps) add(d);
     }
-    RecalcNodes(nodes, index);
+    Evaluate(Order(nodes, index));
 }
 
 void BookImpl::RecalcAll() {
-    std::vector<CellKey> nodes;
-    graph.AllFormulas(nodes);
-    std::unordered_map<CellKey, int> index;
-    index.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], int(i));
-    RecalcNodes(nodes, index);
+    if (fullPlanVersion_ != graph.Version()) {
+        std::vector<CellKey> nodes;
+        graph.AllFormulas(nodes);
+        std::unordered_map<CellKey, int> index;
+        index.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], int(i));
+        fullPlan_ = Order(nodes, index);
+        fullPlanVersion_ = graph.Version();
+    }
+    Evaluate(fullPlan_);
     pending.clear();
     pendingAll = false;
 }
 
-void BookImpl::RecalcNodes(const std::vector<CellKey>& nodes,
-                           const std::unordered_map<CellKey, int>& index) {
+BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes,
+                               const std::unordered_map<CellKey, int>& index) const {
+    Plan plan;
     const int n = int(nodes.size());
-    if (n == 0) return;
+    if (n == 0) return plan;
     // Edges from each cell to the cells that read it, as flat arrays.
     std::vector<int> first(n + 1), edges;
     std::vector<char> selfLoop(n, 0);
@@ -223,22 +236,32 @@ void BookImpl::RecalcNodes(const std::vector<CellKey>& nodes,
         }
     }
 
-    BookEval ctx(*this);
+    plan.order.reserve(n);
+    plan.cyclic.reserve(n);
     for (int g = int(ends.size()) - 1; g >= 0; --g) {
         const int begin = g == 0 ? 0 : ends[g - 1];
         const int end = ends[g];
         const bool cycle = end - begin > 1 || selfLoop[members[begin]];
         for (int m = begin; m < end; ++m) {
-            const CellKey k = nodes[members[m]];
-            const int sheet = KeySheet(k), row = KeyRow(k), col = KeyCol(k);
-            Column& column = data.sheets[sheet - 1].columns[col - 1];
-            auto it = column.find(row);
-            if (it == column.end() || !it->second.formula) continue;
-            Value v = cycle ? Value::Error(ErrorCode::Circular)
-                            : formula::Evaluate(*it->second.formula, {sheet, row, col}, ctx);
-            IndexChange(sheet, row, col, it->second.value, v);
-            it->second.value = std::move(v);
+            plan.order.push_back(nodes[members[m]]);
+            plan.cyclic.push_back(cycle);
         }
+    }
+    return plan;
+}
+
+void BookImpl::Evaluate(const Plan& plan) {
+    BookEval ctx(*this);
+    for (std::size_t i = 0; i < plan.order.size(); ++i) {
+        const CellKey k = plan.order[i];
+        const int sheet = KeySheet(k), row = KeyRow(k), col = KeyCol(k);
+        Column& column = data.sheets[sheet - 1].columns[col - 1];
+        auto it = column.find(row);
+        if (it == column.end() || !it->second.formula) continue;
+        Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
+                                 : formula::Evaluate(*it->second.formula, {sheet, row, col}, ctx);
+        IndexChange(sheet, row, col, it->second.value, v);
+        it->second.value = std::move(v);
     }
 }
 

@@ -35,7 +35,9 @@ void DepGraph::Add(CellKey formulaCell, std::vector<SheetRect> precedents) {
                     buckets_[BucketKey(r.sheet, c, b)].push_back({r, formulaCell});
         }
     }
-    precedents_.emplace(formulaCell, std::move(precedents));
+    precedents_.emplace(formulaCell, Entry{std::move(precedents), slots_.size()});
+    slots_.push_back(formulaCell);
+    ++version_;
 }
 
 void DepGraph::Unlink(CellKey formulaCell, const SheetRect& r) {
@@ -66,8 +68,15 @@ void DepGraph::Unlink(CellKey formulaCell, const SheetRect& r) {
 void DepGraph::Remove(CellKey formulaCell) {
     auto it = precedents_.find(formulaCell);
     if (it == precedents_.end()) return;
-    for (const SheetRect& r : it->second) Unlink(formulaCell, r);
+    for (const SheetRect& r : it->second.rects) Unlink(formulaCell, r);
+    const std::size_t slot = it->second.slot;
     precedents_.erase(it);
+    if (slot + 1 != slots_.size()) {
+        slots_[slot] = slots_.back();
+        precedents_.find(slots_[slot])->second.slot = slot;
+    }
+    slots_.pop_back();
+    ++version_;
 }
 
 void DepGraph::Clear() {
@@ -75,6 +84,8 @@ void DepGraph::Clear() {
     cellListeners_.clear();
     buckets_.clear();
     bigRanges_.clear();
+    slots_.clear();
+    ++version_;
 }
 
 void DepGraph::Dependents(CellKey cell, std::vector<CellKey>& out) const {
@@ -93,8 +104,8 @@ void DepGraph::Dependents(CellKey cell, std::vector<CellKey>& out) const {
 
 void DepGraph::DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out) const {
     // Structural edits are rare next to writes: a scan of every registration is cheap enough.
-    for (const auto& [formula, rects] : precedents_)
-        for (const SheetRect& r : rects)
+    for (const auto& [formula, entry] : precedents_)
+        for (const SheetRect& r : entry.rects)
             if (r.Intersects(rect)) {
                 out.push_back(formula);
                 break;
@@ -102,8 +113,7 @@ void DepGraph::DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out
 }
 
 void DepGraph::AllFormulas(std::vector<CellKey>& out) const {
-    out.reserve(out.size() + precedents_.size());
-    for (const auto& entry : precedents_) out.push_back(entry.first);
+    out.insert(out.end(), slots_.begin(), slots_.end());
 }
 
 }  // namespace corvanel

@@ -37,7 +37,10 @@ public:
     void Remove(CellKey formulaCell);
     void Clear();
     bool Has(CellKey formulaCell) const { return precedents_.count(formulaCell) != 0; }
-    std::size_t FormulaCount() const { return precedents_.size(); }
+    std::size_t FormulaCount() const { return slots_.size(); }
+    // Changes whenever a formula is added or removed: what was derived from the graph
+    // before is stale.
+    std::uint64_t Version() const { return version_; }
 
     // Appends the formula cells that read `cell` (a formula reading it twice may appear twice).
     void Dependents(CellKey cell, std::vector<CellKey>& out) const;
@@ -60,7 +63,13 @@ private:
     static bool IsBig(const SheetRect& r);
     void Unlink(CellKey formulaCell, const SheetRect& r);
 
-    std::unordered_map<CellKey, std::vector<SheetRect>> precedents_;
+    struct Entry {
+        std::vector<SheetRect> rects;
+        std::size_t slot;  // in slots_
+    };
+    std::unordered_map<CellKey, Entry> precedents_;
+    std::vector<CellKey> slots_;  // every formula cell, densely, for whole-book passes
+    std::uint64_t version_ = 0;
     std::unordered_map<CellKey, std::vector<CellKey>> cellListeners_;
     std::unordered_map<std::uint64_t, std::vector<RangeListener>> buckets_;
     std::vector<RangeListener> bigRanges_;

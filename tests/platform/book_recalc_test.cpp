@@ -82,18 +82,21 @@ TEST(BookRecalc, CycleGivesErr522AndBreakingItRecovers) {
 TEST(BookRecalc, RangeReadersFollowWritesAnywhereInTheRange) {
     Book b;
     Put(b, "D1", "=SUM(C1:C16384)");
-    Put(b, "D2", "=SUM(A1:Z100)");
-    Put(b, "D3", "=SUM(C5:C6,E5:E6)");
+    Put(b, "AB1", "=SUM(E1:Z100)");
+    Put(b, "AB2", "=SUM(C5:C6,E5:E6)");
+    Put(b, "AB3", "=SUM(A1:IV16384)");  // too wide for buckets
     b.SetCellNumber(1, 100, 3, 5);
     EXPECT_EQ(Number(b, "D1"), 5);
-    EXPECT_EQ(Number(b, "D2"), 5);
     b.SetCellNumber(1, 16384, 3, 1);
     EXPECT_EQ(Number(b, "D1"), 6);
     b.SetCellNumber(1, 6, 5, 7);
-    EXPECT_EQ(Number(b, "D3"), 7);
-    EXPECT_EQ(Number(b, "D2"), 12);
-    b.SetCellNumber(1, 101, 26, 1);  // outside A1:Z100
-    EXPECT_EQ(Number(b, "D2"), 12);
+    EXPECT_EQ(Number(b, "AB2"), 7);
+    EXPECT_EQ(Number(b, "AB1"), 7);
+    b.SetCellNumber(1, 101, 26, 1);  // outside E1:Z100
+    EXPECT_EQ(Number(b, "AB1"), 7);
+    b.SetCellNumber(1, 100, 26, 1);
+    EXPECT_EQ(Number(b, "AB1"), 8);
+    EXPECT_EQ(Text(b, "AB3"), "Err:522");  // it reads itself
 }
 
 TEST(BookRecalc, ReaderOfAnotherSheetFollows) {
