@@ -307,8 +307,9 @@ void Book::GetActiveCell(int& row, int& col) const {
 // ---- Raw data -------------------------------------------------------------------------
 
 BookData& Book::Data() {
-    // Whoever writes through this bypasses the index.
+    // Whoever writes through this bypasses the index and the cached order.
     impl_->findIndex.clear();
+    impl_->ForgetFullPlan();
     return impl_->data;
 }
 

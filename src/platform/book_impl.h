@@ -111,12 +111,18 @@ private:
     struct Plan {
         std::vector<CellKey> order;
         std::vector<char> cyclic;
+        // For the whole-book plan: the cells themselves (map nodes stay put until erased,
+        // and erasing a formula cell changes the graph's version).
+        std::vector<Cell*> cells;
     };
     Plan Order(const std::vector<CellKey>& nodes, const std::unordered_map<CellKey, int>& index) const;
     void Evaluate(const Plan& plan);
     // The whole book's order, kept while no formula is added or removed.
     Plan fullPlan_;
     std::uint64_t fullPlanVersion_ = UINT64_MAX;
+
+public:
+    void ForgetFullPlan() { fullPlanVersion_ = UINT64_MAX; }
 };
 
 // Lower-case ASCII copy, for names compared case-insensitively.
