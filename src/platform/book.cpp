@@ -18,6 +18,7 @@ Book& Book::operator=(Book&&) noexcept = default;
 void Book::NewBook() {
     auto fresh = std::make_unique<BookImpl>();
     fresh->externals = std::move(impl_->externals);  // bindings belong to the program
+    fresh->autoRecalc = impl_->autoRecalc;
     impl_ = std::move(fresh);
 }
 

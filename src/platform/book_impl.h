@@ -23,7 +23,7 @@ struct CellBlock {
     };
     int rows = 0, cols = 0;
     int srcSheet = 1, srcRow1 = 1, srcCol1 = 1;
-    const void* source = nullptr;  // identity of the source book, never dereferenced
+    std::uint64_t source = 0;      // BookImpl::id of the source
     std::vector<Item> items;       // row by row
     std::vector<CellFormat> formats;
     std::vector<std::string> sheetNames, externalNames;
@@ -44,6 +44,7 @@ class BookImpl {
 public:
     BookImpl();
 
+    const std::uint64_t id;  // unique for the process: tells a block's own book
     BookData data;
     BookNames names{data};
     DepGraph graph;
