@@ -138,6 +138,12 @@ TEST_F(FormulaEval, References) {
     Check(cases, std::size(cases));
 }
 
+TEST_F(FormulaEval, UnqualifiedReferencesReadTheFormulasOwnSheet) {
+    EXPECT_EQ(Show(N(7)), Show(book.Eval("A1", {2, 5, 5})));
+    EXPECT_EQ(Show(N(17)), Show(book.Eval("A1+Sheet1!A1", {2, 5, 5})));
+    EXPECT_EQ(Show(N(15)), Show(book.Eval("SUM(A1:B2)", {2, 5, 5})));
+}
+
 TEST_F(FormulaEval, ImplicitIntersection) {
     // A range where one value is expected gives the cell in the formula's row or column.
     EXPECT_EQ(Show(N(20)), Show(book.Eval("A1:A3*1", {1, 2, 5})));
