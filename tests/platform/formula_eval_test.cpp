@@ -115,6 +115,7 @@ TEST_F(FormulaEval, ErrorsPropagate) {
         {"10^400", E(ErrorCode::Num)},
         {"SQRT(-1)", E(ErrorCode::Num)},
         {"-#VALUE!", E(ErrorCode::Value)},
+        {"REPT(\"ab\",16000)&REPT(\"c\",800)", E(ErrorCode::Value)},  // longer than a cell holds
     };
     Check(cases, std::size(cases));
 }
