@@ -152,7 +152,7 @@ TEST(FileioExcel, XlsxCarriesFormatsAndPageSetup) {
     const std::string styles = ZipEntry(path, "xl/styles.xml");
     const char* inSheet[] = {
         "<pageMargins left=\"0.5\"", "horizontalCentered=\"1\"", "gridLines=\"1\"",
-        "orientation=\"landscape\"", "fitToWidth=\"1\"", "<oddHeader>&amp;CAccounts</oddHeader>",
+        "orientation=\"landscape\"", "fitToPage=\"1\"", "fitToHeight=\"0\"", "<oddHeader>&amp;CAccounts</oddHeader>",
         "<oddFooter>&amp;RPage &amp;P</oddFooter>", "<brk id=\"20\"", "hidden=\"1\"", "customHeight=\"1\""};
     for (const char* s : inSheet) EXPECT_NE(sheet1.find(s), std::string::npos) << s << "\n" << sheet1;
     const char* inBook[] = {"_xlnm.Print_Area", "'Profit &amp; Loss'!$A$1:$F$40", "_xlnm.Print_Titles",
@@ -169,7 +169,7 @@ TEST(FileioExcel, SheetNamesFollowExcelRules) {
         {{"", "'quoted'", "x\ty"}, {"Sheet1", "_quoted_", "x_y"}},
         {{std::string(40, 'n'), std::string(40, 'n')}, {std::string(31, 'n'), std::string(27, 'n') + " (2)"}},
         {{"\xC3\xA9t\xC3\xA9 2024 comptes de r\xC3\xA9sultat mensuels"},
-         {"\xC3\xA9t\xC3\xA9 2024 comptes de r\xC3\xA9sultat mens"}},
+         {"\xC3\xA9t\xC3\xA9 2024 comptes de r\xC3\xA9sultat me"}},  // 31 characters, more bytes
     };
     for (const auto& [in, expected] : cases) EXPECT_EQ(fileio::detail::ExcelSheetNames(in), expected);
 }

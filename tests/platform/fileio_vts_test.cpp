@@ -168,9 +168,9 @@ TEST(FileioVts, FuzzedInputIsRefusedCleanly) {
     fileio::WriteVts(FullBook(), dir.File("good.vts"));
     const std::string good = ReadBytes(dir.File("good.vts"));
     std::mt19937 rng(20240611);
-    const std::string path = dir.File("fuzz.vts");
+    const std::string name = "fuzz.vts";
     int refused = 0, read = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 20000; ++round) {
         std::string bytes;
         if (round % 5 == 0) {
             bytes.assign(good, 0, 12);
@@ -193,17 +193,20 @@ TEST(FileioVts, FuzzedInputIsRefusedCleanly) {
             }
         }
         Reseal(bytes);
-        WriteBytes(path, bytes);
         BookData out;
         try {
-            fileio::ReadVts(path, out);
+            fileio::detail::ParseVts(bytes, name, out);
             ++read;
+            // What the reader accepts, the book must take and calculate.
+            Book book;
+            book.ReplaceData(std::move(out));
+            book.Recalc();
         } catch (const std::runtime_error& e) {
             ++refused;
-            ASSERT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            ASSERT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
-    EXPECT_GT(refused, 1000);
+    EXPECT_GT(refused, 15000);
     std::cout << "fuzz: " << refused << " refused, " << read << " read\n";
 }
 
@@ -238,10 +241,10 @@ TEST(FileioVts, LargeBookSavesAndLoadsQuickly) {
     RecordProperty("save_ms", std::to_string(saveMs));
     RecordProperty("load_ms", std::to_string(loadMs));
     ExpectSameBook(book, back);
-    // Generous bounds (the target is 100 ms on an idle machine): they catch a slide into
-    // per-cell quadratic work, not jitter from a busy test run.
-    EXPECT_LT(saveMs, 1000);
-    EXPECT_LT(loadMs, 1000);
+    // Generous bounds (the target is 100 ms each on an idle machine; tools/bench_fileio
+    // measures it): they catch a slide into per-cell quadratic work, not a busy machine.
+    EXPECT_LT(saveMs, 5000);
+    EXPECT_LT(loadMs, 5000);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include <cctype>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +37,13 @@ double ToInches(double v, orcus::length_unit_t unit) {
         case orcus::length_unit_t::xlsx_column_digit: return v * kInchesPerChar;
         default: return v / 72.0;
     }
+}
+
+// An .xlsx column width (characters plus Excel's 5-pixel padding, for a 7-pixel digit) back
+// to the characters that were asked for, through the whole pixels Excel shows.
+double XlsxWidthToChars(double width) {
+    const double pixels = std::floor((256.0 * width + std::floor(128.0 / 7)) / 256.0 * 7);
+    return pixels < 12 ? pixels / 12.0 : (pixels - 5) / 7.0;
 }
 
 // What the import collects besides BookData.
@@ -109,7 +118,8 @@ public:
     SheetProperties(Import& im, int sheet) : im_(im), sheet_(sheet) {}
     void set_column_width(col_t col, double width, orcus::length_unit_t unit) override {
         if (col < 0 || col >= formula::kMaxCols || !(width >= 0)) return;
-        double chars = ToInches(width, unit) / kInchesPerChar;
+        double chars = unit == orcus::length_unit_t::xlsx_column_digit ? XlsxWidthToChars(width)
+                                                                       : ToInches(width, unit) / kInchesPerChar;
         Sheet().colWidths[col + 1] = static_cast<int>(std::min(chars, 255.0) * 256 + 0.5);
     }
     void set_column_hidden(col_t col, bool hidden) override {
@@ -222,10 +232,65 @@ private:
     ArrayFormulaImport array_;
 };
 
+// Cell addresses in the file's own A1 notation ("B7", "$A$1:$C$9", "Sheet1!A1"), as orcus
+// asks for dimensions, merges and selections. Excel's full grid is accepted here; cells
+// beyond ours are caught where values land.
+class ReferenceResolver : public iface::import_reference_resolver {
+public:
+    orcus::spreadsheet::src_address_t resolve_address(std::string_view text) override {
+        orcus::spreadsheet::src_address_t a{0, 0, 0};
+        if (!Parse(StripSheet(text), a.row, a.column, true, true))
+            throw std::invalid_argument("not a cell address: " + std::string(text));
+        return a;
+    }
+    orcus::spreadsheet::src_range_t resolve_range(std::string_view text) override {
+        text = StripSheet(text);
+        std::size_t colon = text.find(':');
+        std::string_view first = text.substr(0, colon);
+        std::string_view last = colon == std::string_view::npos ? first : text.substr(colon + 1);
+        orcus::spreadsheet::src_range_t r{{0, 0, 0}, {0, 0, 0}};
+        if (!Parse(first, r.first.row, r.first.column, false, false) ||
+            !Parse(StripSheet(last), r.last.row, r.last.column, false, true))
+            throw std::invalid_argument("not a cell range: " + std::string(text));
+        return r;
+    }
+private:
+    static std::string_view StripSheet(std::string_view t) {
+        std::size_t bang = t.rfind('!');
+        return bang == std::string_view::npos ? t : t.substr(bang + 1);
+    }
+    // [$]letters[$]digits; in a range one part may be missing (whole rows or columns).
+    static bool Parse(std::string_view t, row_t& row, col_t& col, bool needBoth, bool isEnd) {
+        std::size_t i = 0;
+        if (i < t.size() && t[i] == '$') ++i;
+        long c = 0, r = 0;
+        std::size_t letters = 0, digits = 0;
+        while (i < t.size() && std::isalpha(static_cast<unsigned char>(t[i])) && letters < 4) {
+            c = c * 26 + (std::toupper(static_cast<unsigned char>(t[i])) - 'A' + 1);
+            ++i, ++letters;
+        }
+        if (i < t.size() && t[i] == '$') ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) && digits < 8) {
+            r = r * 10 + (t[i] - '0');
+            ++i, ++digits;
+        }
+        if (i != t.size() || (letters == 0 && digits == 0)) return false;
+        if (needBoth && (letters == 0 || digits == 0)) return false;
+        if (letters > 0 && (c < 1 || c > 16384)) return false;
+        if (digits > 0 && (r < 1 || r > 1048576)) return false;
+        col = letters ? static_cast<col_t>(c - 1) : (isEnd ? 16383 : 0);
+        row = digits ? static_cast<row_t>(r - 1) : (isEnd ? 1048575 : 0);
+        return true;
+    }
+};
+
 class Factory : public iface::import_factory {
 public:
     explicit Factory(Import& im) : im_(im), strings_(im) {}
     iface::import_shared_strings* get_shared_strings() override { return &strings_; }
+    iface::import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override {
+        return &resolver_;
+    }
     iface::import_sheet* append_sheet(orcus::spreadsheet::sheet_t, std::string_view name) override {
         if (im_.data.sheets.size() >= 1024) throw std::runtime_error("too many sheets");
         im_.data.sheets.emplace_back();
@@ -245,6 +310,7 @@ public:
 private:
     Import& im_;
     SharedStrings strings_;
+    ReferenceResolver resolver_;
     std::vector<std::unique_ptr<SheetImport>> sheets_;
 };
 

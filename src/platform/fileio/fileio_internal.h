@@ -11,6 +11,9 @@ namespace corvanel { struct BookData; }
 
 namespace corvanel::fileio::detail {
 
+// The .vts reader on bytes in memory; `path` names them in messages.
+void ParseVts(const std::string& bytes, const std::string& path, BookData& out);
+
 // Legacy .xls through freexl: values only.
 void ReadXls(const std::string& path, BookData& out);
 

@@ -171,10 +171,12 @@ void WriteCells(Out& o, const Sheet& s) {
     }
 }
 
+// Room for the whole file in one allocation, so the buffer is rarely copied. Generous on
+// purpose: pages reserved but never written cost nothing, and walking the cells twice would.
 std::size_t EstimateSize(const BookData& d) {
-    std::size_t n = 4096;
+    std::size_t n = 4096 + d.formats.size() * 64;
     for (const Sheet& s : d.sheets)
-        for (const Column& c : s.columns) n += c.size() * 24;
+        for (const Column& c : s.columns) n += c.size() * 96;
     return n;
 }
 
@@ -489,7 +491,10 @@ void WriteVts(const BookData& data, const std::string& path) {
 }
 
 void ReadVts(const std::string& path, BookData& out) {
-    const std::string bytes = detail::ReadWholeFile(path);
+    detail::ParseVts(detail::ReadWholeFile(path), path, out);
+}
+
+void detail::ParseVts(const std::string& bytes, const std::string& path, BookData& out) {
     if (bytes.size() < kHeaderSize ||
         std::memcmp(bytes.data(), detail::kVtsMagic, sizeof detail::kVtsMagic) != 0) {
         if (bytes.size() >= 4 && std::memcmp(bytes.data(), detail::kVtsMagic, 4) == 0)
