@@ -116,7 +116,9 @@ private:
         // and erasing a formula cell changes the graph's version).
         std::vector<Cell*> cells;
     };
-    Plan Order(const std::vector<CellKey>& nodes, const std::unordered_map<CellKey, int>& index) const;
+    // indexOf(key): the key's place in nodes, -1 when it is not there.
+    template <class IndexOf>
+    Plan Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf) const;
     void Evaluate(const Plan& plan);
     // The whole book's order, kept while no formula is added or removed.
     Plan fullPlan_;

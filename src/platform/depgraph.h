@@ -46,8 +46,12 @@ public:
     void Dependents(CellKey cell, std::vector<CellKey>& out) const;
     // Appends the formula cells that read anything inside `rect`, each once.
     void DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out) const;
-    // Every registered formula cell.
+    // Every registered formula cell; a cell's place in this list is its Slot.
     void AllFormulas(std::vector<CellKey>& out) const;
+    int Slot(CellKey formulaCell) const {
+        auto it = precedents_.find(formulaCell);
+        return it == precedents_.end() ? -1 : int(it->second.slot);
+    }
 
 private:
     struct RangeListener {
