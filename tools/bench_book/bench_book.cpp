@@ -111,6 +111,17 @@ void BM_FindInRange5000(benchmark::State& state) {
 }
 BENCHMARK(BM_FindInRange5000)->Unit(benchmark::kMillisecond);
 
+// A whole row deleted and put back in the large book: every formula is adjusted and the
+// graph rebuilt. Runs last: it breaks the balance chain at that row.
+void BM_DeleteInsertRow(benchmark::State& state) {
+    Book& b = BigBook();
+    for (auto _ : state) {
+        b.DeleteRange(5000, 1, 5000, 1, corvanel::ShiftDirection::Rows);
+        b.InsertRange(5000, 1, 5000, 1, corvanel::ShiftDirection::Rows);
+    }
+}
+BENCHMARK(BM_DeleteInsertRow)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
