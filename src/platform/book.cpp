@@ -337,7 +337,7 @@ void Book::ReplaceData(BookData&& data) {
     if (d.activeSheet < 1 || d.activeSheet > int(d.sheets.size())) d.activeSheet = 1;
     fresh->externals = std::move(impl_->externals);
     fresh->autoRecalc = impl_->autoRecalc;
-    fresh->RebuildGraph();
+    fresh->graphStale = true;
     impl_ = std::move(fresh);
 }
 

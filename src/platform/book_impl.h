@@ -48,6 +48,8 @@ public:
     BookData data;
     BookNames names{data};
     DepGraph graph;
+    // After a load the graph is built on first need: a book that is only read never pays.
+    bool graphStale = false;
     std::map<std::string, const Book*> externals;  // by lower-case name
     bool autoRecalc = true;
     std::vector<CellKey> pending;                  // written while automatic recalc was off
@@ -87,6 +89,9 @@ public:
     void Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed);
     void RecalcAll();
     void RebuildGraph();
+    void EnsureGraph() {
+        if (graphStale) RebuildGraph();
+    }
     void Register(int sheet, int row, int col, const formula::Formula& f);
     Value ExternalValue(int book, int sheet, int row, int col) const;
     const Book* BoundBook(int book) const;

@@ -126,10 +126,12 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
         pending.insert(pending.end(), seeds.begin(), seeds.end());
         return;
     }
-    std::unordered_map<CellKey, int> index;
+    EnsureGraph();
+    FlatMap64 index;
     std::vector<CellKey> nodes, work, deps;
     auto add = [&](CellKey k) {
-        if (index.emplace(k, int(nodes.size())).second) {
+        std::uint32_t& at = index.Get(k, std::uint32_t(nodes.size()));
+        if (at == nodes.size()) {
             nodes.push_back(k);
             work.push_back(k);
         }
@@ -151,12 +153,13 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
         for (CellKey d : deps) add(d);
     }
     Evaluate(Order(nodes, [&](CellKey k) {
-        auto it = index.find(k);
-        return it == index.end() ? -1 : it->second;
+        const std::uint32_t* at = index.Find(k);
+        return at ? int(*at) : -1;
     }));
 }
 
 void BookImpl::RecalcAll() {
+    EnsureGraph();
     if (fullPlanVersion_ != graph.Version()) {
         std::vector<CellKey> nodes;
         graph.AllFormulas(nodes);
@@ -277,6 +280,7 @@ void BookImpl::Evaluate(const Plan& plan) {
 }
 
 void BookImpl::RebuildGraph() {
+    graphStale = false;
     graph.Clear();
     for (int s = 1; s <= int(data.sheets.size()); ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c)
