@@ -67,7 +67,10 @@ public:
     const Cell* Find(int sheet, int row, int col) const {
         return data.sheets[sheet - 1].Find(row, col);
     }
-    formula::CellPos Pos(int sheet, int row, int col) const { return {sheet, row, col}; }
+    // A cell's format; an index beyond the table (a damaged file) reads as the default.
+    const CellFormat& FormatAt(std::uint32_t index) const {
+        return index < data.formats.size() ? data.formats[index] : data.formats[0];
+    }
 
     // ---- writes that keep the graph and the find index right; none recalculates ----
     // Replaces the content (value, formula) of a cell; its format stays.
