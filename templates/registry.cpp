@@ -3,10 +3,15 @@
 #include "platform/book.h"
 #include "templates/templates.h"
 
+#include "templates/macomp.h"
+#include "templates/mafiles.h"
+
 namespace corvanel::templates {
 
 const std::vector<TemplateDef>& All() {
     static const std::vector<TemplateDef> defs = {
+        {"macomp.vts", BuildMacomp},
+        {"mafiles.vts", BuildMafiles},
     };
     return defs;
 }
