@@ -23,15 +23,20 @@ struct Company {
     const char* active;
 };
 
-// Numbers 1..4; number order differs from name order, and one name is lower case.
-const std::vector<Company> kCompanies = {
-    {"Zeta Motors", "Y"}, {"Alpha Cars", "Y"}, {"Marsh Garage", "N"}, {"beta trucks", "Y"}};
+// Numbers 1..5; number order differs from name order, one name is lower case, and one
+// would find "beta trucks" if its "?" were taken as a wildcard.
+const std::vector<Company> kCompanies = {{"Zeta Motors", "Y"},
+                                         {"Alpha Cars", "Y"},
+                                         {"Marsh Garage", "N"},
+                                         {"beta trucks", "Y"},
+                                         {"?eta trucks", "Y"}};
 
 struct User {
     const char* name;
     const char* id;
 };
-const std::vector<User> kUsers = {{"Alice Archer", "alice"}, {"Bob Brown", "bob"}, {"Carol Cole", "carol"}};
+const std::vector<User> kUsers = {
+    {"Alice Archer", "alice"}, {"Bob Brown", "bob"}, {"Carol Cole", "carol"}};
 
 // A register as company creation and the users window leave it.
 void FillRegister(Book& book) {
@@ -83,12 +88,17 @@ TEST(Macomp, CompanyLookupInStoredAndNameOrder) {
     const Case cases[] = {
         {false, "Zeta Motors", "co1\\", "1", "9"},
         {false, "Alpha Cars", "co2\\", "2", "10"},
-        {false, "beta trucks", "co4\\", "4", "12"},
         {false, "Marsh Garage", "co3\\", "3", "11"},  // deleted companies are still found
-        {true, "Alpha Cars", "co2\\", "2", "9"},
-        {true, "beta trucks", "co4\\", "4", "10"},
-        {true, "Marsh Garage", "co3\\", "3", "11"},
-        {true, "Zeta Motors", "co1\\", "1", "12"},
+        {false, "beta trucks", "co4\\", "4", "12"},
+        {false, "?eta trucks", "co5\\", "5", "13"},
+        {false, "BETA TRUCKS", "co4\\", "4", "12"},   // names match case-insensitively
+        {true, "?eta trucks", "co5\\", "5", "9"},
+        {true, "Alpha Cars", "co2\\", "2", "10"},
+        {true, "beta trucks", "co4\\", "4", "11"},
+        {true, "Marsh Garage", "co3\\", "3", "12"},
+        {true, "Zeta Motors", "co1\\", "1", "13"},
+        {false, "*", "", "", ""},                      // wildcards match only themselves
+        {false, "Alpha*", "", "", ""},
         {false, "Nobody Ltd", "", "", ""},
         {true, "Nobody Ltd", "", "", ""},
         {false, "", "", "", ""},
@@ -132,6 +142,8 @@ TEST(Macomp, UserLookupBeforeAndAfterDeletingAUser) {
         {0, "carol", "carol", "10", 3},
         {0, "dave", "", "", 3},
         {0, "", "", "", 3},
+        {0, "b*", "", "", 3},
+        {0, "?ob", "", "", 3},
         {9, "alice", "alice", "8", 2},   // a middle user goes
         {9, "bob", "", "", 2},
         {9, "carol", "carol", "9", 2},
@@ -183,12 +195,12 @@ TEST(Macomp, ActiveCompanyCount) {
 
     Book book;
     FillRegister(book);
-    EXPECT_EQ(book.CellNumber(S, 6, 2), 3);
+    EXPECT_EQ(book.CellNumber(S, 6, 2), 4);
     SortByName(book);
     book.Recalc();
-    EXPECT_EQ(book.CellNumber(S, 6, 2), 3);
+    EXPECT_EQ(book.CellNumber(S, 6, 2), 4);
     book.SetCellText(S, 9, 4, "N");  // a company is deleted
-    EXPECT_EQ(book.CellNumber(S, 6, 2), 2);
+    EXPECT_EQ(book.CellNumber(S, 6, 2), 3);
 }
 
 TEST(Macomp, TodayIsTodaysDateNumber) {
