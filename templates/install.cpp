@@ -103,20 +103,21 @@ void CreateInstallation(const std::string& root, const InstallOptions& options) 
                            "is replaced only when overwriting is asked for.");
     fs::create_directories(rootPath, ec);
     if (ec || !fs::is_directory(rootPath))
-        throw InstallError("Cannot create the folder " + root + ": " + ec.message());
+        throw InstallError("Cannot create the folder " + root + ": " +
+                           (ec ? ec.message() : "a file of that name is in the way"));
 
-    // The register goes last, so that a folder with a macomp.vts is a whole installation.
+    // The register is provisioned first and written last, so that a folder with a
+    // macomp.vts is a whole installation.
     Book reg;
+    for (const templates::TemplateDef& def : templates::All())
+        if (def.fileName == kRegisterName) def.build(reg);
+    Provision(reg, options, users);
     for (const templates::TemplateDef& def : templates::All()) {
-        if (def.fileName == kRegisterName) {
-            def.build(reg);
-            continue;
-        }
+        if (def.fileName == kRegisterName) continue;
         Book book;
         def.build(book);
         book.WriteFile((rootPath / def.fileName).string(), FileType::Workbook);
     }
-    Provision(reg, options, users);
     reg.WriteFile(registerPath.string(), FileType::Workbook);
 }
 
