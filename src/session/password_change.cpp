@@ -17,6 +17,7 @@
 #include "session/password_box.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
+#include "session/user_edits.h"
 
 namespace corvanel {
 
@@ -157,7 +158,7 @@ void NewPass::Cancel_Click() { reject(); }
 
 bool NewPass::ReadRegister(Book& book) {
     try {
-        book.ReadFile(RegisterPath());
+        users::ReadRegister(book, RegisterPath());
         book.Recalc();
         return true;
     } catch (const std::exception& e) {

@@ -1,10 +1,18 @@
 #include "session/user_edits.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/book.h"
 
 namespace corvanel::users {
+
+void ReadRegister(Book& reg, const std::string& path) {
+    Book read;
+    if (read.ReadFile(path) != FileType::Workbook)
+        throw std::runtime_error("The file is not a workbook.");
+    reg = std::move(read);
+}
 
 int CountUsers(const Book& reg) {
     int count = std::clamp(static_cast<int>(reg.CellNumber(kSheet, kUserCountRow, kFirstUserCol)),

@@ -21,6 +21,10 @@ constexpr int kCompanyCountRow = 4, kCompanyCountCol = 2;  // B4
 constexpr int kUserInputRow = 2, kUserCountRow = 5;        // H2, H5
 constexpr int kNameCol = 2, kActiveCol = 4;                // company rows: B name, D "Y"/"N"
 
+// Reads the register into reg. Throws std::runtime_error when the file cannot be read or
+// is not a workbook (a text file would read as one sheet of text).
+void ReadRegister(Book& reg, const std::string& path);
+
 // The number of user columns: H5, the workbook's count, extended over any following column
 // that holds a name or an ID (H5 counts IDs, and a user may be saved before it has one).
 int CountUsers(const Book& reg);

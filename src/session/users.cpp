@@ -206,7 +206,7 @@ void UserSec::Guarded(F&& handler) {
 
 bool UserSec::Load() {
     try {
-        Temp.ReadFile(RegisterPath());
+        ReadRegister(Temp, RegisterPath());
         Temp.Recalc();
     } catch (const std::exception& e) {
         Ask("Unable to open " + RegisterPath() + "\n\n" + e.what(), kTitle, Buttons::OK,
@@ -447,7 +447,7 @@ bool UserSec::SaveRegister() {
     const std::string path = RegisterPath();
     Book fresh;
     try {
-        fresh.ReadFile(path);
+        ReadRegister(fresh, path);
     } catch (const std::exception& e) {
         Ask("Unable to open " + path + "\n\n" + e.what() + "\n\nThe users have not been saved.",
             kTitle, Buttons::OK, Icon::Critical);

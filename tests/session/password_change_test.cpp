@@ -46,7 +46,7 @@ bool Shown(QWidget& w, const char* name) {
 
 // Ann's password is still plain text from an earlier file; the system and master passwords
 // and the built-in IDs' D7 are hashed.
-class PasswordChangeTest : public test::RootTest {
+class PasswordChangeTest : public test::RegisterTest {
 protected:
     PasswordChangeTest() {
         test::WriteRegister(Register(), {{"Alpha Motors", "Y"}},
@@ -62,8 +62,6 @@ protected:
         SetProgramEndHandler([this](int code) { endCodes.push_back(code); });
     }
     ~PasswordChangeTest() override { SetProgramEndHandler(nullptr); }
-
-    std::string Register() const { return root.File("macomp.vts"); }
 
     std::unique_ptr<NewPass> Open() {
         auto w = std::make_unique<NewPass>();
@@ -127,6 +125,11 @@ TEST_F(PasswordChangeTest, WrongPasswordsEndTheProgramAtTheSharedLimit) {
         int countBefore;  // wrong passwords already given at logon
         int messages;     // wrong passwords here that still get the message
     };
+    // Without system and master passwords a guess costs no hash check, which keeps this quick.
+    test::WithBook(Register(), [](Book& b) {
+        b.ClearCell(1, 4, 50);
+        b.ClearCell(1, 5, 50);
+    });
     for (const Case c : {Case{0, 4}, Case{2, 2}, Case{4, 0}, Case{6, 0}}) {
         SCOPED_TRACE(c.countBefore);
         Session().WrongPasswordCount = c.countBefore;

@@ -1,15 +1,38 @@
 #pragma once
-// Companies and users written into the test root's company register, as company creation
-// and the users window would have left them.
+// A root folder holding only the company register as the installation builds it, with
+// companies and users written into it as company creation and the users window leave them.
+// The windows under test read no other workbook, and the register alone builds quickly.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/book.h"
+#include "session/session_state.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_root.h"
+#include "templates/macomp.h"
 
 namespace corvanel::test {
+
+class RegisterTest : public ::testing::Test {
+protected:
+    RegisterTest() {
+        ResetSession();
+        Session().RootFolder = dir.path().toStdString() + "/";
+        Book book;
+        templates::BuildMacomp(book);
+        book.WriteFile(Register(), FileType::Workbook);
+    }
+    std::string Register() const { return Session().RootFolder + "macomp.vts"; }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+};
 
 struct RegisterCompany {
     std::string name;

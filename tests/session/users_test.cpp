@@ -86,11 +86,9 @@ QByteArray Bytes(const std::string& path) {
     return f.readAll();
 }
 
-class UsersTest : public test::RootTest {
+class UsersTest : public test::RegisterTest {
 protected:
     UsersTest() { test::WriteRegister(Register(), kCompanies, kUsers); }
-
-    std::string Register() const { return root.File("macomp.vts"); }
 
     std::unique_ptr<UserSec> Open() {
         auto w = std::make_unique<UserSec>();
