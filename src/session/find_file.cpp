@@ -1,6 +1,5 @@
 #include "session/find_file.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,6 +11,7 @@
 
 #include "platform/dialogs.h"
 #include "session/picker_lists.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -166,7 +166,7 @@ void FindFile::StartUpgrade(const QString& program, const QString& name) {
         return;
     }
     accept();
-    QCoreApplication::exit(0);
+    EndProgram(0);
 }
 
 void FindFile::Cancel_Click() {

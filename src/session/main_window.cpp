@@ -1,7 +1,6 @@
 #include "session/main_window.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -10,6 +9,7 @@
 #include <exception>
 
 #include "platform/dialogs.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
 
@@ -32,7 +32,7 @@ bool OpenMainWindow() {
     if (!window->Load()) {
         Current() = nullptr;
         delete window;
-        QCoreApplication::exit(1);
+        EndProgram(1);
         return false;
     }
     window->showMaximized();

@@ -1,6 +1,5 @@
 // The commands of the main window's menu items and toolbar buttons, and the set-up checks
 // that several of them make before opening their window.
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -8,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
 
@@ -81,7 +81,7 @@ void Corvanel::mnuUserName_Click() {
     Tell("Current User - " + Session().UserDisplayName, "User Name", Icon::Information);
 }
 
-void Corvanel::mnuExit_Click() { QCoreApplication::exit(0); }
+void Corvanel::mnuExit_Click() { EndProgram(0); }
 
 // ---- Help --------------------------------------------------------------------------------
 
