@@ -138,8 +138,8 @@ TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label3"), c.label3);
         EXPECT_EQ(Files(w), c.files);
-        EXPECT_EQ(w.Dir1->OpenFolder(), root);
-        EXPECT_EQ(w.Dir1->SelectedFolder(), root);
+        EXPECT_EQ(w.Dir1->OpenFolder().toStdString(), root.toStdString());
+        EXPECT_EQ(w.Dir1->SelectedFolder().toStdString(), root.toStdString());
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(PickerTest, FindFileAtTheRootOfADriveGivesOneSeparator) {
     Session().FormMode = "";
     FindFile w;
     w.show();
-    w.Drive1->setCurrentIndex(w.Drive1->findText("/"));
-    EXPECT_EQ(w.Dir1->OpenFolder(), "/");
+    OpenFolder(*w.Dir1, "/");
+    EXPECT_EQ(w.Dir1->OpenFolder().toStdString(), "/");
     w.File1->addItem("picked.txt");  // whatever the root holds, the join is what matters
     w.File1->setCurrentRow(w.File1->count() - 1);
     Click(w, "OK");
