@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/dialogs.h"
+#include "session/busy.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
@@ -107,16 +108,22 @@ bool Corvanel::RefuseReadOnly() const {
     return true;
 }
 
+// No exception leaves a command: it ends the busy state the command may have left on and
+// says what failed.
 void Corvanel::RunGuarded(bool restricted, Handler handler) {
+    std::string failure;
     try {
         if (restricted && RefuseReadOnly()) return;
         if (handler) (this->*handler)();
+        return;
     } catch (const std::exception& e) {
-        TheDialogs().Msg(e.what(), "Corvanel - Error", Buttons::OK, Icon::Critical);
+        failure = e.what();
     } catch (...) {
-        TheDialogs().Msg("The command could not be completed.", "Corvanel - Error", Buttons::OK,
-                         Icon::Critical);
+        failure = "The command could not be completed.";
     }
+    if (ProgressBar1->isVisible() || Panel(3)->isVisible()) EndBusy();
+    Session().Answer =
+        std::to_string(TheDialogs().Msg(failure, "Corvanel - Error", Buttons::OK, Icon::Critical));
 }
 
 }  // namespace corvanel

@@ -299,8 +299,8 @@ void Corvanel::BuildToolbar() {
         button->setObjectName(def.key);
         button->setToolTip(def.tooltip);
         buttons_[def.key] = button;
+        connect(button, &QAction::triggered, this, [this, button] { Toolbar1_ButtonClick(button); });
     }
-    connect(Toolbar1, &QToolBar::actionTriggered, this, &Corvanel::Toolbar1_ButtonClick);
 }
 
 void Corvanel::BuildStatusBar() {

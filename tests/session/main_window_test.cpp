@@ -2,6 +2,7 @@
 // warning, the load's failures, the find-hit handler and the commands it runs itself.
 #include <QAction>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
