@@ -7,11 +7,21 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/book.h"
 #include "session/session_state.h"
 
 namespace corvanel {
 
-std::string SupportTelephone() { return "0161 496 0000"; }
+// The installation keeps the number in the company register, AZ2.
+std::string SupportTelephone() {
+    try {
+        Book register_;
+        register_.ReadFile(Session().RootFolder + "macomp.vts");
+        return register_.CellText(1, 2, 52);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 AboutApp::AboutApp(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutApp");

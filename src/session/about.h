@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace corvanel {
 
-// The number users are told to ring for support.
+// The number users are told to ring for support, as the installation configured it; empty
+// when it cannot be read.
 std::string SupportTelephone();
 
 class AboutApp : public QDialog {
