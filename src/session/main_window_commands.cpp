@@ -9,7 +9,6 @@
 #include "session/main_window.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
-#include "session/site_sel.h"
 #include "session/windows.h"
 
 namespace corvanel {
@@ -33,12 +32,9 @@ bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std:
 
 void Corvanel::ConnectCommands() {
     itemHandlers_ = {
-        {"mnuChangeCo", &Corvanel::mnuChangeCo_Click},
-        {"mnuChangeSite", &Corvanel::mnuChangeSite_Click},
         {"mnuSiteID", &Corvanel::mnuSiteID_Click},
         {"mnuUserName", &Corvanel::mnuUserName_Click},
         {"mnuExit", &Corvanel::mnuExit_Click},
-        {"mnuNewSite", &Corvanel::mnuNewSite_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
     };
@@ -71,18 +67,6 @@ bool Corvanel::CheckConsolidationDepartments() {
 
 // ---- File --------------------------------------------------------------------------------
 
-void Corvanel::mnuChangeCo_Click() {
-    CloseMainWindow();
-    OpenCompanySelection();
-}
-
-// Panel 1 is rewritten whether or not the site changed.
-void Corvanel::mnuChangeSite_Click() {
-    SiteSel window(this);
-    TheDialogs().ShowModal(window);
-    ShowActiveCompany();
-}
-
 void Corvanel::mnuSiteID_Click() {
     Tell("Site ID - " + Session().SiteFolder, "Site ID", Icon::Information);
 }
@@ -92,15 +76,6 @@ void Corvanel::mnuUserName_Click() {
 }
 
 void Corvanel::mnuExit_Click() { EndProgram(0); }
-
-// ---- System ------------------------------------------------------------------------------
-
-// A site created here closes this window and returns to company selection.
-void Corvanel::mnuNewSite_Click() {
-    Session().FormMode = "SystemNew";
-    SiteSel window(this);
-    TheDialogs().ShowModal(window);
-}
 
 // ---- Help --------------------------------------------------------------------------------
 
