@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "session/logon.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 void AfterLogon() {
     std::cout << "Logon succeeded: " << corvanel::Session().UserDisplayName
               << "; company selection is not built yet." << std::endl;
-    QCoreApplication::exit(0);
+    corvanel::EndProgram(0);
 }
 
 }  // namespace

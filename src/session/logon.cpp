@@ -19,6 +19,7 @@
 
 #include "platform/passwords.h"
 #include "platform/paths.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -228,22 +229,22 @@ bool Logon::Text2_KeyPress(QKeyEvent* event) {
     return false;
 }
 
-void Logon::Cancel_Click() { EndProgram(0); }
+void Logon::Cancel_Click() { EndRun(0); }
 
 // The close box and Escape end the program as Cancel does: there is nothing to go back to.
 void Logon::closeEvent(QCloseEvent* event) {
-    if (!finished_) EndProgram(0);
+    if (!finished_) EndRun(0);
     event->accept();
 }
 
 void Logon::reject() {
-    if (!finished_) EndProgram(0);
+    if (!finished_) EndRun(0);
 }
 
-void Logon::EndProgram(int exitCode) {
+void Logon::EndRun(int exitCode) {
     finished_ = true;
     hide();
-    QCoreApplication::exit(exitCode);  // does nothing before the event loop runs
+    EndProgram(exitCode);
 }
 
 void Logon::Succeed() {
@@ -270,7 +271,7 @@ bool Logon::SaveRegister() {
         return true;
     } catch (const std::exception& e) {
         RegisterFailure("Unable to save ", e.what());
-        EndProgram(1);
+        EndRun(1);
         return false;
     }
 }
@@ -312,7 +313,7 @@ void Logon::RunOK() {
             const int answer = Ask(typedId.empty() ? kNoUserId : kUnknownUserId);
             Text1->setFocus(Qt::OtherFocusReason);
             SelectFirst20(Text1);
-            if (answer != AnswerRetry) EndProgram(0);
+            if (answer != AnswerRetry) EndRun(0);
             return;
         }
         s.UserId = input;
@@ -329,7 +330,7 @@ void Logon::RunOK() {
     const std::string systemPassword = Temp.CellText(1, kRowSystemPassword, kColAX);
     if (s.ClockSetBack == "N" && SecretMatches(systemPassword, typedPassword)) {
         Ask(kClockSetBack);
-        EndProgram(0);
+        EndRun(0);
         return;
     }
 
@@ -345,7 +346,7 @@ void Logon::RunOK() {
             Text2->setFocus(Qt::OtherFocusReason);
             SelectFirst20(Text2);
             s.WrongPasswordCount += 1;
-            if (answer != AnswerRetry) EndProgram(0);
+            if (answer != AnswerRetry) EndRun(0);
             return;
         }
         if (isSystem) {

@@ -53,7 +53,7 @@ private:
     bool SaveRegister();
     void RegisterFailure(const std::string& what, const std::string& reason);
     void SetLastLogonToday();
-    void EndProgram(int exitCode);
+    void EndRun(int exitCode);
     void Succeed();
     std::string RegisterPath() const;
 

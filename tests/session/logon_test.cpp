@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/book.h"
@@ -116,6 +117,7 @@ TEST_F(LogonTest, EachWayInSetsTheUserVariables) {
         LogOn(c.id, c.password);
         EXPECT_EQ(successes, 1);
         EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(endedWith, std::nullopt);
         EXPECT_EQ(Session().UserId, c.userId);
         EXPECT_EQ(Session().UserColumn, c.userColumn);
         EXPECT_EQ(Session().UserLevel, c.level);
@@ -193,6 +195,7 @@ TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
     LogOn("", "annpass");
     EXPECT_EQ(Session().Answer, "4");
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(endedWith, std::nullopt);
     EXPECT_EQ(FocusName(*window), "Text1");
     EXPECT_EQ(CellTextOf(Register(), "E2"), "");
     EXPECT_EQ(successes, 0);
@@ -201,6 +204,7 @@ TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
     Click(*window, "OK");
     EXPECT_EQ(Session().Answer, "2");
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
 }
 
@@ -223,6 +227,7 @@ TEST_F(LogonTest, UnknownIdGivesMessageBAndIsStillRemembered) {
     dialogs.ExpectMessage(kMsgB, AnswerCancel);
     LogOn("zed", "annpass");
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 1);
 }
 
@@ -246,6 +251,7 @@ TEST_F(LogonTest, WrongPasswordGivesMessageDAndCounts) {
     LogOn("ann", "bobpass");  // another user's password
     EXPECT_EQ(Session().WrongPasswordCount, 3);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
     EXPECT_TRUE(CellTextOf(Register(), "AX2").empty());
 }
@@ -333,6 +339,7 @@ TEST_F(LogonTest, ClockSetBackRefusesTheSystemPasswordAndEndsTheProgram) {
     EXPECT_EQ(Session().ClockSetBack, "N");
     EXPECT_EQ(Session().Answer, "1");
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(Session().SystemAccess, "");
     EXPECT_EQ(CellNumberOf(Register(), "AX2"), later);
@@ -361,6 +368,7 @@ TEST_F(LogonTest, CancelEndsWithoutLoggingOn) {
     Open();
     Click(*window, "Cancel");
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(Session().UserId, "");
 }
@@ -383,6 +391,7 @@ TEST_F(LogonTest, RegisterThatCannotBeWrittenAtOkEndsTheProgram) {
                                     AnswerOK);
     LogOn("ann", "annpass");
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 1);
     EXPECT_EQ(successes, 0);
 }
 

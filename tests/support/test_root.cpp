@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/book.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 #include "templates/templates.h"
 
@@ -50,7 +51,10 @@ void TestRoot::Enter() {
 RootTest::RootTest() {
     ResetSession();
     Session().RootFolder = root.Folder();
+    SetProgramEndHandler([this](int exitCode) { endedWith = exitCode; });
 }
+
+RootTest::~RootTest() { SetProgramEndHandler({}); }
 
 void ParseA1(std::string_view a1, int& row, int& col) {
     row = col = 0;

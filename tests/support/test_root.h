@@ -2,6 +2,7 @@
 // A fresh installation root per test, in a temporary folder that goes away with it, and
 // helpers that read and write cells of workbooks on disk.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,12 +36,14 @@ private:
 };
 
 // A test with a fresh root, the scripted dialogs and an empty session whose RootFolder is
-// the root.
+// the root. EndProgram records its exit code in endedWith instead of leaving a loop.
 class RootTest : public ::testing::Test {
 protected:
     RootTest();
+    ~RootTest() override;
     TestRoot root;
     ScriptedDialogs dialogs;
+    std::optional<int> endedWith;
 };
 
 // Cells of a workbook on disk (read fresh each time), by sheet, row and column or by an
