@@ -54,6 +54,9 @@ std::string CellTextOf(const std::string& path, std::string_view a1);
 double CellNumberOf(const std::string& path, std::string_view a1);
 // Loads the workbook, lets fn change it, and saves it back (.vts).
 void WithBook(const std::string& path, const std::function<void(Book&)>& fn);
+// A stored password hash of the program's form (Argon2id) made at the library's lowest cost,
+// so that tests that store many passwords stay fast; the program verifies it like any other.
+std::string CheapHash(std::string_view password);
 // "AX2" -> row 2, column 50. Fails the test on a malformed address.
 void ParseA1(std::string_view a1, int& row, int& col);
 
