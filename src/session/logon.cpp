@@ -35,11 +35,11 @@ constexpr int kRowUserColumn = 4;       // H4
 constexpr int kRowLastSystemLogon = 2;  // AX2
 constexpr int kRowToday = 3;            // AX3
 constexpr int kRowSystemPassword = 4;   // AX4
-// The installation's master password (a salted hash; empty: none) and the support
-// telephone number of the banner are kept in AX5 and AX6. The installation step provisions
-// both; nothing of either is built into the program.
+// The installation's master password (a salted hash; empty: none) is kept in AX5 and the
+// support telephone number of the banner in AZ2, rows that deleting a user never shifts. The
+// installation step provisions both; nothing of either is built into the program.
 constexpr int kRowMasterPassword = 5;   // AX5
-constexpr int kRowSupportPhone = 6;     // AX6
+constexpr int kRowSupportPhone = 2, kColSupportPhone = 52;  // AZ2
 constexpr int kRowUserName = 1, kRowUserPassword = 7, kRowUserLevel = 8;
 constexpr int kBuiltInColumn = 4;       // column D: D7 holds the built-in IDs' password
 constexpr int kFirstUserColumn = 8, kLastColumn = 256;
@@ -181,7 +181,7 @@ bool Logon::Load() {
         return false;
     }
     s.SystemAccess = "";
-    const std::string phone = Temp.CellText(1, kRowSupportPhone, kColAX);
+    const std::string phone = Temp.CellText(1, kRowSupportPhone, kColSupportPhone);
     SupportLine->setText(phone.empty() ? QString()
                                        : QString::fromStdString("Telephone Support: " + phone));
     SupportLine->setVisible(!phone.empty());

@@ -13,7 +13,7 @@
 #include "platform/book.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
-#include "templates/templates.h"
+#include "templates/install.h"
 
 namespace corvanel::test {
 
@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Fills a folder as an installation would.
-void ProvisionRoot(const std::string& folder) { templates::BuildAll(folder); }
+// Fills a folder as the installation step does, with no secrets and no users: tests add
+// what they need through WithBook.
+void ProvisionRoot(const std::string& folder) { CreateInstallation(folder, InstallOptions{}); }
 
 std::string MakeTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "corvanel-test-XXXXXX").string();
