@@ -14,6 +14,7 @@
 
 #include "platform/book.h"
 #include "platform/passwords.h"
+#include "session/main_window_fixture.h"
 #include "session/password_change.h"
 #include "session/program_end.h"
 #include "session/register_fixture.h"
@@ -25,6 +26,8 @@ namespace corvanel {
 namespace {
 
 using test::CellTextOf;
+using test::MainWindowTest;
+using test::WriteCompany;
 using test::Click;
 using test::Find;
 using test::SetText;
@@ -52,10 +55,14 @@ protected:
         test::WriteRegister(Register(), {{"Alpha Motors", "Y"}},
                             {{"Ann Smith", "ann", "oldpw", "O", {{1, "F"}}},
                              {"Bob Brown", "bob", "bobpw", "O", {{1, "F"}}}});
+        // Hashing is slow by design: each hash is made once for the whole run.
+        static const std::string system = HashPassword("syspw");
+        static const std::string master = HashPassword("masterpw");
+        static const std::string builtIn = HashPassword("builtinpw");
         test::WithBook(Register(), [](Book& b) {
-            b.SetCellText(1, 4, 50, HashPassword("syspw"));
-            b.SetCellText(1, 5, 50, HashPassword("masterpw"));
-            b.SetCellText(1, 7, 4, HashPassword("builtinpw"));
+            b.SetCellText(1, 4, 50, system);
+            b.SetCellText(1, 5, 50, master);
+            b.SetCellText(1, 7, 4, builtIn);
         });
         Session().UserId = "ann";
         Session().UserColumn = 8;
@@ -255,6 +262,18 @@ TEST_F(PasswordChangeTest, NewPasswordIsWrittenOntoTheRegisterAsItStandsThen) {
     EXPECT_EQ(CellTextOf(Register(), "B10"), "Beta Cars");
     EXPECT_EQ(test::CellNumberOf(Register(), "B4"), 2);
     EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), "H7"), "later"));
+}
+
+TEST_F(MainWindowTest, ChangePasswordMenuItemOpensThePasswordChange) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectModal("NewPass", [](QDialog& window) {
+        Click(window, "Cancel");
+        return window.result();
+    });
+    w->Item("mnuUtilPass")->trigger();
+    EXPECT_EQ(dialogs.Modals(), std::vector<std::string>{"NewPass"});
 }
 
 }  // namespace
