@@ -14,6 +14,10 @@ namespace corvanel::fileio::detail {
 // The .vts reader on bytes in memory; `path` names them in messages.
 void ParseVts(const std::string& bytes, const std::string& path, BookData& out);
 
+// Calls `put` for each inline-string cell of an .xlsx file (sheet, row and column from 1).
+using InlineStringSink = std::function<void(int sheet, long row, long col, std::string text)>;
+void ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put);
+
 // Legacy .xls through freexl: values only.
 void ReadXls(const std::string& path, BookData& out);
 
