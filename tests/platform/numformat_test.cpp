@@ -43,6 +43,10 @@ TEST(NumFormat, NumberFormats) {
         {5, "#,##0_);(#,##0)", "5 "},
         {1234567, "#,##0,", "1,235"},      // a trailing comma scales by a thousand
         {1e20, "0", "100000000000000000000"},
+        {-12.5, "@", "-12.5"},
+        {3, "0;-0;\"nil\"", "3"},
+        {0, "0;-0;\"nil\"", "nil"},
+        {0, "0.00;-0.00;", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, FormatNumber(c.v, c.format)) << c.v << " " << c.format;
 }
