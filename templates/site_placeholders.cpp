@@ -11,8 +11,25 @@ namespace corvanel::templates {
 
 namespace {
 
+using cells::Formula;
 using cells::Number;
 using cells::Text;
+
+// The formula rows that the headings step and generation copy down the lines: row 4 for the
+// trial-balance lines (and column AF for the SH lines), row 2404 for the statistics lines.
+// N the cumulative total (manual + ledger + direct), P the month (N less last month's N),
+// Q the budget to date, M and V the month and year-to-date variances; AF the SH total.
+void FormulaTemplateRows(Book& b) {
+    for (int row : {4, 2404}) {
+        const std::string r = std::to_string(row);
+        Formula(b, 1, "N" + r, "J" + r + "+K" + r + "+L" + r);
+        Formula(b, 1, "P" + r, "N" + r + "-O" + r);
+        Formula(b, 1, "Q" + r, "R" + r + "+S" + r);
+        Formula(b, 1, "M" + r, "P" + r + "-S" + r);
+        Formula(b, 1, "V" + r, "N" + r + "-Q" + r);
+    }
+    Formula(b, 1, "AF4", "AD4+AE4");
+}
 
 }  // namespace
 
@@ -33,6 +50,7 @@ void BuildMadata(Book& b) {
     cells::CopyValues(b, 1, 1, 27, head, 3, 1, 1, 6100, 1);   // line text
     cells::CopyValues(b, 1, 1, 28, head, 3, 1, 5, 6100, 5);   // "Not Used" marker
     cells::CopyValues(b, 1, 1, 29, head, 3, 1, 3, 6100, 3);   // SH code
+    FormulaTemplateRows(b);
 
     Text(b, 2, "B1", "SCHEDULE CONTROLS:");
     Text(b, 2, "I5", "A1:F105");

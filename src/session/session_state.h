@@ -22,6 +22,7 @@ struct SessionState {
     std::string SiteName;
     int SiteNumber = 0;
     int SiteRowCount = 0;
+    int UpdateSiteRowCount = 0;
     int SiteMenuCount = 0;
     int SiteIndex = 0;
     int PeriodNumber = 0;

@@ -1,0 +1,175 @@
+#include "config/data_update.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "mapping/apply_headings.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "session/about.h"
+#include "session/program_end.h"
+#include "session/session_state.h"
+#include "session/picker_lists.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 1;
+
+// The session's company and site as they were, put back however the update ends.
+class KeepPlace {
+public:
+    explicit KeepPlace(SessionState& s)
+        : s_(s), companyName_(s.CompanyName), companyFolder_(s.CompanyFolder),
+          siteName_(s.SiteName), siteFolder_(s.SiteFolder) {}
+    ~KeepPlace() {
+        s_.CompanyName = companyName_;
+        s_.CompanyFolder = companyFolder_;
+        s_.SiteName = siteName_;
+        s_.SiteFolder = siteFolder_;
+    }
+    KeepPlace(const KeepPlace&) = delete;
+    KeepPlace& operator=(const KeepPlace&) = delete;
+
+private:
+    SessionState& s_;
+    std::string companyName_, companyFolder_, siteName_, siteFolder_;
+};
+
+// The site's new nominal database: the template's, with the site's MA and SH line lists.
+void UpdateSite(const SessionState& s, const std::function<void(int, const std::string&)>& say) {
+    say(1, "Upgrading " + s.CompanyName + " - " + s.SiteName);
+    say(2, "Copying files...");
+    Book madbase;
+    madbase.ReadFile(s.RootFolder + "madbase.vts");
+    Book head;
+    head.ReadFile(s.SiteFolder + "mahead.vts");
+    say(2, "Updating madbase...");
+    madbase.SetAutoRecalc(false);
+    PasteLineList(madbase, head, 1, 4);
+    PasteShLineList(madbase, head);
+    madbase.SetActiveSheet(kSheet);
+    madbase.SetSelection(1, 1, 1, 1);
+    // Recalculates what the lists changed; the record totals of the template stand.
+    madbase.SetAutoRecalc(true);
+    madbase.WriteFile(s.SiteFolder + "madbase.vts", FileType::Workbook);
+}
+
+void UpdateCompany(SessionState& s, const std::function<void(int, const std::string&)>& say) {
+    say(1, "Upgrading " + s.CompanyName);
+    say(2, "Copying files...");
+    say(2, "Updating maparam file...");
+    const std::string paramPath = s.CompanyFolder + "maparam.vts";
+    Book param;
+    param.ReadFile(paramPath);
+    s.UpdateSiteRowCount = static_cast<int>(param.CellNumber(kSheet, 91, 2));
+    param.SetCellText(kSheet, 14, 2, "IR");
+    param.SetCellNumber(kSheet, 15, 2, 11);
+    param.Recalc();
+    param.WriteFile(paramPath, FileType::Workbook);
+
+    for (s.LoopIndex2 = 1; s.LoopIndex2 <= s.UpdateSiteRowCount; ++s.LoopIndex2) {
+        const int row = 95 + s.LoopIndex2;
+        if (param.CellText(kSheet, row, 4) != "Y") continue;
+        s.SiteName = param.CellText(kSheet, row, 2);
+        // A stored folder that would lead outside the company's folder is refused.
+        s.SiteFolder = JoinStored(s.CompanyFolder, param.CellText(kSheet, row, 3));
+        UpdateSite(s, say);
+    }
+}
+
+}  // namespace
+
+void RunDataUpdate(SessionState& s, const std::function<void(int, const std::string&)>& status) {
+    const auto say = [&status](int panel, const std::string& text) {
+        if (status) status(panel, text);
+    };
+    KeepPlace keep(s);
+    Book companies;
+    companies.ReadFile(s.RootFolder + "macomp.vts");
+    s.CompanyRowCount = static_cast<int>(companies.CellNumber(kSheet, 4, 2));
+    for (s.LoopIndex = 1; s.LoopIndex <= s.CompanyRowCount; ++s.LoopIndex) {
+        const int row = 8 + s.LoopIndex;
+        if (companies.CellText(kSheet, row, 4) != "Y") continue;  // deleted company
+        s.CompanyName = companies.CellText(kSheet, row, 2);
+        s.CompanyFolder = JoinStored(s.RootFolder, companies.CellText(kSheet, row, 3));
+        UpdateCompany(s, say);
+    }
+    // The request is cleared last, so that an update that failed runs again at next start.
+    Book files;
+    files.ReadFile(s.RootFolder + "mafiles.vts");
+    files.SetCellText(kSheet, 2, 4, "");
+    files.WriteFile(s.RootFolder + "mafiles.vts", FileType::Workbook);
+}
+
+UpDate::UpDate(QWidget* parent) : QDialog(parent) {
+    setObjectName("UpDate");
+    setWindowTitle("Corvanel Update");
+    setAttribute(Qt::WA_DeleteOnClose);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("Panel%1").arg(i + 1));
+        StatusBar1->addWidget(panels_[i], 1);
+        panels_[i]->hide();
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(StatusBar1);
+    SetPickerFrame(*this, 13395, 4080);
+}
+
+UpDate::~UpDate() = default;
+
+void UpDate::Load() {
+    show();
+    Session().Answer = std::to_string(
+        TheDialogs().Msg("The Corvanel Application will now update your system as required",
+                         "Corvanel Update", Buttons::OK, Icon::Critical));
+    SystemUpdate();
+}
+
+void UpDate::SystemUpdate() {
+    SessionState& s = Session();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QLabel* panel : panels_) panel->show();
+    bool done = false;
+    try {
+        RunDataUpdate(s, [this](int panel, const std::string& text) {
+            Panel(panel)->setText(QString::fromStdString(text));
+            Panel(panel)->repaint();
+        });
+        done = true;
+    } catch (const std::exception&) {
+    }
+    QApplication::restoreOverrideCursor();
+    for (QLabel* panel : panels_) panel->hide();
+    if (done)
+        s.Answer = std::to_string(TheDialogs().Msg(
+            "The update of all companies and sites has been successfully completed - the "
+            "revision number will not have been changed by this update",
+            "Update Complete", Buttons::OK, Icon::Information));
+    else
+        s.Answer = std::to_string(TheDialogs().Msg(
+            "The update program has encountered a problem - please contact Support on " +
+                SupportTelephone(),
+            "Upgrade Error", Buttons::OK, Icon::Critical));
+    close();
+    EndProgram(done ? 0 : 1);
+}
+
+void OpenDataUpdate() {
+    auto* window = new UpDate;
+    window->Load();
+}
+
+}  // namespace corvanel

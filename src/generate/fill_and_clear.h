@@ -1,0 +1,25 @@
+#pragma once
+// FillAndClearLines: spreads the template formulas of madata.vts rows 4 and 2404 down the
+// lines and empties the lines out of use. The caller has madata.vts loaded, recalculates,
+// and writes it; this step recalculates and saves nothing. Callers turn the book's automatic
+// recalculation off around it, so that the row-by-row clearing does not recalculate.
+#include <array>
+#include <functional>
+
+namespace corvanel {
+class Book;
+
+enum FillStage : unsigned {
+    kFillTrialBalanceLines = 1,  // MA rows 5-2400 from row 4
+    kFillStatisticsLines = 2,    // MA rows 2405-3003 from row 2404
+    kFillShLines = 4,            // SH rows 5-6100 from row 4, column 32
+    kFillAllStages = 7,
+};
+
+// stages: any of FillStage, always run in the order above. barStarts: the progress value at
+// the start of each stage; progress (may be empty) receives the bar after each row, but
+// only when its whole-number value moves.
+void FillAndClearLines(Book& madata, unsigned stages, const std::array<double, 3>& barStarts,
+                       const std::function<void(int)>& progress);
+
+}  // namespace corvanel

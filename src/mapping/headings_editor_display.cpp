@@ -1,0 +1,126 @@
+// The headings editor's displays of a block and the editing of its selected line. Every
+// change is written into the loaded book at once; nothing reaches the file before Save.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <string>
+
+#include "mapping/heading_blocks.h"
+#include "mapping/headings_editor.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+constexpr int kText = 1, kHide = 2, kListed = 3, kCode = 4, kExpense = 5, kTrading = 6;
+}  // namespace
+
+std::string Headings::Cell(int row, int col) const { return MaHead.CellText(sheet_, row, col); }
+
+void Headings::Put(int row, int col, const QString& text) {
+    if (row < 1) return;  // no line selected
+    MaHead.SetCellText(sheet_, row, col, text.toStdString());
+}
+
+void Headings::Display() {
+    switch (mode_) {
+        case Mode::Schedules: SchedDisplay(); break;
+        case Mode::Analysis: AnalDisplay(); break;
+        default: HeadsDisplay(); break;
+    }
+}
+
+void Headings::HeadsDisplay() {
+    const SessionState& s = Session();
+    const HeadingBlock block = DepartmentBlock(std::clamp(s.HeadingNumber, 1, 21), s.LayoutGroup);
+    ShowBlock(8, 12, 25, block.first, block.last, true);
+    const int row = SelectedRow();
+    Text2[1]->setText(row > 0 ? QString::fromStdString(Cell(row, kExpense)) : QString());
+    Text2[2]->setText(row > 0 ? QString::fromStdString(Cell(row, kTrading)) : QString());
+}
+
+void Headings::SchedDisplay() {
+    const HeadingBlock block = ScheduleBlock(std::clamp(Session().HeadingNumber, 1, 30));
+    ShowBlock(14, 12, 34, block.first, block.last, false);
+}
+
+void Headings::AnalDisplay() {
+    const HeadingBlock block = AnalysisBlock(std::clamp(Session().HeadingNumber, 1, 30));
+    ShowBlock(18, 16, 34, block.first, block.last, true);
+}
+
+// The shared display: the last entry number, the step buttons, the block's title and its
+// listed lines, then the remembered line selected. Each line is paired with its own sheet
+// row, also for analysis reports, whose column D holds an SH code rather than the row.
+void Headings::ShowBlock(int flagCol, int numberCol, int lastListRow, int firstRow,
+                         int lastRow, bool codeFirst) {
+    SessionState& s = Session();
+    for (int r = 5; r <= lastListRow; ++r)
+        if (Cell(r, flagCol) != "N") s.LastHeadingNumber = static_cast<int>(MaHead.CellNumber(sheet_, r, numberCol));
+    NextButton->setEnabled(s.HeadingNumber != s.LastHeadingNumber);
+    Previous->setEnabled(s.HeadingNumber != 1);
+    s.FirstRow = firstRow;
+    s.LastRow = lastRow;
+    Department->setText(QString::fromStdString(Cell(firstRow - 1, kText)));
+
+    const int choice = std::max(0, QString::fromStdString(s.ListChoice).toInt());
+    {
+        const QSignalBlocker block(List1);
+        List1->clear();
+        List2->clear();
+        for (int r = firstRow; r <= lastRow; ++r) {
+            if (Cell(r, kListed) == "N") continue;
+            const std::string text = codeFirst ? Cell(r, kCode) + " - " + Cell(r, kText)
+                                               : Cell(r, kText);
+            List1->addItem(QString::fromStdString(text));
+            List2->addItem(QString::number(r));
+        }
+        List1->setCurrentRow(-1);
+    }
+    // A remembered position beyond this block's list falls back to its last line.
+    if (List1->count() > 0) List1->setCurrentRow(std::min(choice, List1->count() - 1));
+}
+
+int Headings::SelectedRow() const {
+    const int i = List2->currentRow();
+    return i >= 0 && i < List2->count() ? List2->item(i)->text().toInt() : 0;
+}
+
+void Headings::List1_Click() {
+    const int i = List1->currentRow();
+    if (i < 0 || i >= List2->count()) return;
+    SessionState& s = Session();
+    List2->setCurrentRow(i);
+    s.CurrentRow = SelectedRow();
+    s.ListChoice = std::to_string(i);
+    // Loading the boxes runs their change handlers, which write the line back in the
+    // stored form (upper case, "H" or empty).
+    Text1->setText(QString::fromStdString(Cell(s.CurrentRow, kText)));
+    Text2[1]->setText(QString::fromStdString(Cell(s.CurrentRow, kExpense)));
+    Text2[2]->setText(QString::fromStdString(Cell(s.CurrentRow, kTrading)));
+    Check1->setChecked(Cell(s.CurrentRow, kHide) == "H");
+}
+
+void Headings::Text1_Change() {
+    SessionState& s = Session();
+    s.CurrentRow = SelectedRow();
+    Put(s.CurrentRow, kText, Text1->text().toUpper());
+}
+
+void Headings::Text2_Change(int index) {
+    Put(Session().CurrentRow, index == 1 ? kExpense : kTrading, Text2[index]->text().toUpper());
+}
+
+void Headings::Check1_Click() {
+    const int row = Session().CurrentRow;
+    if (Check1->checkState() == Qt::Checked) Put(row, kHide, "H");
+    else if (Check1->checkState() == Qt::Unchecked) Put(row, kHide, "");
+}
+
+}  // namespace corvanel

@@ -1,0 +1,40 @@
+#pragma once
+// The headings import: copies the heading lines (columns A to F) of another headings
+// workbook over the current site's mahead.vts sheet 1 and applies them to the site's other
+// workbooks, or over the company's consolidation headings (macons.vts sheet 22). Columns G
+// onward, which hold the target's own departments and in-use flags, never change.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvanel {
+struct SessionState;
+
+enum class HeadingsImportScope { All, ExpensesOnly };
+
+struct HeadingsImportRequest {
+    std::string sourcePath;
+    bool consolidation = false;  // macons.vts sheet 22 instead of the site's headings
+    HeadingsImportScope scope = HeadingsImportScope::All;
+};
+
+// The sheet rows copied, as first/last pairs. The expense rows of departments 3 to 20 step
+// 95 rows apart under the "Tolverin" layout (tolverinSpacing), else 90.
+std::vector<std::pair<int, int>> ImportedHeadingRows(HeadingsImportScope scope,
+                                                     bool tolverinSpacing);
+
+// Runs the import for the session's site or company. progress and status (may be empty)
+// receive the bar values and the busy texts after the first. Throws std::runtime_error when
+// the source or a target cannot be read or written; a source that cannot be read leaves
+// every file unchanged, and workbooks written before a later failure stay written.
+void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
+                    const std::function<void(int)>& progress,
+                    const std::function<void(const std::string&)>& status);
+
+// The source offered when the window opens: the budgeting product's headings.vts of the
+// same company and site, or the installation's mahead.vts for a stand-alone company
+// (maparam.vts B30 "Y"), or the consolidation headings file of the home folder.
+std::string DefaultHeadingsSource(const SessionState& s, bool consolidation, bool standAlone);
+
+}  // namespace corvanel

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapping/headings_editor.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+#include "support/template_company.h"
+
+namespace corvanel::test {
+namespace {
+
+std::vector<std::string> Items(const QComboBox& c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < c.count(); ++i) out.push_back(c.itemText(i).toStdString());
+    return out;
+}
+std::vector<std::string> Items(const QListWidget& l) {
+    std::vector<std::string> out;
+    for (int i = 0; i < l.count(); ++i) out.push_back(l.item(i)->text().toStdString());
+    return out;
+}
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class HeadingsEditorTest : public RootTest {
+protected:
+    HeadingsEditorTest() {
+        MakeTemplateCompany(root, company);
+        EnterTemplateSite(root, company);
+        site = Session().SiteFolder;
+        Session().SystemAccess = "Y";
+        Session().HeadingNumber = 1;
+    }
+    void SetUp() override { Session().FormMode = mode; }
+    // Sheet 1 (or 22 of macons.vts) of the headings on disk.
+    std::string Heading(int row, int col, const std::string& file = "mahead.vts", int sheet = 1) {
+        return CellTextOf(file == "macons.vts" ? Session().CompanyFolder + file : site + file,
+                          sheet, row, col);
+    }
+    TemplateCompany company;
+    std::string site;
+    std::string mode = "AccountsHeads";
+};
+
+TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
+    WithBook(site + "mahead.vts", [](Book& b) { b.SetCellText(1, 123, 1, "trade sales"); });
+    Headings w;
+    ASSERT_TRUE(w.Loaded());
+    w.show();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Change Accounts Headings");
+    EXPECT_EQ(w.Frame1->title().toStdString(), "Department");
+    const std::vector<std::string> departments = Items(*w.Combo1);
+    EXPECT_EQ(departments.size(), 19u);  // 19 and 20 are not in use in a new company
+    EXPECT_EQ(departments.front(), "ADMINISTRATION");
+    EXPECT_EQ(departments.back(), "BALANCE SHEET");
+    EXPECT_EQ(TextOf(w, "Department"), "ADMINISTRATION");
+    EXPECT_EQ(Items(*w.List1).front(), "5 - SALARIES");
+    EXPECT_FALSE(Has(Items(*w.List1), "27 - TOTAL ADMINISTRATION"));  // marked "N"
+    EXPECT_EQ(TextOf(w, "Text1"), "SALARIES");
+
+    w.Combo1->setCurrentIndex(2);
+    EXPECT_EQ(Session().HeadingNumber, 3);
+    EXPECT_EQ(TextOf(w, "Department"), "NEW CARS");
+    EXPECT_EQ(Items(*w.List1).front(), "122 - RETAIL SALES");
+    SetText(w, "Text1", "New Retail Sales");
+    Click(w, "Check1");
+    const int normalHeight = w.height();
+    Click(w, "More");
+    EXPECT_GT(w.height(), normalHeight);
+    EXPECT_EQ(TextOf(w, "More"), "Less...");
+    SetText(w, "Text2(1)", "e9");
+    SetText(w, "Text2(2)", "s9");
+    EXPECT_EQ(TextOf(w, "Text1"), "New Retail Sales");  // the box keeps what was typed
+    w.List1->setCurrentRow(1);  // only looked at: written back in the stored form
+    Click(w, "Update");
+    EXPECT_EQ(Items(*w.List1).front(), "122 - NEW RETAIL SALES");
+    Click(w, "Save");
+
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(Heading(122, 1), "NEW RETAIL SALES");
+    EXPECT_EQ(Heading(122, 2), "H");
+    EXPECT_EQ(Heading(122, 5), "E9");
+    EXPECT_EQ(Heading(122, 6), "S9");
+    EXPECT_EQ(Heading(123, 1), "TRADE SALES");
+    // Applied to the site's other workbooks.
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 122, 1), "NEW RETAIL SALES");
+    EXPECT_EQ(CellTextOf(site + "mahist.vts", 5, 122, 1), "NEW RETAIL SALES");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 122, 6), "E9");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 123, 1), "TRADE SALES");
+    Book data;
+    data.ReadFile(site + "madata.vts");
+    EXPECT_EQ(data.CellFormula(1, 122, 14), "J122+K122+L122");
+}
+
+TEST_F(HeadingsEditorTest, TickAndUntickTheHideMark) {
+    Headings w;
+    w.show();
+    Click(w, "Check1");
+    EXPECT_EQ(w.MaHead.CellText(1, 5, 2), "H");
+    Click(w, "Check1");
+    EXPECT_TRUE(w.MaHead.CellIsEmpty(1, 5, 2));
+    w.Check1->setCheckState(Qt::PartiallyChecked);  // the greyed state writes nothing
+    EXPECT_TRUE(w.MaHead.CellIsEmpty(1, 5, 2));
+}
+
+TEST_F(HeadingsEditorTest, TolverinNeverOffersDepartmentEight) {
+    Session().LayoutGroup = "Tolverin";
+    Headings w;
+    const std::vector<std::string> departments = Items(*w.Combo1);
+    EXPECT_FALSE(Has(departments, "TRADE SALES"));
+    EXPECT_TRUE(Has(departments, "MOTABILITY"));
+    EXPECT_EQ(departments.size(), 18u);
+}
+
+TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
+    struct Case {
+        std::vector<int> used;
+        int steps;  // Next presses
+        bool next, previous;
+    };
+    const std::vector<Case> cases = {
+        {{1}, 0, false, false},
+        {{1, 2}, 0, true, false},
+        {{1, 2}, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.used.size() << " in use, " << c.steps << " steps");
+        WithBook(site + "mahead.vts", [&](Book& b) {
+            for (int d = 1; d <= 21; ++d) b.SetCellText(1, 4 + d, 8, "N");
+            for (int d : c.used) b.SetCellText(1, 4 + d, 8, "Y");
+        });
+        Session().HeadingNumber = 1;
+        Headings w;
+        w.show();
+        for (int i = 0; i < c.steps; ++i) Click(w, "NextButton");
+        EXPECT_EQ(w.NextButton->isEnabled(), c.next);
+        EXPECT_EQ(w.Previous->isEnabled(), c.previous);
+    }
+    // The step resets the line position: the next entry opens on its first line.
+    EXPECT_EQ(Session().ListChoice, "0");
+    EXPECT_EQ(Session().HeadingNumber, 2);
+}
+
+TEST_F(HeadingsEditorTest, SummaryCodesOnlyForSystemAccess) {
+    Session().SystemAccess = "N";
+    Headings w;
+    w.show();
+    EXPECT_FALSE(w.More->isVisible());
+    EXPECT_FALSE(w.Text2[1]->isVisible());
+    EXPECT_TRUE(w.Check1->isVisible());
+}
+
+class ScheduleHeadingsTest : public HeadingsEditorTest {
+protected:
+    ScheduleHeadingsTest() { mode = "SchedHeads"; }
+};
+
+TEST_F(ScheduleHeadingsTest, ListsTextsAloneAndAppliesTheScheduleLines) {
+    Headings w;
+    w.show();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Change Schedule Headings");
+    EXPECT_FALSE(w.Check1->isVisible());
+    EXPECT_FALSE(w.More->isVisible());
+    EXPECT_EQ(Items(*w.Combo1).front(), "NEW RETAIL STOCK");
+    EXPECT_EQ(Items(*w.List1).front(), "BALANCE BROUGHT FORWARD");
+    SetText(w, "Text1", "Opening stock");
+    Click(w, "Save");
+    EXPECT_EQ(Heading(2005, 1), "OPENING STOCK");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "OPENING STOCK");
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 5, 12), "OPENING STOCK");
+    EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "OPENING STOCK");
+}
+
+class AnalysisHeadingsTest : public HeadingsEditorTest {
+protected:
+    AnalysisHeadingsTest() {
+        mode = "AcctAnalHeads";
+        WithBook(site + "mahead.vts", [](Book& b) {
+            b.SetCellText(1, 5, 17, "Sales analysis");
+            b.SetCellText(1, 5, 18, "Y");
+        });
+    }
+};
+
+// Column D of an analysis line holds its SH code; the line edited is its own sheet row.
+TEST_F(AnalysisHeadingsTest, EditsTheSelectedLinesOwnRow) {
+    Headings w;
+    w.show();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Change Account Analysis Headings");
+    EXPECT_EQ(Items(*w.Combo1), std::vector<std::string>{"SALES ANALYSIS"});
+    EXPECT_EQ(TextOf(w, "Department"), "ANALYSIS REPORT 1");
+    EXPECT_EQ(Items(*w.List1).front(), "4005 - ");
+    w.List1->setCurrentRow(2);
+    SetText(w, "Text1", "Retail margin");
+    Click(w, "Save");
+    EXPECT_EQ(Heading(3007, 1), "RETAIL MARGIN");
+    EXPECT_EQ(Heading(4007, 1), "");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 4007, 27), "RETAIL MARGIN");
+}
+
+class ConsolidationHeadingsTest : public HeadingsEditorTest {
+protected:
+    ConsolidationHeadingsTest() { mode = "ConsHeads"; }
+};
+
+TEST_F(ConsolidationHeadingsTest, SaveWritesTheConsolidationWorkbookOnly) {
+    const auto dataTime = std::filesystem::last_write_time(site + "madata.vts");
+    Headings w;
+    w.show();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Change Consolidation Headings");
+    EXPECT_EQ(Session().SheetNumber, 22);
+    SetText(w, "Text1", "Group salaries");
+    Click(w, "Save");
+    EXPECT_EQ(Heading(5, 1, "macons.vts", 22), "GROUP SALARIES");
+    EXPECT_EQ(Heading(5, 1), "SALARIES");
+    EXPECT_EQ(std::filesystem::last_write_time(site + "madata.vts"), dataTime);
+}
+
+TEST_F(HeadingsEditorTest, CancelWritesNothing) {
+    const auto headTime = std::filesystem::last_write_time(site + "mahead.vts");
+    Headings w;
+    w.show();
+    SetText(w, "Text1", "Changed");
+    Click(w, "Cancel");
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(std::filesystem::last_write_time(site + "mahead.vts"), headTime);
+    EXPECT_EQ(Heading(5, 1), "SALARIES");
+}
+
+TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
+    Headings w;
+    w.show();
+    w.activateWindow();
+    SetText(w, "Text1", "Wages");
+    PressKey(w, "Text1", Qt::Key_Return);
+    EXPECT_EQ(Heading(5, 1), "WAGES");
+}
+
+TEST_F(HeadingsEditorTest, NoModeWordOpensTheAccountHeadings) {
+    mode.clear();
+    Session().FormMode = "";
+    Headings w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Change Accounts Headings");
+}
+
+TEST_F(HeadingsEditorTest, SaveFailureIsReportedAndKeepsTheEdits) {
+    std::filesystem::remove(site + "madata.vts");
+    Headings w;
+    w.show();
+    SetText(w, "Text1", "Wages");
+    dialogs.ExpectMessageContaining({"madata.vts", "Change Accounts Headings", Buttons::OK,
+                                     Icon::Critical, 1},
+                                    AnswerOK);
+    Click(w, "Save");
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy state ended
+    EXPECT_EQ(w.MaHead.CellText(1, 5, 1), "WAGES");
+}
+
+TEST_F(HeadingsEditorTest, UnreadableHeadingsAreReported) {
+    std::filesystem::remove(site + "mahead.vts");
+    dialogs.ExpectMessageContaining({"mahead.vts", "Change Accounts Headings", Buttons::OK,
+                                     Icon::Critical, 1},
+                                    AnswerOK);
+    Headings w;
+    EXPECT_FALSE(w.Loaded());
+}
+
+}  // namespace
+}  // namespace corvanel::test
