@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <string>
+
+#include "mapping/headings_import_window.h"
+#include "platform/book.h"
+#include "platform/paths.h"
+#include "session/find_file.h"
+#include "session/picker_lists.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+#include "support/template_company.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two sites of one company; site 2's headings are the source, with a text of its own in
+// department 1, in the first rows of department 3's block and in its expense rows, in
+// department 2, in a schedule, and its own name and flag for departments 3 and 19.
+class HeadingsImportTest : public RootTest {
+protected:
+    HeadingsImportTest() {
+        company.sites = {{"Main Site"}, {"Second Site"}};
+        MakeTemplateCompany(root, company);
+        EnterTemplateSite(root, company, 1);
+        site = Session().SiteFolder;
+        source = Session().CompanyFolder + "site2/mahead.vts";
+        WithBook(source, [](Book& b) {
+            for (int row : {5, 42, 133, 158, 163, 205, 210, 2005})
+                b.SetCellText(1, row, 1, "SOURCE " + std::to_string(row));
+            b.SetCellText(1, 158, 5, "X1");
+            b.SetCellText(1, 7, 7, "Source Name");
+            b.SetCellText(1, 23, 8, "Y");
+        });
+    }
+    std::string Head(int row, int col = 1) { return CellTextOf(site + "mahead.vts", 1, row, col); }
+    std::string Cons(int row) {
+        return CellTextOf(Session().CompanyFolder + "macons.vts", 22, row, 1);
+    }
+    // Opens the window, picks the option and presses OK on the given path.
+    void Import(const std::string& path, const char* option) {
+        ImportHeads w;
+        ASSERT_TRUE(w.Loaded());
+        w.show();
+        SetText(w, "Text1", path);
+        Click(w, option);
+        Click(w, "OK");
+        EXPECT_FALSE(w.isVisible());
+    }
+
+    TemplateCompany company;
+    std::string site, source;
+};
+
+TEST_F(HeadingsImportTest, AllHeadingsFromAnotherSiteReplaceEveryBlock) {
+    Import(source, "Option1");
+    for (int row : {5, 42, 133, 158, 2005}) EXPECT_EQ(Head(row), "SOURCE " + std::to_string(row));
+    EXPECT_EQ(Head(158, 5), "X1");
+    // Columns G onward stay the site's own.
+    EXPECT_EQ(Head(7, 7), "New Cars");
+    EXPECT_EQ(Head(23, 8), "N");
+    // Sheets 2 and 3 followed, and the site's other workbooks with them.
+    EXPECT_EQ(CellTextOf(site + "mahead.vts", 2, 133, 1), "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 133, 1), "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "mahist.vts", 2, 133, 1), "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "SOURCE 2005");
+    EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "SOURCE 2005");
+    // The site variant leaves the consolidation headings alone.
+    EXPECT_EQ(Cons(158), "COMPUTER COSTS");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(Session().SubMode, "");
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyKeepTheOtherRows) {
+    Import(source, "Option2");
+    EXPECT_EQ(Head(5), "SALARIES");          // department 1
+    EXPECT_EQ(Head(133), "COST OF RETAIL SALES");  // the first 36 rows of department 3
+    EXPECT_EQ(Head(2005), "BALANCE BROUGHT FORWARD");  // schedules
+    EXPECT_EQ(Head(158), "SOURCE 158");
+    EXPECT_EQ(Head(205), "SOURCE 205");
+    EXPECT_EQ(Head(210), "");                // between two blocks
+    EXPECT_EQ(Head(42), "SOURCE 42");        // department 2 whole
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 158, 1), "SOURCE 158");
+}
+
+TEST_F(HeadingsImportTest, TolverinSiteStepsTheExpenseRowsBy95) {
+    Session().LayoutGroup = "Tolverin";
+    Import(source, "Option2");
+    EXPECT_EQ(Head(158), "COMPUTER COSTS");
+    EXPECT_EQ(Head(163), "SOURCE 163");
+    EXPECT_EQ(Head(210), "SOURCE 210");
+}
+
+TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {
+    Session().LayoutGroup = "Tolverin";
+    Session().SubMode = "ConsHeads";
+    {
+        ImportHeads w;
+        EXPECT_EQ(w.windowTitle().toStdString(), "Import Consolidation Headings");
+        EXPECT_EQ(TextOf(w, "Text1"), NativePath("c:\\mahead.vts"));
+    }
+    Session().SubMode = "ConsHeads";
+    const auto headTime = fs::last_write_time(site + "mahead.vts");
+    Import(source, "Option2");
+    EXPECT_EQ(Cons(158), "SOURCE 158");
+    EXPECT_EQ(Cons(210), "");
+    EXPECT_EQ(Cons(5), "SALARIES");
+    EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), headTime);
+    // The next headings import is the site's again.
+    EXPECT_EQ(Session().SubMode, "");
+    ImportHeads next;
+    EXPECT_EQ(next.windowTitle().toStdString(), "Import Headings");
+}
+
+TEST_F(HeadingsImportTest, StandAloneCompanyImportsTheInstallationsHeadings) {
+    WithBook(site + "mahead.vts", [](Book& b) { b.SetCellText(1, 5, 1, "LOCAL WAGES"); });
+    ImportHeads w;  // the template company is stand-alone (maparam.vts B30 "Y")
+    w.show();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Import Headings");
+    EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead.vts"));
+    EXPECT_EQ(TextOf(w, "Label3"), "The headings file can be imported from any other Corvanel site");
+    EXPECT_FALSE(w.Label5->isVisible());
+    EXPECT_EQ(Session().FormMode, "ImportHeads");
+    EXPECT_FALSE(w.Option1->isChecked() || w.Option2->isChecked());
+    Click(w, "Option1");
+    Click(w, "OK");
+    EXPECT_EQ(Head(5), "SALARIES");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 1), "SALARIES");
+}
+
+// The budgeting product keeps the same company and site folders in its own tree.
+TEST_F(HeadingsImportTest, BudgetingProductsHeadingsFromItsMirrorFolder) {
+    WithBook(Session().CompanyFolder + "maparam.vts", [](Book& b) { b.SetCellText(1, 30, 2, "N"); });
+    std::string mirror = site;
+    const std::size_t at = mirror.find("corvanel");
+    ASSERT_NE(at, std::string::npos) << mirror;
+    mirror.replace(at, 8, "pelgrave");
+    struct Remove {
+        std::string top;
+        ~Remove() { fs::remove_all(top); }
+    } cleanup{mirror.substr(0, mirror.find('/', at))};
+    fs::create_directories(mirror);
+    fs::copy_file(source, mirror + "headings.vts");
+
+    ImportHeads w;
+    w.show();
+    EXPECT_EQ(TextOf(w, "Text1"), mirror + "headings.vts");
+    EXPECT_TRUE(w.Label5->isVisible());
+    Click(w, "Option1");
+    Click(w, "OK");
+    EXPECT_EQ(Head(133), "SOURCE 133");
+}
+
+TEST_F(HeadingsImportTest, NoOptionChosenReadsNothingAndStaysOpen) {
+    ImportHeads w;
+    w.show();
+    SetText(w, "Text1", source);
+    dialogs.ExpectMessage({"You must select an import option!", "Import Error", Buttons::OK,
+                           Icon::Exclamation, 1},
+                          AnswerOK);
+    Click(w, "OK");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(TextOf(w, "Text1"), source);
+    EXPECT_EQ(Head(133), "COST OF RETAIL SALES");
+}
+
+TEST_F(HeadingsImportTest, MissingSourceChangesNoFile) {
+    const auto headTime = fs::last_write_time(site + "mahead.vts");
+    Session().SubMode = "";
+    dialogs.ExpectMessage({"Import was unsuccessful - unable to open file", "File Import",
+                           Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    Import(site + "nothing.vts", "Option1");
+    EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), headTime);
+    EXPECT_EQ(Session().FormMode, "");
+}
+
+TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
+    ImportHeads w;
+    w.show();
+    const std::string offered = TextOf(w, "Text1");
+    dialogs.ExpectModal("FindFile", [](QDialog& picker) {
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Find Headings File");
+        Click(picker, "Cancel");
+        return picker.result();
+    });
+    Click(w, "Find");
+    EXPECT_EQ(TextOf(w, "Text1"), offered);
+    EXPECT_EQ(Session().FormMode, "ImportHeads");
+
+    dialogs.ExpectModal("FindFile", [&](QDialog& picker) {
+        auto& find = static_cast<FindFile&>(picker);
+        find.Dir1->Open(QString::fromStdString(Session().CompanyFolder + "site2"));
+        const auto found = find.File1->findItems("mahead.vts", Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (!found.empty()) find.File1->setCurrentItem(found.front());
+        Click(picker, "OK");
+        return picker.result();
+    });
+    Click(w, "Find");
+    EXPECT_EQ(TextOf(w, "Text1"), source);
+    EXPECT_EQ(Session().FormMode, "");
+    // A further browse lists every file.
+    dialogs.ExpectModal("FindFile", [](QDialog& picker) {
+        EXPECT_EQ(static_cast<FindFile&>(picker).Patterns(), QStringList{"*"});
+        Click(picker, "Cancel");
+        return picker.result();
+    });
+    Click(w, "Find");
+}
+
+TEST_F(HeadingsImportTest, CancelAndCloseBoxClearTheModes) {
+    Session().SubMode = "ConsHeads";
+    ImportHeads w;
+    w.show();
+    Click(w, "Cancel");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(Session().SubMode, "");
+    Session().SubMode = "ConsHeads";
+    ImportHeads again;
+    again.show();
+    again.close();
+    EXPECT_EQ(Session().SubMode, "");
+    EXPECT_EQ(Cons(158), "COMPUTER COSTS");
+}
+
+}  // namespace
+}  // namespace corvanel::test
