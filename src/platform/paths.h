@@ -13,16 +13,17 @@ struct PathError : std::runtime_error {
 };
 
 // base (ending '/') + a stored relative folder or file text ("co3\", "site1\madata.vts").
-// Backslashes become '/'; a folder text keeps a trailing '/'. Throws PathError for an
-// absolute path, a drive letter, "..", or an empty component.
+// Backslashes become '/'; a folder text keeps a trailing '/'. Throws PathError for an empty
+// text, an absolute path, a drive letter, "." or "..", or an empty component ("co3\\x").
 std::string JoinStored(const std::string& base, std::string_view stored);
 
 // A stored Windows path (absolute, maybe with a drive) as a native path: "C:\" maps to the
 // user's home folder, "A:\" to RemovableMediaFolder(); other drives to home as well.
 std::string NativePath(std::string_view stored);
+// Ends with '/': the first folder under /media/<user>, else ~/corvanel-floppy/ (not created).
 std::string RemovableMediaFolder();
 
-// The folder with a trailing '/'.
+// The folder with a trailing '/' ("" stays "").
 std::string WithSlash(std::string folder);
 // The current directory, ending '/'.
 std::string CurrentFolder();

@@ -1,0 +1,96 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace corvanel {
+
+namespace {
+
+struct ButtonDef {
+    QMessageBox::StandardButton qt;
+    int answer;
+};
+
+// The buttons of each kind in the order the program counts them for the default button.
+std::vector<ButtonDef> ButtonsOf(Buttons b) {
+    using B = QMessageBox;
+    switch (b) {
+    case Buttons::OK: return {{B::Ok, AnswerOK}};
+    case Buttons::OKCancel: return {{B::Ok, AnswerOK}, {B::Cancel, AnswerCancel}};
+    case Buttons::AbortRetryIgnore:
+        return {{B::Abort, AnswerAbort}, {B::Retry, AnswerRetry}, {B::Ignore, AnswerIgnore}};
+    case Buttons::YesNoCancel:
+        return {{B::Yes, AnswerYes}, {B::No, AnswerNo}, {B::Cancel, AnswerCancel}};
+    case Buttons::YesNo: return {{B::Yes, AnswerYes}, {B::No, AnswerNo}};
+    case Buttons::RetryCancel: return {{B::Retry, AnswerRetry}, {B::Cancel, AnswerCancel}};
+    }
+    return {{B::Ok, AnswerOK}};
+}
+
+QMessageBox::Icon QtIcon(Icon i) {
+    switch (i) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QtDialogs& QtService() {
+    static QtDialogs service;
+    return service;
+}
+
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+int QtDialogs::Message(const MessageSpec& spec) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(spec.title));
+    box.setText(QString::fromStdString(spec.text));
+    box.setIcon(QtIcon(spec.icon));
+    const std::vector<ButtonDef> defs = ButtonsOf(spec.buttons);
+    QMessageBox::StandardButtons set;
+    for (const ButtonDef& d : defs) set |= d.qt;
+    box.setStandardButtons(set);
+    const size_t defaultIndex =
+        spec.defaultButton >= 1 && static_cast<size_t>(spec.defaultButton) <= defs.size()
+            ? static_cast<size_t>(spec.defaultButton - 1) : 0;
+    box.setDefaultButton(defs[defaultIndex].qt);
+    box.exec();
+    // Closing the box without a button (Escape, close box) counts as its escape button,
+    // which Qt picks; fall back to the last button, the cautious one in every set.
+    QAbstractButton* clicked = box.clickedButton();
+    for (const ButtonDef& d : defs)
+        if (clicked && box.button(d.qt) == clicked) return d.answer;
+    return defs.back().answer;
+}
+
+std::optional<std::string> QtDialogs::Input(const std::string& prompt, const std::string& title,
+                                            const std::string& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        QApplication::activeWindow(), QString::fromStdString(title),
+        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(defaultText),
+        &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+}
+
+int QtDialogs::ShowModal(QDialog& window) { return window.exec(); }
+
+Dialogs& TheDialogs() { return installed ? *installed : QtService(); }
+
+void SetDialogs(Dialogs* d) { installed = d; }
+
+}  // namespace corvanel
