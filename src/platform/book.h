@@ -201,7 +201,8 @@ public:
     void SetColWidth(int col1, int col2, int width);
     int RowHeight(int row) const;                // twips
     void SetRowHeight(int row1, int row2, int height);
-    void FitColWidths(int col1, int col2);
+    void FitColWidths(int col1, int col2);                     // over every row
+    void FitColWidths(int row1, int col1, int row2, int col2); // over those rows
     void SetRowsHidden(int row1, int row2, bool hidden);
     bool RowHidden(int row) const;
     void SetColsHidden(int col1, int col2, bool hidden);

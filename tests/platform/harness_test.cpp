@@ -47,6 +47,15 @@ TEST(ScriptedDialogs, AnswersExpectedMessagesInOrderAndRecordsThem) {
     EXPECT_EQ(d.PendingCount(), 0u);
 }
 
+TEST(ScriptedDialogs, PartOfTheTextIsEnoughWhenAskedSo) {
+    ScriptedDialogs d;
+    d.ExpectMessageContaining({"/r/macomp.vts", "Logon", Buttons::OK, Icon::Critical, 1},
+                              AnswerOK);
+    EXPECT_EQ(TheDialogs().Msg("Unable to open /r/macomp.vts: damaged", "Logon", Buttons::OK,
+                               Icon::Critical),
+              AnswerOK);
+}
+
 TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
     const struct {
         const char* label;
@@ -117,6 +126,14 @@ TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
              TheDialogs().ShowModal(w);
          },
          "Expected: \"NewPass\""},
+        {"part of the text missing",
+         [](ScriptedDialogs& d) {
+             d.ExpectMessageContaining({"/r/macomp.vts", "Logon", Buttons::OK, Icon::Critical, 1},
+                                       AnswerOK);
+             TheDialogs().Msg("Unable to open /r/mafiles.vts", "Logon", Buttons::OK,
+                              Icon::Critical);
+         },
+         "(part of) message \"/r/macomp.vts\""},
         {"left unused",
          [](ScriptedDialogs& d) { d.ExpectMessage(kRetry, AnswerRetry); d.Verify(); },
          "never shown"},

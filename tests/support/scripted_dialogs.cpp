@@ -74,17 +74,22 @@ ScriptedDialogs::~ScriptedDialogs() {
 }
 
 void ScriptedDialogs::ExpectMessage(const MessageSpec& spec, int answer) {
-    Expectation e{Kind::Message, spec, answer, {}, std::nullopt, {}, {}};
+    Expectation e{Kind::Message, spec, false, answer, {}, std::nullopt, {}, {}};
+    queue_.push_back(std::move(e));
+}
+
+void ScriptedDialogs::ExpectMessageContaining(const MessageSpec& spec, int answer) {
+    Expectation e{Kind::Message, spec, true, answer, {}, std::nullopt, {}, {}};
     queue_.push_back(std::move(e));
 }
 
 void ScriptedDialogs::ExpectInput(const InputSpec& spec, std::optional<std::string> answer) {
-    Expectation e{Kind::Input, {}, 0, spec, std::move(answer), {}, {}};
+    Expectation e{Kind::Input, {}, false, 0, spec, std::move(answer), {}, {}};
     queue_.push_back(std::move(e));
 }
 
 void ScriptedDialogs::ExpectModal(std::string windowName, std::function<int(QDialog&)> drive) {
-    Expectation e{Kind::Modal, {}, 0, {}, std::nullopt, std::move(windowName), std::move(drive)};
+    Expectation e{Kind::Modal, {}, false, 0, {}, std::nullopt, std::move(windowName), std::move(drive)};
     queue_.push_back(std::move(e));
 }
 
@@ -96,7 +101,8 @@ void ScriptedDialogs::Verify() {
 
 std::string ScriptedDialogs::DescribeExpectation(const Expectation& e) {
     switch (e.kind) {
-    case Kind::Message: return Describe(e.message);
+    case Kind::Message:
+        return (e.partialText ? "(part of) " : "") + Describe(e.message);
     case Kind::Input: return Describe(e.input);
     case Kind::Modal:
         return "modal window \"" + (e.windowName.empty() ? std::string("(any)") : e.windowName) +
@@ -126,8 +132,10 @@ int ScriptedDialogs::Message(const MessageSpec& spec) {
     messages_.push_back(spec);
     std::optional<Expectation> e = Take(Kind::Message, Describe(spec));
     if (!e) return DefaultAnswer(spec);  // unexpected: as if Enter was pressed
-    if (!SameMessage(e->message, spec))
-        ADD_FAILURE() << "Shown:    " << Describe(spec) << "\nExpected: " << Describe(e->message);
+    MessageSpec wanted = e->message;
+    if (e->partialText && spec.text.find(wanted.text) != std::string::npos) wanted.text = spec.text;
+    if (!SameMessage(wanted, spec))
+        ADD_FAILURE() << "Shown:    " << Describe(spec) << "\nExpected: " << DescribeExpectation(*e);
     return e->answer;
 }
 

@@ -38,6 +38,9 @@ public:
 
     // The next thing shown must be this message; it is answered with `answer`.
     void ExpectMessage(const MessageSpec& spec, int answer);
+    // Like ExpectMessage, for a text that carries a path or a reason: spec.text need only be
+    // part of the text shown.
+    void ExpectMessageContaining(const MessageSpec& spec, int answer);
     // The next thing shown must be this input box; nullopt answers Cancel.
     void ExpectInput(const InputSpec& spec, std::optional<std::string> answer);
     // The next thing shown must be a modal window (whose objectName is `windowName`, unless
@@ -64,6 +67,7 @@ private:
     struct Expectation {
         Kind kind;
         MessageSpec message;
+        bool partialText = false;
         int answer = 0;
         InputSpec input;
         std::optional<std::string> inputAnswer;

@@ -27,7 +27,9 @@ struct CellPos {
 // formula is copied. row1/col1 is always the top-left corner.
 struct Reference {
     int book = 0;            // 0: the formula's own book; k > 0: external book k (see SheetNames)
-    int sheet = 0;           // 0: the formula's own sheet (no sheet named); else a sheet index
+    int sheet = 0;           // 0: the formula's own sheet (no sheet named); else a sheet index;
+                             // -1: a sheet name the book does not have (sheetText; #REF!).
+                             // For an external book sheet is 0 and sheetText names the sheet.
     int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
     bool absRow1 = false, absCol1 = false, absRow2 = false, absCol2 = false;
     bool isArea = false;     // written as a range (A1:B2, $G:$G, 3:5) rather than one cell
@@ -96,6 +98,13 @@ public:
                              const std::function<bool(int row, int col, const Value& v)>& fn) = 0;
     virtual bool BookBound(int book) = 0;
     virtual double Today() = 0;  // serial date number of today (1899-12-30 based)
+    // The index of a sheet of bound external book `book` by its name, 0 when there is none
+    // (#REF!). A book that binds external books overrides this.
+    virtual int ExternalSheet(int book, std::string_view sheetName) {
+        (void)book;
+        (void)sheetName;
+        return 0;
+    }
 };
 
 // Evaluates a formula standing at `at`. A reference whose sheet is 0 means at.sheet.

@@ -1,0 +1,229 @@
+// BookImpl: bounds, writes that keep the dependency graph and the find index right, and
+// blocks of cells for copies.
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/book_impl.h"
+
+namespace corvanel {
+
+namespace {
+std::string Where(int sheet, int row, int col) {
+    return "sheet " + std::to_string(sheet) + ", row " + std::to_string(row) + ", column " +
+           std::to_string(col);
+}
+
+// Names of the book a block came from, for re-reading its formulas in another book.
+class BlockNames final : public formula::SheetNames {
+public:
+    explicit BlockNames(const CellBlock& b) : b_(b) {}
+    int FindSheet(std::string_view name) const override {
+        const std::string wanted = LowerAscii(name);
+        for (std::size_t i = 0; i < b_.sheetNames.size(); ++i)
+            if (LowerAscii(b_.sheetNames[i]) == wanted) return int(i) + 1;
+        return 0;
+    }
+    std::string SheetNameOf(int sheet) const override {
+        return sheet >= 1 && sheet <= int(b_.sheetNames.size()) ? b_.sheetNames[sheet - 1] : "";
+    }
+    int ExternalIndex(std::string_view name) override {
+        const std::string wanted = LowerAscii(name);
+        for (std::size_t i = 0; i < b_.externalNames.size(); ++i)
+            if (LowerAscii(b_.externalNames[i]) == wanted) return int(i) + 1;
+        return 0;
+    }
+    std::string ExternalName(int book) const override {
+        return book >= 1 && book <= int(b_.externalNames.size()) ? b_.externalNames[book - 1] : "";
+    }
+private:
+    const CellBlock& b_;
+};
+}  // namespace
+
+BookImpl::BookImpl() {
+    data.sheets.resize(1);
+    data.sheets[0].name = "Sheet1";
+}
+
+void BookImpl::CheckSheet(int sheet) const {
+    if (sheet < 1 || sheet > int(data.sheets.size()))
+        throw std::out_of_range("No sheet " + std::to_string(sheet) + " in this workbook (it has " +
+                                std::to_string(data.sheets.size()) + ")");
+}
+
+void BookImpl::CheckCell(int sheet, int row, int col) const {
+    CheckSheet(sheet);
+    if (row < 1 || row > formula::kMaxRows || col < 1 || col > formula::kMaxCols)
+        throw std::out_of_range("No such cell: " + Where(sheet, row, col));
+}
+
+void BookImpl::CheckRange(int row1, int col1, int row2, int col2) const {
+    auto bad = [](int r, int c) {
+        return r < 1 || r > formula::kMaxRows || c < 1 || c > formula::kMaxCols;
+    };
+    if (bad(row1, col1) || bad(row2, col2) || row1 > row2 || col1 > col2)
+        throw std::out_of_range("Invalid range: rows " + std::to_string(row1) + " to " +
+                                std::to_string(row2) + ", columns " + std::to_string(col1) +
+                                " to " + std::to_string(col2));
+}
+
+Sheet& BookImpl::SheetAt(int sheet) {
+    CheckSheet(sheet);
+    return data.sheets[sheet - 1];
+}
+
+const Sheet& BookImpl::SheetAt(int sheet) const {
+    CheckSheet(sheet);
+    return data.sheets[sheet - 1];
+}
+
+void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) {
+    std::vector<SheetRect> precedents;
+    const int sheets = int(data.sheets.size());
+    formula::VisitReferences(f, [&](const formula::Reference& r) {
+        if (r.book != 0 || r.invalid) return;  // other books: picked up by Recalc
+        const int s = r.sheet ? r.sheet : sheet;
+        if (s < 1 || s > sheets) return;
+        SheetRect rect{s, std::clamp(r.row1, 1, formula::kMaxRows), std::clamp(r.col1, 1, formula::kMaxCols),
+                       std::clamp(r.row2, 1, formula::kMaxRows), std::clamp(r.col2, 1, formula::kMaxCols)};
+        if (rect.row1 > rect.row2) std::swap(rect.row1, rect.row2);
+        if (rect.col1 > rect.col2) std::swap(rect.col1, rect.col2);
+        precedents.push_back(rect);
+    });
+    graph.Add(MakeKey(sheet, row, col), std::move(precedents));
+}
+
+void BookImpl::SetContent(int sheet, int row, int col, Value value, formula::FormulaPtr f) {
+    Column& column = data.sheets[sheet - 1].columns[col - 1];
+    auto it = column.find(row);
+    const CellKey key = MakeKey(sheet, row, col);
+    Value before;
+    if (it != column.end()) {
+        before = std::move(it->second.value);
+        if (it->second.formula) graph.Remove(key);
+    }
+    const bool empty = value.IsEmpty() && !f;
+    if (empty && it != column.end() && it->second.format == 0) {
+        column.erase(it);
+    } else if (!empty || it != column.end()) {
+        Cell& cell = it != column.end() ? it->second : column[row];
+        cell.value = std::move(value);
+        cell.formula = std::move(f);
+        if (cell.formula) Register(sheet, row, col, *cell.formula);
+        IndexChange(sheet, row, col, before, cell.value);
+        return;
+    }
+    IndexChange(sheet, row, col, before, Value{});
+}
+
+void BookImpl::SetWholeCell(int sheet, int row, int col, Cell cell) {
+    std::uint32_t format = cell.format;
+    SetContent(sheet, row, col, std::move(cell.value), std::move(cell.formula));
+    SetFormatIndex(sheet, row, col, format);
+}
+
+void BookImpl::SetFormatIndex(int sheet, int row, int col, std::uint32_t format) {
+    Column& column = data.sheets[sheet - 1].columns[col - 1];
+    auto it = column.find(row);
+    if (it == column.end()) {
+        if (format != 0) column[row].format = format;
+        return;
+    }
+    it->second.format = format;
+    if (format == 0 && it->second.value.IsEmpty() && !it->second.formula) column.erase(it);
+}
+
+void BookImpl::ClearRect(int sheet, int row1, int col1, int row2, int col2, ClearKind kind,
+                         std::vector<CellKey>& seeds) {
+    Sheet& s = data.sheets[sheet - 1];
+    for (int c = col1; c <= col2; ++c) {
+        Column& column = s.columns[c - 1];
+        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2;) {
+            Cell& cell = it->second;
+            const int row = it->first;
+            const bool hasContent = !cell.value.IsEmpty() || cell.formula;
+            if (kind != ClearKind::Formats && hasContent) {
+                const CellKey key = MakeKey(sheet, row, c);
+                if (cell.formula) graph.Remove(key);
+                IndexChange(sheet, row, c, cell.value, Value{});
+                cell.value = Value{};
+                cell.formula.reset();
+                seeds.push_back(key);
+            }
+            if (kind != ClearKind::Contents) cell.format = 0;
+            if (cell.format == 0 && cell.value.IsEmpty() && !cell.formula)
+                it = column.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) const {
+    CellBlock b;
+    b.rows = row2 - row1 + 1;
+    b.cols = col2 - col1 + 1;
+    b.srcSheet = sheet;
+    b.srcRow1 = row1;
+    b.srcCol1 = col1;
+    b.source = this;
+    b.items.resize(std::size_t(b.rows) * b.cols);
+    b.formats = data.formats;
+    for (const Sheet& s : data.sheets) b.sheetNames.push_back(s.name);
+    b.externalNames = data.externalNames;
+    const Sheet& s = data.sheets[sheet - 1];
+    for (int c = col1; c <= col2; ++c) {
+        const Column& column = s.columns[c - 1];
+        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it) {
+            CellBlock::Item& item = b.At(it->first - row1, c - col1);
+            item.value = it->second.value;
+            item.formula = it->second.formula;
+            item.format = it->second.format;
+        }
+    }
+    return b;
+}
+
+formula::FormulaPtr BookImpl::Transplant(const CellBlock& b, const formula::FormulaPtr& f,
+                                         int srcRow, int srcCol, const formula::CellPos& to) {
+    const int dRow = to.row - srcRow, dCol = to.col - srcCol;
+    formula::FormulaPtr moved = (dRow || dCol) ? formula::Offset(f, dRow, dCol) : f;
+    if (b.source == this) return moved;
+    // From another book: sheet and book numbers mean something else here, so such
+    // references are carried across by name.
+    bool named = false;
+    formula::VisitReferences(*moved, [&](const formula::Reference& r) {
+        if (r.sheet != 0 || r.book != 0) named = true;
+    });
+    if (!named) return moved;
+    BlockNames from(b);
+    formula::ParseOutcome out = formula::Parse(formula::ToText(*moved, to, from), to, names);
+    return out.formula ? out.formula : moved;
+}
+
+void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int row2, int col2,
+                          bool formulas, bool formats, std::vector<CellKey>& seeds) {
+    if (b.rows == 0 || b.cols == 0) return;
+    std::vector<std::uint32_t> formatMap(b.formats.size(), UINT32_MAX);
+    auto mapFormat = [&](std::uint32_t f) {
+        if (f >= b.formats.size()) return 0u;
+        if (b.source == this) return f;
+        if (formatMap[f] == UINT32_MAX) formatMap[f] = data.FormatIndex(b.formats[f]);
+        return formatMap[f];
+    };
+    for (int r = row1; r <= row2; ++r) {
+        const int ir = (r - row1) % b.rows;
+        for (int c = col1; c <= col2; ++c) {
+            const int ic = (c - col1) % b.cols;
+            const CellBlock::Item& item = b.At(ir, ic);
+            formula::FormulaPtr f;
+            if (formulas && item.formula)
+                f = Transplant(b, item.formula, b.srcRow1 + ir, b.srcCol1 + ic, {sheet, r, c});
+            SetContent(sheet, r, c, item.value, std::move(f));
+            if (formats) SetFormatIndex(sheet, r, c, mapFormat(item.format));
+            seeds.push_back(MakeKey(sheet, r, c));
+        }
+    }
+}
+
+}  // namespace corvanel

@@ -1,0 +1,125 @@
+#pragma once
+// The state behind a Book and the helpers its operations share (internal to the platform).
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/book.h"
+#include "platform/book_data.h"
+#include "platform/depgraph.h"
+
+namespace corvanel {
+
+// A rectangle of cells taken out of a book at one moment: what copies and the clipboard
+// carry. It keeps the source's sheet and book names so that its formulas can be re-read
+// against another book.
+struct CellBlock {
+    struct Item {
+        Value value;
+        formula::FormulaPtr formula;
+        std::uint32_t format = 0;  // into `formats`
+    };
+    int rows = 0, cols = 0;
+    int srcSheet = 1, srcRow1 = 1, srcCol1 = 1;
+    const void* source = nullptr;  // identity of the source book, never dereferenced
+    std::vector<Item> items;       // row by row
+    std::vector<CellFormat> formats;
+    std::vector<std::string> sheetNames, externalNames;
+
+    Item& At(int r, int c) { return items[std::size_t(r) * cols + c]; }
+    const Item& At(int r, int c) const { return items[std::size_t(r) * cols + c]; }
+};
+
+struct Clipboard::Content {
+    CellBlock block;
+    bool cut = false;
+};
+
+// Rows of one column by display text, for FindInRange. Kept up to date by writes once built.
+using ColumnTextIndex = std::unordered_map<std::string, std::vector<int>>;
+
+class BookImpl {
+public:
+    BookImpl();
+
+    BookData data;
+    BookNames names{data};
+    DepGraph graph;
+    std::map<std::string, const Book*> externals;  // by lower-case name
+    bool autoRecalc = true;
+    std::vector<CellKey> pending;                  // written while automatic recalc was off
+    bool pendingAll = false;                       // a structural edit while it was off
+    std::vector<std::vector<std::unique_ptr<ColumnTextIndex>>> findIndex;  // [sheet-1][col-1]
+
+    // ---- access, with bounds checked (std::out_of_range naming the bad coordinate) ----
+    void CheckSheet(int sheet) const;
+    void CheckCell(int sheet, int row, int col) const;
+    void CheckRange(int row1, int col1, int row2, int col2) const;
+    Sheet& SheetAt(int sheet);
+    const Sheet& SheetAt(int sheet) const;
+    Sheet& Active() { return SheetAt(data.activeSheet); }
+    const Sheet& Active() const { return SheetAt(data.activeSheet); }
+    const Cell* Find(int sheet, int row, int col) const {
+        return data.sheets[sheet - 1].Find(row, col);
+    }
+    formula::CellPos Pos(int sheet, int row, int col) const { return {sheet, row, col}; }
+
+    // ---- writes that keep the graph and the find index right; none recalculates ----
+    // Replaces the content (value, formula) of a cell; its format stays.
+    void SetContent(int sheet, int row, int col, Value value, formula::FormulaPtr f);
+    // Replaces the whole cell, format included (an empty default cell disappears).
+    void SetWholeCell(int sheet, int row, int col, Cell cell);
+    void SetFormatIndex(int sheet, int row, int col, std::uint32_t format);
+    // Empties a rectangle of one sheet as `kind` says; appends the cells touched to `seeds`.
+    void ClearRect(int sheet, int row1, int col1, int row2, int col2, ClearKind kind,
+                   std::vector<CellKey>& seeds);
+
+    // ---- recalculation ----
+    // Cells whose content changed: their dependents are recalculated now (or later, when
+    // automatic recalculation is off). Formula cells among the seeds are evaluated too.
+    void Changed(const std::vector<CellKey>& seeds);
+    void Changed(int sheet, int row, int col) { Changed(std::vector<CellKey>{MakeKey(sheet, row, col)}); }
+    // After a structural edit: re-registers every formula, then recalculates the formulas
+    // that read `touched` areas, the formulas in `reparsed` and their dependents.
+    void Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed);
+    void RecalcAll();
+    void RebuildGraph();
+    void Register(int sheet, int row, int col, const formula::Formula& f);
+    Value ExternalValue(int book, int sheet, int row, int col) const;
+    const Book* BoundBook(int book) const;
+
+    // ---- find index ----
+    void DropFindIndex(int sheet);
+    void DropFindIndex(int sheet, int col1, int col2);
+    ColumnTextIndex& FindIndexOf(int sheet, int col);
+    void IndexChange(int sheet, int row, int col, const Value& before, const Value& after);
+
+    // ---- blocks ----
+    CellBlock Snapshot(int sheet, int row1, int col1, int row2, int col2) const;
+    // Writes a block over a target, repeating it when the target is larger; formulas move
+    // their relative references by the distance from their source cell. Appends the
+    // written cells to `seeds`.
+    void PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int row2, int col2,
+                    bool formulas, bool formats, std::vector<CellKey>& seeds);
+    formula::FormulaPtr Transplant(const CellBlock& b, const formula::FormulaPtr& f,
+                                   int srcRow, int srcCol, const formula::CellPos& to);
+
+private:
+    // Cells in an order where each comes after what it reads; cyclic[i] marks cycle members.
+    struct Plan {
+        std::vector<CellKey> order;
+        std::vector<char> cyclic;
+    };
+    Plan Order(const std::vector<CellKey>& nodes, const std::unordered_map<CellKey, int>& index) const;
+    void Evaluate(const Plan& plan);
+    // The whole book's order, kept while no formula is added or removed.
+    Plan fullPlan_;
+    std::uint64_t fullPlanVersion_ = UINT64_MAX;
+};
+
+// Lower-case ASCII copy, for names compared case-insensitively.
+std::string LowerAscii(std::string_view s);
+
+}  // namespace corvanel

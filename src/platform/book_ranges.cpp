@@ -1,0 +1,176 @@
+// Copying cells: the clipboard of the process, range copies between and within books,
+// fills and clears.
+#include <stdexcept>
+
+#include "platform/book_impl.h"
+
+namespace corvanel {
+
+// ---- Clipboard ------------------------------------------------------------------------
+
+Clipboard& Clipboard::Instance() {
+    static Clipboard clipboard;
+    return clipboard;
+}
+
+void Clipboard::Clear() { content.reset(); }
+bool Clipboard::IsEmpty() const { return !content; }
+void Clipboard::Wait(int) {}
+
+void Book::CopySelection() {
+    const CellRange r = Selection();
+    auto c = std::make_shared<Clipboard::Content>();
+    c->block = impl_->Snapshot(impl_->data.activeSheet, r.row1, r.col1, r.row2, r.col2);
+    Clipboard::Instance().content = std::move(c);
+}
+
+void Book::CutSelection() {
+    // The cells are emptied at once; a later Paste puts them back where the selection is then,
+    // with references to them following.
+    CopySelection();
+    Clipboard::Instance().content->cut = true;
+    const CellRange r = Selection();
+    std::vector<CellKey> seeds;
+    impl_->ClearRect(impl_->data.activeSheet, r.row1, r.col1, r.row2, r.col2, ClearKind::All, seeds);
+    impl_->Changed(seeds);
+}
+
+namespace {
+// The target of a paste: the selection when it is a whole number of copies of the block,
+// else the block's own size at the selection's corner.
+CellRange PasteTarget(const CellBlock& b, const CellRange& sel) {
+    const int rows = sel.row2 - sel.row1 + 1, cols = sel.col2 - sel.col1 + 1;
+    const int tr = rows % b.rows == 0 ? rows : b.rows;
+    const int tc = cols % b.cols == 0 ? cols : b.cols;
+    CellRange t{sel.row1, sel.col1, sel.row1 + tr - 1, sel.col1 + tc - 1};
+    if (t.row2 > formula::kMaxRows || t.col2 > formula::kMaxCols)
+        throw std::out_of_range("The clipboard does not fit on the sheet at " +
+                                formula::A1(sel.row1, sel.col1));
+    return t;
+}
+}  // namespace
+
+void Book::Paste() {
+    auto content = Clipboard::Instance().content;
+    if (!content) return;
+    const CellBlock& b = content->block;
+    const int sheet = impl_->data.activeSheet;
+    const CellRange t = PasteTarget(b, Selection());
+    std::vector<CellKey> seeds;
+    if (content->cut) {
+        // A move: the cells keep their references, except those into the block itself, and
+        // formulas elsewhere that pointed at the cut cells follow them.
+        CellBlock moved = b;
+        const formula::Move m{0, b.srcSheet, b.srcRow1, b.srcCol1, b.srcRow1 + b.rows - 1,
+                              b.srcCol1 + b.cols - 1, t.row1 - b.srcRow1, t.col1 - b.srcCol1};
+        const bool sameBook = b.source == impl_.get();
+        for (auto& item : moved.items)
+            if (item.formula) item.formula = formula::ApplyMove(item.formula, b.srcSheet, m);
+        // Placed without offsetting: the references are already where they belong.
+        moved.srcRow1 = t.row1;
+        moved.srcCol1 = t.col1;
+        impl_->PlaceBlock(moved, sheet, t.row1, t.col1, t.row1 + b.rows - 1, t.col1 + b.cols - 1,
+                          true, true, seeds);
+        std::vector<CellKey> changed;
+        if (sameBook) {
+            for (int s = 1; s <= SheetCount(); ++s)
+                for (int c = 1; c <= formula::kMaxCols; ++c)
+                    for (auto& [row, cell] : impl_->data.sheets[s - 1].columns[c - 1]) {
+                        if (!cell.formula) continue;
+                        if (s == sheet && row >= t.row1 && row < t.row1 + b.rows && c >= t.col1 &&
+                            c < t.col1 + b.cols)
+                            continue;  // just placed
+                        auto f = formula::ApplyMove(cell.formula, s, m);
+                        if (f != cell.formula) {
+                            cell.formula = std::move(f);
+                            changed.push_back(MakeKey(s, row, c));
+                        }
+                    }
+        }
+        Clipboard::Instance().Clear();
+        changed.insert(changed.end(), seeds.begin(), seeds.end());
+        impl_->Restructured({}, std::move(changed));
+        return;
+    }
+    impl_->PlaceBlock(b, sheet, t.row1, t.col1, t.row2, t.col2, true, true, seeds);
+    impl_->Changed(seeds);
+}
+
+void Book::PasteValues() {
+    auto content = Clipboard::Instance().content;
+    if (!content) return;
+    const CellRange t = PasteTarget(content->block, Selection());
+    std::vector<CellKey> seeds;
+    impl_->PlaceBlock(content->block, impl_->data.activeSheet, t.row1, t.col1, t.row2, t.col2,
+                      false, false, seeds);
+    impl_->Changed(seeds);
+}
+
+void Book::PasteWithFormats() {
+    auto content = Clipboard::Instance().content;
+    if (!content) return;
+    const CellRange t = PasteTarget(content->block, Selection());
+    std::vector<CellKey> seeds;
+    impl_->PlaceBlock(content->block, impl_->data.activeSheet, t.row1, t.col1, t.row2, t.col2,
+                      false, true, seeds);
+    impl_->Changed(seeds);
+}
+
+// ---- Clearing -------------------------------------------------------------------------
+
+void Book::ClearSelection(ClearKind kind) {
+    const CellRange r = Selection();
+    ClearRange(r.row1, r.col1, r.row2, r.col2, kind);
+}
+
+void Book::ClearRange(int row1, int col1, int row2, int col2, ClearKind kind) {
+    impl_->CheckRange(row1, col1, row2, col2);
+    std::vector<CellKey> seeds;
+    impl_->ClearRect(impl_->data.activeSheet, row1, col1, row2, col2, kind, seeds);
+    impl_->Changed(seeds);
+}
+
+// ---- Copies and fills -----------------------------------------------------------------
+
+void Book::CopyRange(int dstRow1, int dstCol1, int dstRow2, int dstCol2, int srcRow1,
+                     int srcCol1, int srcRow2, int srcCol2) {
+    const int sheet = impl_->data.activeSheet;
+    CopyRangeFrom(sheet, dstRow1, dstCol1, dstRow2, dstCol2, *this, sheet, srcRow1, srcCol1,
+                  srcRow2, srcCol2);
+}
+
+void Book::CopyRangeFrom(int dstSheet, int dstRow1, int dstCol1, int dstRow2, int dstCol2,
+                         const Book& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2,
+                         int srcCol2) {
+    impl_->CheckSheet(dstSheet);
+    impl_->CheckRange(dstRow1, dstCol1, dstRow2, dstCol2);
+    src.impl_->CheckSheet(srcSheet);
+    src.impl_->CheckRange(srcRow1, srcCol1, srcRow2, srcCol2);
+    // A snapshot first, so that a source overlapping the target is copied as it was.
+    const CellBlock b = src.impl_->Snapshot(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
+    std::vector<CellKey> seeds;
+    impl_->PlaceBlock(b, dstSheet, dstRow1, dstCol1, dstRow2, dstCol2, true, true, seeds);
+    impl_->Changed(seeds);
+}
+
+void Book::FillDown(int row1, int col1, int row2, int col2) {
+    impl_->CheckRange(row1, col1, row2, col2);
+    if (row2 > row1) CopyRange(row1 + 1, col1, row2, col2, row1, col1, row1, col2);
+}
+
+void Book::FillRight(int row1, int col1, int row2, int col2) {
+    impl_->CheckRange(row1, col1, row2, col2);
+    if (col2 > col1) CopyRange(row1, col1 + 1, row2, col2, row1, col1, row2, col1);
+}
+
+void Book::FillDown() {
+    const CellRange r = Selection();
+    FillDown(r.row1, r.col1, r.row2, r.col2);
+}
+
+void Book::FillRight() {
+    const CellRange r = Selection();
+    FillRight(r.row1, r.col1, r.row2, r.col2);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,297 @@
+// Recalculation: the cells that depend on a change, put in dependency order (Tarjan's
+// strongly connected components, iteratively, so a chain of any length cannot exhaust the
+// stack) and evaluated once each. A component of more than one cell, or a cell reading
+// itself, is a cycle: each of its cells gets Err:522.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "platform/book_impl.h"
+
+namespace corvanel {
+
+namespace {
+
+bool InSheet(const BookData& d, int sheet, int row, int col) {
+    return sheet >= 1 && sheet <= int(d.sheets.size()) && row >= 1 &&
+           row <= formula::kMaxRows && col >= 1 && col <= formula::kMaxCols;
+}
+
+Value ValueIn(const BookData& d, int sheet, int row, int col) {
+    if (!InSheet(d, sheet, row, col)) return Value::Error(ErrorCode::Ref);
+    const Cell* c = d.sheets[sheet - 1].Find(row, col);
+    return c ? c->value : Value{};
+}
+
+void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int col2,
+                const std::function<bool(int, int, const Value&)>& fn) {
+    if (sheet < 1 || sheet > int(d.sheets.size())) return;
+    row1 = std::max(row1, 1);
+    col1 = std::max(col1, 1);
+    row2 = std::min(row2, formula::kMaxRows);
+    col2 = std::min(col2, formula::kMaxCols);
+    if (row1 > row2 || col1 > col2) return;
+    const Sheet& s = d.sheets[sheet - 1];
+    if (col1 == col2) {
+        const Column& column = s.columns[col1 - 1];
+        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it)
+            if (!it->second.value.IsEmpty() && !fn(it->first, col1, it->second.value)) return;
+        return;
+    }
+    if (long(row2 - row1 + 1) * (col2 - col1 + 1) <= 64) {
+        for (int r = row1; r <= row2; ++r)
+            for (int c = col1; c <= col2; ++c) {
+                const Cell* cell = s.Find(r, c);
+                if (cell && !cell->value.IsEmpty() && !fn(r, c, cell->value)) return;
+            }
+        return;
+    }
+    // Row by row across the columns: merge the columns' row orders.
+    struct Cursor {
+        Column::const_iterator it, end;
+        int col;
+    };
+    std::vector<Cursor> cursors;
+    for (int c = col1; c <= col2; ++c) {
+        const Column& column = s.columns[c - 1];
+        auto it = column.lower_bound(row1);
+        auto end = column.upper_bound(row2);
+        if (it != end) cursors.push_back({it, end, c});
+    }
+    while (!cursors.empty()) {
+        int row = formula::kMaxRows + 1;
+        for (const Cursor& k : cursors) row = std::min(row, k.it->first);
+        for (Cursor& k : cursors) {
+            if (k.it->first != row) continue;
+            if (!k.it->second.value.IsEmpty() && !fn(row, k.col, k.it->second.value)) return;
+            ++k.it;
+        }
+        std::erase_if(cursors, [](const Cursor& k) { return k.it == k.end; });
+    }
+}
+
+class BookEval final : public formula::EvalContext {
+public:
+    explicit BookEval(const BookImpl& b) : b_(b) {}
+    Value CellValue(int book, int sheet, int row, int col) override {
+        if (book == 0) return ValueIn(b_.data, sheet, row, col);
+        return b_.ExternalValue(book, sheet, row, col);
+    }
+    void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
+                     const std::function<bool(int, int, const Value&)>& fn) override {
+        if (book == 0) return VisitCells(b_.data, sheet, row1, col1, row2, col2, fn);
+        if (const Book* other = b_.BoundBook(book))
+            VisitCells(other->Data(), sheet, row1, col1, row2, col2, fn);
+    }
+    bool BookBound(int book) override { return book == 0 || b_.BoundBook(book) != nullptr; }
+    int ExternalSheet(int book, std::string_view sheetName) {
+        const Book* other = b_.BoundBook(book);
+        return other ? other->FindSheet(sheetName) : 0;
+    }
+    double Today() override {
+        if (today_ < 0) {
+            std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            using namespace std::chrono;
+            const sys_days day{year{local.tm_year + 1900} / month{unsigned(local.tm_mon + 1)} /
+                               unsigned(local.tm_mday)};
+            const sys_days base{year{1899} / December / 30};
+            today_ = double((day - base).count());
+        }
+        return today_;
+    }
+private:
+    const BookImpl& b_;
+    double today_ = -1;
+};
+
+}  // namespace
+
+const Book* BookImpl::BoundBook(int book) const {
+    if (book < 1 || book > int(data.externalNames.size())) return nullptr;
+    auto it = externals.find(LowerAscii(data.externalNames[book - 1]));
+    return it == externals.end() ? nullptr : it->second;
+}
+
+Value BookImpl::ExternalValue(int book, int sheet, int row, int col) const {
+    const Book* other = BoundBook(book);
+    if (!other) return Value::Error(ErrorCode::Ref);
+    return ValueIn(other->Data(), sheet, row, col);
+}
+
+void BookImpl::Changed(const std::vector<CellKey>& seeds) {
+    if (seeds.empty()) return;
+    if (!autoRecalc) {
+        pending.insert(pending.end(), seeds.begin(), seeds.end());
+        return;
+    }
+    std::unordered_map<CellKey, int> index;
+    std::vector<CellKey> nodes, work, deps;
+    auto add = [&](CellKey k) {
+        if (index.emplace(k, int(nodes.size())).second) {
+            nodes.push_back(k);
+            work.push_back(k);
+        }
+    };
+    for (CellKey k : seeds) {
+        if (graph.Has(k)) {
+            add(k);
+        } else {
+            deps.clear();
+            graph.Dependents(k, deps);
+            for (CellKey d : deps) add(d);
+        }
+    }
+    while (!work.empty()) {
+        const CellKey k = work.back();
+        work.pop_back();
+        deps.clear();
+        graph.Dependents(k, deps);
+        for (CellKey d : deps) add(d);
+    }
+    Evaluate(Order(nodes, index));
+}
+
+void BookImpl::RecalcAll() {
+    if (fullPlanVersion_ != graph.Version()) {
+        std::vector<CellKey> nodes;
+        graph.AllFormulas(nodes);
+        std::unordered_map<CellKey, int> index;
+        index.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], int(i));
+        fullPlan_ = Order(nodes, index);
+        fullPlanVersion_ = graph.Version();
+    }
+    Evaluate(fullPlan_);
+    pending.clear();
+    pendingAll = false;
+}
+
+BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes,
+                               const std::unordered_map<CellKey, int>& index) const {
+    Plan plan;
+    const int n = int(nodes.size());
+    if (n == 0) return plan;
+    // Edges from each cell to the cells that read it, as flat arrays.
+    std::vector<int> first(n + 1), edges;
+    std::vector<char> selfLoop(n, 0);
+    std::vector<CellKey> deps;
+    for (int i = 0; i < n; ++i) {
+        first[i] = int(edges.size());
+        deps.clear();
+        graph.Dependents(nodes[i], deps);
+        for (CellKey d : deps) {
+            auto it = index.find(d);
+            if (it == index.end()) continue;
+            if (it->second == i) selfLoop[i] = 1;
+            edges.push_back(it->second);
+        }
+    }
+    first[n] = int(edges.size());
+
+    // Tarjan without recursion. Components complete dependents-first.
+    std::vector<int> num(n, -1), low(n, 0), stack, members, ends;
+    std::vector<char> onStack(n, 0);
+    std::vector<std::pair<int, int>> calls;  // node, next edge
+    members.reserve(n);
+    int counter = 0;
+    for (int root = 0; root < n; ++root) {
+        if (num[root] != -1) continue;
+        num[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = 1;
+        calls.emplace_back(root, first[root]);
+        while (!calls.empty()) {
+            const int v = calls.back().first;
+            const int e = calls.back().second;
+            if (e < first[v + 1]) {
+                calls.back().second = e + 1;
+                const int w = edges[e];
+                if (num[w] == -1) {
+                    num[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    calls.emplace_back(w, first[w]);
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], num[w]);
+                }
+                continue;
+            }
+            if (low[v] == num[v]) {
+                int w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = 0;
+                    members.push_back(w);
+                } while (w != v);
+                ends.push_back(int(members.size()));
+            }
+            calls.pop_back();
+            if (!calls.empty()) {
+                const int p = calls.back().first;
+                low[p] = std::min(low[p], low[v]);
+            }
+        }
+    }
+
+    plan.order.reserve(n);
+    plan.cyclic.reserve(n);
+    for (int g = int(ends.size()) - 1; g >= 0; --g) {
+        const int begin = g == 0 ? 0 : ends[g - 1];
+        const int end = ends[g];
+        const bool cycle = end - begin > 1 || selfLoop[members[begin]];
+        for (int m = begin; m < end; ++m) {
+            plan.order.push_back(nodes[members[m]]);
+            plan.cyclic.push_back(cycle);
+        }
+    }
+    return plan;
+}
+
+void BookImpl::Evaluate(const Plan& plan) {
+    BookEval ctx(*this);
+    for (std::size_t i = 0; i < plan.order.size(); ++i) {
+        const CellKey k = plan.order[i];
+        const int sheet = KeySheet(k), row = KeyRow(k), col = KeyCol(k);
+        Column& column = data.sheets[sheet - 1].columns[col - 1];
+        auto it = column.find(row);
+        if (it == column.end() || !it->second.formula) continue;
+        Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
+                                 : formula::Evaluate(*it->second.formula, {sheet, row, col}, ctx);
+        IndexChange(sheet, row, col, it->second.value, v);
+        it->second.value = std::move(v);
+    }
+}
+
+void BookImpl::RebuildGraph() {
+    graph.Clear();
+    for (int s = 1; s <= int(data.sheets.size()); ++s)
+        for (int c = 1; c <= formula::kMaxCols; ++c)
+            for (const auto& [row, cell] : data.sheets[s - 1].columns[c - 1])
+                if (cell.formula) Register(s, row, c, *cell.formula);
+}
+
+void BookImpl::Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed) {
+    RebuildGraph();
+    if (!autoRecalc) {
+        pendingAll = true;
+        return;
+    }
+    for (const SheetRect& r : touched) {
+        graph.DependentsOfRect(r, reparsed);
+        // Formula cells that now stand inside the area are recalculated too.
+        const Sheet& s = data.sheets[r.sheet - 1];
+        for (int c = r.col1; c <= r.col2; ++c) {
+            const Column& column = s.columns[c - 1];
+            for (auto it = column.lower_bound(r.row1); it != column.end() && it->first <= r.row2; ++it)
+                if (it->second.formula) reparsed.push_back(MakeKey(r.sheet, it->first, c));
+        }
+    }
+    std::sort(reparsed.begin(), reparsed.end());
+    reparsed.erase(std::unique(reparsed.begin(), reparsed.end()), reparsed.end());
+    Changed(reparsed);
+}
+
+}  // namespace corvanel

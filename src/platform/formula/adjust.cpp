@@ -1,0 +1,161 @@
+// Reference adjustment when cells are copied, shifted, moved or sheets renumbered.
+// Each adjuster first checks whether any reference changes, so that a formula untouched
+// by an operation costs no copy and keeps its pointer.
+#include <algorithm>
+
+#include "platform/formula/formula.h"
+
+namespace corvanel::formula {
+
+namespace {
+
+template <class Fn>
+void Walk(const Node& n, Fn& fn) {
+    if (n.kind == NodeKind::Ref) fn(n.ref);
+    for (const Node& a : n.args) Walk(a, fn);
+}
+
+template <class Fn>
+void WalkMut(Node& n, Fn& fn) {
+    if (n.kind == NodeKind::Ref) fn(n.ref);
+    for (Node& a : n.args) WalkMut(a, fn);
+}
+
+// fn(Reference&) adjusts one reference and says whether it changed.
+template <class Fn>
+FormulaPtr Transform(const FormulaPtr& f, Fn fn) {
+    if (!f) return f;
+    bool any = false;
+    auto probe = [&](const Reference& r) {
+        if (any) return;
+        Reference c = r;
+        any = fn(c);
+    };
+    Walk(f->root, probe);
+    if (!any) return f;
+    auto copy = std::make_shared<Formula>(*f);
+    auto apply = [&](Reference& r) { fn(r); };
+    WalkMut(copy->root, apply);
+    return copy;
+}
+
+// Keeps row1 <= row2 and col1 <= col2, each corner with its own $ flags.
+void Normalise(Reference& r) {
+    if (r.row1 > r.row2) std::swap(r.row1, r.row2), std::swap(r.absRow1, r.absRow2);
+    if (r.col1 > r.col2) std::swap(r.col1, r.col2), std::swap(r.absCol1, r.absCol2);
+}
+
+bool OnSheet(const Reference& r) {
+    return r.row1 >= 1 && r.row2 <= kMaxRows && r.col1 >= 1 && r.col2 <= kMaxCols &&
+           r.row1 <= kMaxRows && r.col1 <= kMaxCols && r.row2 >= 1 && r.col2 >= 1;
+}
+
+bool Invalidate(Reference& r) {
+    r.invalid = true;
+    return true;
+}
+
+// Insert (count > 0) or delete (count < 0) of lines start.. on the span [p1, p2].
+// Returns false when the span lies wholly in deleted lines.
+bool ShiftSpan(int& p1, int& p2, int start, int count, int max) {
+    if (count > 0) {
+        if (p1 >= start) p1 += count, p2 += count;
+        else if (p2 >= start) p2 += count;
+        if (p1 > max) return false;
+        p2 = std::min(p2, max);
+        return true;
+    }
+    int n = -count, end = start + n - 1;
+    if (p2 < start) return true;
+    if (p1 > end) {
+        p1 -= n, p2 -= n;
+        return true;
+    }
+    if (p1 >= start && p2 <= end) return false;
+    int np1 = p1 < start ? p1 : start;
+    int np2 = p2 > end ? p2 - n : start - 1;
+    p1 = np1, p2 = np2;
+    return true;
+}
+
+}  // namespace
+
+void VisitReferences(const Formula& f, const std::function<void(const Reference&)>& fn) {
+    auto call = [&fn](const Reference& r) { fn(r); };
+    Walk(f.root, call);
+}
+
+FormulaPtr Offset(const FormulaPtr& f, int dRow, int dCol) {
+    if (dRow == 0 && dCol == 0) return f;
+    return Transform(f, [dRow, dCol](Reference& r) {
+        if (r.invalid) return false;
+        Reference before = r;
+        if (!r.wholeColumns) {
+            if (!r.absRow1) r.row1 += dRow;
+            if (!r.absRow2) r.row2 += dRow;
+        }
+        if (!r.wholeRows) {
+            if (!r.absCol1) r.col1 += dCol;
+            if (!r.absCol2) r.col2 += dCol;
+        }
+        if (!OnSheet(r)) {
+            r = before;
+            return Invalidate(r);
+        }
+        Normalise(r);
+        return r.row1 != before.row1 || r.row2 != before.row2 || r.col1 != before.col1 ||
+               r.col2 != before.col2;
+    });
+}
+
+FormulaPtr ApplyShift(const FormulaPtr& f, int formulaSheet, const Shift& s) {
+    if (s.count == 0 || s.book != 0) return f;  // other books' sheets are not ours to track
+    return Transform(f, [formulaSheet, &s](Reference& r) {
+        if (r.invalid || r.book != 0 || r.sheet < 0) return false;
+        if ((r.sheet == 0 ? formulaSheet : r.sheet) != s.sheet) return false;
+        // Main axis: the lines that move; other axis: the band that moves with them.
+        bool rows = s.rows;
+        if (rows ? r.wholeColumns : r.wholeRows) return false;
+        int o1 = rows ? r.col1 : r.row1, o2 = rows ? r.col2 : r.row2;
+        if (o1 < s.otherFrom || o2 > s.otherTo) return false;
+        int& p1 = rows ? r.row1 : r.col1;
+        int& p2 = rows ? r.row2 : r.col2;
+        int b1 = p1, b2 = p2;
+        if (!ShiftSpan(p1, p2, s.start, s.count, rows ? kMaxRows : kMaxCols)) {
+            p1 = b1, p2 = b2;
+            return Invalidate(r);
+        }
+        return p1 != b1 || p2 != b2;
+    });
+}
+
+FormulaPtr ApplyMove(const FormulaPtr& f, int formulaSheet, const Move& m) {
+    if ((m.dRow == 0 && m.dCol == 0) || m.book != 0) return f;
+    return Transform(f, [formulaSheet, &m](Reference& r) {
+        if (r.invalid || r.book != 0 || r.sheet < 0) return false;
+        if ((r.sheet == 0 ? formulaSheet : r.sheet) != m.sheet) return false;
+        if (r.row1 < m.row1 || r.row2 > m.row2 || r.col1 < m.col1 || r.col2 > m.col2) return false;
+        if ((r.wholeColumns && m.dRow != 0) || (r.wholeRows && m.dCol != 0)) return false;
+        Reference before = r;
+        r.row1 += m.dRow, r.row2 += m.dRow, r.col1 += m.dCol, r.col2 += m.dCol;
+        if (!OnSheet(r)) {
+            r = before;
+            return Invalidate(r);
+        }
+        return true;
+    });
+}
+
+FormulaPtr RenumberSheets(const FormulaPtr& f, int formulaSheet, const std::vector<int>& newIndex) {
+    (void)formulaSheet;  // references to the formula's own sheet (sheet 0) move with it
+    return Transform(f, [&newIndex](Reference& r) {
+        if (r.invalid || r.book != 0 || r.sheet <= 0 || std::size_t(r.sheet) >= newIndex.size()) return false;
+        int n = newIndex[std::size_t(r.sheet)];
+        if (n == r.sheet) return false;
+        if (n <= 0) return Invalidate(r);
+        r.sheet = n;
+        return true;
+    });
+}
+
+}  // namespace corvanel::formula

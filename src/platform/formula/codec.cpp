@@ -1,0 +1,210 @@
+// Binary form of a compiled formula, for saved books:
+//   byte 1 (format version), then the root node. A node is its kind byte and then:
+//   Number: 8-byte IEEE double, little-endian; Text: varint length + UTF-8 bytes;
+//   Bool, Error: one byte; Ref: flag byte, varint book, zigzag sheet, varints row1 col1
+//   row2 col2, varint length + sheet text; Function: name as Text, varint argument count,
+//   the arguments; operators: their operands. Functions are stored by name so that the
+//   table can grow between versions.
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/formula/functions.h"
+
+namespace corvanel::formula {
+
+namespace {
+
+constexpr unsigned char kVersion = 1;
+constexpr int kMaxDepth = 1100;
+
+enum RefFlag : unsigned char {
+    kAbsRow1 = 1, kAbsCol1 = 2, kAbsRow2 = 4, kAbsCol2 = 8,
+    kIsArea = 16, kWholeColumns = 32, kWholeRows = 64, kInvalid = 128
+};
+
+int OperandCount(NodeKind k) {
+    switch (k) {
+    case NodeKind::Number: case NodeKind::Text: case NodeKind::Bool: case NodeKind::Error:
+    case NodeKind::Ref: case NodeKind::Missing: return 0;
+    case NodeKind::Negate: case NodeKind::Plus: case NodeKind::Percent: case NodeKind::Paren: return 1;
+    case NodeKind::Function: return -1;
+    default: return 2;
+    }
+}
+
+void PutVarint(std::string& out, unsigned long long v) {
+    while (v >= 0x80) {
+        out += char((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    out += char(v);
+}
+
+void PutText(std::string& out, const std::string& s) {
+    PutVarint(out, s.size());
+    out += s;
+}
+
+void EncodeNode(const Node& n, std::string& out) {
+    out += char(n.kind);
+    switch (n.kind) {
+    case NodeKind::Number: {
+        auto bits = std::bit_cast<unsigned long long>(n.number);
+        for (int i = 0; i < 8; ++i) out += char((bits >> (8 * i)) & 0xFF);
+        return;
+    }
+    case NodeKind::Text: PutText(out, n.text); return;
+    case NodeKind::Bool: out += char(n.boolean ? 1 : 0); return;
+    case NodeKind::Error: out += char(n.error); return;
+    case NodeKind::Ref: {
+        const Reference& r = n.ref;
+        unsigned char flags = (r.absRow1 ? kAbsRow1 : 0) | (r.absCol1 ? kAbsCol1 : 0) |
+                              (r.absRow2 ? kAbsRow2 : 0) | (r.absCol2 ? kAbsCol2 : 0) |
+                              (r.isArea ? kIsArea : 0) | (r.wholeColumns ? kWholeColumns : 0) |
+                              (r.wholeRows ? kWholeRows : 0) | (r.invalid ? kInvalid : 0);
+        out += char(flags);
+        PutVarint(out, unsigned(r.book));
+        PutVarint(out, r.sheet >= 0 ? 2ull * unsigned(r.sheet) : 2ull * unsigned(-r.sheet) - 1);
+        PutVarint(out, unsigned(r.row1));
+        PutVarint(out, unsigned(r.col1));
+        PutVarint(out, unsigned(r.row2));
+        PutVarint(out, unsigned(r.col2));
+        PutText(out, r.sheetText);
+        return;
+    }
+    case NodeKind::Function:
+        PutText(out, n.text);
+        PutVarint(out, n.args.size());
+        break;
+    default: break;
+    }
+    for (const Node& a : n.args) EncodeNode(a, out);
+}
+
+class Reader {
+public:
+    Reader(const char* data, std::size_t size) : p_(reinterpret_cast<const unsigned char*>(data)), size_(size) {}
+
+    [[noreturn]] static void Fail(const char* what) {
+        throw std::runtime_error(std::string("Damaged formula data: ") + what);
+    }
+    unsigned char Byte() {
+        if (pos_ >= size_) Fail("unexpected end");
+        return p_[pos_++];
+    }
+    unsigned long long Varint() {
+        unsigned long long v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            unsigned char b = Byte();
+            v |= (unsigned long long)(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        Fail("bad number");
+    }
+    int Int(long long lo, long long hi) {
+        unsigned long long v = Varint();
+        if (v > (unsigned long long)hi || (long long)v < lo) Fail("value out of range");
+        return int(v);
+    }
+    std::string Text() {
+        unsigned long long n = Varint();
+        if (n > size_ - pos_) Fail("text past the end");
+        std::string s(reinterpret_cast<const char*>(p_ + pos_), std::size_t(n));
+        pos_ += std::size_t(n);
+        return s;
+    }
+    std::size_t Remaining() const { return size_ - pos_; }
+    std::size_t Used() const { return pos_; }
+
+    void ReadNode(Node& n, int depth, bool& isVolatile) {
+        if (depth > kMaxDepth) Fail("nested too deeply");
+        unsigned char k = Byte();
+        if (k > static_cast<unsigned char>(NodeKind::Paren)) Fail("unknown node");
+        n.kind = NodeKind(k);
+        switch (n.kind) {
+        case NodeKind::Number: {
+            unsigned long long bits = 0;
+            for (int i = 0; i < 8; ++i) bits |= (unsigned long long)Byte() << (8 * i);
+            n.number = std::bit_cast<double>(bits);
+            if (n.number != n.number || n.number - n.number != 0) Fail("number not finite");
+            break;
+        }
+        case NodeKind::Text: n.text = Text(); break;
+        case NodeKind::Bool: {
+            unsigned char b = Byte();
+            if (b > 1) Fail("bad boolean");
+            n.boolean = b == 1;
+            break;
+        }
+        case NodeKind::Error: {
+            unsigned char e = Byte();
+            if (e < 1 || e > static_cast<unsigned char>(ErrorCode::Circular)) Fail("bad error value");
+            n.error = ErrorCode(e);
+            break;
+        }
+        case NodeKind::Ref: ReadRef(n.ref); break;
+        default: break;
+        }
+        int count = OperandCount(n.kind);
+        if (n.kind == NodeKind::Function) {
+            n.text = Text();
+            n.function = FindFunction(n.text);
+            unsigned long long argc = Varint();
+            if (argc > 255 || argc > Remaining()) Fail("bad argument count");
+            count = int(argc);
+            if (n.function >= 0) {
+                const FunctionDef& d = FunctionDefs()[std::size_t(n.function)];
+                if (count < d.minArgs || (d.maxArgs >= 0 && count > d.maxArgs)) Fail("wrong argument count");
+                if (d.isVolatile) isVolatile = true;
+            }
+        }
+        n.args.resize(std::size_t(count));
+        for (Node& a : n.args) ReadNode(a, depth + 1, isVolatile);
+    }
+
+    void ReadRef(Reference& r) {
+        unsigned char flags = Byte();
+        r.absRow1 = flags & kAbsRow1, r.absCol1 = flags & kAbsCol1;
+        r.absRow2 = flags & kAbsRow2, r.absCol2 = flags & kAbsCol2;
+        r.isArea = flags & kIsArea, r.wholeColumns = flags & kWholeColumns;
+        r.wholeRows = flags & kWholeRows, r.invalid = flags & kInvalid;
+        r.book = Int(0, 1 << 20);
+        unsigned long long z = Varint();
+        if (z > (1u << 21)) Fail("bad sheet");
+        r.sheet = (z & 1) ? -int((z + 1) / 2) : int(z / 2);
+        if (r.sheet < -1) Fail("bad sheet");
+        r.row1 = Int(1, kMaxRows);
+        r.col1 = Int(1, kMaxCols);
+        r.row2 = Int(1, kMaxRows);
+        r.col2 = Int(1, kMaxCols);
+        if (r.row1 > r.row2 || r.col1 > r.col2) Fail("bad area");
+        if (!r.isArea && (r.row1 != r.row2 || r.col1 != r.col2)) Fail("bad cell");
+        r.sheetText = Text();
+    }
+
+private:
+    const unsigned char* p_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+void Encode(const Formula& f, std::string& out) {
+    out += char(kVersion);
+    EncodeNode(f.root, out);
+}
+
+FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used) {
+    Reader in(data, size);
+    if (in.Byte() != kVersion) Reader::Fail("unknown version");
+    auto f = std::make_shared<Formula>();
+    bool isVolatile = false;
+    in.ReadNode(f->root, 0, isVolatile);
+    f->isVolatile = isVolatile;
+    used = in.Used();
+    return f;
+}
+
+}  // namespace corvanel::formula

@@ -1,0 +1,248 @@
+// Scalar evaluation: operators, coercion, references with implicit intersection.
+#include "platform/formula/eval.h"
+
+#include <cmath>
+
+#include "platform/formula/functions.h"
+#include "platform/formula/textutil.h"
+
+namespace corvanel::formula {
+
+namespace {
+constexpr double k2Pow44 = 1.0 / 17592186044416.0;          // 2^-44
+constexpr double k2Pow48 = 1.0 / (16777216.0 * 16777216.0);  // 2^-48
+}  // namespace
+
+ErrorCode ToNumber(const Value& v, double& out) {
+    switch (v.kind) {
+    case ValueKind::Number: out = v.number; return ErrorCode::None;
+    case ValueKind::Empty: out = 0; return ErrorCode::None;
+    case ValueKind::Bool: out = v.boolean ? 1 : 0; return ErrorCode::None;
+    case ValueKind::Text: return TextToNumber(v.text, out) ? ErrorCode::None : ErrorCode::Value;
+    case ValueKind::Error: return v.error;
+    }
+    return ErrorCode::Value;
+}
+
+ErrorCode ToString(const Value& v, std::string& out) {
+    if (v.kind == ValueKind::Error) return v.error;
+    if (v.kind == ValueKind::Text) out = v.text;
+    else out = ValueToText(v);
+    return ErrorCode::None;
+}
+
+ErrorCode ToBool(const Value& v, bool& out) {
+    switch (v.kind) {
+    case ValueKind::Number: out = v.number != 0; return ErrorCode::None;
+    case ValueKind::Empty: out = false; return ErrorCode::None;
+    case ValueKind::Bool: out = v.boolean; return ErrorCode::None;
+    case ValueKind::Text:
+        if (EqualNoCase(v.text, "TRUE")) out = true;
+        else if (EqualNoCase(v.text, "FALSE")) out = false;
+        else return ErrorCode::Value;
+        return ErrorCode::None;
+    case ValueKind::Error: return v.error;
+    }
+    return ErrorCode::Value;
+}
+
+double ApproxAdd(double a, double b) {
+    double s = a + b;
+    if (((a < 0 && b > 0) || (a > 0 && b < 0)) && std::fabs(s) < std::fabs(a) * k2Pow44) return 0.0;
+    return s;
+}
+
+double ApproxSub(double a, double b) {
+    double s = a - b;
+    if (((a < 0 && b < 0) || (a > 0 && b > 0)) && std::fabs(s) < std::fabs(a) * k2Pow44) return 0.0;
+    return s;
+}
+
+bool ApproxEqual(double a, double b) {
+    if (a == b) return true;
+    if (a == 0.0 || b == 0.0) return false;
+    double d = std::fabs(a - b);
+    return std::isfinite(d) && d < std::fabs(a) * k2Pow48 && d < std::fabs(b) * k2Pow48;
+}
+
+Value NumberResult(double v) {
+    if (!std::isfinite(v)) return Value::Error(ErrorCode::Num);
+    return Value::Number(v == 0.0 ? 0.0 : v);
+}
+
+void Summer::Add(double x) {
+    double t = sum_ + x;
+    if (std::fabs(sum_) >= std::fabs(x)) comp_ += (sum_ - t) + x;
+    else comp_ += (x - t) + sum_;
+    sum_ = t;
+    absSum_ += std::fabs(x);
+    ++count_;
+}
+
+double Summer::Total() const {
+    double t = sum_ + comp_;
+    // Terms that cancel in decimal leave only their representation error (at most
+    // 2^-53 of each term): show 0 as a spreadsheet does.
+    if (std::fabs(t) <= absSum_ * k2Pow48) return 0.0;
+    return t;
+}
+
+int CompareValues(const Value& a, const Value& b) {
+    auto rank = [](ValueKind k) { return k == ValueKind::Number ? 0 : k == ValueKind::Text ? 1 : 2; };
+    if (a.IsEmpty() && b.IsEmpty()) return 0;
+    if (a.IsEmpty() || b.IsEmpty()) {
+        const Value& other = a.IsEmpty() ? b : a;
+        int sign = a.IsEmpty() ? 1 : -1;  // compares (empty, other); flipped when empty is b
+        int c = 0;
+        switch (other.kind) {
+        case ValueKind::Number: c = ApproxEqual(0.0, other.number) ? 0 : (0.0 < other.number ? -1 : 1); break;
+        case ValueKind::Text: c = other.text.empty() ? 0 : -1; break;
+        case ValueKind::Bool: c = other.boolean ? -1 : 0; break;
+        default: c = 0;
+        }
+        return sign * c;
+    }
+    int ra = rank(a.kind), rb = rank(b.kind);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (a.kind) {
+    case ValueKind::Number:
+        if (ApproxEqual(a.number, b.number)) return 0;
+        return a.number < b.number ? -1 : 1;
+    case ValueKind::Text: return CompareNoCase(a.text, b.text);
+    case ValueKind::Bool: return int(a.boolean) - int(b.boolean);
+    default: return 0;
+    }
+}
+
+namespace {
+Value Power(double x, double y) {
+    if (x == 0 && y == 0) return Value::Error(ErrorCode::Num);
+    if (x == 0 && y < 0) return Value::Error(ErrorCode::Div0);
+    double r = std::pow(x, y);
+    if (std::isnan(r)) return Value::Error(ErrorCode::Num);
+    return NumberResult(r);
+}
+}  // namespace
+
+Value ApplyBinary(NodeKind k, const Value& a, const Value& b) {
+    if (a.IsError()) return a;
+    if (b.IsError()) return b;
+    switch (k) {
+    case NodeKind::Add: case NodeKind::Sub: case NodeKind::Mul: case NodeKind::Div: case NodeKind::Pow: {
+        double x, y;
+        if (ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return Value::Error(e);
+        if (ErrorCode e = ToNumber(b, y); e != ErrorCode::None) return Value::Error(e);
+        switch (k) {
+        case NodeKind::Add: return NumberResult(ApproxAdd(x, y));
+        case NodeKind::Sub: return NumberResult(ApproxSub(x, y));
+        case NodeKind::Mul: return NumberResult(x * y);
+        case NodeKind::Div:
+            if (y == 0) return Value::Error(ErrorCode::Div0);
+            return NumberResult(x / y);
+        default: return Power(x, y);
+        }
+    }
+    case NodeKind::Concat: {
+        std::string s = a.IsText() ? a.text : ValueToText(a);
+        s += b.IsText() ? b.text : ValueToText(b);
+        return Value::Text(std::move(s));
+    }
+    case NodeKind::Eq: return Value::Bool(CompareValues(a, b) == 0);
+    case NodeKind::Ne: return Value::Bool(CompareValues(a, b) != 0);
+    case NodeKind::Lt: return Value::Bool(CompareValues(a, b) < 0);
+    case NodeKind::Le: return Value::Bool(CompareValues(a, b) <= 0);
+    case NodeKind::Gt: return Value::Bool(CompareValues(a, b) > 0);
+    case NodeKind::Ge: return Value::Bool(CompareValues(a, b) >= 0);
+    default: return Value::Error(ErrorCode::Value);
+    }
+}
+
+Value ApplyUnary(NodeKind k, const Value& a) {
+    if (k == NodeKind::Plus) return a;
+    double x;
+    if (ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return Value::Error(e);
+    return NumberResult(k == NodeKind::Negate ? -x : x / 100.0);
+}
+
+const Node& Evaluator::Unwrap(const Node& n) {
+    const Node* p = &n;
+    while (p->kind == NodeKind::Paren) p = &p->args[0];
+    return *p;
+}
+
+ErrorCode Evaluator::Resolve(const Reference& r, Area& a) {
+    if (r.invalid) return ErrorCode::Ref;
+    a.book = r.book;
+    if (r.book > 0) {
+        if (!ctx.BookBound(r.book)) return ErrorCode::Ref;
+        a.sheet = ctx.ExternalSheet(r.book, r.sheetText);
+        if (a.sheet <= 0) return ErrorCode::Ref;
+    } else {
+        if (r.sheet < 0) return ErrorCode::Ref;
+        a.sheet = r.sheet == 0 ? at.sheet : r.sheet;
+    }
+    a.row1 = r.row1, a.col1 = r.col1, a.row2 = r.row2, a.col2 = r.col2;
+    return ErrorCode::None;
+}
+
+ErrorCode Evaluator::AreaOf(const Node& n, Area& a) {
+    const Node& u = Unwrap(n);
+    if (u.kind != NodeKind::Ref) return ErrorCode::Value;
+    return Resolve(u.ref, a);
+}
+
+ErrorCode Evaluator::Int(const Node& n, int& out) {
+    double x;
+    if (ErrorCode e = Num(n, x); e != ErrorCode::None) return e;
+    x = std::trunc(x);
+    if (!(x >= -2147483647.0 && x <= 2147483647.0)) return ErrorCode::Num;
+    out = int(x);
+    return ErrorCode::None;
+}
+
+Value Evaluator::RefValue(const Reference& r) {
+    Area a;
+    if (ErrorCode e = Resolve(r, a); e != ErrorCode::None) return Value::Error(e);
+    if (a.row1 == a.row2 && a.col1 == a.col2) return Cell(a, a.row1, a.col1);
+    // Implicit intersection: the cell of the area in the formula's row or column.
+    if (a.col1 == a.col2 && at.row >= a.row1 && at.row <= a.row2) return Cell(a, at.row, a.col1);
+    if (a.row1 == a.row2 && at.col >= a.col1 && at.col <= a.col2) return Cell(a, a.row1, at.col);
+    return Value::Error(ErrorCode::Value);
+}
+
+Value Evaluator::Eval(const Node& n) {
+    switch (n.kind) {
+    case NodeKind::Number: return Value::Number(n.number);
+    case NodeKind::Text: return Value::Text(n.text);
+    case NodeKind::Bool: return Value::Bool(n.boolean);
+    case NodeKind::Error: return Value::Error(n.error);
+    case NodeKind::Ref: return RefValue(n.ref);
+    case NodeKind::Missing: return Value();
+    case NodeKind::Paren: return Eval(n.args[0]);
+    case NodeKind::Negate: case NodeKind::Plus: case NodeKind::Percent:
+        return ApplyUnary(n.kind, Eval(n.args[0]));
+    case NodeKind::Function: {
+        const auto& defs = FunctionDefs();
+        if (n.function < 0 || std::size_t(n.function) >= defs.size()) return Value::Error(ErrorCode::Name);
+        const FunctionDef& d = defs[std::size_t(n.function)];
+        int count = int(n.args.size());
+        if (count < d.minArgs || (d.maxArgs >= 0 && count > d.maxArgs)) return Value::Error(ErrorCode::Value);
+        return d.handler(*this, n.args);
+    }
+    default: {
+        Value a = Eval(n.args[0]);
+        Value b = Eval(n.args[1]);
+        return ApplyBinary(n.kind, a, b);
+    }
+    }
+}
+
+Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx) {
+    Evaluator ev(at, ctx);
+    Value v = ev.Eval(f.root);
+    if (v.IsEmpty()) return Value::Number(0);
+    if (v.IsNumber()) return NumberResult(v.number);
+    return v;
+}
+
+}  // namespace corvanel::formula

@@ -1,0 +1,125 @@
+#pragma once
+// The evaluator as the function handlers see it: values of arguments with spreadsheet
+// coercion, areas of reference arguments, and their non-empty cells.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/formula/formula.h"
+
+namespace corvanel::formula {
+
+// A reference resolved against the formula's position: sheet never 0.
+struct Area {
+    int book = 0, sheet = 1;
+    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+    int Rows() const { return row2 - row1 + 1; }
+    int Cols() const { return col2 - col1 + 1; }
+    double Size() const { return double(Rows()) * Cols(); }
+};
+
+// A rectangular array of values (an area's cells or an operation over them), row by row.
+struct Matrix {
+    int rows = 1, cols = 1;
+    std::vector<Value> cells;
+    Value& At(int r, int c) { return cells[std::size_t(r) * cols + c]; }
+    const Value& At(int r, int c) const { return cells[std::size_t(r) * cols + c]; }
+};
+
+// Coercions: a number from empty (0), bool (0/1), number text; else #VALUE! or the error.
+ErrorCode ToNumber(const Value& v, double& out);
+ErrorCode ToString(const Value& v, std::string& out);
+ErrorCode ToBool(const Value& v, bool& out);
+
+// Sums that balance come out 0: a result within a relative 2^-44 of cancelling is 0.
+double ApproxAdd(double a, double b);
+double ApproxSub(double a, double b);
+// Equal to about 15 significant digits (2^-48 relative), as spreadsheets compare numbers.
+bool ApproxEqual(double a, double b);
+// A number result: #NUM! when it is not finite, -0 made 0.
+Value NumberResult(double v);
+
+// Spreadsheet ordering: numbers < text < booleans, text case-insensitive; empty compares as
+// the other side's zero value. < 0, 0, > 0.
+int CompareValues(const Value& a, const Value& b);
+Value ApplyBinary(NodeKind k, const Value& a, const Value& b);
+Value ApplyUnary(NodeKind k, const Value& a);
+
+// Compensated (Neumaier) summation, snapped to 0 where the terms cancel.
+class Summer {
+public:
+    void Add(double x);
+    double Total() const;
+    int Count() const { return count_; }
+private:
+    double sum_ = 0, comp_ = 0, absSum_ = 0;
+    int count_ = 0;
+};
+
+class Evaluator {
+public:
+    Evaluator(const CellPos& at, EvalContext& ctx) : at(at), ctx(ctx) {}
+
+    // The value of a node; a range gives the cell of implicit intersection. Empty stays
+    // Empty (a blank cell), so callers can tell it from 0.
+    Value Eval(const Node& n);
+
+    // Strips brackets around a reference: (A1:B5) is still a reference.
+    static const Node& Unwrap(const Node& n);
+    static bool IsRef(const Node& n) { return Unwrap(n).kind == NodeKind::Ref; }
+    // The area of a reference argument; #VALUE! when the node is no reference.
+    ErrorCode AreaOf(const Node& n, Area& a);
+    ErrorCode Resolve(const Reference& r, Area& a);
+
+    Value Cell(const Area& a, int row, int col) { return ctx.CellValue(a.book, a.sheet, row, col); }
+
+    // Visits the non-empty cells of an area: f(row, col, value) -> false to stop.
+    template <class F>
+    void ForEachCell(const Area& a, F&& f) {
+        auto* fp = &f;  // one pointer: the std::function keeps it without allocating
+        ctx.ForEachCell(a.book, a.sheet, a.row1, a.col1, a.row2, a.col2,
+                        [fp](int r, int c, const Value& v) { return bool((*fp)(r, c, v)); });
+    }
+
+    // The values an argument stands for: a reference's non-empty cells (fromRef true),
+    // otherwise the argument's single value. f(value, fromRef) -> false to stop.
+    // Returns the error of a reference that cannot be resolved.
+    template <class F>
+    ErrorCode ForEachValue(const Node& n, F&& f) {
+        const Node& u = Unwrap(n);
+        if (u.kind == NodeKind::Ref) {
+            Area a;
+            if (ErrorCode e = Resolve(u.ref, a); e != ErrorCode::None) return e;
+            ForEachCell(a, [&f](int, int, const Value& v) { return f(v, true); });
+            return ErrorCode::None;
+        }
+        Value v = Eval(u);
+        f(v, false);
+        return ErrorCode::None;
+    }
+
+    ErrorCode Num(const Node& n, double& out) { return ToNumber(Eval(n), out); }
+    ErrorCode Str(const Node& n, std::string& out) { return ToString(Eval(n), out); }
+    ErrorCode Boolean(const Node& n, bool& out) { return ToBool(Eval(n), out); }
+    // An integer argument, truncated toward zero (#NUM! beyond the int range).
+    ErrorCode Int(const Node& n, int& out);
+
+    // The node as an array (areas dense, operators element by element), for SUMPRODUCT.
+    // An error in building it (an unresolved reference, mismatched sizes) comes back in err.
+    Matrix EvalMatrix(const Node& n, ErrorCode& err);
+
+    const CellPos& at;
+    EvalContext& ctx;
+
+private:
+    Value RefValue(const Reference& r);
+};
+
+}  // namespace corvanel::formula
+
+// Returns the error from a handler when an argument could not be read.
+#define FORMULA_TRY(expr)                                                        \
+    do {                                                                         \
+        if (::corvanel::ErrorCode e_ = (expr); e_ != ::corvanel::ErrorCode::None) \
+            return ::corvanel::Value::Error(e_);                                 \
+    } while (0)

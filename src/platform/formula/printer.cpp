@@ -1,0 +1,139 @@
+// Tree -> formula text, without spaces, function names in upper case.
+#include <charconv>
+#include <cmath>
+
+#include "platform/formula/lexer.h"
+
+namespace corvanel::formula {
+
+namespace {
+
+std::string_view OperatorText(NodeKind k) {
+    switch (k) {
+    case NodeKind::Add: return "+";
+    case NodeKind::Sub: return "-";
+    case NodeKind::Mul: return "*";
+    case NodeKind::Div: return "/";
+    case NodeKind::Pow: return "^";
+    case NodeKind::Concat: return "&";
+    case NodeKind::Eq: return "=";
+    case NodeKind::Ne: return "<>";
+    case NodeKind::Lt: return "<";
+    case NodeKind::Le: return "<=";
+    case NodeKind::Gt: return ">";
+    case NodeKind::Ge: return ">=";
+    default: return "";
+    }
+}
+
+// Shortest text that reads back as the same double.
+void PrintNumber(double v, std::string& out) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (char* p = buf; p < r.ptr; ++p) out += *p == 'e' ? 'E' : *p;
+}
+
+void PrintQuoted(std::string_view s, char quote, std::string& out) {
+    out += quote;
+    for (char c : s) {
+        out += c;
+        if (c == quote) out += c;
+    }
+    out += quote;
+}
+
+void PrintCorner(int row, int col, bool absRow, bool absCol, std::string& out) {
+    if (absCol) out += '$';
+    out += ColumnLetters(col);
+    if (absRow) out += '$';
+    out += std::to_string(row);
+}
+
+class Printer {
+public:
+    explicit Printer(const SheetNames& names) : names_(names) {}
+
+    void Print(const Node& n, std::string& out) {
+        switch (n.kind) {
+        case NodeKind::Number: PrintNumber(n.number, out); return;
+        case NodeKind::Text: PrintQuoted(n.text, '"', out); return;
+        case NodeKind::Bool: out += n.boolean ? "TRUE" : "FALSE"; return;
+        case NodeKind::Error: out += ErrorText(n.error); return;
+        case NodeKind::Ref: PrintRef(n.ref, out); return;
+        case NodeKind::Missing: return;
+        case NodeKind::Negate: out += '-'; Print(n.args[0], out); return;
+        case NodeKind::Plus: out += '+'; Print(n.args[0], out); return;
+        case NodeKind::Percent: Print(n.args[0], out); out += '%'; return;
+        case NodeKind::Paren: out += '('; Print(n.args[0], out); out += ')'; return;
+        case NodeKind::Function:
+            out += n.text;
+            out += '(';
+            for (std::size_t i = 0; i < n.args.size(); ++i) {
+                if (i) out += ',';
+                Print(n.args[i], out);
+            }
+            out += ')';
+            return;
+        default:
+            Print(n.args[0], out);
+            out += OperatorText(n.kind);
+            Print(n.args[1], out);
+            return;
+        }
+    }
+
+private:
+    void PrintSheet(const Reference& r, std::string& out) {
+        if (r.book > 0) {
+            PrintQuoted("[" + names_.ExternalName(r.book) + "]" + r.sheetText, '\'', out);
+        } else if (r.sheet == 0) {
+            return;
+        } else {
+            std::string name = r.sheet < 0 ? r.sheetText : names_.SheetNameOf(r.sheet);
+            if (SheetNameNeedsNoQuotes(name)) out += name;
+            else PrintQuoted(name, '\'', out);
+        }
+        out += '!';
+    }
+
+    void PrintRef(const Reference& r, std::string& out) {
+        if (r.invalid) {
+            out += ErrorText(ErrorCode::Ref);
+            return;
+        }
+        PrintSheet(r, out);
+        if (r.wholeColumns) {
+            if (r.absCol1) out += '$';
+            out += ColumnLetters(r.col1);
+            out += ':';
+            if (r.absCol2) out += '$';
+            out += ColumnLetters(r.col2);
+        } else if (r.wholeRows) {
+            if (r.absRow1) out += '$';
+            out += std::to_string(r.row1);
+            out += ':';
+            if (r.absRow2) out += '$';
+            out += std::to_string(r.row2);
+        } else {
+            PrintCorner(r.row1, r.col1, r.absRow1, r.absCol1, out);
+            if (r.isArea) {
+                out += ':';
+                PrintCorner(r.row2, r.col2, r.absRow2, r.absCol2, out);
+            }
+        }
+    }
+
+    const SheetNames& names_;
+};
+
+}  // namespace
+
+std::string ToText(const Formula& f, const CellPos& at, const SheetNames& names) {
+    (void)at;  // references hold absolute positions: a moved formula was adjusted by Offset
+    std::string out;
+    Printer p(names);
+    p.Print(f.root, out);
+    return out;
+}
+
+}  // namespace corvanel::formula

@@ -1,0 +1,217 @@
+// Copies, fills and the clipboard: relative references move with the copy, a smaller
+// source repeats over the target, overlapping copies behave as snapshots.
+#include <gtest/gtest.h>
+
+#include "platform/book.h"
+#include "tests/platform/book_test_util.h"
+
+namespace corvanel {
+namespace {
+
+using test::Addr;
+using test::Formula;
+using test::Number;
+using test::Put;
+using test::Text;
+
+TEST(BookCopy, CopyMovesRelativeReferences) {
+    struct Case {
+        const char* source;   // cell holding the formula
+        const char* formula;
+        const char* target;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C1", "A1+$B$1", "C3", "A3+$B$1"},
+        {"C1", "A1+$B$1", "E5", "C5+$B$1"},
+        {"C1", "$A1+A$1", "D4", "$A4+B$1"},
+        {"E2", "SUM(A1:B2)", "F12", "SUM(B11:C12)"},
+        {"AI2", "AA2-AB2", "AC7", "U7-V7"},
+        {"B3", "A2*2", "B1", "#REF!*2"},  // pushed off the sheet
+        {"C1", "Sheet1!A1", "C2", "Sheet1!A2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " to " + c.target);
+        Book b;
+        Put(b, c.source, std::string("=") + c.formula);
+        const auto s = Addr(c.source), t = Addr(c.target);
+        b.CopyRange(t.row, t.col, t.row, t.col, s.row, s.col, s.row, s.col);
+        EXPECT_EQ(Formula(b, c.target), c.expected);
+        EXPECT_EQ(Formula(b, c.source), c.formula);
+    }
+}
+
+TEST(BookCopy, OneRowSourceFillsTallerTarget) {
+    Book b;
+    for (int r = 4; r <= 8; ++r) b.SetCellNumber(1, r, 10, r);
+    Put(b, "M4", "=J4*2");
+    Put(b, "N4", "=M4+1");
+    b.SetSelection(4, 13, 4, 13);
+    b.SetFontBold(true);
+    b.CopyRange(5, 13, 8, 14, 4, 13, 4, 14);
+    for (int r = 5; r <= 8; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(b.CellFormula(1, r, 13), "J" + std::to_string(r) + "*2");
+        EXPECT_EQ(b.CellNumber(1, r, 14), r * 2 + 1);
+        EXPECT_TRUE(b.Format(1, r, 13).bold);
+    }
+    // One cell over a row: the references move with the column.
+    Put(b, "E20", "=SUM(E5:E8)");
+    b.CopyRange(20, 6, 20, 16, 20, 5, 20, 5);
+    EXPECT_EQ(Formula(b, "P20"), "SUM(P5:P8)");
+}
+
+TEST(BookCopy, OverlappingCopyIsASnapshot) {
+    Book b;
+    for (int r = 1; r <= 3; ++r) b.SetCellNumber(1, r, 1, r);
+    b.CopyRange(2, 1, 4, 1, 1, 1, 3, 1);
+    EXPECT_EQ(Text(b, "A1"), "1");
+    EXPECT_EQ(Text(b, "A2"), "1");
+    EXPECT_EQ(Text(b, "A3"), "2");
+    EXPECT_EQ(Text(b, "A4"), "3");
+}
+
+TEST(BookCopy, EmptySourceCellsEmptyTheTarget) {
+    Book b;
+    Put(b, "A1", "1");
+    Put(b, "C2", "old");
+    Put(b, "D1", "=COUNTA(C1:C2)");
+    b.CopyRange(1, 3, 2, 3, 1, 1, 2, 1);
+    EXPECT_TRUE(b.CellIsEmpty(1, 2, 3));
+    EXPECT_EQ(Number(b, "D1"), 1);
+}
+
+TEST(BookCopy, FromAnotherBookCarriesValuesFormulasAndFormats) {
+    Book src, dst;
+    src.SetSheetCount(3);
+    src.SetActiveSheet(3);
+    src.SetCellText(3, 1, 1, "0101");
+    src.SetCellFormula(3, 1, 2, "A1*2");
+    src.SetSelection(1, 1, 1, 2);
+    src.FormatNumbers("0.00");
+    src.SetFontName("Arial Narrow");
+    dst.SetCellNumber(1, 5, 5, 9);
+    dst.CopyRangeFrom(1, 5, 5, 5, 6, src, 3, 1, 1, 1, 2);
+    EXPECT_EQ(dst.CellText(1, 5, 5), "0101");                // text stays text
+    EXPECT_EQ(dst.CellFormula(1, 5, 6), "E5*2");             // reads this book's cells
+    EXPECT_EQ(dst.CellNumber(1, 5, 6), 202);
+    EXPECT_EQ(dst.Format(1, 5, 6).numberFormat, "0.00");
+    EXPECT_EQ(dst.Format(1, 5, 5).fontName, "Arial Narrow");
+    EXPECT_EQ(src.CellText(3, 1, 1), "0101");
+}
+
+TEST(BookCopy, FromAnotherBookKeepsSheetReferencesByName) {
+    Book src, dst;
+    src.SetSheetCount(2);
+    src.SetSheetName(2, "Data");
+    src.SetCellFormula(1, 1, 1, "Data!B1+1");
+    dst.SetSheetCount(3);
+    dst.SetSheetName(3, "Data");
+    dst.SetCellNumber(3, 2, 2, 41);
+    dst.CopyRangeFrom(1, 2, 1, 2, 1, src, 1, 1, 1, 1, 1);
+    EXPECT_EQ(dst.CellFormula(1, 2, 1), "Data!B2+1");
+    EXPECT_EQ(dst.CellNumber(1, 2, 1), 42);
+}
+
+TEST(BookCopy, SameBookOtherSheet) {
+    Book b;
+    b.SetSheetCount(2);
+    b.SetCellNumber(2, 1, 1, 3);
+    b.SetCellFormula(1, 1, 2, "A1*2");
+    b.CopyRangeFrom(2, 1, 2, 1, 2, b, 1, 1, 2, 1, 2);
+    EXPECT_EQ(b.CellFormula(2, 1, 2), "A1*2");
+    EXPECT_EQ(b.CellNumber(2, 1, 2), 6);
+}
+
+TEST(BookCopy, FillDownAndRight) {
+    Book b;
+    Put(b, "AT2400", "=SUM(AT5:AT2396)");
+    b.FillRight(2400, 46, 2400, 57);
+    EXPECT_EQ(b.CellFormula(1, 2400, 57), "SUM(BE5:BE2396)");
+    b.SetCellNumber(1, 1, 1, 1);
+    Put(b, "B1", "=A1+1");
+    b.SetSelection(1, 2, 4, 2);
+    b.FillDown();
+    EXPECT_EQ(Formula(b, "B4"), "A4+1");
+    b.SetCellNumber(1, 4, 1, 10);
+    EXPECT_EQ(Number(b, "B4"), 11);
+}
+
+class BookClipboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clipboard::Instance().Clear();
+        Put(b, "A1", "2");
+        Put(b, "A2", "=A1*3");
+        b.SetSelection(1, 1, 2, 1);
+        b.SetFontBold(true);
+    }
+    void TearDown() override { Clipboard::Instance().Clear(); }
+    Book b;
+};
+
+TEST_F(BookClipboard, PasteValuesTakesValuesAtCopyTime) {
+    b.CopySelection();
+    Clipboard::Wait();
+    EXPECT_FALSE(Clipboard::Instance().IsEmpty());
+    Put(b, "A1", "5");  // after the copy: not in the clipboard
+    b.SetSelection(1, 3, 1, 3);
+    b.PasteValues();
+    EXPECT_EQ(Text(b, "C1"), "2");
+    EXPECT_EQ(Text(b, "C2"), "6");
+    EXPECT_FALSE(b.CellIsFormula(1, 2, 3));
+    EXPECT_FALSE(b.Format(1, 1, 3).bold);
+}
+
+TEST_F(BookClipboard, PasteValuesOntoItsOwnRangeFreezesFormulas) {
+    b.CopySelection();
+    b.PasteValues();
+    EXPECT_FALSE(b.CellIsFormula(1, 2, 1));
+    EXPECT_EQ(Text(b, "A2"), "6");
+    EXPECT_TRUE(b.Format(1, 2, 1).bold);  // formats stay
+}
+
+TEST_F(BookClipboard, PasteWithFormatsAndIntoAnotherBook) {
+    b.CopySelection();
+    Book other;
+    other.SetSelection(5, 1, 5, 1);
+    other.PasteWithFormats();
+    EXPECT_EQ(other.CellText(1, 6, 1), "6");
+    EXPECT_FALSE(other.CellIsFormula(1, 6, 1));
+    EXPECT_TRUE(other.Format(1, 6, 1).bold);
+}
+
+TEST_F(BookClipboard, PasteRepeatsOverAMultipleOfTheBlock) {
+    b.CopySelection();
+    b.SetSelection(1, 2, 6, 2);
+    b.Paste();
+    EXPECT_EQ(Formula(b, "B2"), "B1*3");
+    EXPECT_EQ(Formula(b, "B6"), "B5*3");
+    EXPECT_EQ(Text(b, "B5"), "2");
+}
+
+TEST_F(BookClipboard, CutEmptiesAndPasteMoves) {
+    Put(b, "E1", "=A1+A2");
+    b.CutSelection();
+    EXPECT_TRUE(b.CellIsEmpty(1, 1, 1));
+    EXPECT_TRUE(b.CellIsEmpty(1, 2, 1));
+    EXPECT_EQ(Number(b, "E1"), 0);
+    b.SetSelection(3, 3, 3, 3);
+    b.Paste();
+    EXPECT_EQ(Formula(b, "C4"), "C3*3");  // reads the moved cell
+    EXPECT_EQ(Formula(b, "E1"), "C3+C4"); // readers follow the move
+    EXPECT_EQ(Number(b, "E1"), 8);
+    EXPECT_TRUE(Clipboard::Instance().IsEmpty());
+}
+
+TEST_F(BookClipboard, CutThenPasteValuesIntoAnotherBook) {
+    b.CutSelection();
+    Book other;
+    other.SetSelection(1, 1, 2, 1);
+    other.PasteValues();
+    EXPECT_EQ(other.CellText(1, 2, 1), "6");
+    EXPECT_TRUE(b.CellIsEmpty(1, 2, 1));
+}
+
+}  // namespace
+}  // namespace corvanel

@@ -1,0 +1,521 @@
+// The file, path and folder pickers: captions, notes and file patterns by mode, what OK
+// hands back, and the cancel words.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session/find_file.h"
+#include "session/find_folder.h"
+#include "session/find_path.h"
+#include "session/picker_lists.h"
+#include "session/program_end.h"
+#include "session/session_state.h"
+#include "support/scripted_dialogs.h"
+#include "support/widgets.h"
+
+namespace corvanel {
+namespace {
+
+using test::Click;
+using test::ScriptedDialogs;
+using test::SetText;
+using test::TextOf;
+
+const MessageSpec kDriveError{
+    "The drive selected is not accessible!  There may be no media in the drive - insert media "
+    "and re-try",
+    "Drive Error", Buttons::RetryCancel, Icon::Exclamation, 1};
+
+void WriteFile(const QString& path, const QByteArray& bytes, bool executable = false) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+    f.close();
+    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+// A root folder holding one file of each kind the modes tell apart, and a subfolder.
+class PickerTest : public ::testing::Test {
+protected:
+    PickerTest() {
+        ResetSession();
+        root = dir.path();
+        Session().RootFolder = root.toStdString() + "/";
+        for (const char* name : {"a.vts", "mapping1.vts", "b.xls", "c.xlsx", "d.txt"})
+            WriteFile(root + "/" + name, "x");
+        WriteFile(root + "/prog", "#!/bin/sh\npwd > \"$(dirname \"$0\")/started.txt\"\n", true);
+        QDir(root).mkdir("sub");
+        WriteFile(root + "/sub/e.vts", "x");
+        SetProgramEndHandler([this](int code) { endCodes.push_back(code); });
+    }
+    ~PickerTest() override { SetProgramEndHandler(nullptr); }
+
+    static std::vector<std::string> Files(const FindFile& w) {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.File1->count(); ++i) out.push_back(w.File1->item(i)->text().toStdString());
+        return out;
+    }
+    static void SelectFile(FindFile& w, const QString& name) {
+        const auto found = w.File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        w.File1->setCurrentItem(found.front());
+    }
+    static void SelectFolder(FolderList& list, const QString& folder) {
+        const int row = list.IndexOf(folder);
+        ASSERT_GE(row, 0) << folder.toStdString();
+        list.setCurrentRow(row);
+    }
+    static void OpenFolder(FolderList& list, const QString& folder) {
+        const int row = list.IndexOf(folder);
+        ASSERT_GE(row, 0) << folder.toStdString();
+        emit list.itemDoubleClicked(list.item(row));
+    }
+    // Chooses a drive that cannot be read, as a drive without media.
+    static void ChooseDeadDrive(QComboBox& drives) {
+        drives.addItem("/no-such-drive-for-corvanel-tests");
+        drives.setCurrentIndex(drives.count() - 1);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    ScriptedDialogs dialogs;
+    std::vector<int> endCodes;
+};
+
+const std::vector<std::string> kVts = {"a.vts", "mapping1.vts"};
+const std::vector<std::string> kExcel = {"b.xls", "c.xlsx"};
+
+struct FileModeCase {
+    std::string formMode, subMode, systemCode, layoutGroup;
+    std::string caption, label3;
+    std::vector<std::string> files;
+};
+
+TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
+    const std::vector<FileModeCase> cases = {
+        {"Upgrade", "", "", "", "Find Upgrade File", "Select Upgrade File", {"prog"}},
+        {"ImportHeads", "", "", "", "Find Headings File", "Select File", kVts},
+        {"ImportMapping", "", "I", "", "Find Mapping File", "Select File", kVts},
+        {"ImportMapping", "", "IR", "", "Find Mapping File", "Select File", {"mapping1.vts"}},
+        {"ImportMapping", "", "A", "", "Find Mapping File", "Select File", kExcel},
+        {"ImportSchedHist", "", "", "", "Find Schedule History File", "Select File", kExcel},
+        {"ImportSingleMap", "", "", "Dravel", "Find Mapping File", "Select File", kExcel},
+        {"ImportSingleMap", "", "", "Standard", "Find Mapping File", "Select File", kVts},
+        {"ImportBudgetsExcel", "", "", "", "Import Budgets from Excel File", "Select File", kExcel},
+        {"ImportHistory", "Current", "", "", "Import Current Year History from Excel File",
+         "Select File", kExcel},
+        {"ImportHistory", "LastYear", "", "", "Import Last Year History from Excel File",
+         "Select File", kExcel},
+        {"ImportHistory", "Prev1", "", "", "Import Prev1 Year History from Excel File",
+         "Select File", kExcel},
+        {"ImportHistory", "Prev2", "", "", "Import Prev2 Year History from Excel File",
+         "Select File", kExcel},
+        {"ImportHistory", "Budget", "", "", "Find File", "Select File", kExcel},
+        {"", "", "", "", "Find Import File", "Select File",
+         {"a.vts", "b.xls", "c.xlsx", "d.txt", "mapping1.vts", "prog"}},
+        {"SomethingElse", "", "", "", "Find Import File", "Select File",
+         {"a.vts", "b.xls", "c.xlsx", "d.txt", "mapping1.vts", "prog"}},
+    };
+    for (const FileModeCase& c : cases) {
+        SCOPED_TRACE(c.formMode + "/" + c.subMode + "/" + c.systemCode + "/" + c.layoutGroup);
+        SessionState& s = Session();
+        s.FormMode = c.formMode;
+        s.SubMode = c.subMode;
+        s.SystemCode = c.systemCode;
+        s.LayoutGroup = c.layoutGroup;
+        s.FindFileCaption = "Find Import File";
+        FindFile w;
+        EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(TextOf(w, "Label3"), c.label3);
+        EXPECT_EQ(Files(w), c.files);
+        EXPECT_EQ(w.Dir1->OpenFolder().toStdString(), root.toStdString());
+        EXPECT_EQ(w.Dir1->SelectedFolder().toStdString(), root.toStdString());
+    }
+}
+
+TEST_F(PickerTest, FindFileOkHandsBackPathAndNameAndKeepsTheMode) {
+    Session().FormMode = "ImportHeads";
+    FindFile w;
+    w.show();
+    SelectFile(w, "mapping1.vts");
+    Click(w, "OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Session().PickedPath, root.toStdString() + "/mapping1.vts");
+    EXPECT_EQ(Session().PickedFileName, "mapping1.vts");
+    EXPECT_EQ(Session().FormMode, "ImportHeads");
+}
+
+TEST_F(PickerTest, FindFileListsAnOpenedFolderAndTakesTheSelectedFolderEntry) {
+    Session().FormMode = "ImportHeads";
+    FindFile w;
+    w.show();
+    OpenFolder(*w.Dir1, root + "/sub");
+    EXPECT_EQ(Files(w), std::vector<std::string>{"e.vts"});
+
+    // Selecting the parent without opening it: the files listed stay, OK takes the entry.
+    SelectFolder(*w.Dir1, root);
+    Click(w, "OK");
+    EXPECT_EQ(Session().PickedPath, root.toStdString() + "/e.vts");
+}
+
+TEST_F(PickerTest, CancelAndCloseBoxHandBackAbort) {
+    struct Case {
+        std::string window;
+        bool closeBox;
+    };
+    for (const Case& c : std::vector<Case>{{"FindFile", false}, {"FindFile", true},
+                                           {"FindFolder", false}, {"FindFolder", true}}) {
+        SCOPED_TRACE(c.window + (c.closeBox ? " close box" : " Cancel"));
+        Session().FormMode = "ImportHeads";
+        Session().PickedPath = "unchanged";
+        std::unique_ptr<QDialog> w;
+        if (c.window == "FindFile") w = std::make_unique<FindFile>();
+        else w = std::make_unique<FindFolder>();
+        w->show();
+        if (c.closeBox) w->reject();
+        else Click(*w, "Cancel");
+        EXPECT_EQ(Session().FormMode, "Abort");
+        EXPECT_EQ(Session().PickedPath, "unchanged");
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST_F(PickerTest, FolderJoinUsesExactlyOneSeparator) {
+    struct Case {
+        QString folder, name, joined;
+    };
+    for (const Case& c : std::vector<Case>{{"/data/exports", "a.xls", "/data/exports/a.xls"},
+                                           {"/data/exports/", "a.xls", "/data/exports/a.xls"},
+                                           {"/", "a.xls", "/a.xls"},
+                                           {"D:\\", "a.xls", "D:\\a.xls"}})
+        EXPECT_EQ(JoinFolder(c.folder, c.name).toStdString(), c.joined.toStdString());
+}
+
+TEST_F(PickerTest, FindFileAtTheRootOfADriveGivesOneSeparator) {
+    Session().FormMode = "";
+    FindFile w;
+    w.show();
+    OpenFolder(*w.Dir1, "/");
+    EXPECT_EQ(w.Dir1->OpenFolder().toStdString(), "/");
+    w.File1->addItem("picked.txt");  // whatever the root holds, the join is what matters
+    w.File1->setCurrentRow(w.File1->count() - 1);
+    Click(w, "OK");
+    EXPECT_EQ(Session().PickedPath, "/picked.txt");
+}
+
+// ---- Drive errors ------------------------------------------------------------------------
+
+TEST_F(PickerTest, UnreadableDriveRetryReopensTheSameModeAndCancelAborts) {
+    struct Case {
+        std::string window, mode, retriedCaption;
+    };
+    for (const Case& c : std::vector<Case>{{"FindFile", "ImportHeads", "Find Headings File"},
+                                           {"FindFolder", "Restore", "Restore Drive/Folder"}}) {
+        SCOPED_TRACE(c.window);
+        // Retry: the picker comes back in the same mode; cancelling it aborts.
+        Session().FormMode = c.mode;
+        dialogs.ExpectMessage(kDriveError, AnswerRetry);
+        std::string retriedTitle;
+        dialogs.ExpectModal(c.window, [&](QDialog& again) {
+            retriedTitle = again.windowTitle().toStdString();
+            Click(again, "Cancel");
+            return again.result();
+        });
+        {
+            std::unique_ptr<QDialog> w;
+            if (c.window == "FindFile") w = std::make_unique<FindFile>();
+            else w = std::make_unique<FindFolder>();
+            w->show();
+            ChooseDeadDrive(*test::Find<QComboBox>(*w, "Drive1"));
+            EXPECT_FALSE(w->isVisible());
+        }
+        dialogs.Verify();
+        EXPECT_EQ(retriedTitle, c.retriedCaption);
+        EXPECT_EQ(Session().FormMode, "Abort");
+        EXPECT_EQ(Session().Answer, std::to_string(AnswerRetry));
+
+        // Cancel: no picker again, "Abort".
+        Session().FormMode = c.mode;
+        dialogs.ExpectMessage(kDriveError, AnswerCancel);
+        {
+            std::unique_ptr<QDialog> w;
+            if (c.window == "FindFile") w = std::make_unique<FindFile>();
+            else w = std::make_unique<FindFolder>();
+            w->show();
+            ChooseDeadDrive(*test::Find<QComboBox>(*w, "Drive1"));
+        }
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "Abort");
+    }
+}
+
+TEST_F(PickerTest, FindFolderRetryKeepsTheCaptionTheCallerSet) {
+    Session().FormMode = "";
+    dialogs.ExpectMessage(kDriveError, AnswerRetry);
+    std::string retriedTitle;
+    dialogs.ExpectModal("FindFolder", [&](QDialog& again) {
+        retriedTitle = again.windowTitle().toStdString();
+        Click(again, "OK");
+        return again.result();
+    });
+    FindFolder w;
+    w.setWindowTitle("Select Backup Folder");
+    w.show();
+    ChooseDeadDrive(*w.Drive1);
+    dialogs.Verify();
+    EXPECT_EQ(retriedTitle, "Select Backup Folder");
+    EXPECT_EQ(Session().PickedPath, root.toStdString());
+}
+
+// ---- FindFolder --------------------------------------------------------------------------
+
+TEST_F(PickerTest, FindFolderCaptionAndOkByMode) {
+    struct Case {
+        std::string mode, caption, modeAfterOk;
+    };
+    for (const Case& c : std::vector<Case>{{"Backup", "Backup Drive/Folder", "Backup"},
+                                           {"Restore", "Restore Drive/Folder", ""},
+                                           {"ExportTextFile", "Find Folder", ""},
+                                           {"", "Find Folder", ""}}) {
+        SCOPED_TRACE(c.mode);
+        Session().FormMode = c.mode;
+        Session().PickedPath = Session().LastFolder = "";
+        FindFolder w;
+        EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(TextOf(w, "Label2"), "Double-Click Folder to Select:");
+        w.show();
+        SelectFolder(*w.Dir1, root + "/sub");
+        Click(w, "OK");
+        EXPECT_EQ(Session().PickedPath, root.toStdString() + "/sub");
+        EXPECT_EQ(Session().LastFolder, root.toStdString() + "/sub");
+        EXPECT_EQ(Session().FormMode, c.modeAfterOk);
+    }
+}
+
+// ---- FindPath ----------------------------------------------------------------------------
+
+struct PathCase {
+    std::string formMode, subMode, layoutGroup;
+    std::string caption, note, path;
+};
+
+TEST_F(PickerTest, FindPathModesSetCaptionNoteAndOfferedPath) {
+    const std::string txt = " Note - the file must have a .txt extension";
+    const std::string xls = " Note - the file must have a .xls extension";
+    const std::string vts = " Note - the file must have a .vts extension";
+    const std::string offered = "/data/out/file.ext";
+    const std::vector<PathCase> cases = {
+        {"ExportTextFile", "", "", "Export Text File", txt, offered},
+        {"CompExtract", "", "Dravel", "Export Composite Extract",
+         " Note - the file must have a .prn extension", offered},
+        {"CompExtract", "", "Standard", "Export Composite Extract",
+         " Note - the file must have a .csv extension", offered},
+        {"ExportExcelFile", "", "", "Export Excel File", xls, offered},
+        {"ExportNomBal", "", "", "Export Nominal Balances", xls, offered},
+        {"ExportWeek", "", "", "Export Weekly Controls", xls, offered},
+        {"ExportUnmapped", "", "", "Export Unmapped Nominal Codes", xls, offered},
+        {"ExportCorvFile", "", "", "Export Corvanel Consolidation File", vts, offered},
+        {"ExportCorvConsFile", "", "", "Export Consolidated Corvanel File", vts, offered},
+        {"ExportMapping", "", "", "Export Mapping File", xls, offered},
+        {"ExportComposite", "", "", "Export Composite File", xls, offered},
+        {"ExportHeadings", "", "", "Export Headings File", vts, offered},
+        {"ExportChart", "", "", "Export Chart Data File", xls, offered},
+        {"ExportSchedCur", "", "", "Export Schedule History for Current Year", xls, offered},
+        {"ExportSchedLyr", "", "", "Export Schedule History for Last Year", xls, offered},
+        // The budgeting product's folder ends in its separator: nothing goes between.
+        {"ImportBudgets", "", "", "Import Budgets from Pelgrave",
+         " Note - the Pelgrave file must be pelvalues.vts", "/data/outfile.ext"},
+        {"ImportBudgets", "Current", "", "Import Budgets from Pelgrave",
+         " Note - the Pelgrave file must be pelvalues.vts", "/data/outfile.ext"},
+        {"ImportBudgetsExcel", "Budget", "", "Import Budgets from Excel",
+         " Select the Excel file containing the budget data", "/data/out"},
+        {"Backup", "Budget", "", "Backup Folder", "Change the default folder in utilities settings",
+         "/media/backups"},
+        {"", "Budget", "", "Export Budget File", xls, offered},
+        {"", "Current", "", "Export History File", xls, offered},
+        {"", "LastYear", "", "Export History File", xls, offered},
+        {"", "Prev1", "", "Export History File", xls, offered},
+        {"", "Prev2", "", "Export History File", xls, offered},
+        {"ExportExcelFile", "Prev1", "", "Export History File", xls, offered},
+        {"", "", "", "Corvanel Folders", "", offered},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.formMode + "/" + c.subMode + "/" + c.layoutGroup);
+        SessionState& s = Session();
+        s.FormMode = c.formMode;
+        s.SubMode = c.subMode;
+        s.LayoutGroup = c.layoutGroup;
+        s.DefaultFolder = "/data/out";
+        s.DefaultFileName = "file.ext";
+        s.LastFolder = "/media/backups";
+        FindPath w;
+        EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(TextOf(w, "Label1"), c.note);
+        EXPECT_EQ(TextOf(w, "Text1"), c.path);
+        EXPECT_EQ(TextOf(w, "Label2"), c.formMode == "Backup" ? "Select backup folder:" : "Select file:");
+        EXPECT_EQ(w.Text1->selectedText().toStdString(), c.path);
+    }
+}
+
+TEST_F(PickerTest, FindPathSelectsTheFirst250Characters) {
+    Session().FormMode = "ExportTextFile";
+    Session().DefaultFolder = "/" + std::string(300, 'f');
+    Session().DefaultFileName = "a.txt";
+    FindPath w;
+    EXPECT_EQ(w.Text1->selectionStart(), 0);
+    EXPECT_EQ(w.Text1->selectedText().size(), 250);
+}
+
+TEST_F(PickerTest, FindPathOkHandsBackTheTypedPath) {
+    Session().FormMode = "ExportExcelFile";
+    Session().DefaultFolder = "/data";
+    Session().DefaultFileName = "a.xls";
+    FindPath w;
+    w.show();
+    SetText(w, "Text1", "/elsewhere/typed.xlsx");
+    Click(w, "OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Session().PickedPath, "/elsewhere/typed.xlsx");
+    EXPECT_EQ(Session().LastFolder, "/elsewhere/typed.xlsx");
+    EXPECT_EQ(Session().FormMode, "ExportExcelFile");
+}
+
+TEST_F(PickerTest, FindPathCancelWordFollowsSubMode) {
+    struct Case {
+        std::string subMode, cancelWord;
+        bool closeBox;
+    };
+    for (const Case& c : std::vector<Case>{{"MonthEnd", "Abort Mend", false},
+                                           {"MonthEnd", "Abort Mend", true},
+                                           {"", "Abort", false},
+                                           {"Budget", "Abort", true}}) {
+        SCOPED_TRACE(c.subMode + (c.closeBox ? " close box" : " Cancel"));
+        Session().FormMode = "Backup";
+        Session().SubMode = c.subMode;
+        Session().PickedPath = "unchanged";
+        FindPath w;
+        w.show();
+        if (c.closeBox) w.reject();
+        else Click(w, "Cancel");
+        EXPECT_EQ(Session().FormMode, c.cancelWord);
+        EXPECT_EQ(Session().PickedPath, "unchanged");
+    }
+}
+
+TEST_F(PickerTest, FindPathBrowseForAFolderAddsTheDefaultFileName) {
+    Session().FormMode = "ExportTextFile";
+    Session().DefaultFolder = "/data";
+    Session().DefaultFileName = "group.txt";
+    FindPath w;
+    w.show();
+    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
+        SelectFolder(*test::Find<FolderList>(picker, "Dir1"), root + "/sub");
+        Click(picker, "OK");
+        return picker.result();
+    });
+    Click(w, "Find");
+    dialogs.Verify();
+    EXPECT_EQ(TextOf(w, "Text1"), root.toStdString() + "/sub/group.txt");
+    EXPECT_EQ(Session().FormMode, "");  // the folder picker's OK empties it
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(PickerTest, FindPathBrowseCancelledKeepsModeAndText) {
+    Session().FormMode = "ExportTextFile";
+    Session().DefaultFolder = "/data";
+    Session().DefaultFileName = "group.txt";
+    FindPath w;
+    w.show();
+    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
+        Click(picker, "Cancel");
+        return picker.result();
+    });
+    Click(w, "Find");
+    dialogs.Verify();
+    EXPECT_EQ(TextOf(w, "Text1"), "/data/group.txt");
+    EXPECT_EQ(Session().FormMode, "ExportTextFile");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(PickerTest, FindPathBrowseInBackupModeTakesTheFolderAlone) {
+    Session().FormMode = "Backup";
+    Session().LastFolder = "/media/backups";
+    Session().DefaultFileName = "ignored.zip";
+    FindPath w;
+    w.show();
+    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Backup Drive/Folder");
+        Click(picker, "OK");
+        return picker.result();
+    });
+    Click(w, "Find");
+    dialogs.Verify();
+    EXPECT_EQ(TextOf(w, "Text1"), root.toStdString());
+    EXPECT_EQ(Session().FormMode, "Backup");
+}
+
+TEST_F(PickerTest, FindPathBrowseForABudgetWorkbookUsesTheFilePicker) {
+    Session().FormMode = "ImportBudgetsExcel";
+    Session().DefaultFolder = root.toStdString();
+    FindPath w;
+    w.show();
+    dialogs.ExpectModal("FindFile", [&](QDialog& picker) {
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Import Budgets from Excel File");
+        auto* files = test::Find<QListWidget>(picker, "File1");
+        files->setCurrentItem(files->findItems("c.xlsx", Qt::MatchExactly).front());
+        Click(picker, "OK");
+        return picker.result();
+    });
+    Click(w, "Find");
+    dialogs.Verify();
+    EXPECT_EQ(TextOf(w, "Text1"), root.toStdString() + "/c.xlsx");
+    EXPECT_EQ(Session().FormMode, "ImportBudgetsExcel");
+}
+
+// ---- Upgrade -----------------------------------------------------------------------------
+
+TEST_F(PickerTest, UpgradeStartsTheChosenProgramInTheCurrentFolderAndEnds) {
+    Session().FormMode = "Upgrade";
+    FindFile w;
+    w.show();
+    SelectFile(w, "prog");
+    Click(w, "OK");
+    EXPECT_EQ(Session().FileName, root.toStdString() + "/prog");
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+    EXPECT_FALSE(w.isVisible());
+
+    QFile started(root + "/started.txt");
+    for (int i = 0; i < 200 && !started.exists(); ++i) QThread::msleep(10);
+    QThread::msleep(20);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly)) << "the program did not start";
+    EXPECT_EQ(started.readAll().trimmed().toStdString(), QDir::currentPath().toStdString());
+}
+
+TEST_F(PickerTest, UpgradeProgramThatCannotStartIsReportedAndNothingIsDeleted) {
+    WriteFile(root + "/broken", "\x7f" "not a program", true);
+    Session().FormMode = "Upgrade";
+    FindFile w;
+    w.show();
+    SelectFile(w, "broken");
+    dialogs.ExpectMessage({"File broken cannot be opened", "File Error", Buttons::OK,
+                           Icon::Exclamation, 1},
+                          AnswerOK);
+    Click(w, "OK");
+    dialogs.Verify();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(endCodes.empty());
+    EXPECT_TRUE(QFile::exists(root + "/broken"));
+}
+
+}  // namespace
+}  // namespace corvanel

@@ -1,0 +1,116 @@
+// Benchmarks of the workbook engine: full recalculation of a large book, a write that
+// ripples down a chain of dependents, and FindInRange look-ups as Generate makes them.
+//   build/tools/bench_book/bench_book   (targets: recalc < 100 ms, a look-up < 20 us)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/formula/formula.h"
+
+using corvanel::Book;
+using corvanel::formula::A1;
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kNumberCols = 20;  // 200,000 numbers
+constexpr int kFormulaCols = 10; // 100,000 formulas
+
+// 10,000 rows of 20 numbers and 10 formulas of the kinds the templates use: arithmetic,
+// SUM over a row, ROUND, IF, text, a running balance down column AD (a chain of 10,000).
+std::unique_ptr<Book> BuildBigBook() {
+    auto b = std::make_unique<Book>();
+    b->SetAutoRecalc(false);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kNumberCols; ++c) b->SetCellNumber(1, r, c, (r * 31 + c * 7) % 1000 / 10.0);
+        const std::string row = std::to_string(r);
+        const std::string prev = std::to_string(r - 1);
+        b->SetCellFormula(1, r, 21, "A" + row + "+B" + row + "*2");
+        b->SetCellFormula(1, r, 22, "U" + row + "-C" + row);
+        b->SetCellFormula(1, r, 23, "SUM(A" + row + ":T" + row + ")");
+        b->SetCellFormula(1, r, 24, "ROUND(W" + row + "/3,2)");
+        b->SetCellFormula(1, r, 25, "IF(X" + row + ">300,X" + row + ",0)");
+        b->SetCellFormula(1, r, 26, "D" + row + "*E" + row + "-F" + row);
+        b->SetCellFormula(1, r, 27, "MAX(G" + row + ",H" + row + ",I" + row + ")");
+        b->SetCellFormula(1, r, 28, "J" + row + "&\"-\"&K" + row);
+        b->SetCellFormula(1, r, 29, "LEN(AB" + row + ")+L" + row);
+        b->SetCellFormula(1, r, 30, r == 1 ? std::string("M1") : "AD" + prev + "+M" + row);
+    }
+    b->SetAutoRecalc(true);
+    b->Recalc();
+    return b;
+}
+
+Book& BigBook() {
+    static std::unique_ptr<Book> book = BuildBigBook();
+    return *book;
+}
+
+void BM_FullRecalc(benchmark::State& state) {
+    Book& b = BigBook();
+    for (auto _ : state) b.Recalc();
+    state.counters["formulas"] = kRows * kFormulaCols;
+}
+BENCHMARK(BM_FullRecalc)->Unit(benchmark::kMillisecond);
+
+// The first Recalc after formulas were added or removed also orders the whole book.
+void BM_FullRecalcAfterFormulaEdit(benchmark::State& state) {
+    Book& b = BigBook();
+    for (auto _ : state) {
+        b.SetCellFormula(1, 1, 31, "A1*2");
+        b.Recalc();
+    }
+}
+BENCHMARK(BM_FullRecalcAfterFormulaEdit)->Unit(benchmark::kMillisecond);
+
+// A write at the top of column M: row 1's formulas and the 10,000-long balance chain.
+void BM_WriteChain10000(benchmark::State& state) {
+    Book& b = BigBook();
+    double n = 0;
+    for (auto _ : state) b.SetCellNumber(1, 1, 13, ++n);
+    benchmark::DoNotOptimize(b.CellNumber(1, kRows, 30));
+}
+BENCHMARK(BM_WriteChain10000)->Unit(benchmark::kMillisecond);
+
+// A write near the end of the chain: a handful of dependents.
+void BM_WriteFewDependents(benchmark::State& state) {
+    Book& b = BigBook();
+    double n = 0;
+    for (auto _ : state) b.SetCellNumber(1, kRows, 1, ++n);
+}
+BENCHMARK(BM_WriteFewDependents)->Unit(benchmark::kMicrosecond);
+
+// 16,000 nominal codes in column E of sheet 2, rows 5 on; 5,000 look-ups per iteration.
+void BM_FindInRange5000(benchmark::State& state) {
+    Book b;
+    b.SetSheetCount(2);
+    constexpr int kCodes = 16000;
+    for (int i = 0; i < kCodes; ++i) {
+        if (i % 3 == 0)
+            b.SetCellText(2, i + 5, 5, "0" + std::to_string(100000 + i));
+        else
+            b.SetCellNumber(2, i + 5, 5, 100000 + i);
+    }
+    std::vector<std::string> codes;
+    for (int k = 0; k < 5000; ++k) {
+        const int i = (k * 7919) % kCodes;
+        codes.push_back(i % 3 == 0 ? "0" + std::to_string(100000 + i) : std::to_string(100000 + i));
+    }
+    int foundRow = 0;
+    b.OnFindHit = [&](int row, int) { foundRow = row; };
+    for (auto _ : state) {
+        int total = 0;
+        for (const std::string& code : codes) total += b.FindInRange(code, 2, 5, 5, kCodes + 4, 5);
+        if (total != 5000) state.SkipWithError("a code was not found exactly once");
+        // Generate writes between look-ups; the index must keep up.
+        b.SetCellNumber(2, 1, 1, foundRow);
+    }
+    state.SetItemsProcessed(state.iterations() * 5000);  // look-ups per second
+}
+BENCHMARK(BM_FindInRange5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
