@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "session/coselect_support.h"
+#include "session/find_file.h"
 #include "session/session_state.h"
 #include "session/windows.h"
 
@@ -164,7 +165,7 @@ void CoSelect::Load() {
             Unload();
             Ask("The data update is not available in this version.", "Corvanel", Buttons::OK,
                 Icon::Critical);
-            EndProgram();
+            LeaveProgram();
             return;
         }
         if (pending == "Upgrade") {
@@ -203,12 +204,12 @@ void CoSelect::Load() {
         Ask("This user has been set up without access to any companies! Get the system "
             "superviser to set up access as required",
             "User Setup Error", Buttons::OK, Icon::Critical);
-        EndProgram();
+        LeaveProgram();
     } catch (const std::exception& e) {
         Unload();
         Ask(std::string("Company selection cannot go on: ") + e.what(), kTitleFileError,
             Buttons::OK, Icon::Critical);
-        EndProgram();
+        LeaveProgram();
     }
 }
 
@@ -294,7 +295,7 @@ void CoSelect::OpenCompany() {
     s.CompanyFolder = folder;
     s.CompanyNumber = number;
     Unload();
-    if (!OpenMainWindow()) EndProgram();
+    if (!OpenMainWindow()) LeaveProgram();
 }
 
 void CoSelect::DeleteClick() {
@@ -357,7 +358,13 @@ void CoSelect::NewcoClick() {
 }
 
 void CoSelect::UpgradeClick() {
-    // The upgrade file picker is not part of this program yet.
+    SessionState& s = Session();
+    s.FormMode = "Upgrade";
+    // The picker starts the chosen program and ends this one; otherwise it was cancelled.
+    FindFile picker(this);
+    const int result = TheDialogs().ShowModal(picker);
+    s.FormMode = "";
+    if (result == QDialog::Accepted) Unload();
 }
 
 void CoSelect::Command1Click() {
@@ -365,7 +372,7 @@ void CoSelect::Command1Click() {
         Icon::Information);
 }
 
-void CoSelect::CancelClick() { EndProgram(); }
+void CoSelect::CancelClick() { LeaveProgram(); }
 
 void CoSelect::reject() {
     if (unloaded_) return;

@@ -1,12 +1,11 @@
 #include "session/coselect_support.h"
 
-#include <QCoreApplication>
-
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "session/coselect.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
 
@@ -21,11 +20,10 @@ int Ask(const std::string& text, const std::string& title, Buttons buttons, Icon
     return answer;
 }
 
-void EndProgram() {
+void LeaveProgram() {
     if (CoSelect* w = CompanySelection()) w->Unload();
     CloseMainWindow();
-    // Does nothing when no event loop runs (tests); the windows are gone either way.
-    QCoreApplication::quit();
+    EndProgram();
 }
 
 std::string ReportTemplateFor(bool standardGroup, int style) {

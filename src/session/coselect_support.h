@@ -13,8 +13,8 @@ namespace corvanel {
 int Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
         int defaultButton = 1);
 
-// Ends the program: closes company selection and the main window and leaves the event loop.
-void EndProgram();
+// Ends the program: closes company selection and the main window, then EndProgram().
+void LeaveProgram();
 
 // The report template a new site or company gets: mareport1.vts or mareport2.vts by style
 // for the "Standard" layout group, mareport.vts for every other group. Empty when a

@@ -14,6 +14,7 @@
 
 #include "platform/book.h"
 #include "session/coselect.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
 #include "support/harness.h"
@@ -34,12 +35,17 @@ protected:
         s.UserColumn = 4;
         s.UserLevel = "";
         s.SystemAccess = "Y";
+        SetProgramEndHandler([this](int code) { endCodes.push_back(code); });
     }
     ~CoSelectTest() override {
+        SetProgramEndHandler(nullptr);
         if (CoSelect* w = CompanySelection()) w->Unload();
         CloseMainWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The exit codes of every end of the program so far.
+    std::vector<int> endCodes;
 
     std::string Macomp() const { return root.File("macomp.vts"); }
 

@@ -172,6 +172,7 @@ TEST_F(CoSelectTest, UserWithoutCompaniesEndsTheProgram) {
     dialogs.ExpectMessage(kUserSetupError, AnswerOK);
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
 TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon) {
@@ -179,6 +180,7 @@ TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon)
     LogOnAs("jo", 8, "O", "");
     dialogs.ExpectMessage(kUserSetupError, AnswerOK);
     EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
 
     LogOnAs("kvx", 4, "", "Y");
     CoSelect* w = OpenWindow();
@@ -187,6 +189,7 @@ TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon)
     EXPECT_FALSE(Enabled(*w, "OpenCompany"));
     EXPECT_FALSE(Enabled(*w, "Delete"));
     EXPECT_TRUE(Enabled(*w, "Newco"));
+    EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
 TEST_F(CoSelectTest, OpenAndDeleteWithNothingListedLeaveTheRegisterAlone) {
@@ -310,6 +313,7 @@ TEST_F(CoSelectTest, PendingUpdateEndsWithoutTouchingData) {
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(Bytes(Macomp()), macomp);
     EXPECT_EQ(Bytes(root.File("mafiles.vts")), mafiles);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
 TEST_F(CoSelectTest, UnreadableRegisterEndsTheProgramWithAFileError) {
@@ -320,6 +324,7 @@ TEST_F(CoSelectTest, UnreadableRegisterEndsTheProgramWithAFileError) {
     EXPECT_EQ(dialogs.Messages()[0].title, "File Error");
     EXPECT_NE(dialogs.Messages()[0].text.find("macomp.vts"), std::string::npos)
         << dialogs.Messages()[0].text;
+    EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
 TEST_F(CoSelectTest, FolderTextLeadingOutsideTheRootIsRefused) {
@@ -352,8 +357,58 @@ TEST_F(CoSelectTest, DisplayRootDirectoryAndExit) {
                           AnswerOK);
     Click(*w, "Command1");
     EXPECT_EQ(CompanySelection(), w);
+    EXPECT_TRUE(endCodes.empty());
     Click(*w, "Cancel");
     EXPECT_EQ(CompanySelection(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(CoSelectTest, UpgradePickerCancelledKeepsCompanySelection) {
+    WriteCompanies({{1, "Only", "Y"}});
+    LogOnAs("kvx", 4, "S", "");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectModal("FindFile", [](QDialog& d) {
+        EXPECT_EQ(Session().FormMode, "Upgrade");
+        EXPECT_EQ(d.windowTitle().toStdString(), "Find Upgrade File");
+        Click(d, "Cancel");
+        return d.result();
+    });
+    Click(*w, "Upgrade");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(CompanySelection(), w);
+    EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(CoSelectTest, UpgradeStartsTheChosenProgramAndEnds) {
+    WriteCompanies({{1, "Only", "Y"}});
+    const std::string program = root.File("upgrade329");
+    {
+        std::ofstream out(program);
+        out << "#!/bin/sh\nexit 0\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    root.Enter();
+    SetPending("Upgrade");
+    LogOnAs("kvx", 4, "S", "");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectModal("FindFile", [](QDialog& d) {
+        auto* files = Find<QListWidget>(d, "File1");
+        if (!files) return int(QDialog::Rejected);
+        const auto items = files->findItems("upgrade329", Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1);
+        if (items.size() != 1) return int(QDialog::Rejected);
+        files->setCurrentItem(items.front());
+        Click(d, "OK");
+        return d.result();
+    });
+    Click(*w, "Upgrade");
+    EXPECT_EQ(Session().FileName, program);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+    EXPECT_EQ(CompanySelection(), nullptr);
+    EXPECT_EQ(MainWindow(), nullptr);
 }
 
 }  // namespace
