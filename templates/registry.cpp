@@ -1,12 +1,24 @@
 #include <stdexcept>
 
 #include "platform/book.h"
+#include "templates/session_templates.h"
 #include "templates/templates.h"
 
 namespace corvanel::templates {
 
 const std::vector<TemplateDef>& All() {
     static const std::vector<TemplateDef> defs = {
+        {"maparam.vts", BuildMaparam},
+        {"madate.vts", BuildMadate},
+        {"madbase.vts", BuildMadbase},
+        {"mahead.vts", BuildMahead},
+        {"madata.vts", BuildMadata},
+        {"mahist.vts", BuildMahist},
+        {"macons.vts", BuildMacons},
+        {"mareport.vts", BuildMareport},
+        {"mareport1.vts", BuildMareport1},
+        {"mareport2.vts", BuildMareport2},
+        {"masample.vts", BuildMasample},
     };
     return defs;
 }

@@ -18,6 +18,7 @@ Book& Book::operator=(Book&&) noexcept = default;
 void Book::NewBook() {
     auto fresh = std::make_unique<BookImpl>();
     fresh->externals = std::move(impl_->externals);  // bindings belong to the program
+    fresh->autoRecalc = impl_->autoRecalc;
     impl_ = std::move(fresh);
 }
 
@@ -307,8 +308,9 @@ void Book::GetActiveCell(int& row, int& col) const {
 // ---- Raw data -------------------------------------------------------------------------
 
 BookData& Book::Data() {
-    // Whoever writes through this bypasses the index.
+    // Whoever writes through this bypasses the index and the cached order.
     impl_->findIndex.clear();
+    impl_->ForgetFullPlan();
     return impl_->data;
 }
 

@@ -40,7 +40,14 @@ private:
 };
 }  // namespace
 
-BookImpl::BookImpl() {
+namespace {
+std::uint64_t NextBookId() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+BookImpl::BookImpl() : id(NextBookId()) {
     data.sheets.resize(1);
     data.sheets[0].name = "Sheet1";
 }
@@ -166,7 +173,7 @@ CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) 
     b.srcSheet = sheet;
     b.srcRow1 = row1;
     b.srcCol1 = col1;
-    b.source = this;
+    b.source = id;
     b.items.resize(std::size_t(b.rows) * b.cols);
     b.formats = data.formats;
     for (const Sheet& s : data.sheets) b.sheetNames.push_back(s.name);
@@ -188,7 +195,7 @@ formula::FormulaPtr BookImpl::Transplant(const CellBlock& b, const formula::Form
                                          int srcRow, int srcCol, const formula::CellPos& to) {
     const int dRow = to.row - srcRow, dCol = to.col - srcCol;
     formula::FormulaPtr moved = (dRow || dCol) ? formula::Offset(f, dRow, dCol) : f;
-    if (b.source == this) return moved;
+    if (b.source == id) return moved;
     // From another book: sheet and book numbers mean something else here, so such
     // references are carried across by name.
     bool named = false;
@@ -207,7 +214,7 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
     std::vector<std::uint32_t> formatMap(b.formats.size(), UINT32_MAX);
     auto mapFormat = [&](std::uint32_t f) {
         if (f >= b.formats.size()) return 0u;
-        if (b.source == this) return f;
+        if (b.source == id && f < data.formats.size() && data.formats[f] == b.formats[f]) return f;
         if (formatMap[f] == UINT32_MAX) formatMap[f] = data.FormatIndex(b.formats[f]);
         return formatMap[f];
     };

@@ -23,7 +23,7 @@ struct CellBlock {
     };
     int rows = 0, cols = 0;
     int srcSheet = 1, srcRow1 = 1, srcCol1 = 1;
-    const void* source = nullptr;  // identity of the source book, never dereferenced
+    std::uint64_t source = 0;      // BookImpl::id of the source
     std::vector<Item> items;       // row by row
     std::vector<CellFormat> formats;
     std::vector<std::string> sheetNames, externalNames;
@@ -44,6 +44,7 @@ class BookImpl {
 public:
     BookImpl();
 
+    const std::uint64_t id;  // unique for the process: tells a block's own book
     BookData data;
     BookNames names{data};
     DepGraph graph;
@@ -111,12 +112,18 @@ private:
     struct Plan {
         std::vector<CellKey> order;
         std::vector<char> cyclic;
+        // For the whole-book plan: the cells themselves (map nodes stay put until erased,
+        // and erasing a formula cell changes the graph's version).
+        std::vector<Cell*> cells;
     };
     Plan Order(const std::vector<CellKey>& nodes, const std::unordered_map<CellKey, int>& index) const;
     void Evaluate(const Plan& plan);
     // The whole book's order, kept while no formula is added or removed.
     Plan fullPlan_;
     std::uint64_t fullPlanVersion_ = UINT64_MAX;
+
+public:
+    void ForgetFullPlan() { fullPlanVersion_ = UINT64_MAX; }
 };
 
 // Lower-case ASCII copy, for names compared case-insensitively.

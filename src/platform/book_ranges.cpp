@@ -63,7 +63,8 @@ void Book::Paste() {
         CellBlock moved = b;
         const formula::Move m{0, b.srcSheet, b.srcRow1, b.srcCol1, b.srcRow1 + b.rows - 1,
                               b.srcCol1 + b.cols - 1, t.row1 - b.srcRow1, t.col1 - b.srcCol1};
-        const bool sameBook = b.source == impl_.get();
+        // Readers elsewhere follow when the block stays on its sheet of this book.
+        const bool sameSheet = b.source == impl_->id && sheet == b.srcSheet;
         for (auto& item : moved.items)
             if (item.formula) item.formula = formula::ApplyMove(item.formula, b.srcSheet, m);
         // Placed without offsetting: the references are already where they belong.
@@ -72,7 +73,7 @@ void Book::Paste() {
         impl_->PlaceBlock(moved, sheet, t.row1, t.col1, t.row1 + b.rows - 1, t.col1 + b.cols - 1,
                           true, true, seeds);
         std::vector<CellKey> changed;
-        if (sameBook) {
+        if (sameSheet) {
             for (int s = 1; s <= SheetCount(); ++s)
                 for (int c = 1; c <= formula::kMaxCols; ++c)
                     for (auto& [row, cell] : impl_->data.sheets[s - 1].columns[c - 1]) {

@@ -84,7 +84,7 @@ public:
             VisitCells(other->Data(), sheet, row1, col1, row2, col2, fn);
     }
     bool BookBound(int book) override { return book == 0 || b_.BoundBook(book) != nullptr; }
-    int ExternalSheet(int book, std::string_view sheetName) {
+    int ExternalSheet(int book, std::string_view sheetName) override {
         const Book* other = b_.BoundBook(book);
         return other ? other->FindSheet(sheetName) : 0;
     }
@@ -161,6 +161,11 @@ void BookImpl::RecalcAll() {
         index.reserve(nodes.size());
         for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], int(i));
         fullPlan_ = Order(nodes, index);
+        for (CellKey k : fullPlan_.order) {
+            Column& column = data.sheets[KeySheet(k) - 1].columns[KeyCol(k) - 1];
+            auto it = column.find(KeyRow(k));
+            fullPlan_.cells.push_back(it == column.end() ? nullptr : &it->second);
+        }
         fullPlanVersion_ = graph.Version();
     }
     Evaluate(fullPlan_);
@@ -255,13 +260,19 @@ void BookImpl::Evaluate(const Plan& plan) {
     for (std::size_t i = 0; i < plan.order.size(); ++i) {
         const CellKey k = plan.order[i];
         const int sheet = KeySheet(k), row = KeyRow(k), col = KeyCol(k);
-        Column& column = data.sheets[sheet - 1].columns[col - 1];
-        auto it = column.find(row);
-        if (it == column.end() || !it->second.formula) continue;
+        Cell* cell;
+        if (!plan.cells.empty()) {
+            cell = plan.cells[i];
+        } else {
+            Column& column = data.sheets[sheet - 1].columns[col - 1];
+            auto it = column.find(row);
+            cell = it == column.end() ? nullptr : &it->second;
+        }
+        if (!cell || !cell->formula) continue;
         Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
-                                 : formula::Evaluate(*it->second.formula, {sheet, row, col}, ctx);
-        IndexChange(sheet, row, col, it->second.value, v);
-        it->second.value = std::move(v);
+                                 : formula::Evaluate(*cell->formula, {sheet, row, col}, ctx);
+        IndexChange(sheet, row, col, cell->value, v);
+        cell->value = std::move(v);
     }
 }
 

@@ -12,20 +12,37 @@ struct BookData;
 namespace fileio {
 
 // Recognises the kind of a file from its content. Throws std::runtime_error (naming the
-// file) when it cannot be read.
+// file) when it cannot be read, or when it is binary but none of the kinds we read.
 FileType DetectKind(const std::string& path);
 
 // Each reader fills a fresh BookData or throws std::runtime_error with a clear message that
 // names the file; it never leaves a half-filled result to the caller.
 void ReadVts(const std::string& path, BookData& out);
-void ReadExcel(const std::string& path, BookData& out);   // .xlsx, .ods, .xls by content
-void ReadText(const std::string& path, BookData& out);    // tab- or comma-separated
+// .xlsx, .ods, .xls by content. Formulas keep the results the file stored; when a formula
+// comes without one, *needsRecalc is set (the caller recalculates after taking the data).
+void ReadExcel(const std::string& path, BookData& out, bool* needsRecalc = nullptr);
+
+// How a text file's lines split into columns. Tab: only tabs separate (the text type of
+// the workbook component: commas and quotes inside a line stay in its text). Detect: tabs
+// or commas, whichever the first lines use (comma-separated files from other programs).
+enum class TextSeparator { Tab, Detect };
+// One line per row, one field per column. A field wholly enclosed in double quotes loses
+// them ("" inside stands for one quote) and may hold separators and line breaks. A field
+// that spells a number becomes a number, except one that starts with 0 followed by a digit
+// ("0123"), which stays text so that codes keep their zeros. Fields starting with "=" stay
+// text: outside input is never evaluated. A UTF-8 byte-order mark is skipped; bytes that
+// are not UTF-8 are read as Windows-1252 (Latin-1). One sheet, "Sheet1".
+void ReadText(const std::string& path, BookData& out,
+              TextSeparator separator = TextSeparator::Tab);
 
 // Writers throw std::runtime_error on failure; the target is replaced atomically, so a
 // failed write leaves an earlier file whole.
 void WriteVts(const BookData& data, const std::string& path);
 void WriteXlsx(const BookData& data, const std::string& path);
-void WriteText(const BookData& data, int sheet, const std::string& path);  // tab-separated
+// One line per row from row 1 to the last used row, tab between the columns up to the last
+// used column, each cell's plain value text, UTF-8, lines ended by LF. A field that holds a
+// tab or a line break (or would read back as a quoted field) is enclosed in double quotes.
+void WriteText(const BookData& data, int sheet, const std::string& path);
 
 // Writes bytes to path through a temporary file in the same folder, flushed and renamed.
 void AtomicWriteFile(const std::string& path, const std::string& bytes);

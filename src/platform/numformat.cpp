@@ -217,6 +217,7 @@ std::string FormatNumberSection(const Section& s, double v, bool showMinus) {
         case ItemKind::Literal: out += it.text; break;
         case ItemKind::Percent: out += '%'; break;
         case ItemKind::General: out += NumberToText(a); break;
+        case ItemKind::Text: if (!anyDigit) out += NumberToText(a); break;  // "@" shows numbers plainly
         case ItemKind::Digit: case ItemKind::Point:
             if (!numberDone && anyDigit) out += number;
             numberDone = true;

@@ -85,6 +85,23 @@ double Snap15(double value) {
 
 std::string NumberToText(double n) {
     if (std::isnan(n) || std::isinf(n)) return std::string(ErrorText(ErrorCode::Num));
+    if (n == 0) return "0";
+    // Fast path: the shortest exact form already has at most 15 significant digits.
+    if (std::fabs(n) < 1e15 && std::fabs(n) >= 1e-5) {
+        char buf[48];
+        auto r = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int significant = 0;
+            bool leading = true;
+            for (const char* p = buf; p < r.ptr; ++p) {
+                if (*p < '0' || *p > '9') continue;
+                if (leading && *p == '0') continue;
+                leading = false;
+                ++significant;
+            }
+            if (significant <= 15) return std::string(buf, r.ptr);
+        }
+    }
     Decimal15 d = ToDecimal15(n);
     if (d.count == 0) return "0";
     std::string s;

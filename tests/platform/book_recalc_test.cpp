@@ -121,6 +121,19 @@ TEST(BookRecalc, AutoRecalcOffDefersUntilTurnedOn) {
     EXPECT_EQ(Number(b, "C1"), 11);
 }
 
+TEST(BookRecalc, StructureEditWhileAutoRecalcIsOff) {
+    Book b;
+    for (int r = 1; r <= 4; ++r) b.SetCellNumber(1, r, 1, r);
+    Put(b, "C1", "=SUM(A1:A4)");
+    Put(b, "C2", "=A2");  // deleted
+    b.SetAutoRecalc(false);
+    b.DeleteRange(2, 1, 2, 1, ShiftDirection::Up);
+    b.SetCellNumber(1, 1, 1, 10);
+    b.SetAutoRecalc(true);
+    EXPECT_EQ(Number(b, "C1"), 17);
+    EXPECT_EQ(Text(b, "C2"), "#REF!");
+}
+
 TEST(BookRecalc, OtherBooksThroughBindings) {
     Book data, report;
     data.SetCellNumber(1, 1, 1, 21);
@@ -133,6 +146,9 @@ TEST(BookRecalc, OtherBooksThroughBindings) {
     data.SetCellNumber(1, 1, 1, 50);               // changed in memory, not saved
     report.Recalc();
     EXPECT_EQ(report.CellNumber(1, 1, 1), 100);
+    report.SetCellFormula(1, 2, 1, "'[madata.vts]NoSuchSheet'!A1");
+    report.Recalc();
+    EXPECT_EQ(report.CellText(1, 2, 1), "#REF!");
     report.BindExternal("madata.vts", nullptr);
     report.Recalc();
     EXPECT_EQ(report.CellText(1, 1, 1), "#REF!");

@@ -115,6 +115,7 @@ TEST_F(FormulaEval, ErrorsPropagate) {
         {"10^400", E(ErrorCode::Num)},
         {"SQRT(-1)", E(ErrorCode::Num)},
         {"-#VALUE!", E(ErrorCode::Value)},
+        {"REPT(\"ab\",16000)&REPT(\"c\",800)", E(ErrorCode::Value)},  // longer than a cell holds
     };
     Check(cases, std::size(cases));
 }
@@ -136,6 +137,12 @@ TEST_F(FormulaEval, References) {
         {"SUM((A1:A3))", N(60)},
     };
     Check(cases, std::size(cases));
+}
+
+TEST_F(FormulaEval, UnqualifiedReferencesReadTheFormulasOwnSheet) {
+    EXPECT_EQ(Show(N(7)), Show(book.Eval("A1", {2, 5, 5})));
+    EXPECT_EQ(Show(N(17)), Show(book.Eval("A1+Sheet1!A1", {2, 5, 5})));
+    EXPECT_EQ(Show(N(15)), Show(book.Eval("SUM(A1:B2)", {2, 5, 5})));
 }
 
 TEST_F(FormulaEval, ImplicitIntersection) {

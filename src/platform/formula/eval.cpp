@@ -145,6 +145,8 @@ Value ApplyBinary(NodeKind k, const Value& a, const Value& b) {
     case NodeKind::Concat: {
         std::string s = a.IsText() ? a.text : ValueToText(a);
         s += b.IsText() ? b.text : ValueToText(b);
+        // The longest text a cell holds; beyond it chains of & would grow without bound.
+        if (s.size() > 32767) return Value::Error(ErrorCode::Value);
         return Value::Text(std::move(s));
     }
     case NodeKind::Eq: return Value::Bool(CompareValues(a, b) == 0);

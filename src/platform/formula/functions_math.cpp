@@ -21,7 +21,13 @@ double RoundDigits(double x, int digits, RoundMode mode) {
     double scale = std::pow(10.0, std::abs(digits));
     double y = digits >= 0 ? x * scale : x / scale;
     if (!std::isfinite(y)) return x;
-    y = Snap15(y);
+    // Only a value within display precision of the rounding boundary (a half for ROUND,
+    // a whole number otherwise) needs its shown decimal form.
+    double frac = y - std::floor(y);
+    double near = std::fabs(y) * 1e-13 + 1e-300;
+    bool boundary = mode == RoundMode::HalfAway ? std::fabs(frac - 0.5) <= near
+                                                : (frac <= near || 1 - frac <= near);
+    if (boundary) y = Snap15(y);
     switch (mode) {
     case RoundMode::HalfAway: y = std::round(y); break;
     case RoundMode::Up: y = y < 0 ? std::floor(y) : std::ceil(y); break;

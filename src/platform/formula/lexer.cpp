@@ -331,6 +331,7 @@ private:
 }  // namespace
 
 bool Tokenize(std::string_view text, SheetNames& names, std::vector<Token>& out, std::string& error) {
+    out.reserve(text.size() / 2 + 2);
     Lexer lx(text, names, out, error);
     return lx.Run();
 }

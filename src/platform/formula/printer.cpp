@@ -28,8 +28,12 @@ std::string_view OperatorText(NodeKind k) {
 
 // Shortest text that reads back as the same double.
 void PrintNumber(double v, std::string& out) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[64];
+    double a = std::fabs(v);
+    // Plain digits as users type them; an exponent only for very large or small numbers.
+    bool plain = a == 0 || (a >= 1e-9 && a < 1e21);
+    auto r = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                   : std::to_chars(buf, buf + sizeof buf, v);
     for (char* p = buf; p < r.ptr; ++p) out += *p == 'e' ? 'E' : *p;
 }
 

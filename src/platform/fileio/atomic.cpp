@@ -1,0 +1,168 @@
+// Whole-file reads, and atomic replacement of files: a new file is written beside the old
+// one, synced to disk and renamed over it, so a crash or a full disk never leaves a
+// half-written workbook behind.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "platform/fileio.h"
+#include "platform/fileio/fileio_internal.h"
+
+namespace corvanel::fileio {
+namespace detail {
+
+void Fail(const std::string& path, std::string_view what) {
+    throw std::runtime_error(path + ": " + std::string(what));
+}
+
+namespace {
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int Release() { int f = fd_; fd_ = -1; return f; }
+private:
+    int fd_;
+};
+
+int OpenForReading(const std::string& path) {
+    int fd;
+    do { fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); } while (fd < 0 && errno == EINTR);
+    if (fd < 0) Fail(path, "cannot be opened (" + ErrnoText(errno) + ")");
+    return fd;
+}
+
+std::string ReadUpTo(const std::string& path, std::size_t limit) {
+    Fd fd(OpenForReading(path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) Fail(path, "cannot be read (" + ErrnoText(errno) + ")");
+    if (S_ISDIR(st.st_mode)) Fail(path, "is a folder, not a file");
+    std::string bytes;
+    if (st.st_size > 0) bytes.reserve(std::min<std::size_t>(st.st_size, limit));
+    char buf[65536];
+    while (bytes.size() < limit) {
+        std::size_t want = std::min(sizeof buf, limit - bytes.size());
+        ssize_t n = ::read(fd.get(), buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(path, "cannot be read (" + ErrnoText(errno) + ")");
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(path, "cannot be written (" + ErrnoText(errno) + ")");
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// A name beside `target` that no other file has, created empty (O_EXCL) so that no
+// concurrent writer can take it.
+std::string CreateTempBeside(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path p(target);
+    std::filesystem::path dir = p.parent_path();
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                           "-" + std::to_string(counter++) + "-" + std::to_string(rd() % 1000000);
+        std::string tmp = (dir / name).string();
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return tmp;
+        }
+        if (errno != EEXIST) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
+    }
+    Fail(target, "cannot be written (no free temporary name in its folder)");
+}
+
+void SyncFile(const std::string& tmp, const std::string& target) {
+    Fd fd(::open(tmp.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
+    if (::fsync(fd.get()) != 0) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
+    // A replaced file keeps its permissions.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+    if (::close(fd.Release()) != 0) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
+}
+
+void SyncFolder(const std::string& target) {
+    std::string dir = std::filesystem::path(target).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);  // best effort: the rename itself has already happened
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    return ReadUpTo(path, static_cast<std::size_t>(-1));
+}
+
+std::string ReadFileHead(const std::string& path, std::size_t limit) {
+    return ReadUpTo(path, limit);
+}
+
+void AtomicReplace(const std::string& pathIn,
+                   const std::function<void(const std::string& tempPath)>& writeTemp) {
+    std::string path = pathIn;
+    // Writing through a symbolic link replaces the file it points to, not the link.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        auto resolved = std::filesystem::canonical(path, ec);
+        if (!ec) path = resolved.string();
+    }
+    if (std::filesystem::is_directory(path, ec)) Fail(pathIn, "is a folder, not a file");
+    std::string tmp = CreateTempBeside(path);
+    try {
+        writeTemp(tmp);
+        SyncFile(tmp, pathIn);
+        if (::rename(tmp.c_str(), path.c_str()) != 0)
+            Fail(pathIn, "cannot be written (" + ErrnoText(errno) + ")");
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    SyncFolder(path);
+}
+
+}  // namespace detail
+
+void AtomicWriteFile(const std::string& path, const std::string& bytes) {
+    detail::AtomicReplace(path, [&](const std::string& tmp) {
+        detail::Fd fd(::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (fd.get() < 0)
+            detail::Fail(path, "cannot be written (" + detail::ErrnoText(errno) + ")");
+        detail::WriteAll(fd.get(), bytes.data(), bytes.size(), path);
+        if (::close(fd.Release()) != 0)
+            detail::Fail(path, "cannot be written (" + detail::ErrnoText(errno) + ")");
+    });
+}
+
+}  // namespace corvanel::fileio

@@ -1,0 +1,117 @@
+// Recognising a file's kind from its content, whatever its name says.
+#include <zip.h>
+
+#include <array>
+#include <cstring>
+
+#include "platform/fileio.h"
+#include "platform/fileio/fileio_internal.h"
+
+namespace corvanel::fileio {
+namespace detail {
+namespace {
+
+constexpr std::string_view kZipSignature("PK\x03\x04", 4);
+constexpr std::string_view kOle2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr std::string_view kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
+
+class Zip {
+public:
+    explicit Zip(const std::string& path) {
+        int err = 0;
+        za_ = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    }
+    ~Zip() { if (za_) zip_discard(za_); }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+    zip_t* get() const { return za_; }
+private:
+    zip_t* za_ = nullptr;
+};
+
+bool HasEntry(zip_t* za, const char* name) {
+    return zip_name_locate(za, name, ZIP_FL_NOCASE) >= 0;
+}
+
+std::string EntryHead(zip_t* za, const char* name, std::size_t limit) {
+    zip_file_t* f = zip_fopen(za, name, 0);
+    if (!f) return {};
+    std::string out(limit, '\0');
+    zip_int64_t n = zip_fread(f, out.data(), limit);
+    zip_fclose(f);
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+}  // namespace
+
+ExcelFlavour DetectExcelFlavour(const std::string& path) {
+    std::string head = ReadFileHead(path, 8);
+    if (head.starts_with(kOle2Signature)) return ExcelFlavour::Xls;
+    if (!head.starts_with(kZipSignature)) return ExcelFlavour::None;
+    Zip zip(path);
+    if (!zip.get()) return ExcelFlavour::None;
+    if (HasEntry(zip.get(), "xl/workbook.xml")) return ExcelFlavour::Xlsx;
+    if (HasEntry(zip.get(), "mimetype") &&
+        EntryHead(zip.get(), "mimetype", 128).starts_with(kOdsMime))
+        return ExcelFlavour::Ods;
+    return ExcelFlavour::None;
+}
+
+// CRC-32 (the zip/PNG polynomial), eight bytes at a time: a 5 MB workbook costs a few
+// milliseconds.
+std::uint32_t Crc32(const char* data, std::size_t size) {
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][i] = c;
+        }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    while (size >= 8) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 4);
+        lo ^= crc;
+        crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
+              tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
+              tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
+        p += 8;
+        size -= 8;
+    }
+    while (size--) crc = tables[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+double SerialDate(int year, int month, int day) {
+    // Days from civil (proleptic Gregorian), then shifted to the 1899-12-30 epoch.
+    year -= month <= 2;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days1970 = static_cast<long>(era) * 146097 + static_cast<long>(doe) - 719468;
+    return static_cast<double>(days1970 + 25569);
+}
+
+}  // namespace detail
+
+FileType DetectKind(const std::string& path) {
+    std::string head = detail::ReadFileHead(path, 64 * 1024);
+    if (head.starts_with(std::string_view(detail::kVtsMagic, 4))) return FileType::Workbook;
+    if (head.starts_with(detail::kZipSignature)) {
+        if (detail::DetectExcelFlavour(path) != detail::ExcelFlavour::None) return FileType::Excel;
+        detail::Fail(path, "is a zip archive, not a workbook, Excel file or text file");
+    }
+    if (head.starts_with(detail::kOle2Signature)) return FileType::Excel;
+    if (head.find('\0') == std::string::npos) return FileType::Text;
+    detail::Fail(path, "is not a workbook, Excel file or text file that can be read");
+}
+
+}  // namespace corvanel::fileio

@@ -1,0 +1,59 @@
+#pragma once
+// Helpers shared by the file-format readers and writers.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanel { struct BookData; }
+
+namespace corvanel::fileio::detail {
+
+// The .vts reader on bytes in memory; `path` names them in messages.
+void ParseVts(const std::string& bytes, const std::string& path, BookData& out);
+
+// Legacy .xls through freexl: values only.
+void ReadXls(const std::string& path, BookData& out);
+
+// Throws std::runtime_error("<path>: <what>").
+[[noreturn]] void Fail(const std::string& path, std::string_view what);
+
+// The whole file in memory; throws (naming the file) when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+// The first `limit` bytes of a file (fewer when it is shorter).
+std::string ReadFileHead(const std::string& path, std::size_t limit);
+
+// Replaces `path` through a temporary file in the same folder: `writeTemp` fills the
+// temporary file (named by its argument) and throws on failure; the file is then synced
+// and renamed over `path`. On any failure the temporary file is removed and the error
+// rethrown, so an earlier file at `path` stays whole.
+void AtomicReplace(const std::string& path,
+                   const std::function<void(const std::string& tempPath)>& writeTemp);
+
+// What kind of Excel file this is, from its content.
+enum class ExcelFlavour { None, Xlsx, Ods, Xls };
+ExcelFlavour DetectExcelFlavour(const std::string& path);
+
+std::uint32_t Crc32(const char* data, std::size_t size);
+
+// Excel's rules for sheet names applied: at most 31 characters, none of []:*?/\ and no
+// control characters, no apostrophe at either end, unique ignoring case.
+std::vector<std::string> ExcelSheetNames(const std::vector<std::string>& names);
+
+// An OpenDocument formula ("of:=SUM([.A1:.B2];[$Sheet2.C3])") in A1 form
+// ("SUM(A1:B2,'Sheet2'!C3)"); false when it uses what A1 form cannot say.
+bool OdsFormulaToA1(std::string_view ods, std::string& out);
+
+// Serial date (days since 1899-12-30, as spreadsheets count) of a calendar date.
+double SerialDate(int year, int month, int day);
+
+}  // namespace corvanel::fileio::detail
+
+namespace corvanel::fileio::detail {
+// The first bytes of a .vts file. The high byte and the CR LF / ^Z / LF sequence catch a
+// file mangled by a text-mode transfer, as PNG's signature does.
+inline constexpr char kVtsMagic[8] = {'\x89', 'V', 'T', 'S', '\r', '\n', '\x1a', '\n'};
+}  // namespace corvanel::fileio::detail

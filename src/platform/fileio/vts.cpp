@@ -1,0 +1,532 @@
+// Type 5: the .vts workbook file, our own format.
+//
+// Layout, version 1. All integers little-endian; f64 is an IEEE double; str is a u32 byte
+// count followed by that many UTF-8 bytes.
+//
+//   Header, 28 bytes
+//     0   8  signature 89 56 54 53 0D 0A 1A 0A ("\x89VTS\r\n\x1a\n")
+//     8   4  u32 format version
+//    12   8  u64 payload length; the file is exactly 28 + this many bytes
+//    20   4  u32 CRC-32 of the payload (zip polynomial)
+//    24   4  u32 reserved, 0
+//   Payload
+//     book     i32 activeSheet, u8 showTabs, u8 lockView, i32 defaultColWidth,
+//              i32 defaultRowHeight; u32 n, n x str external book names;
+//              u32 n (>= 1), n x format; u32 n, n x sheet
+//     format   str numberFormat, str fontName, f64 fontSize,
+//              u8 flags (1 bold, 2 italic, 4 underline, 8 wrap, 16 locked),
+//              u32 fontColour, u32 fillColour, u8 hAlign, u8 vAlign,
+//              4 x u8 border (left, right, top, bottom)
+//     sheet    str name, print, view, layout, cells
+//     print    str header, str footer, 6 x f64 margins (left, right, top, bottom, header,
+//              footer), u8 flags (1 hCentre, 2 vCentre, 4 landscape, 8 gridLines,
+//              16 rowColHeadings), str printArea, str printTitles, i32 scale,
+//              i32 fitPagesWide, i32 fitPagesTall, u32 n, n x i32 row breaks,
+//              u32 n, n x i32 column breaks
+//     view     i32 viewScale, u8 flags (1 showZeroCells, 2 showGridLines), i32 maxRow,
+//              i32 maxCol, i32 topRow, i32 leftCol, i32 x 4 selection (row1 col1 row2 col2),
+//              i32 activeRow, i32 activeCol
+//     layout   u32 n, n x (i32 col, i32 width); u32 n, n x (i32 row, i32 height);
+//              u32 n, n x i32 hidden row; u32 n, n x i32 hidden column
+//     cells    u32 number of columns that hold cells; for each, ascending:
+//              u16 col, u32 n, n x cell with strictly ascending rows
+//     cell     i32 row, u8 tag, [u32 format index if tag & 0x10],
+//              [u32 n, n bytes of formula::Encode if tag & 0x08], value
+//              tag & 0x07 is the value kind (ValueKind); the value is nothing for Empty,
+//              f64 for Number, str for Text, u8 for Bool, u8 ErrorCode for Error. A formula
+//              cell's value is its last computed value.
+//
+// Reading checks the signature, the version, the length and the checksum before it parses,
+// and every count and index while it parses, so a damaged or foreign file is refused whole.
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/book_data.h"
+#include "platform/fileio.h"
+#include "platform/fileio/fileio_internal.h"
+
+namespace corvanel::fileio {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the .vts codec assumes a little-endian host");
+
+constexpr std::uint32_t kVtsVersion = 1;
+constexpr std::size_t kHeaderSize = 28;
+
+constexpr std::uint8_t kTagFormula = 0x08;
+constexpr std::uint8_t kTagFormat = 0x10;
+constexpr std::uint8_t kTagKnown = 0x1F;
+
+// ---- Writing ------------------------------------------------------------------------------
+
+class Out {
+public:
+    explicit Out(std::string& buf) : buf_(buf) {}
+    template <typename T> void Raw(T v) {
+        char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        buf_.append(b, sizeof(T));
+    }
+    void U8(std::uint8_t v) { buf_.push_back(static_cast<char>(v)); }
+    void U16(std::uint16_t v) { Raw(v); }
+    void U32(std::uint32_t v) { Raw(v); }
+    void I32(int v) { Raw(static_cast<std::int32_t>(v)); }
+    void F64(double v) { Raw(v); }
+    void Str(std::string_view s) {
+        U32(static_cast<std::uint32_t>(s.size()));
+        buf_.append(s);
+    }
+    void Bool(bool b) { U8(b ? 1 : 0); }
+    template <typename C> void IntList(const C& c) {
+        U32(static_cast<std::uint32_t>(c.size()));
+        for (int v : c) I32(v);
+    }
+    std::string& buf() { return buf_; }
+private:
+    std::string& buf_;
+};
+
+void WriteFormat(Out& o, const CellFormat& f) {
+    o.Str(f.numberFormat);
+    o.Str(f.fontName);
+    o.F64(f.fontSize);
+    o.U8((f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline ? 4 : 0) | (f.wrap ? 8 : 0) |
+         (f.locked ? 16 : 0));
+    o.U32(f.fontColour);
+    o.U32(f.fillColour);
+    o.U8(static_cast<std::uint8_t>(f.hAlign));
+    o.U8(static_cast<std::uint8_t>(f.vAlign));
+    for (BorderStyle b : f.borders) o.U8(b);
+}
+
+void WritePrint(Out& o, const PrintSettings& p) {
+    o.Str(p.header);
+    o.Str(p.footer);
+    for (double m : {p.leftMargin, p.rightMargin, p.topMargin, p.bottomMargin, p.headerMargin,
+                     p.footerMargin})
+        o.F64(m);
+    o.U8((p.hCentre ? 1 : 0) | (p.vCentre ? 2 : 0) | (p.landscape ? 4 : 0) |
+         (p.gridLines ? 8 : 0) | (p.rowColHeadings ? 16 : 0));
+    o.Str(p.printArea);
+    o.Str(p.printTitles);
+    o.I32(p.scale);
+    o.I32(p.fitPagesWide);
+    o.I32(p.fitPagesTall);
+    o.IntList(p.rowBreaks);
+    o.IntList(p.colBreaks);
+}
+
+void WriteView(Out& o, const SheetView& v) {
+    o.I32(v.viewScale);
+    o.U8((v.showZeroCells ? 1 : 0) | (v.showGridLines ? 2 : 0));
+    for (int x : {v.maxRow, v.maxCol, v.topRow, v.leftCol, v.selection.row1, v.selection.col1,
+                  v.selection.row2, v.selection.col2, v.activeRow, v.activeCol})
+        o.I32(x);
+}
+
+void WriteIntMap(Out& o, const std::map<int, int>& m) {
+    o.U32(static_cast<std::uint32_t>(m.size()));
+    for (const auto& [k, v] : m) {
+        o.I32(k);
+        o.I32(v);
+    }
+}
+
+void WriteValue(Out& o, const Value& v) {
+    switch (v.kind) {
+        case ValueKind::Empty: break;
+        case ValueKind::Number: o.F64(v.number); break;
+        case ValueKind::Text: o.Str(v.text); break;
+        case ValueKind::Bool: o.Bool(v.boolean); break;
+        case ValueKind::Error: o.U8(static_cast<std::uint8_t>(v.error)); break;
+    }
+}
+
+void WriteCells(Out& o, const Sheet& s) {
+    std::uint32_t used = 0;
+    for (const Column& c : s.columns) used += c.empty() ? 0 : 1;
+    o.U32(used);
+    std::string encoded;
+    for (std::size_t ci = 0; ci < s.columns.size(); ++ci) {
+        const Column& col = s.columns[ci];
+        if (col.empty()) continue;
+        o.U16(static_cast<std::uint16_t>(ci + 1));
+        o.U32(static_cast<std::uint32_t>(col.size()));
+        for (const auto& [row, cell] : col) {
+            o.I32(row);
+            std::uint8_t tag = static_cast<std::uint8_t>(cell.value.kind);
+            if (cell.format != 0) tag |= kTagFormat;
+            if (cell.formula) tag |= kTagFormula;
+            o.U8(tag);
+            if (cell.format != 0) o.U32(cell.format);
+            if (cell.formula) {
+                encoded.clear();
+                formula::Encode(*cell.formula, encoded);
+                o.Str(encoded);
+            }
+            WriteValue(o, cell.value);
+        }
+    }
+}
+
+// Room for the whole file in one allocation, so the buffer is rarely copied. Generous on
+// purpose: pages reserved but never written cost nothing, and walking the cells twice would.
+std::size_t EstimateSize(const BookData& d) {
+    std::size_t n = 4096 + d.formats.size() * 64;
+    for (const Sheet& s : d.sheets)
+        for (const Column& c : s.columns) n += c.size() * 96;
+    return n;
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class In {
+public:
+    In(const char* p, std::size_t n) : p_(p), end_(p + n) {}
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    void Need(std::size_t n) const {
+        if (Left() < n) throw Damaged("it ends too early");
+    }
+    template <typename T> T Raw() {
+        Need(sizeof(T));
+        T v;
+        std::memcpy(&v, p_, sizeof(T));
+        p_ += sizeof(T);
+        return v;
+    }
+    std::uint8_t U8() { return Raw<std::uint8_t>(); }
+    std::uint16_t U16() { return Raw<std::uint16_t>(); }
+    std::uint32_t U32() { return Raw<std::uint32_t>(); }
+    int I32() { return Raw<std::int32_t>(); }
+    double F64() { return Raw<double>(); }
+    bool Bool() {
+        std::uint8_t b = U8();
+        if (b > 1) throw Damaged("a flag is neither 0 nor 1");
+        return b == 1;
+    }
+    // A count of items that take at least `minBytes` each: never more than what is left.
+    std::uint32_t Count(std::size_t minBytes) {
+        std::uint32_t n = U32();
+        if (n > Left() / minBytes) throw Damaged("a count exceeds the data that follows it");
+        return n;
+    }
+    std::string_view Bytes(std::size_t n) {
+        Need(n);
+        std::string_view s(p_, n);
+        p_ += n;
+        return s;
+    }
+    std::string Str() { return std::string(Bytes(U32())); }
+    int IntIn(int lo, int hi, const char* what) {
+        int v = I32();
+        if (v < lo || v > hi) throw Damaged(std::string(what) + " is out of range");
+        return v;
+    }
+    double Finite() {
+        double v = F64();
+        if (!std::isfinite(v)) throw Damaged("a measure is not a number");
+        return v;
+    }
+private:
+    const char* p_;
+    const char* end_;
+};
+
+constexpr int kMaxRows = formula::kMaxRows;
+constexpr int kMaxCols = formula::kMaxCols;
+
+CellFormat ReadFormat(In& in) {
+    CellFormat f;
+    f.numberFormat = in.Str();
+    f.fontName = in.Str();
+    f.fontSize = in.Finite();
+    std::uint8_t flags = in.U8();
+    if (flags & ~0x1F) throw Damaged("a format has unknown flags");
+    f.bold = flags & 1;
+    f.italic = flags & 2;
+    f.underline = flags & 4;
+    f.wrap = flags & 8;
+    f.locked = flags & 16;
+    f.fontColour = in.U32();
+    f.fillColour = in.U32();
+    std::uint8_t h = in.U8(), v = in.U8();
+    if (h > static_cast<std::uint8_t>(HAlign::CentreAcross) ||
+        v > static_cast<std::uint8_t>(VAlign::Top))
+        throw Damaged("a format has an unknown alignment");
+    f.hAlign = static_cast<HAlign>(h);
+    f.vAlign = static_cast<VAlign>(v);
+    for (BorderStyle& b : f.borders) {
+        b = in.U8();
+        if (b > 7) throw Damaged("a format has an unknown border style");
+    }
+    return f;
+}
+
+std::vector<int> ReadIntList(In& in, int lo, int hi) {
+    std::vector<int> v(in.Count(4));
+    for (int& x : v) x = in.IntIn(lo, hi, "a page break");
+    return v;
+}
+
+PrintSettings ReadPrint(In& in) {
+    PrintSettings p;
+    p.header = in.Str();
+    p.footer = in.Str();
+    for (double* m : {&p.leftMargin, &p.rightMargin, &p.topMargin, &p.bottomMargin,
+                      &p.headerMargin, &p.footerMargin})
+        *m = in.Finite();
+    std::uint8_t flags = in.U8();
+    if (flags & ~0x1F) throw Damaged("print settings have unknown flags");
+    p.hCentre = flags & 1;
+    p.vCentre = flags & 2;
+    p.landscape = flags & 4;
+    p.gridLines = flags & 8;
+    p.rowColHeadings = flags & 16;
+    p.printArea = in.Str();
+    p.printTitles = in.Str();
+    p.scale = in.I32();
+    p.fitPagesWide = in.I32();
+    p.fitPagesTall = in.I32();
+    p.rowBreaks = ReadIntList(in, 1, kMaxRows);
+    p.colBreaks = ReadIntList(in, 1, kMaxCols);
+    return p;
+}
+
+SheetView ReadView(In& in) {
+    SheetView v;
+    v.viewScale = in.I32();
+    std::uint8_t flags = in.U8();
+    if (flags & ~0x03) throw Damaged("view settings have unknown flags");
+    v.showZeroCells = flags & 1;
+    v.showGridLines = flags & 2;
+    v.maxRow = in.IntIn(0, kMaxRows, "a view bound");
+    v.maxCol = in.IntIn(0, kMaxCols, "a view bound");
+    v.topRow = in.IntIn(1, kMaxRows, "a view position");
+    v.leftCol = in.IntIn(1, kMaxCols, "a view position");
+    v.selection.row1 = in.IntIn(1, kMaxRows, "the selection");
+    v.selection.col1 = in.IntIn(1, kMaxCols, "the selection");
+    v.selection.row2 = in.IntIn(1, kMaxRows, "the selection");
+    v.selection.col2 = in.IntIn(1, kMaxCols, "the selection");
+    v.activeRow = in.IntIn(1, kMaxRows, "the active cell");
+    v.activeCol = in.IntIn(1, kMaxCols, "the active cell");
+    return v;
+}
+
+std::map<int, int> ReadIntMap(In& in, int maxKey, const char* what) {
+    std::map<int, int> m;
+    std::uint32_t n = in.Count(8);
+    int last = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        int k = in.IntIn(last + 1, maxKey, what);
+        int v = in.IntIn(0, 0x7FFFFFFF, what);
+        m.emplace_hint(m.end(), k, v);
+        last = k;
+    }
+    return m;
+}
+
+std::set<int> ReadIntSet(In& in, int maxKey, const char* what) {
+    std::set<int> s;
+    std::uint32_t n = in.Count(4);
+    int last = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        last = in.IntIn(last + 1, maxKey, what);
+        s.emplace_hint(s.end(), last);
+    }
+    return s;
+}
+
+struct Limits {
+    std::size_t sheets;
+    std::size_t externals;
+    std::size_t formats;
+};
+
+void CheckReferences(const formula::Formula& f, const Limits& lim) {
+    formula::VisitReferences(f, [&](const formula::Reference& r) {
+        if (r.book < 0 || static_cast<std::size_t>(r.book) > lim.externals)
+            throw Damaged("a formula names an unknown book");
+        if (r.sheet < 0 || (r.book == 0 && static_cast<std::size_t>(r.sheet) > lim.sheets))
+            throw Damaged("a formula names an unknown sheet");
+        if (r.row1 < 1 || r.row2 < r.row1 || r.row2 > kMaxRows || r.col1 < 1 ||
+            r.col2 < r.col1 || r.col2 > kMaxCols)
+            throw Damaged("a formula refers outside the sheet");
+    });
+}
+
+Value ReadValue(In& in, ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Empty: return Value{};
+        case ValueKind::Number: return Value::Number(in.F64());
+        case ValueKind::Text: return Value::Text(in.Str());
+        case ValueKind::Bool: return Value::Bool(in.Bool());
+        case ValueKind::Error: {
+            std::uint8_t e = in.U8();
+            if (e == 0 || e > static_cast<std::uint8_t>(ErrorCode::Circular))
+                throw Damaged("a cell holds an unknown error value");
+            return Value::Error(static_cast<ErrorCode>(e));
+        }
+    }
+    throw Damaged("a cell holds an unknown kind of value");
+}
+
+void ReadCells(In& in, Sheet& s, const Limits& lim) {
+    std::uint32_t used = in.Count(6);
+    int lastCol = 0;
+    for (std::uint32_t c = 0; c < used; ++c) {
+        int col = in.U16();
+        if (col <= lastCol || col > kMaxCols) throw Damaged("a column is out of order or range");
+        lastCol = col;
+        Column& column = s.columns[col - 1];
+        std::uint32_t n = in.Count(5);
+        int lastRow = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            int row = in.IntIn(lastRow + 1, kMaxRows, "a cell's row");
+            lastRow = row;
+            std::uint8_t tag = in.U8();
+            if ((tag & ~kTagKnown) || (tag & 0x07) > static_cast<std::uint8_t>(ValueKind::Error))
+                throw Damaged("a cell has an unknown tag");
+            Cell cell;
+            if (tag & kTagFormat) {
+                cell.format = in.U32();
+                if (cell.format == 0 || cell.format >= lim.formats)
+                    throw Damaged("a cell names an unknown format");
+            }
+            if (tag & kTagFormula) {
+                std::string_view bytes = in.Bytes(in.U32());
+                std::size_t usedBytes = 0;
+                try {
+                    cell.formula = formula::Decode(bytes.data(), bytes.size(), usedBytes);
+                } catch (const std::exception&) {
+                    throw Damaged("a formula cannot be decoded");
+                }
+                if (!cell.formula || usedBytes != bytes.size())
+                    throw Damaged("a formula cannot be decoded");
+                CheckReferences(*cell.formula, lim);
+            }
+            cell.value = ReadValue(in, static_cast<ValueKind>(tag & 0x07));
+            column.emplace_hint(column.end(), row, std::move(cell));
+        }
+    }
+}
+
+void ReadPayload(In& in, BookData& d) {
+    int activeSheet = in.I32();
+    d.showTabs = in.Bool();
+    d.lockView = in.Bool();
+    d.defaultColWidth = in.IntIn(0, 0xFFFF, "the default column width");
+    d.defaultRowHeight = in.IntIn(0, 0x7FFF, "the default row height");
+    d.externalNames.resize(in.Count(4));
+    for (std::string& name : d.externalNames) name = in.Str();
+    std::uint32_t nFormats = in.Count(34);
+    if (nFormats == 0) throw Damaged("the format table is empty");
+    d.formats.clear();
+    d.formats.reserve(nFormats);
+    for (std::uint32_t i = 0; i < nFormats; ++i) d.formats.push_back(ReadFormat(in));
+    std::uint32_t nSheets = in.Count(150);
+    if (activeSheet < 1 || activeSheet > static_cast<int>(std::max<std::uint32_t>(nSheets, 1)))
+        throw Damaged("the active sheet is out of range");
+    d.activeSheet = activeSheet;
+    Limits lim{nSheets, d.externalNames.size(), d.formats.size()};
+    d.sheets.resize(nSheets);
+    for (Sheet& s : d.sheets) {
+        s.name = in.Str();
+        s.print = ReadPrint(in);
+        s.view = ReadView(in);
+        s.colWidths = ReadIntMap(in, kMaxCols, "a column width");
+        s.rowHeights = ReadIntMap(in, kMaxRows, "a row height");
+        s.hiddenRows = ReadIntSet(in, kMaxRows, "a hidden row");
+        s.hiddenCols = ReadIntSet(in, kMaxCols, "a hidden column");
+        ReadCells(in, s, lim);
+    }
+    if (in.Left() != 0) throw Damaged("data follows the last sheet");
+}
+
+[[noreturn]] void Refuse(const std::string& path, std::string_view why) {
+    throw std::runtime_error(path + " is damaged or is not a Corvanel workbook (" +
+                             std::string(why) + ")");
+}
+
+}  // namespace
+
+void WriteVts(const BookData& data, const std::string& path) {
+    std::string buf;
+    buf.reserve(EstimateSize(data));
+    buf.append(detail::kVtsMagic, sizeof detail::kVtsMagic);
+    buf.append(kHeaderSize - sizeof detail::kVtsMagic, '\0');
+    Out o(buf);
+    o.I32(data.activeSheet);
+    o.Bool(data.showTabs);
+    o.Bool(data.lockView);
+    o.I32(data.defaultColWidth);
+    o.I32(data.defaultRowHeight);
+    o.U32(static_cast<std::uint32_t>(data.externalNames.size()));
+    for (const std::string& name : data.externalNames) o.Str(name);
+    o.U32(static_cast<std::uint32_t>(data.formats.size()));
+    for (const CellFormat& f : data.formats) WriteFormat(o, f);
+    o.U32(static_cast<std::uint32_t>(data.sheets.size()));
+    for (const Sheet& s : data.sheets) {
+        o.Str(s.name);
+        WritePrint(o, s.print);
+        WriteView(o, s.view);
+        WriteIntMap(o, s.colWidths);
+        WriteIntMap(o, s.rowHeights);
+        o.IntList(s.hiddenRows);
+        o.IntList(s.hiddenCols);
+        WriteCells(o, s);
+    }
+    const std::uint64_t payloadSize = buf.size() - kHeaderSize;
+    const std::uint32_t crc = detail::Crc32(buf.data() + kHeaderSize, payloadSize);
+    const std::uint32_t version = kVtsVersion;
+    std::memcpy(buf.data() + 8, &version, 4);
+    std::memcpy(buf.data() + 12, &payloadSize, 8);
+    std::memcpy(buf.data() + 20, &crc, 4);
+    AtomicWriteFile(path, buf);
+}
+
+void ReadVts(const std::string& path, BookData& out) {
+    detail::ParseVts(detail::ReadWholeFile(path), path, out);
+}
+
+void detail::ParseVts(const std::string& bytes, const std::string& path, BookData& out) {
+    if (bytes.size() < kHeaderSize ||
+        std::memcmp(bytes.data(), detail::kVtsMagic, sizeof detail::kVtsMagic) != 0) {
+        if (bytes.size() >= 4 && std::memcmp(bytes.data(), detail::kVtsMagic, 4) == 0)
+            Refuse(path, "its header is cut short or altered");
+        Refuse(path, "it does not start as a workbook does");
+    }
+    std::uint32_t version, crc, reserved;
+    std::uint64_t payloadSize;
+    std::memcpy(&version, bytes.data() + 8, 4);
+    std::memcpy(&payloadSize, bytes.data() + 12, 8);
+    std::memcpy(&crc, bytes.data() + 20, 4);
+    std::memcpy(&reserved, bytes.data() + 24, 4);
+    if (version > kVtsVersion)
+        throw std::runtime_error(path + " was saved by a newer version of Corvanel (workbook format " +
+                                 std::to_string(version) + "; this version reads formats up to " +
+                                 std::to_string(kVtsVersion) + ")");
+    if (version == 0 || reserved != 0) Refuse(path, "its header is altered");
+    if (payloadSize != bytes.size() - kHeaderSize)
+        Refuse(path, payloadSize > bytes.size() - kHeaderSize ? "it is cut short"
+                                                              : "data follows its end");
+    if (detail::Crc32(bytes.data() + kHeaderSize, payloadSize) != crc)
+        Refuse(path, "its checksum does not match");
+    BookData data;
+    try {
+        In in(bytes.data() + kHeaderSize, payloadSize);
+        ReadPayload(in, data);
+    } catch (const Damaged& e) {
+        Refuse(path, e.what());
+    } catch (const std::bad_alloc&) {
+        Refuse(path, "it asks for more memory than there is");
+    }
+    out = std::move(data);
+}
+
+}  // namespace corvanel::fileio

@@ -1,0 +1,134 @@
+// madbase.vts: the nominal mapping database of a site. Four sheets: the lookup lists with
+// the per-line totals, the nominal records with their control cells, the switch-code
+// pairs and the vehicle schedule records. The lookup lists start as copies of the template
+// headings, so a new site can map codes before its headings are first applied.
+#include <string>
+
+#include "platform/book.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates {
+
+namespace {
+
+using cells::Formula;
+using cells::Number;
+using cells::Text;
+
+constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
+const std::string kLastRecordRow = "16384";
+
+std::string RecordsCol(const char* col) {
+    return std::string("NominalRecords!$") + col + "$5:$" + col + "$" + kLastRecordRow;
+}
+
+// F5:F3160 total column 12 of the records by MA code (column 7), P5:P6100 by SH code
+// (column 8). The code is the row number itself, so the totals need no headings.
+void LookupLists(Book& b) {
+    Book head;
+    BuildMahead(head);
+    cells::CopyValues(b, kLists, 1, 1, head, 2, 1, 1, 3160, 4);
+    cells::CopyValues(b, kLists, 1, 12, head, 3, 1, 1, 6100, 3);
+
+    Text(b, kLists, "F4", "MA Total");
+    const std::string balance = RecordsCol("L");
+    for (int r = 5; r <= 3160; ++r)
+        b.SetCellFormula(kLists, r, 6, "SUMIF(" + RecordsCol("G") + "," + std::to_string(r) + "," + balance + ")");
+    Text(b, kLists, "P4", "SH Total");
+    for (int r = 5; r <= 6100; ++r)
+        b.SetCellFormula(kLists, r, 16, "SUMIF(" + RecordsCol("H") + "," + std::to_string(r) + "," + balance + ")");
+
+    // Composites: AI1 their number (text), AI2 the balance formula that each new composite
+    // row receives in AC by a copy 6 columns left: AG2 becomes AA of the new row.
+    Text(b, kLists, "AH1", "Composites");
+    Text(b, kLists, "AI1", "0");
+    Formula(b, kLists, "AI2", "SUMIF(" + RecordsCol("I") + ",AG2," + balance + ")");
+    Text(b, kLists, "AA4", "BM Code");
+    Text(b, kLists, "AB4", "Description");
+    Text(b, kLists, "AC4", "Balance");
+}
+
+void NominalRecords(Book& b) {
+    Text(b, kRecords, "R1", "Records");
+    Number(b, kRecords, "S1", 0);
+    Formula(b, kRecords, "T1", "COUNTA(E5:E16384)");
+    // Any formula of the book in error makes U1 read "Error": SUM passes errors on.
+    Formula(b, kRecords, "U1",
+            "IF(ISERROR(SUM(LookupLists!$F$5:$F$3160,LookupLists!$P$5:$P$6100,"
+            "LookupLists!$AC$5:$AC$16384,$L$5:$M$16384,$S$3:$S$8,$T$1)),\"Error\",\"\")");
+    // Templates of record columns 10..13, copied 9 columns left onto a record's row:
+    // L = balance + journal, M = 1 when the record has no MA code.
+    Text(b, kRecords, "R2", "New record");
+    Number(b, kRecords, "S2", 0);
+    Number(b, kRecords, "T2", 0);
+    Formula(b, kRecords, "U2", "S2+T2");
+    Formula(b, kRecords, "V2", "IF(P2=0,1,0)");
+
+    const char* labels[] = {"Unmapped total", "Balances", "Journals", "Balances to date",
+                            "Checks", "Unmapped codes"};
+    for (int i = 0; i < 6; ++i) b.SetCellText(kRecords, 3 + i, 18, labels[i]);
+    Formula(b, kRecords, "S3", "SUM(B5:B16384)");
+    Formula(b, kRecords, "S4", "SUM(J5:J16384)");
+    Formula(b, kRecords, "S5", "SUM(K5:K16384)");
+    Formula(b, kRecords, "S6", "SUM(L5:L16384)");
+    Formula(b, kRecords, "S7", "SUM(M5:M16384)");
+    Formula(b, kRecords, "S8", "COUNTA(A5:A16384)");
+
+    const char* headers[] = {"Unmapped Code", "Balance", "", "", "Nominal Code", "Description",
+                             "MA Code", "SH Code", "BM Code", "Balance", "Journal",
+                             "Balance to Date", "Check", "Month Movement", "", "Last Month End"};
+    for (int c = 1; c <= 16; ++c)
+        if (*headers[c - 1]) b.SetCellText(kRecords, 4, c, headers[c - 1]);
+}
+
+// Rows 7..18: pair k in row 6 + k, debit MA code in B, credit MA code in E.
+void SwitchCodes(Book& b) {
+    Text(b, kSwitches, "A2", "SWITCH CODES");
+    Text(b, kSwitches, "A6", "Pair");
+    Text(b, kSwitches, "B6", "Debit MA Code");
+    Text(b, kSwitches, "E6", "Credit MA Code");
+    for (int k = 1; k <= 12; ++k) b.SetCellNumber(kSwitches, 6 + k, 1, k);
+    // Bank account and bank overdraft of the template balance sheet.
+    Number(b, kSwitches, "B7", 2300);
+    Number(b, kSwitches, "E7", 2350);
+}
+
+// B2 the number of vehicle departments, B5:B10 the account prefixes, B15 on the
+// department numbers; records from row 5 in E..I.
+void VehicleSchedules(Book& b) {
+    Text(b, kVehicles, "A2", "Vehicle departments");
+    Number(b, kVehicles, "B2", 2);
+    Text(b, kVehicles, "A5", "Account prefixes");
+    const int prefixes[6] = {10, 11, 12, 13, 14, 15};
+    for (int i = 0; i < 6; ++i) b.SetCellNumber(kVehicles, 5 + i, 2, prefixes[i]);
+    Text(b, kVehicles, "A15", "Department numbers");
+    Text(b, kVehicles, "B15", "10");
+    Text(b, kVehicles, "B16", "70");
+    Text(b, kVehicles, "R1", "Records");
+    Formula(b, kVehicles, "S1", "COUNTA(E5:E16384)");
+    Formula(b, kVehicles, "T1", "S1+4");
+    const char* headers[] = {"Nominal Code", "Nominal Description", "SH Code", "SH Description"};
+    for (int i = 0; i < 4; ++i) b.SetCellText(kVehicles, 4, 5 + i, headers[i]);
+}
+
+}  // namespace
+
+void BuildMadbase(Book& b) {
+    b.NewBook();
+    b.SetAutoRecalc(false);
+    b.SetSheetCount(4);
+    b.SetSheetName(kLists, "LookupLists");
+    b.SetSheetName(kRecords, "NominalRecords");
+    b.SetSheetName(kSwitches, "SwitchCodes");
+    b.SetSheetName(kVehicles, "VehicleSchedules");
+    LookupLists(b);
+    NominalRecords(b);
+    SwitchCodes(b);
+    VehicleSchedules(b);
+    b.SetActiveSheet(kRecords);
+    b.SetActiveSheet(kLists);
+    b.SetAutoRecalc(true);
+    b.Recalc();
+}
+
+}  // namespace corvanel::templates

@@ -1,0 +1,196 @@
+// mahead.vts sheet 1, the headings sheet: department, schedule and analysis lists with
+// their switches, and the heading blocks (ordinary 90-row department layout). Sheets 2
+// and 3 follow this sheet through formulas (mahead_lines.cpp).
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "templates/mahead_internal.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates {
+
+namespace {
+
+using cells::Text;
+constexpr int kSheet = 1;
+
+const char* const kExpenses[] = {
+    "SALARIES", "NATIONAL INSURANCE", "PENSIONS", "BONUSES AND COMMISSIONS", "TRAINING",
+    "STAFF WELFARE", "ADVERTISING", "DEMONSTRATOR COSTS", "VEHICLE RUNNING COSTS", "FUEL",
+    "TELEPHONE", "POSTAGE", "PRINTING AND STATIONERY", "COMPUTER COSTS", "RENT", "RATES",
+    "LIGHT AND HEAT", "REPAIRS AND RENEWALS", "CLEANING", "INSURANCE", "DEPRECIATION",
+    "BANK CHARGES", "INTEREST", "PROFESSIONAL FEES", "SUBSCRIPTIONS", "TRAVEL", "BAD DEBTS",
+    "SUNDRY EXPENSES",
+};
+constexpr int kExpenseCount = sizeof(kExpenses) / sizeof(kExpenses[0]);
+
+void Expenses(std::vector<HeadingLine>& lines, int from, int count) {
+    for (int i = 0; i < count && i < kExpenseCount; ++i)
+        lines[from + i] = {kExpenses[i], false, "", "E" + std::to_string(i + 1), ""};
+}
+
+std::vector<HeadingLine> TradingLines() {
+    std::vector<HeadingLine> lines(81);
+    const char* sales[] = {"RETAIL SALES", "TRADE SALES", "FLEET SALES", "INTERNAL SALES",
+                           "BONUSES", "COMMISSIONS", "OTHER SALES"};
+    for (int i = 0; i < 7; ++i) lines[i] = {sales[i], false, "SALES", "", "S" + std::to_string(i + 1)};
+    lines[10] = {"TOTAL SALES", true, "", "", ""};
+    const char* costs[] = {"COST OF RETAIL SALES", "COST OF TRADE SALES", "COST OF FLEET SALES",
+                           "COST OF INTERNAL SALES", "STOCK ADJUSTMENTS", "OTHER COSTS"};
+    for (int i = 0; i < 6; ++i) lines[11 + i] = {costs[i], false, "", "", "C" + std::to_string(i + 1)};
+    lines[21] = {"TOTAL COST OF SALES", true, "", "", ""};
+    lines[22] = {"GROSS PROFIT", true, "", "", ""};
+    Expenses(lines, 23, kExpenseCount);
+    lines[78] = {"TOTAL EXPENSES", true, "", "", ""};
+    lines[80] = {"NET PROFIT", true, "", "", ""};
+    return lines;
+}
+
+// MA rows 2285 onwards: the bank lines are the template's switch-code pair, the last
+// lines the rounding and inter-site codes of the company options.
+std::vector<HeadingLine> BalanceSheetLines() {
+    std::vector<HeadingLine> lines(102);
+    struct At { int offset; const char* text; bool total; };
+    const At items[] = {
+        {0, "FREEHOLD PROPERTY", false}, {1, "LEASEHOLD IMPROVEMENTS", false},
+        {2, "PLANT AND EQUIPMENT", false}, {3, "FIXTURES AND FITTINGS", false},
+        {4, "MOTOR VEHICLES", false}, {5, "ACCUMULATED DEPRECIATION", false},
+        {6, "TOTAL FIXED ASSETS", true}, {8, "NEW VEHICLE STOCK", false},
+        {9, "USED VEHICLE STOCK", false}, {10, "DEMONSTRATOR STOCK", false},
+        {11, "PARTS STOCK", false}, {12, "WORK IN PROGRESS", false},
+        {13, "TRADE DEBTORS", false}, {14, "OTHER DEBTORS", false},
+        {15, "BANK ACCOUNT", false}, {16, "CASH IN HAND", false}, {17, "PREPAYMENTS", false},
+        {18, "TOTAL CURRENT ASSETS", true}, {20, "TRADE CREDITORS", false},
+        {21, "VEHICLE FUNDING", false}, {22, "ACCRUALS", false}, {23, "VAT", false},
+        {24, "PAYE AND NATIONAL INSURANCE", false}, {25, "CORPORATION TAX", false},
+        {26, "TOTAL CURRENT LIABILITIES", true}, {28, "NET CURRENT ASSETS", true},
+        {30, "LOANS", false}, {31, "HIRE PURCHASE", false},
+        {32, "TOTAL LONG TERM LIABILITIES", true}, {34, "NET ASSETS", true},
+        {36, "SHARE CAPITAL", false}, {37, "RESERVES", false},
+        {38, "PROFIT AND LOSS ACCOUNT B/F", false}, {39, "CURRENT YEAR PROFIT", false},
+        {40, "TOTAL CAPITAL AND RESERVES", true}, {65, "BANK OVERDRAFT", false},
+        {97, "INTER-SITE BALANCES", false}, {99, "YEAR END BALANCING", false},
+        {100, "BALANCING LINE", false}, {101, "ROUNDING", false},
+    };
+    for (const At& a : items) lines[a.offset] = {a.text, a.total, "", "", ""};
+    return lines;
+}
+
+}  // namespace
+
+std::vector<HeadingLine> DepartmentLines(int d) {
+    const int count = layout::DepartmentLastRow(d) - layout::DepartmentFirstRow(d) + 1;
+    if (d == 21) return BalanceSheetLines();
+    if (d >= 3) return TradingLines();
+    std::vector<HeadingLine> lines(count);
+    Expenses(lines, 0, d == 1 ? 20 : kExpenseCount);
+    lines[count - 1] = {d == 1 ? "TOTAL ADMINISTRATION" : "TOTAL OVERHEADS", true, "", "", ""};
+    return lines;
+}
+
+namespace {
+
+void WriteLine(Book& b, int row, const HeadingLine& line, int code) {
+    if (!line.text.empty()) b.SetCellText(kSheet, row, 1, line.text);
+    if (line.total) b.SetCellText(kSheet, row, 3, "N");
+    b.SetCellNumber(kSheet, row, 4, code);
+    if (!line.expenseCode.empty()) b.SetCellText(kSheet, row, 5, line.expenseCode);
+    if (!line.tradingCode.empty()) b.SetCellText(kSheet, row, 6, line.tradingCode);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return s;
+}
+
+void HeadingLists(Book& b) {
+    const char* headers[] = {"DEPARTMENT", "USED", "", "", "", "NO", "SCHEDULE", "USED", "",
+                             "NO", "ANALYSIS REPORT", "USED"};
+    for (int i = 0; i < 12; ++i)
+        if (*headers[i]) b.SetCellText(kSheet, 4, 7 + i, headers[i]);
+    for (int d = 1; d <= 21; ++d) {
+        const layout::Department& dep = layout::DepartmentAt(d);
+        if (dep.enabled) b.SetCellText(kSheet, 4 + d, 7, dep.caption);
+        b.SetCellText(kSheet, 4 + d, 8, dep.enabled ? "Y" : "N");
+    }
+    for (int n = 1; n <= 30; ++n) {
+        b.SetCellNumber(kSheet, 4 + n, 12, n);
+        if (*layout::HeadingScheduleName(n)) b.SetCellText(kSheet, 4 + n, 13, layout::HeadingScheduleName(n));
+        b.SetCellText(kSheet, 4 + n, 14, layout::HeadingScheduleUsed(n) ? "Y" : "N");
+        b.SetCellNumber(kSheet, 4 + n, 16, n);
+        b.SetCellText(kSheet, 4 + n, 18, "N");
+    }
+    // Configuration switches: parts and fast-fit lines shown, named vehicle sections in
+    // use with the first one named.
+    Text(b, kSheet, "H26", "N");
+    Text(b, kSheet, "H27", "N");
+    Text(b, kSheet, "J28", "Y");
+    Text(b, kSheet, "H29", "New Cars");
+    Text(b, kSheet, "J29", "Y");
+    for (int k = 2; k <= 6; ++k) b.SetCellText(kSheet, 28 + k, 10, "N");
+}
+
+void DepartmentBlocks(Book& b) {
+    for (int d = 1; d <= 21; ++d) {
+        const int first = layout::DepartmentFirstRow(d);
+        b.SetCellText(kSheet, first - 1, 1, Upper(layout::DepartmentAt(d).caption));
+        const std::vector<HeadingLine> lines = DepartmentLines(d);
+        for (int i = 0; i < int(lines.size()); ++i)
+            WriteLine(b, first + i, lines[i], layout::MaRowOfHeading(d, first + i));
+    }
+}
+
+void ScheduleBlocks(Book& b) {
+    const char* generic[] = {"BALANCE BROUGHT FORWARD", "ADDITIONS", "DEDUCTIONS",
+                             "ADJUSTMENTS", "BALANCE CARRIED FORWARD"};
+    for (int s = 1; s <= layout::kHeadingSchedules; ++s) {
+        const int first = ScheduleFirstRow(s);
+        const std::string name = layout::HeadingScheduleName(s);
+        b.SetCellText(kSheet, first - 1, 1, name.empty() ? "SCHEDULE " + std::to_string(s) : name);
+        const int sh = ScheduleLineShRow(s, 0);
+        for (int i = 0; i < 25; ++i) b.SetCellNumber(kSheet, first + i, 4, sh + i);
+        if (!layout::HeadingScheduleUsed(s)) continue;
+        for (int i = 0; i < 5; ++i) b.SetCellText(kSheet, first + i, 1, generic[i]);
+        b.SetCellText(kSheet, first + 4, 3, "N");
+    }
+}
+
+void AnalysisBlocks(Book& b) {
+    for (int r = 1; r <= layout::kAnalysisReports; ++r) {
+        const int first = AnalysisFirstRow(r);
+        b.SetCellText(kSheet, first - 1, 1, "ANALYSIS REPORT " + std::to_string(r));
+        for (int i = 0; i < 60; ++i) b.SetCellNumber(kSheet, first + i, 4, first + i + 1000);
+    }
+}
+
+}  // namespace
+
+int ScheduleFirstRow(int s) { return 2005 + 30 * (s - 1); }
+int AnalysisFirstRow(int r) { return 3005 + 70 * (r - 1); }
+int ScheduleLineShRow(int s, int i) { return 30 * layout::SectionOfSchedule(s) - 25 + i; }
+
+void BuildMahead(Book& b) {
+    b.NewBook();
+    b.SetAutoRecalc(false);
+    b.SetSheetCount(3);
+    b.SetSheetName(1, "Headings");
+    b.SetSheetName(2, "LineDefinitions");
+    b.SetSheetName(3, "ScheduleStructure");
+    Text(b, kSheet, "A2", "HEADINGS");
+    HeadingLists(b);
+    DepartmentBlocks(b);
+    ScheduleBlocks(b);
+    AnalysisBlocks(b);
+    MaheadLineDefinitions(b);
+    MaheadScheduleStructure(b);
+    b.SetActiveSheet(kSheet);
+    b.SetColWidth(1, 1, 40 * 256);
+    b.SetColWidth(7, 7, 22 * 256);
+    b.SetColWidth(13, 13, 30 * 256);
+    b.SetColWidth(17, 17, 30 * 256);
+    b.SetAutoRecalc(true);
+    b.Recalc();
+}
+
+}  // namespace corvanel::templates

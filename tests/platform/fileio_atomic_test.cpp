@@ -1,0 +1,134 @@
+// Atomic file replacement: a write that fails part-way leaves the earlier file whole and
+// no temporary file behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fileio_test_util.h"
+#include "platform/fileio.h"
+
+namespace corvanel::test {
+namespace {
+
+// Limits the size of files this process may write, as a full disk would; restored on exit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST(FileioAtomic, CreatesAndReplacesWithoutLeftovers) {
+    TempDir dir;
+    const std::string path = dir.File("a.vts");
+    fileio::AtomicWriteFile(path, "first");
+    EXPECT_EQ(ReadBytes(path), "first");
+    fileio::AtomicWriteFile(path, std::string("second\0with nul", 15));
+    EXPECT_EQ(ReadBytes(path), std::string("second\0with nul", 15));
+    fileio::AtomicWriteFile(path, "");
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"a.vts"});
+}
+
+TEST(FileioAtomic, ReplacedFileKeepsItsPermissions) {
+    TempDir dir;
+    const std::string path = dir.File("shared.vts");
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    fileio::AtomicWriteFile(path, "new");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(FileioAtomic, WriteThroughSymlinkReplacesTheTarget) {
+    TempDir dir;
+    WriteBytes(dir.File("real.vts"), "old");
+    std::filesystem::create_symlink("real.vts", dir.File("link.vts"));
+    fileio::AtomicWriteFile(dir.File("link.vts"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.vts")));
+    EXPECT_EQ(ReadBytes(dir.File("real.vts")), "new");
+}
+
+TEST(FileioAtomic, DiskFullPartWayLeavesTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.File("madata.vts");
+    WriteBytes(path, "the old workbook");
+    const std::string big(256 * 1024, 'x');
+    {
+        FileSizeLimit limit(64 * 1024);
+        try {
+            fileio::AtomicWriteFile(path, big);
+            ADD_FAILURE() << "the write succeeded past the size limit";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), "the old workbook");
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"madata.vts"});
+}
+
+TEST(FileioAtomic, VtsWriteThatFailsLeavesTheOldWorkbook) {
+    TempDir dir;
+    const std::string path = dir.File("book.vts");
+    BookData small;
+    small.sheets.resize(1);
+    small.sheets[0].name = "Old";
+    PutValue(small, 1, 1, 1, Value::Text("kept"));
+    fileio::WriteVts(small, path);
+    BookData big = small;
+    for (int row = 1; row <= 5000; ++row) PutValue(big, 1, row, 2, Value::Text(std::string(40, 'y')));
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_THROW(fileio::WriteVts(big, path), std::runtime_error);
+    }
+    BookData back;
+    fileio::ReadVts(path, back);
+    ExpectSameBook(small, back);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"book.vts"});
+}
+
+TEST(FileioAtomic, UnwritablePlacesAreReportedByName) {
+    TempDir dir;
+    const std::string missing = dir.File("no/such/folder/x.vts");
+    try {
+        fileio::AtomicWriteFile(missing, "x");
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+    std::filesystem::create_directory(dir.File("folder.vts"));
+    EXPECT_THROW(fileio::AtomicWriteFile(dir.File("folder.vts"), "x"), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.vts")));
+}
+
+TEST(FileioAtomic, ReadOnlyFolderLeavesTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const std::string sub = dir.File("ro");
+    std::filesystem::create_directory(sub);
+    WriteBytes(sub + "/a.vts", "old");
+    ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
+    EXPECT_THROW(fileio::AtomicWriteFile(sub + "/a.vts", "new"), std::runtime_error);
+    chmod(sub.c_str(), 0755);
+    EXPECT_EQ(ReadBytes(sub + "/a.vts"), "old");
+    EXPECT_EQ(FilesIn(sub), std::vector<std::string>{"a.vts"});
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,148 @@
+// The binary form of formulas, and parser and decoder fed garbage.
+#include <random>
+#include <stdexcept>
+
+#include "formula_fixture.h"
+
+namespace corvanel::formula::testing {
+namespace {
+
+const char* const kSamples[] = {
+    "SUM(A1:A5,C1:C5)/COUNT(A1:A5)",
+    "IF(AND(A1>0,B1<>\"\"),ROUND(A1*1.175,2),\"-\")",
+    "-(-A1)%+2^-0.5",
+    "'My Sheet'!$B$2&\"x\"\"y\"",
+    "VLOOKUP(A1,Sheet2!$A:$C,3,FALSE)+SUM($3:5)",
+    "'[madata.vts]Sheet1'!A1+Nowhere!B2",
+    "IF(A1,,#N/A)+FOO(1,TRUE)",
+    "TODAY()-DATE(2024,1,31)",
+    "1E+300*1.5",
+};
+
+TEST(FormulaCodec, RoundTripKeepsEverything) {
+    TestBook book;
+    std::string all;
+    std::vector<std::string> texts;
+    for (const char* s : kSamples) {
+        FormulaPtr f = book.Compile(s);
+        ASSERT_TRUE(f);
+        texts.push_back(ToText(*f, {}, book));
+        Encode(*f, all);
+    }
+    // Encoded one after another: each Decode says how much it used.
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::size_t used = 0;
+        FormulaPtr g = Decode(all.data() + pos, all.size() - pos, used);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(texts[i], ToText(*g, {}, book));
+        EXPECT_EQ(book.Compile(kSamples[i])->isVolatile, g->isVolatile) << kSamples[i];
+        std::string again;
+        Encode(*g, again);
+        EXPECT_EQ(all.substr(pos, used), again);
+        pos += used;
+    }
+    EXPECT_EQ(all.size(), pos);
+    // Adjusted references (#REF!) survive too.
+    FormulaPtr broken = Offset(book.Compile("A1+B2"), -1, 0);
+    std::string bytes;
+    Encode(*broken, bytes);
+    std::size_t used;
+    EXPECT_EQ("#REF!+B1", ToText(*Decode(bytes.data(), bytes.size(), used), {}, book));
+}
+
+TEST(FormulaCodec, DecodedFormulaEvaluates) {
+    TestBook book;
+    book.Set("A1", N(4));
+    std::string bytes;
+    Encode(*book.Compile("SUM(A1:A3)*2"), bytes);
+    std::size_t used;
+    FormulaPtr f = Decode(bytes.data(), bytes.size(), used);
+    EXPECT_EQ(Show(N(8)), Show(Evaluate(*f, {1, 9, 9}, book)));
+}
+
+TEST(FormulaCodec, TruncatedOrDamagedDataIsRefused) {
+    TestBook book;
+    std::string bytes;
+    Encode(*book.Compile(kSamples[1]), bytes);
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::size_t used = 0;
+        // Copied so that a read past n would be caught by sanitizers and valgrind.
+        std::vector<char> prefix(bytes.begin(), bytes.begin() + long(n));
+        EXPECT_THROW(Decode(prefix.data(), n, used), std::runtime_error) << "prefix " << n;
+    }
+    std::string wrongVersion = bytes;
+    wrongVersion[0] = 9;
+    std::size_t used;
+    EXPECT_THROW(Decode(wrongVersion.data(), wrongVersion.size(), used), std::runtime_error);
+}
+
+TEST(FormulaCodec, RandomBytesNeverCrash) {
+    std::mt19937 rng(11);
+    TestBook book;
+    std::string valid;
+    Encode(*book.Compile(kSamples[4]), valid);
+    int decoded = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string data;
+        if (i % 2) {
+            data = valid;  // mutations of a valid encoding
+            for (int k = 0; k < 1 + int(rng() % 4); ++k) data[rng() % data.size()] = char(rng());
+        } else {
+            data.resize(rng() % 64);
+            for (char& c : data) c = char(rng());
+            if (!data.empty()) data[0] = 1;
+        }
+        std::size_t used = 0;
+        try {
+            FormulaPtr f = Decode(data.data(), data.size(), used);
+            ASSERT_LE(used, data.size());
+            ToText(*f, {}, book);
+            Evaluate(*f, {1, 1, 1}, book);
+            ++decoded;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find("formula")) << e.what();
+        }
+    }
+    EXPECT_GT(decoded, 0);
+}
+
+TEST(FormulaFuzz, RandomAndMutatedTextNeverCrashes) {
+    std::mt19937 rng(5);
+    TestBook book;
+    const std::string alphabet = "AB1$:!'\"[]()+-*/^&=<>%,.E #SUMIFsum0123456789Sheet2xvts";
+    int parsed = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        if (i % 2) {
+            text = kSamples[rng() % std::size(kSamples)];
+            for (int k = 0; k < 1 + int(rng() % 3); ++k) {
+                std::size_t at = rng() % (text.size() + 1);
+                switch (rng() % 3) {
+                case 0: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+                case 1: if (at < text.size()) text.erase(at, 1); break;
+                default: if (at < text.size()) text[at] = char(rng()); break;
+                }
+            }
+        } else {
+            text.resize(rng() % 24);
+            for (char& c : text) c = alphabet[rng() % alphabet.size()];
+        }
+        ParseOutcome p = Parse(text, {1, 3, 3}, book);
+        if (!p.formula) {
+            EXPECT_FALSE(p.error.empty()) << text;
+            continue;
+        }
+        ++parsed;
+        // Whatever parses prints to text that parses to the same text.
+        std::string printed = ToText(*p.formula, {1, 3, 3}, book);
+        ParseOutcome again = Parse(printed, {1, 3, 3}, book);
+        ASSERT_TRUE(again.formula) << text << " -> " << printed << ": " << again.error;
+        EXPECT_EQ(printed, ToText(*again.formula, {1, 3, 3}, book)) << text;
+        Evaluate(*p.formula, {1, 3, 3}, book);
+    }
+    EXPECT_GT(parsed, 100);
+}
+
+}  // namespace
+}  // namespace corvanel::formula::testing
