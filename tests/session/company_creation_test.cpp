@@ -77,7 +77,7 @@ TEST_F(CompanyCreationTest, TwoCompaniesCreatedByStyleAndOpenedEach) {
         for (const char* f : {"maparam.vts", "madate.vts", "macons.vts"})
             EXPECT_TRUE(fs::is_regular_file(co + f)) << f;
         for (const char* f : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
-            EXPECT_EQ(Bytes(co + "site1/" + f), Bytes(root.File(f))) << f;
+            EXPECT_TRUE(SameBytes(co + "site1/" + f, Bytes(root.File(f)))) << f;
         EXPECT_EQ(ReportOrigin(c.n), c.report);
         EXPECT_EQ(CellNumberOf(co + "maparam.vts", "B7"), c.style);
 
@@ -123,12 +123,13 @@ TEST_F(CompanyCreationTest, OtherLayoutGroupAsksNoStyleAndCopiesTheGroupReport) 
     dialogs.ExpectMessage(Created("New Company 1"), AnswerNo);
     PressNewCompany();
     EXPECT_EQ(ReportOrigin(1), "mareport.vts");
-    EXPECT_EQ(Bytes(root.File("co1/maparam.vts")), Bytes(root.File("maparam.vts")));
+    EXPECT_TRUE(SameBytes(root.File("co1/maparam.vts"), Bytes(root.File("maparam.vts"))));
     EXPECT_EQ(CellNumberOf(root.File("co1/maparam.vts"), "B7"), templateStyle);
 }
 
 TEST_F(CompanyCreationTest, StyleWindowCancelledLeavesNoTrace) {
     SetLayoutGroup("Standard");
+    ASSERT_NE(OpenWindow(), nullptr);
     const std::string before = Bytes(Macomp());
     using Close = std::function<void(QDialog&)>;
     const std::pair<const char*, Close> ways[] = {
@@ -144,7 +145,7 @@ TEST_F(CompanyCreationTest, StyleWindowCancelledLeavesNoTrace) {
         });
         PressNewCompany();
         EXPECT_FALSE(fs::exists(root.File("co1")));
-        EXPECT_EQ(Bytes(Macomp()), before);
+        EXPECT_TRUE(SameBytes(Macomp(), before));
         EXPECT_EQ(Session().FormMode, "");
     }
     // The next attempt asks again and goes ahead.
@@ -156,11 +157,12 @@ TEST_F(CompanyCreationTest, StyleWindowCancelledLeavesNoTrace) {
 }
 
 TEST_F(CompanyCreationTest, ConfirmationAnsweredNoChangesNothing) {
+    ASSERT_NE(OpenWindow(), nullptr);
     const std::string before = Bytes(Macomp());
     dialogs.ExpectMessage(kConfirm, AnswerNo);
     PressNewCompany();
     EXPECT_FALSE(fs::exists(root.File("co1")));
-    EXPECT_EQ(Bytes(Macomp()), before);
+    EXPECT_TRUE(SameBytes(Macomp(), before));
 }
 
 TEST_F(CompanyCreationTest, NumberFollowsTheRowCountNotTheDeletedCompanies) {
@@ -183,13 +185,14 @@ TEST_F(CompanyCreationTest, ExistingFolderIsUsedAndItsFilesReplaced) {
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage(Created("New Company 1"), AnswerNo);
     PressNewCompany();
-    EXPECT_EQ(Bytes(root.File("co1/maparam.vts")), Bytes(root.File("maparam.vts")));
-    EXPECT_EQ(Bytes(root.File("co1/site1/keep.txt")), "other");
+    EXPECT_TRUE(SameBytes(root.File("co1/maparam.vts"), Bytes(root.File("maparam.vts"))));
+    EXPECT_TRUE(SameBytes(root.File("co1/site1/keep.txt"), "other"));
 }
 
 TEST_F(CompanyCreationTest, MissingTemplateIsReportedAndNothingIsMade) {
     SetLayoutGroup("Dravel");
     fs::remove(root.File("mahist.vts"));
+    ASSERT_NE(OpenWindow(), nullptr);
     const std::string before = Bytes(Macomp());
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage({"The new company could not be created: The template mahist.vts is "
@@ -198,7 +201,7 @@ TEST_F(CompanyCreationTest, MissingTemplateIsReportedAndNothingIsMade) {
                           AnswerOK);
     PressNewCompany();
     EXPECT_FALSE(fs::exists(root.File("co1")));
-    EXPECT_EQ(Bytes(Macomp()), before);
+    EXPECT_TRUE(SameBytes(Macomp(), before));
     EXPECT_NE(CompanySelection(), nullptr);
 }
 
@@ -206,6 +209,7 @@ TEST_F(CompanyCreationTest, FailedCopyLeavesTheRegisterUntouched) {
     SetLayoutGroup("Dravel");
     // A folder in the way of one copy makes it fail halfway through the creation.
     fs::create_directories(root.File("co1/site1/mahist.vts/inner"));
+    ASSERT_NE(OpenWindow(), nullptr);
     const std::string before = Bytes(Macomp());
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage({"The new company could not be created: The template mahist.vts "
@@ -214,7 +218,7 @@ TEST_F(CompanyCreationTest, FailedCopyLeavesTheRegisterUntouched) {
                            "Create New Company", Buttons::OK, Icon::Critical, 1},
                           AnswerOK);
     PressNewCompany();
-    EXPECT_EQ(Bytes(Macomp()), before);
+    EXPECT_TRUE(SameBytes(Macomp(), before));
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(fs::exists(root.File("co1/site1/mahist.vts.part")));
     // The folder existed before, so it stays.

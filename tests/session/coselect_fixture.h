@@ -86,8 +86,9 @@ protected:
     void SetAccess(int col, int company, const std::string& letter) {
         WithBook(Macomp(), [&](Book& b) { b.SetCellText(1, 8 + company, col, letter); });
     }
-    // The company's folders with plain copies of the templates, as creation makes them.
-    void MakeCompanyFiles(int number) {
+    // The company's folders with plain copies of the templates, as creation makes them,
+    // named in maparam.vts B8 as the settings window would.
+    void MakeCompanyFiles(int number, const std::string& name) {
         namespace fs = std::filesystem;
         const std::string co = root.File("co" + std::to_string(number) + "/");
         fs::create_directories(co + "site1");
@@ -97,6 +98,7 @@ protected:
             fs::copy_file(root.File(f), co + "site1/" + f, fs::copy_options::overwrite_existing);
         fs::copy_file(root.File("mareport1.vts"), co + "site1/mareport.vts",
                       fs::copy_options::overwrite_existing);
+        WithBook(co + "maparam.vts", [&](Book& b) { b.SetCellText(1, 8, 2, name); });
     }
     void SetPending(const std::string& action) {
         WithBook(root.File("mafiles.vts"), [&](Book& b) { b.SetCellText(1, 2, 4, action); });
@@ -128,6 +130,18 @@ protected:
     static std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The file holds exactly these bytes (workbooks are binary, so a difference is
+    // reported by size and first differing byte).
+    static ::testing::AssertionResult SameBytes(const std::string& path,
+                                                const std::string& before) {
+        const std::string now = Bytes(path);
+        if (now == before) return ::testing::AssertionSuccess();
+        size_t i = 0;
+        while (i < now.size() && i < before.size() && now[i] == before[i]) ++i;
+        return ::testing::AssertionFailure()
+               << path << " differs: " << before.size() << " bytes expected, " << now.size()
+               << " found, first difference at byte " << i;
     }
 };
 

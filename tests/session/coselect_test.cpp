@@ -76,7 +76,7 @@ TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.company);
-        MakeCompanyFiles(c.number);
+        MakeCompanyFiles(c.number, c.company);
         const std::string before = Bytes(Macomp());
         LogOnAs(c.user, c.column, "", "");
         CoSelect* w = OpenWindow();
@@ -91,13 +91,13 @@ TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
         EXPECT_EQ(CompanySelection(), nullptr);
         EXPECT_NE(MainWindow(), nullptr);
         // The sort by name for the lookup never reaches the file.
-        EXPECT_EQ(Bytes(Macomp()), before);
+        EXPECT_TRUE(SameBytes(Macomp(), before));
         CloseMainWindow();
     }
 }
 
 TEST_F(RegisterTest, DoubleClickOpensTheCompany) {
-    MakeCompanyFiles(5);
+    MakeCompanyFiles(5, "Echo");
     CoSelect* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     auto* list = Find<QListWidget>(*w, "Company");
@@ -107,7 +107,7 @@ TEST_F(RegisterTest, DoubleClickOpensTheCompany) {
     list->setCurrentItem(echo);
     emit list->itemDoubleClicked(echo);
     EXPECT_EQ(Session().CompanyName, "Echo");
-    EXPECT_EQ(Session().CompanyFolder, "co5\\");
+    EXPECT_EQ(Session().CompanyFolder, root.File("co5/"));
     EXPECT_NE(MainWindow(), nullptr);
 }
 
@@ -144,7 +144,7 @@ TEST_F(RegisterTest, DeleteAnsweredNoChangesNothing) {
     Select(*w, "Alpha Cars");
     dialogs.ExpectMessage(DeleteQuestion("Alpha Cars"), AnswerNo);
     Click(*w, "Delete");
-    EXPECT_EQ(Bytes(Macomp()), before);
+    EXPECT_TRUE(SameBytes(Macomp(), before));
     EXPECT_EQ(CompanySelection(), w);
     EXPECT_EQ(Session().Answer, "7");
 }
@@ -200,7 +200,7 @@ TEST_F(CoSelectTest, OpenAndDeleteWithNothingListedLeaveTheRegisterAlone) {
     const std::string before = Bytes(Macomp());
     Click(*w, "OpenCompany");
     Click(*w, "Delete");
-    EXPECT_EQ(Bytes(Macomp()), before);
+    EXPECT_TRUE(SameBytes(Macomp(), before));
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(CompanySelection(), w);
 }
@@ -258,7 +258,7 @@ TEST_F(CoSelectTest, InstalledRevisionIsCopiedIntoTheRegister) {
 
 TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
     WriteCompanies({{1, "Only", "Y"}, {2, "Second", "Y"}});
-    MakeCompanyFiles(1);
+    MakeCompanyFiles(1, "Only");
     WithBook(root.File("mafiles.vts"), [](Book& b) {
         b.SetCellText(1, 2, 2, "3.29");
         b.SetCellText(1, 2, 3, "1 June 2004");
@@ -288,7 +288,7 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
         EXPECT_EQ(Enabled(*w, "Upgrade"), std::string(c.level) == "S");
         EXPECT_EQ(TextOf(*w, "Label3"), "Revision 3.28 - 12 March 2004");
         EXPECT_EQ(Session().RevisionNumber, "3.28");
-        EXPECT_EQ(Bytes(Macomp()), before);
+        EXPECT_TRUE(SameBytes(Macomp(), before));
         w->Unload();
     }
 
@@ -311,19 +311,16 @@ TEST_F(CoSelectTest, PendingUpdateEndsWithoutTouchingData) {
                           AnswerOK);
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
-    EXPECT_EQ(Bytes(Macomp()), macomp);
-    EXPECT_EQ(Bytes(root.File("mafiles.vts")), mafiles);
+    EXPECT_TRUE(SameBytes(Macomp(), macomp));
+    EXPECT_TRUE(SameBytes(root.File("mafiles.vts"), mafiles));
     EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
 TEST_F(CoSelectTest, UnreadableRegisterEndsTheProgramWithAFileError) {
     std::filesystem::remove(Macomp());
-    CoSelect* w = OpenWindow();
-    EXPECT_EQ(w, nullptr);
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0].title, "File Error");
-    EXPECT_NE(dialogs.Messages()[0].text.find("macomp.vts"), std::string::npos)
-        << dialogs.Messages()[0].text;
+    dialogs.ExpectMessageContaining({"macomp.vts", "File Error", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 

@@ -43,7 +43,7 @@ class SiteSelTest : public CoSelectTest {
 protected:
     SiteSelTest() {
         WriteCompanies({{1, "Acme", "Y"}});
-        MakeCompanyFiles(1);
+        MakeCompanyFiles(1, "Acme");
         for (const char* name : {"mareport.vts", "mareport1.vts", "mareport2.vts"})
             WithBook(root.File(name), [&](Book& b) { b.SetCellText(1, 16000, 200, name); });
         SessionState& s = Session();
@@ -173,7 +173,7 @@ TEST_F(SiteSelTest, OpenPointsTheSessionAtTheSiteAndSavesNothing) {
     EXPECT_EQ(Session().FormMode, "Kept");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(Bytes(Maparam()), before);
+    EXPECT_TRUE(SameBytes(Maparam(), before));
 }
 
 TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
@@ -237,7 +237,7 @@ TEST_F(SiteSelTest, DeletingTheActiveSiteIsRefused) {
     EXPECT_EQ(Session().SiteName, "Main");
     EXPECT_EQ(Session().SiteNumber, 1);
     EXPECT_EQ(Session().SiteFolder, root.File("co1/site1/"));
-    EXPECT_EQ(Bytes(Maparam()), before);
+    EXPECT_TRUE(SameBytes(Maparam(), before));
 }
 
 TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
@@ -277,7 +277,7 @@ TEST_F(SiteSelTest, DeleteAnsweredNoWritesNothing) {
     SelectSite(w, "North");
     dialogs.ExpectMessage(DeleteQuestion("North"), AnswerNo);
     Click(w, "DeleteSite");
-    EXPECT_EQ(Bytes(Maparam()), before);
+    EXPECT_TRUE(SameBytes(Maparam(), before));
     EXPECT_EQ(Session().SiteName, "Main");
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(w.isVisible());
@@ -313,7 +313,7 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
 
         const std::string folder = root.File("co1/site3/");
         for (const char* f : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
-            EXPECT_EQ(Bytes(folder + f), Bytes(root.File(f))) << f;
+            EXPECT_TRUE(SameBytes(folder + f, Bytes(root.File(f)))) << f;
         EXPECT_EQ(ReportOrigin(3), c.report);
 
         EXPECT_EQ(CellNumberOf(Maparam(), "B91"), 3);
@@ -353,7 +353,7 @@ TEST_F(SiteSelTest, NewSiteReplacesFilesOfAnExistingFolder) {
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     Click(w, "CreateSite");
-    EXPECT_EQ(Bytes(root.File("co1/site2/madbase.vts")), Bytes(root.File("madbase.vts")));
+    EXPECT_TRUE(SameBytes(root.File("co1/site2/madbase.vts"), Bytes(root.File("madbase.vts"))));
 }
 
 TEST_F(SiteSelTest, CreationModeReturnsToCompanySelectionAndOutlastsANo) {
@@ -390,7 +390,7 @@ TEST_F(SiteSelTest, NewSiteRefusedWithoutAFittingReportStyle) {
                           AnswerOK);
     Click(w, "CreateSite");
     EXPECT_FALSE(fs::exists(root.File("co1/site2")));
-    EXPECT_EQ(Bytes(Maparam()), before);
+    EXPECT_TRUE(SameBytes(Maparam(), before));
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -405,7 +405,7 @@ TEST_F(SiteSelTest, NewSiteRefusedBeyondTheLastSiteColumn) {
                           AnswerOK);
     Click(w, "CreateSite");
     EXPECT_FALSE(fs::exists(root.File("co1/site94")));
-    EXPECT_EQ(Bytes(Maparam()), before);
+    EXPECT_TRUE(SameBytes(Maparam(), before));
 }
 
 TEST_F(SiteSelTest, FailedCopyLeavesTheSiteTableUntouched) {
@@ -422,7 +422,7 @@ TEST_F(SiteSelTest, FailedCopyLeavesTheSiteTableUntouched) {
                            "Create New Site", Buttons::OK, Icon::Critical, 1},
                           AnswerOK);
     Click(w, "CreateSite");
-    EXPECT_EQ(Bytes(Maparam()), before);
+    EXPECT_TRUE(SameBytes(Maparam(), before));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(fs::exists(root.File("co1/site2/mahead.vts.part")));
 }
