@@ -77,10 +77,10 @@ TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.company);
         MakeCompanyFiles(c.number, c.company);
-        const std::string before = Bytes(Macomp());
         LogOnAs(c.user, c.column, "", "");
         CoSelect* w = OpenWindow();
         ASSERT_NE(w, nullptr);
+        const std::string before = Bytes(Macomp());
         Select(*w, c.company);
         Click(*w, "OpenCompany");
 
