@@ -34,7 +34,9 @@ QPointer<CoSelect>& Current() {
 // Register cells (sheet 1 of macomp.vts and mafiles.vts).
 constexpr int kSheet = 1;
 constexpr int kFirstCompanyRow = 9;   // company n at row 8 + n
-constexpr int kColName = 2, kColFolder = 3, kColActive = 4, kColNumber = 5;
+constexpr int kColName = 2, kColActive = 4, kColNumber = 5;
+// The installation's support telephone number, in macomp.vts AX6.
+constexpr int kSupportPhoneRow = 6, kSupportPhoneCol = 50;
 
 const char* const kTitleFileError = "File Error";
 
@@ -81,7 +83,11 @@ CoSelect::CoSelect(QWidget* parent)
     Label3->setObjectName("Label3");
     bannerLayout->addWidget(product);
     bannerLayout->addWidget(subtitle);
+    SupportLine = new QLabel(banner);
+    SupportLine->setObjectName("SupportLine");
+    SupportLine->setVisible(false);
     bannerLayout->addWidget(Label3);
+    bannerLayout->addWidget(SupportLine);
 
     Label1 = BoldLabel("Select company to process:", font().pointSizeF(), this);
     Label1->setObjectName("Label1");
@@ -157,6 +163,9 @@ void CoSelect::Load() {
         }
 
         ReadRegister();
+        const std::string phone = CoControl->CellText(kSheet, kSupportPhoneRow, kSupportPhoneCol);
+        SupportLine->setText(QString::fromStdString("Telephone Support: " + phone));
+        SupportLine->setVisible(!phone.empty());
 
         const std::string pending = MaFiles->CellText(kSheet, 2, 4);
         if (pending == "Update") {

@@ -47,6 +47,7 @@ private:
     void ReadRegister();
 
     QLabel* Label3 = nullptr;
+    QLabel* SupportLine = nullptr;
     QLabel* Label1 = nullptr;
     QListWidget* Company = nullptr;
     QPushButton* OpenCompanyButton = nullptr;
