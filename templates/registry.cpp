@@ -4,10 +4,15 @@
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 
+#include "templates/macomp.h"
+#include "templates/mafiles.h"
+
 namespace corvanel::templates {
 
 const std::vector<TemplateDef>& All() {
     static const std::vector<TemplateDef> defs = {
+        {"macomp.vts", BuildMacomp},
+        {"mafiles.vts", BuildMafiles},
         {"maparam.vts", BuildMaparam},
         {"madate.vts", BuildMadate},
         {"madbase.vts", BuildMadbase},

@@ -106,7 +106,7 @@ std::string Book::CellFormattedText(int sheet, int row, int col) const {
     impl_->CheckCell(sheet, row, col);
     const Cell* c = impl_->Find(sheet, row, col);
     if (!c) return {};
-    return FormatValue(c->value, impl_->data.formats[c->format].numberFormat);
+    return FormatValue(c->value, impl_->FormatAt(c->format).numberFormat);
 }
 
 double Book::CellNumberAt(int sheet, std::string_view a1) const {
@@ -329,15 +329,15 @@ void Book::ReplaceData(BookData&& data) {
     for (Sheet& s : d.sheets) {
         s.columns.resize(formula::kMaxCols);
         for (Column& column : s.columns) {
-            std::erase_if(column, [](const auto& e) { return e.first < 1 || e.first > formula::kMaxRows; });
-            for (auto& [row, cell] : column)
-                if (cell.format >= d.formats.size()) cell.format = 0;
+            while (!column.empty() && column.begin()->first < 1) column.erase(column.begin());
+            while (!column.empty() && column.rbegin()->first > formula::kMaxRows)
+                column.erase(std::prev(column.end()));
         }
     }
     if (d.activeSheet < 1 || d.activeSheet > int(d.sheets.size())) d.activeSheet = 1;
     fresh->externals = std::move(impl_->externals);
     fresh->autoRecalc = impl_->autoRecalc;
-    fresh->RebuildGraph();
+    fresh->graphStale = true;
     impl_ = std::move(fresh);
 }
 

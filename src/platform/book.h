@@ -79,7 +79,7 @@ public:
     bool IsEmpty() const;
     // The platform's wait around clipboard copies: ours is settled at once, so it does nothing.
     static void Wait(int milliseconds = 100);
-    struct Content;                  // defined in book.cpp
+    struct Content;                  // defined with the book's internals (book_impl.h)
     std::shared_ptr<Content> content;
 };
 
@@ -157,7 +157,9 @@ public:
 
     // ---- Ranges (active sheet unless a sheet is named) --------------------------------
     void CopySelection();
-    void CutSelection();                // the next paste moves the cells
+    // Copies the selection and empties its cells at once; a Paste then puts them back at the
+    // selection, and formulas that read them follow them there.
+    void CutSelection();
     void Paste();                       // everything, formulas adjusted, at the selection
     void PasteValues();                 // values only (formulas as their values)
     void PasteWithFormats();            // values and formats

@@ -85,6 +85,7 @@ const Sheet& BookImpl::SheetAt(int sheet) const {
 }
 
 void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) {
+    if (graphStale) return;  // the whole graph is built later
     std::vector<SheetRect> precedents;
     const int sheets = int(data.sheets.size());
     formula::VisitReferences(f, [&](const formula::Reference& r) {

@@ -48,6 +48,8 @@ public:
     BookData data;
     BookNames names{data};
     DepGraph graph;
+    // After a load the graph is built on first need: a book that is only read never pays.
+    bool graphStale = false;
     std::map<std::string, const Book*> externals;  // by lower-case name
     bool autoRecalc = true;
     std::vector<CellKey> pending;                  // written while automatic recalc was off
@@ -65,7 +67,10 @@ public:
     const Cell* Find(int sheet, int row, int col) const {
         return data.sheets[sheet - 1].Find(row, col);
     }
-    formula::CellPos Pos(int sheet, int row, int col) const { return {sheet, row, col}; }
+    // A cell's format; an index beyond the table (a damaged file) reads as the default.
+    const CellFormat& FormatAt(std::uint32_t index) const {
+        return index < data.formats.size() ? data.formats[index] : data.formats[0];
+    }
 
     // ---- writes that keep the graph and the find index right; none recalculates ----
     // Replaces the content (value, formula) of a cell; its format stays.
@@ -87,6 +92,9 @@ public:
     void Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed);
     void RecalcAll();
     void RebuildGraph();
+    void EnsureGraph() {
+        if (graphStale) RebuildGraph();
+    }
     void Register(int sheet, int row, int col, const formula::Formula& f);
     Value ExternalValue(int book, int sheet, int row, int col) const;
     const Book* BoundBook(int book) const;
@@ -116,7 +124,9 @@ private:
         // and erasing a formula cell changes the graph's version).
         std::vector<Cell*> cells;
     };
-    Plan Order(const std::vector<CellKey>& nodes, const std::unordered_map<CellKey, int>& index) const;
+    // indexOf(key): the key's place in nodes, -1 when it is not there.
+    template <class IndexOf>
+    Plan Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf) const;
     void Evaluate(const Plan& plan);
     // The whole book's order, kept while no formula is added or removed.
     Plan fullPlan_;

@@ -35,7 +35,7 @@ void EditFormats(BookImpl& b, int row1, int col1, int row2, int col2, Fn&& edit)
             const std::uint32_t from = cell ? cell->format : 0;
             auto it = done.find(from);
             if (it == done.end()) {
-                CellFormat f = b.data.formats[from];
+                CellFormat f = b.FormatAt(from);
                 edit(f);
                 it = done.emplace(from, b.data.FormatIndex(f)).first;
             }
@@ -146,7 +146,7 @@ bool Book::ColHidden(int col) const {
 CellFormat Book::Format(int sheet, int row, int col) const {
     impl_->CheckCell(sheet, row, col);
     const Cell* c = impl_->Find(sheet, row, col);
-    return impl_->data.formats[c ? c->format : 0];
+    return impl_->FormatAt(c ? c->format : 0);
 }
 
 void Book::SetFormat(int sheet, int row1, int col1, int row2, int col2, const CellFormat& f) {

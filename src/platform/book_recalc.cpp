@@ -126,10 +126,12 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
         pending.insert(pending.end(), seeds.begin(), seeds.end());
         return;
     }
-    std::unordered_map<CellKey, int> index;
+    EnsureGraph();
+    FlatMap64 index;
     std::vector<CellKey> nodes, work, deps;
     auto add = [&](CellKey k) {
-        if (index.emplace(k, int(nodes.size())).second) {
+        std::uint32_t& at = index.Get(k, std::uint32_t(nodes.size()));
+        if (at == nodes.size()) {
             nodes.push_back(k);
             work.push_back(k);
         }
@@ -150,17 +152,18 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
         graph.Dependents(k, deps);
         for (CellKey d : deps) add(d);
     }
-    Evaluate(Order(nodes, index));
+    Evaluate(Order(nodes, [&](CellKey k) {
+        const std::uint32_t* at = index.Find(k);
+        return at ? int(*at) : -1;
+    }));
 }
 
 void BookImpl::RecalcAll() {
+    EnsureGraph();
     if (fullPlanVersion_ != graph.Version()) {
         std::vector<CellKey> nodes;
         graph.AllFormulas(nodes);
-        std::unordered_map<CellKey, int> index;
-        index.reserve(nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], int(i));
-        fullPlan_ = Order(nodes, index);
+        fullPlan_ = Order(nodes, [&](CellKey k) { return graph.Slot(k); });
         for (CellKey k : fullPlan_.order) {
             Column& column = data.sheets[KeySheet(k) - 1].columns[KeyCol(k) - 1];
             auto it = column.find(KeyRow(k));
@@ -173,8 +176,8 @@ void BookImpl::RecalcAll() {
     pendingAll = false;
 }
 
-BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes,
-                               const std::unordered_map<CellKey, int>& index) const {
+template <class IndexOf>
+BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf) const {
     Plan plan;
     const int n = int(nodes.size());
     if (n == 0) return plan;
@@ -187,10 +190,10 @@ BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes,
         deps.clear();
         graph.Dependents(nodes[i], deps);
         for (CellKey d : deps) {
-            auto it = index.find(d);
-            if (it == index.end()) continue;
-            if (it->second == i) selfLoop[i] = 1;
-            edges.push_back(it->second);
+            const int j = indexOf(d);
+            if (j < 0) continue;
+            if (j == i) selfLoop[i] = 1;
+            edges.push_back(j);
         }
     }
     first[n] = int(edges.size());
@@ -277,6 +280,7 @@ void BookImpl::Evaluate(const Plan& plan) {
 }
 
 void BookImpl::RebuildGraph() {
+    graphStale = false;
     graph.Clear();
     for (int s = 1; s <= int(data.sheets.size()); ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c)

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "templates/templates.h"
 
 namespace corvanel::templates {
 namespace {
@@ -263,6 +267,27 @@ TEST(TemplateAgreement, SampleHasOneSheetPerStyle) {
     ASSERT_EQ(sample.SheetCount(), 2);
     EXPECT_EQ(sample.CellNumber(1, 5, 4), 12500);
     EXPECT_EQ(sample.CellNumber(2, 5, 4), 12500);
+}
+
+TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("corvanel_session_templates_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    BuildAll(dir.string());
+    for (const char* name : {"maparam.vts", "madate.vts", "madbase.vts", "mahead.vts",
+                             "madata.vts", "mahist.vts", "macons.vts", "mareport.vts",
+                             "mareport1.vts", "mareport2.vts", "masample.vts"}) {
+        Book b;
+        EXPECT_EQ(b.ReadFile((dir / name).string()), FileType::Workbook) << name;
+    }
+    // Stored values are what a reader sees without recalculating.
+    Book date;
+    date.ReadFile((dir / "madate.vts").string());
+    EXPECT_EQ(date.CellText(1, 5, 3), "January 2026");
+    Book param;
+    param.ReadFile((dir / "maparam.vts").string());
+    EXPECT_EQ(param.CellNumber(1, 93, 2), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 //   build/tools/bench_book/bench_book   (targets: recalc < 100 ms, a look-up < 20 us)
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -110,6 +112,49 @@ void BM_FindInRange5000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 5000);  // look-ups per second
 }
 BENCHMARK(BM_FindInRange5000)->Unit(benchmark::kMillisecond);
+
+// Save and load of the large book as .vts through the book (targets: each under 100 ms).
+std::string BenchPath() {
+    return (std::filesystem::temp_directory_path() / "corvanel-bench-book.vts").string();
+}
+
+void BM_SaveVts(benchmark::State& state) {
+    Book& b = BigBook();
+    for (auto _ : state) b.WriteFile(BenchPath(), corvanel::FileType::Workbook);
+}
+BENCHMARK(BM_SaveVts)->Unit(benchmark::kMillisecond);
+
+void BM_LoadVts(benchmark::State& state) {
+    BigBook().WriteFile(BenchPath(), corvanel::FileType::Workbook);
+    for (auto _ : state) {
+        Book b;
+        b.ReadFile(BenchPath());
+        benchmark::DoNotOptimize(b.CellNumber(1, kRows, 30));
+    }
+}
+BENCHMARK(BM_LoadVts)->Unit(benchmark::kMillisecond);
+
+// A load followed by one write: the dependency graph is built on that first write.
+void BM_LoadVtsAndWrite(benchmark::State& state) {
+    for (auto _ : state) {
+        Book b;
+        b.ReadFile(BenchPath());
+        b.SetCellNumber(1, kRows, 1, 1);
+    }
+    std::remove(BenchPath().c_str());
+}
+BENCHMARK(BM_LoadVtsAndWrite)->Unit(benchmark::kMillisecond);
+
+// A whole row deleted and put back in the large book: every formula is adjusted and the
+// graph rebuilt. Runs last: it breaks the balance chain at that row.
+void BM_DeleteInsertRow(benchmark::State& state) {
+    Book& b = BigBook();
+    for (auto _ : state) {
+        b.DeleteRange(5000, 1, 5000, 1, corvanel::ShiftDirection::Rows);
+        b.InsertRange(5000, 1, 5000, 1, corvanel::ShiftDirection::Rows);
+    }
+}
+BENCHMARK(BM_DeleteInsertRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,190 @@
+// The installation step: what it writes, that secrets reach the disk only as salted
+// hashes, and that it never replaces an installation's register unasked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "platform/passwords.h"
+#include "templates/install.h"
+#include "templates/macomp.h"
+#include "templates/templates.h"
+
+using namespace corvanel;
+namespace fs = std::filesystem;
+namespace mc = corvanel::templates::macomp;
+
+namespace {
+
+constexpr int S = 1;
+
+class Install : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("corvanel-install-" + std::to_string(rd()));
+        root_ = (dir_ / "root").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static InstallOptions Options() {
+        InstallOptions o;
+        o.systemPassword = "Sys-Secret-17";
+        o.masterPassword = "Mstr-Secret-29";
+        o.builtInPassword = "Bltn-Secret-31";
+        o.supportPhone = "0100 555 0199";
+        o.users = {{"Ann Supervisor", "Ann", "Ann-Secret-43", "S"},
+                   {"Bob Operator", "bob", "Bob-Secret-59", "o"}};
+        return o;
+    }
+    Book Register() const {
+        Book book;
+        book.ReadFile(root_ + "/macomp.vts");
+        return book;
+    }
+    std::string Bytes(const fs::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+    std::string root_;
+};
+
+}  // namespace
+
+TEST_F(Install, ProvisionsTheRegister) {
+    CreateInstallation(root_, Options());
+    for (const templates::TemplateDef& def : templates::All())
+        EXPECT_TRUE(fs::is_regular_file(fs::path(root_) / def.fileName)) << def.fileName;
+
+    Book reg = Register();
+    struct Secret {
+        const char* cell;
+        int row, col;
+        const char* password;
+    };
+    const Secret secrets[] = {
+        {"AX4", mc::kSystemPasswordRow, mc::kSystemCol, "Sys-Secret-17"},
+        {"AX5", mc::kMasterPasswordRow, mc::kSystemCol, "Mstr-Secret-29"},
+        {"D7", mc::kUserPasswordRow, mc::kBuiltInCol, "Bltn-Secret-31"},
+        {"H7", mc::kUserPasswordRow, 8, "Ann-Secret-43"},
+        {"I7", mc::kUserPasswordRow, 9, "Bob-Secret-59"},
+    };
+    for (const Secret& s : secrets) {
+        SCOPED_TRACE(s.cell);
+        const std::string stored = reg.CellText(S, s.row, s.col);
+        EXPECT_TRUE(IsPasswordHash(stored)) << stored;
+        EXPECT_TRUE(PasswordMatches(stored, s.password));
+        EXPECT_FALSE(PasswordMatches(stored, "Sys-Secret-18"));
+    }
+    EXPECT_EQ(reg.CellText(S, mc::kSupportPhoneRow, mc::kSupportPhoneCol), "0100 555 0199");
+    EXPECT_EQ(reg.CellText(S, 1, 8), "Ann Supervisor");
+    EXPECT_EQ(reg.CellText(S, 6, 8), "ann");  // IDs in lower case, as logon types them
+    EXPECT_EQ(reg.CellText(S, 8, 8), "S");
+    EXPECT_EQ(reg.CellText(S, 6, 9), "bob");
+    EXPECT_EQ(reg.CellText(S, 8, 9), "O");
+    EXPECT_EQ(reg.CellText(S, 5, 8), "2");  // H5 as stored: recalculated before the write
+    EXPECT_EQ(reg.CellEntry(S, 4, 2), "0");
+
+    reg.SetCellText(S, 2, 8, "bob");
+    reg.Recalc();
+    EXPECT_EQ(reg.CellText(S, 3, 8), "bob");
+    EXPECT_EQ(reg.CellNumber(S, 4, 8), 9);
+}
+
+TEST_F(Install, NoSecretInClearInAnyCellOrFile) {
+    const InstallOptions options = Options();
+    CreateInstallation(root_, options);
+    std::vector<std::string> secrets = {options.systemPassword, options.masterPassword,
+                                        options.builtInPassword};
+    for (const auto& u : options.users) secrets.push_back(u.password);
+
+    int files = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        const std::string bytes = Bytes(e.path());
+        Book book;
+        book.ReadFile(e.path().string());
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << e.path();
+            for (int sheet = 1; sheet <= book.SheetCount(); ++sheet)
+                for (int row = 1; row <= book.LastRow(sheet); ++row)
+                    for (int col = 1; col <= book.LastCol(sheet); ++col) {
+                        EXPECT_EQ(book.CellEntry(sheet, row, col).find(secret), std::string::npos)
+                            << e.path() << " " << sheet << ":" << row << "," << col;
+                        EXPECT_EQ(book.CellText(sheet, row, col).find(secret), std::string::npos)
+                            << e.path() << " " << sheet << ":" << row << "," << col;
+                    }
+        }
+    }
+    EXPECT_EQ(files, static_cast<int>(templates::All().size()));
+}
+
+TEST_F(Install, EmptyOptionalPasswordsLeaveTheirCellsEmpty) {
+    InstallOptions o = Options();
+    o.masterPassword.clear();
+    o.builtInPassword.clear();
+    o.supportPhone.clear();
+    CreateInstallation(root_, o);
+    Book reg = Register();
+    EXPECT_TRUE(reg.CellIsEmpty(S, mc::kMasterPasswordRow, mc::kSystemCol));
+    EXPECT_TRUE(reg.CellIsEmpty(S, mc::kUserPasswordRow, mc::kBuiltInCol));
+    EXPECT_TRUE(reg.CellIsEmpty(S, mc::kSupportPhoneRow, mc::kSupportPhoneCol));
+    EXPECT_TRUE(PasswordMatches(reg.CellText(S, mc::kSystemPasswordRow, mc::kSystemCol),
+                                "Sys-Secret-17"));
+}
+
+TEST_F(Install, RefusesToReplaceAnInstallationUnlessAsked) {
+    CreateInstallation(root_, Options());
+    const fs::path reg = fs::path(root_) / "macomp.vts";
+    const std::string before = Bytes(reg);
+
+    InstallOptions again = Options();
+    again.systemPassword = "Other-Secret-71";
+    EXPECT_THROW(CreateInstallation(root_, again), InstallError);
+    EXPECT_EQ(Bytes(reg), before);
+
+    again.overwrite = true;
+    CreateInstallation(root_, again);
+    Book book = Register();
+    const std::string stored = book.CellText(S, mc::kSystemPasswordRow, mc::kSystemCol);
+    EXPECT_TRUE(PasswordMatches(stored, "Other-Secret-71"));
+    EXPECT_FALSE(PasswordMatches(stored, "Sys-Secret-17"));
+}
+
+TEST_F(Install, InvalidUsersAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* label;
+        InstallOptions::User user;
+    };
+    const Case cases[] = {
+        {"same ID in another case", {"Another Ann", "ANN", "Pw-Secret-83", "O"}},
+        {"unknown level", {"Cy", "cy", "Pw-Secret-83", "X"}},
+        {"empty password", {"Cy", "cy", "", "O"}},
+        {"empty ID", {"Cy", "", "Pw-Secret-83", "O"}},
+        {"empty name", {"", "cy", "Pw-Secret-83", "O"}},
+        {"built-in ID", {"Cy", "KVX", "Pw-Secret-83", "S"}},
+        {"other built-in ID", {"Cy", "kvy", "Pw-Secret-83", "S"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InstallOptions o = Options();
+        o.users.push_back(c.user);
+        try {
+            CreateInstallation(root_, o);
+            ADD_FAILURE() << "accepted";
+        } catch (const InstallError& e) {
+            const std::string what = e.what();
+            for (const char* secret : {"Pw-Secret-83", "Ann-Secret-43", "Sys-Secret-17"})
+                EXPECT_EQ(what.find(secret), std::string::npos) << what;
+        }
+        EXPECT_FALSE(fs::exists(root_)) << "something was written";
+    }
+}
