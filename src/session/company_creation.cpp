@@ -9,6 +9,7 @@
 #include "session/coselect_support.h"
 #include "session/sel_report.h"
 #include "session/session_state.h"
+#include "session/users.h"
 #include "session/windows.h"
 
 namespace corvanel {
@@ -108,11 +109,11 @@ void CoSelect::NewCompany() {
     }
 
     OpenCompanySelection();
-    Ask(createdName +
-            " has been created. Do you want to go to user security to allow access to this "
-            "company?",
-        "Allow User Access", Buttons::YesNo, Icon::Information, 1);
-    // Yes opens the users window, which is not part of this program yet.
+    if (Ask(createdName +
+                " has been created. Do you want to go to user security to allow access to "
+                "this company?",
+            "Allow User Access", Buttons::YesNo, Icon::Information, 1) == AnswerYes)
+        OpenUserSec();
 }
 
 }  // namespace corvanel

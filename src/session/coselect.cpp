@@ -20,6 +20,7 @@
 #include "session/coselect_support.h"
 #include "session/find_file.h"
 #include "session/session_state.h"
+#include "session/users.h"
 #include "session/windows.h"
 
 namespace corvanel {
@@ -130,7 +131,7 @@ CoSelect::CoSelect(QWidget* parent)
     connect(Upgrade, &QPushButton::clicked, this, &CoSelect::UpgradeClick);
     connect(Command1, &QPushButton::clicked, this, &CoSelect::Command1Click);
     connect(Cancel, &QPushButton::clicked, this, &CoSelect::CancelClick);
-    // Security opens the users window, which is not part of this program yet.
+    connect(Security, &QPushButton::clicked, this, &CoSelect::SecurityClick);
 }
 
 CoSelect::~CoSelect() = default;
@@ -304,7 +305,7 @@ void CoSelect::OpenCompany() {
     s.CompanyFolder = folder;
     s.CompanyNumber = number;
     Unload();
-    if (!OpenMainWindow()) LeaveProgram();
+    OpenMainWindow();   // a load that fails has ended the program after its message
 }
 
 void CoSelect::DeleteClick() {
@@ -365,6 +366,8 @@ void CoSelect::NewcoClick() {
             "Create New Company", Buttons::OK, Icon::Critical);
     }
 }
+
+void CoSelect::SecurityClick() { OpenUserSec(); }
 
 void CoSelect::UpgradeClick() {
     SessionState& s = Session();

@@ -35,6 +35,7 @@ private:
     void CompanyDblClick(QListWidgetItem* item);
     void DeleteClick();
     void NewcoClick();
+    void SecurityClick();
     void UpgradeClick();
     void Command1Click();
     void CancelClick();

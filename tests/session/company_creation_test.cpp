@@ -116,6 +116,17 @@ TEST_F(CompanyCreationTest, TwoCompaniesCreatedByStyleAndOpenedEach) {
     }
 }
 
+TEST_F(CompanyCreationTest, YesToUserAccessOpensTheUsersWindow) {
+    SetLayoutGroup("Dravel");
+    dialogs.ExpectMessage(kConfirm, AnswerYes);
+    dialogs.ExpectMessage(Created("New Company 1"), AnswerYes);
+    PressNewCompany();
+    EXPECT_NE(TopLevel("UserSec"), nullptr);
+    CoSelect* w = CompanySelection();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Listed(*w), std::vector<std::string>{"New Company 1"});
+}
+
 TEST_F(CompanyCreationTest, OtherLayoutGroupAsksNoStyleAndCopiesTheGroupReport) {
     SetLayoutGroup("Dravel");
     const double templateStyle = CellNumberOf(root.File("maparam.vts"), "B7");

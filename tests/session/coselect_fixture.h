@@ -1,6 +1,7 @@
 #pragma once
 // A fresh root with a company register the test writes, and helpers that open company
 // selection and read its controls.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
@@ -41,6 +42,7 @@ protected:
         SetProgramEndHandler(nullptr);
         if (CoSelect* w = CompanySelection()) w->Unload();
         CloseMainWindow();
+        if (QWidget* users = TopLevel("UserSec")) users->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -115,6 +117,12 @@ protected:
         if (!list) return out;
         for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
         return out;
+    }
+    // The open top-level window of that objectName, else nullptr.
+    static QWidget* TopLevel(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) return w;
+        return nullptr;
     }
     static bool Enabled(CoSelect& w, const std::string& name) {
         QWidget* c = FindWidget(w, name);

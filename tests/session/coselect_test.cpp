@@ -360,6 +360,18 @@ TEST_F(CoSelectTest, DisplayRootDirectoryAndExit) {
     EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
+TEST_F(CoSelectTest, SecurityOpensTheUsersWindowBesideCompanySelection) {
+    WriteCompanies({{1, "Only", "Y"}});
+    LogOnAs("kvx", 4, "S", "");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(TopLevel("UserSec"), nullptr);
+    Click(*w, "Security");
+    EXPECT_NE(TopLevel("UserSec"), nullptr);
+    EXPECT_EQ(CompanySelection(), w);
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(CoSelectTest, UpgradePickerCancelledKeepsCompanySelection) {
     WriteCompanies({{1, "Only", "Y"}});
     LogOnAs("kvx", 4, "S", "");
