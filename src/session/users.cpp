@@ -448,6 +448,7 @@ bool UserSec::SaveRegister() {
     Book fresh;
     try {
         ReadRegister(fresh, path);
+        fresh.Recalc();  // the user count as the copy's was counted
     } catch (const std::exception& e) {
         Ask("Unable to open " + path + "\n\n" + e.what() + "\n\nThe users have not been saved.",
             kTitle, Buttons::OK, Icon::Critical);

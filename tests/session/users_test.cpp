@@ -235,6 +235,33 @@ TEST_F(UsersTest, NewUserWithoutANameAddsNothing) {
     }
 }
 
+TEST_F(UsersTest, UserSavedWithoutAnIdIsStillListedAndKeepsItsColumn) {
+    {
+        auto w = Open();
+        dialogs.ExpectInput(kNewUserName, "Dan Jones");
+        Click(*w, "NewRec");
+        Pick(*w, "Company", "Alpha Motors");
+        Click(*w, "Add");
+        Click(*w, "Save");
+    }
+    auto w = Open();
+    EXPECT_EQ(Entries(*w, "Record"),
+              (std::vector<std::string>{"Ann Smith", "Bob Brown", "Cat Green", "Dan Jones"}));
+    dialogs.ExpectInput(kNewUserName, "Eve White");
+    Click(*w, "NewRec");
+    // Two users without an ID: the empty ID counts as a duplicate.
+    dialogs.ExpectMessage({"User ID  already exists", "Duplicate Record", Buttons::OK,
+                           Icon::Exclamation, 1},
+                          AnswerOK);
+    LoseFocus(*w, "Text1(1)");
+    SetText(*w, "Text1(1)", "eve");
+    LoseFocus(*w, "Text1(1)");
+    Click(*w, "Save");
+    EXPECT_EQ(ReadUser(Register(), 11),
+              (UserOnDisk{"Dan Jones", "", "", "", {"F", "", "", ""}}));
+    EXPECT_EQ(ReadUser(Register(), 12), (UserOnDisk{"Eve White", "eve", "", "", {"", "", "", ""}}));
+}
+
 TEST_F(UsersTest, AddAndRemoveChangeTheListAtOnce) {
     auto w = Open();
     Find<QListWidget>(*w, "Record")->setCurrentRow(1);
