@@ -171,12 +171,9 @@ void CoSelect::Load() {
 
         const std::string pending = MaFiles->CellText(kSheet, 2, 4);
         if (pending == "Update") {
-            // The data update window is not part of this program yet: end without
-            // touching any data, as the update itself would have ended the program.
+            // The data update runs at once and ends the program.
             Unload();
-            Ask("The data update is not available in this version.", "Corvanel", Buttons::OK,
-                Icon::Critical);
-            LeaveProgram();
+            OpenDataUpdate();
             return;
         }
         if (pending == "Upgrade") {

@@ -94,6 +94,19 @@ private:
     void mnuVavuVovo_Click();
     void mnuAbout_Click();
 
+    // main_window_headings.cpp
+    void ShowHeadings(const char* mode);
+    void ShowImportHeads();
+    void mnuUtilHeadsAccts_Click();
+    void mnuUtilHeadsSched_Click();
+    void mnuUtilHeadsAcctAnal_Click();
+    void mnuUtilConsHeads_Click();
+    void mnuSysHeadsAccounts_Click();
+    void mnuSysHeadsSched_Click();
+    void mnuSysConsHeads_Click();
+    void mnuImportHeads_Click();
+    void mnuImportConsHeads_Click();
+
     std::map<std::string, QAction*> items_;
     std::map<std::string, QAction*> buttons_;
     std::map<std::string, Handler> itemHandlers_;

@@ -39,6 +39,15 @@ void Corvanel::ConnectCommands() {
         {"mnuExit", &Corvanel::mnuExit_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
+        {"mnuUtilHeadsAccts", &Corvanel::mnuUtilHeadsAccts_Click},
+        {"mnuUtilHeadsSched", &Corvanel::mnuUtilHeadsSched_Click},
+        {"mnuUtilHeadsAcctAnal", &Corvanel::mnuUtilHeadsAcctAnal_Click},
+        {"mnuUtilConsHeads", &Corvanel::mnuUtilConsHeads_Click},
+        {"mnuSysHeadsAccounts", &Corvanel::mnuSysHeadsAccounts_Click},
+        {"mnuSysHeadsSched", &Corvanel::mnuSysHeadsSched_Click},
+        {"mnuSysConsHeads", &Corvanel::mnuSysConsHeads_Click},
+        {"mnuImportHeads", &Corvanel::mnuImportHeads_Click},
+        {"mnuImportConsHeads", &Corvanel::mnuImportConsHeads_Click},
     };
 }
 

@@ -301,18 +301,23 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
     EXPECT_NE(MainWindow(), nullptr);
 }
 
-TEST_F(CoSelectTest, PendingUpdateEndsWithoutTouchingData) {
-    WriteCompanies({{1, "Only", "Y"}});
+// With no active company the update has nothing to change but the request.
+TEST_F(CoSelectTest, PendingUpdateRunsTheDataUpdateAndEnds) {
+    WriteCompanies({{1, "Gone", "N"}});
     SetPending("Update");
     const std::string macomp = Bytes(Macomp());
-    const std::string mafiles = Bytes(root.File("mafiles.vts"));
-    dialogs.ExpectMessage({"The data update is not available in this version.", "Corvanel",
-                           Buttons::OK, Icon::Critical, 1},
+    dialogs.ExpectMessage({"The Corvanel Application will now update your system as required",
+                           "Corvanel Update", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    dialogs.ExpectMessage({"The update of all companies and sites has been successfully "
+                           "completed - the revision number will not have been changed by this "
+                           "update",
+                           "Update Complete", Buttons::OK, Icon::Information, 1},
                           AnswerOK);
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_TRUE(SameBytes(Macomp(), macomp));
-    EXPECT_TRUE(SameBytes(root.File("mafiles.vts"), mafiles));
+    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "");
     EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 

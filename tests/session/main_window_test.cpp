@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, FullAccessUserIsNotRefused) {
     ASSERT_NE(w, nullptr);
     // Not built yet, so nothing at all happens; above all no refusal.
     w->Item("mnuNomPrint")->trigger();
-    w->Item("mnuImportConsHeads")->trigger();
+    w->Item("mnuBackup")->trigger();
     w->Button("Generate")->trigger();
     EXPECT_TRUE(dialogs.Messages().empty());
 }
