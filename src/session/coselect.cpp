@@ -36,8 +36,9 @@ QPointer<CoSelect>& Current() {
 constexpr int kSheet = 1;
 constexpr int kFirstCompanyRow = 9;   // company n at row 8 + n
 constexpr int kColName = 2, kColActive = 4, kColNumber = 5;
-// The installation's support telephone number, in macomp.vts AX6.
-constexpr int kSupportPhoneRow = 6, kSupportPhoneCol = 50;
+// The installation's support telephone number, in macomp.vts AZ2: a row that deleting a
+// user never shifts.
+constexpr int kSupportPhoneRow = 2, kSupportPhoneCol = 52;
 
 const char* const kTitleFileError = "File Error";
 
