@@ -5,6 +5,7 @@
 #include "platform/formula/criteria.h"
 #include "platform/formula/eval.h"
 #include "platform/formula/functions.h"
+#include "platform/formula/lookup_index.h"
 
 namespace corvanel::formula {
 
@@ -106,11 +107,31 @@ Value CountBlank(Evaluator& ev, Args a) {
     return Value::Number(area.Size() - filled);
 }
 
+// Calls f(row, col, value) for the cells of `area` that an equality criterion matches, in
+// reading order, through the area's index; false when there is no index to use.
+template <class F>
+bool ForEachIndexedMatch(Evaluator& ev, const Area& area, const Criterion& crit, F&& f) {
+    const Value* key = crit.EqualityOperand();
+    const ExactIndex* index = key ? IndexFor(ev.ctx, area) : nullptr;
+    if (!index) return false;
+    std::vector<std::uint32_t> hits;
+    index->Candidates(*key, hits);
+    const int cols = area.Cols();
+    for (std::uint32_t p : hits) {
+        const int r = area.row1 + int(p / unsigned(cols)), c = area.col1 + int(p % unsigned(cols));
+        const Value v = ev.Cell(area, r, c);
+        if (crit.Matches(v) && !f(r, c, v)) break;
+    }
+    return true;
+}
+
 Value CountIf(Evaluator& ev, Args a) {
     Area area;
     FORMULA_TRY(ev.AreaOf(a[0], area));
     Criterion crit(ev.Eval(a[1]));
     double matched = 0, filled = 0;
+    if (ForEachIndexedMatch(ev, area, crit, [&](int, int, const Value&) { return ++matched, true; }))
+        return Value::Number(matched);
     ev.ForEachCell(area, [&](int, int, const Value& v) {
         ++filled;
         if (crit.Matches(v)) ++matched;
@@ -140,11 +161,13 @@ Value SumIf(Evaluator& ev, Args a) {
         else if (v.IsError()) err = v.error;
         return err == ErrorCode::None;
     };
-    if (!c.MatchesEmpty()) {
-        ev.ForEachCell(crit, [&](int r, int col, const Value& v) {
-            if (!c.Matches(v)) return true;
-            return same ? add(v) : add(ev.Cell(sum, r + dr, col + dc));
-        });
+    auto addMatch = [&](int r, int col, const Value& v) {
+        return same ? add(v) : add(ev.Cell(sum, r + dr, col + dc));
+    };
+    if (ForEachIndexedMatch(ev, crit, c, addMatch)) {
+        // done through the index
+    } else if (!c.MatchesEmpty()) {
+        ev.ForEachCell(crit, [&](int r, int col, const Value& v) { return !c.Matches(v) || addMatch(r, col, v); });
     } else {
         // Blank criteria cells match: walk the cells that have something to add instead.
         ev.ForEachCell(sum, [&](int r, int col, const Value& v) {
