@@ -202,6 +202,8 @@ void BookImpl::RecalcAll() {
         fullPlanVersion_ = graph.Version();
     }
     Evaluate(fullPlan_);
+    if (std::find(fullPlan_.cyclic.begin(), fullPlan_.cyclic.end(), 1) != fullPlan_.cyclic.end())
+        graph.ForgetKeyChecks();
     pending.clear();
     pendingAll = false;
 }

@@ -66,6 +66,7 @@ std::uint32_t DepGraph::Intern(const RangeKey& key) {
     r.head = kNil;
     r.count = 0;
     r.checkedAt = ~std::uint64_t(0);
+    r.acyclic = false;
     if (key.keyed) r.byKey = std::make_unique<FlatMap64>();
     FileRange(id);
     return id;
@@ -281,9 +282,18 @@ bool DepGraph::ByKey(std::uint32_t id) const {
         work.pop_back();
         Listeners(k, nullptr, push, pushRange);
     }
+    // Out of a cycle just now: its readers still show the cycle's error, so whole once.
+    const bool wasAcyclic = range.acyclic;
     range.checkedAt = version_;
     range.acyclic = acyclic;
-    return acyclic;
+    return acyclic && wasAcyclic;
+}
+
+void DepGraph::ForgetKeyChecks() {
+    for (Range& r : ranges_) {
+        r.checkedAt = ~std::uint64_t(0);
+        r.acyclic = false;
+    }
 }
 
 void DepGraph::Dependents(CellKey cell, std::vector<CellKey>& out, const KeyProbe* probe) const {

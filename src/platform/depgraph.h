@@ -11,7 +11,8 @@
 // area reaches only the formulas of its row's key. The formula reads its criteria area
 // whole as well (the caller passes it among the precedents). Cycles are still judged on
 // the whole area: an entry is taken by key only while none of its readers leads back into
-// its sum area.
+// its sum area, and not the first time after that was last found otherwise (or never
+// looked at), so that readers left with a cycle's error are recalculated once.
 //
 // Everything lives in flat arrays (open-addressing hash tables and linked lists in pools),
 // so that registering a whole book after a load or a structural edit does not allocate per
@@ -92,6 +93,9 @@ public:
     void Dependents(CellKey cell, std::vector<CellKey>& out, const KeyProbe* probe = nullptr) const;
     // Appends the formula cells that read anything inside `rect`, each once.
     void DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out) const;
+    // Readers may hold a cycle's error from a full recalculation: the next use of every
+    // keyed read is whole.
+    void ForgetKeyChecks();
     // Every registered formula cell; a cell's place in this list is its Slot.
     void AllFormulas(std::vector<CellKey>& out) const;
     int Slot(CellKey formulaCell) const {
@@ -130,7 +134,7 @@ private:
         std::uint32_t count = 0;            // 0: the entry is free
         std::unique_ptr<FlatMap64> byKey;   // keyed: key -> first Node of its readers
         mutable std::uint64_t checkedAt = ~std::uint64_t(0);  // version of `acyclic`
-        mutable bool acyclic = false;
+        mutable bool acyclic = false;       // when last looked at
     };
     enum class Kind : std::uint8_t { Cell, Range, Keyed };
     // One registration of a formula, to undo it.
@@ -160,7 +164,8 @@ private:
     Reg LinkKeyed(CellKey formulaCell, const KeyedRead& k);
     void Unlink(const Reg& reg);
     void CompactRegs();
-    // Whether a keyed range may be taken by key: none of its readers leads back into it.
+    // Whether a keyed range may be taken by key: none of its readers leads back into it,
+    // nor did when last looked at.
     bool ByKey(std::uint32_t range) const;
 
     std::vector<FormulaEntry> slots_;  // every formula cell, densely

@@ -168,11 +168,25 @@ Value SumIf(Evaluator& ev, Args a) {
         // done through the index
     } else if (!c.MatchesEmpty()) {
         ev.ForEachCell(crit, [&](int r, int col, const Value& v) { return !c.Matches(v) || addMatch(r, col, v); });
-    } else {
+    } else if (same) {
         // Blank criteria cells match: walk the cells that have something to add instead.
+        ev.ForEachCell(sum, [&](int, int, const Value& v) { return !c.Matches(v) || add(v); });
+    } else {
+        // As above, with the criteria cells that are not blank read once beside them, by
+        // their place in the area (both areas have one shape and are read in one order).
+        auto place = [&](const Area& a, int r, int col) { return long(r - a.row1) * crit.Cols() + (col - a.col1); };
+        std::vector<std::pair<long, Value>> filled;
+        ev.ForEachCell(crit, [&](int r, int col, const Value& v) {
+            filled.emplace_back(place(crit, r, col), v);
+            return true;
+        });
+        const Value blank;
+        std::size_t k = 0;
         ev.ForEachCell(sum, [&](int r, int col, const Value& v) {
-            if (!c.Matches(same ? v : ev.Cell(crit, r - dr, col - dc))) return true;
-            return add(v);
+            const long p = place(sum, r, col);
+            while (k < filled.size() && filled[k].first < p) ++k;
+            const bool hasKey = k < filled.size() && filled[k].first == p;
+            return !c.Matches(hasKey ? filled[k].second : blank) || add(v);
         });
     }
     if (err != ErrorCode::None) return Value::Error(err);

@@ -128,23 +128,27 @@ bool Literal(const Node& n, Value& out) {
     }
 }
 
-// SUMIF(crit, constant, sum) over this book's cells with an equality criterion.
-bool AsKeyedSum(const Node& n, KeyedSum& out) {
+// SUMIF(crit, criterion, sum): the area it adds up has the criteria area's shape from the
+// sum area's top-left, whatever the size written. Keyed when the criterion is a constant
+// equality and both areas are in this book.
+bool AsSumIf(const Node& n, KeyedSum& out, bool& keyed) {
     if (n.kind != NodeKind::Function || n.text != "SUMIF" || n.args.size() != 3) return false;
     const Node& crit = Evaluator::Unwrap(n.args[0]);
     const Node& sum = Evaluator::Unwrap(n.args[2]);
-    if (crit.kind != NodeKind::Ref || sum.kind != NodeKind::Ref) return false;
-    if (crit.ref.invalid || sum.ref.invalid || crit.ref.book != 0 || sum.ref.book != 0) return false;
-    Value v;
-    if (!Literal(n.args[1], v)) return false;
-    const Criterion c(v);
-    const Value* operand = c.EqualityOperand();
-    if (!operand) return false;
+    if (crit.kind != NodeKind::Ref || sum.kind != NodeKind::Ref || crit.ref.invalid || sum.ref.invalid)
+        return false;
     out.crit = crit.ref;
     out.sum = sum.ref;
     out.sum.row2 = std::min(out.sum.row1 + crit.ref.row2 - crit.ref.row1, kMaxRows);
     out.sum.col2 = std::min(out.sum.col1 + crit.ref.col2 - crit.ref.col1, kMaxCols);
-    out.key = FileKey(*operand);
+    keyed = false;
+    Value v;
+    if (crit.ref.book != 0 || sum.ref.book != 0 || !Literal(n.args[1], v)) return true;
+    const Criterion c(v);
+    if (const Value* operand = c.EqualityOperand()) {
+        out.key = FileKey(*operand);
+        keyed = true;
+    }
     return true;
 }
 
@@ -155,9 +159,15 @@ void Walk(const Node& n, const std::function<void(const Reference&)>& onRef,
         return;
     }
     KeyedSum k;
-    if (AsKeyedSum(n, k)) {
+    bool keyed;
+    if (AsSumIf(n, k, keyed)) {
         onRef(k.crit);
-        onKeyed(k);
+        if (keyed) {
+            onKeyed(k);
+        } else {
+            onRef(k.sum);
+            Walk(n.args[1], onRef, onKeyed);
+        }
         return;
     }
     for (const Node& a : n.args) Walk(a, onRef, onKeyed);

@@ -46,8 +46,9 @@ struct KeyedSum {
     Reference crit, sum;
     std::uint64_t key;
 };
-// Calls onRef for every reference of the formula, except the sum areas of keyed SUMIFs,
-// which go to onKeyed (their criteria areas go to onRef).
+// Calls onRef for every area the formula reads, except the sum areas of keyed SUMIFs,
+// which go to onKeyed (their criteria areas go to onRef). A SUMIF's sum area is given as
+// the area it adds up, which may be larger or smaller than the one written.
 void VisitReads(const Formula& f, const std::function<void(const Reference&)>& onRef,
                 const std::function<void(const KeyedSum&)>& onKeyed);
 
