@@ -296,12 +296,6 @@ void DepGraph::ForgetKeyChecks() {
     }
 }
 
-void DepGraph::Dependents(CellKey cell, std::vector<CellKey>& out, const KeyProbe* probe) const {
-    Listeners(
-        cell, probe, [&](CellKey f) { out.push_back(f); },
-        [&](std::uint32_t id) { ForEachReader(id, [&](CellKey f) { out.push_back(f); }); });
-}
-
 void DepGraph::DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out) const {
     // Structural edits are rare next to writes: a scan of every registration is cheap enough.
     for (const FormulaEntry& e : slots_)

@@ -89,8 +89,6 @@ public:
         for (std::uint32_t n = ranges_[id].head; n != kNil; n = nodes_[n].next) f(nodes_[n].formula);
     }
 
-    // Appends the formula cells that read `cell` (a formula reading it twice may appear twice).
-    void Dependents(CellKey cell, std::vector<CellKey>& out, const KeyProbe* probe = nullptr) const;
     // Appends the formula cells that read anything inside `rect`, each once.
     void DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out) const;
     // Readers may hold a cycle's error from a full recalculation: the next use of every
