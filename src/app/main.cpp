@@ -1,0 +1,19 @@
+// The application: the logon window first; what follows a successful logon is one call.
+#include <QApplication>
+
+#include "session/logon.h"
+#include "session/windows.h"
+
+namespace {
+
+void AfterLogon() { corvanel::OpenCompanySelection(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Corvanel");
+    corvanel::Logon logon(&AfterLogon);
+    if (!logon.Load()) return 1;
+    return QApplication::exec();
+}
