@@ -10,9 +10,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "mapping/apply_headings.h"
