@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/test_root.h"
+
 namespace corvanel {
 namespace {
 
@@ -18,8 +20,9 @@ TEST(Passwords, HashIsSaltedAndVerifies) {
 }
 
 TEST(Passwords, MatchesByHashOrPlainText) {
-    const std::string hashed = HashPassword("Secret1");
-    const std::string hashedEmpty = HashPassword("");
+    // Cheap hashes of the same form keep the table fast; HashIsSaltedAndVerifies covers ours.
+    const std::string hashed = test::CheapHash("Secret1");
+    const std::string hashedEmpty = test::CheapHash("");
     const struct {
         const char* label;
         std::string stored;

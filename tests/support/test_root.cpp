@@ -1,16 +1,19 @@
 #include "support/test_root.h"
 
+#include <sodium.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "platform/book.h"
+#include "session/program_end.h"
 #include "session/session_state.h"
-#include "templates/templates.h"
+#include "templates/install.h"
 
 namespace corvanel::test {
 
@@ -18,18 +21,74 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Fills a new root as an installation would.
-void ProvisionRoot(const std::string& folder) { templates::BuildAll(folder); }
+// Fills a folder as the installation step does, with no secrets and no users: tests add
+// what they need through WithBook.
+void ProvisionRoot(const std::string& folder) { CreateInstallation(folder, InstallOptions{}); }
 
-}  // namespace
-
-TestRoot::TestRoot() {
+std::string MakeTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "corvanel-test-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("Cannot create a temporary folder");
-    folder_ = std::string(buf.data()) + "/";
-    ProvisionRoot(folder_);
+    return std::string(buf.data()) + "/";
+}
+
+// A folder of the process, removed when it ends.
+struct OwnedFolder {
+    std::string path;
+    ~OwnedFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Building the templates takes far longer than copying them, and ctest starts a process per
+// test. So the first process of a test program builds a pristine root beside the program,
+// named after the program's build time, and publishes it with one rename: a folder of that
+// name is always complete. Every test copies it. Where the program's folder is not
+// writable, each process keeps a pristine root of its own.
+std::string BuildPristine() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const auto stamp = static_cast<unsigned long long>(
+        ec ? 0 : fs::last_write_time(exe, ec).time_since_epoch().count());
+    if (!ec) {
+        const fs::path dir = exe.parent_path();
+        const std::string prefix = "pristine-root-" + exe.filename().string() + "-";
+        const fs::path target = dir / (prefix + std::to_string(stamp));
+        if (fs::is_directory(target, ec)) return target.string() + "/";
+        const fs::path part = dir / (prefix + "part-" + std::to_string(getpid()));
+        if (fs::create_directory(part, ec)) {
+            ProvisionRoot(part.string() + "/");
+            if (::rename(part.c_str(), target.c_str()) != 0) fs::remove_all(part, ec);
+            if (fs::is_directory(target, ec)) {
+                // Roots of earlier builds of this program are of no further use.
+                for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+                    const std::string name = it->path().filename().string();
+                    if (name.rfind(prefix, 0) == 0 && it->path() != target &&
+                        name.find("part-") == std::string::npos) {
+                        std::error_code ignored;
+                        fs::remove_all(it->path(), ignored);
+                    }
+                }
+                return target.string() + "/";
+            }
+        }
+    }
+    static OwnedFolder own{MakeTempFolder()};
+    ProvisionRoot(own.path);
+    return own.path;
+}
+
+const std::string& Pristine() {
+    static const std::string folder = BuildPristine();
+    return folder;
+}
+
+}  // namespace
+
+TestRoot::TestRoot() : folder_(MakeTempFolder()) {
+    fs::copy(Pristine(), folder_, fs::copy_options::recursive);
 }
 
 TestRoot::~TestRoot() {
@@ -50,6 +109,18 @@ void TestRoot::Enter() {
 RootTest::RootTest() {
     ResetSession();
     Session().RootFolder = root.Folder();
+    SetProgramEndHandler([this](int exitCode) { endedWith = exitCode; });
+}
+
+RootTest::~RootTest() { SetProgramEndHandler({}); }
+
+std::string CheapHash(std::string_view password) {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
+                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("Cannot hash a test password");
+    return out;
 }
 
 void ParseA1(std::string_view a1, int& row, int& col) {

@@ -2,6 +2,7 @@
 // A fresh installation root per test, in a temporary folder that goes away with it, and
 // helpers that read and write cells of workbooks on disk.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,12 +36,14 @@ private:
 };
 
 // A test with a fresh root, the scripted dialogs and an empty session whose RootFolder is
-// the root.
+// the root. EndProgram records its exit code in endedWith instead of leaving a loop.
 class RootTest : public ::testing::Test {
 protected:
     RootTest();
+    ~RootTest() override;
     TestRoot root;
     ScriptedDialogs dialogs;
+    std::optional<int> endedWith;
 };
 
 // Cells of a workbook on disk (read fresh each time), by sheet, row and column or by an
@@ -51,6 +54,9 @@ std::string CellTextOf(const std::string& path, std::string_view a1);
 double CellNumberOf(const std::string& path, std::string_view a1);
 // Loads the workbook, lets fn change it, and saves it back (.vts).
 void WithBook(const std::string& path, const std::function<void(Book&)>& fn);
+// A stored password hash of the program's form (Argon2id) made at the library's lowest cost,
+// so that tests that store many passwords stay fast; the program verifies it like any other.
+std::string CheapHash(std::string_view password);
 // "AX2" -> row 2, column 50. Fails the test on a malformed address.
 void ParseA1(std::string_view a1, int& row, int& col);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -140,6 +141,12 @@ int main(int argc, char** argv) {
             }
         }
         if (root.empty()) throw Failure{"no ROOT folder given"};
+        // Before any password is asked for.
+        const auto reg = std::filesystem::path(root) / "macomp.vts";
+        if (!options.overwrite && std::filesystem::exists(reg))
+            throw Failure{root + " already holds an installation (macomp.vts); nothing changed. "
+                                 "--overwrite replaces its register, and with it its companies, "
+                                 "users and passwords"};
 
         std::vector<Secret> secrets = {
             {"System password", &options.systemPassword, systemEnv, false},

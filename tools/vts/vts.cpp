@@ -3,6 +3,7 @@
 //   vts convert IN OUT                       OUT's ending picks the kind: .vts, .xlsx, .txt
 //   vts recalc FILE                          recalculates a .vts workbook and saves it
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -59,17 +60,22 @@ void DumpSheet(const Book& book, int sheet, bool formulasOnly, bool heading) {
 
 int Dump(const std::vector<std::string>& args) {
     if (args.empty()) return Usage();
-    int onlySheet = 0;
+    int onlySheet = 0;  // all
     bool formulasOnly = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--formulas") formulasOnly = true;
-        else if (args[i] == "--sheet" && i + 1 < args.size()) onlySheet = std::stoi(args[++i]);
+        else if (args[i] == "--sheet" && i + 1 < args.size()) onlySheet = std::atoi(args[++i].c_str());
         else return Usage();
     }
+    for (std::size_t i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "--sheet" && onlySheet < 1) {
+            std::cerr << "vts: --sheet wants a sheet number from 1\n";
+            return 2;
+        }
     Book book;
     book.ReadFile(args[0]);
     if (onlySheet != 0) {
-        if (onlySheet < 1 || onlySheet > book.SheetCount())
+        if (onlySheet > book.SheetCount())
             throw std::runtime_error(args[0] + " has no sheet " + std::to_string(onlySheet));
         DumpSheet(book, onlySheet, formulasOnly, false);
         return 0;

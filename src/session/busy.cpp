@@ -1,0 +1,80 @@
+// The busy state acts on the open main window: wait pointer, panels, progress bar. The
+// operation stays on the one thread, so each change is painted at once instead of waiting
+// for the event loop (which would also let input through).
+#include "session/busy.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "session/main_window.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace {
+// Twips of the screen, as the bar's placement is given.
+int Pixels(int twips, const QWidget& w) {
+    const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+}
+
+int ScreenWidth(const QWidget& w) {
+    const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : w.width();
+}
+}  // namespace
+
+void BeginBusy() {
+    // One pointer for the application, not a stack: a second BeginBusy changes nothing.
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    Corvanel* main = MainWindow();
+    if (!main) return;
+    main->Panel(1)->hide();
+    main->Panel(2)->hide();
+    main->Panel(3)->show();
+
+    QProgressBar* bar = main->ProgressBar1;
+    const int screenWidth = ScreenWidth(*main);
+    bar->setGeometry(screenWidth / 2, main->StatusBar1->y() + Pixels(60, *main),
+                     screenWidth / 2 - Pixels(200, *main), bar->height());
+    bar->show();
+    bar->raise();
+    main->StatusBar1->repaint();
+    bar->repaint();
+}
+
+void EndBusy() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+
+    Corvanel* main = MainWindow();
+    if (!main) return;
+    main->Panel(1)->show();
+    main->Panel(2)->show();
+    main->Panel(3)->hide();
+    main->Panel(3)->clear();
+    main->ProgressBar1->hide();
+    main->StatusBar1->repaint();
+}
+
+void SetBusyText(const std::string& text) {
+    Corvanel* main = MainWindow();
+    if (!main) return;
+    main->Panel(3)->setText(QString::fromStdString(text));
+    main->Panel(3)->repaint();
+}
+
+void SetBusyProgress(int percent) {
+    Corvanel* main = MainWindow();
+    if (!main) return;
+    main->ProgressBar1->setValue(percent);
+    main->ProgressBar1->repaint();
+}
+
+}  // namespace corvanel

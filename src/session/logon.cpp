@@ -1,0 +1,369 @@
+#include "session/logon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/passwords.h"
+#include "platform/paths.h"
+#include "session/program_end.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+// Cells of macomp.vts, sheet 1.
+constexpr int kColE = 5, kColH = 8, kColAX = 50;
+constexpr int kRowLastId = 2;           // E2
+constexpr int kRowUserInput = 2;        // H2
+constexpr int kRowUserFound = 3;        // H3
+constexpr int kRowUserColumn = 4;       // H4
+constexpr int kRowLastSystemLogon = 2;  // AX2
+constexpr int kRowToday = 3;            // AX3
+constexpr int kRowSystemPassword = 4;   // AX4
+// The installation's master password (a salted hash; empty: none) is kept in AX5 and the
+// support telephone number of the banner in AZ2, rows that deleting a user never shifts. The
+// installation step provisions both; nothing of either is built into the program.
+constexpr int kRowMasterPassword = 5;   // AX5
+constexpr int kRowSupportPhone = 2, kColSupportPhone = 52;  // AZ2
+constexpr int kRowUserName = 1, kRowUserPassword = 7, kRowUserLevel = 8;
+constexpr int kBuiltInColumn = 4;       // column D: D7 holds the built-in IDs' password
+constexpr int kFirstUserColumn = 8, kLastColumn = 256;
+
+const char* const kStars = "*****";
+
+const MessageSpec kNoUserId{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
+                            Icon::Exclamation, 1};
+const MessageSpec kUnknownUserId{"Incorrect User ID entered!", "User ID Error",
+                                 Buttons::RetryCancel, Icon::Exclamation, 1};
+const MessageSpec kClockSetBack{
+    "The system date has been changed to an earlier date in order to access the system option!",
+    "Password Error", Buttons::OK, Icon::Critical, 1};
+const MessageSpec kWrongPassword{"Incorrect password entered!", "Password Error",
+                                 Buttons::RetryCancel, Icon::Exclamation, 1};
+
+// Password boxes show "*" for every character, whatever the platform's style would.
+class StarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+int TwipsToPixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
+
+void SelectFirst20(QLineEdit* box) {
+    box->setSelection(0, std::min<int>(20, static_cast<int>(box->text().size())));
+}
+
+}  // namespace
+
+Logon::Logon(std::function<void()> onSuccess, QWidget* parent)
+    : QDialog(parent), onSuccess_(std::move(onSuccess)) {
+    Build();
+}
+
+Logon::~Logon() = default;
+
+void Logon::Build() {
+    setObjectName("Logon");
+    setWindowTitle("Logon");
+    // A tool window stays out of the task bar; fixed border, close box only.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    const int dpi = logicalDpiX();
+    setFixedSize(TwipsToPixels(5490, dpi), TwipsToPixels(3660, dpi));
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setAutoFillBackground(true);
+    QPalette banner = Picture1->palette();
+    banner.setColor(QPalette::Window, QColor(192, 255, 255));
+    Picture1->setPalette(banner);
+    auto* icon = new QLabel(Picture1);
+    icon->setObjectName("Icon");
+    if (!QApplication::windowIcon().isNull())
+        icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    auto* product = new QLabel("CORVANEL", Picture1);
+    product->setObjectName("ProductName");
+    QFont productFont = product->font();
+    productFont.setPointSizeF(13.5);
+    productFont.setBold(true);
+    product->setFont(productFont);
+    QPalette red = product->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    product->setPalette(red);
+    auto* subtitle = new QLabel("Management Accounts Application", Picture1);
+    subtitle->setObjectName("Subtitle");
+    QFont subtitleFont = subtitle->font();
+    subtitleFont.setPointSizeF(9.75);
+    subtitleFont.setBold(true);
+    subtitle->setFont(subtitleFont);
+    SupportLine = new QLabel(Picture1);
+    SupportLine->setObjectName("SupportLine");
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(product);
+    texts->addWidget(subtitle);
+    texts->addWidget(SupportLine);
+    auto* bannerLayout = new QHBoxLayout(Picture1);
+    bannerLayout->addWidget(icon, 0, Qt::AlignTop);
+    bannerLayout->addLayout(texts, 1);
+
+    Label1 = new QLabel("User ID", this);
+    Label1->setObjectName("Label1");
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Label2 = new QLabel("Password", this);
+    Label2->setObjectName("Label2");
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName("Text2");
+    auto* stars = new StarStyle;
+    stars->setParent(this);
+    Text2->setStyle(stars);
+    Text2->setEchoMode(QLineEdit::Password);
+    Text2->setText(kStars);
+    OK = new QPushButton("OK", this);
+    OK->setObjectName("OK");
+    Cancel = new QPushButton("Cancel", this);
+    Cancel->setObjectName("Cancel");
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Text1, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Text2, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Picture1);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, OK);
+    setTabOrder(OK, Cancel);
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+}
+
+std::string Logon::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
+
+bool Logon::Load() {
+    SessionState& s = Session();
+    s.RootFolder = CurrentFolder();
+    try {
+        Temp.ReadFile(RegisterPath());
+        Temp.Recalc();
+    } catch (const std::exception& e) {
+        RegisterFailure("Unable to open ", e.what());
+        return false;
+    }
+    s.SystemAccess = "";
+    const std::string phone = Temp.CellText(1, kRowSupportPhone, kColSupportPhone);
+    SupportLine->setText(phone.empty() ? QString()
+                                       : QString::fromStdString("Telephone Support: " + phone));
+    SupportLine->setVisible(!phone.empty());
+
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    Text1->setText(QString::fromStdString(Temp.CellText(1, kRowLastId, kColE)));
+    Text2->setFocus(Qt::OtherFocusReason);
+    SelectFirst20(Text1);
+    SelectFirst20(Text2);
+    return true;
+}
+
+bool Logon::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (watched == Text1) return Text1_KeyPress(static_cast<QKeyEvent*>(event));
+        if (watched == Text2) return Text2_KeyPress(static_cast<QKeyEvent*>(event));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Logon::Text1_KeyPress(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Text2->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // IDs are stored in lower case: every typed character reaches the box lower-cased.
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && typed.toLower() != typed) {
+        Text1->insert(typed.toLower());
+        return true;
+    }
+    return false;
+}
+
+bool Logon::Text2_KeyPress(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OK_Click();
+        return true;
+    }
+    return false;
+}
+
+void Logon::Cancel_Click() { EndRun(0); }
+
+// The close box and Escape end the program as Cancel does: there is nothing to go back to.
+void Logon::closeEvent(QCloseEvent* event) {
+    if (!finished_) EndRun(0);
+    event->accept();
+}
+
+void Logon::reject() {
+    if (!finished_) EndRun(0);
+}
+
+void Logon::EndRun(int exitCode) {
+    finished_ = true;
+    hide();
+    EndProgram(exitCode);
+}
+
+void Logon::Succeed() {
+    finished_ = true;
+    hide();
+    if (onSuccess_) onSuccess_();
+}
+
+int Logon::Ask(const MessageSpec& spec) {
+    const int answer = TheDialogs().Message(spec);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+void Logon::RegisterFailure(const std::string& what, const std::string& reason) {
+    Ask(MessageSpec{what + RegisterPath() + "\n\n" + reason +
+                        "\n\nThe program cannot continue without the company register.",
+                    "Logon", Buttons::OK, Icon::Critical, 1});
+}
+
+bool Logon::SaveRegister() {
+    try {
+        Temp.WriteFile(RegisterPath(), FileType::Workbook);
+        return true;
+    } catch (const std::exception& e) {
+        RegisterFailure("Unable to save ", e.what());
+        EndRun(1);
+        return false;
+    }
+}
+
+void Logon::SetLastLogonToday() {
+    Temp.SetCellNumber(1, kRowLastSystemLogon, kColAX, Temp.CellNumber(1, kRowToday, kColAX));
+}
+
+void Logon::OK_Click() {
+    try {
+        RunOK();
+    } catch (const std::exception& e) {
+        Ask(MessageSpec{std::string("Logon failed: ") + e.what(), "Logon", Buttons::OK,
+                        Icon::Critical, 1});
+    }
+}
+
+void Logon::RunOK() {
+    SessionState& s = Session();
+    const std::string typedId = Text1->text().toStdString();
+
+    // E2 keeps the last typed ID even when it proves wrong.
+    Temp.SetCellText(1, kRowUserInput, kColH, typedId);
+    Temp.SetCellText(1, kRowLastId, kColE, typedId);
+    Temp.Recalc();
+    if (!SaveRegister()) return;
+
+    if (typedId == "kvx" || typedId == "kvy") {
+        s.UserId = "kvx";
+        s.UserColumn = kBuiltInColumn;
+        s.UserLevel = typedId == "kvy" ? "S" : "";
+        s.UserDisplayName = typedId == "kvy" ? "logged on as supervisor" : "Logged on as system";
+    } else {
+        const std::string input = Temp.CellText(1, kRowUserInput, kColH);
+        const double column = Temp.CellNumber(1, kRowUserColumn, kColH);
+        const bool known = !typedId.empty() && Temp.CellText(1, kRowUserFound, kColH) == input &&
+                           column >= kFirstUserColumn && column <= kLastColumn;
+        if (!known) {
+            const int answer = Ask(typedId.empty() ? kNoUserId : kUnknownUserId);
+            Text1->setFocus(Qt::OtherFocusReason);
+            SelectFirst20(Text1);
+            if (answer != AnswerRetry) EndRun(0);
+            return;
+        }
+        s.UserId = input;
+        s.UserColumn = static_cast<int>(column);
+        s.UserLevel = Temp.CellText(1, kRowUserLevel, s.UserColumn);
+        s.UserDisplayName = Temp.CellText(1, kRowUserName, s.UserColumn);
+    }
+
+    // The system password is refused for the run once its last use is dated after today.
+    if (Temp.CellNumber(1, kRowLastSystemLogon, kColAX) > Temp.CellNumber(1, kRowToday, kColAX))
+        s.ClockSetBack = "N";
+
+    const std::string typedPassword = Text2->text().toStdString();
+    const std::string systemPassword = Temp.CellText(1, kRowSystemPassword, kColAX);
+    if (s.ClockSetBack == "N" && SecretMatches(systemPassword, typedPassword)) {
+        Ask(kClockSetBack);
+        EndRun(0);
+        return;
+    }
+
+    // An empty own password cell (a user not yet given one, or D7 never set) opens nothing.
+    const std::string ownPassword = Temp.CellText(1, kRowUserPassword, s.UserColumn);
+    if (!SecretMatches(ownPassword, typedPassword)) {
+        const bool isSystem = SecretMatches(systemPassword, typedPassword);
+        const bool isMaster =
+            SecretMatches(Temp.CellText(1, kRowMasterPassword, kColAX), typedPassword);
+        if (!isSystem && !isMaster) {
+            const int answer = Ask(kWrongPassword);
+            Text2->setText(kStars);
+            Text2->setFocus(Qt::OtherFocusReason);
+            SelectFirst20(Text2);
+            s.WrongPasswordCount += 1;
+            if (answer != AnswerRetry) EndRun(0);
+            return;
+        }
+        if (isSystem) {
+            SetLastLogonToday();
+            if (!SaveRegister()) return;
+        }
+        if (isMaster) {
+            s.UserLevel = "S";
+            s.MasterPasswordUsed = "Y";
+        }
+        s.SystemAccess = "Y";
+    } else if (Temp.CellNumber(1, kRowLastSystemLogon, kColAX) == 0 ||
+               Temp.CellText(1, kRowLastSystemLogon, kColAX).empty()) {
+        SetLastLogonToday();
+        if (!SaveRegister()) return;
+    }
+    Succeed();
+}
+
+}  // namespace corvanel

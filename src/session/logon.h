@@ -1,0 +1,73 @@
+#pragma once
+// Logon: the first window of the run. Its load fixes RootFolder and reads the company
+// register macomp.vts; OK identifies the user (a user of the register or one of the two
+// built-in IDs), checks the password against the user's own, the system and the master
+// password, sets the user variables of the session and hands over to what comes next.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvanel {
+
+class Logon : public QDialog {
+    Q_OBJECT
+public:
+    // onSuccess runs after a successful logon, once the window has closed.
+    explicit Logon(std::function<void()> onSuccess, QWidget* parent = nullptr);
+    ~Logon() override;
+
+    // The window's load: sets RootFolder from the current directory, reads macomp.vts and
+    // shows the window. False when the register cannot be read: the message has been shown
+    // and the program cannot go on.
+    bool Load();
+
+    // The register as the window holds it.
+    Book Temp;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void OK_Click();
+    void Cancel_Click();
+    bool Text1_KeyPress(QKeyEvent* event);
+    bool Text2_KeyPress(QKeyEvent* event);
+
+    void Build();
+    void RunOK();
+    // Shows a message through the dialogs service; the answer goes to Session().Answer.
+    int Ask(const MessageSpec& spec);
+    // Writes the register back whole; false (message shown, program ended) on failure.
+    bool SaveRegister();
+    void RegisterFailure(const std::string& what, const std::string& reason);
+    void SetLastLogonToday();
+    void EndRun(int exitCode);
+    void Succeed();
+    std::string RegisterPath() const;
+
+    std::function<void()> onSuccess_;
+    bool finished_ = false;
+
+    QFrame* Picture1 = nullptr;
+    QLabel* SupportLine = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* Cancel = nullptr;
+};
+
+}  // namespace corvanel

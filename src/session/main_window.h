@@ -1,0 +1,104 @@
+#pragma once
+// Corvanel: the main window. Its load copies the open company's settings into the session,
+// shows the menus and toolbar buttons that the settings and the user's access allow, fills
+// the status bar and opens the first site's nominal database. It holds the hidden books
+// that the procedures living on the main window use, and the status bar and progress bar
+// of the busy state.
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+#include "platform/book.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+
+namespace corvanel {
+
+class Corvanel : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Corvanel(QWidget* parent = nullptr);
+    ~Corvanel() override;
+
+    // The load. False when the program must end (a workbook other than madbase.vts could
+    // not be read); the "File Error" message has been shown by then.
+    bool Load();
+
+    // Hidden books, each named after the workbook it holds; Temp is scratch. After the load
+    // Temp holds maparam.vts, MaDate madate.vts and MaDbase the first site's madbase.vts.
+    Book MaParam, MaDate, MaDbase, MaData, MaHead, MaHist, MaReport, MaReport2, MaCons, MaText,
+        MaPlan, Temp;
+
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // Status panels 1 to 3.
+    QLabel* Panel(int index) const;
+    // Panel 1 from CompanyName and SiteName.
+    void ShowActiveCompany();
+    // Panel 2 from PeriodText, or "RUN YEAR END" while the year end is due.
+    void ShowPeriod(bool yearEndDue);
+
+    // A menu item (or submenu) by its control name; nullptr when there is none.
+    QAction* Item(const std::string& name) const;
+    // A toolbar button by its key; nullptr when there is none.
+    QAction* Button(const std::string& key) const;
+
+    // Set-up checks: each reads its workbook afresh and, when nothing is set up, shows its
+    // "Setup Error" message and gives false.
+    bool CheckDepartments();
+    bool CheckSchedules();
+    bool CheckAnalysisReports();
+    bool CheckConsolidationDepartments();
+
+    // Help: opens the help file, or says where it was looked for.
+    void ShowHelp();
+
+private:
+    using Handler = void (Corvanel::*)();
+
+    // main_window_menus.cpp
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ConnectCommands();
+
+    // main_window_load.cpp
+    void ApplyMenuRules();
+    void SetShown(const char* name, bool shown);
+    void SetEnabled(const char* name, bool enabled);
+    void SetButtonShown(const char* key, bool shown);
+    void SetButtonEnabled(const char* key, bool enabled);
+    void ShowFileError();
+    void CheckRecordCount();
+
+    // main_window.cpp: every command starts here, so that a read-only user is refused a
+    // command that changes data however it was reached.
+    void RunMenuItem(QAction* item);
+    void Toolbar1_ButtonClick(QAction* button);
+    void RunGuarded(bool restricted, Handler handler);
+    bool RefuseReadOnly() const;
+
+    // main_window_commands.cpp: one handler per menu item and toolbar button.
+    void mnuSiteID_Click();
+    void mnuUserName_Click();
+    void mnuUtilPass_Click();
+    void mnuExit_Click();
+    void mnuVavuVovo_Click();
+    void mnuAbout_Click();
+
+    std::map<std::string, QAction*> items_;
+    std::map<std::string, QAction*> buttons_;
+    std::map<std::string, Handler> itemHandlers_;
+    std::map<std::string, Handler> buttonHandlers_;
+    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+};
+
+}  // namespace corvanel

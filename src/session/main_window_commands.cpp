@@ -1,0 +1,104 @@
+// The commands of the main window's menu items and toolbar buttons, and the set-up checks
+// that several of them make before opening their window.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "platform/dialogs.h"
+#include "session/about.h"
+#include "session/main_window.h"
+#include "session/password_change.h"
+#include "session/program_end.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace {
+void Tell(const std::string& text, const std::string& title, Icon icon) {
+    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+}
+
+// Counts the "Y" entries of a column block; 0 shows the check's message.
+bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std::string& message) {
+    SessionState& s = Session();
+    s.LoopIndex3 = 0;
+    for (s.LoopIndex = firstRow; s.LoopIndex <= lastRow; ++s.LoopIndex)
+        if (book.CellText(1, s.LoopIndex, col) == "Y") ++s.LoopIndex3;
+    if (s.LoopIndex3 > 0) return true;
+    Tell(message, "Setup Error", Icon::Critical);
+    return false;
+}
+}  // namespace
+
+void Corvanel::ConnectCommands() {
+    itemHandlers_ = {
+        {"mnuSiteID", &Corvanel::mnuSiteID_Click},
+        {"mnuUserName", &Corvanel::mnuUserName_Click},
+        {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
+        {"mnuExit", &Corvanel::mnuExit_Click},
+        {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
+        {"mnuAbout", &Corvanel::mnuAbout_Click},
+    };
+}
+
+// ---- Set-up checks -----------------------------------------------------------------------
+
+bool Corvanel::CheckDepartments() {
+    MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
+    return CountSetUp(MaHead, 8, 5, 25, "There are no departments setup in [utilities] [settings]");
+}
+
+bool Corvanel::CheckSchedules() {
+    MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
+    return CountSetUp(MaParam, 7 + Session().SiteNumber, 75, 86,
+                      "There are no schedules setup in [utilities] [settings]");
+}
+
+bool Corvanel::CheckAnalysisReports() {
+    MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
+    return CountSetUp(MaHead, 18, 5, 34,
+                      "There are no reports setup in [utilities] [account analysis settings]");
+}
+
+bool Corvanel::CheckConsolidationDepartments() {
+    MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
+    return CountSetUp(MaParam, 3, 45, 65,
+                      "There are no departments setup in [consolidation] [consolidation settings]");
+}
+
+// ---- File --------------------------------------------------------------------------------
+
+void Corvanel::mnuSiteID_Click() {
+    Tell("Site ID - " + Session().SiteFolder, "Site ID", Icon::Information);
+}
+
+void Corvanel::mnuUserName_Click() {
+    Tell("Current User - " + Session().UserDisplayName, "User Name", Icon::Information);
+}
+
+void Corvanel::mnuExit_Click() { EndProgram(0); }
+
+void Corvanel::mnuUtilPass_Click() { ShowNewPass(this); }
+
+// ---- Help --------------------------------------------------------------------------------
+
+void Corvanel::mnuVavuVovo_Click() { ShowHelp(); }
+
+void Corvanel::mnuAbout_Click() {
+    AboutApp about(this);
+    TheDialogs().ShowModal(about);
+}
+
+void Corvanel::ShowHelp() {
+    const std::string path = Session().RootFolder + "help/corvanel.html";
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        Tell("The help file " + path + " could not be found.", "Corvanel Help", Icon::Exclamation);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        Tell("The help file " + path + " could not be opened.", "Corvanel Help",
+             Icon::Exclamation);
+}
+
+}  // namespace corvanel

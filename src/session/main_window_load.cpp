@@ -1,0 +1,194 @@
+// The main window's load: the company's settings into the session, the menu and toolbar
+// rules, the status bar and the first site's nominal database.
+#include <QAction>
+
+#include <stdexcept>
+
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/value.h"
+#include "session/about.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+// maparam.vts cells of sheet 1.
+std::string ParamText(const Book& book, int row, int col) { return book.CellText(1, row, col); }
+bool ParamFlag(const Book& book, int row) { return ParamText(book, row, 2) == "Y"; }
+
+// A cell that must hold a number; an empty cell counts as 0.
+int WholeNumber(const Book& book, int sheet, int row, int col) {
+    const Value v = book.CellValue(sheet, row, col);
+    double n = 0;
+    if (v.IsNumber()) n = v.number;
+    else if (v.IsEmpty()) n = 0;
+    else if (!(v.IsText() && TextToNumber(v.text, n)))
+        throw std::runtime_error("cell " + std::to_string(row) + "," + std::to_string(col) +
+                                 " does not hold a number");
+    return static_cast<int>(n);
+}
+
+constexpr int kRecordLimit = 14950;
+}  // namespace
+
+bool Corvanel::Load() {
+    SessionState& s = Session();
+    try {
+        s.FileName = "maparam.vts";
+        const std::string companyFolder = JoinStored(s.RootFolder, s.CompanyFolder);
+        Temp.ReadFile(companyFolder + s.FileName);
+        s.CompanyFolder = companyFolder;
+
+        s.SiteFolder = JoinStored(s.CompanyFolder, ParamText(Temp, 42, 8));
+        s.ImportFilePath = ParamText(Temp, 11, 2);
+        s.SystemCode = ParamText(Temp, 14, 2);
+        s.BalancingCode = ParamText(Temp, 16, 2);
+        s.DefaultFileName = ParamText(Temp, 18, 2);
+        s.CompanyName = ParamText(Temp, 8, 2);
+        s.SiteName = ParamText(Temp, 41, 8);
+        s.SiteMenuCount = WholeNumber(Temp, 1, 93, 2);
+        s.NoMonthEndBackup = ParamText(Temp, 33, 2);
+        s.SiteNumber = 1;
+        s.LayoutGroup = ParamText(Temp, 4, 2);
+        s.CustomerCode = ParamText(Temp, 4, 3);
+        ApplyMenuRules();
+
+        s.FileName = "madate.vts";
+        MaDate.ReadFile(s.CompanyFolder + s.FileName);
+        s.PeriodText = MaDate.CellText(1, 5, 3);
+        ShowActiveCompany();
+        ShowPeriod(ParamFlag(Temp, 20));
+
+        s.FileName = "madbase.vts";
+        MaDbase.ReadFile(s.SiteFolder + s.FileName);
+        CheckRecordCount();
+        s.FileName = "";
+        return true;
+    } catch (const std::exception&) {
+        ShowFileError();
+        if (s.FileName != "madbase.vts") return false;
+        s.FileName = "";
+        return true;
+    }
+}
+
+void Corvanel::ShowFileError() {
+    SessionState& s = Session();
+    const int answer = TheDialogs().Msg(
+        "Unable to open " + s.FileName + " file - Please contact support on " + SupportTelephone(),
+        "File Error", Buttons::OK, Icon::Critical);
+    s.Answer = std::to_string(answer);
+}
+
+void Corvanel::CheckRecordCount() {
+    SessionState& s = Session();
+    if (MaDbase.CellNumber(2, 1, 19) <= kRecordLimit) return;
+    const int answer = TheDialogs().Msg(
+        "The number of records in the " + s.SiteName +
+            " database is approaching or has exceeded it's limit - the accuracy of the accounts "
+            "cannot be guaranteed - please contact support for advice",
+        "Database Warning", Buttons::OK, Icon::Critical);
+    s.Answer = std::to_string(answer);
+}
+
+void Corvanel::SetShown(const char* name, bool shown) { items_.at(name)->setVisible(shown); }
+void Corvanel::SetEnabled(const char* name, bool enabled) { items_.at(name)->setEnabled(enabled); }
+void Corvanel::SetButtonShown(const char* key, bool shown) { buttons_.at(key)->setVisible(shown); }
+void Corvanel::SetButtonEnabled(const char* key, bool enabled) {
+    buttons_.at(key)->setEnabled(enabled);
+}
+
+// In order; a later rule that touches the same item wins. The window is new at each load, so
+// nothing of an earlier company's rules is left.
+void Corvanel::ApplyMenuRules() {
+    const SessionState& s = Session();
+    const Book& p = Temp;
+    const std::string& code = s.SystemCode;
+    const bool manySites = s.SiteMenuCount > 1;
+    const bool analysis = ParamFlag(p, 13);
+    const bool headingsOnSystem = ParamFlag(p, 31);
+    // The customer word is read from the workbook at each test.
+    auto customer = [&p] { return ParamText(p, 4, 3); };
+
+    // 1
+    if (code == "S" || code == "E") SetShown("mnuNominal", false);
+    // 2
+    SetShown("mnuSystem", s.SystemAccess == "Y");
+    // 3
+    SetShown("mnuChangeCo", s.CompanyCount > 1);
+    SetButtonShown("Company", s.CompanyCount > 1);
+    // 4
+    for (const char* name : {"mnuConsolidation", "mnuChangeSite", "mnuSysConsHeads"})
+        SetShown(name, manySites);
+    SetButtonShown("Site", manySites);
+    // 5, 5a
+    if (!analysis) {
+        for (const char* name :
+             {"mnuAccountAnal", "mnuPrintAnal", "mnuPrintAnalMap", "mnuAnalSet", "mnuSysAnalSet"})
+            SetShown(name, false);
+    } else {
+        for (const char* name : {"mnuAccountAnal", "mnuPrintAnal", "mnuPrintAnalMap"})
+            SetShown(name, true);
+        SetShown("mnuSysAnalSet", headingsOnSystem);
+        SetShown("mnuAnalSet", !headingsOnSystem);
+    }
+    // 6, 6a
+    SetShown("mnuSysHeads", headingsOnSystem);
+    SetShown("mnuUtilHeads", !headingsOnSystem);
+    if (manySites) {
+        SetShown("mnuSysConsHeads", headingsOnSystem);
+        SetShown("mnuUtilConsHeads", !headingsOnSystem);
+    }
+    // 7
+    const bool recordsOnSystem = ParamFlag(p, 32);
+    SetShown("mnuNomRecords", recordsOnSystem);
+    SetShown("mnuRecords", !recordsOnSystem);
+    SetButtonShown("NominalRecords", !recordsOnSystem);
+    // 8
+    SetShown("mnuJournals", ParamFlag(p, 23));
+    // 9
+    SetShown("mnuComposites", ParamFlag(p, 37));
+    // 10
+    SetShown("mnuCompExtract", customer() == "Vesk" || s.LayoutGroup == "Dravel");
+    // 11: the mapping items by system code
+    struct Mapping {
+        bool singleMap, version, regMap, schedMap, vehSched, newDept;
+    };
+    Mapping m{false, false, false, false, false, true};
+    if (code == "I") m = {true, true, false, false, false, true};
+    else if (code == "IR") m = {false, true, true, true, true, true};
+    else if ((code == "D" || code == "C") && s.LayoutGroup == "Tolverin")
+        m = {true, true, false, false, false, false};
+    else if (code == "P" && s.LayoutGroup == "Dravel")
+        m = {true, true, false, false, false, false};
+    SetShown("mnuImportSingleMap", m.singleMap);
+    SetShown("mnuMapVersion", m.version);
+    SetShown("mnuRegMap", m.regMap);
+    SetShown("mnuSchedMap", m.schedMap);
+    SetShown("mnuVehSchedDatabase", m.vehSched);
+    SetEnabled("mnuMapNewDept", m.newDept);
+    // 12
+    SetEnabled("mnuYearEnd", ParamFlag(p, 20));
+    // 13
+    if (s.CompanyAccess == "R") {
+        for (const char* name : {"mnuNominal", "mnuUtilities", "mnuSystem"}) SetShown(name, false);
+        for (const char* name :
+             {"mnuGenerate", "mnuStatistics", "mnuSchedules", "mnuAccountAnal", "mnuMonthEnd",
+              "mnuYearEnd", "mnuImportFiles", "mnuExportFiles", "mnuConsSet", "mnuUtilConsHeads",
+              "mnuCustomReps", "mnuCompRecords"})
+            SetEnabled(name, false);
+        for (const char* key : {"Generate", "Statistics", "Schedules", "NominalRecords", "MonthEnd"})
+            SetButtonEnabled(key, false);
+    }
+    // 14, 14a
+    if (s.LayoutGroup == "Dravel") {
+        SetShown("mnuWeekControls", customer() == "Berundelli");
+        SetShown("mnuChangeSchedHist", true);
+    } else {
+        SetShown("mnuChangeSchedHist", false);
+    }
+}
+
+}  // namespace corvanel

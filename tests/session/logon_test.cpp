@@ -1,0 +1,428 @@
+// The logon window driven as a user would: each way in, each refusal, the date rule and
+// what it leaves in the session and in macomp.vts on disk.
+#include "session/logon.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "templates/install.h"
+#include "support/harness.h"
+
+namespace corvanel::test {
+namespace {
+
+std::string Hashed(const std::string& password) { return CheapHash(password); }
+
+const MessageSpec kMsgA{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
+                        Icon::Exclamation, 1};
+const MessageSpec kMsgB{"Incorrect User ID entered!", "User ID Error", Buttons::RetryCancel,
+                        Icon::Exclamation, 1};
+const MessageSpec kMsgC{
+    "The system date has been changed to an earlier date in order to access the system option!",
+    "Password Error", Buttons::OK, Icon::Critical, 1};
+const MessageSpec kMsgD{"Incorrect password entered!", "Password Error", Buttons::RetryCancel,
+                        Icon::Exclamation, 1};
+
+class LogonTest : public RootTest {
+protected:
+    LogonTest() {
+        root.Enter();
+        Session().RootFolder = "/elsewhere/";
+        Session().SystemAccess = "stale";
+        // Two users, the installation's passwords, and a built-in password in D7.
+        WithBook(Register(), [](Book& b) {
+            SetUser(b, 1, "Ann Smith", "ann", Hashed("annpass"), "O");
+            SetUser(b, 2, "Bob Jones", "bob", Hashed("bobpass"), "S");
+            b.SetCellText(1, 7, 4, Hashed("builtin"));    // D7
+            b.SetCellText(1, 4, 50, Hashed("syspass"));   // AX4
+            b.SetCellText(1, 5, 50, Hashed("master"));    // AX5
+            b.SetCellText(1, 2, 52, "01632 960000");      // AZ2
+            b.ClearCell(1, 2, 50);                         // AX2: never
+        });
+    }
+
+    static void SetUser(Book& b, int u, const std::string& name, const std::string& id,
+                        const std::string& password, const std::string& level) {
+        b.SetCellText(1, 1, 7 + u, name);
+        b.SetCellText(1, 6, 7 + u, id);
+        b.SetCellText(1, 7, 7 + u, password);
+        b.SetCellText(1, 8, 7 + u, level);
+    }
+
+    std::string Register() const { return root.File("macomp.vts"); }
+    double Today() const { return CellNumberOf(Register(), "AX3"); }
+
+    Logon& Open() {
+        window = std::make_unique<Logon>([this] { ++successes; });
+        EXPECT_TRUE(window->Load());
+        return *window;
+    }
+
+    // Types the ID and password and presses OK.
+    void LogOn(const std::string& id, const std::string& password) {
+        SetText(*window, "Text1", id);
+        SetText(*window, "Text2", password);
+        Click(*window, "OK");
+    }
+
+    std::unique_ptr<Logon> window;
+    int successes = 0;
+};
+
+struct WayIn {
+    const char* label;
+    const char* id;
+    const char* password;
+    const char* userId;
+    int userColumn;
+    const char* level;
+    const char* displayName;
+    const char* systemAccess;
+    const char* masterUsed;
+};
+
+TEST_F(LogonTest, EachWayInSetsTheUserVariables) {
+    const WayIn cases[] = {
+        {"own password", "bob", "bobpass", "bob", 9, "S", "Bob Jones", "", ""},
+        {"own password, operator", "ann", "annpass", "ann", 8, "O", "Ann Smith", "", ""},
+        {"system password", "ann", "syspass", "ann", 8, "O", "Ann Smith", "Y", ""},
+        {"master password", "ann", "master", "ann", 8, "S", "Ann Smith", "Y", "Y"},
+        {"kvx", "kvx", "builtin", "kvx", 4, "", "Logged on as system", "", ""},
+        {"kvy", "kvy", "builtin", "kvx", 4, "S", "logged on as supervisor", "", ""},
+        {"kvx with the master password", "kvx", "master", "kvx", 4, "S", "Logged on as system",
+         "Y", "Y"},
+        {"kvy with the system password", "kvy", "syspass", "kvx", 4, "S",
+         "logged on as supervisor", "Y", ""},
+    };
+    for (const WayIn& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetSession();
+        successes = 0;
+        Open();
+        EXPECT_EQ(Session().RootFolder, root.Folder());
+        LogOn(c.id, c.password);
+        EXPECT_EQ(successes, 1);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(endedWith, std::nullopt);
+        EXPECT_EQ(Session().UserId, c.userId);
+        EXPECT_EQ(Session().UserColumn, c.userColumn);
+        EXPECT_EQ(Session().UserLevel, c.level);
+        EXPECT_EQ(Session().UserDisplayName, c.displayName);
+        EXPECT_EQ(Session().SystemAccess, c.systemAccess);
+        EXPECT_EQ(Session().MasterPasswordUsed, c.masterUsed);
+        EXPECT_EQ(Session().WrongPasswordCount, 0);
+        EXPECT_EQ(CellTextOf(Register(), "E2"), c.id);
+        EXPECT_EQ(CellTextOf(Register(), "H2"), c.id);
+    }
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(LogonTest, PasswordBothSystemAndMasterHasBothEffects) {
+    WithBook(Register(), [](Book& b) { b.SetCellText(1, 5, 50, Hashed("syspass")); });
+    Open();
+    LogOn("ann", "syspass");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(Session().SystemAccess, "Y");
+    EXPECT_EQ(Session().UserLevel, "S");
+    EXPECT_EQ(Session().MasterPasswordUsed, "Y");
+    EXPECT_EQ(CellNumberOf(Register(), "AX2"), Today());
+}
+
+TEST_F(LogonTest, CapitalsTypedIntoTheIdArriveInLowerCase) {
+    Open();
+    SetText(*window, "Text1", "");
+    TypeKeys(*window, "Text1", "KvY");
+    EXPECT_EQ(TextOf(*window, "Text1"), "kvy");
+    SetText(*window, "Text2", "builtin");
+    Click(*window, "OK");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(Session().UserId, "kvx");
+    EXPECT_EQ(Session().UserLevel, "S");
+}
+
+TEST_F(LogonTest, EnterMovesFromIdToPasswordAndPressesOkFromThere) {
+    Open();
+    SetText(*window, "Text1", "");
+    TypeKeys(*window, "Text1", "ANN");
+    PressKey(*window, "Text1", Qt::Key_Return);
+    EXPECT_EQ(FocusName(*window), "Text2");
+    EXPECT_EQ(successes, 0);
+    SetText(*window, "Text2", "annpass");
+    PressKey(*window, "Text2", Qt::Key_Return);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(Session().UserId, "ann");
+}
+
+TEST_F(LogonTest, LoadOffersTheLastIdAndSelectsTheStars) {
+    WithBook(Register(), [](Book& b) { b.SetCellText(1, 2, 5, "bob"); });
+    Logon& w = Open();
+    EXPECT_EQ(Session().SystemAccess, "");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Logon");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.width(), (5490 * w.logicalDpiX() + 720) / 1440);
+    EXPECT_EQ(w.height(), (3660 * w.logicalDpiX() + 720) / 1440);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(TextOf(w, "Label1"), "User ID");
+    EXPECT_EQ(TextOf(w, "Label2"), "Password");
+    EXPECT_EQ(TextOf(w, "Text1"), "bob");
+    auto* password = Find<QLineEdit>(w, "Text2");
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->text().toStdString(), "*****");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->selectedText().toStdString(), "*****");
+    EXPECT_EQ(Find<QLineEdit>(w, "Text1")->selectedText().toStdString(), "bob");
+    EXPECT_EQ(FocusName(w), "Text2");
+    EXPECT_NE(TextOf(w, "SupportLine").find("01632 960000"), std::string::npos);
+}
+
+TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
+    Open();
+    dialogs.ExpectMessage(kMsgA, AnswerRetry);
+    LogOn("", "annpass");
+    EXPECT_EQ(Session().Answer, "4");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(endedWith, std::nullopt);
+    EXPECT_EQ(FocusName(*window), "Text1");
+    EXPECT_EQ(CellTextOf(Register(), "E2"), "");
+    EXPECT_EQ(successes, 0);
+
+    dialogs.ExpectMessage(kMsgA, AnswerCancel);
+    Click(*window, "OK");
+    EXPECT_EQ(Session().Answer, "2");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(successes, 0);
+}
+
+TEST_F(LogonTest, UnknownIdGivesMessageBAndIsStillRemembered) {
+    Open();
+    dialogs.ExpectMessage(kMsgB, AnswerRetry);
+    LogOn("zed", "annpass");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(FocusName(*window), "Text1");
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text1")->selectedText().toStdString(), "zed");
+    EXPECT_EQ(CellTextOf(Register(), "E2"), "zed");
+
+    // Retry, then the right ID logs on: nothing of the refused attempt carries over.
+    LogOn("ann", "annpass");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(Session().UserId, "ann");
+    EXPECT_EQ(CellTextOf(Register(), "E2"), "ann");
+
+    Open();
+    dialogs.ExpectMessage(kMsgB, AnswerCancel);
+    LogOn("zed", "annpass");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(successes, 1);
+}
+
+TEST_F(LogonTest, WrongPasswordGivesMessageDAndCounts) {
+    Open();
+    dialogs.ExpectMessage(kMsgD, AnswerRetry);
+    LogOn("ann", "AnnPass");  // case counts
+    EXPECT_EQ(Session().WrongPasswordCount, 1);
+    EXPECT_EQ(Session().Answer, "4");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(TextOf(*window, "Text2"), "*****");
+    EXPECT_EQ(FocusName(*window), "Text2");
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text2")->selectedText().toStdString(), "*****");
+    EXPECT_EQ(Session().SystemAccess, "");
+
+    dialogs.ExpectMessage(kMsgD, AnswerRetry);
+    Click(*window, "OK");  // the untouched "*****" is no password of ann's
+    EXPECT_EQ(Session().WrongPasswordCount, 2);
+
+    dialogs.ExpectMessage(kMsgD, AnswerCancel);
+    LogOn("ann", "bobpass");  // another user's password
+    EXPECT_EQ(Session().WrongPasswordCount, 3);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(CellTextOf(Register(), "AX2").empty());
+}
+
+TEST_F(LogonTest, UntouchedStarsAreSubmittedAsThePassword) {
+    WithBook(Register(), [](Book& b) { b.SetCellText(1, 7, 8, "*****"); });
+    Open();
+    SetText(*window, "Text1", "ann");
+    Click(*window, "OK");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(Session().UserId, "ann");
+}
+
+TEST_F(LogonTest, PlainTextPasswordFromAnEarlierFileStillLogsOn) {
+    WithBook(Register(), [](Book& b) {
+        b.SetCellText(1, 7, 8, "Plain1");
+        b.SetCellText(1, 4, 50, "OldSystem");
+    });
+    Open();
+    dialogs.ExpectMessage(kMsgD, AnswerRetry);
+    LogOn("ann", "plain1");
+    LogOn("ann", "Plain1");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(Session().SystemAccess, "");
+
+    ResetSession();
+    Open();
+    LogOn("ann", "OldSystem");
+    EXPECT_EQ(successes, 2);
+    EXPECT_EQ(Session().SystemAccess, "Y");
+}
+
+TEST_F(LogonTest, EmptyPasswordCellsAcceptNothing) {
+    WithBook(Register(), [](Book& b) {
+        b.ClearCell(1, 4, 50);   // no system password
+        b.ClearCell(1, 5, 50);   // no master password
+        b.ClearCell(1, 7, 4);    // D7 never set
+        b.ClearCell(1, 7, 8);    // ann was never given a password
+    });
+    Open();
+    const struct { const char* id; const char* password; } attempts[] = {
+        {"ann", ""}, {"kvx", ""}, {"kvy", ""}, {"bob", ""},
+    };
+    for (const auto& a : attempts) {
+        SCOPED_TRACE(a.id);
+        dialogs.ExpectMessage(kMsgD, AnswerRetry);
+        LogOn(a.id, a.password);
+        EXPECT_EQ(Session().SystemAccess, "");
+    }
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(Session().WrongPasswordCount, 4);
+}
+
+TEST_F(LogonTest, FirstLogonWithOwnPasswordSetsTheDate) {
+    Open();
+    LogOn("ann", "annpass");
+    EXPECT_EQ(successes, 1);
+    EXPECT_GT(Today(), 40000);
+    EXPECT_EQ(CellNumberOf(Register(), "AX2"), Today());
+}
+
+TEST_F(LogonTest, OwnPasswordLeavesASetDateAloneAndSystemPasswordMovesIt) {
+    const double earlier = Today() - 30;
+    WithBook(Register(), [&](Book& b) { b.SetCellNumber(1, 2, 50, earlier); });
+    Open();
+    LogOn("ann", "annpass");
+    EXPECT_EQ(CellNumberOf(Register(), "AX2"), earlier);
+
+    Open();
+    LogOn("ann", "syspass");
+    EXPECT_EQ(successes, 2);
+    EXPECT_EQ(CellNumberOf(Register(), "AX2"), Today());
+}
+
+TEST_F(LogonTest, ClockSetBackRefusesTheSystemPasswordAndEndsTheProgram) {
+    const double later = Today() + 10;
+    // ann's own password is also the system password: the date rule comes first.
+    WithBook(Register(), [&](Book& b) {
+        b.SetCellNumber(1, 2, 50, later);
+        b.SetCellText(1, 7, 8, Hashed("syspass"));
+    });
+    Open();
+    dialogs.ExpectMessage(kMsgC, AnswerOK);
+    LogOn("ann", "syspass");
+    EXPECT_EQ(Session().ClockSetBack, "N");
+    EXPECT_EQ(Session().Answer, "1");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(Session().SystemAccess, "");
+    EXPECT_EQ(CellNumberOf(Register(), "AX2"), later);
+}
+
+TEST_F(LogonTest, ClockSetBackStillLetsOwnAndMasterPasswordsIn) {
+    const double later = Today() + 10;
+    WithBook(Register(), [&](Book& b) { b.SetCellNumber(1, 2, 50, later); });
+    const struct { const char* id; const char* password; const char* systemAccess; } cases[] = {
+        {"bob", "bobpass", ""},
+        {"ann", "master", "Y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        ResetSession();
+        Open();
+        LogOn(c.id, c.password);
+        EXPECT_EQ(Session().ClockSetBack, "N");
+        EXPECT_EQ(Session().SystemAccess, c.systemAccess);
+        EXPECT_EQ(CellNumberOf(Register(), "AX2"), later);
+    }
+    EXPECT_EQ(successes, 2);
+}
+
+TEST_F(LogonTest, CancelEndsWithoutLoggingOn) {
+    Open();
+    Click(*window, "Cancel");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 0);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(Session().UserId, "");
+}
+
+TEST_F(LogonTest, MissingRegisterIsNamedAndStopsTheLoad) {
+    std::filesystem::remove(Register());
+    dialogs.ExpectMessageContaining({Register(), "Logon", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    Logon w([this] { ++successes; });
+    EXPECT_FALSE(w.Load());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(successes, 0);
+}
+
+TEST_F(LogonTest, RegisterThatCannotBeWrittenAtOkEndsTheProgram) {
+    Open();
+    std::filesystem::remove(Register());
+    std::filesystem::create_directory(Register());  // a folder in its place refuses the write
+    dialogs.ExpectMessageContaining({Register(), "Logon", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    LogOn("ann", "annpass");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endedWith, 1);
+    EXPECT_EQ(successes, 0);
+}
+
+// The register as the installation step provisions it, hashes and all.
+TEST(LogonInstalled, ProvisionedUsersAndSecretsLogOn) {
+    ResetSession();
+    ScriptedDialogs dialogs;
+    TestRoot root;
+    const std::string installed = root.File("installed/");
+    InstallOptions options;
+    options.systemPassword = "Sys-1";
+    options.masterPassword = "Master-1";
+    options.supportPhone = "0800 000 000";
+    options.users = {{"Carol King", "carol", "Carol-1", "O"}};
+    CreateInstallation(installed, options);
+    root.Enter();  // the root puts the earlier current directory back
+    ASSERT_EQ(chdir(installed.c_str()), 0);
+    int successes = 0;
+    const struct { const char* password; const char* level; const char* systemAccess; } cases[] = {
+        {"Carol-1", "O", ""},
+        {"Master-1", "S", "Y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        Logon w([&] { ++successes; });
+        ASSERT_TRUE(w.Load());
+        EXPECT_NE(TextOf(w, "SupportLine").find("0800 000 000"), std::string::npos);
+        SetText(w, "Text1", "carol");
+        SetText(w, "Text2", c.password);
+        Click(w, "OK");
+        EXPECT_EQ(Session().UserDisplayName, "Carol King");
+        EXPECT_EQ(Session().UserLevel, c.level);
+        EXPECT_EQ(Session().SystemAccess, c.systemAccess);
+    }
+    EXPECT_EQ(successes, 2);
+}
+
+}  // namespace
+}  // namespace corvanel::test

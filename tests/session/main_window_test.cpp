@@ -1,0 +1,563 @@
+// The main window: its load, the menu and toolbar rules, the read-only user, the database
+// warning, the load's failures, the find-hit handler and the commands it runs itself.
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "session/about.h"
+#include "main_window_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+std::string PanelText(const Corvanel& w, int i) { return w.Panel(i)->text().toStdString(); }
+
+MessageSpec FileError(const std::string& file) {
+    return {"Unable to open " + file + " file - Please contact support on " + SupportTelephone(),
+            "File Error", Buttons::OK, Icon::Critical, 1};
+}
+
+MessageSpec DatabaseWarning(const std::string& site) {
+    return {"The number of records in the " + site +
+                " database is approaching or has exceeded it's limit - the accuracy of the "
+                "accounts cannot be guaranteed - please contact support for advice",
+            "Database Warning", Buttons::OK, Icon::Critical, 1};
+}
+
+// ---- Load --------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    const SessionState& s = Session();
+    EXPECT_EQ(s.CompanyFolder, root.File("co1/"));
+    EXPECT_EQ(s.SiteFolder, root.File("co1/site1/"));
+    EXPECT_EQ(s.CompanyName, "Alpha Motors");
+    EXPECT_EQ(s.SiteName, "Main Site");
+    EXPECT_EQ(s.SiteNumber, 1);
+    EXPECT_EQ(s.SiteMenuCount, 1);
+    EXPECT_EQ(s.SystemCode, "A");
+    EXPECT_EQ(s.LayoutGroup, "Standard");
+    EXPECT_EQ(s.ImportFilePath, "C:\\imports\\tb.txt");
+    EXPECT_EQ(s.BalancingCode, "9999");
+    EXPECT_EQ(s.DefaultFileName, "C:\\group\\text.txt");
+    EXPECT_EQ(s.NoMonthEndBackup, "N");
+    EXPECT_EQ(s.PeriodText, "April 24");
+    EXPECT_EQ(s.FileName, "");
+
+    EXPECT_EQ(w->windowTitle().toStdString(), "Corvanel Application - Main-Menu");
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(PanelText(*w, 1), "   Active Company : Alpha Motors - Main Site   ");
+    EXPECT_EQ(PanelText(*w, 2), "   Current Processing Period : April 24   ");
+    EXPECT_TRUE(w->Panel(1)->isVisible());
+    EXPECT_TRUE(w->Panel(2)->isVisible());
+    EXPECT_FALSE(w->Panel(3)->isVisible());
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
+
+    // The hidden books hold what the procedures of the window expect after the load.
+    EXPECT_EQ(w->Temp.CellText(1, 8, 2), "Alpha Motors");
+    EXPECT_EQ(w->MaDate.CellText(1, 5, 3), "April 24");
+    EXPECT_EQ(w->MaDbase.CellNumber(2, 1, 19), 100);
+    EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(MainWindowTest, YearEndDueShowsInPanelTwoAndEnablesYearEnd) {
+    struct Case {
+        std::string flag, panel2;
+        bool yearEnd;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Y", "   Current Processing Period : RUN YEAR END   ", true},
+             {"N", "   Current Processing Period : April 24   ", false},
+             {"", "   Current Processing Period : April 24   ", false}}) {
+        SCOPED_TRACE("B20 " + c.flag);
+        CompanyFiles files;
+        files.flags[20] = c.flag;
+        WriteCompany(root, files);
+        Session().CompanyFolder = "co1\\";
+        Corvanel* w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(PanelText(*w, 2), c.panel2);
+        EXPECT_EQ(w->Item("mnuYearEnd")->isEnabled(), c.yearEnd);
+        Close();
+    }
+}
+
+// ---- Menu and toolbar rules --------------------------------------------------------------
+
+using Flags = std::vector<std::pair<std::string, bool>>;
+
+struct RuleCase {
+    std::string what;
+    std::function<void(CompanyFiles&, SessionState&)> setup;
+    Flags shown;           // menu items
+    Flags enabled;         // menu items
+    Flags buttonsShown;    // toolbar keys
+    Flags buttonsEnabled;  // toolbar keys
+};
+
+TEST_F(MainWindowTest, MenusAndToolbarFollowSettingsAndAccess) {
+    const std::vector<RuleCase> cases = {
+        {"defaults", [](CompanyFiles&, SessionState&) {},
+         {{"mnuNominal", true}, {"mnuSystem", true}, {"mnuChangeCo", true},
+          {"mnuConsolidation", false}, {"mnuChangeSite", false}, {"mnuSysConsHeads", false},
+          {"mnuAccountAnal", false}, {"mnuPrintAnal", false}, {"mnuPrintAnalMap", false},
+          {"mnuAnalSet", false}, {"mnuSysAnalSet", false}, {"mnuSysHeads", false},
+          {"mnuUtilHeads", true}, {"mnuNomRecords", false}, {"mnuRecords", true},
+          {"mnuJournals", false}, {"mnuComposites", false}, {"mnuCompExtract", false},
+          {"mnuImportForecast", false}, {"mnuWeekControls", true}, {"mnuChangeSchedHist", false}},
+         {{"mnuImportForecast", false}, {"mnuGenerate", true}, {"mnuImportFiles", true}},
+         {{"Company", true}, {"Site", false}, {"NominalRecords", true}},
+         {{"Generate", true}, {"MonthEnd", true}}},
+        {"system code S hides Nominal, its toolbar button stays",
+         [](CompanyFiles& c, SessionState&) { c.systemCode = "S"; },
+         {{"mnuNominal", false}}, {}, {{"NominalRecords", true}}, {{"NominalRecords", true}}},
+        {"system code E hides Nominal", [](CompanyFiles& c, SessionState&) { c.systemCode = "E"; },
+         {{"mnuNominal", false}}, {}, {}, {}},
+        {"no system access", [](CompanyFiles&, SessionState& s) { s.SystemAccess = ""; },
+         {{"mnuSystem", false}}, {}, {}, {}},
+        {"one company", [](CompanyFiles&, SessionState& s) { s.CompanyCount = 1; },
+         {{"mnuChangeCo", false}}, {}, {{"Company", false}}, {}},
+        {"several sites, headings on Utilities",
+         [](CompanyFiles& c, SessionState&) { c.siteMenuCount = "2"; },
+         {{"mnuConsolidation", true}, {"mnuChangeSite", true}, {"mnuSysConsHeads", false},
+          {"mnuUtilConsHeads", true}},
+         {}, {{"Site", true}}, {}},
+        {"several sites, headings on System",
+         [](CompanyFiles& c, SessionState&) {
+             c.siteMenuCount = "2";
+             c.flags[31] = "Y";
+         },
+         {{"mnuConsolidation", true}, {"mnuSysConsHeads", true}, {"mnuUtilConsHeads", false},
+          {"mnuSysHeads", true}, {"mnuUtilHeads", false}},
+         {}, {}, {}},
+        {"account analysis, settings on Utilities",
+         [](CompanyFiles& c, SessionState&) { c.flags[13] = "Y"; },
+         {{"mnuAccountAnal", true}, {"mnuPrintAnal", true}, {"mnuPrintAnalMap", true},
+          {"mnuAnalSet", true}, {"mnuSysAnalSet", false}},
+         {}, {}, {}},
+        {"account analysis, settings on System",
+         [](CompanyFiles& c, SessionState&) {
+             c.flags[13] = "Y";
+             c.flags[31] = "Y";
+         },
+         {{"mnuAccountAnal", true}, {"mnuAnalSet", false}, {"mnuSysAnalSet", true}}, {}, {}, {}},
+        {"nominal records on System",
+         [](CompanyFiles& c, SessionState&) { c.flags[32] = "Y"; },
+         {{"mnuNomRecords", true}, {"mnuRecords", false}}, {}, {{"NominalRecords", false}}, {}},
+        {"journals and composites",
+         [](CompanyFiles& c, SessionState&) {
+             c.flags[23] = "Y";
+             c.flags[37] = "Y";
+         },
+         {{"mnuJournals", true}, {"mnuComposites", true}}, {}, {}, {}},
+        {"customer Vesk offers the composite extract",
+         [](CompanyFiles& c, SessionState&) { c.customer = "Vesk"; },
+         {{"mnuCompExtract", true}}, {}, {}, {}},
+        {"Dravel offers the composite extract and schedule history, Berundelli the weekly "
+         "controls",
+         [](CompanyFiles& c, SessionState&) {
+             c.layout = "Dravel";
+             c.customer = "Berundelli";
+         },
+         {{"mnuCompExtract", true}, {"mnuChangeSchedHist", true}, {"mnuWeekControls", true}},
+         {}, {}, {}},
+        {"Dravel without Berundelli hides the weekly controls",
+         [](CompanyFiles& c, SessionState&) { c.layout = "Dravel"; },
+         {{"mnuWeekControls", false}, {"mnuChangeSchedHist", true}}, {}, {}, {}},
+        {"read-only access, even with system access",
+         [](CompanyFiles&, SessionState& s) { s.CompanyAccess = "R"; },
+         {{"mnuNominal", false}, {"mnuUtilities", false}, {"mnuSystem", false},
+          {"mnuProcess", true}, {"mnuFile", true}},
+         {{"mnuGenerate", false}, {"mnuStatistics", false}, {"mnuSchedules", false},
+          {"mnuAccountAnal", false}, {"mnuMonthEnd", false}, {"mnuYearEnd", false},
+          {"mnuImportFiles", false}, {"mnuExportFiles", false}, {"mnuConsSet", false},
+          {"mnuUtilConsHeads", false}, {"mnuCustomReps", false}, {"mnuCompRecords", false},
+          {"mnuViewAccounts", true}, {"mnuPrintAccounts", true}, {"mnuExportAccounts", true},
+          {"mnuTrendReps", true}, {"mnuCompPrint", true}, {"mnuViewCons", true}},
+         {},
+         {{"Generate", false}, {"Statistics", false}, {"Schedules", false},
+          {"NominalRecords", false}, {"MonthEnd", false}, {"ViewAccounts", true},
+          {"PrintAccts", true}, {"ExportText", true}, {"Exit", true}}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompanyFiles files;
+        SessionState& s = Session();
+        s.CompanyFolder = "co1\\";
+        s.CompanyCount = 2;
+        s.CompanyAccess = "F";
+        s.SystemAccess = "Y";
+        c.setup(files, s);
+        WriteCompany(root, files);
+        Corvanel* w = Open();
+        ASSERT_NE(w, nullptr);
+        for (const auto& [name, on] : c.shown) {
+            ASSERT_NE(w->Item(name), nullptr) << name;
+            EXPECT_EQ(w->Item(name)->isVisible(), on) << name;
+        }
+        for (const auto& [name, on] : c.enabled) {
+            ASSERT_NE(w->Item(name), nullptr) << name;
+            EXPECT_EQ(w->Item(name)->isEnabled(), on) << name;
+        }
+        for (const auto& [key, on] : c.buttonsShown) {
+            ASSERT_NE(w->Button(key), nullptr) << key;
+            EXPECT_EQ(w->Button(key)->isVisible(), on) << key;
+        }
+        for (const auto& [key, on] : c.buttonsEnabled) {
+            ASSERT_NE(w->Button(key), nullptr) << key;
+            EXPECT_EQ(w->Button(key)->isEnabled(), on) << key;
+        }
+        Close();
+    }
+}
+
+TEST_F(MainWindowTest, MappingItemsFollowTheSystemCode) {
+    struct Case {
+        std::string code, layout;
+        bool singleMap, version, regMap, schedMap, vehSched, newDeptEnabled;
+    };
+    const std::vector<Case> cases = {
+        {"I", "Standard", true, true, false, false, false, true},
+        {"IR", "Standard", false, true, true, true, true, true},
+        {"D", "Tolverin", true, true, false, false, false, false},
+        {"C", "Tolverin", true, true, false, false, false, false},
+        {"D", "Standard", false, false, false, false, false, true},
+        {"P", "Dravel", true, true, false, false, false, false},
+        {"P", "Standard", false, false, false, false, false, true},
+        {"A", "Standard", false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + " " + c.layout);
+        CompanyFiles files;
+        files.systemCode = c.code;
+        files.layout = c.layout;
+        WriteCompany(root, files);
+        Session().CompanyFolder = "co1\\";
+        Corvanel* w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Item("mnuImportSingleMap")->isVisible(), c.singleMap);
+        EXPECT_EQ(w->Item("mnuMapVersion")->isVisible(), c.version);
+        EXPECT_EQ(w->Item("mnuRegMap")->isVisible(), c.regMap);
+        EXPECT_EQ(w->Item("mnuSchedMap")->isVisible(), c.schedMap);
+        EXPECT_EQ(w->Item("mnuVehSchedDatabase")->isVisible(), c.vehSched);
+        EXPECT_EQ(w->Item("mnuMapNewDept")->isEnabled(), c.newDeptEnabled);
+        Close();
+    }
+}
+
+TEST_F(MainWindowTest, EachCompanyGetsItsOwnMenus) {
+    CompanyFiles alpha;
+    alpha.systemCode = "IR";
+    alpha.siteMenuCount = "3";
+    alpha.flags = {{13, "Y"}, {23, "Y"}, {37, "Y"}, {20, "Y"}};
+    WriteCompany(root, alpha);
+    CompanyFiles beta;
+    beta.folder = "co2";
+    beta.name = "Beta Cars";
+    beta.site = "Beta Site";
+    beta.systemCode = "S";
+    WriteCompany(root, beta);
+
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"mnuNominal", "mnuJournals", "mnuComposites", "mnuConsolidation",
+                             "mnuAccountAnal", "mnuRegMap", "mnuSchedMap"})
+        EXPECT_TRUE(w->Item(name)->isVisible()) << name;
+    EXPECT_TRUE(w->Item("mnuYearEnd")->isEnabled());
+    EXPECT_TRUE(w->Button("Site")->isVisible());
+
+    // Back to company selection, which leaves the relative folder text of the next company.
+    Close();
+    Session().CompanyFolder = "co2\\";
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Session().CompanyFolder, root.File("co2/"));
+    EXPECT_EQ(Session().SiteFolder, root.File("co2/site1/"));
+    EXPECT_EQ(Session().SiteNumber, 1);
+    EXPECT_EQ(PanelText(*w, 1), "   Active Company : Beta Cars - Beta Site   ");
+    for (const char* name : {"mnuNominal", "mnuJournals", "mnuComposites", "mnuConsolidation",
+                             "mnuAccountAnal", "mnuRegMap", "mnuSchedMap"})
+        EXPECT_FALSE(w->Item(name)->isVisible()) << name;
+    EXPECT_FALSE(w->Item("mnuYearEnd")->isEnabled());
+    EXPECT_FALSE(w->Button("Site")->isVisible());
+}
+
+// ---- Read-only access --------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ReadOnlyUserIsRefusedCommandsThatChangeDataByAnyRoute) {
+    WriteCompany(root, {});
+    Session().CompanyAccess = "R";
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    // Nominal > Print keeps its shortcut while its menu is hidden; Import Consolidation
+    // Headings stays offered but overwrites the company's headings.
+    for (const char* name : {"mnuNomPrint", "mnuBackup", "mnuImportConsHeads", "mnuNewSite"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(w->Item(name)->isEnabled());
+        dialogs.ExpectMessage({"You have read-only access to Alpha Motors - this option is not "
+                               "available to you.",
+                               "Read-Only Access", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        w->Item(name)->trigger();
+        dialogs.Verify();
+    }
+    // What a read-only user may do still runs.
+    dialogs.ExpectMessage({"Site ID - " + root.File("co1/site1/"), "Site ID", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    w->Item("mnuSiteID")->trigger();
+}
+
+TEST_F(MainWindowTest, FullAccessUserIsNotRefused) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    // Not built yet, so nothing at all happens; above all no refusal.
+    w->Item("mnuNomPrint")->trigger();
+    w->Item("mnuImportConsHeads")->trigger();
+    w->Button("Generate")->trigger();
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// ---- Database warning and failures -------------------------------------------------------
+
+TEST_F(MainWindowTest, DatabaseWarningAbove14950Records) {
+    struct Case {
+        std::string records;
+        bool warns;
+    };
+    for (const Case& c : std::vector<Case>{{"14950", false}, {"14951", true}, {"0", false},
+                                           {"20000", true}}) {
+        SCOPED_TRACE(c.records);
+        CompanyFiles files;
+        files.recordCount = c.records;
+        WriteCompany(root, files);
+        Session().CompanyFolder = "co1\\";
+        if (c.warns) dialogs.ExpectMessage(DatabaseWarning("Main Site"), AnswerOK);
+        Corvanel* w = Open();
+        ASSERT_NE(w, nullptr);
+        dialogs.Verify();
+        EXPECT_TRUE(w->isVisible());
+        Close();
+    }
+}
+
+TEST_F(MainWindowTest, RecordCountStoredAsTextStillWarns) {
+    WriteCompany(root, {});
+    WithBook(root.File("co1/site1/madbase.vts"),
+             [](Book& b) { b.SetCellText(2, 1, 19, "14951"); });
+    dialogs.ExpectMessage(DatabaseWarning("Main Site"), AnswerOK);
+    EXPECT_NE(Open(), nullptr);
+}
+
+TEST_F(MainWindowTest, UnreadableCompanyWorkbookEndsTheProgram) {
+    struct Case {
+        std::string what, file;
+        std::function<void(CompanyFiles&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"missing maparam.vts", "maparam.vts", [](CompanyFiles& c) { c.param = false; }},
+        {"site count that is no number", "maparam.vts",
+         [](CompanyFiles& c) { c.siteMenuCount = "two"; }},
+        {"site folder leading outside the company", "maparam.vts",
+         [](CompanyFiles& c) { c.siteFolderText = "..\\..\\elsewhere\\"; }},
+        {"absolute site folder", "maparam.vts",
+         [](CompanyFiles& c) { c.siteFolderText = "C:\\elsewhere\\"; }},
+        {"missing madate.vts", "madate.vts", [](CompanyFiles& c) { c.date = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root.File("co1"));
+        CompanyFiles files;
+        c.setup(files);
+        WriteCompany(root, files);
+        Session().CompanyFolder = "co1\\";
+        endCodes.clear();
+        dialogs.ExpectMessage(FileError(c.file), AnswerOK);
+        EXPECT_FALSE(OpenMainWindow());
+        dialogs.Verify();
+        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_EQ(endCodes, std::vector<int>{1});
+    }
+}
+
+TEST_F(MainWindowTest, FileErrorGivesTheInstallationsSupportNumber) {
+    WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellText(1, 2, 52, "0161 496 0123"); });
+    CompanyFiles files;
+    files.param = false;
+    WriteCompany(root, files);
+    dialogs.ExpectMessage({"Unable to open maparam.vts file - Please contact support on 0161 496 0123",
+                           "File Error", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    EXPECT_FALSE(OpenMainWindow());
+}
+
+TEST_F(MainWindowTest, MissingNominalDatabaseOnlyWarns) {
+    CompanyFiles files;
+    files.dbase = false;
+    WriteCompany(root, files);
+    dialogs.ExpectMessage(FileError("madbase.vts"), AnswerOK);
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs.Verify();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(endCodes.empty());
+    EXPECT_EQ(Session().FileName, "");
+    EXPECT_EQ(PanelText(*w, 1), "   Active Company : Alpha Motors - Main Site   ");
+    EXPECT_EQ(PanelText(*w, 2), "   Current Processing Period : April 24   ");
+    EXPECT_FALSE(w->Item("mnuYearEnd")->isEnabled());
+}
+
+// ---- Find hits ---------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, FindHitOnTheNominalDatabaseSetsFoundRow) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    Session().FindCount = 0;
+    Session().FoundRow = 0;
+    const int count = w->MaDbase.FindInRange("4000", 2, 5, 5, 104, 5);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Session().FoundRow, 7);
+    EXPECT_EQ(Session().FoundCol, 5);
+
+    // The handler survives the book being read again, as every procedure does.
+    w->MaDbase.ReadFile(Session().SiteFolder + "madbase.vts");
+    Session().FoundRow = 0;
+    EXPECT_EQ(w->MaDbase.FindInRange("1100", 2, 5, 5, 104, 5), 1);
+    EXPECT_EQ(Session().FoundRow, 5);
+}
+
+// ---- Commands of the window itself -------------------------------------------------------
+
+TEST_F(MainWindowTest, SiteIdAndCurrentUserMessages) {
+    WriteCompany(root, {});
+    Session().UserDisplayName = "Pat Quinn";
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectMessage({"Site ID - " + root.File("co1/site1/"), "Site ID", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    dialogs.ExpectMessage(
+        {"Current User - Pat Quinn", "User Name", Buttons::OK, Icon::Information, 1}, AnswerOK);
+    w->Item("mnuSiteID")->trigger();
+    w->Item("mnuUserName")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(Session().Answer, std::to_string(AnswerOK));
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramFromMenuAndToolbar) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->Item("mnuExit")->trigger();
+    w->Button("Exit")->trigger();
+    EXPECT_EQ(endCodes, (std::vector<int>{0, 0}));
+}
+
+TEST_F(MainWindowTest, AboutShowsTheRevision) {
+    WriteCompany(root, {});
+    Session().RevisionNumber = "3.28";
+    Session().RevisionDate = "01/03/2024";
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    std::string revision;
+    dialogs.ExpectModal("AboutApp", [&](QDialog& about) {
+        EXPECT_EQ(about.windowTitle().toStdString(), "About Corvanel");
+        revision = TextOf(about, "Revision");
+        Click(about, "OK");
+        return about.result();
+    });
+    w->Item("mnuAbout")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(revision, "Revision 3.28 - 01/03/2024");
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhereItLooked) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectMessage({"The help file " + root.File("help/corvanel.html") +
+                               " could not be found.",
+                           "Corvanel Help", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    w->Item("mnuVavuVovo")->trigger();
+}
+
+// ---- Set-up checks -----------------------------------------------------------------------
+
+TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        std::string what, file;
+        int col, firstRow, lastRow;
+        bool (Corvanel::*check)();
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"departments", "co1/site1/mahead.vts", 8, 5, 25, &Corvanel::CheckDepartments,
+         "There are no departments setup in [utilities] [settings]"},
+        {"schedules of site 1", "co1/maparam.vts", 8, 75, 86, &Corvanel::CheckSchedules,
+         "There are no schedules setup in [utilities] [settings]"},
+        {"analysis reports", "co1/site1/mahead.vts", 18, 5, 34, &Corvanel::CheckAnalysisReports,
+         "There are no reports setup in [utilities] [account analysis settings]"},
+        {"consolidation departments", "co1/maparam.vts", 3, 45, 65,
+         &Corvanel::CheckConsolidationDepartments,
+         "There are no departments setup in [consolidation] [consolidation settings]"},
+    };
+    if (!std::filesystem::exists(root.File("co1/site1/mahead.vts"))) {
+        Book head;
+        head.NewBook();
+        head.WriteFile(root.File("co1/site1/mahead.vts"), FileType::Workbook);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = root.File(c.file);
+        // Nothing marked "Y" (a "y" and an "N" do not count, nor a "Y" just outside).
+        WithBook(path, [&](Book& b) {
+            for (int r = c.firstRow; r <= c.lastRow; ++r) b.SetCellText(1, r, c.col, "N");
+            b.SetCellText(1, c.firstRow, c.col, "y");
+            b.SetCellText(1, c.lastRow + 1, c.col, "Y");
+            b.SetCellText(1, c.firstRow - 1, c.col, "Y");
+        });
+        dialogs.ExpectMessage({c.message, "Setup Error", Buttons::OK, Icon::Critical, 1},
+                              AnswerOK);
+        EXPECT_FALSE((w->*c.check)());
+        dialogs.Verify();
+
+        // One "Y" at the last row of the block, written after the window opened: each check
+        // reads its workbook afresh.
+        WithBook(path, [&](Book& b) { b.SetCellText(1, c.lastRow, c.col, "Y"); });
+        EXPECT_TRUE((w->*c.check)());
+        EXPECT_EQ(Session().LoopIndex3, 1);
+    }
+}
+
+TEST_F(MainWindowTest, ScheduleCheckReadsTheCurrentSitesColumn) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    WithBook(root.File("co1/maparam.vts"), [](Book& b) { b.SetCellText(1, 80, 9, "Y"); });
+    dialogs.ExpectMessage({"There are no schedules setup in [utilities] [settings]", "Setup Error",
+                           Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    EXPECT_FALSE(w->CheckSchedules());  // site 1: column H
+    dialogs.Verify();
+    Session().SiteNumber = 2;
+    EXPECT_TRUE(w->CheckSchedules());   // site 2: column I
+}
+
+}  // namespace
+}  // namespace corvanel::test
