@@ -5,13 +5,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <exception>
 
 #include "platform/value.h"
 #include "session/busy.h"
+#include "session/main_window.h"
 #include "session/session_state.h"
+#include "session/windows.h"
 
 namespace corvanel {
 
@@ -154,6 +157,7 @@ void Journals::Save_Click() {
         return;
     }
     BusyScope busy;
+    if (Corvanel* main = MainWindow()) main->ProgressBar1->hide();
     SetBusyText("   Saving journals - please wait...  ");
     if (WriteRecords(Session().SiteFolder + "madbase.vts")) accept();
 }

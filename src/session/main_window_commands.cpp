@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "mapping/journals.h"
+#include "mapping/nom_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
@@ -36,9 +38,15 @@ void Corvanel::ConnectCommands() {
         {"mnuSiteID", &Corvanel::mnuSiteID_Click},
         {"mnuUserName", &Corvanel::mnuUserName_Click},
         {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
+        {"mnuRecords", &Corvanel::mnuRecords_Click},
+        {"mnuNomRecords", &Corvanel::mnuNomRecords_Click},
+        {"mnuJournals", &Corvanel::mnuJournals_Click},
         {"mnuExit", &Corvanel::mnuExit_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
+    };
+    buttonHandlers_ = {
+        {"NominalRecords", &Corvanel::NominalRecords_Click},
     };
 }
 
@@ -80,6 +88,10 @@ void Corvanel::mnuUserName_Click() {
 void Corvanel::mnuExit_Click() { EndProgram(0); }
 
 void Corvanel::mnuUtilPass_Click() { ShowNewPass(this); }
+void Corvanel::mnuRecords_Click() { NomData::Open(this); }
+void Corvanel::mnuNomRecords_Click() { NomData::Open(this); }
+void Corvanel::mnuJournals_Click() { Journals::Open(this); }
+void Corvanel::NominalRecords_Click() { NomData::Open(this); }
 
 // ---- Help --------------------------------------------------------------------------------
 
