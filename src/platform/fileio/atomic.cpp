@@ -2,7 +2,6 @@
 // one, synced to disk and renamed over it, so a crash or a full disk never leaves a
 // half-written workbook behind.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,39 +119,6 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
         data += n;
         size -= static_cast<std::size_t>(n);
     }
-}
-
-FileBytes::~FileBytes() {
-    if (mapped_ > 0) ::munmap(data_, mapped_);
-}
-
-FileBytes::FileBytes(FileBytes&& o) noexcept : data_(o.data_), size_(o.size_), mapped_(o.mapped_) {
-    o.data_ = nullptr;
-    o.size_ = o.mapped_ = 0;
-}
-
-FileBytes ReadFileBytes(const std::string& path) {
-    Fd fd(OpenForReading(path));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail(path, "cannot be read (" + ErrnoText(errno) + ")");
-    if (S_ISDIR(st.st_mode)) Fail(path, "is a folder, not a file");
-    FileBytes out;
-    if (st.st_size <= 0) return out;
-    const std::size_t want = static_cast<std::size_t>(st.st_size);
-    void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p == MAP_FAILED) Fail(path, "is too large to read");
-    out.data_ = static_cast<char*>(p);
-    out.mapped_ = want;
-    while (out.size_ < want) {
-        ssize_t n = ::read(fd.get(), out.data_ + out.size_, want - out.size_);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(path, "cannot be read (" + ErrnoText(errno) + ")");
-        }
-        if (n == 0) break;  // the file shrank meanwhile: what is there is checked as usual
-        out.size_ += static_cast<std::size_t>(n);
-    }
-    return out;
 }
 
 std::string ReadWholeFile(const std::string& path) {

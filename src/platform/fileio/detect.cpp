@@ -111,6 +111,7 @@ FileType DetectKind(const std::string& path) {
     }
     if (head.starts_with(detail::kOle2Signature)) return FileType::Excel;
     if (head.find('\0') == std::string::npos) return FileType::Text;
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) return FileType::Text;  // UTF-16
     detail::Fail(path, "is not a workbook, Excel file or text file that can be read");
 }
 

@@ -27,23 +27,6 @@ void ReadXls(const std::string& path, BookData& out);
 // The whole file in memory; throws (naming the file) when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// A whole file in memory, in pages mapped at once: large workbooks load without a page
-// fault for every 4 KiB of their bytes.
-class FileBytes {
-public:
-    FileBytes() = default;
-    ~FileBytes();
-    FileBytes(FileBytes&& o) noexcept;
-    FileBytes& operator=(FileBytes&&) = delete;
-    FileBytes(const FileBytes&) = delete;
-    std::string_view View() const { return {data_, size_}; }
-private:
-    friend FileBytes ReadFileBytes(const std::string& path);
-    char* data_ = nullptr;
-    std::size_t size_ = 0, mapped_ = 0;
-};
-FileBytes ReadFileBytes(const std::string& path);
-
 // Writes all bytes to an open file descriptor; throws naming `path`.
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path);
 

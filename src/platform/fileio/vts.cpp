@@ -520,8 +520,7 @@ void WriteVts(const BookData& data, const std::string& path) {
 }
 
 void ReadVts(const std::string& path, BookData& out) {
-    const detail::FileBytes bytes = detail::ReadFileBytes(path);
-    detail::ParseVts(bytes.View(), path, out);
+    detail::ParseVts(detail::ReadWholeFile(path), path, out);
 }
 
 void detail::ParseVts(std::string_view bytes, const std::string& path, BookData& out) {
