@@ -87,6 +87,8 @@ private:
     bool RefuseReadOnly() const;
 
     // main_window_commands.cpp: one handler per menu item and toolbar button.
+    void mnuChangeCo_Click();
+    void mnuChangeSite_Click();
     void mnuSiteID_Click();
     void mnuUserName_Click();
     void mnuUtilPass_Click();
@@ -95,6 +97,7 @@ private:
     void mnuJournals_Click();
     void NominalRecords_Click();
     void mnuExit_Click();
+    void mnuNewSite_Click();
     void mnuVavuVovo_Click();
     void mnuAbout_Click();
 

@@ -12,6 +12,7 @@
 #include "session/password_change.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
+#include "session/site_sel.h"
 #include "session/windows.h"
 
 namespace corvanel {
@@ -35,6 +36,8 @@ bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std:
 
 void Corvanel::ConnectCommands() {
     itemHandlers_ = {
+        {"mnuChangeCo", &Corvanel::mnuChangeCo_Click},
+        {"mnuChangeSite", &Corvanel::mnuChangeSite_Click},
         {"mnuSiteID", &Corvanel::mnuSiteID_Click},
         {"mnuUserName", &Corvanel::mnuUserName_Click},
         {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
@@ -42,6 +45,7 @@ void Corvanel::ConnectCommands() {
         {"mnuNomRecords", &Corvanel::mnuNomRecords_Click},
         {"mnuJournals", &Corvanel::mnuJournals_Click},
         {"mnuExit", &Corvanel::mnuExit_Click},
+        {"mnuNewSite", &Corvanel::mnuNewSite_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
     };
@@ -77,6 +81,18 @@ bool Corvanel::CheckConsolidationDepartments() {
 
 // ---- File --------------------------------------------------------------------------------
 
+void Corvanel::mnuChangeCo_Click() {
+    CloseMainWindow();
+    OpenCompanySelection();
+}
+
+// Panel 1 is rewritten whether or not the site changed.
+void Corvanel::mnuChangeSite_Click() {
+    SiteSel window(this);
+    TheDialogs().ShowModal(window);
+    ShowActiveCompany();
+}
+
 void Corvanel::mnuSiteID_Click() {
     Tell("Site ID - " + Session().SiteFolder, "Site ID", Icon::Information);
 }
@@ -92,6 +108,15 @@ void Corvanel::mnuRecords_Click() { NomData::Open(this); }
 void Corvanel::mnuNomRecords_Click() { NomData::Open(this); }
 void Corvanel::mnuJournals_Click() { Journals::Open(this); }
 void Corvanel::NominalRecords_Click() { NomData::Open(this); }
+
+// ---- System ------------------------------------------------------------------------------
+
+// A site created here closes this window and returns to company selection.
+void Corvanel::mnuNewSite_Click() {
+    Session().FormMode = "SystemNew";
+    SiteSel window(this);
+    TheDialogs().ShowModal(window);
+}
 
 // ---- Help --------------------------------------------------------------------------------
 
