@@ -213,14 +213,16 @@ void NomData::ShowDescriptions() {
 // ---- The lists of sheet 1 ------------------------------------------------------------------
 
 std::string NomData::MaDescription(const std::string& code, bool* found, bool forEntry) const {
-    ListLookup look{kMaFirstRow, kMaLastRow, kMaCodeCol, kMaTextCol, forEntry ? kMaFlagCol : 0};
+    ListLookup look{kMaFirstRow, kMaLastRow, kMaCodeCol, kMaTextCol, forEntry ? kMaFlagCol : 0,
+                    forEntry};
     return look.Find(MaDbase, code, forEntry, found);
 }
 
 // A typed SH code must be a schedule line (to row 5000); a stored one is described from
-// the whole list.
+// the whole list. A typed MA or SH code must be a line's number, not a caption of the list.
 std::string NomData::ShDescription(const std::string& code, bool* found, bool forEntry) const {
-    ListLookup look{kShFirstRow, forEntry ? kShLastEntryRow : kShLastRow, kShCodeCol, kShTextCol, 0};
+    ListLookup look{kShFirstRow, forEntry ? kShLastEntryRow : kShLastRow, kShCodeCol, kShTextCol, 0,
+                    forEntry};
     return look.Find(MaDbase, code, forEntry, found);
 }
 

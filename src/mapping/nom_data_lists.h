@@ -16,10 +16,12 @@ constexpr int kShFirstRow = 5, kShLastRow = 6100, kShLastEntryRow = 5000, kShTex
 // CompositeRecords: AA code, AB description from row 5; AI1 their number.
 constexpr int kBmCodeCol = 27, kBmTextCol = 28, kBmCountCol = 35;
 
-// One list: the rows to scan, where the code and the text stand, and the column whose
-// "Hidden" keeps a line from being entered (0: none).
+// One list: the rows to scan, where the code and the text stand, the column whose "Hidden"
+// keeps a line from being entered (0: none), and whether captions are skipped (the MA and
+// SH lists carry their "MA CODE" and "SH CODE" captions in the code column).
 struct ListLookup {
     int firstRow, lastRow, codeCol, textCol, flagCol;
+    bool skipCaptions = false;
     // The text beside the code: of the first row a user may enter it from (firstMatch), or
     // of the last row that holds it. A row holds the code when its cell's entry text equals
     // the code exactly. "" and *found false when none does.

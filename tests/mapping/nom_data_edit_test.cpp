@@ -148,8 +148,12 @@ TEST_F(NomDataTest, CodesAreCheckedAgainstTheListsAsTheBoxIsLeft) {
         {3, "99999", "MA Code is invalid", ""},
         {3, "5 ", "MA Code is invalid", ""},       // compared exactly
         {3, "SALARIES", "MA Code is invalid", ""},
+        {3, "MA CODE", "MA Code is invalid", ""},  // a caption of the list, not a line
+        {3, "", nullptr, ""},                      // an empty box matches an empty list cell
         {4, "5", nullptr, "BALANCE BROUGHT FORWARD"},
         {4, "5001", "SH Code is invalid", ""},     // beyond row 5000
+        {4, "SH CODE", "SH Code is invalid", ""},
+        {4, "", nullptr, ""},
         {5, "", nullptr, ""},
         {5, "72", nullptr, "SECOND"},
         {5, "ABC", nullptr, "LETTERS"},
@@ -195,7 +199,8 @@ TEST_F(NomDataTest, LeavingTheBoxByTheKeyboardRunsTheCheck) {
     PutRecords(kThreeRecords);
     auto w = OpenWindow();
     w->activateWindow();
-    QApplication::processEvents();
+    for (int i = 0; i < 100 && !w->isActiveWindow(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(w->isActiveWindow());
     Click(*w, "Edit");
     SetText(*w, "Text1(3)", "");
@@ -345,6 +350,23 @@ TEST_F(NomDataTest, DeleteAnsweredCancelKeepsTheRecord) {
     EXPECT_EQ(w->MaDbase.CellText(2, 1, 19), "3");
     EXPECT_EQ(Session().Answer, "2");
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "1000");
+}
+
+TEST_F(NomDataTest, NoRecordIsAddedBeyondTheLastRowOfTheSheet) {
+    PutRecords(kThreeRecords);
+    WithBook(Madbase(), [](Book& b) {
+        b.SetAutoRecalc(false);
+        b.SetCellText(2, 1, 19, "16380");
+    });
+    auto w = OpenWindow();
+    dialogs.ExpectMessage(Warning("There is no room for another record - the sheet is full",
+                                  "Record Limit"),
+                          AnswerOK);
+    Click(*w, "NewRec");
+    dialogs.Verify();
+    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Usable(*w, "UpDate"));
+    EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 16380");
 }
 
 TEST_F(NomDataTest, LeavingAnAdditionDropsIt) {
