@@ -92,6 +92,10 @@ private:
     void mnuSiteID_Click();
     void mnuUserName_Click();
     void mnuUtilPass_Click();
+    void mnuRecords_Click();
+    void mnuNomRecords_Click();
+    void mnuJournals_Click();
+    void NominalRecords_Click();
     void mnuExit_Click();
     void mnuNewSite_Click();
     void mnuVavuVovo_Click();

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "mapping/journals.h"
+#include "mapping/nom_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
@@ -39,6 +41,9 @@ void Corvanel::ConnectCommands() {
         {"mnuSiteID", &Corvanel::mnuSiteID_Click},
         {"mnuUserName", &Corvanel::mnuUserName_Click},
         {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
+        {"mnuRecords", &Corvanel::mnuRecords_Click},
+        {"mnuNomRecords", &Corvanel::mnuNomRecords_Click},
+        {"mnuJournals", &Corvanel::mnuJournals_Click},
         {"mnuExit", &Corvanel::mnuExit_Click},
         {"mnuNewSite", &Corvanel::mnuNewSite_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
@@ -52,6 +57,9 @@ void Corvanel::ConnectCommands() {
         {"mnuSysConsHeads", &Corvanel::mnuSysConsHeads_Click},
         {"mnuImportHeads", &Corvanel::mnuImportHeads_Click},
         {"mnuImportConsHeads", &Corvanel::mnuImportConsHeads_Click},
+    };
+    buttonHandlers_ = {
+        {"NominalRecords", &Corvanel::NominalRecords_Click},
     };
 }
 
@@ -105,6 +113,10 @@ void Corvanel::mnuUserName_Click() {
 void Corvanel::mnuExit_Click() { EndProgram(0); }
 
 void Corvanel::mnuUtilPass_Click() { ShowNewPass(this); }
+void Corvanel::mnuRecords_Click() { NomData::Open(this); }
+void Corvanel::mnuNomRecords_Click() { NomData::Open(this); }
+void Corvanel::mnuJournals_Click() { Journals::Open(this); }
+void Corvanel::NominalRecords_Click() { NomData::Open(this); }
 
 // ---- System ------------------------------------------------------------------------------
 

@@ -1,0 +1,165 @@
+#include "mapping/journals.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <exception>
+
+#include "platform/value.h"
+#include "session/busy.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 2;
+constexpr int kCodeCol = 5, kDescCol = 6, kBalanceCol = 10, kJournalCol = 11;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void RefuseValue() {
+    Session().Answer = std::to_string(TheDialogs().Msg(
+        "The journal value must be a number - precede credits with a minus (-)",
+        "Journal Value Entry", Buttons::OK, Icon::Exclamation));
+}
+
+}  // namespace
+
+Journals::Journals(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
+    setObjectName("Journals");
+    setWindowTitle("Nominal Journal Entry");
+
+    const char* captions[6] = {"", "Nominal Code", "Nominal Description", "Nominal Balance",
+                               "Journal", "Total Balance"};
+    auto* grid = new QGridLayout(this);
+    for (int i = 1; i <= 5; ++i) {
+        auto* label = new QLabel(captions[i], this);
+        label->setObjectName(QString("Label%1").arg(i == 5 ? 7 : i));
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
+        Text1[i]->setEnabled(false);
+        Text1[i]->setMinimumWidth(i == 2 ? 300 : 160);
+        grid->addWidget(label, i - 1, 0);
+        grid->addWidget(Text1[i], i - 1, 1, 1, i == 2 ? 3 : 1);
+    }
+    auto* totalLabel = new QLabel("Journal Total", this);
+    totalLabel->setObjectName("Label8");
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName("Text2");
+    Text2->setEnabled(false);
+    grid->addWidget(totalLabel, 4, 2);
+    grid->addWidget(Text2, 4, 3);
+
+    grid->addWidget(Frame1, 5, 0, 1, 4);
+    Enter = MakeButton(this, "Enter", "Enter");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {NextRec, Previous, Search}) buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {Enter, Save, Cancel}) buttons->addWidget(b);
+    grid->addLayout(buttons, 6, 0, 1, 4);
+    Label5 = new QLabel(
+        "Note - You must re-generate the management accounts for these journals to be effective",
+        this);
+    Label5->setObjectName("Label5");
+    grid->addWidget(Label5, 7, 0, 1, 4);
+
+    connect(Enter, &QPushButton::clicked, this, [this] { Guarded([this] { Enter_Click(); }); });
+    connect(Save, &QPushButton::clicked, this, [this] { Guarded([this] { Save_Click(); }); });
+    FinishFrame();
+}
+
+void Journals::Open(QWidget* parent) {
+    Journals window(parent);
+    if (window.Load()) TheDialogs().ShowModal(window);
+}
+
+bool Journals::Load() {
+    if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
+    JournalTotal = Decimal();
+    ShowRecordText(kFirstRecordRow);
+    FillRecordList();
+    DisplayRecord();
+    return true;
+}
+
+void Journals::DisplayRecord() {
+    const SessionState& s = Session();
+    const bool several = s.LastRow > kFirstRecordRow;
+    for (QPushButton* b : {NextRec, Previous, Search}) b->setEnabled(several);
+    Enter->setEnabled(s.LastRow >= kFirstRecordRow);
+    for (int i = 1; i <= 5; ++i) Text1[i]->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
+
+    const int row = s.CurrentRow;
+    const double balance = MaDbase.CellNumber(kSheet, row, kBalanceCol);
+    const double journal = MaDbase.CellNumber(kSheet, row, kJournalCol);
+    Text1[1]->setText(Q(Entry(row, kCodeCol)));
+    Text1[2]->setText(Q(Entry(row, kDescCol)));
+    Text1[3]->setText(Q(NumberToText(balance)));
+    Text1[4]->setText(Q(NumberToText(journal)));
+    Text1[5]->setText(Q(NumberToText(journal + balance)));
+    Text2->setText(Q(JournalTotal.ToText()));
+    ShowPosition();
+}
+
+// A value that is not a number changes nothing. The record's amount is summed exactly, so
+// that 100 and then -100 leave it as it was.
+void Journals::Enter_Click() {
+    SessionState& s = Session();
+    const std::string answer =
+        TheDialogs()
+            .Input("Enter the value for the journal - precede credits with a minus (-)",
+                   "Journal Value Entry", "0")
+            .value_or("");
+    s.Answer = answer;
+    if (answer.empty() || s.CurrentRow < kFirstRecordRow || s.CurrentRow > s.LastRow) {
+        DisplayRecord();
+        return;
+    }
+    const std::optional<Decimal> value = Decimal::Parse(answer);
+    const std::optional<Decimal> total = value ? JournalTotal.Plus(*value) : std::nullopt;
+    if (!total) {
+        RefuseValue();
+        DisplayRecord();
+        return;
+    }
+    if (!value->IsZero()) {
+        const double old = MaDbase.CellNumber(kSheet, s.CurrentRow, kJournalCol);
+        const std::optional<Decimal> held = Decimal::Parse(NumberToText(old));
+        const std::optional<Decimal> sum = held ? held->Plus(*value) : std::nullopt;
+        MaDbase.SetCellNumber(kSheet, s.CurrentRow, kJournalCol,
+                              sum ? sum->ToDouble() : old + value->ToDouble());
+    }
+    JournalTotal = *total;
+    DisplayRecord();
+}
+
+void Journals::Save_Click() {
+    if (!JournalTotal.IsZero()) {
+        Tell("Journal does not balance to zero", "Journal Balance");
+        DisplayRecord();
+        return;
+    }
+    BusyScope busy;
+    if (Corvanel* main = MainWindow()) main->ProgressBar1->hide();
+    SetBusyText("   Saving journals - please wait...  ");
+    if (WriteRecords(Session().SiteFolder + "madbase.vts")) accept();
+}
+
+}  // namespace corvanel

@@ -1,0 +1,260 @@
+// NomData: adding, editing, checking, deleting, sorting and saving records. Every change
+// stays in the window's copy of madbase.vts until Save.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "mapping/nom_data.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 2;
+constexpr int kCodeCol = 5, kMaCol = 7, kLastMovedCol = 16;
+// RecordTemplates S2:V2: the first values and formulas of record columns 10 to 13.
+constexpr int kTemplateRow = 2, kTemplateFirstCol = 19, kTemplateLastCol = 22;
+constexpr int kFirstValueCol = 10, kCheckCol = 13;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* box) { return box->text().toStdString(); }
+
+}  // namespace
+
+// ---- New and Edit --------------------------------------------------------------------------
+
+void NomData::SetEditing() {
+    for (QPushButton* b : {NextRec, Previous, Search, NewRec, Delete, Edit, Sort, Save, Cancel})
+        b->setEnabled(false);
+    for (QPushButton* b : {UpDate, SelectMA, SelectSH, SelectBM}) b->setEnabled(true);
+}
+
+void NomData::NewRec_Click() {
+    SessionState& s = Session();
+    if (!RoomForRecord()) return;
+    SetEditing();
+    for (int i = 1; i <= 5; ++i) {
+        Text1[i]->setEnabled(true);
+        Text1[i]->clear();
+    }
+    for (QLineEdit* box : {Text2, Text3, Text4}) box->clear();
+    Text1[1]->setFocus();
+    s.CurrentRow = s.LastRow + 1;  // the new record follows the last one
+    s.StatusWord = "NewRecord";
+}
+
+// The code of a stored record stays as it is.
+void NomData::Edit_Click() {
+    SetEditing();
+    for (int i = 2; i <= 5; ++i) Text1[i]->setEnabled(true);
+    if (restrictMa_) {
+        Text1[3]->setEnabled(false);
+        SelectMA->setEnabled(false);
+        Text1[4]->setFocus();
+    } else {
+        Text1[2]->setFocus();
+    }
+}
+
+// ---- Checks as a box is left ---------------------------------------------------------------
+
+void NomData::EndDuplicate(int existingRow, const std::string& code) {
+    SessionState& s = Session();
+    Tell("Nominal code " + code + " already exists", "Duplicate Record");
+    if (s.StatusWord == "NewRecord") {
+        MaDbase.SetActiveSheet(kSheet);
+        MaDbase.ClearRange(s.CurrentRow, kCodeCol, s.CurrentRow, kCodeCol + 4, ClearKind::All);
+    }
+    s.StatusWord.clear();
+    s.CurrentRow = existingRow;
+    ShowRecordText(existingRow);
+    DisplayRecord();
+}
+
+void NomData::Text1_LostFocus(int index) {
+    QLineEdit* box = Text1[index];
+    const std::string text = S(box);
+    bool found = false;
+    switch (index) {
+    case 1:
+        // Compared as UpDate will store it, so that "123 " cannot slip past "123".
+        if (const int row = FindRecord(Trimmed(text))) EndDuplicate(row, Trimmed(text));
+        else box->setEnabled(false);
+        return;
+    case 3: {
+        const std::string description = MaDescription(text, &found, true);
+        if (found) {
+            Text2->setText(Q(description));
+            return;
+        }
+        Tell("MA Code is invalid", "Invalid Entry");
+        break;
+    }
+    case 4: {
+        const std::string description = ShDescription(text, &found, true);
+        if (found) {
+            Text3->setText(Q(description));
+            return;
+        }
+        Tell("SH Code is invalid", "Invalid Entry");
+        break;
+    }
+    case 5: {
+        const std::string description = BmDescription(text, &found, true);
+        if (found || text.empty()) {
+            Text4->setText(Q(description));
+            return;
+        }
+        Tell("BM Code is invalid", "Invalid Entry");
+        break;
+    }
+    default:
+        return;
+    }
+    box->clear();
+    box->setFocus();
+}
+
+// ---- UpDate --------------------------------------------------------------------------------
+
+void NomData::RefillRecordList() {
+    FillRecordList();
+    ShowRecordText(Session().CurrentRow);
+}
+
+void NomData::UpDate_Click() {
+    SessionState& s = Session();
+    const std::string code = Trimmed(S(Text1[1]));
+    Text1[1]->setText(Q(code));
+    if (code.empty()) {
+        Tell("Nominal Code must be entered - if necessary enter a fictitious code then delete it",
+             "Invalid Entry");
+        Text1[1]->setEnabled(true);
+        Text1[1]->setFocus();
+        return;
+    }
+    const std::string ma = Trimmed(S(Text1[3]));
+    Text1[3]->setText(Q(ma));
+    if (ma.empty()) {
+        Tell("A valid MA Code must be entered", "Invalid Entry");
+        Text1[3]->setFocus();
+        return;
+    }
+    // A code typed into a reopened box reaches here without leaving it: the records must
+    // stay unique all the same.
+    if (s.StatusWord == "NewRecord") {
+        if (const int row = FindRecord(code)) {
+            EndDuplicate(row, code);
+            return;
+        }
+    }
+
+    NextRec->setEnabled(s.CurrentRow != s.LastRow);
+    Previous->setEnabled(s.CurrentRow != kFirstRecordRow);
+    for (QPushButton* b : {Search, NewRec, Delete, Edit, Sort, Save, Cancel}) b->setEnabled(true);
+    for (QPushButton* b : {UpDate, SelectMA, SelectSH, SelectBM}) b->setEnabled(false);
+
+    if (s.StatusWord == "NewRecord") {
+        ++s.LastRow;
+        WriteCount();
+        MaDbase.CopyRangeFrom(kSheet, s.LastRow, kFirstValueCol, s.LastRow, kCheckCol, MaDbase,
+                              kSheet, kTemplateRow, kTemplateFirstCol, kTemplateRow, kTemplateLastCol);
+        NextRec->setEnabled(false);
+        ShowPosition();
+        s.StatusWord.clear();
+    }
+    Text1[1]->setEnabled(false);
+    WriteCode(MaDbase, kSheet, s.CurrentRow, kCodeCol, code);
+    Text1[2]->setEnabled(false);
+    WriteTyped(MaDbase, kSheet, s.CurrentRow, kCodeCol + 1, S(Text1[2]));
+    for (int i = 3; i <= 5; ++i) {
+        Text1[i]->setEnabled(false);
+        WriteTyped(MaDbase, kSheet, s.CurrentRow, i + 4, S(Text1[i]));
+    }
+    RefillRecordList();
+}
+
+// ---- Delete --------------------------------------------------------------------------------
+
+// The month movement and last month-end balance (columns 14 and 16) move up with the
+// records below, as a sort moves them, so that each stays with its own record.
+void NomData::Delete_Click() {
+    SessionState& s = Session();
+    if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
+             Icon::Exclamation, 2) != AnswerOK) {
+        DisplayRecord();
+        return;
+    }
+    MaDbase.SetActiveSheet(kSheet);
+    MaDbase.DeleteRange(s.CurrentRow, kCodeCol, s.CurrentRow, kLastMovedCol, ShiftDirection::Up);
+    if (s.CurrentRow != kFirstRecordRow)
+        MaDbase.CopyRangeFrom(kSheet, s.CurrentRow - 1, kCheckCol, s.CurrentRow - 1, kCheckCol,
+                              MaDbase, kSheet, kTemplateRow, kTemplateLastCol, kTemplateRow,
+                              kTemplateLastCol);
+    if (s.CurrentRow == s.LastRow) --s.CurrentRow;
+    --s.LastRow;
+    WriteCount();
+    if (s.CurrentRow < kFirstRecordRow) s.CurrentRow = kFirstRecordRow;
+    RefillRecordList();
+    DisplayRecord();
+}
+
+// ---- Sort ----------------------------------------------------------------------------------
+
+void NomData::Sort_Click() {
+    SessionState& s = Session();
+    MaDbase.SetActiveSheet(kSheet);
+    for (;;) {
+        const std::string answer =
+            TheDialogs().Input("Sort by nominal code or MA code (N/M)", "Sort Selection", "")
+                .value_or("");
+        s.Answer = answer;
+        if (answer.empty()) break;
+        const bool byCode = answer == "N" || answer == "n";
+        const bool byMa = answer == "M" || answer == "m";
+        if (!byCode && !byMa) {
+            Tell("Invalid Entry", "Sort Selection Error");
+            continue;
+        }
+        if (s.LastRow > kFirstRecordRow)
+            MaDbase.SortRange(kFirstRecordRow, kCodeCol, s.LastRow, kLastMovedCol, true,
+                              {{byCode ? 1 : kMaCol - kCodeCol + 1}});
+        const auto entry = [this, byCode](int row) {
+            const std::string plain = Joined(row, " - ");
+            return byCode ? plain : Text(row, kMaCol) + " - " + plain;
+        };
+        FillRecordList(entry);
+        SetRecordText(entry(kFirstRecordRow));
+        Label7->setText(byCode ? "Records sorted by nominal code" : "Records sorted by MA code");
+        s.CurrentRow = kFirstRecordRow;
+        break;
+    }
+    DisplayRecord();
+}
+
+// ---- Save ----------------------------------------------------------------------------------
+
+void NomData::Save_Click() {
+    const SessionState& s = Session();
+    BusyScope busy;
+    SetBusyText("  Saving files - please wait...   ");
+    SetBusyProgress(10);
+    MaDbase.SetActiveSheet(kSheet);
+    if (s.LastRow >= kFirstRecordRow) {
+        MaDbase.SetSelection(kFirstRecordRow, kCodeCol, s.LastRow, kCodeCol + 1);
+        MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
+        SetBusyProgress(20);
+        MaDbase.SetSelection(kFirstRecordRow, kMaCol, s.LastRow, kMaCol + 2);
+        MaDbase.SetAlignment(HAlign::Centre, false, VAlign::Bottom);
+    }
+    MaDbase.SetSelection(1, 1, 1, 1);
+    MaDbase.SetActiveSheet(1);
+    MaDbase.SetSelection(1, 1, 1, 1);
+    SetBusyProgress(40);
+    if (WriteRecords(s.SiteFolder + "madbase.vts")) accept();
+}
+
+}  // namespace corvanel

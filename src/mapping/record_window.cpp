@@ -1,0 +1,298 @@
+#include "mapping/record_window.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+#include <new>
+
+#include "platform/value.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The count cell as a whole number of records that fit on the sheet; false otherwise.
+bool ReadCount(const Book& book, const RecordBlock& block, int& count) {
+    double n = 0;
+    const std::string entry = book.CellEntry(block.sheet, block.countRow, block.countCol);
+    const Value v = book.CellValue(block.sheet, block.countRow, block.countCol);
+    if (v.IsEmpty()) n = 0;
+    else if (v.IsNumber()) n = v.number;
+    else if (!v.IsText() || !TextToNumber(v.text, n)) return false;
+    const int most = RecordWindow::kLastSheetRow - RecordWindow::kFirstRecordRow + 1;
+    if (n < 0 || n > most || n != static_cast<int>(n)) return false;
+    count = static_cast<int>(n);
+    return true;
+}
+
+}  // namespace
+
+// ---- Typed input ---------------------------------------------------------------------------
+
+void WriteTyped(Book& book, int sheet, int row, int col, const std::string& text) {
+    double n = 0;
+    if (text.empty()) book.ClearCell(sheet, row, col);
+    else if (TextToNumber(text, n) && NumberToText(n) == text) book.SetCellNumber(sheet, row, col, n);
+    else book.SetCellText(sheet, row, col, text);
+}
+
+void WriteCode(Book& book, int sheet, int row, int col, const std::string& code) {
+    if (!code.empty() && code[0] == '0') book.SetCellText(sheet, row, col, code);
+    else WriteTyped(book, sheet, row, col, code);
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+BusyScope::BusyScope() { BeginBusy(); }
+BusyScope::~BusyScope() { EndBusy(); }
+
+// ---- The window ----------------------------------------------------------------------------
+
+RecordWindow::RecordWindow(RecordBlock block, QWidget* parent)
+    : QDialog(parent), block_(std::move(block)) {
+    Frame1 = new QGroupBox("Record Selection", this);
+    Frame1->setObjectName("Frame1");
+    Record = new QComboBox(Frame1);
+    Record->setObjectName("Record");
+    // The text names the record shown ("code - description") and need not be an entry.
+    Record->setEditable(true);
+    Record->lineEdit()->setReadOnly(true);
+    Record->setInsertPolicy(QComboBox::NoInsert);
+    Record->setMinimumContentsLength(40);
+    Label6 = new QLabel("Current Record", Frame1);
+    Label6->setObjectName("Label6");
+    Label6->setAlignment(Qt::AlignCenter);
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addWidget(Record);
+    frameLayout->addWidget(Label6);
+
+    NextRec = MakeButton(this, "NextRec", "Next");
+    Previous = MakeButton(this, "Previous", "Previous");
+    Search = MakeButton(this, "Search", "Search");
+    Save = MakeButton(this, "Save", "Save");
+    Cancel = MakeButton(this, "Cancel", "Cancel");
+
+    connect(NextRec, &QPushButton::clicked, this, [this] { Guarded([this] { NextRec_Click(); }); });
+    connect(Previous, &QPushButton::clicked, this, [this] { Guarded([this] { Previous_Click(); }); });
+    connect(Search, &QPushButton::clicked, this, [this] { Guarded([this] { Search_Click(); }); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { Guarded([this] { Cancel_Click(); }); });
+    connect(Record, &QComboBox::activated, this,
+            [this](int index) { Guarded([this, index] { Record_Click(index); }); });
+}
+
+void RecordWindow::FinishFrame() {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool RecordWindow::LoadRecords(const std::string& path) {
+    SessionState& s = Session();
+    try {
+        s.FileType = static_cast<int>(MaDbase.ReadFile(path));
+        // The windows read no computed value before Save, which recalculates the whole book:
+        // recalculating the per-line totals after every typed cell would only cost time.
+        MaDbase.SetAutoRecalc(false);
+    } catch (const std::exception& e) {
+        Tell(std::string("The records could not be read - ") + e.what(), "File Error",
+             Buttons::OK, Icon::Critical);
+        return false;
+    }
+    int count = 0;
+    if (!ReadCount(MaDbase, block_, count)) {
+        Tell("The records of " + path + " could not be read - their count (" +
+                 MaDbase.CellEntry(block_.sheet, block_.countRow, block_.countCol) +
+                 ") is not a number of records",
+             "File Error", Buttons::OK, Icon::Critical);
+        return false;
+    }
+    s.LastRow = count + kFirstRecordRow - 1;
+    s.CurrentRow = kFirstRecordRow;
+    return true;
+}
+
+bool RecordWindow::WriteRecords(const std::string& path) {
+    try {
+        MaDbase.Recalc();
+        SetBusyProgress(100);
+        MaDbase.WriteFile(path, FileType::Workbook);
+        return true;
+    } catch (const std::exception& e) {
+        Tell(std::string("The records were not saved - ") + e.what() +
+                 "\nThe file is as it was before Save.",
+             "File Error", Buttons::OK, Icon::Critical);
+        return false;
+    }
+}
+
+std::string RecordWindow::Entry(int row, int col) const {
+    return MaDbase.CellEntry(block_.sheet, row, col);
+}
+
+std::string RecordWindow::Text(int row, int col) const {
+    return MaDbase.CellText(block_.sheet, row, col);
+}
+
+std::string RecordWindow::Joined(int row, const char* separator) const {
+    return Text(row, block_.codeCol) + separator + Text(row, block_.descCol);
+}
+
+void RecordWindow::FillRecordList(const std::function<std::string(int row)>& entry) {
+    const QString text = Record->currentText();
+    QStringList entries;
+    for (int row = kFirstRecordRow; row <= Session().LastRow; ++row) entries << Q(entry(row));
+    Record->clear();
+    Record->addItems(entries);
+    Record->setCurrentIndex(-1);
+    Record->setEditText(text);
+}
+
+void RecordWindow::SetRecordText(const std::string& text) { Record->setEditText(Q(text)); }
+
+void RecordWindow::ShowPosition() {
+    const SessionState& s = Session();
+    const int count = s.LastRow - kFirstRecordRow + 1;
+    Label6->setText(count <= 0 ? QString("Record 0 of 0")
+                               : QString("Record %1 of %2")
+                                     .arg(s.CurrentRow - kFirstRecordRow + 1)
+                                     .arg(count));
+}
+
+int RecordWindow::FindRecord(const std::string& code) const {
+    for (int row = kFirstRecordRow; row <= Session().LastRow; ++row)
+        if (Entry(row, block_.codeCol) == code) return row;
+    return 0;
+}
+
+void RecordWindow::WriteCount() {
+    MaDbase.SetCellText(block_.sheet, block_.countRow, block_.countCol,
+                        std::to_string(Session().LastRow - kFirstRecordRow + 1));
+}
+
+bool RecordWindow::RoomForRecord() {
+    if (Session().LastRow < kLastSheetRow) return true;
+    Tell("There is no room for another record - the sheet is full", "Record Limit");
+    return false;
+}
+
+int RecordWindow::Tell(const std::string& text, const std::string& title, Buttons buttons,
+                       Icon icon, int defaultButton) {
+    const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+// ---- Navigation ----------------------------------------------------------------------------
+
+void RecordWindow::NextRec_Click() {
+    SessionState& s = Session();
+    if (s.CurrentRow < s.LastRow) ++s.CurrentRow;
+    ShowRecordText(s.CurrentRow);
+    DisplayRecord();
+    Record->setFocus();
+}
+
+void RecordWindow::Previous_Click() {
+    SessionState& s = Session();
+    if (s.CurrentRow > kFirstRecordRow) --s.CurrentRow;
+    ShowRecordText(s.CurrentRow);
+    DisplayRecord();
+    Record->setFocus();
+}
+
+void RecordWindow::Search_Click() {
+    SessionState& s = Session();
+    const std::string answer =
+        TheDialogs().Input(block_.searchPrompt, "Record Search", "").value_or("");
+    s.Answer = answer;
+    if (!answer.empty()) {
+        if (const int row = FindRecord(answer)) {
+            s.CurrentRow = row;
+            ShowRecordText(row);
+        } else {
+            Tell(block_.notFoundWord + answer + " not found", "Record Search Error");
+        }
+    }
+    DisplayRecord();
+    Record->setFocus();
+}
+
+void RecordWindow::Record_Click(int index) {
+    SessionState& s = Session();
+    if (index < 0 || kFirstRecordRow + index > s.LastRow) return;
+    // A choice in the list drops an addition or an edit in progress.
+    if (s.StatusWord == "NewRecord") s.StatusWord.clear();
+    s.CurrentRow = kFirstRecordRow + index;
+    DisplayRecord();
+}
+
+void RecordWindow::Cancel_Click() { reject(); }
+
+void RecordWindow::reject() {
+    if (Session().StatusWord == "NewRecord") Session().StatusWord.clear();
+    QDialog::reject();
+}
+
+// ---- Handlers and focus --------------------------------------------------------------------
+
+void RecordWindow::Guarded(const std::function<void()>& handler) {
+    ++handling_;
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        Tell("There is not enough memory to complete the operation", windowTitle().toStdString(),
+             Buttons::OK, Icon::Critical);
+    } catch (const std::exception& e) {
+        Tell(e.what(), windowTitle().toStdString(), Buttons::OK, Icon::Critical);
+    }
+    --handling_;
+}
+
+void RecordWindow::WatchLostFocus(QWidget* box, int index) {
+    watched_[box] = index;
+    box->installEventFilter(this);
+}
+
+void RecordWindow::Text1_LostFocus(int) {}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && handling_ == 0) {
+        // Opening a drop-down or switching to another window is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const auto it = watched_.find(watched);
+        if (it != watched_.end() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason && isVisible()) {
+            const int index = it->second;
+            Guarded([this, index] { Text1_LostFocus(index); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,136 @@
+#pragma once
+// RecordWindow: what the record windows (nominal records, journals, composites, vehicle
+// schedule records) share. Each works on its own hidden copy of madbase.vts; the cursor is
+// the session's CurrentRow and LastRow (records from row 5, LastRow = count + 4); the
+// Record drop-down holds one entry per record, entry i being row i + 5; NextRec, Previous
+// and Search move the cursor. Nothing reaches the file before Save, which writes the whole
+// book once; Cancel and the close box write nothing.
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace corvanel {
+
+// Where a window's records live in its book.
+struct RecordBlock {
+    int sheet = 2;
+    int countRow = 1, countCol = 19;  // the cell holding the number of records (S1)
+    int codeCol = 5, descCol = 6;
+    std::string searchPrompt = "Enter nominal code";
+    std::string notFoundWord = "Nominal code ";  // "<word><answer> not found"
+};
+
+// Writes what the user typed: a number only when the number reads back as the very same
+// text ("123", not "1e3" or "12.50"), otherwise text, and never a formula. So a code or a
+// description keeps its exact text, and a pasted "=..." cannot run as a formula.
+void WriteTyped(Book& book, int sheet, int row, int col, const std::string& text);
+// A code: always text when it begins with "0", so that its zeros stay; else as typed.
+void WriteCode(Book& book, int sheet, int row, int col, const std::string& code);
+// Blanks off both ends.
+std::string Trimmed(const std::string& text);
+
+// BeginBusy for the scope's life; EndBusy also when a failure leaves it.
+class BusyScope {
+public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+class RecordWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kFirstRecordRow = 5;
+    static constexpr int kLastSheetRow = 16384;
+
+    // Shows the record in CurrentRow and sets the buttons for browsing.
+    virtual void DisplayRecord() = 0;
+
+    Book MaDbase;  // the window's own copy of madbase.vts
+
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* Record = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* NextRec = nullptr;
+    QPushButton* Previous = nullptr;
+    QPushButton* Search = nullptr;
+    QPushButton* Save = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    // Cancel and the close box: the window closes without writing; an addition ends.
+    void reject() override;
+
+protected:
+    RecordWindow(RecordBlock block, QWidget* parent);
+
+    // Reads the file into MaDbase, LastRow := count + 4, CurrentRow := 5. False, after a
+    // message naming the file, when it cannot be read or its count is no number of records.
+    bool LoadRecords(const std::string& path);
+    // Recalculates and writes MaDbase over path in one atomic write. False, after a
+    // message naming the file, when the write failed; the file is then as it was.
+    bool WriteRecords(const std::string& path);
+
+    // Cells of the block's sheet.
+    std::string Entry(int row, int col) const;
+    std::string Text(int row, int col) const;
+    // code & separator & description of a row.
+    std::string Joined(int row, const char* separator) const;
+
+    // The Record list, one entry per row 5 to LastRow.
+    void FillRecordList(const std::function<std::string(int row)>& entry);
+    void FillRecordList() { FillRecordList([this](int row) { return Joined(row, "-"); }); }
+    void SetRecordText(const std::string& text);
+    void ShowRecordText(int row) { SetRecordText(Joined(row, " - ")); }
+    // Label6: "Record n of m", "Record 0 of 0" without records.
+    void ShowPosition();
+    // The first row from 5 to LastRow whose code entry equals code exactly; 0 when none.
+    int FindRecord(const std::string& code) const;
+    // The count cell := LastRow - 4, as text.
+    void WriteCount();
+    // Whether one more record fits on the sheet; says so when it does not.
+    bool RoomForRecord();
+
+    // A message box whose answer goes to Answer.
+    int Tell(const std::string& text, const std::string& title, Buttons buttons = Buttons::OK,
+             Icon icon = Icon::Exclamation, int defaultButton = 1);
+
+    // Handlers shared by the windows.
+    void NextRec_Click();
+    void Previous_Click();
+    void Search_Click();
+    void Record_Click(int index);
+    void Cancel_Click();
+
+    // Runs a handler so that no exception leaves it (it is shown instead) and the focus
+    // changes it makes are not taken for the user leaving a box.
+    void Guarded(const std::function<void()>& handler);
+
+    // LostFocus of a text box: a watched box reports Text1_LostFocus(index) when the user
+    // leaves it.
+    void WatchLostFocus(QWidget* box, int index);
+    virtual void Text1_LostFocus(int index);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Fixed dialog border, no minimise or maximise box, sized to its contents, centred.
+    void FinishFrame();
+
+    const RecordBlock& Block() const { return block_; }
+
+private:
+    RecordBlock block_;
+    std::map<QObject*, int> watched_;
+    int handling_ = 0;
+};
+
+}  // namespace corvanel

@@ -1,0 +1,207 @@
+#include "session/code_picker.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/dialogs.h"
+#include "platform/value.h"
+#include "session/picker_lists.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kLineSheet = 2, kScheduleSheet = 3;
+constexpr int kCompositeSheet = 1, kCompositeCountRow = 1, kCompositeCountCol = 35;
+constexpr int kCompositeCodeCol = 27, kCompositeTextCol = 28;
+constexpr int kSheetRows = 16384;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A code cell in its plain shortest form: 1895, not " 1895" or "1895.00".
+std::string CodeText(double code) { return NumberToText(code); }
+
+// The description of a line: its column A (or the row above's, when empty), a blank and its
+// column B. Rows above 1 have no line above them.
+std::string LineText(const Book& b, int sheet, int row) {
+    std::string first = b.CellText(sheet, row, 1);
+    if (first.empty() && row > 1) first = b.CellText(sheet, row - 1, 1);
+    return first + " " + b.CellText(sheet, row, 2);
+}
+
+// The title of the section a line belongs to: column A of the row the line names.
+std::string SectionTitle(const Book& b, int sheet, double sectionRow) {
+    if (sectionRow < 1 || sectionRow > kSheetRows) return {};
+    return b.CellText(sheet, static_cast<int>(sectionRow), 1);
+}
+
+int TwipsToPixels(int twips, const QScreen* screen) {
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+}
+
+}  // namespace
+
+SelCode::SelCode(QWidget* parent) : QDialog(parent) {
+    setObjectName("SelCode");
+    setWindowTitle("Select MA Code");
+    Label1 = new QLabel("Select Code:", this);
+    Label1->setObjectName("Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    List1 = new QListWidget(this);
+    List1->setObjectName("List1");
+    List2 = new QListWidget(this);
+    List2->setObjectName("List2");
+    List2->hide();
+    List3 = new QListWidget(this);
+    List3->setObjectName("List3");
+    List3->hide();
+    AddCode = new QPushButton("<< Add", this);
+    AddCode->setObjectName("AddCode");
+    Command1 = new QPushButton("Cancel", this);
+    Command1->setObjectName("Command1");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    grid->addWidget(List1, 1, 0, 1, 2);
+    grid->addWidget(AddCode, 2, 0);
+    grid->addWidget(Command1, 2, 1);
+
+    SetPickerFrame(*this, 6135, 5235);
+    Place(3960, 1995);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    connect(AddCode, &QPushButton::clicked, this, [this] { AddCode_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Load();
+}
+
+void SelCode::Place(int leftTwips, int topTwips) {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    move(origin + QPoint(TwipsToPixels(leftTwips, screen), TwipsToPixels(topTwips, screen)));
+}
+
+void SelCode::Load() {
+    const SessionState& s = Session();
+    // The site holds both workbooks while it is open; should one be unreadable all the same,
+    // the list stays empty and says why, and the user can only cancel.
+    try {
+        MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+        if (s.FormMode == "SHCode") {
+            setWindowTitle("Select SH Code");
+            LoadShCodes(s.SubMode == "VehSched");
+        } else if (s.FormMode == "BMCode") {
+            setWindowTitle("Select BM Composite Code");
+            MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
+            LoadBmCodes();
+        } else {
+            LoadMaCodes();
+        }
+    } catch (const std::exception& e) {
+        List1->clear();
+        List2->clear();
+        List3->clear();
+        Session().Answer = std::to_string(TheDialogs().Msg(
+            std::string("The codes could not be read - ") + e.what(), "File Error", Buttons::OK,
+            Icon::Critical));
+    }
+}
+
+void SelCode::AddEntry(const std::string& shown, const std::string& code,
+                       const std::string& text) {
+    List1->addItem(Q(shown));
+    List2->addItem(Q(code));
+    List3->addItem(Q(text));
+}
+
+// Marker texts compare exactly: "hidden" is not "Hidden".
+void SelCode::LoadMaCodes() {
+    const Book& b = MaHead;
+    for (int row = 5; row <= 3160; ++row) {
+        if (b.CellText(kLineSheet, row, 4) == "Hidden" || b.CellText(kLineSheet, row, 5) == "Not Used")
+            continue;
+        const double code = b.CellNumber(kLineSheet, row, 3);
+        if (code == 0) continue;
+        const std::string title = SectionTitle(b, kLineSheet, b.CellNumber(kLineSheet, row, 8));
+        const std::string text = LineText(b, kLineSheet, row);
+        AddEntry(CodeText(code) + " - " + title + " - " + text, CodeText(code), text);
+    }
+}
+
+// Sections 1 to 120, or only the vehicle schedule sections 64 to 84. No "Hidden" test here.
+void SelCode::LoadShCodes(bool vehicleSchedules) {
+    const Book& b = MaHead;
+    const int first = vehicleSchedules ? 1895 : 5, last = vehicleSchedules ? 2519 : 3600;
+    for (int row = first; row <= last; ++row) {
+        if (b.CellText(kScheduleSheet, row, 5) == "Not Used") continue;
+        const double code = b.CellNumber(kScheduleSheet, row, 3);
+        if (code == 0) continue;
+        const std::string title =
+            SectionTitle(b, kScheduleSheet, b.CellNumber(kScheduleSheet, row, 6));
+        const std::string text = LineText(b, kScheduleSheet, row);
+        AddEntry(CodeText(code) + " - " + title + " - " + text, CodeText(code), text);
+    }
+}
+
+// Every composite, unfiltered; codes keep their text exactly (leading zeros included).
+void SelCode::LoadBmCodes() {
+    const Book& b = MaDbase;
+    const double count = b.CellNumber(kCompositeSheet, kCompositeCountRow, kCompositeCountCol);
+    const int last = count < 0 ? 4 : static_cast<int>(std::min<double>(count + 4, kSheetRows));
+    for (int row = 5; row <= last; ++row) {
+        const std::string code = b.CellText(kCompositeSheet, row, kCompositeCodeCol);
+        const std::string text = b.CellText(kCompositeSheet, row, kCompositeTextCol);
+        AddEntry(code + " - " + text, code, text);
+    }
+}
+
+void SelCode::List1_Click() {
+    const int row = List1->currentRow();
+    List2->setCurrentRow(row);
+    List3->setCurrentRow(row);
+}
+
+void SelCode::List1_DblClick() {
+    List1_Click();
+    AddCode_Click();
+}
+
+// Nothing is checked: with no entry selected the code and text handed back are empty.
+void SelCode::AddCode_Click() {
+    SessionState& s = Session();
+    const int row = List1->currentRow();
+    const bool chosen = row >= 0 && row < List1->count();
+    s.PickedCode = chosen ? List2->item(row)->text().toStdString() : std::string();
+    if (!chosen) {
+        s.PickedCodeText.clear();
+    } else if (s.SubMode == "VehSched") {
+        // The shown entry after its "code - ": the section title and the description.
+        s.PickedCodeText = List1->item(row)->text().mid(7, 100).toStdString();
+    } else {
+        s.PickedCodeText = List3->item(row)->text().toStdString();
+    }
+    accept();
+}
+
+void SelCode::Command1_Click() {
+    Session().FormMode = "Abort";
+    QDialog::reject();
+}
+
+// Without this the caller would find no cancel word and take the previous pick again.
+void SelCode::reject() { Command1_Click(); }
+
+}  // namespace corvanel

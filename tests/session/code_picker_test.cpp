@@ -1,0 +1,252 @@
+// The code picker: what each mode offers (and leaves out), what a pick hands back, and the
+// cancel word.
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "session/code_picker.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+
+namespace corvanel {
+namespace {
+
+using test::Click;
+using test::TextOf;
+
+std::vector<std::string> Items(const QListWidget& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i) out.push_back(list.item(i)->text().toStdString());
+    return out;
+}
+
+// A site folder whose headings hold our own lines only (the template's would drown them),
+// and whose madbase.vts holds only composites.
+class CodePickerTest : public ::testing::Test {
+protected:
+    CodePickerTest() {
+        ResetSession();
+        site = folder.path().toStdString() + "/";
+        Session().SiteFolder = site;
+        Book b;
+        b.NewBook();
+        b.WriteFile(site + "madbase.vts", FileType::Workbook);
+    }
+
+    struct Line {
+        int row;
+        const char* text;
+        const char* second;
+        double code;
+        const char* flag;    // column D
+        const char* used;    // column E
+        int section;         // column H (MA) or F (SH)
+    };
+
+    void WriteHeadings(const std::vector<Line>& maLines, const std::vector<Line>& shLines) {
+        Book b;
+        b.NewBook();
+        b.SetSheetCount(3);
+        for (const Line& l : maLines) Put(b, 2, l, 8);
+        for (const Line& l : shLines) Put(b, 3, l, 6);
+        b.WriteFile(site + "mahead.vts", FileType::Workbook);
+    }
+
+    void WriteComposites(const std::string& count, const std::vector<std::pair<std::string, std::string>>& c) {
+        test::WithBook(site + "madbase.vts", [&](Book& b) {
+            b.SetCellText(1, 1, 35, count);
+            int row = 5;
+            for (const auto& [code, text] : c) {
+                b.SetCellText(1, row, 27, code);
+                b.SetCellText(1, row++, 28, text);
+            }
+        });
+    }
+
+    static void Put(Book& b, int sheet, const Line& l, int sectionCol) {
+        if (*l.text) b.SetCellText(sheet, l.row, 1, l.text);
+        if (*l.second) b.SetCellText(sheet, l.row, 2, l.second);
+        if (l.code) b.SetCellNumber(sheet, l.row, 3, l.code);
+        if (*l.flag) b.SetCellText(sheet, l.row, 4, l.flag);
+        if (*l.used) b.SetCellText(sheet, l.row, 5, l.used);
+        if (l.section) b.SetCellNumber(sheet, l.row, sectionCol, l.section);
+    }
+
+    QTemporaryDir folder;
+    test::ScriptedDialogs dialogs;
+    std::string site;
+};
+
+TEST_F(CodePickerTest, MaModeOffersUsableLinesWithSectionAndDescription) {
+    WriteHeadings(
+        {
+            {4, "ADMINISTRATION", "", 0, "", "", 4},
+            {5, "SALARIES", "", 5, "", "", 4},
+            {6, "TOTAL", "", 6, "Hidden", "", 4},          // hidden
+            {7, "UNUSED", "", 7, "", "Not Used", 4},       // not used
+            {8, "NO CODE", "", 0, "", "", 4},              // code 0
+            {9, "RENT", "SALES", 9, "hidden", "not used", 4},  // other case: offered
+            {10, "", "CONTINUED", 10, "Space", "", 4},     // text from the row above
+            {3160, "LAST", "", 3160, "", "", 0},           // no section row
+            {3161, "BEYOND", "", 3161, "", "", 4},
+        },
+        {});
+    Session().FormMode = "";
+    SelCode w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Select MA Code");
+    EXPECT_EQ(Items(*w.List1), (std::vector<std::string>{
+                                   "5 - ADMINISTRATION - SALARIES ",
+                                   "9 - ADMINISTRATION - RENT SALES",
+                                   "10 - ADMINISTRATION - RENT CONTINUED",
+                                   "3160 -  - LAST ",
+                               }));
+    EXPECT_EQ(Items(*w.List2), (std::vector<std::string>{"5", "9", "10", "3160"}));
+    EXPECT_EQ(Items(*w.List3),
+              (std::vector<std::string>{"SALARIES ", "RENT SALES", "RENT CONTINUED", "LAST "}));
+}
+
+TEST_F(CodePickerTest, ShModeSkipsNotUsedButNotHidden) {
+    const std::vector<Line> sh = {
+        {3, "NEW STOCK", "", 0, "", "Used", 3},
+        {5, "BROUGHT FORWARD", "", 5, "Hidden", "Used", 3},
+        {6, "ADDITIONS", "", 6, "", "Not Used", 3},
+        {3600, "LAST", "", 3600, "", "", 3},
+        {3601, "ANALYSIS", "", 3601, "", "", 3},
+    };
+    WriteHeadings({}, sh);
+    Session().FormMode = "SHCode";
+    SelCode w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Select SH Code");
+    EXPECT_EQ(Items(*w.List1), (std::vector<std::string>{"5 - NEW STOCK - BROUGHT FORWARD ",
+                                                         "3600 - NEW STOCK - LAST "}));
+}
+
+TEST_F(CodePickerTest, VehicleScheduleModeScansOnlyItsSectionsAndHandsBackTheTitle) {
+    WriteHeadings({}, {
+                          {5, "ELSEWHERE", "", 5, "", "", 0},
+                          {1894, "NEW CAR STOCK", "", 0, "", "Used", 1894},
+                          {1895, "DEMONSTRATORS", "", 1895, "", "Used", 1894},
+                          {2519, "LAST VEHICLE LINE", "", 2519, "", "Used", 1894},
+                          {2520, "OUTSIDE", "", 2520, "", "Used", 1894},
+                      });
+    SessionState& s = Session();
+    s.FormMode = "SHCode";
+    s.SubMode = "VehSched";
+    SelCode w;
+    ASSERT_EQ(Items(*w.List2), (std::vector<std::string>{"1895", "2519"}));
+    w.List1->setCurrentRow(0);
+    Click(w, "AddCode");
+    EXPECT_EQ(s.PickedCode, "1895");
+    EXPECT_EQ(s.PickedCodeText, "NEW CAR STOCK - DEMONSTRATORS ");
+    EXPECT_EQ(s.FormMode, "SHCode");  // the caller clears it
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(CodePickerTest, VehicleScheduleTextIsCutAtOneHundredCharacters) {
+    const std::string longText(150, 'X');
+    WriteHeadings({}, {{1894, "T", "", 0, "", "", 1894},
+                       {1895, longText.c_str(), "", 1895, "", "", 1894}});
+    Session().FormMode = "SHCode";
+    Session().SubMode = "VehSched";
+    SelCode w;
+    w.List1->setCurrentRow(0);
+    Click(w, "AddCode");
+    EXPECT_EQ(Session().PickedCodeText, "T - " + std::string(96, 'X'));
+}
+
+TEST_F(CodePickerTest, BmModeListsTheCountedCompositesWithTheirTextAsStored) {
+    struct Case {
+        const char* count;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {"0", {}},
+        {"2", {"007", "ABC"}},
+        {"3", {"007", "ABC", "12"}},
+    };
+    WriteHeadings({}, {});
+    for (const Case& c : cases) {
+        WriteComposites(c.count, {{"007", "SEVEN"}, {"ABC", "LETTERS"}, {"12", "TWELVE"}, {"99", "PAST THE COUNT"}});
+        Session().FormMode = "BMCode";
+        SelCode w;
+        EXPECT_EQ(w.windowTitle().toStdString(), "Select BM Composite Code");
+        EXPECT_EQ(Items(*w.List2), c.codes) << "AI1 " << c.count;
+    }
+    Session().FormMode = "BMCode";
+    SelCode w;
+    EXPECT_EQ(Items(*w.List1).front(), "007 - SEVEN");
+    w.List1->setCurrentRow(0);
+    Click(w, "AddCode");
+    EXPECT_EQ(Session().PickedCode, "007");
+    EXPECT_EQ(Session().PickedCodeText, "SEVEN");
+}
+
+TEST_F(CodePickerTest, DoubleClickPicksAsAddDoes) {
+    WriteHeadings({{4, "ADMIN", "", 0, "", "", 4}, {5, "SALARIES", "", 5, "", "", 4},
+                   {6, "PENSIONS", "", 6, "", "", 4}},
+                  {});
+    SelCode w;
+    w.List1->setCurrentRow(1);
+    emit w.List1->itemDoubleClicked(w.List1->item(1));
+    EXPECT_EQ(Session().PickedCode, "6");
+    EXPECT_EQ(Session().PickedCodeText, "PENSIONS ");
+    EXPECT_EQ(w.List2->currentRow(), 1);
+    EXPECT_EQ(w.List3->currentRow(), 1);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(CodePickerTest, AddWithNothingSelectedHandsBackEmptyCode) {
+    WriteHeadings({{5, "SALARIES", "", 5, "", "", 0}}, {});
+    Session().PickedCode = "old";
+    Session().PickedCodeText = "old text";
+    SelCode w;
+    Click(w, "AddCode");
+    EXPECT_EQ(Session().PickedCode, "");
+    EXPECT_EQ(Session().PickedCodeText, "");
+}
+
+TEST_F(CodePickerTest, CancelAndCloseBoxAbortAndKeepThePreviousPick) {
+    WriteHeadings({{5, "SALARIES", "", 5, "", "", 0}}, {});
+    for (bool closeBox : {false, true}) {
+        SessionState& s = Session();
+        s.FormMode = "";
+        s.PickedCode = "42";
+        s.PickedCodeText = "EARLIER";
+        SelCode w;
+        w.List1->setCurrentRow(0);
+        if (closeBox) w.reject();
+        else Click(w, "Command1");
+        EXPECT_EQ(s.FormMode, "Abort") << (closeBox ? "close box" : "Cancel");
+        EXPECT_EQ(s.PickedCode, "42");
+        EXPECT_EQ(s.PickedCodeText, "EARLIER");
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(CodePickerTest, UnreadableHeadingsSayWhyAndOfferNothing) {
+    std::filesystem::remove(site + "mahead.vts");
+    dialogs.ExpectMessageContaining({"mahead.vts", "File Error", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    SelCode w;
+    EXPECT_EQ(w.List1->count(), 0);
+}
+
+TEST_F(CodePickerTest, ControlsAndCaptions) {
+    WriteHeadings({}, {});
+    SelCode w;
+    EXPECT_EQ(TextOf(w, "Label1"), "Select Code:");
+    EXPECT_EQ(TextOf(w, "AddCode"), "<< Add");
+    EXPECT_EQ(TextOf(w, "Command1"), "Cancel");
+    EXPECT_FALSE(w.List2->isVisibleTo(&w));
+    EXPECT_FALSE(w.List3->isVisibleTo(&w));
+}
+
+}  // namespace
+}  // namespace corvanel
