@@ -92,6 +92,10 @@ private:
     void mnuExit_Click();
     void mnuVavuVovo_Click();
     void mnuAbout_Click();
+    void mnuImportDatabase_Click();
+    void mnuMapAmend_Click();
+    void mnuMapNewDept_Click();
+    void mnuMapVersion_Click();
 
     std::map<std::string, QAction*> items_;
     std::map<std::string, QAction*> buttons_;

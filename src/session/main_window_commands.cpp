@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "mapping/mapping_commands.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
@@ -37,6 +38,10 @@ void Corvanel::ConnectCommands() {
         {"mnuExit", &Corvanel::mnuExit_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
+        {"mnuImportDatabase", &Corvanel::mnuImportDatabase_Click},
+        {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
+        {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
+        {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
     };
 }
 
@@ -76,6 +81,13 @@ void Corvanel::mnuUserName_Click() {
 }
 
 void Corvanel::mnuExit_Click() { EndProgram(0); }
+
+// ---- Mapping (the commands live with the mapping subsystem) ------------------------------
+
+void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase, Temp); }
+void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
+void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
+void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
 
 // ---- Help --------------------------------------------------------------------------------
 
