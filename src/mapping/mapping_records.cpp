@@ -102,11 +102,6 @@ std::string FirstChars(std::string_view text, int n) {
     return std::string(text.substr(0, end));
 }
 
-std::string BareFileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void LastMonthEndByCode::Take(Book& db) {
     byCode_.clear();
     const int last = std::min(db.LastRow(kRecordsSheet), kLastRow);

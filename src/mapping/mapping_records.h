@@ -72,9 +72,6 @@ void Reload(Book& book, const std::string& path);
 // The first n characters of a UTF-8 text.
 std::string FirstChars(std::string_view text, int n);
 
-// The text of a file's name without its folder ("/a/b/map.vts" -> "map.vts").
-std::string BareFileName(const std::string& path);
-
 // Keeps each record's last month-end balance (column P) with its code while the records are
 // replaced, so that the month movement of the next generation stays right for every code
 // that is still mapped.

@@ -21,10 +21,10 @@ const MessageSpec kDeptUpdated{"Database successfully updated!", "Import Mapping
 class AmendTest : public MappingTest {
 protected:
     MappingOutcome Amend(const std::string& path) {
-        return MappingAmend(maParam, maDbase, temp).AmendFile(path, mapping::BareFileName(path));
+        return MappingAmend(maParam, maDbase, temp).AmendFile(path, std::filesystem::path(path).filename().string());
     }
     MappingOutcome AddDepartments(const std::string& path) {
-        return MappingAmend(maParam, maDbase, temp).AddDepartments(path, mapping::BareFileName(path));
+        return MappingAmend(maParam, maDbase, temp).AddDepartments(path, std::filesystem::path(path).filename().string());
     }
     // Balance and journal of a record row (columns J and K), as the amendments must keep them.
     std::string Balances(int row) const {

@@ -3,6 +3,7 @@
 // the questions about missing departments, and failures that leave the files as they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -21,7 +22,7 @@ const MessageSpec kImported{"Database successfully imported!", "Import Database"
 class ImportTest : public MappingTest {
 protected:
     MappingOutcome Import(const std::string& path) {
-        return MappingImport(maParam, maDbase, temp).ImportFile(path, mapping::BareFileName(path));
+        return MappingImport(maParam, maDbase, temp).ImportFile(path, std::filesystem::path(path).filename().string());
     }
     // Formulas of columns L and M of a record row of madbase.vts on disk.
     std::string Formulas(int row) const {
