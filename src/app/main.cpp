@@ -1,19 +1,12 @@
 // The application: the logon window first; what follows a successful logon is one call.
 #include <QApplication>
 
-#include <iostream>
-
 #include "session/logon.h"
-#include "session/program_end.h"
-#include "session/session_state.h"
+#include "session/windows.h"
 
 namespace {
 
-void AfterLogon() {
-    std::cout << "Logon succeeded: " << corvanel::Session().UserDisplayName
-              << "; company selection is not built yet." << std::endl;
-    corvanel::EndProgram(0);
-}
+void AfterLogon() { corvanel::OpenCompanySelection(); }
 
 }  // namespace
 

@@ -31,7 +31,8 @@ enum class TextSeparator { Tab, Detect };
 // that spells a number becomes a number, except one that starts with 0 followed by a digit
 // ("0123"), which stays text so that codes keep their zeros. Fields starting with "=" stay
 // text: outside input is never evaluated. A UTF-8 byte-order mark is skipped; bytes that
-// are not UTF-8 are read as Windows-1252 (Latin-1). One sheet, "Sheet1".
+// are not UTF-8 are read as Windows-1252 (Latin-1); UTF-16 is read by its byte-order mark.
+// One sheet, "Sheet1".
 void ReadText(const std::string& path, BookData& out,
               TextSeparator separator = TextSeparator::Tab);
 

@@ -89,6 +89,7 @@ private:
     // main_window_commands.cpp: one handler per menu item and toolbar button.
     void mnuSiteID_Click();
     void mnuUserName_Click();
+    void mnuUtilPass_Click();
     void mnuExit_Click();
     void mnuVavuVovo_Click();
     void mnuAbout_Click();

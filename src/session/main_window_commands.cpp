@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
+#include "session/password_change.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
@@ -35,6 +36,7 @@ void Corvanel::ConnectCommands() {
     itemHandlers_ = {
         {"mnuSiteID", &Corvanel::mnuSiteID_Click},
         {"mnuUserName", &Corvanel::mnuUserName_Click},
+        {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
         {"mnuExit", &Corvanel::mnuExit_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
@@ -81,6 +83,8 @@ void Corvanel::mnuUserName_Click() {
 }
 
 void Corvanel::mnuExit_Click() { EndProgram(0); }
+
+void Corvanel::mnuUtilPass_Click() { ShowNewPass(this); }
 
 // ---- Mapping (the commands live with the mapping subsystem) ------------------------------
 

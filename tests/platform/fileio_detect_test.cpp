@@ -22,6 +22,7 @@ TEST(FileioDetect, ReadFileRecognisesEachKindByContent) {
     source.WriteFile(dir.File("excel.vts"), FileType::Excel);
     source.WriteFile(dir.File("text.xlsx"), FileType::Text);
     WriteBytes(dir.File("noname"), "code\tamount\n0100\t12.5\n");
+    WriteBytes(dir.File("unicode.xls"), std::string("\xFF\xFE" "c\0\n\0" "0\0" "1\0", 10));
 
     struct Case { std::string file; FileType kind; std::string a1, a2, a3; bool formula; };
     const Case cases[] = {
@@ -29,6 +30,7 @@ TEST(FileioDetect, ReadFileRecognisesEachKindByContent) {
         {"excel.vts", FileType::Excel, "1200", "0456", "2400", true},
         {"text.xlsx", FileType::Text, "1200", "0456", "2400", false},
         {"noname", FileType::Text, "code", "0100", "", false},
+        {"unicode.xls", FileType::Text, "c", "01", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

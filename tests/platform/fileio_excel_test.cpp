@@ -8,6 +8,7 @@
 
 #include "fileio_test_util.h"
 #include "fileio_xls_fixture.h"
+#include "platform/book.h"
 #include "platform/fileio.h"
 #include "platform/fileio/fileio_internal.h"
 
@@ -241,23 +242,119 @@ TEST(FileioExcel, OdsIsRead) {
     EXPECT_EQ(g->value.number, 13.5);
 }
 
+// A hand-made .xlsx with the given sheet XML, as other programs write them.
+void WriteMinimalXlsx(const std::string& path, const std::string& sheetData) {
+    WriteZip(path, {
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "</Relationships>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "</Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<sheetData>" + sheetData + "</sheetData></worksheet>"},
+    });
+}
+
+TEST(FileioExcel, SharedFormulasInlineStringsAndMissingResults) {
+    TempDir dir;
+    const std::string path = dir.File("shared.xlsx");
+    WriteMinimalXlsx(path,
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1*2</f><v>2</v></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>inline</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>4</v></c>"
+        "<c t=\"inlineStr\"><is><r><t>Sales &amp; </t></r><r><t xml:space=\"preserve\">Parts &#163;</t></r></is></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/></c>"
+        "<c r=\"C3\"><f>NOSUCHFUNCTION(</f><v>9</v></c></row>");
+    BookData d;
+    bool needsRecalc = false;
+    fileio::ReadExcel(path, d, &needsRecalc);
+    EXPECT_TRUE(needsRecalc);  // B3 came without a result
+    BookNames names(d);
+    const std::pair<int, const char*> shared[] = {{1, "A1*2"}, {2, "A2*2"}, {3, "A3*2"}};
+    for (const auto& [row, text] : shared) {
+        const Cell* c = At(d, 1, row, 2);
+        ASSERT_TRUE(c && c->IsFormula()) << row;
+        EXPECT_EQ(formula::ToText(*c->formula, {1, row, 2}, names), text);
+    }
+    EXPECT_EQ(At(d, 1, 2, 2)->value.number, 4);
+    EXPECT_TRUE(At(d, 1, 3, 2)->value.IsEmpty());
+    ASSERT_NE(At(d, 1, 1, 3), nullptr);
+    EXPECT_EQ(At(d, 1, 1, 3)->value.text, "inline");
+    ASSERT_NE(At(d, 1, 2, 3), nullptr);  // a cell without an address follows the one before
+    EXPECT_EQ(At(d, 1, 2, 3)->value.text, "Sales & Parts \xC2\xA3");
+    // A formula our engine cannot read keeps the result the file stored.
+    const Cell* unreadable = At(d, 1, 3, 3);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_FALSE(unreadable->IsFormula());
+    EXPECT_EQ(unreadable->value.number, 9);
+
+    // Through the book, the missing result is calculated at once.
+    Book book;
+    EXPECT_EQ(book.ReadFile(path), FileType::Excel);
+    EXPECT_EQ(book.CellNumber(1, 3, 2), 6);
+    EXPECT_EQ(book.CellNumber(1, 2, 2), 4);
+}
+
+TEST(FileioExcel, ValuesBeyondTheSheetAreRefusedNotDropped) {
+    TempDir dir;
+    const std::string path = dir.File("big.xlsx");
+    WriteMinimalXlsx(path, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"20000\"><c r=\"A20000\"><v>5</v></c></row>");
+    BookData d;
+    try {
+        fileio::ReadExcel(path, d);
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("beyond row 16384"), std::string::npos) << e.what();
+    }
+    WriteMinimalXlsx(path, "<row r=\"1\"><c r=\"IW1\"><v>1</v></c></row>");
+    EXPECT_THROW(fileio::ReadExcel(path, d), std::runtime_error);
+}
+
+// The package of `good` with one part cut to a fraction of its length.
+void WriteWithPartCut(const std::string& good, const std::string& path, const char* part, double keep) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    int err = 0;
+    zip_t* za = zip_open(good.c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(za, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        std::string name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+        entries.push_back({name, ZipEntry(good, name.c_str())});
+        if (name == part) entries.back().second.resize(static_cast<std::size_t>(entries.back().second.size() * keep));
+    }
+    zip_discard(za);
+    WriteZip(path, entries);
+}
+
 TEST(FileioExcel, DamagedOrForeignPackagesAreRefused) {
     TempDir dir;
-    fileio::WriteXlsx(ExportBook(), dir.File("good.xlsx"));
-    const std::string good = ReadBytes(dir.File("good.xlsx"));
+    const std::string goodPath = dir.File("good.xlsx");
+    fileio::WriteXlsx(ExportBook(), goodPath);
+    const std::string good = ReadBytes(goodPath);
     struct Case { const char* name; std::function<void(const std::string&)> make; };
     const Case cases[] = {
         {"xlsx cut in half", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() / 2)); }},
         {"workbook part is not XML", [&](const std::string& p) {
              WriteZip(p, {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "\x01\x02 not xml <<"}});
          }},
-        {"sheet part is garbage", [&](const std::string& p) {
-             WriteZip(p, {{"[Content_Types].xml", ZipEntry(dir.File("good.xlsx"), "[Content_Types].xml")},
-                          {"_rels/.rels", ZipEntry(dir.File("good.xlsx"), "_rels/.rels")},
-                          {"xl/workbook.xml", ZipEntry(dir.File("good.xlsx"), "xl/workbook.xml")},
-                          {"xl/_rels/workbook.xml.rels", ZipEntry(dir.File("good.xlsx"), "xl/_rels/workbook.xml.rels")},
-                          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"x\"><c r=\"ZZZZ99999999\" t=\"s\"><v>99</v></c>"}});
-         }},
+        {"sheet part cut short", [&](const std::string& p) { WriteWithPartCut(goodPath, p, "xl/worksheets/sheet1.xml", 0.9); }},
+        {"shared strings cut early", [&](const std::string& p) { WriteWithPartCut(goodPath, p, "xl/sharedStrings.xml", 0.3); }},
+        {"shared strings cut late", [&](const std::string& p) { WriteWithPartCut(goodPath, p, "xl/sharedStrings.xml", 0.9); }},
+        {"workbook part cut short", [&](const std::string& p) { WriteWithPartCut(goodPath, p, "xl/workbook.xml", 0.5); }},
         {"ods without content", [&](const std::string& p) {
              WriteZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}});
          }},
@@ -276,11 +373,11 @@ TEST(FileioExcel, DamagedOrForeignPackagesAreRefused) {
         BookData d;
         try {
             fileio::ReadExcel(path, d);
-            // A package may be readable though odd; what was read must then be a sound book.
-            EXPECT_FALSE(d.sheets.empty());
+            ADD_FAILURE() << "read";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
+        EXPECT_TRUE(d.sheets.empty());
     }
 }
 

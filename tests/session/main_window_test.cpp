@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,28 @@ TEST_F(MainWindowTest, YearEndDueShowsInPanelTwoAndEnablesYearEnd) {
         EXPECT_EQ(w->Item("mnuYearEnd")->isEnabled(), c.yearEnd);
         Close();
     }
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsStandInTheirOrderWithTheirTooltips) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Exit", "Exit Corvanel"}, {"Company", "Select Company"}, {"Site", "Select Site"},
+        {"|", ""}, {"Generate", "Generate Accounts"}, {"Statistics", "Enter Statistics"},
+        {"Schedules", "Enter Schedules"}, {"ViewAccounts", "View Accounts"},
+        {"NominalRecords", "Nominal Records"}, {"|", ""}, {"PrintAccts", "Print Accounts"},
+        {"PrintSched", "Print Schedules"}, {"|", ""}, {"MonthEnd", "Close Month End"}, {"|", ""},
+        {"ExportText", "Export Text File"}, {"ExportExcel", "Export Excel File"},
+        {"ExportCorvanel", "Export Corvanel Consolidation File"}};
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const QAction* a : w->Toolbar1->actions()) {
+        if (a->isSeparator()) shown.emplace_back("|", "");
+        else shown.emplace_back(a->objectName().toStdString(), a->toolTip().toStdString());
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(w->Panel(1)->toolTip().toStdString(), "Currently selected site");
+    EXPECT_EQ(w->Panel(2)->toolTip().toStdString(), "Current processing period");
 }
 
 // ---- Menu and toolbar rules --------------------------------------------------------------

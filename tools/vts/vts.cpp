@@ -1,8 +1,10 @@
 // vts: a developer's tool to look into workbooks and convert them.
 //   vts dump FILE [--sheet N] [--formulas]   cells as A1<TAB>entry<TAB>value
 //   vts convert IN OUT                       OUT's ending picks the kind: .vts, .xlsx, .txt
+// Text input may be tab- or comma-separated (the tool looks at its first lines).
 //   vts recalc FILE                          recalculates a .vts workbook and saves it
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -11,11 +13,21 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/fileio.h"
 
 namespace {
 
 using corvanel::Book;
 using corvanel::FileType;
+
+// Like Book::ReadFile, but text may also be comma-separated.
+FileType Load(Book& book, const std::string& path) {
+    if (corvanel::fileio::DetectKind(path) != FileType::Text) return book.ReadFile(path);
+    corvanel::BookData data;
+    corvanel::fileio::ReadText(path, data, corvanel::fileio::TextSeparator::Detect);
+    book.ReplaceData(std::move(data));
+    return FileType::Text;
+}
 
 int Usage() {
     std::cerr << "usage: vts dump FILE [--sheet N] [--formulas]\n"
@@ -59,17 +71,22 @@ void DumpSheet(const Book& book, int sheet, bool formulasOnly, bool heading) {
 
 int Dump(const std::vector<std::string>& args) {
     if (args.empty()) return Usage();
-    int onlySheet = 0;
+    int onlySheet = 0;  // all
     bool formulasOnly = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--formulas") formulasOnly = true;
-        else if (args[i] == "--sheet" && i + 1 < args.size()) onlySheet = std::stoi(args[++i]);
+        else if (args[i] == "--sheet" && i + 1 < args.size()) onlySheet = std::atoi(args[++i].c_str());
         else return Usage();
     }
+    for (std::size_t i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "--sheet" && onlySheet < 1) {
+            std::cerr << "vts: --sheet wants a sheet number from 1\n";
+            return 2;
+        }
     Book book;
-    book.ReadFile(args[0]);
+    Load(book, args[0]);
     if (onlySheet != 0) {
-        if (onlySheet < 1 || onlySheet > book.SheetCount())
+        if (onlySheet > book.SheetCount())
             throw std::runtime_error(args[0] + " has no sheet " + std::to_string(onlySheet));
         DumpSheet(book, onlySheet, formulasOnly, false);
         return 0;
@@ -86,7 +103,7 @@ int Convert(const std::vector<std::string>& args) {
     else if (EndsWith(args[1], ".txt")) type = FileType::Text;
     else throw std::runtime_error(args[1] + ": the name must end .vts, .xlsx or .txt");
     Book book;
-    book.ReadFile(args[0]);
+    Load(book, args[0]);
     book.WriteFile(args[1], type);
     return 0;
 }

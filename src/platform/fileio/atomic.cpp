@@ -66,18 +66,6 @@ std::string ReadUpTo(const std::string& path, std::size_t limit) {
     return bytes;
 }
 
-void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(path, "cannot be written (" + ErrnoText(errno) + ")");
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 // A name beside `target` that no other file has, created empty (O_EXCL) so that no
 // concurrent writer can take it.
 std::string CreateTempBeside(const std::string& target) {
@@ -120,6 +108,18 @@ void SyncFolder(const std::string& target) {
 }
 
 }  // namespace
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(path, "cannot be written (" + ErrnoText(errno) + ")");
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
 
 std::string ReadWholeFile(const std::string& path) {
     return ReadUpTo(path, static_cast<std::size_t>(-1));

@@ -60,7 +60,7 @@ ExcelFlavour DetectExcelFlavour(const std::string& path) {
 
 // CRC-32 (the zip/PNG polynomial), eight bytes at a time: a 5 MB workbook costs a few
 // milliseconds.
-std::uint32_t Crc32(const char* data, std::size_t size) {
+std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t previous) {
     static const auto tables = [] {
         std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
@@ -72,7 +72,7 @@ std::uint32_t Crc32(const char* data, std::size_t size) {
             for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
         return t;
     }();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t crc = ~previous;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     while (size >= 8) {
         std::uint32_t lo, hi;
@@ -111,6 +111,7 @@ FileType DetectKind(const std::string& path) {
     }
     if (head.starts_with(detail::kOle2Signature)) return FileType::Excel;
     if (head.find('\0') == std::string::npos) return FileType::Text;
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) return FileType::Text;  // UTF-16
     detail::Fail(path, "is not a workbook, Excel file or text file that can be read");
 }
 

@@ -52,6 +52,7 @@ struct Import {
     std::vector<std::string> strings;
     bool outside = false;       // a value lay beyond the 16384 x 256 grid
     bool needsRecalc = false;
+    bool missingString = false;  // a cell named a shared string the file does not hold
     orcus::spreadsheet::formula_grammar_t grammar = orcus::spreadsheet::formula_grammar_t::xlsx;
 
     struct PendingFormula {
@@ -155,7 +156,10 @@ public:
     }
     void set_shared_formula_index(size_t index) override { pending_.shared = index; }
     void set_result_string(std::string_view v) override { pending_.result = Value::Text(std::string(v)); }
-    void set_result_value(double v) override { pending_.result = Value::Number(v); }
+    // orcus reports a formula stored without a result as NaN.
+    void set_result_value(double v) override {
+        if (!std::isnan(v)) pending_.result = Value::Number(v);
+    }
     void set_result_bool(bool v) override { pending_.result = Value::Bool(v); }
     void set_result_empty() override { pending_.result = Value{}; }
     void commit() override {
@@ -205,6 +209,7 @@ public:
     }
     void set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t id) override {
         if (id < im_.strings.size()) im_.Put(sheet_, row, col, Value::Text(im_.strings[id]));
+        else im_.missingString = true;
     }
     void set_value(row_t row, col_t col, double v) override { im_.Put(sheet_, row, col, Value::Number(v)); }
     void set_bool(row_t row, col_t col, bool v) override { im_.Put(sheet_, row, col, Value::Bool(v)); }
@@ -354,6 +359,13 @@ void ReadWithOrcus(const std::string& path, BookData& out, bool* needsRecalc, bo
         Factory factory(im);
         Filter filter(&factory);
         filter.read_file(path);
+        if (!ods) {
+            detail::ReadXlsxInlineStrings(path, [&](int sheet, long row, long col, std::string text) {
+                if (sheet < 1 || sheet > static_cast<int>(im.data.sheets.size())) return;
+                if (row > formula::kMaxRows || col > formula::kMaxCols) { im.outside = true; return; }
+                im.Put(sheet, static_cast<row_t>(row - 1), static_cast<col_t>(col - 1), Value::Text(std::move(text)));
+            });
+        }
         CompileFormulas(im, ods);
     } catch (const std::bad_alloc&) {
         detail::Fail(path, "is too large to read");
@@ -365,6 +377,7 @@ void ReadWithOrcus(const std::string& path, BookData& out, bool* needsRecalc, bo
         detail::Fail(path, "has cells beyond row " + std::to_string(formula::kMaxRows) + " or column " +
                                formula::ColumnLetters(formula::kMaxCols) + ", which a workbook here cannot hold");
     if (im.data.sheets.empty()) detail::Fail(path, "holds no worksheet");
+    if (im.missingString) detail::Fail(path, "is damaged: cells refer to texts the file does not hold");
     if (needsRecalc) *needsRecalc = im.needsRecalc;
     out = std::move(im.data);
 }

@@ -12,7 +12,11 @@ namespace corvanel { struct BookData; }
 namespace corvanel::fileio::detail {
 
 // The .vts reader on bytes in memory; `path` names them in messages.
-void ParseVts(const std::string& bytes, const std::string& path, BookData& out);
+void ParseVts(std::string_view bytes, const std::string& path, BookData& out);
+
+// Calls `put` for each inline-string cell of an .xlsx file (sheet, row and column from 1).
+using InlineStringSink = std::function<void(int sheet, long row, long col, std::string text)>;
+void ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put);
 
 // Legacy .xls through freexl: values only.
 void ReadXls(const std::string& path, BookData& out);
@@ -22,6 +26,9 @@ void ReadXls(const std::string& path, BookData& out);
 
 // The whole file in memory; throws (naming the file) when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// Writes all bytes to an open file descriptor; throws naming `path`.
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& path);
 
 // The first `limit` bytes of a file (fewer when it is shorter).
 std::string ReadFileHead(const std::string& path, std::size_t limit);
@@ -37,7 +44,8 @@ void AtomicReplace(const std::string& path,
 enum class ExcelFlavour { None, Xlsx, Ods, Xls };
 ExcelFlavour DetectExcelFlavour(const std::string& path);
 
-std::uint32_t Crc32(const char* data, std::size_t size);
+// CRC-32 of data; pass the CRC of what came before to continue over several pieces.
+std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t previous = 0);
 
 // Excel's rules for sheet names applied: at most 31 characters, none of []:*?/\ and no
 // control characters, no apostrophe at either end, unique ignoring case.

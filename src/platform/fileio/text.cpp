@@ -73,6 +73,34 @@ std::string ToUtf8(std::string_view s) {
     return out;
 }
 
+// UTF-16 text (as "Unicode text" exports are) to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view s, bool bigEndian) {
+    std::string out;
+    out.reserve(s.size());
+    auto unit = [&](std::size_t i) {
+        unsigned char a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x10000) {
+            AppendUtf8(out, c);
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 char ChooseSeparator(std::string_view text, TextSeparator mode) {
     if (mode == TextSeparator::Tab) return '\t';
     std::size_t tabs = 0, commas = 0, lines = 0;
@@ -177,10 +205,15 @@ void AppendField(std::string& out, const std::string& s) {
 void ReadText(const std::string& path, BookData& out, TextSeparator separator) {
     std::string raw = detail::ReadWholeFile(path);
     std::string_view body(raw);
-    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-    if (body.find('\0') != std::string_view::npos)
-        detail::Fail(path, "is not a text file (it holds binary data)");
-    const std::string text = ToUtf8(body);
+    std::string text;
+    if (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF")) {
+        text = Utf16ToUtf8(body.substr(2), body[0] == '\xFE');
+    } else {
+        if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+        if (body.find('\0') != std::string_view::npos)
+            detail::Fail(path, "is not a text file (it holds binary data)");
+        text = ToUtf8(body);
+    }
     raw.clear();
     raw.shrink_to_fit();
 

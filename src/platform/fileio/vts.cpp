@@ -38,7 +38,11 @@
 //
 // Reading checks the signature, the version, the length and the checksum before it parses,
 // and every count and index while it parses, so a damaged or foreign file is refused whole.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -61,9 +65,11 @@ constexpr std::uint8_t kTagKnown = 0x1F;
 
 // ---- Writing ------------------------------------------------------------------------------
 
+// The payload, written to the file in chunks as it is built: a large book never needs
+// its whole file in memory, and the checksum is taken chunk by chunk.
 class Out {
 public:
-    explicit Out(std::string& buf) : buf_(buf) {}
+    Out(int fd, const std::string& path) : fd_(fd), path_(path) { buf_.reserve(kChunk + 4096); }
     template <typename T> void Raw(T v) {
         char b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
@@ -83,9 +89,24 @@ public:
         U32(static_cast<std::uint32_t>(c.size()));
         for (int v : c) I32(v);
     }
-    std::string& buf() { return buf_; }
+    void MaybeFlush() {
+        if (buf_.size() >= kChunk) Flush();
+    }
+    void Flush() {
+        crc_ = detail::Crc32(buf_.data(), buf_.size(), crc_);
+        detail::WriteAll(fd_, buf_.data(), buf_.size(), path_);
+        total_ += buf_.size();
+        buf_.clear();
+    }
+    std::uint32_t Crc() const { return crc_; }
+    std::uint64_t Total() const { return total_; }
 private:
-    std::string& buf_;
+    static constexpr std::size_t kChunk = 1 << 20;
+    int fd_;
+    const std::string& path_;
+    std::string buf_;
+    std::uint32_t crc_ = 0;
+    std::uint64_t total_ = 0;
 };
 
 void WriteFormat(Out& o, const CellFormat& f) {
@@ -167,17 +188,9 @@ void WriteCells(Out& o, const Sheet& s) {
                 o.Str(encoded);
             }
             WriteValue(o, cell.value);
+            o.MaybeFlush();
         }
     }
-}
-
-// Room for the whole file in one allocation, so the buffer is rarely copied. Generous on
-// purpose: pages reserved but never written cost nothing, and walking the cells twice would.
-std::size_t EstimateSize(const BookData& d) {
-    std::size_t n = 4096 + d.formats.size() * 64;
-    for (const Sheet& s : d.sheets)
-        for (const Column& c : s.columns) n += c.size() * 96;
-    return n;
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -453,14 +466,8 @@ void ReadPayload(In& in, BookData& d) {
                              std::string(why) + ")");
 }
 
-}  // namespace
 
-void WriteVts(const BookData& data, const std::string& path) {
-    std::string buf;
-    buf.reserve(EstimateSize(data));
-    buf.append(detail::kVtsMagic, sizeof detail::kVtsMagic);
-    buf.append(kHeaderSize - sizeof detail::kVtsMagic, '\0');
-    Out o(buf);
+void WritePayload(Out& o, const BookData& data) {
     o.I32(data.activeSheet);
     o.Bool(data.showTabs);
     o.Bool(data.lockView);
@@ -481,20 +488,42 @@ void WriteVts(const BookData& data, const std::string& path) {
         o.IntList(s.hiddenCols);
         WriteCells(o, s);
     }
-    const std::uint64_t payloadSize = buf.size() - kHeaderSize;
-    const std::uint32_t crc = detail::Crc32(buf.data() + kHeaderSize, payloadSize);
-    const std::uint32_t version = kVtsVersion;
-    std::memcpy(buf.data() + 8, &version, 4);
-    std::memcpy(buf.data() + 12, &payloadSize, 8);
-    std::memcpy(buf.data() + 20, &crc, 4);
-    AtomicWriteFile(path, buf);
+    o.Flush();
+}
+
+}  // namespace
+
+void WriteVts(const BookData& data, const std::string& path) {
+    detail::AtomicReplace(path, [&](const std::string& tmp) {
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) detail::Fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+        try {
+            // The header goes last, once the payload's length and checksum are known.
+            char header[kHeaderSize] = {};
+            detail::WriteAll(fd, header, kHeaderSize, path);
+            Out o(fd, path);
+            WritePayload(o, data);
+            std::memcpy(header, detail::kVtsMagic, sizeof detail::kVtsMagic);
+            const std::uint32_t version = kVtsVersion, crc = o.Crc();
+            const std::uint64_t payloadSize = o.Total();
+            std::memcpy(header + 8, &version, 4);
+            std::memcpy(header + 12, &payloadSize, 8);
+            std::memcpy(header + 20, &crc, 4);
+            if (::lseek(fd, 0, SEEK_SET) != 0) detail::Fail(path, "cannot be written (seek failed)");
+            detail::WriteAll(fd, header, kHeaderSize, path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0) detail::Fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+    });
 }
 
 void ReadVts(const std::string& path, BookData& out) {
     detail::ParseVts(detail::ReadWholeFile(path), path, out);
 }
 
-void detail::ParseVts(const std::string& bytes, const std::string& path, BookData& out) {
+void detail::ParseVts(std::string_view bytes, const std::string& path, BookData& out) {
     if (bytes.size() < kHeaderSize ||
         std::memcmp(bytes.data(), detail::kVtsMagic, sizeof detail::kVtsMagic) != 0) {
         if (bytes.size() >= 4 && std::memcmp(bytes.data(), detail::kVtsMagic, 4) == 0)

@@ -1,0 +1,395 @@
+#include "session/coselect.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "session/coselect_support.h"
+#include "session/find_file.h"
+#include "session/session_state.h"
+#include "session/users.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace {
+
+QPointer<CoSelect>& Current() {
+    static QPointer<CoSelect> current;
+    return current;
+}
+
+// Register cells (sheet 1 of macomp.vts and mafiles.vts).
+constexpr int kSheet = 1;
+constexpr int kFirstCompanyRow = 9;   // company n at row 8 + n
+constexpr int kColName = 2, kColActive = 4, kColNumber = 5;
+// The installation's support telephone number, in macomp.vts AZ2: a row that deleting a
+// user never shifts.
+constexpr int kSupportPhoneRow = 2, kSupportPhoneCol = 52;
+
+const char* const kTitleFileError = "File Error";
+
+QLabel* BoldLabel(const QString& text, double points, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(points);
+    label->setFont(f);
+    return label;
+}
+
+}  // namespace
+
+CoSelect* CompanySelection() { return Current().data(); }
+
+void OpenCompanySelection() {
+    if (CoSelect* old = CompanySelection()) old->Unload();
+    auto* window = new CoSelect();
+    window->Load();
+}
+
+CoSelect::CoSelect(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      CoControl(std::make_unique<Book>()),
+      MaFiles(std::make_unique<Book>()),
+      Temp(std::make_unique<Book>()) {
+    setObjectName("CoSelect");
+    setWindowTitle("Corvanel - Company Selection");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFixedSize(6045 / 15, 5865 / 15);
+    Current() = this;
+
+    auto* banner = new QFrame(this);
+    banner->setObjectName("SSPanel1");
+    banner->setFrameShape(QFrame::Panel);
+    banner->setFrameShadow(QFrame::Raised);
+    auto* bannerLayout = new QVBoxLayout(banner);
+    auto* product = BoldLabel("Corvanel", 13.5, banner);
+    auto* subtitle = BoldLabel("Management Accounts Application", 9.75, banner);
+    Label3 = new QLabel(banner);
+    Label3->setObjectName("Label3");
+    bannerLayout->addWidget(product);
+    bannerLayout->addWidget(subtitle);
+    SupportLine = new QLabel(banner);
+    SupportLine->setObjectName("SupportLine");
+    SupportLine->setVisible(false);
+    bannerLayout->addWidget(Label3);
+    bannerLayout->addWidget(SupportLine);
+
+    Label1 = BoldLabel("Select company to process:", font().pointSizeF(), this);
+    Label1->setObjectName("Label1");
+    Company = new QListWidget(this);
+    Company->setObjectName("Company");
+    Company->setSortingEnabled(false);
+
+    auto button = [this](const char* name, const char* caption, bool enabled) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setEnabled(enabled);
+        b->setAutoDefault(false);
+        return b;
+    };
+    OpenCompanyButton = button("OpenCompany", "Open", true);
+    Security = button("Security", "Security...", false);
+    Upgrade = button("Upgrade", "Upgrade...", false);
+    Newco = button("Newco", "New Company", false);
+    Delete = button("Delete", "Delete Company", false);
+    Cancel = button("Cancel", "Exit", true);
+    Command1 = button("Command1", "Display Root Directory", true);
+
+    auto* buttons = new QVBoxLayout();
+    for (QPushButton* b : {OpenCompanyButton, Security, Upgrade, Newco, Delete, Cancel})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* middle = new QHBoxLayout();
+    middle->addWidget(Company, 1);
+    middle->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addWidget(Label1);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Command1);
+
+    connect(OpenCompanyButton, &QPushButton::clicked, this, &CoSelect::OpenCompanyClick);
+    connect(Company, &QListWidget::itemDoubleClicked, this, &CoSelect::CompanyDblClick);
+    connect(Delete, &QPushButton::clicked, this, &CoSelect::DeleteClick);
+    connect(Newco, &QPushButton::clicked, this, &CoSelect::NewcoClick);
+    connect(Upgrade, &QPushButton::clicked, this, &CoSelect::UpgradeClick);
+    connect(Command1, &QPushButton::clicked, this, &CoSelect::Command1Click);
+    connect(Cancel, &QPushButton::clicked, this, &CoSelect::CancelClick);
+    connect(Security, &QPushButton::clicked, this, &CoSelect::SecurityClick);
+}
+
+CoSelect::~CoSelect() = default;
+
+void CoSelect::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (Current() == this) Current() = nullptr;
+    // Hidden and deleted later rather than closed: a close would end the program when it
+    // is the last window, and the caller's handler may still be running on this object.
+    hide();
+    deleteLater();
+}
+
+void CoSelect::Load() {
+    SessionState& s = Session();
+    try {
+        show();
+        if (QScreen* screen = QApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+        OpenCompanyButton->setFocus();
+
+        if (s.SystemAccess == "Y") {
+            Newco->setEnabled(true);
+            Delete->setEnabled(true);
+        }
+        if (s.UserLevel == "S") {
+            Security->setEnabled(true);
+            Upgrade->setEnabled(true);
+        }
+
+        ReadRegister();
+        const std::string phone = CoControl->CellText(kSheet, kSupportPhoneRow, kSupportPhoneCol);
+        SupportLine->setText(QString::fromStdString("Telephone Support: " + phone));
+        SupportLine->setVisible(!phone.empty());
+
+        const std::string pending = MaFiles->CellText(kSheet, 2, 4);
+        if (pending == "Update") {
+            // The data update window is not part of this program yet: end without
+            // touching any data, as the update itself would have ended the program.
+            Unload();
+            Ask("The data update is not available in this version.", "Corvanel", Buttons::OK,
+                Icon::Critical);
+            LeaveProgram();
+            return;
+        }
+        if (pending == "Upgrade") {
+            Company->setEnabled(false);
+            Newco->setEnabled(false);
+            Delete->setEnabled(false);
+            Security->setEnabled(false);
+            OpenCompanyButton->setEnabled(s.SystemAccess == "Y");
+            s.RevisionNumber = CoControl->CellText(kSheet, 3, 2);
+            s.RevisionDate = CoControl->CellText(kSheet, 3, 3);
+        } else {
+            s.RevisionNumber = MaFiles->CellText(kSheet, 2, 2);
+            s.RevisionDate = MaFiles->CellText(kSheet, 2, 3);
+            CoControl->SetCellText(kSheet, 3, 2, s.RevisionNumber);
+            CoControl->SetCellText(kSheet, 3, 3, s.RevisionDate);
+            CoControl->WriteFile(s.RootFolder + "macomp.vts", FileType::Workbook);
+        }
+        Label3->setText(QString::fromStdString("Revision " + s.RevisionNumber + " - " +
+                                               s.RevisionDate));
+
+        s.CompanyRowCount = static_cast<int>(CoControl->CellNumber(kSheet, 4, 2));
+        s.CompanyCount = static_cast<int>(CoControl->CellNumber(kSheet, 6, 2));
+
+        if (s.CompanyRowCount <= 0) {
+            OpenCompanyButton->setEnabled(false);
+            Delete->setEnabled(false);
+        } else {
+            FillCompanyList();
+            if (Company->count() > 0) {
+                Company->setCurrentRow(0);
+                return;
+            }
+        }
+        if (s.UserId == "kvx") return;
+        Unload();
+        Ask("This user has been set up without access to any companies! Get the system "
+            "superviser to set up access as required",
+            "User Setup Error", Buttons::OK, Icon::Critical);
+        LeaveProgram();
+    } catch (const std::exception& e) {
+        Unload();
+        Ask(std::string("Company selection cannot go on: ") + e.what(), kTitleFileError,
+            Buttons::OK, Icon::Critical);
+        LeaveProgram();
+    }
+}
+
+void CoSelect::ReadRegister() {
+    const std::string root = Session().RootFolder;
+    MaFiles->ReadFile(root + "mafiles.vts");
+    CoControl->ReadFile(root + "macomp.vts");
+}
+
+void CoSelect::FillCompanyList() {
+    const SessionState& s = Session();
+    const bool builtIn = s.UserId == "kvx";
+    const bool hasColumn = s.UserColumn >= 1 && s.UserColumn <= 256;
+    Company->clear();
+    for (int row = kFirstCompanyRow; row <= 8 + s.CompanyRowCount; ++row) {
+        const bool active = CoControl->CellText(kSheet, row, kColActive) == "Y";
+        bool offered;
+        if (builtIn) {
+            offered = active;
+        } else {
+            const std::string letter =
+                hasColumn ? CoControl->CellText(kSheet, row, s.UserColumn) : std::string();
+            offered = (letter == "F" && active) || letter == "R";
+        }
+        if (offered)
+            Company->addItem(QString::fromStdString(CoControl->CellText(kSheet, row, kColName)));
+    }
+}
+
+void CoSelect::OpenCompanyClick() {
+    try {
+        OpenCompany();
+    } catch (const std::exception& e) {
+        Ask(std::string("The company cannot be opened: ") + e.what(), "Company Selection",
+            Buttons::OK, Icon::Critical);
+    }
+}
+
+void CoSelect::CompanyDblClick(QListWidgetItem*) {
+    if (!OpenCompanyButton->isEnabled()) return;
+    OpenCompanyClick();
+}
+
+void CoSelect::OpenCompany() {
+    QListWidgetItem* item = Company->currentItem();
+    if (!item) return;   // an empty list: nothing to open, the register stays as it is
+    SessionState& s = Session();
+    const std::string name = item->text().toStdString();
+
+    CoControl->SetCellText(kSheet, 2, 8, s.UserId);
+    CoControl->SetCellText(kSheet, 3, 5, name);
+    std::string access = "F";
+    if (s.UserId != "kvx") {
+        const int row = static_cast<int>(CoControl->CellNumber(kSheet, 6, 5));
+        const int col = static_cast<int>(CoControl->CellNumber(kSheet, 4, 8));
+        access = (row >= 1 && row <= 16384 && col >= 1 && col <= 256)
+                     ? CoControl->CellText(kSheet, row, col)
+                     : std::string();
+    }
+    // The lookup of folder and number needs the rows in name order; the sorted copy is
+    // never written back.
+    if (s.CompanyRowCount > 0)
+        CoControl->SortRange(kFirstCompanyRow, kColName, 8 + s.CompanyRowCount, kColNumber,
+                             true, {{1, true}});
+    const std::string folder = CoControl->CellText(kSheet, 4, 5);
+    const int number = static_cast<int>(CoControl->CellNumber(kSheet, 5, 5));
+    if (number < 1 || number > s.CompanyRowCount || folder.empty()) {
+        Ask("The company " + name + " cannot be found in the company register.",
+            "Company Selection", Buttons::OK, Icon::Critical);
+        return;
+    }
+    try {
+        JoinStored(s.RootFolder, folder);
+    } catch (const PathError&) {
+        Ask("The folder \"" + folder + "\" of the company " + name +
+                " leads outside the root folder - the company cannot be opened.",
+            "Company Selection", Buttons::OK, Icon::Critical);
+        return;
+    }
+
+    s.CompanyName = name;
+    s.CompanyAccess = access;
+    s.CompanyFolder = folder;
+    s.CompanyNumber = number;
+    Unload();
+    OpenMainWindow();   // a load that fails has ended the program after its message
+}
+
+void CoSelect::DeleteClick() {
+    QListWidgetItem* item = Company->currentItem();
+    if (!item) return;   // nothing selected: the register is not touched
+    Session().CompanyName = item->text().toStdString();
+    try {
+        DeleteCompany();
+    } catch (const std::exception& e) {
+        Session().FormMode = "";
+        Ask(std::string("The company cannot be deleted: ") + e.what(), "Delete Company",
+            Buttons::OK, Icon::Critical);
+    }
+}
+
+void CoSelect::DeleteCompany() {
+    SessionState& s = Session();
+    const int answer = Ask("Are you sure you want to delete " + s.CompanyName + "?",
+                           "Delete Company", Buttons::YesNo, Icon::Critical, 2);
+    if (answer == AnswerYes) {
+        // Read afresh: the users window may have saved the register since the load.
+        CoControl->ReadFile(s.RootFolder + "macomp.vts");
+        const int rows = static_cast<int>(CoControl->CellNumber(kSheet, 4, 2));
+        if (rows > 0)
+            CoControl->SortRange(kFirstCompanyRow, kColName, 8 + rows, kColNumber, true,
+                                 {{1, true}});
+        CoControl->SetCellText(kSheet, 3, 5, s.CompanyName);
+        s.CompanyFolder = CoControl->CellText(kSheet, 4, 5);
+        s.CompanyNumber = static_cast<int>(CoControl->CellNumber(kSheet, 5, 5));
+        if (rows > 0)
+            CoControl->SortRange(kFirstCompanyRow, kColName, 8 + rows, kColNumber, true,
+                                 {{4, true}});
+        const int row = 8 + s.CompanyNumber;
+        // A failed lookup must not mark some other row.
+        if (s.CompanyNumber < 1 || s.CompanyNumber > rows ||
+            CoControl->CellText(kSheet, row, kColName) != s.CompanyName) {
+            s.FormMode = "";
+            Ask("The company " + s.CompanyName +
+                    " cannot be found in the company register - nothing has been deleted.",
+                "Delete Company", Buttons::OK, Icon::Critical);
+            return;
+        }
+        CoControl->SetCellText(kSheet, row, kColActive, "N");
+        CoControl->WriteFile(s.RootFolder + "macomp.vts", FileType::Workbook);
+        s.FormMode = "";
+        OpenCompanySelection();
+        return;
+    }
+    s.FormMode = "";
+}
+
+void CoSelect::NewcoClick() {
+    try {
+        NewCompany();
+    } catch (const std::exception& e) {
+        Session().FormMode = "";
+        Ask(std::string("The new company could not be created: ") + e.what(),
+            "Create New Company", Buttons::OK, Icon::Critical);
+    }
+}
+
+void CoSelect::SecurityClick() { OpenUserSec(); }
+
+void CoSelect::UpgradeClick() {
+    SessionState& s = Session();
+    s.FormMode = "Upgrade";
+    // The picker starts the chosen program and ends this one; otherwise it was cancelled.
+    FindFile picker(this);
+    const int result = TheDialogs().ShowModal(picker);
+    s.FormMode = "";
+    if (result == QDialog::Accepted) Unload();
+}
+
+void CoSelect::Command1Click() {
+    Ask("Root Directory - " + Session().RootFolder, "Root Directory", Buttons::OK,
+        Icon::Information);
+}
+
+void CoSelect::CancelClick() { LeaveProgram(); }
+
+void CoSelect::reject() {
+    if (unloaded_) return;
+    CancelClick();
+}
+
+}  // namespace corvanel

@@ -1,0 +1,73 @@
+#include "session/coselect_support.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "session/coselect.h"
+#include "session/program_end.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace fs = std::filesystem;
+
+int Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+        int defaultButton) {
+    int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+void LeaveProgram() {
+    if (CoSelect* w = CompanySelection()) w->Unload();
+    CloseMainWindow();
+    EndProgram();
+}
+
+std::string ReportTemplateFor(bool standardGroup, int style) {
+    if (!standardGroup) return "mareport.vts";
+    if (style == 1) return "mareport1.vts";
+    if (style == 2) return "mareport2.vts";
+    return "";
+}
+
+void CheckTemplates(const std::string& rootFolder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        std::error_code ec;
+        if (!fs::is_regular_file(rootFolder + name, ec))
+            throw std::runtime_error("The template " + name + " is missing from " + rootFolder);
+    }
+}
+
+bool MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return false;
+    if (!fs::create_directories(folder, ec) || ec)
+        throw std::runtime_error("The folder " + folder + " cannot be made: " + ec.message());
+    return true;
+}
+
+void CopyTemplate(const std::string& rootFolder, const TemplateCopy& copy,
+                  const std::string& toFolder) {
+    const std::string source = rootFolder + copy.from;
+    const std::string target = toFolder + copy.to;
+    const std::string temporary = target + ".part";
+    std::error_code ec;
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("The template " + copy.from + " cannot be copied to " + target +
+                                 ": " + ec.message());
+    }
+}
+
+void RemoveFolderQuietly(const std::string& folder) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,246 @@
+#include "session/site_sel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/book.h"
+#include "platform/paths.h"
+#include "platform/value.h"
+#include "session/coselect_support.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+constexpr int kFirstSiteRow = 96;      // site s at row 95 + s
+constexpr int kColName = 2, kColActive = 4, kColNumber = 5;
+constexpr int kMaxSiteRows = 16384 - 95;
+// The nominal database holds about 15,000 records before its accuracy suffers.
+constexpr double kRecordWarning = 14950;
+}  // namespace
+
+SiteSel::SiteSel(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      Temp(std::make_unique<Book>()),
+      MaDbase(std::make_unique<Book>()) {
+    setObjectName("SiteSel");
+    setWindowTitle("Corvanel - Site Selection");
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label1 = new QLabel("Select site to process", this);
+    Label1->setObjectName("Label1");
+    Site = new QListWidget(this);
+    Site->setObjectName("Site");
+    Site->setSortingEnabled(false);
+
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    CreateSite = button("CreateSite", "New Site");
+    DeleteSite = button("DeleteSite", "Delete Site");
+    OpenSite = button("OpenSite", "Open");
+    Cancel = button("Cancel", "Cancel");
+
+    auto* buttons = new QVBoxLayout();
+    for (QPushButton* b : {OpenSite, CreateSite, DeleteSite, Cancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* middle = new QHBoxLayout();
+    middle->addWidget(Site, 1);
+    middle->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addWidget(Label1);
+    layout->addLayout(middle, 1);
+
+    connect(OpenSite, &QPushButton::clicked, this, &SiteSel::OpenSiteClick);
+    connect(Site, &QListWidget::itemDoubleClicked, this, &SiteSel::SiteDblClick);
+    connect(DeleteSite, &QPushButton::clicked, this, &SiteSel::DeleteSiteClick);
+    connect(CreateSite, &QPushButton::clicked, this, &SiteSel::CreateSiteClick);
+    connect(Cancel, &QPushButton::clicked, this, &SiteSel::CancelClick);
+
+    Load();
+}
+
+SiteSel::~SiteSel() = default;
+
+void SiteSel::Load() {
+    SessionState& s = Session();
+    Label2->setText(QString::fromStdString("Company - " + s.CompanyName));
+    creationMode_ = s.FormMode == "SystemNew";
+    DeleteSite->setEnabled(!creationMode_);
+    OpenSite->setEnabled(!creationMode_);
+    if (s.CompanyAccess == "R") {
+        CreateSite->setEnabled(false);
+        DeleteSite->setEnabled(false);
+    }
+    const std::string path = s.CompanyFolder + "maparam.vts";
+    try {
+        Temp->ReadFile(path);
+        s.SiteRowCount = static_cast<int>(Temp->CellNumber(1, 91, 2));
+        s.SiteMenuCount = static_cast<int>(Temp->CellNumber(1, 93, 2));
+        const int last = 95 + std::clamp(s.SiteRowCount, 0, kMaxSiteRows);
+        for (int row = kFirstSiteRow; row <= last; ++row)
+            if (Temp->CellEntry(1, row, kColActive) == "Y")
+                Site->addItem(QString::fromStdString(Temp->CellText(1, row, kColName)));
+        if (Site->count() > 0) Site->setCurrentRow(0);
+        loaded_ = true;
+    } catch (const std::exception& e) {
+        for (QPushButton* b : {CreateSite, DeleteSite, OpenSite}) b->setEnabled(false);
+        Ask(std::string("The sites of this company cannot be listed: ") + e.what(), "File Error",
+            Buttons::OK, Icon::Critical);
+    }
+}
+
+void SiteSel::SortSitesBy(int key) {
+    const int rows = std::clamp(Session().SiteRowCount, 0, kMaxSiteRows);
+    if (rows > 0)
+        Temp->SortRange(kFirstSiteRow, kColName, 95 + rows, kColNumber, true, {{key, true}});
+}
+
+SiteSel::Found SiteSel::LookUpSite(const std::string& name) {
+    // The workbook's lookup needs the rows in name order; only Delete saves afterwards, and
+    // it sorts them back by number first.
+    SortSitesBy(1);
+    double number = 0;
+    // A name is written as typed, but never as a formula.
+    if (TextToNumber(name, number))
+        Temp->SetCellNumber(1, 90, 5, number);
+    else
+        Temp->SetCellText(1, 90, 5, name);
+    Found found;
+    found.folder = Temp->CellText(1, 91, 5);
+    found.number = static_cast<int>(Temp->CellNumber(1, 92, 5));
+    return found;
+}
+
+void SiteSel::OpenSiteClick() {
+    try {
+        OpenSelectedSite();
+    } catch (const std::exception& e) {
+        Ask(std::string("The site cannot be opened: ") + e.what(), "Site Selection", Buttons::OK,
+            Icon::Critical);
+    }
+}
+
+void SiteSel::SiteDblClick(QListWidgetItem*) {
+    if (OpenSite->isEnabled()) OpenSiteClick();
+}
+
+void SiteSel::OpenSelectedSite() {
+    QListWidgetItem* item = Site->currentItem();
+    if (!item || !loaded_) return;
+    SessionState& s = Session();
+    const std::string name = item->text().toStdString();
+    const Found found = LookUpSite(name);
+    if (found.number < 1 || found.number > s.SiteRowCount || found.folder.empty()) {
+        Ask("The site " + name + " cannot be found in the site table of maparam.vts.",
+            "Site Selection", Buttons::OK, Icon::Critical);
+        return;
+    }
+    std::string folder;
+    try {
+        folder = JoinStored(s.CompanyFolder, found.folder);
+    } catch (const PathError&) {
+        Ask("The folder \"" + found.folder + "\" of the site " + name +
+                " leads outside the company folder - the site cannot be opened.",
+            "Site Selection", Buttons::OK, Icon::Critical);
+        return;
+    }
+    s.SiteName = name;
+    s.SiteFolder = folder;
+    s.SiteNumber = found.number;
+
+    try {
+        MaDbase->ReadFile(s.SiteFolder + "madbase.vts");
+        if (MaDbase->CellNumber(2, 1, 19) > kRecordWarning)
+            Ask("The number of records in the " + s.SiteName +
+                    " database is approaching or has exceeded it's limit - the accuracy of the "
+                    "accounts cannot be guaranteed - please contact support for advice",
+                "Database Warning", Buttons::OK, Icon::Critical);
+    } catch (const std::exception& e) {
+        // The site opens all the same, as it does when the main window loads.
+        Ask(std::string("The nominal database of the site cannot be checked: ") + e.what(),
+            "File Error", Buttons::OK, Icon::Exclamation);
+    }
+    accept();
+}
+
+void SiteSel::DeleteSiteClick() {
+    // Delete uses the site variables as scratch; they name the open site again afterwards,
+    // whatever happened.
+    SessionState& s = Session();
+    const std::string keptFolder = s.SiteFolder;
+    const std::string keptName = s.SiteName;
+    const int keptNumber = s.SiteNumber;
+    try {
+        DeleteSelectedSite(keptNumber);
+    } catch (const std::exception& e) {
+        Ask(std::string("The site cannot be deleted: ") + e.what(), "Delete Site", Buttons::OK,
+            Icon::Critical);
+    }
+    s.SiteFolder = keptFolder;
+    s.SiteName = keptName;
+    s.SiteNumber = keptNumber;
+}
+
+void SiteSel::DeleteSelectedSite(int activeSite) {
+    QListWidgetItem* item = Site->currentItem();
+    if (!item || !loaded_) return;
+    SessionState& s = Session();
+    const std::string name = item->text().toStdString();
+    s.SiteName = name;
+    if (Ask("Are you sure you want to delete " + name + "?", "Delete Site", Buttons::YesNo,
+            Icon::Critical, 2) == AnswerYes) {
+        const Found found = LookUpSite(name);
+        s.SiteFolder = found.folder;
+        s.SiteNumber = found.number;
+        if (found.number == activeSite) {
+            Ask("You cannot delete the active site - change to another site and try again",
+                "Delete Site", Buttons::OK, Icon::Critical);
+            return;
+        }
+        SortSitesBy(4);
+        const int row = 95 + found.number;
+        // A failed lookup must not mark some other row.
+        if (found.number < 1 || found.number > s.SiteRowCount ||
+            Temp->CellText(1, row, kColName) != name) {
+            Ask("The site " + name +
+                    " cannot be found in the site table of maparam.vts - nothing has been "
+                    "deleted.",
+                "Delete Site", Buttons::OK, Icon::Critical);
+            return;
+        }
+        Temp->SetCellText(1, row, kColActive, "N");
+        Temp->Recalc();
+        Temp->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+    }
+    accept();
+    s.FormMode = "";
+}
+
+void SiteSel::CreateSiteClick() {
+    try {
+        CreateNextSite();
+    } catch (const std::exception& e) {
+        Ask(std::string("The new site could not be created: ") + e.what(), "Create New Site",
+            Buttons::OK, Icon::Critical);
+    }
+}
+
+void SiteSel::CancelClick() {
+    Session().FormMode = "";
+    reject();
+}
+
+}  // namespace corvanel

@@ -1,0 +1,62 @@
+#pragma once
+// SiteSel: the modal window in which the user opens another active site of the open
+// company, creates the next site or marks a site as deleted. The site register is the site
+// table of the company's maparam.vts.
+//
+// The caller sets FormMode to "SystemNew" for creation mode (or leaves it), constructs the
+// window (its constructor is the load) and shows it through TheDialogs().ShowModal.
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace corvanel {
+
+class Book;
+
+class SiteSel : public QDialog {
+    Q_OBJECT
+public:
+    explicit SiteSel(QWidget* parent = nullptr);
+    ~SiteSel() override;
+
+    // False when maparam.vts could not be read (a message has been shown; only Cancel works).
+    bool Loaded() const { return loaded_; }
+
+private:
+    void Load();
+    void OpenSiteClick();
+    void SiteDblClick(QListWidgetItem* item);
+    void DeleteSiteClick();
+    void CreateSiteClick();
+    void CancelClick();
+
+    void OpenSelectedSite();
+    void DeleteSelectedSite(int activeSite);
+    bool CreateNextSite();
+    void SortSitesBy(int key);
+    struct Found {
+        std::string folder;
+        int number = 0;
+    };
+    Found LookUpSite(const std::string& name);
+
+    QLabel* Label2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* Site = nullptr;
+    QPushButton* CreateSite = nullptr;
+    QPushButton* DeleteSite = nullptr;
+    QPushButton* OpenSite = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    std::unique_ptr<Book> Temp;
+    std::unique_ptr<Book> MaDbase;
+    bool loaded_ = false;
+    bool creationMode_ = false;
+};
+
+}  // namespace corvanel

@@ -1,0 +1,72 @@
+#include "session/user_edits.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/book.h"
+
+namespace corvanel::users {
+
+void ReadRegister(Book& reg, const std::string& path) {
+    Book read;
+    if (read.ReadFile(path) != FileType::Workbook)
+        throw std::runtime_error("The file is not a workbook.");
+    reg = std::move(read);
+}
+
+int CountUsers(const Book& reg) {
+    int count = std::clamp(static_cast<int>(reg.CellNumber(kSheet, kUserCountRow, kFirstUserCol)),
+                           0, kLastCol - kFirstUserCol + 1);
+    while (kFirstUserCol + count <= kLastCol) {
+        const int col = kFirstUserCol + count;
+        if (reg.CellIsEmpty(kSheet, kNameRow, col) && reg.CellIsEmpty(kSheet, kIdRow, col)) break;
+        ++count;
+    }
+    return count;
+}
+
+std::vector<UserEdits::UserKey> UserEdits::UsersOf(const Book& reg) {
+    std::vector<UserKey> keys;
+    const int count = CountUsers(reg);
+    for (int col = kFirstUserCol; col < kFirstUserCol + count; ++col)
+        keys.push_back({reg.CellText(kSheet, kNameRow, col), reg.CellText(kSheet, kIdRow, col)});
+    return keys;
+}
+
+void UserEdits::Start(const Book& reg) {
+    startUsers_ = UsersOf(reg);
+    edits_.clear();
+}
+
+void UserEdits::Apply(Book& reg, const Edit& e) {
+    if (e.deleteUser) {
+        reg.SetActiveSheet(kSheet);
+        reg.DeleteRange(kNameRow, e.col, kNameRow, e.col, ShiftDirection::Left);
+        reg.DeleteRange(kIdRow, e.col, kBlockLastRow, e.col, ShiftDirection::Left);
+    } else if (e.text.empty()) {
+        reg.ClearCell(kSheet, e.row, e.col);
+    } else {
+        reg.SetCellText(kSheet, e.row, e.col, e.text);
+    }
+}
+
+void UserEdits::SetCell(Book& reg, int row, int col, const std::string& text) {
+    Edit e{false, row, col, text};
+    Apply(reg, e);
+    edits_.push_back(std::move(e));
+}
+
+void UserEdits::DeleteUser(Book& reg, int col) {
+    Edit e{true, 0, col, {}};
+    Apply(reg, e);
+    edits_.push_back(std::move(e));
+}
+
+bool UserEdits::ApplyTo(Book& fresh) const {
+    // The edits address users by column; they fit only the columns they were made on.
+    if (UsersOf(fresh) != startUsers_) return false;
+    for (const Edit& e : edits_) Apply(fresh, e);
+    return true;
+}
+
+}  // namespace corvanel::users

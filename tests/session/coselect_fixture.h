@@ -1,0 +1,156 @@
+#pragma once
+// A fresh root with a company register the test writes, and helpers that open company
+// selection and read its controls.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "session/coselect.h"
+#include "session/program_end.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+#include "support/harness.h"
+
+namespace corvanel::test {
+
+struct CompanyRow {
+    int number;
+    std::string name;
+    std::string active;   // column D
+};
+
+class CoSelectTest : public RootTest {
+protected:
+    CoSelectTest() {
+        SessionState& s = Session();
+        s.UserId = "kvx";
+        s.UserColumn = 4;
+        s.UserLevel = "";
+        s.SystemAccess = "Y";
+        SetProgramEndHandler([this](int code) { endCodes.push_back(code); });
+    }
+    ~CoSelectTest() override {
+        SetProgramEndHandler(nullptr);
+        if (CoSelect* w = CompanySelection()) w->Unload();
+        CloseMainWindow();
+        if (QWidget* users = TopLevel("UserSec")) users->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The exit codes of every end of the program so far.
+    std::vector<int> endCodes;
+
+    std::string Macomp() const { return root.File("macomp.vts"); }
+
+    // A user of the register in column col (H = 8).
+    void AddUser(int col, const std::string& id, const std::string& level) {
+        WithBook(Macomp(), [&](Book& b) {
+            b.SetCellText(1, 1, col, "User " + id);
+            b.SetCellText(1, 6, col, id);
+            b.SetCellText(1, 8, col, level);
+        });
+    }
+    void LogOnAs(const std::string& id, int col, const std::string& level,
+                 const std::string& systemAccess) {
+        SessionState& s = Session();
+        s.UserId = id;
+        s.UserColumn = col;
+        s.UserLevel = level;
+        s.SystemAccess = systemAccess;
+    }
+
+    // Register rows as company creation writes them, B4 the highest number.
+    void WriteCompanies(const std::vector<CompanyRow>& rows) {
+        WithBook(Macomp(), [&](Book& b) {
+            int count = 0;
+            for (const CompanyRow& c : rows) {
+                const int row = 8 + c.number;
+                const std::string n = std::to_string(c.number);
+                b.SetCellEntry(1, row, 1, "Company " + n);
+                b.SetCellEntry(1, row, 2, c.name);
+                b.SetCellEntry(1, row, 3, "co" + n + "\\");
+                b.SetCellEntry(1, row, 4, c.active);
+                b.SetCellNumber(1, row, 5, c.number);
+                count = std::max(count, c.number);
+            }
+            b.SetCellNumber(1, 4, 2, count);
+        });
+    }
+    void SetAccess(int col, int company, const std::string& letter) {
+        WithBook(Macomp(), [&](Book& b) { b.SetCellText(1, 8 + company, col, letter); });
+    }
+    // The company's folders with plain copies of the templates, as creation makes them,
+    // named in maparam.vts B8 as the settings window would.
+    void MakeCompanyFiles(int number, const std::string& name) {
+        namespace fs = std::filesystem;
+        const std::string co = root.File("co" + std::to_string(number) + "/");
+        fs::create_directories(co + "site1");
+        for (const char* f : {"maparam.vts", "madate.vts", "macons.vts"})
+            fs::copy_file(root.File(f), co + f, fs::copy_options::overwrite_existing);
+        for (const char* f : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
+            fs::copy_file(root.File(f), co + "site1/" + f, fs::copy_options::overwrite_existing);
+        fs::copy_file(root.File("mareport1.vts"), co + "site1/mareport.vts",
+                      fs::copy_options::overwrite_existing);
+        WithBook(co + "maparam.vts", [&](Book& b) { b.SetCellText(1, 8, 2, name); });
+    }
+    void SetPending(const std::string& action) {
+        WithBook(root.File("mafiles.vts"), [&](Book& b) { b.SetCellText(1, 2, 4, action); });
+    }
+
+    // Opens company selection as logon does; nullptr when its load ended the program.
+    CoSelect* OpenWindow() {
+        OpenCompanySelection();
+        return CompanySelection();
+    }
+    static std::vector<std::string> Listed(CoSelect& w) {
+        std::vector<std::string> out;
+        auto* list = Find<QListWidget>(w, "Company");
+        if (!list) return out;
+        for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+        return out;
+    }
+    // The open top-level window of that objectName, else nullptr.
+    static QWidget* TopLevel(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) return w;
+        return nullptr;
+    }
+    static bool Enabled(CoSelect& w, const std::string& name) {
+        QWidget* c = FindWidget(w, name);
+        return c && c->isEnabled();
+    }
+    static void Select(CoSelect& w, const std::string& company) {
+        auto* list = Find<QListWidget>(w, "Company");
+        if (!list) return;
+        const auto items = list->findItems(QString::fromStdString(company), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << company;
+        list->setCurrentItem(items.front());
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The file holds exactly these bytes (workbooks are binary, so a difference is
+    // reported by size and first differing byte).
+    static ::testing::AssertionResult SameBytes(const std::string& path,
+                                                const std::string& before) {
+        const std::string now = Bytes(path);
+        if (now == before) return ::testing::AssertionSuccess();
+        size_t i = 0;
+        while (i < now.size() && i < before.size() && now[i] == before[i]) ++i;
+        return ::testing::AssertionFailure()
+               << path << " differs: " << before.size() << " bytes expected, " << now.size()
+               << " found, first difference at byte " << i;
+    }
+};
+
+}  // namespace corvanel::test

@@ -1,0 +1,424 @@
+// Company selection: the load's pending actions and revision, who sees which company,
+// Open, Delete, and the buttons of each logon.
+#include <QLabel>
+#include <QListWidget>
+
+#include "coselect_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageSpec kUserSetupError{
+    "This user has been set up without access to any companies! Get the system superviser "
+    "to set up access as required",
+    "User Setup Error", Buttons::OK, Icon::Critical, 1};
+
+MessageSpec DeleteQuestion(const std::string& name) {
+    return {"Are you sure you want to delete " + name + "?", "Delete Company", Buttons::YesNo,
+            Icon::Critical, 2};
+}
+
+// Companies whose names sort otherwise than their numbers, some deleted, and a user "jo"
+// (column H) with every kind of access letter.
+class RegisterTest : public CoSelectTest {
+protected:
+    RegisterTest() {
+        WriteCompanies({{1, "Zeta Motors", "Y"},
+                        {2, "Bravo", "N"},
+                        {3, "Alpha Cars", "Y"},
+                        {4, "Delta", "N"},
+                        {5, "Echo", "Y"},
+                        {6, "Foxtrot", "Y"}});
+        AddUser(8, "jo", "O");
+        SetAccess(8, 1, "F");   // active: offered
+        SetAccess(8, 2, "F");   // deleted: not offered
+        SetAccess(8, 3, "N");
+        SetAccess(8, 4, "R");   // deleted but read only: offered
+        SetAccess(8, 5, "R");
+        // 6: no letter
+    }
+};
+
+TEST_F(RegisterTest, OffersCompaniesByAccessLetterInRegisterOrder) {
+    struct Case {
+        const char* user;
+        int column;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {"kvx", 4, {"Zeta Motors", "Alpha Cars", "Echo", "Foxtrot"}},
+        {"jo", 8, {"Zeta Motors", "Delta", "Echo"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        LogOnAs(c.user, c.column, "", "");
+        CoSelect* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Listed(*w), c.offered);
+        EXPECT_EQ(Find<QListWidget>(*w, "Company")->currentRow(), 0);
+        EXPECT_EQ(Session().CompanyRowCount, 6);
+        w->Unload();
+    }
+}
+
+TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
+    struct Case {
+        const char* user;
+        int column;
+        const char* company;
+        int number;
+        const char* access;
+    };
+    const Case cases[] = {
+        {"jo", 8, "Delta", 4, "R"},
+        {"jo", 8, "Zeta Motors", 1, "F"},
+        {"kvx", 4, "Alpha Cars", 3, "F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.company);
+        MakeCompanyFiles(c.number, c.company);
+        LogOnAs(c.user, c.column, "", "");
+        CoSelect* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        const std::string before = Bytes(Macomp());
+        Select(*w, c.company);
+        Click(*w, "OpenCompany");
+
+        const SessionState& s = Session();
+        EXPECT_EQ(s.CompanyName, c.company);
+        EXPECT_EQ(s.CompanyNumber, c.number);
+        EXPECT_EQ(s.CompanyAccess, c.access);
+        EXPECT_EQ(CompanySelection(), nullptr);
+        EXPECT_NE(MainWindow(), nullptr);
+        // The sort by name for the lookup never reaches the file.
+        EXPECT_TRUE(SameBytes(Macomp(), before));
+        CloseMainWindow();
+    }
+}
+
+TEST_F(RegisterTest, DoubleClickOpensTheCompany) {
+    MakeCompanyFiles(5, "Echo");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    auto* list = Find<QListWidget>(*w, "Company");
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* echo = list->findItems("Echo", Qt::MatchExactly).value(0);
+    ASSERT_NE(echo, nullptr);
+    list->setCurrentItem(echo);
+    emit list->itemDoubleClicked(echo);
+    EXPECT_EQ(Session().CompanyName, "Echo");
+    EXPECT_EQ(Session().CompanyFolder, root.File("co5/"));
+    EXPECT_NE(MainWindow(), nullptr);
+}
+
+TEST_F(RegisterTest, DeleteMarksTheRowAndKeepsNumberOrderOnDisk) {
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Select(*w, "Echo");
+    dialogs.ExpectMessage(DeleteQuestion("Echo"), AnswerYes);
+    Session().FormMode = "Sample";
+    Click(*w, "Delete");
+
+    EXPECT_EQ(CellTextOf(Macomp(), "D13"), "N");
+    const std::vector<std::string> names = {"Zeta Motors", "Bravo", "Alpha Cars",
+                                            "Delta",       "Echo",  "Foxtrot"};
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(CellNumberOf(Macomp(), 1, 8 + n, 5), n);
+        EXPECT_EQ(CellTextOf(Macomp(), 1, 8 + n, 2), names[n - 1]);
+        EXPECT_EQ(CellTextOf(Macomp(), 1, 8 + n, 3), "co" + std::to_string(n) + "\\");
+    }
+    EXPECT_EQ(Session().CompanyNumber, 5);
+    EXPECT_EQ(Session().FormMode, "");
+    // The window opened again without the deleted company.
+    CoSelect* again = CompanySelection();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, w);
+    EXPECT_EQ(Listed(*again), (std::vector<std::string>{"Zeta Motors", "Alpha Cars", "Foxtrot"}));
+}
+
+TEST_F(RegisterTest, DeleteAnsweredNoChangesNothing) {
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    const std::string before = Bytes(Macomp());
+    Select(*w, "Alpha Cars");
+    dialogs.ExpectMessage(DeleteQuestion("Alpha Cars"), AnswerNo);
+    Click(*w, "Delete");
+    EXPECT_TRUE(SameBytes(Macomp(), before));
+    EXPECT_EQ(CompanySelection(), w);
+    EXPECT_EQ(Session().Answer, "7");
+}
+
+TEST_F(RegisterTest, ReadOnlyDeletedCompanyStaysOfferedToItsReader) {
+    // Deleting a company takes it from the full-access users, not from a reader.
+    SetAccess(8, 6, "R");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Select(*w, "Foxtrot");
+    dialogs.ExpectMessage(DeleteQuestion("Foxtrot"), AnswerYes);
+    Click(*w, "Delete");
+    CompanySelection()->Unload();
+
+    LogOnAs("jo", 8, "O", "");
+    CoSelect* reader = OpenWindow();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(Listed(*reader), (std::vector<std::string>{"Zeta Motors", "Delta", "Echo", "Foxtrot"}));
+}
+
+TEST_F(CoSelectTest, UserWithoutCompaniesEndsTheProgram) {
+    WriteCompanies({{1, "Only", "Y"}});
+    AddUser(8, "jo", "O");
+    LogOnAs("jo", 8, "O", "");
+    dialogs.ExpectMessage(kUserSetupError, AnswerOK);
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon) {
+    WriteCompanies({});
+    LogOnAs("jo", 8, "O", "");
+    dialogs.ExpectMessage(kUserSetupError, AnswerOK);
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+
+    LogOnAs("kvx", 4, "", "Y");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Listed(*w).empty());
+    EXPECT_FALSE(Enabled(*w, "OpenCompany"));
+    EXPECT_FALSE(Enabled(*w, "Delete"));
+    EXPECT_TRUE(Enabled(*w, "Newco"));
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(CoSelectTest, OpenAndDeleteWithNothingListedLeaveTheRegisterAlone) {
+    WriteCompanies({{1, "Gone", "N"}});
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(Listed(*w).empty());
+    const std::string before = Bytes(Macomp());
+    Click(*w, "OpenCompany");
+    Click(*w, "Delete");
+    EXPECT_TRUE(SameBytes(Macomp(), before));
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(CompanySelection(), w);
+}
+
+TEST_F(CoSelectTest, ButtonsFollowTheLogon) {
+    WriteCompanies({{1, "Only", "Y"}});
+    struct Case {
+        const char* systemAccess;
+        const char* level;
+        bool newcoDelete;
+        bool securityUpgrade;
+    };
+    const Case cases[] = {
+        {"", "", false, false},
+        {"Y", "", true, false},
+        {"", "S", false, true},
+        {"Y", "S", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.systemAccess) + "/" + c.level);
+        LogOnAs("kvx", 4, c.level, c.systemAccess);
+        CoSelect* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Enabled(*w, "Newco"), c.newcoDelete);
+        EXPECT_EQ(Enabled(*w, "Delete"), c.newcoDelete);
+        EXPECT_EQ(Enabled(*w, "Security"), c.securityUpgrade);
+        EXPECT_EQ(Enabled(*w, "Upgrade"), c.securityUpgrade);
+        EXPECT_TRUE(Enabled(*w, "OpenCompany"));
+        EXPECT_TRUE(Enabled(*w, "Company"));
+        EXPECT_TRUE(Enabled(*w, "Cancel"));
+        EXPECT_TRUE(Enabled(*w, "Command1"));
+        w->Unload();
+    }
+}
+
+TEST_F(CoSelectTest, InstalledRevisionIsCopiedIntoTheRegister) {
+    WriteCompanies({{1, "Only", "Y"}});
+    WithBook(root.File("mafiles.vts"), [](Book& b) {
+        b.SetCellText(1, 2, 2, "3.28");
+        b.SetCellText(1, 2, 3, "12 March 2004");
+        b.SetCellText(1, 2, 4, "");
+    });
+    WithBook(Macomp(), [](Book& b) {
+        b.SetCellText(1, 3, 2, "3.27");
+        b.SetCellText(1, 3, 3, "1 May 2003");
+    });
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(CellTextOf(Macomp(), "B3"), "3.28");
+    EXPECT_EQ(CellTextOf(Macomp(), "C3"), "12 March 2004");
+    EXPECT_EQ(Session().RevisionNumber, "3.28");
+    EXPECT_EQ(Session().RevisionDate, "12 March 2004");
+    EXPECT_EQ(TextOf(*w, "Label3"), "Revision 3.28 - 12 March 2004");
+}
+
+TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
+    WriteCompanies({{1, "Only", "Y"}, {2, "Second", "Y"}});
+    MakeCompanyFiles(1, "Only");
+    WithBook(root.File("mafiles.vts"), [](Book& b) {
+        b.SetCellText(1, 2, 2, "3.29");
+        b.SetCellText(1, 2, 3, "1 June 2004");
+    });
+    WithBook(Macomp(), [](Book& b) {
+        b.SetCellText(1, 3, 2, "3.28");
+        b.SetCellText(1, 3, 3, "12 March 2004");
+    });
+    SetPending("Upgrade");
+
+    struct Case {
+        const char* systemAccess;
+        const char* level;
+    };
+    const Case cases[] = {{"", ""}, {"", "S"}, {"Y", ""}, {"Y", "S"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.systemAccess) + "/" + c.level);
+        LogOnAs("kvx", 4, c.level, c.systemAccess);
+        const std::string before = Bytes(Macomp());
+        CoSelect* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(Enabled(*w, "Company"));
+        EXPECT_FALSE(Enabled(*w, "Newco"));
+        EXPECT_FALSE(Enabled(*w, "Delete"));
+        EXPECT_FALSE(Enabled(*w, "Security"));
+        EXPECT_EQ(Enabled(*w, "OpenCompany"), std::string(c.systemAccess) == "Y");
+        EXPECT_EQ(Enabled(*w, "Upgrade"), std::string(c.level) == "S");
+        EXPECT_EQ(TextOf(*w, "Label3"), "Revision 3.28 - 12 March 2004");
+        EXPECT_EQ(Session().RevisionNumber, "3.28");
+        EXPECT_TRUE(SameBytes(Macomp(), before));
+        w->Unload();
+    }
+
+    // A system logon still opens the first company.
+    LogOnAs("kvx", 4, "", "Y");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Click(*w, "OpenCompany");
+    EXPECT_EQ(Session().CompanyName, "Only");
+    EXPECT_NE(MainWindow(), nullptr);
+}
+
+TEST_F(CoSelectTest, PendingUpdateEndsWithoutTouchingData) {
+    WriteCompanies({{1, "Only", "Y"}});
+    SetPending("Update");
+    const std::string macomp = Bytes(Macomp());
+    const std::string mafiles = Bytes(root.File("mafiles.vts"));
+    dialogs.ExpectMessage({"The data update is not available in this version.", "Corvanel",
+                           Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_TRUE(SameBytes(Macomp(), macomp));
+    EXPECT_TRUE(SameBytes(root.File("mafiles.vts"), mafiles));
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(CoSelectTest, UnreadableRegisterEndsTheProgramWithAFileError) {
+    std::filesystem::remove(Macomp());
+    dialogs.ExpectMessageContaining({"macomp.vts", "File Error", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(CoSelectTest, FolderTextLeadingOutsideTheRootIsRefused) {
+    for (const char* folder : {"..\\", "..\\co1\\", "\\etc\\", "C:\\co1\\", "co1\\..\\..\\"}) {
+        SCOPED_TRACE(folder);
+        WriteCompanies({{1, "Crafty", "Y"}});
+        WithBook(Macomp(), [&](Book& b) { b.SetCellText(1, 9, 3, folder); });
+        Session().CompanyName = "";
+        CoSelect* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        dialogs.ExpectMessage({std::string("The folder \"") + folder +
+                                   "\" of the company Crafty leads outside the root folder - "
+                                   "the company cannot be opened.",
+                               "Company Selection", Buttons::OK, Icon::Critical, 1},
+                              AnswerOK);
+        Click(*w, "OpenCompany");
+        EXPECT_EQ(Session().CompanyName, "");
+        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_EQ(CompanySelection(), w);
+        w->Unload();
+    }
+}
+
+TEST_F(CoSelectTest, DisplayRootDirectoryAndExit) {
+    WriteCompanies({{1, "Only", "Y"}});
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectMessage({"Root Directory - " + root.Folder(), "Root Directory", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    Click(*w, "Command1");
+    EXPECT_EQ(CompanySelection(), w);
+    EXPECT_TRUE(endCodes.empty());
+    Click(*w, "Cancel");
+    EXPECT_EQ(CompanySelection(), nullptr);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(CoSelectTest, SecurityOpensTheUsersWindowBesideCompanySelection) {
+    WriteCompanies({{1, "Only", "Y"}});
+    LogOnAs("kvx", 4, "S", "");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(TopLevel("UserSec"), nullptr);
+    Click(*w, "Security");
+    EXPECT_NE(TopLevel("UserSec"), nullptr);
+    EXPECT_EQ(CompanySelection(), w);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(CoSelectTest, UpgradePickerCancelledKeepsCompanySelection) {
+    WriteCompanies({{1, "Only", "Y"}});
+    LogOnAs("kvx", 4, "S", "");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectModal("FindFile", [](QDialog& d) {
+        EXPECT_EQ(Session().FormMode, "Upgrade");
+        EXPECT_EQ(d.windowTitle().toStdString(), "Find Upgrade File");
+        Click(d, "Cancel");
+        return d.result();
+    });
+    Click(*w, "Upgrade");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(CompanySelection(), w);
+    EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(CoSelectTest, UpgradeStartsTheChosenProgramAndEnds) {
+    WriteCompanies({{1, "Only", "Y"}});
+    const std::string program = root.File("upgrade329");
+    {
+        std::ofstream out(program);
+        out << "#!/bin/sh\nexit 0\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    root.Enter();
+    SetPending("Upgrade");
+    LogOnAs("kvx", 4, "S", "");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectModal("FindFile", [](QDialog& d) {
+        auto* files = Find<QListWidget>(d, "File1");
+        if (!files) return int(QDialog::Rejected);
+        const auto items = files->findItems("upgrade329", Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1);
+        if (items.size() != 1) return int(QDialog::Rejected);
+        files->setCurrentItem(items.front());
+        Click(d, "OK");
+        return d.result();
+    });
+    Click(*w, "Upgrade");
+    EXPECT_EQ(Session().FileName, program);
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+    EXPECT_EQ(CompanySelection(), nullptr);
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,431 @@
+// Site selection: the list of active sites, Open with its record-count warning, Delete,
+// and New Site with its template copies and maparam.vts rows and column.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+
+#include <filesystem>
+
+#include "coselect_fixture.h"
+#include "session/site_sel.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SiteRow {
+    int number;
+    std::string name;
+    std::string active;
+};
+
+const MessageSpec kCreateQuestion{"Are you sure you want to create a new site?", "Create New Site",
+                                  Buttons::YesNo, Icon::Critical, 2};
+const MessageSpec kBackToCompanies{
+    "New site has been created - you will now be returned to company selection",
+    "Create New Site", Buttons::OK, Icon::Critical, 1};
+
+MessageSpec DeleteQuestion(const std::string& name) {
+    return {"Are you sure you want to delete " + name + "?", "Delete Site", Buttons::YesNo,
+            Icon::Critical, 2};
+}
+
+MessageSpec DatabaseWarning(const std::string& site) {
+    return {"The number of records in the " + site +
+                " database is approaching or has exceeded it's limit - the accuracy of the "
+                "accounts cannot be guaranteed - please contact support for advice",
+            "Database Warning", Buttons::OK, Icon::Critical, 1};
+}
+
+// Company 1 "Acme" open on its site 1 "Main".
+class SiteSelTest : public CoSelectTest {
+protected:
+    SiteSelTest() {
+        WriteCompanies({{1, "Acme", "Y"}});
+        MakeCompanyFiles(1, "Acme");
+        for (const char* name : {"mareport.vts", "mareport1.vts", "mareport2.vts"})
+            WithBook(root.File(name), [&](Book& b) { b.SetCellText(1, 16000, 200, name); });
+        SessionState& s = Session();
+        s.CompanyName = "Acme";
+        s.CompanyNumber = 1;
+        s.CompanyAccess = "F";
+        s.CompanyFolder = root.File("co1/");
+        s.SiteFolder = root.File("co1/site1/");
+        s.SiteName = "Main";
+        s.SiteNumber = 1;
+        s.LayoutGroup = "Standard";
+        s.FormMode = "";
+    }
+    std::string Maparam() const { return root.File("co1/maparam.vts"); }
+
+    void WriteSites(const std::vector<SiteRow>& sites) {
+        WithBook(Maparam(), [&](Book& b) {
+            int count = 0;
+            for (const SiteRow& r : sites) {
+                const int row = 95 + r.number;
+                const std::string n = std::to_string(r.number);
+                b.SetCellEntry(1, row, 1, "Site " + n);
+                b.SetCellEntry(1, row, 2, r.name);
+                b.SetCellEntry(1, row, 3, "site" + n + "\\");
+                b.SetCellEntry(1, row, 4, r.active);
+                b.SetCellNumber(1, row, 5, r.number);
+                count = std::max(count, r.number);
+            }
+            b.SetCellNumber(1, 91, 2, count);
+        });
+    }
+    // A site folder with the template's nominal database, its record count set.
+    void MakeSiteFolder(int number, const std::string& recordCount = "") {
+        const std::string folder = root.File("co1/site" + std::to_string(number) + "/");
+        fs::create_directories(folder);
+        fs::copy_file(root.File("madbase.vts"), folder + "madbase.vts",
+                      fs::copy_options::overwrite_existing);
+        if (!recordCount.empty())
+            WithBook(folder + "madbase.vts",
+                     [&](Book& b) { b.SetCellEntry(2, 1, 19, recordCount); });
+    }
+    static std::vector<std::string> ListedSites(SiteSel& w) {
+        std::vector<std::string> out;
+        auto* list = Find<QListWidget>(w, "Site");
+        for (int i = 0; list && i < list->count(); ++i)
+            out.push_back(list->item(i)->text().toStdString());
+        return out;
+    }
+    static void SelectSite(SiteSel& w, const std::string& name) {
+        auto* list = Find<QListWidget>(w, "Site");
+        ASSERT_NE(list, nullptr);
+        const auto items = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        list->setCurrentItem(items.front());
+    }
+    std::string ReportOrigin(int site) {
+        return CellTextOf(root.File("co1/site" + std::to_string(site) + "/mareport.vts"), 1,
+                          16000, 200);
+    }
+};
+
+TEST_F(SiteSelTest, ListsTheActiveSitesInNumberOrder) {
+    WriteSites({{1, "Main", "Y"},
+                {2, "Zed", "N"},
+                {3, "Alpha", "Y"},
+                {4, "Lower", "y"},
+                {5, "Blank", ""},
+                {6, "Beta", "Y"}});
+    SiteSel w;
+    w.show();
+    EXPECT_EQ(ListedSites(w), (std::vector<std::string>{"Main", "Alpha", "Beta"}));
+    EXPECT_EQ(Find<QListWidget>(w, "Site")->currentRow(), 0);
+    EXPECT_EQ(TextOf(w, "Label2"), "Company - Acme");
+    EXPECT_EQ(Session().SiteRowCount, 6);
+}
+
+TEST_F(SiteSelTest, ButtonsFollowModeAndAccess) {
+    WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
+    struct Case {
+        const char* mode;
+        const char* access;
+        bool create, remove, open;
+    };
+    const Case cases[] = {
+        {"", "F", true, true, true},
+        {"SystemNew", "F", true, false, false},
+        {"", "R", false, false, true},
+        {"SystemNew", "R", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + "/" + c.access);
+        Session().FormMode = c.mode;
+        Session().CompanyAccess = c.access;
+        SiteSel w;
+        w.show();
+        EXPECT_EQ(FindWidget(w, "CreateSite")->isEnabled(), c.create);
+        EXPECT_EQ(FindWidget(w, "DeleteSite")->isEnabled(), c.remove);
+        EXPECT_EQ(FindWidget(w, "OpenSite")->isEnabled(), c.open);
+        EXPECT_TRUE(FindWidget(w, "Cancel")->isEnabled());
+
+        // A double click opens only where Open is enabled.
+        auto* list = Find<QListWidget>(w, "Site");
+        QListWidgetItem* north = list->findItems("North", Qt::MatchExactly).value(0);
+        ASSERT_NE(north, nullptr);
+        MakeSiteFolder(2);
+        list->setCurrentItem(north);
+        emit list->itemDoubleClicked(north);
+        EXPECT_EQ(Session().SiteName, c.open ? "North" : "Main");
+        Session().SiteName = "Main";
+        Session().SiteNumber = 1;
+        Session().SiteFolder = root.File("co1/site1/");
+    }
+}
+
+TEST_F(SiteSelTest, OpenPointsTheSessionAtTheSiteAndSavesNothing) {
+    WriteSites({{1, "Main", "Y"}, {2, "Zed", "Y"}, {3, "Alpha", "Y"}});
+    MakeSiteFolder(3);
+    const std::string before = Bytes(Maparam());
+    Session().FormMode = "Kept";
+    SiteSel w;
+    w.show();
+    SelectSite(w, "Alpha");
+    Click(w, "OpenSite");
+    EXPECT_EQ(Session().SiteName, "Alpha");
+    EXPECT_EQ(Session().SiteNumber, 3);
+    EXPECT_EQ(Session().SiteFolder, root.File("co1/site3/"));
+    EXPECT_EQ(Session().FormMode, "Kept");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(SameBytes(Maparam(), before));
+}
+
+TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
+    WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
+    const struct {
+        const char* count;
+        bool warned;
+    } cases[] = {{"14950", false}, {"14951", true}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        MakeSiteFolder(2, c.count);
+        if (c.warned) dialogs.ExpectMessage(DatabaseWarning("North"), AnswerOK);
+        SiteSel w;
+        w.show();
+        SelectSite(w, "North");
+        Click(w, "OpenSite");
+        EXPECT_EQ(Session().SiteNumber, 2);   // opened in every case
+        dialogs.Verify();
+    }
+    // The count may be stored as text.
+    MakeSiteFolder(2);
+    WithBook(root.File("co1/site2/madbase.vts"), [](Book& b) { b.SetCellText(2, 1, 19, "20000"); });
+    dialogs.ExpectMessage(DatabaseWarning("North"), AnswerOK);
+    SiteSel w;
+    w.show();
+    SelectSite(w, "North");
+    Click(w, "OpenSite");
+}
+
+TEST_F(SiteSelTest, FolderTextLeadingOutsideTheCompanyIsRefused) {
+    WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
+    WithBook(Maparam(), [](Book& b) { b.SetCellText(1, 97, 3, "..\\..\\"); });
+    SiteSel w;
+    w.show();
+    SelectSite(w, "North");
+    dialogs.ExpectMessage({"The folder \"..\\..\\\" of the site North leads outside the company "
+                           "folder - the site cannot be opened.",
+                           "Site Selection", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    Click(w, "OpenSite");
+    EXPECT_EQ(Session().SiteName, "Main");
+    EXPECT_EQ(Session().SiteFolder, root.File("co1/site1/"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(SiteSelTest, DeletingTheActiveSiteIsRefused) {
+    WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
+    const std::string before = Bytes(Maparam());
+    Session().FormMode = "Kept";
+    SiteSel w;
+    w.show();
+    SelectSite(w, "Main");
+    dialogs.ExpectMessage(DeleteQuestion("Main"), AnswerYes);
+    dialogs.ExpectMessage({"You cannot delete the active site - change to another site and try "
+                           "again",
+                           "Delete Site", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    Click(w, "DeleteSite");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Session().FormMode, "Kept");
+    EXPECT_EQ(Session().SiteName, "Main");
+    EXPECT_EQ(Session().SiteNumber, 1);
+    EXPECT_EQ(Session().SiteFolder, root.File("co1/site1/"));
+    EXPECT_TRUE(SameBytes(Maparam(), before));
+}
+
+TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
+    WriteSites({{1, "Main", "Y"}, {2, "Zed", "Y"}, {3, "Alpha", "Y"}});
+    MakeSiteFolder(2);
+    SiteSel w;
+    w.show();
+    SelectSite(w, "Zed");
+    dialogs.ExpectMessage(DeleteQuestion("Zed"), AnswerYes);
+    Click(w, "DeleteSite");
+
+    EXPECT_EQ(CellTextOf(Maparam(), "D97"), "N");
+    const char* names[] = {"Main", "Zed", "Alpha"};
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(CellTextOf(Maparam(), 1, 95 + s, 2), names[s - 1]);
+        EXPECT_EQ(CellTextOf(Maparam(), 1, 95 + s, 3), "site" + std::to_string(s) + "\\");
+        EXPECT_EQ(CellNumberOf(Maparam(), 1, 95 + s, 5), s);
+    }
+    EXPECT_TRUE(fs::exists(root.File("co1/site2/madbase.vts")));
+    EXPECT_EQ(Session().SiteName, "Main");
+    EXPECT_EQ(Session().SiteNumber, 1);
+    EXPECT_EQ(Session().SiteFolder, root.File("co1/site1/"));
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_FALSE(w.isVisible());
+
+    SiteSel again;
+    EXPECT_EQ(ListedSites(again), (std::vector<std::string>{"Main", "Alpha"}));
+}
+
+TEST_F(SiteSelTest, DeleteAnsweredNoWritesNothing) {
+    WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
+    const std::string before = Bytes(Maparam());
+    Session().FormMode = "Kept";
+    SiteSel w;
+    w.show();
+    SelectSite(w, "North");
+    dialogs.ExpectMessage(DeleteQuestion("North"), AnswerNo);
+    Click(w, "DeleteSite");
+    EXPECT_TRUE(SameBytes(Maparam(), before));
+    EXPECT_EQ(Session().SiteName, "Main");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
+    const struct {
+        const char* group;
+        double style;
+        const char* report;
+    } cases[] = {{"Standard", 1, "mareport1.vts"},
+                 {"Standard", 2, "mareport2.vts"},
+                 {"Dravel", 2, "mareport.vts"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.style));
+        fs::remove_all(root.File("co1/site3"));
+        fs::copy_file(root.File("maparam.vts"), Maparam(), fs::copy_options::overwrite_existing);
+        WriteSites({{1, "Main", "Y"}, {2, "North", "N"}});
+        WithBook(Maparam(), [&](Book& b) {
+            b.SetCellNumber(1, 7, 2, c.style);
+            b.SetCellText(1, 45, 1, "New Cars");
+            b.SetCellText(1, 45, 7, "ENABLED");
+            b.SetCellText(1, 46, 1, "Used Cars");
+            b.SetCellText(1, 46, 7, "");
+        });
+        Session().LayoutGroup = c.group;
+        Session().FormMode = "Kept";
+
+        SiteSel w;
+        w.show();
+        dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
+        Click(w, "CreateSite");
+
+        const std::string folder = root.File("co1/site3/");
+        for (const char* f : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
+            EXPECT_TRUE(SameBytes(folder + f, Bytes(root.File(f)))) << f;
+        EXPECT_EQ(ReportOrigin(3), c.report);
+
+        EXPECT_EQ(CellNumberOf(Maparam(), "B91"), 3);
+        EXPECT_EQ(CellTextOf(Maparam(), "A98"), "Site 3");
+        EXPECT_EQ(CellTextOf(Maparam(), "B98"), "New Site 3");
+        EXPECT_EQ(CellTextOf(Maparam(), "C98"), "site3\\");
+        EXPECT_EQ(CellTextOf(Maparam(), "D98"), "Y");
+        EXPECT_EQ(CellNumberOf(Maparam(), "E98"), 3);
+        EXPECT_EQ(CellTextOf(Maparam(), "J41"), "New Site 3");
+        EXPECT_EQ(CellTextOf(Maparam(), "J42"), "site3\\");
+        EXPECT_EQ(CellTextOf(Maparam(), "J44"), "c:\\site3\\");
+        EXPECT_EQ(CellTextOf(Maparam(), "J95"), "New Cars");
+        EXPECT_EQ(CellTextOf(Maparam(), "J96"), "");
+        Book param;
+        param.ReadFile(Maparam());
+        for (int d = 1; d <= 25; ++d) {
+            SCOPED_TRACE(d);
+            const bool enabled = param.CellText(1, 44 + d, 7) == "ENABLED";
+            EXPECT_EQ(param.CellText(1, 94 + d, 10),
+                      enabled ? param.CellText(1, 44 + d, 1) : std::string());
+        }
+        // The session stays on its site; the window is gone.
+        EXPECT_EQ(Session().SiteNumber, 1);
+        EXPECT_EQ(Session().SiteRowCount, 3);
+        EXPECT_EQ(Session().FormMode, "");
+        EXPECT_FALSE(w.isVisible());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(CompanySelection(), nullptr);
+    }
+}
+
+TEST_F(SiteSelTest, NewSiteReplacesFilesOfAnExistingFolder) {
+    WriteSites({{1, "Main", "Y"}});
+    fs::create_directories(root.File("co1/site2"));
+    { std::ofstream(root.File("co1/site2/madbase.vts")) << "stale"; }
+    SiteSel w;
+    w.show();
+    dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
+    Click(w, "CreateSite");
+    EXPECT_TRUE(SameBytes(root.File("co1/site2/madbase.vts"), Bytes(root.File("madbase.vts"))));
+}
+
+TEST_F(SiteSelTest, CreationModeReturnsToCompanySelectionAndOutlastsANo) {
+    WriteSites({{1, "Main", "Y"}});
+    Session().CompanyFolder = "co1\\";
+    ASSERT_TRUE(OpenMainWindow());
+    Session().FormMode = "SystemNew";
+    SiteSel w;
+    w.show();
+    dialogs.ExpectMessage(kCreateQuestion, AnswerNo);
+    Click(w, "CreateSite");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Session().FormMode, "");
+
+    dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
+    dialogs.ExpectMessage(kBackToCompanies, AnswerOK);
+    Click(w, "CreateSite");
+    EXPECT_EQ(CellNumberOf(Maparam(), "B91"), 2);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_NE(CompanySelection(), nullptr);
+}
+
+TEST_F(SiteSelTest, NewSiteRefusedWithoutAFittingReportStyle) {
+    WriteSites({{1, "Main", "Y"}});
+    WithBook(Maparam(), [](Book& b) { b.SetCellNumber(1, 7, 2, 3); });
+    const std::string before = Bytes(Maparam());
+    SiteSel w;
+    w.show();
+    dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
+    dialogs.ExpectMessage({"The report style of this company is neither 1 nor 2 - the new site "
+                           "cannot be created until the system configuration sets it.",
+                           "Create New Site", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    Click(w, "CreateSite");
+    EXPECT_FALSE(fs::exists(root.File("co1/site2")));
+    EXPECT_TRUE(SameBytes(Maparam(), before));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(SiteSelTest, NewSiteRefusedBeyondTheLastSiteColumn) {
+    WithBook(Maparam(), [](Book& b) { b.SetCellNumber(1, 91, 2, 93); });
+    const std::string before = Bytes(Maparam());
+    SiteSel w;
+    w.show();
+    dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
+    dialogs.ExpectMessage({"A company can have no more than 93 sites.", "Create New Site",
+                           Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    Click(w, "CreateSite");
+    EXPECT_FALSE(fs::exists(root.File("co1/site94")));
+    EXPECT_TRUE(SameBytes(Maparam(), before));
+}
+
+TEST_F(SiteSelTest, FailedCopyLeavesTheSiteTableUntouched) {
+    WriteSites({{1, "Main", "Y"}});
+    // A folder in the way of one copy makes it fail halfway through the creation.
+    fs::create_directories(root.File("co1/site2/mahead.vts/inner"));
+    const std::string before = Bytes(Maparam());
+    SiteSel w;
+    w.show();
+    dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
+    dialogs.ExpectMessage({"The new site could not be created: The template mahead.vts cannot "
+                           "be copied to " + root.File("co1/site2/mahead.vts") +
+                           ": Is a directory",
+                           "Create New Site", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    Click(w, "CreateSite");
+    EXPECT_TRUE(SameBytes(Maparam(), before));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(fs::exists(root.File("co1/site2/mahead.vts.part")));
+}
+
+}  // namespace
+}  // namespace corvanel::test
