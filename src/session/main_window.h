@@ -87,10 +87,13 @@ private:
     bool RefuseReadOnly() const;
 
     // main_window_commands.cpp: one handler per menu item and toolbar button.
+    void mnuChangeCo_Click();
+    void mnuChangeSite_Click();
     void mnuSiteID_Click();
     void mnuUserName_Click();
     void mnuUtilPass_Click();
     void mnuExit_Click();
+    void mnuNewSite_Click();
     void mnuVavuVovo_Click();
     void mnuAbout_Click();
     void mnuImportDatabase_Click();

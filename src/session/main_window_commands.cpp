@@ -11,6 +11,7 @@
 #include "session/password_change.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
+#include "session/site_sel.h"
 #include "session/windows.h"
 
 namespace corvanel {
@@ -34,10 +35,13 @@ bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std:
 
 void Corvanel::ConnectCommands() {
     itemHandlers_ = {
+        {"mnuChangeCo", &Corvanel::mnuChangeCo_Click},
+        {"mnuChangeSite", &Corvanel::mnuChangeSite_Click},
         {"mnuSiteID", &Corvanel::mnuSiteID_Click},
         {"mnuUserName", &Corvanel::mnuUserName_Click},
         {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
         {"mnuExit", &Corvanel::mnuExit_Click},
+        {"mnuNewSite", &Corvanel::mnuNewSite_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
         {"mnuImportDatabase", &Corvanel::mnuImportDatabase_Click},
@@ -74,6 +78,18 @@ bool Corvanel::CheckConsolidationDepartments() {
 
 // ---- File --------------------------------------------------------------------------------
 
+void Corvanel::mnuChangeCo_Click() {
+    CloseMainWindow();
+    OpenCompanySelection();
+}
+
+// Panel 1 is rewritten whether or not the site changed.
+void Corvanel::mnuChangeSite_Click() {
+    SiteSel window(this);
+    TheDialogs().ShowModal(window);
+    ShowActiveCompany();
+}
+
 void Corvanel::mnuSiteID_Click() {
     Tell("Site ID - " + Session().SiteFolder, "Site ID", Icon::Information);
 }
@@ -85,6 +101,15 @@ void Corvanel::mnuUserName_Click() {
 void Corvanel::mnuExit_Click() { EndProgram(0); }
 
 void Corvanel::mnuUtilPass_Click() { ShowNewPass(this); }
+
+// ---- System ------------------------------------------------------------------------------
+
+// A site created here closes this window and returns to company selection.
+void Corvanel::mnuNewSite_Click() {
+    Session().FormMode = "SystemNew";
+    SiteSel window(this);
+    TheDialogs().ShowModal(window);
+}
 
 // ---- Mapping (the commands live with the mapping subsystem) ------------------------------
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/about.h"
+#include "session/coselect.h"
 #include "main_window_fixture.h"
 
 namespace corvanel::test {
@@ -477,6 +478,64 @@ TEST_F(MainWindowTest, SiteIdAndCurrentUserMessages) {
     w->Item("mnuUserName")->trigger();
     dialogs.Verify();
     EXPECT_EQ(Session().Answer, std::to_string(AnswerOK));
+}
+
+TEST_F(MainWindowTest, SiteSelectionRewritesPanelOneFromMenuAndToolbar) {
+    CompanyFiles files;
+    files.siteMenuCount = "2";
+    WriteCompany(root, files);
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        std::string route, site;
+    };
+    for (const Case& c : std::vector<Case>{{"menu", "North Site"}, {"toolbar", "South Site"}}) {
+        SCOPED_TRACE(c.route);
+        dialogs.ExpectModal("SiteSel", [&](QDialog& sites) {
+            Session().SiteName = c.site;  // as opening another site leaves it
+            Click(sites, "Cancel");
+            return sites.result();
+        });
+        if (c.route == "menu") w->Item("mnuChangeSite")->trigger();
+        else w->Button("Site")->trigger();
+        dialogs.Verify();
+        EXPECT_EQ(PanelText(*w, 1), "   Active Company : Alpha Motors - " + c.site + "   ");
+    }
+}
+
+TEST_F(MainWindowTest, NewSiteOpensSiteSelectionInCreationMode) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    std::string mode;
+    dialogs.ExpectModal("SiteSel", [&](QDialog& sites) {
+        mode = Session().FormMode;
+        Click(sites, "Cancel");
+        return sites.result();
+    });
+    w->Item("mnuNewSite")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(mode, "SystemNew");
+    EXPECT_EQ(MainWindow(), w);
+}
+
+TEST_F(MainWindowTest, CompanySelectionClosesTheWindowFromMenuAndToolbar) {
+    WriteCompany(root, {});
+    Session().UserId = "kvx";
+    for (const std::string route : {"menu", "toolbar"}) {
+        SCOPED_TRACE(route);
+        Session().CompanyFolder = "co1\\";
+        Corvanel* w = Open();
+        ASSERT_NE(w, nullptr);
+        if (route == "menu") w->Item("mnuChangeCo")->trigger();
+        else w->Button("Company")->trigger();
+        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_NE(CompanySelection(), nullptr);
+        EXPECT_TRUE(CompanySelection()->isVisible());
+        CompanySelection()->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramFromMenuAndToolbar) {

@@ -49,7 +49,7 @@ bool Shown(QWidget& w, const char* name) {
 
 // Ann's password is still plain text from an earlier file; the system and master passwords
 // and the built-in IDs' D7 are hashed.
-class PasswordChangeTest : public test::RegisterTest {
+class PasswordChangeTest : public test::RegisterRootTest {
 protected:
     PasswordChangeTest() {
         test::WriteRegister(Register(), {{"Alpha Motors", "Y"}},

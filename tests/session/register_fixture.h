@@ -19,9 +19,9 @@
 
 namespace corvanel::test {
 
-class RegisterTest : public ::testing::Test {
+class RegisterRootTest : public ::testing::Test {
 protected:
-    RegisterTest() {
+    RegisterRootTest() {
         ResetSession();
         Session().RootFolder = dir.path().toStdString() + "/";
         Book book;

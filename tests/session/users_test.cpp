@@ -86,7 +86,7 @@ QByteArray Bytes(const std::string& path) {
     return f.readAll();
 }
 
-class UsersTest : public test::RegisterTest {
+class UsersTest : public test::RegisterRootTest {
 protected:
     UsersTest() { test::WriteRegister(Register(), kCompanies, kUsers); }
 
