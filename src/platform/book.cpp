@@ -310,6 +310,7 @@ void Book::GetActiveCell(int& row, int& col) const {
 BookData& Book::Data() {
     // Whoever writes through this bypasses the index and the cached order.
     impl_->findIndex.clear();
+    impl_->DropCaches();
     impl_->ForgetFullPlan();
     return impl_->data;
 }

@@ -87,18 +87,30 @@ const Sheet& BookImpl::SheetAt(int sheet) const {
 void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) {
     if (graphStale) return;  // the whole graph is built later
     std::vector<SheetRect> precedents;
+    std::vector<KeyedRead> keyed;
     const int sheets = int(data.sheets.size());
-    formula::VisitReferences(f, [&](const formula::Reference& r) {
-        if (r.book != 0 || r.invalid) return;  // other books: picked up by Recalc
+    auto rectOf = [&](const formula::Reference& r, SheetRect& rect) {
+        if (r.book != 0 || r.invalid) return false;  // other books: picked up by Recalc
         const int s = r.sheet ? r.sheet : sheet;
-        if (s < 1 || s > sheets) return;
-        SheetRect rect{s, std::clamp(r.row1, 1, formula::kMaxRows), std::clamp(r.col1, 1, formula::kMaxCols),
-                       std::clamp(r.row2, 1, formula::kMaxRows), std::clamp(r.col2, 1, formula::kMaxCols)};
+        if (s < 1 || s > sheets) return false;
+        rect = {s, std::clamp(r.row1, 1, formula::kMaxRows), std::clamp(r.col1, 1, formula::kMaxCols),
+                std::clamp(r.row2, 1, formula::kMaxRows), std::clamp(r.col2, 1, formula::kMaxCols)};
         if (rect.row1 > rect.row2) std::swap(rect.row1, rect.row2);
         if (rect.col1 > rect.col2) std::swap(rect.col1, rect.col2);
-        precedents.push_back(rect);
-    });
-    graph.Add(MakeKey(sheet, row, col), std::move(precedents));
+        return true;
+    };
+    formula::VisitReads(
+        f,
+        [&](const formula::Reference& r) {
+            SheetRect rect;
+            if (rectOf(r, rect)) precedents.push_back(rect);
+        },
+        [&](const formula::KeyedSum& k) {
+            KeyedRead read;
+            read.key = k.key;
+            if (rectOf(k.sum, read.sum) && rectOf(k.crit, read.crit)) keyed.push_back(read);
+        });
+    graph.Add(MakeKey(sheet, row, col), precedents, keyed);
 }
 
 void BookImpl::SetContent(int sheet, int row, int col, Value value, formula::FormulaPtr f) {
@@ -118,10 +130,10 @@ void BookImpl::SetContent(int sheet, int row, int col, Value value, formula::For
         cell.value = std::move(value);
         cell.formula = std::move(f);
         if (cell.formula) Register(sheet, row, col, *cell.formula);
-        IndexChange(sheet, row, col, before, cell.value);
+        NoteChange(sheet, row, col, before, cell.value);
         return;
     }
-    IndexChange(sheet, row, col, before, Value{});
+    NoteChange(sheet, row, col, before, Value{});
 }
 
 void BookImpl::SetWholeCell(int sheet, int row, int col, Cell cell) {
@@ -153,7 +165,7 @@ void BookImpl::ClearRect(int sheet, int row1, int col1, int row2, int col2, Clea
             if (kind != ClearKind::Formats && hasContent) {
                 const CellKey key = MakeKey(sheet, row, c);
                 if (cell.formula) graph.Remove(key);
-                IndexChange(sheet, row, c, cell.value, Value{});
+                NoteChange(sheet, row, c, cell.value, Value{});
                 cell.value = Value{};
                 cell.formula.reset();
                 seeds.push_back(key);

@@ -9,6 +9,7 @@
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "platform/depgraph.h"
+#include "platform/formula/lookup_index.h"
 
 namespace corvanel {
 
@@ -99,6 +100,22 @@ public:
     Value ExternalValue(int book, int sheet, int row, int col) const;
     const Book* BoundBook(int book) const;
 
+    // ---- exact-match indexes of areas, for SUMIF, COUNTIF, MATCH and the lookups ----
+    // The index of an area of this book; nullptr the first time an area is asked for (or
+    // the first time after a write into it), so that an area read once is only scanned.
+    const formula::ExactIndex* LookupIndex(int sheet, int row1, int col1, int row2, int col2);
+    // The non-empty cells of an area of this book, row by row: f(row, col, value) -> false
+    // to stop. Columns are read from copies kept as arrays, which scan far faster than
+    // the cells' tree.
+    void VisitCells(int sheet, int row1, int col1, int row2, int col2,
+                    const std::function<bool(int, int, const Value&)>& fn);
+    // A cell's value changes from `before` to `after`: indexes over it go stale, copies
+    // of its column follow, and so does the find index.
+    void NoteChange(int sheet, int row, int col, const Value& before, const Value& after);
+    // After changes that move cells about rather than write them: indexes and column
+    // copies are made again on need.
+    void DropCaches();
+
     // ---- find index ----
     void DropFindIndex(int sheet);
     void DropFindIndex(int sheet, int col1, int col2);
@@ -125,12 +142,29 @@ private:
         std::vector<Cell*> cells;
     };
     // indexOf(key): the key's place in nodes, -1 when it is not there.
+    // probe: the keys of criteria cells, when keyed reads may be taken by key (the cells
+    // it reports as unsettled make them count whole).
     template <class IndexOf>
-    Plan Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf) const;
+    Plan Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf, const KeyProbe* probe) const;
     void Evaluate(const Plan& plan);
     // The whole book's order, kept while no formula is added or removed.
     Plan fullPlan_;
     std::uint64_t fullPlanVersion_ = UINT64_MAX;
+
+    struct Lookup {
+        std::unique_ptr<formula::ExactIndex> index;
+        std::uint64_t seenAt = 0;  // clock when asked for (and the index built) last
+        bool seen = false;
+    };
+    std::unordered_map<std::uint64_t, Lookup> lookups_;  // by area
+    struct ColumnCopy {
+        std::vector<int> rows;  // ascending
+        std::vector<Value> values;
+    };
+    const ColumnCopy& CopyOf(int sheet, int col);
+    std::vector<std::vector<std::unique_ptr<ColumnCopy>>> copies_;  // [sheet-1][col-1]
+    std::vector<std::vector<std::uint64_t>> changedAt_;   // [sheet-1][col-1]: clock of last change
+    std::uint64_t clock_ = 0;
 
 public:
     void ForgetFullPlan() { fullPlanVersion_ = UINT64_MAX; }

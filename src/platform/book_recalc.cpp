@@ -1,7 +1,9 @@
 // Recalculation: the cells that depend on a change, put in dependency order (Tarjan's
 // strongly connected components, iteratively, so a chain of any length cannot exhaust the
 // stack) and evaluated once each. A component of more than one cell, or a cell reading
-// itself, is a cycle: each of its cells gets Err:522.
+// itself, is a cycle: each of its cells gets Err:522. A range read whole is one vertex
+// between the cells in it and its readers, so that N formulas over a column holding M
+// formulas cost N + M edges rather than N * M.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -72,18 +74,22 @@ void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int 
 
 class BookEval final : public formula::EvalContext {
 public:
-    explicit BookEval(const BookImpl& b) : b_(b) {}
+    explicit BookEval(BookImpl& b) : b_(b) {}
     Value CellValue(int book, int sheet, int row, int col) override {
         if (book == 0) return ValueIn(b_.data, sheet, row, col);
         return b_.ExternalValue(book, sheet, row, col);
     }
     void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
                      const std::function<bool(int, int, const Value&)>& fn) override {
-        if (book == 0) return VisitCells(b_.data, sheet, row1, col1, row2, col2, fn);
+        if (book == 0) return b_.VisitCells(sheet, row1, col1, row2, col2, fn);
         if (const Book* other = b_.BoundBook(book))
             VisitCells(other->Data(), sheet, row1, col1, row2, col2, fn);
     }
     bool BookBound(int book) override { return book == 0 || b_.BoundBook(book) != nullptr; }
+    const formula::ExactIndex* LookupIndex(int book, int sheet, int row1, int col1, int row2,
+                                           int col2) override {
+        return book == 0 ? b_.LookupIndex(sheet, row1, col1, row2, col2) : nullptr;
+    }
     int ExternalSheet(int book, std::string_view sheetName) override {
         const Book* other = b_.BoundBook(book);
         return other ? other->FindSheet(sheetName) : 0;
@@ -102,8 +108,24 @@ public:
         return today_;
     }
 private:
-    const BookImpl& b_;
+    BookImpl& b_;
     double today_ = -1;
+};
+
+// The keys of criteria cells as they stand; cells in `unsettled` (about to be recalculated)
+// have none yet.
+class CriteriaKeys final : public KeyProbe {
+public:
+    CriteriaKeys(const BookData& d, const FlatMap64* unsettled) : d_(d), unsettled_(unsettled) {}
+    int Keys(int sheet, int row, int col, std::uint64_t keys[3]) const override {
+        if (unsettled_ && unsettled_->Find(MakeKey(sheet, row, col))) return -1;
+        if (!InSheet(d_, sheet, row, col)) return 0;
+        const Cell* c = d_.sheets[sheet - 1].Find(row, col);
+        return c ? formula::ProbeKeys(c->value, keys) : 0;
+    }
+private:
+    const BookData& d_;
+    const FlatMap64* unsettled_;
 };
 
 }  // namespace
@@ -127,8 +149,8 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
         return;
     }
     EnsureGraph();
-    FlatMap64 index;
-    std::vector<CellKey> nodes, work, deps;
+    FlatMap64 index, rangesSeen;
+    std::vector<CellKey> nodes, work;
     auto add = [&](CellKey k) {
         std::uint32_t& at = index.Get(k, std::uint32_t(nodes.size()));
         if (at == nodes.size()) {
@@ -136,26 +158,33 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
             work.push_back(k);
         }
     };
+    auto addRange = [&](std::uint32_t id) {
+        std::uint32_t& seen = rangesSeen.Get(id, 0);
+        if (seen) return;
+        seen = 1;
+        graph.ForEachReader(id, add);
+    };
+    // A criteria cell that is recalculated here is read whole by its SUMIFs, which so
+    // come in anyway: keys as they stand are good enough to find the rest.
+    const CriteriaKeys current(data, nullptr);
     for (CellKey k : seeds) {
-        if (graph.Has(k)) {
-            add(k);
-        } else {
-            deps.clear();
-            graph.Dependents(k, deps);
-            for (CellKey d : deps) add(d);
-        }
+        if (graph.Has(k)) add(k);
+        else graph.Listeners(k, &current, add, addRange);
     }
     while (!work.empty()) {
         const CellKey k = work.back();
         work.pop_back();
-        deps.clear();
-        graph.Dependents(k, deps);
-        for (CellKey d : deps) add(d);
+        graph.Listeners(k, &current, add, addRange);
     }
-    Evaluate(Order(nodes, [&](CellKey k) {
-        const std::uint32_t* at = index.Find(k);
-        return at ? int(*at) : -1;
-    }));
+    // Ordering needs the keys the criteria cells will have: those recalculated here have none.
+    const CriteriaKeys settled(data, &index);
+    Evaluate(Order(
+        nodes,
+        [&](CellKey k) {
+            const std::uint32_t* at = index.Find(k);
+            return at ? int(*at) : -1;
+        },
+        &settled));
 }
 
 void BookImpl::RecalcAll() {
@@ -163,7 +192,8 @@ void BookImpl::RecalcAll() {
     if (fullPlanVersion_ != graph.Version()) {
         std::vector<CellKey> nodes;
         graph.AllFormulas(nodes);
-        fullPlan_ = Order(nodes, [&](CellKey k) { return graph.Slot(k); });
+        // Kept across writes, so keyed reads count whole: criteria cells may change.
+        fullPlan_ = Order(nodes, [&](CellKey k) { return graph.Slot(k); }, nullptr);
         for (CellKey k : fullPlan_.order) {
             Column& column = data.sheets[KeySheet(k) - 1].columns[KeyCol(k) - 1];
             auto it = column.find(KeyRow(k));
@@ -172,37 +202,52 @@ void BookImpl::RecalcAll() {
         fullPlanVersion_ = graph.Version();
     }
     Evaluate(fullPlan_);
+    if (std::find(fullPlan_.cyclic.begin(), fullPlan_.cyclic.end(), 1) != fullPlan_.cyclic.end())
+        graph.ForgetKeyChecks();
     pending.clear();
     pendingAll = false;
 }
 
 template <class IndexOf>
-BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf) const {
+BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf,
+                               const KeyProbe* probe) const {
     Plan plan;
     const int n = int(nodes.size());
     if (n == 0) return plan;
-    // Edges from each cell to the cells that read it, as flat arrays.
-    std::vector<int> first(n + 1), edges;
+    // Vertices: the cells, then the ranges met on the way; edges from each vertex to what
+    // reads it, as flat arrays.
+    std::vector<int> first, edges;
     std::vector<char> selfLoop(n, 0);
-    std::vector<CellKey> deps;
-    for (int i = 0; i < n; ++i) {
-        first[i] = int(edges.size());
-        deps.clear();
-        graph.Dependents(nodes[i], deps);
-        for (CellKey d : deps) {
+    FlatMap64 vertexOf;
+    std::vector<std::uint32_t> rangeAt;  // [vertex - n]
+    first.reserve(std::size_t(n) + 1);
+    for (int v = 0; v < n + int(rangeAt.size()); ++v) {
+        first.push_back(int(edges.size()));
+        auto toCell = [&](CellKey d) {
             const int j = indexOf(d);
-            if (j < 0) continue;
-            if (j == i) selfLoop[i] = 1;
+            if (j < 0) return;
+            if (j == v) selfLoop[v] = 1;
             edges.push_back(j);
+        };
+        if (v >= n) {
+            graph.ForEachReader(rangeAt[v - n], toCell);
+            continue;
         }
+        graph.Listeners(nodes[v], probe, toCell, [&](std::uint32_t id) {
+            const std::uint32_t fresh = std::uint32_t(n + rangeAt.size());
+            const std::uint32_t w = vertexOf.Get(id, fresh);
+            if (w == fresh) rangeAt.push_back(id);
+            edges.push_back(int(w));
+        });
     }
-    first[n] = int(edges.size());
+    const int total = int(first.size());
+    first.push_back(int(edges.size()));
 
     // Tarjan without recursion. Components complete dependents-first.
-    std::vector<int> num(n, -1), low(n, 0), stack, members, ends;
-    std::vector<char> onStack(n, 0);
-    std::vector<std::pair<int, int>> calls;  // node, next edge
-    members.reserve(n);
+    std::vector<int> num(total, -1), low(total, 0), stack, members, ends;
+    std::vector<char> onStack(total, 0);
+    std::vector<std::pair<int, int>> calls;  // vertex, next edge
+    members.reserve(total);
     int counter = 0;
     for (int root = 0; root < n; ++root) {
         if (num[root] != -1) continue;
@@ -244,13 +289,15 @@ BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes, IndexOf&& inde
         }
     }
 
+    // A component with a range in it is a cycle too: a cell inside a range it reads.
     plan.order.reserve(n);
     plan.cyclic.reserve(n);
     for (int g = int(ends.size()) - 1; g >= 0; --g) {
         const int begin = g == 0 ? 0 : ends[g - 1];
         const int end = ends[g];
-        const bool cycle = end - begin > 1 || selfLoop[members[begin]];
+        const bool cycle = end - begin > 1 || (members[begin] < n && selfLoop[members[begin]]);
         for (int m = begin; m < end; ++m) {
+            if (members[m] >= n) continue;
             plan.order.push_back(nodes[members[m]]);
             plan.cyclic.push_back(cycle);
         }
@@ -274,7 +321,7 @@ void BookImpl::Evaluate(const Plan& plan) {
         if (!cell || !cell->formula) continue;
         Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
                                  : formula::Evaluate(*cell->formula, {sheet, row, col}, ctx);
-        IndexChange(sheet, row, col, cell->value, v);
+        NoteChange(sheet, row, col, cell->value, v);
         cell->value = std::move(v);
     }
 }
@@ -289,6 +336,7 @@ void BookImpl::RebuildGraph() {
 }
 
 void BookImpl::Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed) {
+    DropCaches();
     RebuildGraph();
     if (!autoRecalc) {
         pendingAll = true;

@@ -4,165 +4,206 @@
 
 namespace corvanel {
 
-// ---- FlatMap64 ------------------------------------------------------------------------
-
-const std::uint32_t* FlatMap64::Find(std::uint64_t key) const {
-    if (keys_.empty()) return nullptr;
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-        if (keys_[i] == key) return &values_[i];
-        if (keys_[i] == kEmpty) return nullptr;
-    }
+std::size_t DepGraph::RangeKeyHash::operator()(const RangeKey& k) const {
+    auto pack = [](const SheetRect& r) {
+        return (std::uint64_t(unsigned(r.sheet)) << 44) ^ (std::uint64_t(unsigned(r.row1)) << 30) ^
+               (std::uint64_t(unsigned(r.row2)) << 16) ^ (std::uint64_t(unsigned(r.col1)) << 8) ^
+               std::uint64_t(unsigned(r.col2));
+    };
+    std::uint64_t h = FlatMap64::Hash(pack(k.rect));
+    if (k.keyed) h = FlatMap64::Hash(h ^ pack(k.crit) ^ 0x9E3779B97F4A7C15ULL);
+    return std::size_t(h);
 }
-
-std::uint32_t& FlatMap64::Get(std::uint64_t key, std::uint32_t fresh) {
-    if ((size_ + 1) * 2 > keys_.size()) Grow();
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-        if (keys_[i] == key) return values_[i];
-        if (keys_[i] == kEmpty) {
-            keys_[i] = key;
-            values_[i] = fresh;
-            ++size_;
-            return values_[i];
-        }
-    }
-}
-
-void FlatMap64::Erase(std::uint64_t key) {
-    if (keys_.empty()) return;
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t i = Hash(key) & mask;
-    while (keys_[i] != key) {
-        if (keys_[i] == kEmpty) return;
-        i = (i + 1) & mask;
-    }
-    // Shift later members of the probe run back over the hole.
-    for (std::size_t j = (i + 1) & mask; keys_[j] != kEmpty; j = (j + 1) & mask) {
-        const std::size_t home = Hash(keys_[j]) & mask;
-        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-        if (!between) {
-            keys_[i] = keys_[j];
-            values_[i] = values_[j];
-            i = j;
-        }
-    }
-    keys_[i] = kEmpty;
-    --size_;
-}
-
-void FlatMap64::Clear() {
-    std::fill(keys_.begin(), keys_.end(), kEmpty);
-    size_ = 0;
-}
-
-void FlatMap64::Grow() {
-    std::vector<std::uint64_t> oldKeys(keys_.empty() ? 64 : keys_.size() * 2, kEmpty);
-    std::vector<std::uint32_t> oldValues(oldKeys.size());
-    oldKeys.swap(keys_);
-    oldValues.swap(values_);
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t k = 0; k < oldKeys.size(); ++k) {
-        if (oldKeys[k] == kEmpty) continue;
-        std::size_t i = Hash(oldKeys[k]) & mask;
-        while (keys_[i] != kEmpty) i = (i + 1) & mask;
-        keys_[i] = oldKeys[k];
-        values_[i] = oldValues[k];
-    }
-}
-
-// ---- DepGraph -------------------------------------------------------------------------
 
 bool DepGraph::IsBig(const SheetRect& r) {
     long blocks = (r.row2 - 1) / kBlockRows - (r.row1 - 1) / kBlockRows + 1;
     return blocks * long(r.col2 - r.col1 + 1) > kMaxBuckets;
 }
 
-void DepGraph::Link(CellKey formulaCell, const SheetRect& r) {
-    if (IsCell(r)) {
-        std::uint32_t& head = cellHeads_.Get(MakeKey(r.sheet, r.row1, r.col1), kNil);
-        std::uint32_t node;
-        if (freeCell_ != kNil) {
-            node = freeCell_;
-            freeCell_ = cellNodes_[node].next;
-            cellNodes_[node] = {formulaCell, head};
-        } else {
-            node = std::uint32_t(cellNodes_.size());
-            cellNodes_.push_back({formulaCell, head});
-        }
-        head = node;
+// ---- reader lists ---------------------------------------------------------------------
+
+std::uint32_t DepGraph::NewNode(CellKey formula, std::uint32_t& head) {
+    std::uint32_t node;
+    if (freeNode_ != kNil) {
+        node = freeNode_;
+        freeNode_ = nodes_[node].next;
+    } else {
+        node = std::uint32_t(nodes_.size());
+        nodes_.push_back({});
+    }
+    nodes_[node] = {formula, kNil, head};
+    if (head != kNil) nodes_[head].prev = node;
+    head = node;
+    return node;
+}
+
+void DepGraph::FreeNode(std::uint32_t node, std::uint32_t& head) {
+    const Node n = nodes_[node];
+    if (n.prev != kNil) nodes_[n.prev].next = n.next;
+    else head = n.next;
+    if (n.next != kNil) nodes_[n.next].prev = n.prev;
+    nodes_[node].next = freeNode_;
+    freeNode_ = node;
+}
+
+// ---- ranges ---------------------------------------------------------------------------
+
+std::uint32_t DepGraph::Intern(const RangeKey& key) {
+    auto [it, fresh] = rangeOf_.try_emplace(key, 0);
+    if (!fresh) return it->second;
+    std::uint32_t id;
+    if (!freeRanges_.empty()) {
+        id = freeRanges_.back();
+        freeRanges_.pop_back();
+    } else {
+        id = std::uint32_t(ranges_.size());
+        ranges_.emplace_back();
+    }
+    it->second = id;
+    Range& r = ranges_[id];
+    r.key = key;
+    r.big = IsBig(key.rect);
+    r.head = kNil;
+    r.count = 0;
+    r.checkedAt = ~std::uint64_t(0);
+    r.acyclic = false;
+    if (key.keyed) r.byKey = std::make_unique<FlatMap64>();
+    FileRange(id);
+    return id;
+}
+
+// Frees a range once its last reader is gone.
+void DepGraph::Release(std::uint32_t id) {
+    Range& r = ranges_[id];
+    if (--r.count != 0) return;
+    UnfileRange(id);
+    rangeOf_.erase(r.key);
+    r.byKey.reset();
+    freeRanges_.push_back(id);
+}
+
+void DepGraph::FileRange(std::uint32_t id) {
+    const Range& r = ranges_[id];
+    if (r.big) {
+        bigRanges_.push_back(id);
         return;
     }
-    if (IsBig(r)) {
-        bigRanges_.push_back({r, formulaCell});
-        return;
-    }
-    for (int c = r.col1; c <= r.col2; ++c)
-        for (int b = (r.row1 - 1) / kBlockRows; b <= (r.row2 - 1) / kBlockRows; ++b) {
-            std::uint32_t& head = bucketHeads_.Get(BucketKey(r.sheet, c, b), kNil);
+    const SheetRect& s = r.key.rect;
+    for (int c = s.col1; c <= s.col2; ++c)
+        for (int b = (s.row1 - 1) / kBlockRows; b <= (s.row2 - 1) / kBlockRows; ++b) {
+            std::uint32_t& head = bucketHeads_.Get(BucketKey(s.sheet, c, b), kNil);
             std::uint32_t node;
-            if (freeRange_ != kNil) {
-                node = freeRange_;
-                freeRange_ = rangeNodes_[node].next;
-                rangeNodes_[node] = {r, formulaCell, head};
+            if (freeBucketNode_ != kNil) {
+                node = freeBucketNode_;
+                freeBucketNode_ = bucketNodes_[node].next;
+                bucketNodes_[node] = {id, head};
             } else {
-                node = std::uint32_t(rangeNodes_.size());
-                rangeNodes_.push_back({r, formulaCell, head});
+                node = std::uint32_t(bucketNodes_.size());
+                bucketNodes_.push_back({id, head});
             }
             head = node;
         }
 }
 
-void DepGraph::Unlink(CellKey formulaCell, const SheetRect& r) {
-    if (IsCell(r)) {
-        const CellKey cell = MakeKey(r.sheet, r.row1, r.col1);
-        std::uint32_t* head = cellHeads_.Find(cell);
-        if (!head) return;
-        for (std::uint32_t* link = head; *link != kNil; link = &cellNodes_[*link].next) {
-            const std::uint32_t node = *link;
-            if (cellNodes_[node].formula != formulaCell) continue;
-            *link = cellNodes_[node].next;
-            cellNodes_[node].next = freeCell_;
-            freeCell_ = node;
-            break;
-        }
-        if (*head == kNil) cellHeads_.Erase(cell);
-        return;
-    }
-    if (IsBig(r)) {
-        auto it = std::find_if(bigRanges_.begin(), bigRanges_.end(), [&](const BigRange& b) {
-            return b.formula == formulaCell && b.rect == r;
-        });
+void DepGraph::UnfileRange(std::uint32_t id) {
+    const Range& r = ranges_[id];
+    if (r.big) {
+        auto it = std::find(bigRanges_.begin(), bigRanges_.end(), id);
         if (it != bigRanges_.end()) {
             *it = bigRanges_.back();
             bigRanges_.pop_back();
         }
         return;
     }
-    for (int c = r.col1; c <= r.col2; ++c)
-        for (int b = (r.row1 - 1) / kBlockRows; b <= (r.row2 - 1) / kBlockRows; ++b) {
-            const std::uint64_t bucket = BucketKey(r.sheet, c, b);
+    const SheetRect& s = r.key.rect;
+    for (int c = s.col1; c <= s.col2; ++c)
+        for (int b = (s.row1 - 1) / kBlockRows; b <= (s.row2 - 1) / kBlockRows; ++b) {
+            const std::uint64_t bucket = BucketKey(s.sheet, c, b);
             std::uint32_t* head = bucketHeads_.Find(bucket);
             if (!head) continue;
-            for (std::uint32_t* link = head; *link != kNil; link = &rangeNodes_[*link].next) {
+            for (std::uint32_t* link = head; *link != kNil; link = &bucketNodes_[*link].next) {
                 const std::uint32_t node = *link;
-                if (rangeNodes_[node].formula != formulaCell || !(rangeNodes_[node].rect == r)) continue;
-                *link = rangeNodes_[node].next;
-                rangeNodes_[node].next = freeRange_;
-                freeRange_ = node;
+                if (bucketNodes_[node].range != id) continue;
+                *link = bucketNodes_[node].next;
+                bucketNodes_[node].next = freeBucketNode_;
+                freeBucketNode_ = node;
                 break;
             }
             if (*head == kNil) bucketHeads_.Erase(bucket);
         }
 }
 
-void DepGraph::Add(CellKey formulaCell, const std::vector<SheetRect>& precedents) {
-    Remove(formulaCell);
-    for (const SheetRect& r : precedents) Link(formulaCell, r);
-    slotOf_.Get(formulaCell, std::uint32_t(slots_.size()));
-    slots_.push_back({formulaCell, std::uint32_t(rects_.size()), std::uint32_t(precedents.size())});
-    rects_.insert(rects_.end(), precedents.begin(), precedents.end());
+// ---- registrations --------------------------------------------------------------------
+
+DepGraph::Reg DepGraph::Link(CellKey formulaCell, const SheetRect& r) {
+    Reg reg;
+    reg.rect = r;
+    if (IsCell(r)) {
+        std::uint32_t& head = cellHeads_.Get(MakeKey(r.sheet, r.row1, r.col1), kNil);
+        reg.node = NewNode(formulaCell, head);
+        return reg;
+    }
+    reg.kind = Kind::Range;
+    reg.range = Intern({r, SheetRect{}, false});
+    Range& range = ranges_[reg.range];
+    ++range.count;
+    reg.node = NewNode(formulaCell, range.head);
+    return reg;
+}
+
+DepGraph::Reg DepGraph::LinkKeyed(CellKey formulaCell, const KeyedRead& k) {
+    Reg reg;
+    reg.kind = Kind::Keyed;
+    reg.rect = k.sum;
+    reg.key = k.key;
+    reg.range = Intern({k.sum, k.crit, true});
+    Range& range = ranges_[reg.range];
+    ++range.count;
+    reg.node = NewNode(formulaCell, range.head);
+    reg.keyNode = NewNode(formulaCell, range.byKey->Get(k.key, kNil));
+    return reg;
+}
+
+void DepGraph::Unlink(const Reg& reg) {
+    if (reg.kind == Kind::Cell) {
+        const CellKey cell = MakeKey(reg.rect.sheet, reg.rect.row1, reg.rect.col1);
+        std::uint32_t* head = cellHeads_.Find(cell);
+        FreeNode(reg.node, *head);
+        if (*head == kNil) cellHeads_.Erase(cell);
+        return;
+    }
+    Range& range = ranges_[reg.range];
+    FreeNode(reg.node, range.head);
+    if (reg.kind == Kind::Keyed) {
+        std::uint32_t* head = range.byKey->Find(reg.key);
+        FreeNode(reg.keyNode, *head);
+        if (*head == kNil) range.byKey->Erase(reg.key);
+    }
+    Release(reg.range);
+}
+
+void DepGraph::Add(CellKey formulaCell, const std::vector<SheetRect>& precedents,
+                   const std::vector<KeyedRead>& keyed) {
+    // The new registrations go in before the old ones go out, so that ranges the formula
+    // keeps reading stay filed.
+    const std::uint32_t* old = slotOf_.Find(formulaCell);
+    const std::uint32_t oldSlot = old ? *old : kNil;
+    const std::uint32_t begin = std::uint32_t(regs_.size());
+    for (const SheetRect& r : precedents) regs_.push_back(Link(formulaCell, r));
+    for (const KeyedRead& k : keyed) regs_.push_back(LinkKeyed(formulaCell, k));
+    const std::uint32_t count = std::uint32_t(regs_.size()) - begin;
+    if (oldSlot != kNil) {
+        FormulaEntry& e = slots_[oldSlot];
+        for (std::uint32_t i = 0; i < e.regCount; ++i) Unlink(regs_[e.regBegin + i]);
+        deadRegs_ += e.regCount;
+        e.regBegin = begin;
+        e.regCount = count;
+    } else {
+        slotOf_.Get(formulaCell, std::uint32_t(slots_.size()));
+        slots_.push_back({formulaCell, begin, count});
+    }
     ++version_;
+    if (deadRegs_ > 4096 && deadRegs_ * 2 > regs_.size()) CompactRegs();
 }
 
 void DepGraph::Remove(CellKey formulaCell) {
@@ -170,8 +211,8 @@ void DepGraph::Remove(CellKey formulaCell) {
     if (!found) return;
     const std::uint32_t slot = *found;
     const FormulaEntry entry = slots_[slot];
-    for (std::uint32_t i = 0; i < entry.rectCount; ++i) Unlink(formulaCell, rects_[entry.rectBegin + i]);
-    deadRects_ += entry.rectCount;
+    for (std::uint32_t i = 0; i < entry.regCount; ++i) Unlink(regs_[entry.regBegin + i]);
+    deadRegs_ += entry.regCount;
     slotOf_.Erase(formulaCell);
     if (slot + 1 != slots_.size()) {
         slots_[slot] = slots_.back();
@@ -179,53 +220,87 @@ void DepGraph::Remove(CellKey formulaCell) {
     }
     slots_.pop_back();
     ++version_;
-    if (deadRects_ > 4096 && deadRects_ * 2 > rects_.size()) CompactRects();
+    if (deadRegs_ > 4096 && deadRegs_ * 2 > regs_.size()) CompactRegs();
 }
 
-void DepGraph::CompactRects() {
-    std::vector<SheetRect> live;
-    live.reserve(rects_.size() - deadRects_);
+void DepGraph::CompactRegs() {
+    std::vector<Reg> live;
+    live.reserve(regs_.size() - deadRegs_);
     for (FormulaEntry& e : slots_) {
         const std::uint32_t begin = std::uint32_t(live.size());
-        live.insert(live.end(), rects_.begin() + e.rectBegin, rects_.begin() + e.rectBegin + e.rectCount);
-        e.rectBegin = begin;
+        live.insert(live.end(), regs_.begin() + e.regBegin, regs_.begin() + e.regBegin + e.regCount);
+        e.regBegin = begin;
     }
-    rects_.swap(live);
-    deadRects_ = 0;
+    regs_.swap(live);
+    deadRegs_ = 0;
 }
 
 void DepGraph::Clear() {
     slots_.clear();
     slotOf_.Clear();
-    rects_.clear();
-    deadRects_ = 0;
+    regs_.clear();
+    deadRegs_ = 0;
+    nodes_.clear();
+    freeNode_ = kNil;
     cellHeads_.Clear();
-    cellNodes_.clear();
-    freeCell_ = kNil;
+    ranges_.clear();
+    freeRanges_.clear();
+    rangeOf_.clear();
     bucketHeads_.Clear();
-    rangeNodes_.clear();
-    freeRange_ = kNil;
+    bucketNodes_.clear();
+    freeBucketNode_ = kNil;
     bigRanges_.clear();
     ++version_;
 }
 
-void DepGraph::Dependents(CellKey cell, std::vector<CellKey>& out) const {
-    if (const std::uint32_t* head = cellHeads_.Find(cell))
-        for (std::uint32_t n = *head; n != kNil; n = cellNodes_[n].next) out.push_back(cellNodes_[n].formula);
-    const int sheet = KeySheet(cell), row = KeyRow(cell), col = KeyCol(cell);
-    if (bucketHeads_.Size() != 0)
-        if (const std::uint32_t* head = bucketHeads_.Find(BucketKey(sheet, col, (row - 1) / kBlockRows)))
-            for (std::uint32_t n = *head; n != kNil; n = rangeNodes_[n].next)
-                if (rangeNodes_[n].rect.Contains(sheet, row, col)) out.push_back(rangeNodes_[n].formula);
-    for (const BigRange& b : bigRanges_)
-        if (b.rect.Contains(sheet, row, col)) out.push_back(b.formula);
+// ---- queries --------------------------------------------------------------------------
+
+bool DepGraph::ByKey(std::uint32_t id) const {
+    const Range& range = ranges_[id];
+    if (range.checkedAt == version_) return range.acyclic;
+    // Walk everything the readers lead to, taking every range whole.
+    const SheetRect& area = range.key.rect;
+    FlatMap64 seen, rangeSeen;
+    std::vector<CellKey> work;
+    bool acyclic = true;
+    auto push = [&](CellKey k) {
+        std::uint32_t& s = seen.Get(k, 0);
+        if (s) return;
+        s = 1;
+        if (area.Contains(k)) acyclic = false;
+        work.push_back(k);
+    };
+    auto pushRange = [&](std::uint32_t r) {
+        std::uint32_t& s = rangeSeen.Get(r, 0);
+        if (s) return;
+        s = 1;
+        ForEachReader(r, push);
+    };
+    pushRange(id);
+    while (acyclic && !work.empty()) {
+        const CellKey k = work.back();
+        work.pop_back();
+        Listeners(k, nullptr, push, pushRange);
+    }
+    // Out of a cycle just now: its readers still show the cycle's error, so whole once.
+    const bool wasAcyclic = range.acyclic;
+    range.checkedAt = version_;
+    range.acyclic = acyclic;
+    return acyclic && wasAcyclic;
+}
+
+void DepGraph::ForgetKeyChecks() {
+    for (Range& r : ranges_) {
+        r.checkedAt = ~std::uint64_t(0);
+        r.acyclic = false;
+    }
 }
 
 void DepGraph::DependentsOfRect(const SheetRect& rect, std::vector<CellKey>& out) const {
     // Structural edits are rare next to writes: a scan of every registration is cheap enough.
     for (const FormulaEntry& e : slots_)
-        for (std::uint32_t i = 0; i < e.rectCount; ++i)
-            if (rects_[e.rectBegin + i].Intersects(rect)) {
+        for (std::uint32_t i = 0; i < e.regCount; ++i)
+            if (regs_[e.regBegin + i].rect.Intersects(rect)) {
                 out.push_back(e.key);
                 break;
             }

@@ -2,11 +2,14 @@
 // a full recalculation gives: any reader the dependency graph missed shows up here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/book.h"
+#include "platform/book_data.h"
 #include "platform/formula/formula.h"
 
 namespace corvanel {
@@ -21,26 +24,28 @@ std::vector<std::string> Snapshot(const Book& b) {
     return out;
 }
 
-TEST(BookConsistency, IncrementalRecalculationMatchesFullRecalculation) {
-    std::mt19937 rng(20240611);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto cell = [&] { return formula::A1(pick(1, kRows), pick(1, kCols)); };
-    auto area = [&] {
-        int r1 = pick(1, kRows), r2 = pick(1, kRows), c1 = pick(1, kCols), c2 = pick(1, kCols);
-        return formula::A1(std::min(r1, r2), std::min(c1, c2)) + ":" +
-               formula::A1(std::max(r1, r2), std::max(c1, c2));
-    };
-    auto randomFormula = [&]() -> std::string {
-        switch (pick(0, 5)) {
-        case 0: return cell() + "+" + cell();
-        case 1: return "SUM(" + area() + ")";
-        case 2: return "IF(" + cell() + ">50," + cell() + ",1)";
-        case 3: return "COUNTA(" + area() + ")*2";
-        case 4: return "Sheet2!" + cell() + "+" + cell();
-        default: return "SUM(" + area() + "," + cell() + ")-" + cell();
-        }
-    };
+// The values every formula should have: by a full recalculation of the same book, or of a
+// copy that has never recalculated anything (so that nothing the book keeps between
+// writes is reset on the way).
+enum class Oracle { FullRecalc, FreshBook };
 
+std::vector<std::string> Expected(Book& b, Oracle oracle) {
+    if (oracle == Oracle::FullRecalc) {
+        b.Recalc();
+        return Snapshot(b);
+    }
+    Book fresh;
+    BookData copy = std::as_const(b).Data();
+    fresh.ReplaceData(std::move(copy));
+    fresh.Recalc();
+    return Snapshot(fresh);
+}
+
+// 600 random edits of a small book, each followed by a check that the values left are
+// the oracle's. randomFormula makes the formulas written, writeNumber writes a value.
+void CheckRandomEdits(std::mt19937& rng, const std::function<std::string()>& randomFormula,
+                      const std::function<void(Book&, int, int)>& writeNumber, Oracle oracle) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Book b;
     b.SetSheetCount(2);
     for (int i = 0; i < 600; ++i) {
@@ -49,7 +54,7 @@ TEST(BookConsistency, IncrementalRecalculationMatchesFullRecalculation) {
         std::string what;
         switch (pick(0, 13)) {
         case 0: case 1: case 2: case 3:
-            b.SetCellNumber(1, r, c, pick(0, 100));
+            writeNumber(b, r, c);
             what = "number";
             break;
         case 4: case 5: case 6:
@@ -95,10 +100,69 @@ TEST(BookConsistency, IncrementalRecalculationMatchesFullRecalculation) {
             break;
         }
         const auto incremental = Snapshot(b);
-        b.Recalc();
-        const auto full = Snapshot(b);
-        ASSERT_EQ(incremental, full) << "after step " << i << " (" << what << ")";
+        ASSERT_EQ(incremental, Expected(b, oracle)) << "after step " << i << " (" << what << ")";
     }
+}
+
+struct RandomCells {
+    std::mt19937& rng;
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    std::string Cell() { return formula::A1(Pick(1, kRows), Pick(1, kCols)); }
+    std::string Area() {
+        int r1 = Pick(1, kRows), r2 = Pick(1, kRows), c1 = Pick(1, kCols), c2 = Pick(1, kCols);
+        return formula::A1(std::min(r1, r2), std::min(c1, c2)) + ":" +
+               formula::A1(std::max(r1, r2), std::max(c1, c2));
+    }
+};
+
+TEST(BookConsistency, IncrementalRecalculationMatchesFullRecalculation) {
+    std::mt19937 rng(20240611);
+    RandomCells at{rng};
+    auto randomFormula = [&]() -> std::string {
+        switch (at.Pick(0, 5)) {
+        case 0: return at.Cell() + "+" + at.Cell();
+        case 1: return "SUM(" + at.Area() + ")";
+        case 2: return "IF(" + at.Cell() + ">50," + at.Cell() + ",1)";
+        case 3: return "COUNTA(" + at.Area() + ")*2";
+        case 4: return "Sheet2!" + at.Cell() + "+" + at.Cell();
+        default: return "SUM(" + at.Area() + "," + at.Cell() + ")-" + at.Cell();
+        }
+    };
+    CheckRandomEdits(
+        rng, randomFormula, [&](Book& b, int r, int c) { b.SetCellNumber(1, r, c, at.Pick(0, 100)); },
+        Oracle::FullRecalc);
+}
+
+// Many formulas over the same few ranges, and SUMIFs with constant criteria, which a write
+// into their sum area reaches by the key of its row alone. Keys are small numbers and
+// texts in two cases; some sum cells are formulas, some read the SUMIFs back (cycles).
+TEST(BookConsistency, SharedAndKeyedRangesStayConsistent) {
+    std::mt19937 rng(20250301);
+    RandomCells at{rng};
+    const char* shared[] = {"A1:A14", "$B$1:$C$14", "A3:G9", "$A:$I"};  // the last too wide for buckets
+    const char* keys[] = {"1", "2", "3", "\"x\"", "\"X\"", "\"=2\"", "TRUE"};
+    auto sumIf = [&] {
+        const bool first = at.Pick(0, 1) == 0;
+        return std::string("SUMIF(") + (first ? "$A$1:$A$14," : "C2:C13,") + keys[at.Pick(0, 6)] +
+               (first ? ",$B$1:$B$14)" : ",D3)");
+    };
+    auto randomFormula = [&]() -> std::string {
+        switch (at.Pick(0, 7)) {
+        case 0: return at.Cell() + "+" + at.Cell();
+        case 1: case 2: return "SUM(" + std::string(shared[at.Pick(0, 3)]) + ")";
+        case 3: return "COUNTA(" + std::string(shared[at.Pick(0, 3)]) + ")*2+" + at.Cell();
+        case 4: case 5: return sumIf();
+        case 6: return "IFERROR(" + sumIf() + ",0)+" + at.Cell();
+        default: return "SUMIF(C2:C13," + at.Cell() + ",D3)";  // criterion read from a cell
+        }
+    };
+    CheckRandomEdits(rng, randomFormula, [&](Book& b, int r, int c) {
+        switch (at.Pick(0, 3)) {
+        case 0: b.SetCellText(1, r, c, at.Pick(0, 1) ? "x" : "X"); break;
+        case 1: b.SetCellNumber(1, r, c, at.Pick(0, 100)); break;
+        default: b.SetCellNumber(1, r, c, at.Pick(1, 3)); break;
+        }
+    }, Oracle::FreshBook);
 }
 
 }  // namespace

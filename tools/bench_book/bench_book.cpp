@@ -1,6 +1,9 @@
 // Benchmarks of the workbook engine: full recalculation of a large book, a write that
-// ripples down a chain of dependents, and FindInRange look-ups as Generate makes them.
-//   build/tools/bench_book/bench_book   (targets: recalc < 100 ms, a look-up < 20 us)
+// ripples down a chain of dependents, FindInRange look-ups as Generate makes them, and the
+// mapping database (madbase.vts) with its 9,250 SUMIF totals.
+//   build/tools/bench_book/bench_book   (targets: recalc < 100 ms, a look-up < 20 us,
+//   madbase: built < 1 s, load + recalc + save < 300 ms; with 16,000 records a full
+//   recalc < 100 ms and a balance write < 1 ms)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 
 #include "platform/book.h"
 #include "platform/formula/formula.h"
+#include "templates/session_templates.h"
 
 using corvanel::Book;
 using corvanel::formula::A1;
@@ -155,6 +159,102 @@ void BM_DeleteInsertRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeleteInsertRow)->Unit(benchmark::kMillisecond);
+
+// ---- madbase.vts --------------------------------------------------------------------
+
+constexpr int kRecordsSheet = 2, kRecords = 16000, kFirstRecord = 5;
+
+void BM_MadbaseBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        Book b;
+        corvanel::templates::BuildMadbase(b);
+    }
+}
+BENCHMARK(BM_MadbaseBuild)->Unit(benchmark::kMillisecond);
+
+std::string MadbasePath() {
+    return (std::filesystem::temp_directory_path() / "corvanel-bench-madbase.vts").string();
+}
+
+// What `vts recalc` does with the template as installed.
+void BM_MadbaseLoadRecalcSave(benchmark::State& state) {
+    {
+        Book b;
+        corvanel::templates::BuildMadbase(b);
+        b.WriteFile(MadbasePath(), corvanel::FileType::Workbook);
+    }
+    for (auto _ : state) {
+        Book b;
+        b.ReadFile(MadbasePath());
+        b.Recalc();
+        b.WriteFile(MadbasePath(), corvanel::FileType::Workbook);
+    }
+    std::remove(MadbasePath().c_str());
+}
+BENCHMARK(BM_MadbaseLoadRecalcSave)->Unit(benchmark::kMillisecond);
+
+// A site's records as the application keeps them: nominal code (E), description (F), MA
+// code (G), SH code (H), balance (J), journal (K), and the record formulas L = J + K and
+// M = 1 when the record has no MA code. Every 50th record is unmapped.
+int MaCode(int i) { return i % 50 == 49 ? 0 : 5 + (i * 7) % 3156; }
+int ShCode(int i) { return 5 + (i * 13) % 6096; }
+
+std::unique_ptr<Book> BuildMadbaseWithRecords() {
+    auto b = std::make_unique<Book>();
+    corvanel::templates::BuildMadbase(*b);
+    b->SetAutoRecalc(false);
+    for (int i = 0; i < kRecords; ++i) {
+        const int r = kFirstRecord + i;
+        const std::string row = std::to_string(r);
+        b->SetCellNumber(kRecordsSheet, r, 5, 100000 + i);
+        b->SetCellText(kRecordsSheet, r, 6, "Account " + std::to_string(i));
+        if (MaCode(i)) b->SetCellNumber(kRecordsSheet, r, 7, MaCode(i));
+        b->SetCellNumber(kRecordsSheet, r, 8, ShCode(i));
+        b->SetCellNumber(kRecordsSheet, r, 10, (i * 37) % 2000 - 1000 + 0.25 * (i % 4));
+        b->SetCellNumber(kRecordsSheet, r, 11, 0);
+        b->SetCellFormula(kRecordsSheet, r, 12, "J" + row + "+K" + row);
+        b->SetCellFormula(kRecordsSheet, r, 13, "IF(G" + row + "=0,1,0)");
+    }
+    b->SetCellNumber(kRecordsSheet, 1, 19, kRecords);
+    b->SetAutoRecalc(true);
+    b->Recalc();
+    return b;
+}
+
+Book& MadbaseWithRecords() {
+    static std::unique_ptr<Book> book = BuildMadbaseWithRecords();
+    return *book;
+}
+
+void BM_Madbase16000Recalc(benchmark::State& state) {
+    Book& b = MadbaseWithRecords();
+    for (auto _ : state) b.Recalc();
+}
+BENCHMARK(BM_Madbase16000Recalc)->Unit(benchmark::kMillisecond);
+
+// One balance written: its record's L, the two totals of its codes, the checks.
+void BM_Madbase16000BalanceWrite(benchmark::State& state) {
+    Book& b = MadbaseWithRecords();
+    int i = 0;
+    for (auto _ : state) {
+        b.SetCellNumber(kRecordsSheet, kFirstRecord + i, 10, i % 1000);
+        i = (i + 7919) % kRecords;
+    }
+    const int code = MaCode(0) ? MaCode(0) : 5;
+    benchmark::DoNotOptimize(b.CellNumber(1, code, 6));
+}
+BENCHMARK(BM_Madbase16000BalanceWrite)->Unit(benchmark::kMicrosecond);
+
+// One MA code changed: every MA total reads the code column again.
+void BM_Madbase16000MaCodeWrite(benchmark::State& state) {
+    Book& b = MadbaseWithRecords();
+    int i = 0;
+    for (auto _ : state) {
+        b.SetCellNumber(kRecordsSheet, kFirstRecord + i, 7, MaCode(i + 1) ? MaCode(i + 1) : 5);
+        i = (i + 7919) % kRecords;
+    }
+}
+BENCHMARK(BM_Madbase16000MaCodeWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -86,6 +86,8 @@ ParseOutcome Parse(std::string_view text, const CellPos& at, SheetNames& names);
 // A1 text relative to `at` (a copied formula prints its moved references).
 std::string ToText(const Formula& f, const CellPos& at, const SheetNames& names);
 
+class ExactIndex;
+
 // What evaluation needs of the book.
 class EvalContext {
 public:
@@ -104,6 +106,12 @@ public:
         (void)book;
         (void)sheetName;
         return 0;
+    }
+    // An exact-match index of an area's non-empty cells (see lookup_index.h), or nullptr:
+    // the caller then reads the cells. It stays valid until the next write.
+    virtual const ExactIndex* LookupIndex(int book, int sheet, int row1, int col1, int row2, int col2) {
+        (void)book, (void)sheet, (void)row1, (void)col1, (void)row2, (void)col2;
+        return nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/formula/eval.h"
 #include "platform/formula/functions.h"
+#include "platform/formula/lookup_index.h"
 #include "platform/formula/textutil.h"
 
 namespace corvanel::formula {
@@ -25,6 +26,17 @@ bool ExactEqual(const Value& cell, const Value& x) {
 // Sorted kinds take the last value <= x (ascending) or >= x (descending), reading values
 // of x's kind only and stopping where the order says no later value can fit.
 long Lookup(Evaluator& ev, const Area& a, bool alongRows, const Value& x, MatchKind kind) {
+    const bool indexable = kind == MatchKind::Exact && !(x.IsText() && HasWildcards(x.text));
+    if (const ExactIndex* index = indexable ? IndexFor(ev.ctx, a) : nullptr) {
+        std::vector<std::uint32_t> hits;
+        index->Candidates(x, hits);
+        const int cols = a.Cols();
+        for (std::uint32_t p : hits) {
+            const int r = a.row1 + int(p / unsigned(cols)), c = a.col1 + int(p % unsigned(cols));
+            if (ExactEqual(ev.Cell(a, r, c), x)) return alongRows ? r - a.row1 : c - a.col1;
+        }
+        return -1;
+    }
     struct State {
         const Value* x;
         MatchKind kind;

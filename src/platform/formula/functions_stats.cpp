@@ -5,6 +5,7 @@
 #include "platform/formula/criteria.h"
 #include "platform/formula/eval.h"
 #include "platform/formula/functions.h"
+#include "platform/formula/lookup_index.h"
 
 namespace corvanel::formula {
 
@@ -106,11 +107,31 @@ Value CountBlank(Evaluator& ev, Args a) {
     return Value::Number(area.Size() - filled);
 }
 
+// Calls f(row, col, value) for the cells of `area` that an equality criterion matches, in
+// reading order, through the area's index; false when there is no index to use.
+template <class F>
+bool ForEachIndexedMatch(Evaluator& ev, const Area& area, const Criterion& crit, F&& f) {
+    const Value* key = crit.EqualityOperand();
+    const ExactIndex* index = key ? IndexFor(ev.ctx, area) : nullptr;
+    if (!index) return false;
+    std::vector<std::uint32_t> hits;
+    index->Candidates(*key, hits);
+    const int cols = area.Cols();
+    for (std::uint32_t p : hits) {
+        const int r = area.row1 + int(p / unsigned(cols)), c = area.col1 + int(p % unsigned(cols));
+        const Value v = ev.Cell(area, r, c);
+        if (crit.Matches(v) && !f(r, c, v)) break;
+    }
+    return true;
+}
+
 Value CountIf(Evaluator& ev, Args a) {
     Area area;
     FORMULA_TRY(ev.AreaOf(a[0], area));
     Criterion crit(ev.Eval(a[1]));
     double matched = 0, filled = 0;
+    if (ForEachIndexedMatch(ev, area, crit, [&](int, int, const Value&) { return ++matched, true; }))
+        return Value::Number(matched);
     ev.ForEachCell(area, [&](int, int, const Value& v) {
         ++filled;
         if (crit.Matches(v)) ++matched;
@@ -140,16 +161,32 @@ Value SumIf(Evaluator& ev, Args a) {
         else if (v.IsError()) err = v.error;
         return err == ErrorCode::None;
     };
-    if (!c.MatchesEmpty()) {
-        ev.ForEachCell(crit, [&](int r, int col, const Value& v) {
-            if (!c.Matches(v)) return true;
-            return same ? add(v) : add(ev.Cell(sum, r + dr, col + dc));
-        });
-    } else {
+    auto addMatch = [&](int r, int col, const Value& v) {
+        return same ? add(v) : add(ev.Cell(sum, r + dr, col + dc));
+    };
+    if (ForEachIndexedMatch(ev, crit, c, addMatch)) {
+        // done through the index
+    } else if (!c.MatchesEmpty()) {
+        ev.ForEachCell(crit, [&](int r, int col, const Value& v) { return !c.Matches(v) || addMatch(r, col, v); });
+    } else if (same) {
         // Blank criteria cells match: walk the cells that have something to add instead.
+        ev.ForEachCell(sum, [&](int, int, const Value& v) { return !c.Matches(v) || add(v); });
+    } else {
+        // As above, with the criteria cells that are not blank read once beside them, by
+        // their place in the area (both areas have one shape and are read in one order).
+        auto place = [&](const Area& a, int r, int col) { return long(r - a.row1) * crit.Cols() + (col - a.col1); };
+        std::vector<std::pair<long, Value>> filled;
+        ev.ForEachCell(crit, [&](int r, int col, const Value& v) {
+            filled.emplace_back(place(crit, r, col), v);
+            return true;
+        });
+        const Value blank;
+        std::size_t k = 0;
         ev.ForEachCell(sum, [&](int r, int col, const Value& v) {
-            if (!c.Matches(same ? v : ev.Cell(crit, r - dr, col - dc))) return true;
-            return add(v);
+            const long p = place(sum, r, col);
+            while (k < filled.size() && filled[k].first < p) ++k;
+            const bool hasKey = k < filled.size() && filled[k].first == p;
+            return !c.Matches(hasKey ? filled[k].second : blank) || add(v);
         });
     }
     if (err != ErrorCode::None) return Value::Error(err);

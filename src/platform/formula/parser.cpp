@@ -237,7 +237,10 @@ ParseOutcome Parse(std::string_view text, const CellPos& at, SheetNames& names) 
         res.error = "Formula longer than " + std::to_string(kMaxLength) + " characters";
         return res;
     }
-    std::vector<Token> toks;
+    // One buffer for every parse: a fresh one per formula is a large allocation, which
+    // costs glibc a consolidation of its free lists each time.
+    thread_local std::vector<Token> toks;
+    toks.clear();
     if (!Tokenize(text, names, toks, res.error)) return res;
     if (toks.size() == 1) {
         res.error = "Empty formula";

@@ -116,6 +116,15 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 
+std::uint64_t FoldedHash(std::string_view s) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a over the folded characters
+    for (std::size_t i = 0; i < s.size();) {
+        h ^= std::uint64_t(ToLowerChar(NextChar(s, i)));
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
 bool HasWildcards(std::string_view pattern) {
     return pattern.find_first_of("*?~") != std::string_view::npos;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 text as spreadsheet text functions count it: by characters, case folded for
 // Latin letters.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ std::string LowerText(std::string_view s);
 // < 0, 0, > 0 comparing case-insensitively.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualNoCase(std::string_view a, std::string_view b);
+// A hash of the text as CompareNoCase sees it: texts that compare equal hash alike.
+std::uint64_t FoldedHash(std::string_view s);
 // Spreadsheet wildcards: * any run, ? one character, ~ escapes the next; case-insensitive.
 bool WildcardMatch(std::string_view pattern, std::string_view text);
 bool HasWildcards(std::string_view pattern);
