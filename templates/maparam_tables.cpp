@@ -70,8 +70,9 @@ void AnalysisReportTable(Book& b) {
         b.SetCellText(kSheet, 160 + r, kSiteOne, "N");
 }
 
-// Departments of the dealer system "I" from row 200; the "IR" rows from 300 stay empty
-// until a mapping import fills them from the matrix.
+// Departments of the dealer system "I" from row 200, and of "IR" at row 300 + the
+// department number (where a mapping import's refresh from the matrix header puts them),
+// so that the first import of either system has departments to choose from.
 void ImportDepartmentTable(Book& b) {
     struct Dept { const char* code; const char* name; };
     const Dept depts[] = {
@@ -84,6 +85,9 @@ void ImportDepartmentTable(Book& b) {
         b.SetCellText(kSheet, row, 6, d.code);
         b.SetCellText(kSheet, row, kTemplateCol, d.name);
         ++row;
+        const int matrixRow = 300 + std::stoi(d.code);
+        b.SetCellText(kSheet, matrixRow, 6, d.code);
+        b.SetCellText(kSheet, matrixRow, kTemplateCol, d.name);
     }
 }
 

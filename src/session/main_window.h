@@ -100,6 +100,10 @@ private:
     void mnuNewSite_Click();
     void mnuVavuVovo_Click();
     void mnuAbout_Click();
+    void mnuImportDatabase_Click();
+    void mnuMapAmend_Click();
+    void mnuMapNewDept_Click();
+    void mnuMapVersion_Click();
 
     // main_window_headings.cpp
     void ShowHeadings(const char* mode);

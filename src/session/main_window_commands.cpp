@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "mapping/journals.h"
+#include "mapping/mapping_commands.h"
 #include "mapping/nom_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
@@ -48,6 +49,10 @@ void Corvanel::ConnectCommands() {
         {"mnuNewSite", &Corvanel::mnuNewSite_Click},
         {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
         {"mnuAbout", &Corvanel::mnuAbout_Click},
+        {"mnuImportDatabase", &Corvanel::mnuImportDatabase_Click},
+        {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
+        {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
+        {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
         {"mnuUtilHeadsAccts", &Corvanel::mnuUtilHeadsAccts_Click},
         {"mnuUtilHeadsSched", &Corvanel::mnuUtilHeadsSched_Click},
         {"mnuUtilHeadsAcctAnal", &Corvanel::mnuUtilHeadsAcctAnal_Click},
@@ -126,6 +131,13 @@ void Corvanel::mnuNewSite_Click() {
     SiteSel window(this);
     TheDialogs().ShowModal(window);
 }
+
+// ---- Mapping (the commands live with the mapping subsystem) ------------------------------
+
+void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase, Temp); }
+void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
+void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
+void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
 
 // ---- Help --------------------------------------------------------------------------------
 

@@ -1,0 +1,68 @@
+#pragma once
+// ImportMap: the choice of the departments whose mapping the department-based imports
+// ("I", "IR") read for the current site. It edits the site's flags in the import
+// department table of its own copy of maparam.vts and saves the whole file on OK; the
+// caller then reads the table from disk. FormMode "NewDept" offers only the departments
+// not yet imported and marks each one added "New". Cancel hands back "Abort" in FormMode;
+// the close box saves nothing and hands back nothing.
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace corvanel {
+
+class Book;
+
+class ImportMap : public QDialog {
+    Q_OBJECT
+public:
+    explicit ImportMap(QWidget* parent = nullptr);
+    ~ImportMap() override;
+
+    // False when maparam.vts could not be read: the failure has been shown, FormMode is
+    // "Abort" and the window is not to be shown.
+    bool Loaded() const { return loaded_; }
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* List1 = nullptr;
+    QPushButton* Add = nullptr;
+    QPushButton* Remove = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* List2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    // The window's own copy of maparam.vts.
+    Book& MaParam() { return *maParam_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Load();
+    void Add_Click();
+    void Remove_Click();
+    void OK_Click();
+    void Cancel_Click();
+    void List2_Click();
+
+    // "code - name" of a table row.
+    std::string EntryOf(int row) const;
+    // Sets the site flag (and in "NewDept" mode the mark) of every row showing `entry`.
+    void Flag(const std::string& entry, bool selected);
+
+    std::unique_ptr<Book> maParam_;
+    bool newDept_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace corvanel

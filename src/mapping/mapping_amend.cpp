@@ -1,0 +1,250 @@
+#include "mapping/mapping_amend.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "mapping/mapping_records.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+using namespace mapping;
+
+namespace {
+
+const char* const kUnsuccessful = "Import was unsuccessful! Please check path of import file";
+
+void Say(const MessageSpec& spec) {
+    Session().Answer = std::to_string(TheDialogs().Message(spec));
+}
+
+void Progress(double percent) { SetBusyProgress(static_cast<int>(percent)); }
+
+// The entries of an amendment list: rows 1 to the last code of column A. A blank code
+// inside the list is passed over rather than ending the list early, so that no entry
+// after it is lost.
+int ListEntries(const Book& list) {
+    for (int r = std::min(list.LastRow(1), kLastRow); r >= 1; --r)
+        if (!list.CellText(1, r, 1).empty()) return r;
+    return 0;
+}
+
+// The records as the amendments see them: each code's first record row, and the last
+// record row, which grows as entries are added.
+class Records {
+public:
+    Records(Book& db, const Book& list) : db_(db), list_(list) {
+        lastRow_ = kFirstRecordRow - 1 + CountRecords(db);
+        rowOf_.reserve(std::size_t(lastRow_));
+        for (int r = kFirstRecordRow; r <= lastRow_; ++r)
+            rowOf_.try_emplace(db.CellText(kRecordsSheet, r, kCodeCol), r);
+    }
+
+    // Entry A:C over E:G of the record whose code is `key`, or of a new record after the
+    // last. A prefixed key (site number and code) is written into E as text.
+    void Apply(int entry, const std::string& key, bool prefixed) {
+        int row;
+        if (auto it = rowOf_.find(key); it != rowOf_.end()) {
+            row = it->second;
+        } else {
+            if (lastRow_ >= kLastRow) throw TooManyRecords();
+            row = ++lastRow_;
+            rowOf_.emplace(key, row);
+        }
+        for (int c = 0; c < 3; ++c)
+            PutValue(db_, kRecordsSheet, row, kCodeCol + c, list_, 1, entry, 1 + c);
+        if (prefixed) db_.SetCellText(kRecordsSheet, row, kCodeCol, key);
+    }
+
+    int Count() const { return lastRow_ - kFirstRecordRow + 1; }
+
+private:
+    Book& db_;
+    const Book& list_;
+    int lastRow_;
+    std::unordered_map<std::string, int> rowOf_;
+};
+
+bool WholeCodes(const std::string& systemCode) {
+    return systemCode == "D" || systemCode == "C" || systemCode == "P";
+}
+
+}  // namespace
+
+MappingAmend::MappingAmend(Book& maParam, Book& maDbase, Book& temp)
+    : maParam_(maParam), maDbase_(maDbase), temp_(temp) {}
+
+MappingOutcome MappingAmend::AmendFile(const std::string& path, const std::string& fileName) {
+    SessionState& s = Session();
+    bool databaseSaved = false;
+    try {
+        BeginBusy();
+        SetBusyText(s.BusyText);
+        Progress(5);
+        temp_.ReadFile(path);
+        const int entries = ListEntries(temp_);
+        maDbase_.ReadFile(s.SiteFolder + "madbase.vts");
+        maDbase_.SetAutoRecalc(false);
+        maDbase_.SetActiveSheet(kRecordsSheet);
+
+        Records records(maDbase_, temp_);
+        if (WholeCodes(s.SystemCode)) {
+            for (int i = 1; i <= entries; ++i) {
+                const std::string code = temp_.CellText(1, i, 1);
+                if (!code.empty()) records.Apply(i, code, false);
+            }
+        } else {
+            // Department by department in table order; a code's first two characters name
+            // its department.
+            const std::string site = std::to_string(s.SiteNumber);
+            for (int t = 200; t <= 299; ++t) {
+                if (maParam_.CellText(1, t, SiteColumn(s.SiteNumber)) != "Y") continue;
+                const std::string dept = maParam_.CellText(1, t, kDeptCodeCol);
+                for (int i = 1; i <= entries; ++i) {
+                    const std::string code = temp_.CellText(1, i, 1);
+                    if (!code.empty() && FirstChars(code, 2) == dept)
+                        records.Apply(i, site + code, true);
+                }
+            }
+        }
+        Progress(20);
+        Progress(40);
+        SaveDatabase(records.Count());
+        databaseSaved = true;
+
+        maParam_.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
+        maParam_.Recalc();
+        maParam_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+        Progress(100);
+        EndBusy();
+        Say({"Database successfully updated!", "Import Mapping Amendments", Buttons::OK,
+             Icon::Information, 1});
+        return MappingOutcome::Done;
+    } catch (const TooManyRecords& e) {
+        return Fail(e.what(), databaseSaved);
+    } catch (...) {
+        return Fail(kUnsuccessful, databaseSaved);
+    }
+}
+
+MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::string& fileName) {
+    SessionState& s = Session();
+    bool databaseSaved = false;
+    try {
+        BeginBusy();
+        SetBusyText(s.BusyText);
+        Progress(5);
+        temp_.ReadFile(path);
+        maDbase_.ReadFile(s.SiteFolder + "madbase.vts");
+        maDbase_.SetAutoRecalc(false);
+        maDbase_.SetActiveSheet(kRecordsSheet);
+        Progress(20);
+
+        int count = CountRecords(maDbase_);
+        const int firstRow = kFirstRecordRow + count;
+        for (int r = 200; r <= 299; ++r) {
+            if (maParam_.CellText(1, r, kNewMarkCol) == "New") {
+                const std::string code = maParam_.CellText(1, r, kDeptCodeCol);
+                const int sheet = SheetNamed(temp_, code);
+                if (sheet != 0) {
+                    count = AppendSourceRows(maDbase_, kFirstRecordRow + count, temp_, sheet, 1,
+                                             2000) - kFirstRecordRow;
+                } else {
+                    const int answer = TheDialogs().Message(
+                        {"Department " + code + " not found in import file - continue with import?",
+                         "Import Error", Buttons::OKCancel, Icon::Exclamation, 2});
+                    s.Answer = std::to_string(answer);
+                    if (answer != AnswerOK) {
+                        Reload(maDbase_, s.SiteFolder + "madbase.vts");
+                        EndBusy();
+                        WithdrawNewMarks(maParam_);
+                        return MappingOutcome::Cancelled;
+                    }
+                }
+            }
+            Progress(20 + 0.35 * (r - 199));
+        }
+        PrefixSiteNumber(maDbase_, firstRow, kFirstRecordRow + count - 1, s.SiteNumber);
+        Progress(55);
+        SaveDatabase(count);
+        databaseSaved = true;
+
+        for (int r = 200; r <= 299; ++r) maParam_.ClearCell(1, r, kNewMarkCol);
+        maParam_.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
+        maParam_.Recalc();
+        maParam_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+        Progress(100);
+        EndBusy();
+        Say({"Database successfully updated!", "Import Mapping", Buttons::OK, Icon::Information, 1});
+        s.FormMode.clear();
+        return MappingOutcome::Done;
+    } catch (const TooManyRecords& e) {
+        return Fail(e.what(), databaseSaved);
+    } catch (...) {
+        return Fail(kUnsuccessful, databaseSaved);
+    }
+}
+
+bool WithdrawNewMarks(Book& maParam) {
+    SessionState& s = Session();
+    s.FormMode.clear();
+    try {
+        maParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        const int site = SiteColumn(s.SiteNumber);
+        for (int r = 200; r <= 299; ++r) {
+            if (maParam.CellText(1, r, kNewMarkCol) != "New") continue;
+            maParam.ClearCell(1, r, kNewMarkCol);
+            maParam.ClearCell(1, r, site);
+        }
+        maParam.Recalc();
+        maParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+        return true;
+    } catch (...) {
+        Say({kUnsuccessful, "Import Error", Buttons::OK, Icon::Exclamation, 1});
+        return false;
+    }
+}
+
+void ShowMappingVersion(Book& maParam) {
+    SessionState& s = Session();
+    try {
+        maParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        Say({std::string("The company settings could not be read - ") + e.what(), "Mapping File",
+             Buttons::OK, Icon::Exclamation, 1});
+        return;
+    }
+    Say({"Current mapping file for this site - " +
+             maParam.CellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber)),
+         "Mapping File", Buttons::OK, Icon::Information, 1});
+}
+
+// The closing of every import: S1 and the formula columns, the selections, one
+// recalculation, one write.
+void MappingAmend::SaveDatabase(int count) {
+    const std::string path = Session().SiteFolder + "madbase.vts";
+    FinishRecords(maDbase_, count);
+    maDbase_.SetActiveSheet(kRecordsSheet);
+    maDbase_.SetSelection(1, 1, 1, 1);
+    maDbase_.SetActiveSheet(1);
+    maDbase_.SetSelection(1, 1, 1, 1);
+    Progress(60);
+    maDbase_.Recalc();
+    maDbase_.SetAutoRecalc(true);
+    Progress(80);
+    maDbase_.WriteFile(path, FileType::Workbook);
+}
+
+// What was saved stays saved; a database that was not saved goes back to its file.
+MappingOutcome MappingAmend::Fail(const std::string& text, bool databaseSaved) {
+    if (!databaseSaved) Reload(maDbase_, Session().SiteFolder + "madbase.vts");
+    EndBusy();
+    Say({text, "Import Error", Buttons::OK, Icon::Exclamation, 1});
+    return MappingOutcome::Failed;
+}
+
+}  // namespace corvanel

@@ -1,0 +1,220 @@
+#include "mapping/unmapped_list.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "mapping/mapping_records.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "session/busy.h"
+#include "session/find_path.h"
+#include "session/picker_lists.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 2;
+constexpr int kColumns = 3;     // A to C
+constexpr int kTitleRows = 4;   // printed as titles, never shown
+constexpr int kExportRow = 44;  // the site's export folder in maparam.vts
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+template <class W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
+void Say(const MessageSpec& spec) {
+    Session().Answer = std::to_string(TheDialogs().Message(spec));
+}
+
+// The offered export folder: the stored folder text as a folder of this machine.
+std::string ExportFolder(const std::string& stored) {
+    if (stored.empty()) return {};
+    std::string folder = NativePath(stored);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// The company name as part of a file name: a separator in it would send the file elsewhere.
+std::string FileNamePart(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::replace(name.begin(), name.end(), '\\', '-');
+    return name;
+}
+
+}  // namespace
+
+UnMapped::UnMapped(QWidget* parent)
+    : QDialog(parent),
+      grid_(std::make_unique<Book>()),
+      maParam_(std::make_unique<Book>()),
+      temp_(std::make_unique<Book>()) {
+    setObjectName("UnMapped");
+    setWindowTitle("Unmapped Nominal Codes");
+    Label1 = Named(new QLabel(this), "Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = Named(new QLabel("Nominal Code", this), "Label2");
+    Label3 = Named(new QLabel("Amount", this), "Label3");
+    MaDbase = Named(new QTableWidget(this), "MaDbase");
+    PrintUnmapped = Named(new QPushButton("Print", this), "PrintUnmapped");
+    ExportUnmapped = Named(new QPushButton("Export", this), "ExportUnmapped");
+    Cancel = Named(new QPushButton("Close", this), "Cancel");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0, 1, 3);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(Label3, 1, 1);
+    grid->addWidget(MaDbase, 2, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(PrintUnmapped);
+    buttons->addWidget(ExportUnmapped);
+    buttons->addStretch();
+    buttons->addWidget(Cancel);
+    grid->addLayout(buttons, 3, 0, 1, 3);
+    SetPickerFrame(*this, 6255, 4320);
+
+    // PrintUnmapped stays unconnected until sheets can be printed.
+    connect(ExportUnmapped, &QPushButton::clicked, this, &UnMapped::ExportUnmapped_Click);
+    connect(Cancel, &QPushButton::clicked, this, &UnMapped::Cancel_Click);
+    Load();
+}
+
+UnMapped::~UnMapped() = default;
+
+void UnMapped::Load() {
+    const SessionState& s = Session();
+    // Generation left the wait pointer on.
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    QApplication::beep();
+    Label1->setText(Q("There are " + std::to_string(s.UnmappedCount) +
+                      " unmapped records totalling £  " + s.UnmappedTotal));
+    try {
+        grid_->ReadFile(s.CompanyFolder + "unmapped.vts");
+    } catch (const std::exception& e) {
+        grid_->NewBook();
+        Say({std::string("The unmapped codes could not be read - ") + e.what(),
+             "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1});
+    }
+    FillGrid();
+}
+
+// Sheet 2, columns A to C, read-only, rows 1 to 4 hidden, at 85 % and 17 characters a column.
+void UnMapped::FillGrid() {
+    const Book& b = *grid_;
+    const int rows = b.SheetCount() >= kSheet ? b.LastRow(kSheet) : 0;
+    MaDbase->setColumnCount(kColumns);
+    MaDbase->setRowCount(rows);
+    MaDbase->setHorizontalHeaderLabels({"A", "B", "C"});
+    MaDbase->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont font = MaDbase->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    MaDbase->setFont(font);
+    const int width = QFontMetrics(font).averageCharWidth() * 17;
+    for (int c = 0; c < kColumns; ++c) MaDbase->setColumnWidth(c, width);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const std::string text = b.CellFormattedText(kSheet, r, c);
+            if (text.empty()) continue;
+            auto* item = new QTableWidgetItem(Q(text));
+            if (b.CellValue(kSheet, r, c).IsNumber())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            MaDbase->setItem(r - 1, c - 1, item);
+        }
+        if (r <= kTitleRows) MaDbase->setRowHidden(r - 1, true);
+    }
+    if (rows > kTitleRows) MaDbase->setCurrentCell(kTitleRows, 0);
+    MaDbase->scrollToTop();
+}
+
+// The reminder shows each time the window becomes active again, but not on the return
+// from its own message box (which would ask again for ever).
+bool UnMapped::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate && inReminder_) backFromReminder_ = true;
+    if (e->type() == QEvent::WindowActivate) {
+        if (backFromReminder_) backFromReminder_ = false;
+        else Form_Activate();
+    }
+    return QDialog::event(e);
+}
+
+void UnMapped::Form_Activate() {
+    if (Session().SystemCode != "IR") return;
+    inReminder_ = true;
+    Say({"Check that you have registered the latest mapping file before calling support over "
+         "this issue",
+         "Unmapped Codes", Buttons::OK, Icon::Exclamation, 1});
+    inReminder_ = false;
+}
+
+void UnMapped::ExportUnmapped_Click() {
+    SessionState& s = Session();
+    try {
+        maParam_->ReadFile(s.CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        Say({std::string("The company settings could not be read - ") + e.what(), "Entry Error",
+             Buttons::OK, Icon::Exclamation, 1});
+        return;
+    }
+    s.DefaultFolder = ExportFolder(maParam_->CellText(1, kExportRow, mapping::SiteColumn(s.SiteNumber)));
+    s.DefaultFileName = FileNamePart(s.CompanyName) + " Unmapped Codes.xlsx";
+    s.FormMode = "ExportUnmapped";
+    {
+        FindPath picker(this);
+        TheDialogs().ShowModal(picker);
+    }
+    if (s.FormMode == "Abort") {
+        s.FormMode.clear();
+        return;
+    }
+    s.FormMode.clear();
+
+    BeginBusy();
+    SetBusyText(" Exporting unmapped nominal codes as Excel file - please wait...   ");
+    SetBusyProgress(10);
+    const std::string path = s.PickedPath;
+    try {
+        // Values only, columns A to C with the title rows above the codes.
+        temp_->NewBook();
+        temp_->SetAutoRecalc(false);
+        const int rows = grid_->SheetCount() >= kSheet ? grid_->LastRow(kSheet) : 0;
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= kColumns; ++c)
+                if (!grid_->CellIsEmpty(kSheet, r, c))
+                    mapping::PutValue(*temp_, 1, r, c, *grid_, kSheet, r, c);
+        temp_->SetAutoRecalc(true);
+        temp_->WriteFile(path, FileType::Excel);
+    } catch (...) {
+        Say({"The Excel file " + path + " may be open -  if so please close it and try  again",
+             "Entry Error", Buttons::OK, Icon::Exclamation, 1});
+        EndBusy();
+        return;
+    }
+    SetBusyProgress(100);
+    EndBusy();
+    Say({"The Excel file has been saved as - " + Q(path).toLower().toStdString(), "File Export",
+         Buttons::OK, Icon::Information, 1});
+}
+
+void UnMapped::Cancel_Click() { done(QDialog::Rejected); }
+
+}  // namespace corvanel

@@ -1,0 +1,192 @@
+// The department selection window: what each mode lists, how Add and Remove set the site's
+// flags and marks, and what OK, Cancel and the close box hand back.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapping/import_map.h"
+#include "mapping/mapping_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageSpec kNoSelection{"No departments have been selected", "Selection Error",
+                               Buttons::OK, Icon::None, 1};
+
+std::vector<std::string> Entries(const QListWidget* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+    return out;
+}
+
+void Choose(QListWidget* list, const std::string& entry) {
+    const auto found = list->findItems(QString::fromStdString(entry), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << entry;
+    list->setCurrentItem(found.front());
+}
+
+// Clicks an entry of List2 as a user would: selects it and raises the click.
+void ClickSelected(ImportMap& w, const std::string& entry) {
+    Choose(w.List2, entry);
+    emit w.List2->itemClicked(w.List2->currentItem());
+}
+
+const std::vector<std::string> kAll = {"10 - New Vehicles", "20 - Used Vehicles", "30 - Service",
+                                       "40 - Parts",        "50 - Bodyshop",      "60 - Administration",
+                                       "70 - Fleet",        "80 - Rental"};
+
+using ImportMapTest = MappingTest;
+
+TEST_F(ImportMapTest, NormalModeOffersEveryDepartmentAndShowsTheSitesSelection) {
+    UseSite(2, "I");
+    SetParam(250, 6, "99");  // flagged, but holds no department name
+    Flag({201, 250}, 2);
+    Flag({202}, 1);          // another site's choice
+    ImportMap w;
+    ASSERT_TRUE(w.Loaded());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping by Department");
+    EXPECT_EQ(Entries(w.List1), kAll);
+    EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "99 - "}));
+    EXPECT_EQ(w.List1->currentRow(), 0);
+    EXPECT_FALSE(w.Remove->isEnabled());
+    EXPECT_EQ(Session().RangeStart, 200);
+    EXPECT_EQ(Session().RangeEnd, 299);
+}
+
+TEST_F(ImportMapTest, MatrixSystemUsesItsOwnRows) {
+    UseSite(1, "IR");
+    ImportMap w;
+    EXPECT_EQ(Entries(w.List1), kAll);
+    Choose(w.List1, "30 - Service");
+    Click(w, "Add");
+    Click(w, "OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(ParamText(330, 8), "Y");
+    EXPECT_EQ(ParamText(202, 8), "");
+}
+
+// An entry added twice shows twice; removing one clears the flag of its rows all the same,
+// and rows with the same text go together. The table, not the list, is what is saved.
+TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
+    UseSite(2, "I");
+    SetParam(208, 6, "10");
+    SetParam(208, 7, "New Vehicles");
+    Flag({201}, 2);
+    ImportMap w;
+    Choose(w.List1, "10 - New Vehicles");
+    Click(w, "Add");
+    Click(w, "Add");
+    EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles",
+                                                          "10 - New Vehicles"}));
+    EXPECT_EQ(w.MaParam().CellText(1, 200, 9), "Y");
+    EXPECT_EQ(w.MaParam().CellText(1, 208, 9), "Y");
+    EXPECT_EQ(ParamText(200, 9), "");  // nothing reaches the file before OK
+
+    ClickSelected(w, "10 - New Vehicles");
+    ASSERT_TRUE(w.Remove->isEnabled());
+    Click(w, "Remove");
+    EXPECT_FALSE(w.Remove->isEnabled());
+    EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles"}));
+
+    Click(w, "OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(ParamText(200, 9), "");
+    EXPECT_EQ(ParamText(208, 9), "");
+    EXPECT_EQ(ParamText(201, 9), "Y");
+    EXPECT_EQ(ParamText(200, 4), "");  // marks belong to the new-department mode
+    EXPECT_EQ(Session().FormMode, "");
+}
+
+TEST_F(ImportMapTest, OkWithoutASelectionIsRefused) {
+    UseSite(2, "I");
+    ImportMap w;
+    dialogs.ExpectMessage(kNoSelection, AnswerOK);
+    Click(w, "OK");
+    EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
+    UseSite(2, "I");
+    Flag({200, 202}, 2);
+    Session().FormMode = "NewDept";
+    ImportMap w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping for New Department");
+    EXPECT_EQ(w.Label1->text().toStdString(),
+              "Select departments to be added for this site - departments already imported are "
+              "not inluded in the list");
+    EXPECT_EQ(Entries(w.List1), (std::vector<std::string>{"20 - Used Vehicles", "40 - Parts",
+                                                          "50 - Bodyshop", "60 - Administration",
+                                                          "70 - Fleet", "80 - Rental"}));
+    EXPECT_TRUE(Entries(w.List2).empty());
+
+    Choose(w.List1, "40 - Parts");
+    Click(w, "Add");
+    EXPECT_EQ(w.MaParam().CellText(1, 203, 4), "New");
+    Choose(w.List1, "50 - Bodyshop");
+    Click(w, "Add");
+    ClickSelected(w, "50 - Bodyshop");
+    Click(w, "Remove");
+    Click(w, "OK");
+    EXPECT_EQ(Session().FormMode, "NewDept");
+    EXPECT_EQ(ParamText(203, 4) + ParamText(203, 9), "NewY");
+    EXPECT_EQ(ParamText(204, 4) + ParamText(204, 9), "");
+    EXPECT_EQ(ParamText(200, 4) + ParamText(200, 9), "Y");
+}
+
+TEST_F(ImportMapTest, NewDepartmentModeWithEverythingSelectedCanOnlyBeCancelled) {
+    UseSite(2, "I");
+    Flag({200, 201, 202, 203, 204, 205, 206, 207}, 2);
+    Session().FormMode = "NewDept";
+    ImportMap w;
+    EXPECT_TRUE(Entries(w.List1).empty());
+    Click(w, "Add");
+    dialogs.ExpectMessage(kNoSelection, AnswerOK);
+    Click(w, "OK");
+    Click(w, "Cancel");
+    EXPECT_EQ(Session().FormMode, "Abort");
+}
+
+// Cancel and Escape hand back "Abort"; the close box hands back nothing; none saves.
+TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
+    enum class Way { Cancel, Escape, CloseBox };
+    for (Way way : {Way::Cancel, Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        UseSite(2, "I");
+        Session().FormMode.clear();
+        ImportMap w;
+        w.show();
+        Choose(w.List1, "30 - Service");
+        Click(w, "Add");
+        if (way == Way::Cancel) {
+            Click(w, "Cancel");
+        } else if (way == Way::Escape) {
+            PressKey(w, "List2", Qt::Key_Escape);
+        } else {
+            w.close();
+        }
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Session().FormMode, way == Way::CloseBox ? "" : "Abort");
+        EXPECT_EQ(ParamText(202, 9), "");
+    }
+}
+
+TEST_F(ImportMapTest, UnreadableParametersAbortBeforeTheWindowShows) {
+    UseSite(2, "I");
+    std::filesystem::remove(Param());
+    dialogs.ExpectMessageContaining({"The company settings could not be read - ", "Import Error",
+                                     Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    ImportMap w;
+    EXPECT_FALSE(w.Loaded());
+    EXPECT_EQ(Session().FormMode, "Abort");
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,212 @@
+// Amendments, new departments and the mapping version: records changed, added and refused,
+// the marks of the department table, and what each failure leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapping/mapping_amend.h"
+#include "mapping/mapping_fixture.h"
+#include "mapping/mapping_records.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageSpec kUpdated{"Database successfully updated!", "Import Mapping Amendments",
+                           Buttons::OK, Icon::Information, 1};
+const MessageSpec kDeptUpdated{"Database successfully updated!", "Import Mapping", Buttons::OK,
+                               Icon::Information, 1};
+
+class AmendTest : public MappingTest {
+protected:
+    MappingOutcome Amend(const std::string& path) {
+        return MappingAmend(maParam, maDbase, temp).AmendFile(path, std::filesystem::path(path).filename().string());
+    }
+    MappingOutcome AddDepartments(const std::string& path) {
+        return MappingAmend(maParam, maDbase, temp).AddDepartments(path, std::filesystem::path(path).filename().string());
+    }
+    // Balance and journal of a record row (columns J and K), as the amendments must keep them.
+    std::string Balances(int row) const {
+        Book b;
+        b.ReadFile(Dbase());
+        return b.CellText(2, row, 10) + "/" + b.CellText(2, row, 11) + " " + b.CellFormula(2, row, 12);
+    }
+};
+
+// ---- Amendments by whole code ("D", "C", "P") ----------------------------------------------
+
+TEST_F(AmendTest, WholeCodesAreAmendedOrAddedUnchanged) {
+    UseSite(2, "D");
+    SeedRecords(2, {{"1100", false, "Cash", "2300", "12", "3"},
+                    {"1200", false, "Bank", "2310", "", ""},
+                    {"1200", false, "Bank again", "2310", "", ""},
+                    {"0150", true, "Petty", "2320", "", ""}});
+    WithBook(Dbase(2), [](Book& b) {
+        b.SetCellNumber(2, 5, 10, 500);
+        b.SetCellNumber(2, 5, 11, 25);
+    });
+    const std::string path = WriteWorkbook(
+        "amend.vts", {{"Sheet1",
+                       {{"1100", "Cash at bank", "2301", "", ""},
+                        {"1200", "Bank first", "2311", "", ""},
+                        {"", "Blank code", "1", "", ""},
+                        {"0150", "Petty cash", "2321", "", ""},
+                        {"9000", "New code", "400", "", ""},
+                        {"9000", "New code later", "401", "", ""}}}});
+    dialogs.ExpectMessage(kUpdated, AnswerOK);
+    EXPECT_EQ(Amend(path), MappingOutcome::Done);
+
+    const std::vector<Record> expected = {
+        {"1100", false, "Cash at bank", "2301", "12", "3"},  // SH and BM kept
+        {"1200", false, "Bank first", "2311", "", ""},
+        {"1200", false, "Bank again", "2310", "", ""},       // only the first of two
+        {"0150", true, "Petty cash", "2321", "", ""},
+        {"9000", false, "New code later", "401", "", ""}};   // one record, the later row
+    EXPECT_EQ(Records(), expected);
+    EXPECT_EQ(Balances(5), "500/25 J5+K5");
+    EXPECT_EQ(Balances(9), "/ J9+K9");
+    EXPECT_EQ(CountCell(2, 19), 5);
+    EXPECT_EQ(CountCell(2, 20), 5);
+    EXPECT_EQ(ParamText(38, 9), "amend.vts");
+}
+
+TEST_F(AmendTest, EmptyListChangesNothingButStillRegistersTheFile) {
+    UseSite(1, "C");
+    SeedRecords(1, {{"1100", false, "Cash", "2300", "", ""}});
+    const std::string path = WriteWorkbook("empty.vts", {{"Sheet1", {}}});
+    dialogs.ExpectMessage(kUpdated, AnswerOK);
+    EXPECT_EQ(Amend(path), MappingOutcome::Done);
+    EXPECT_EQ(Records(), (std::vector<Record>{{"1100", false, "Cash", "2300", "", ""}}));
+    EXPECT_EQ(Balances(5), "/ J5+K5");
+    EXPECT_EQ(ParamText(38, 8), "empty.vts");
+}
+
+// ---- Amendments by department ("I") --------------------------------------------------------
+
+TEST_F(AmendTest, DepartmentAmendmentMatchesSiteNumberAndCode) {
+    UseSite(2, "I");
+    Flag({200, 202}, 2);
+    SeedRecords(2, {{"21000", true, "Sales", "10", "120", "4"}});
+    const std::string path = WriteWorkbook(
+        "amend.vts", {{"Sheet1",
+                       {{"Code", "A heading row is an entry like any other", "MA", "", ""},
+                        {"3000", "Labour", "300", "", ""},
+                        {"1000", "Sales amended", "11", "", ""},
+                        {"5000", "Department 50 is not imported here", "1", "", ""},
+                        {"1050", "Added", "12", "", ""}}}});
+    dialogs.ExpectMessage(kUpdated, AnswerOK);
+    EXPECT_EQ(Amend(path), MappingOutcome::Done);
+    // Department 10 in list order, then department 30: the order of the table.
+    const std::vector<Record> expected = {{"21000", true, "Sales amended", "11", "120", "4"},
+                                          {"21050", true, "Added", "12", "", ""},
+                                          {"23000", true, "Labour", "300", "", ""}};
+    EXPECT_EQ(Records(), expected);
+}
+
+// ---- Amendment failures --------------------------------------------------------------------
+
+TEST_F(AmendTest, UnreadableListOrFullDatabaseChangesNothing) {
+    UseSite(2, "D");
+    SeedRecords(2, {{"1100", false, "Cash", "2300", "", ""}});
+    dialogs.ExpectMessage(Unsuccessful(), AnswerOK);
+    EXPECT_EQ(Amend(root.File("nowhere.vts")), MappingOutcome::Failed);
+    EXPECT_EQ(Records().size(), 1u);
+    EXPECT_EQ(ParamText(38, 9), "");
+
+    // A database one record short of full takes one more, not two.
+    WithBook(Dbase(2), [](Book& b) {
+        b.SetAutoRecalc(false);
+        for (int r = 6; r <= 16383; ++r) b.SetCellNumber(2, r, 5, 100000 + r);
+        b.SetCellNumber(2, 1, 19, 16379);
+    });
+    const std::string path = WriteWorkbook(
+        "amend.vts", {{"Sheet1", {{"7001", "One", "1", "", ""}, {"7002", "Two", "1", "", ""}}}});
+    dialogs.ExpectMessage({mapping::TooManyRecordsText(), "Import Error", Buttons::OK,
+                           Icon::Exclamation, 1},
+                          AnswerOK);
+    EXPECT_EQ(Amend(path), MappingOutcome::Failed);
+    EXPECT_EQ(CellTextOf(Dbase(2), 2, 16384, 5), "");
+    EXPECT_EQ(CountCell(2, 19), 16379);
+}
+
+// ---- New departments -----------------------------------------------------------------------
+
+TEST_F(AmendTest, NewDepartmentsAreAppendedAndTheirMarksCleared) {
+    UseSite(2, "I");
+    Flag({200}, 2);
+    Flag({202, 204}, 2);                       // 30 and 50 just chosen
+    SetParam(202, 4, "New");
+    SetParam(204, 4, "New");
+    SeedRecords(2, {{"24000", true, "Sales", "10", "", ""}});
+    const std::string path = WriteWorkbook(
+        "depts.vts", {{"10", {{"4999", "Not new", "1", "", ""}}},
+                      {"30", {{"5000", "Labour", "300", "310", "2"}, {"", "", "", "", ""},
+                              {"0500", "Leading zero", "301", "", ""}}}});
+    dialogs.ExpectMessage(Missing("50"), AnswerOK);
+    dialogs.ExpectMessage(kDeptUpdated, AnswerOK);
+    EXPECT_EQ(AddDepartments(path), MappingOutcome::Done);
+
+    const std::vector<Record> expected = {{"24000", true, "Sales", "10", "", ""},
+                                          {"25000", true, "Labour", "300", "310", "2"},
+                                          {"20500", true, "Leading zero", "301", "", ""}};
+    EXPECT_EQ(Records(), expected);
+    EXPECT_EQ(CountCell(2, 20), 3);
+    for (int row : {202, 204}) {
+        EXPECT_EQ(ParamText(row, 4), "") << row;
+        EXPECT_EQ(ParamText(row, 9), "Y") << row;  // the skipped department keeps its flag
+    }
+    EXPECT_EQ(ParamText(38, 9), "depts.vts");
+}
+
+TEST_F(AmendTest, CancelAtAMissingDepartmentWithdrawsTheMarksAndSavesNothing) {
+    UseSite(2, "I");
+    Flag({200, 202, 204}, 2);
+    SetParam(202, 4, "New");
+    SetParam(204, 4, "New");
+    SeedRecords(2, {{"24000", true, "Sales", "10", "", ""}});
+    const std::string path = WriteWorkbook("depts.vts", {{"30", {{"5000", "Labour", "300", "", ""}}}});
+    dialogs.ExpectMessage(Missing("50"), AnswerCancel);
+    EXPECT_EQ(AddDepartments(path), MappingOutcome::Cancelled);
+    EXPECT_EQ(Records(), (std::vector<Record>{{"24000", true, "Sales", "10", "", ""}}));
+    for (int row : {202, 204}) {
+        EXPECT_EQ(ParamText(row, 4), "") << row;
+        EXPECT_EQ(ParamText(row, 9), "") << row;
+    }
+    EXPECT_EQ(ParamText(200, 9), "Y");  // imported before: not withdrawn
+    EXPECT_EQ(ParamText(38, 9), "");
+}
+
+TEST_F(AmendTest, FailedNewDepartmentImportKeepsTheMarks) {
+    UseSite(2, "I");
+    Flag({202}, 2);
+    SetParam(202, 4, "New");
+    dialogs.ExpectMessage(Unsuccessful(), AnswerOK);
+    EXPECT_EQ(AddDepartments(root.File("nowhere.vts")), MappingOutcome::Failed);
+    EXPECT_EQ(ParamText(202, 4), "New");
+    EXPECT_EQ(ParamText(202, 9), "Y");
+}
+
+// ---- Mapping version -----------------------------------------------------------------------
+
+TEST_F(AmendTest, MappingVersionShowsTheSitesRegisteredFile) {
+    UseSite(2, "IR");
+    dialogs.ExpectMessage({"Current mapping file for this site - ", "Mapping File", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    ShowMappingVersion(maParam);
+    SetParam(38, 9, "mapping2024.vts");
+    dialogs.ExpectMessage({"Current mapping file for this site - mapping2024.vts", "Mapping File",
+                           Buttons::OK, Icon::Information, 1},
+                          AnswerOK);
+    ShowMappingVersion(maParam);
+
+    std::filesystem::remove(Param());
+    dialogs.ExpectMessageContaining({"The company settings could not be read - ", "Mapping File",
+                                     Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    ShowMappingVersion(maParam);
+}
+
+}  // namespace
+}  // namespace corvanel::test

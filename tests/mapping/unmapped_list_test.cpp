@@ -1,0 +1,152 @@
+// The unmapped codes window: what it shows of unmapped.vts, the reminder under "IR", and
+// the Excel export (what it holds, where it is offered, and its failure).
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QString>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "mapping/mapping_fixture.h"
+#include "mapping/unmapped_list.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageSpec kReminder{
+    "Check that you have registered the latest mapping file before calling support over this "
+    "issue",
+    "Unmapped Codes", Buttons::OK, Icon::Exclamation, 1};
+
+// unmapped.vts as generation leaves it: a copy of madbase.vts with two codes on sheet 2.
+class UnmappedTest : public MappingTest {
+protected:
+    UnmappedTest() {
+        Book b;
+        b.ReadFile(root.File("madbase.vts"));
+        b.SetAutoRecalc(false);  // only values are written
+        b.SetCellText(2, 1, 1, "Alpha Motors");
+        b.SetCellText(2, 2, 1, "2 Unmapped Nominal Codes");
+        b.SetCellText(2, 5, 1, "4000");
+        b.SetCellNumber(2, 5, 2, 100.5);
+        b.SetCellText(2, 6, 1, "0123");
+        b.SetCellNumber(2, 6, 2, 49.5);
+        b.SetCellText(2, 9, 1, "Total");
+        b.SetCellNumber(2, 9, 2, 150);
+        b.WriteFile(company + "unmapped.vts", FileType::Workbook);
+        SessionState& s = Session();
+        s.UnmappedCount = 2;
+        s.UnmappedTotal = "150.00";
+        s.UnmappedRow = 7;
+        UseSite(2, "A");
+    }
+    static void Activate(QWidget& w) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+    }
+    static std::string Cell(const UnMapped& w, int row, int col) {
+        const QTableWidgetItem* item = w.MaDbase->item(row - 1, col - 1);
+        return item ? item->text().toStdString() : "";
+    }
+};
+
+TEST_F(UnmappedTest, ShowsTheCodesTheirCountAndTotal) {
+    UnMapped w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Unmapped Nominal Codes");
+    EXPECT_EQ(w.Label1->text().toStdString(), "There are 2 unmapped records totalling £  150.00");
+    EXPECT_EQ(w.MaDbase->columnCount(), 3);
+    ASSERT_GE(w.MaDbase->rowCount(), 9);
+    for (int r = 1; r <= 4; ++r) EXPECT_TRUE(w.MaDbase->isRowHidden(r - 1)) << r;
+    EXPECT_FALSE(w.MaDbase->isRowHidden(4));
+    EXPECT_EQ(Cell(w, 5, 1) + " " + Cell(w, 5, 2), "4000 100.5");
+    EXPECT_EQ(Cell(w, 6, 1) + " " + Cell(w, 6, 2), "0123 49.5");
+    EXPECT_EQ(Cell(w, 9, 1) + " " + Cell(w, 9, 2), "Total 150");
+    EXPECT_EQ(w.MaDbase->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(UnmappedTest, MatrixSystemIsRemindedEachTimeTheWindowBecomesActive) {
+    UnMapped plain;
+    Activate(plain);  // not "IR": nothing to say
+
+    Session().SystemCode = "IR";
+    UnMapped w;
+    dialogs.ExpectMessage(kReminder, AnswerOK);
+    Activate(w);
+    dialogs.Verify();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&w, &deactivate);  // another window of the program in front
+    dialogs.ExpectMessage(kReminder, AnswerOK);
+    Activate(w);
+}
+
+TEST_F(UnmappedTest, ExportWritesTheListAsValuesInColumnsAToC) {
+    const std::string folder = root.File("exports");
+    std::filesystem::create_directories(folder);
+    SetParam(44, 9, folder + "/");
+    Session().CompanyName = "Smith/Jones";  // a separator in a name is no folder
+    UnMapped w;
+    const std::string offered = folder + "/Smith-Jones Unmapped Codes.xlsx";
+    std::string shown;
+    dialogs.ExpectModal("FindPath", [&shown](QDialog& d) {
+        shown = TextOf(d, "Text1") + " | " + d.windowTitle().toStdString();
+        Click(d, "OK");
+        return d.result();
+    });
+    dialogs.ExpectMessage({"The Excel file has been saved as - " +
+                               QString::fromStdString(offered).toLower().toStdString(),
+                           "File Export", Buttons::OK, Icon::Information, 1},
+                          AnswerOK);
+    Click(w, "ExportUnmapped");
+    EXPECT_EQ(shown, offered + " | Export Unmapped Nominal Codes");
+    EXPECT_EQ(Session().FormMode, "");
+
+    Book x;
+    EXPECT_EQ(x.ReadFile(offered), FileType::Excel);
+    EXPECT_EQ(x.CellText(1, 1, 1), "Alpha Motors");
+    EXPECT_EQ(x.CellText(1, 2, 1), "2 Unmapped Nominal Codes");
+    EXPECT_EQ(x.CellText(1, 4, 1), "Unmapped Code");
+    EXPECT_EQ(x.CellText(1, 6, 1), "0123");
+    EXPECT_EQ(x.CellNumber(1, 5, 2), 100.5);
+    EXPECT_EQ(x.CellText(1, 9, 1) + " " + x.CellText(1, 9, 2), "Total 150");
+    EXPECT_EQ(x.LastCol(1), 2);             // nothing beyond column C (C is empty here)
+}
+
+TEST_F(UnmappedTest, ExportThatCannotBeWrittenSaysSoAndCanBeRepeated) {
+    UnMapped w;
+    const std::string path = root.File("no-such-folder/codes.xlsx");
+    dialogs.ExpectModal("FindPath", [&path](QDialog& d) {
+        SetText(d, "Text1", path);
+        Click(d, "OK");
+        return d.result();
+    });
+    dialogs.ExpectMessage({"The Excel file " + path +
+                               " may be open -  if so please close it and try  again",
+                           "Entry Error", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    Click(w, "ExportUnmapped");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    dialogs.ExpectModal("FindPath", [](QDialog& d) {
+        Click(d, "Cancel");
+        return d.result();
+    });
+    Click(w, "ExportUnmapped");  // cancelled: nothing written, nothing said
+    EXPECT_EQ(Session().FormMode, "");
+}
+
+TEST_F(UnmappedTest, UnreadableListIsReportedAndTheWindowStillOpens) {
+    std::filesystem::remove(company + "unmapped.vts");
+    dialogs.ExpectMessageContaining({"The unmapped codes could not be read - ",
+                                     "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    UnMapped w;
+    EXPECT_EQ(w.MaDbase->rowCount(), 0);
+    EXPECT_EQ(w.Label1->text().toStdString(), "There are 2 unmapped records totalling £  150.00");
+}
+
+}  // namespace
+}  // namespace corvanel::test
