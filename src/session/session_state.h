@@ -47,6 +47,8 @@ struct SessionState {
     std::string SystemCode;
     std::string BalancingCode;
     std::string ImportFilePath;
+    int MaRoundingCode = 0;      // maparam.vts B17, set by each Generate Accounts run
+    int MaInterSiteCode = 0;     // maparam.vts B19, likewise
     std::string NoMonthEndBackup;
     std::string RevisionNumber;
     std::string RevisionDate;

@@ -1,0 +1,80 @@
+// The trial-balance file into Temp, its copy import.txt, and the clean-up of the rows that
+// the system's parser sheet does not expect.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "generate/generate_phases.h"
+#include "platform/book.h"
+#include "platform/paths.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+// Far beyond any trial balance a sheet can hold (16,384 lines); a bigger file is not one,
+// and reading it whole would only tie up the machine.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+std::runtime_error Refused(const std::string& path, const std::string& why) {
+    return std::runtime_error("The trial balance " + path + " " + why);
+}
+
+// Removes the first comma of the text when there is one; everything else stays.
+void RemoveFirstComma(std::string& text) {
+    const auto comma = text.find(',');
+    if (comma != std::string::npos) text.erase(comma, 1);
+}
+
+// System P exports quoted, comma-separated fields: the quotes go, then the first three
+// commas, one at a time. A line with fewer commas keeps all its characters.
+void CleanQuotesAndCommas(Book& temp) {
+    temp.SetActiveSheet(1);
+    const int last = temp.LastRow(1);
+    for (int r = 1; r <= last; ++r) {
+        if (!temp.CellValue(1, r, 1).IsText()) continue;
+        std::string text = temp.CellText(1, r, 1);
+        std::string cleaned;
+        cleaned.reserve(text.size());
+        for (char c : text)
+            if (c != '"') cleaned.push_back(c);
+        for (int pass = 0; pass < 3; ++pass) RemoveFirstComma(cleaned);
+        if (cleaned != text) temp.SetCellText(1, r, 1, cleaned);
+    }
+}
+
+}  // namespace
+
+void ImportTrialBalance(GenerateContext& run) {
+    const SessionState& s = Session();
+    if (s.ImportFilePath.empty()) throw std::runtime_error("No trial-balance file is set up.");
+    const std::string path = NativePath(s.ImportFilePath);
+
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) throw Refused(path, "is too large to be a trial balance.");
+
+    run.Temp.ReadFile(path);
+    // Nothing of an empty file would reach any site: it is refused before import.txt.
+    bool empty = true;
+    for (int sheet = 1; sheet <= run.Temp.SheetCount() && empty; ++sheet)
+        empty = run.Temp.LastRow(sheet) == 0;
+    if (empty) throw Refused(path, "holds no lines.");
+
+    run.Temp.WriteFile(s.CompanyFolder + "import.txt", FileType::Text);
+}
+
+void CleanUpTrialBalance(GenerateContext& run) {
+    const std::string& system = Session().SystemCode;
+    Book& temp = run.Temp;
+    if (system == "B" || system == "M" || system == "A" || system == "N")
+        temp.DeleteRange(1, 1, 1, 1, ShiftDirection::Rows);
+    else if (system == "G")
+        temp.DeleteRange(1, 1, 3, 1, ShiftDirection::Rows);
+    else if (system == "P")
+        CleanQuotesAndCommas(temp);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,107 @@
+// The trial balance through the parser workbook: the input sheet takes the cleaned lines,
+// the system's parser sheet turns them into codes and balances, the total must be zero or
+// balanced to the company's balancing code, and the site loop ends at the last active site.
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "generate/generate_phases.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kInputSheet = 1;
+constexpr int kInputCols = 6;  // A to F travel to the input sheet
+constexpr int kMaxRows = 16384;
+
+int ParserSheet(const std::string& system) {
+    static const std::map<std::string, int> sheets = {
+        {"K", 2}, {"F", 3}, {"D", 4}, {"B", 5}, {"M", 6}, {"A", 7}, {"L", 8}, {"G", 9},
+        {"X", 10}, {"P", 11}, {"I", 12}, {"C", 13}, {"N", 14}, {"SP", 15}, {"EG", 16},
+        {"IR", 17}, {"SA", 18}};
+    auto it = sheets.find(system);
+    if (it == sheets.end())
+        throw std::runtime_error("The accounting system \"" + system + "\" has no parser sheet.");
+    return it->second;
+}
+
+// A control cell of the parser sheet; an error value means the file is not in the layout
+// the parser reads, and must not pass for a zero.
+double ControlNumber(const Book& import, int sheet, int row, const char* what) {
+    if (import.CellValue(sheet, row, 6).IsError())
+        throw std::runtime_error(std::string("The trial balance could not be parsed: its ") +
+                                 what + " is " + import.CellText(sheet, row, 6) + ".");
+    return import.CellNumber(sheet, row, 6);
+}
+
+std::string BalanceQuestion(double total) {
+    return "Trial balance totals to £  " + NumberToText(total) +
+           " click OK to continue generating the accounts - this will add the difference to "
+           "nominal code " +
+           Session().BalancingCode;
+}
+
+// Trailing sites that take no part in the run come off the end of the loop, so that the
+// loop's last index, where codes no site maps are reported, is an active site.
+void DropTrailingInactiveSites(const Book& param) {
+    SessionState& s = Session();
+    while (s.SiteRowCount > 0 && param.CellEntry(1, 95 + s.SiteRowCount, 4) != "Y")
+        --s.SiteRowCount;
+}
+
+}  // namespace
+
+PhaseEnd ParseTrialBalance(GenerateContext& run) {
+    SessionState& s = Session();
+    Book& import = run.MaImport;
+    s.SheetNumber = ParserSheet(s.SystemCode);
+    const int sheet = s.SheetNumber;
+
+    import.ReadFile(s.RootFolder + "maimport.vts");
+    if (import.SheetCount() < sheet)
+        throw std::runtime_error("maimport.vts has no parser sheet " + std::to_string(sheet) + ".");
+    import.SetActiveSheet(kInputSheet);
+    import.SetActiveCell(1, 1);
+    import.CopyRangeFrom(kInputSheet, 1, 1, kMaxRows, kInputCols, *run.Temp.BookHandle(), 1, 1, 1,
+                         kMaxRows, kInputCols);
+
+    const double lines = ControlNumber(import, sheet, 2, "line count");
+    if (lines < 1 || lines > kMaxRows - 1 || lines != std::floor(lines))
+        throw std::runtime_error("The trial balance holds no line the parser recognises.");
+    s.LastRow = static_cast<int>(lines);
+
+    // The whole line moves with its code, so that fields beyond column B stay with it.
+    import.SortRange(1, 1, s.LastRow, kInputCols, true, {{1, true}});
+
+    import.SetActiveSheet(sheet);
+    import.SetSelection(1, 1, s.LastRow, 4);
+    import.FillDown();
+    if (s.SystemCode == "EG") {
+        import.SetSelection(1, 10, s.LastRow, 14);
+        import.FillDown();
+    }
+
+    const double total = ControlNumber(import, sheet, 3, "total");
+    if (total != 0) {
+        const int answer = TheDialogs().Msg(BalanceQuestion(total), "Trial Balance Error",
+                                            Buttons::OKCancel, Icon::Exclamation, 2);
+        s.Answer = std::to_string(answer);
+        if (answer != AnswerOK) return PhaseEnd::Abort;
+        if (Corvanel* window = MainWindow()) window->repaint();
+        ++s.LastRow;
+        import.SetCellEntry(sheet, s.LastRow, 1, s.BalancingCode);
+        import.SetCellNumber(sheet, s.LastRow, 2, -ControlNumber(import, sheet, 3, "total"));
+    }
+
+    DropTrailingInactiveSites(run.MaParam);
+    return PhaseEnd::Continue;
+}
+
+}  // namespace corvanel

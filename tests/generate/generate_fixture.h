@@ -1,0 +1,56 @@
+#pragma once
+// A company made from the templates, the run's books, and helpers that put a trial-balance
+// file, a parser workbook and nominal records where the Generate Accounts run reads them.
+#include <string>
+#include <vector>
+
+#include "generate/generate_phases.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+#include "support/template_company.h"
+
+namespace corvanel::test {
+
+// The books of the main window that the run uses; the nominal database reports its find
+// hits as the main window's does.
+struct RunBooks {
+    RunBooks();
+    Book MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist;
+    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}};
+};
+
+struct Record {
+    std::string code;          // stored as text
+    std::string ma;            // MA code entry, "" for none
+    double lastMonthEnd = 0;   // column P
+};
+
+class GenerateTest : public RootTest {
+protected:
+    GenerateTest();
+    // The company with these sites (folders site1, site2 ...), the session pointed at site 1,
+    // its trial balance at tb.txt in the company folder.
+    void MakeCompany(const std::vector<TemplateSite>& sites);
+    std::string SiteFile(int site, const std::string& name) const;
+    // The trial-balance file, written as the bytes given.
+    void WriteTrialBalance(const std::string& bytes) const;
+    // Nominal records of a site's madbase.vts, from row 5, with S1 their number.
+    void PutRecords(int site, const std::vector<Record>& records) const;
+    // A maparam.vts cell of sheet 1, as an entry.
+    void SetParam(int row, int col, const std::string& entry) const;
+    // A parser workbook at RootFolder/maimport.vts: input sheet 1 "Input"; every parser
+    // sheet reads code (A, as text), balance (B), description (C) and a fourth field (D)
+    // from the input line of its row; F2 counts the input lines, F3 totals column B to the
+    // penny. Sheet 16 also fills J:N.
+    void WriteSimpleParserBook() const;
+
+    static std::string Bytes(const std::string& path);
+
+    TemplateCompany company;
+    std::string companyFolder;
+    std::string tbPath;
+    RunBooks books;
+};
+
+}  // namespace corvanel::test

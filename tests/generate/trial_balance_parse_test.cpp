@@ -1,0 +1,134 @@
+// Parsing through the parser workbook: sorting, the fill of the parser formulas, the balance
+// check with its balancing line, and the trailing inactive sites.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "generate/generate_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+class ParseTest : public GenerateTest {
+protected:
+    ParseTest() { WriteSimpleParserBook(); }
+    void Import(const std::string& file) {
+        WriteTrialBalance(file);
+        ImportTrialBalance(books.run);
+        CleanUpTrialBalance(books.run);
+        books.MaParam.ReadFile(companyFolder + "maparam.vts");
+    }
+    // Code and balance of the parsed rows 1 to LastRow.
+    std::vector<std::pair<std::string, double>> Parsed() const {
+        std::vector<std::pair<std::string, double>> rows;
+        const SessionState& s = Session();
+        for (int r = 1; r <= s.LastRow; ++r)
+            rows.emplace_back(books.MaImport.CellText(s.SheetNumber, r, 1),
+                              books.MaImport.CellNumber(s.SheetNumber, r, 2));
+        return rows;
+    }
+    static MessageSpec Question(const std::string& total, const std::string& code) {
+        return {"Trial balance totals to £  " + total +
+                    " click OK to continue generating the accounts - this will add the "
+                    "difference to nominal code " + code,
+                "Trial Balance Error", Buttons::OKCancel, Icon::Exclamation, 2};
+    }
+};
+
+TEST_F(ParseTest, BalancedTrialBalanceIsSortedWithWholeLinesAndNotQuestioned) {
+    Import("5000\t-300\tSales\tx5\n1000\t200.5\tBank\tx1\n4000\t99.5\tStock\tx4\n");
+    EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
+    const SessionState& s = Session();
+    EXPECT_EQ(s.SheetNumber, 2);
+    EXPECT_EQ(s.LastRow, 3);
+    using Row = std::pair<std::string, double>;
+    EXPECT_EQ(Parsed(), (std::vector<Row>{{"1000", 200.5}, {"4000", 99.5}, {"5000", -300}}));
+    // Fields beyond the balance stay on their own line through the sort.
+    EXPECT_EQ(books.MaImport.CellText(2, 1, 3) + books.MaImport.CellText(2, 1, 4), "Bankx1");
+    EXPECT_EQ(books.MaImport.CellText(2, 3, 3) + books.MaImport.CellText(2, 3, 4), "Salesx5");
+    EXPECT_TRUE(books.MaImport.CellIsEmpty(2, 4, 1));
+}
+
+TEST_F(ParseTest, DifferenceIsBalancedToTheBalancingCodeOnOK) {
+    struct Case {
+        std::string system;
+        int sheet;
+        std::string header;  // lines its clean-up removes
+    };
+    const std::vector<Case> cases = {{"K", 2, ""}, {"B", 5, "head\n"}, {"G", 9, "h1\nh2\nh3\n"},
+                                     {"SA", 18, ""}, {"IR", 17, ""}};
+    for (const Case& c : cases) {
+        Session().SystemCode = c.system;
+        Import(c.header + "4000\t-1000\n1000\t-234.5\n");
+        dialogs.ExpectMessage(Question("-1234.5", "9999"), AnswerOK);
+        EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue) << c.system;
+        dialogs.Verify();
+        const SessionState& s = Session();
+        EXPECT_EQ(s.SheetNumber, c.sheet) << c.system;
+        EXPECT_EQ(s.LastRow, 3) << c.system;
+        using Row = std::pair<std::string, double>;
+        EXPECT_EQ(Parsed(), (std::vector<Row>{{"1000", -234.5}, {"4000", -1000}, {"9999", 1234.5}}))
+            << c.system;
+        EXPECT_EQ(s.Answer, "1");
+    }
+}
+
+TEST_F(ParseTest, CancelAtTheBalanceCheckAbortsWithoutALine) {
+    Session().BalancingCode = "";
+    Import("4000\t10.25\n");
+    dialogs.ExpectMessage(Question("10.25", ""), AnswerCancel);
+    EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Abort);
+    EXPECT_EQ(Session().LastRow, 1);
+    EXPECT_TRUE(books.MaImport.CellIsEmpty(2, 2, 1));
+    EXPECT_EQ(Session().Answer, "2");
+}
+
+TEST_F(ParseTest, SystemEGFillsItsExtraColumns) {
+    Session().SystemCode = "EG";
+    Import("4000\t5\n5000\t-5\n");
+    EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
+    EXPECT_EQ(Session().SheetNumber, 16);
+    EXPECT_EQ(books.MaImport.CellText(16, 2, 10), "5000-EG");
+    EXPECT_EQ(books.MaImport.CellText(16, 2, 14), "5000-EG");
+}
+
+TEST_F(ParseTest, NothingParsedOrAParserErrorIsAFailureNotAnEmptyMonth) {
+    // Only blank codes: the line count is 0.
+    WriteSimpleParserBook();
+    Import("\t\t\tx\n");
+    EXPECT_THROW(ParseTrialBalance(books.run), std::runtime_error);
+
+    // A total in error is no zero.
+    WithBook(Session().RootFolder + "maimport.vts",
+             [](Book& b) { b.SetCellFormula(2, 3, 6, "1/0"); });
+    Import("4000\t5\n");
+    EXPECT_THROW(ParseTrialBalance(books.run), std::runtime_error);
+}
+
+TEST_F(ParseTest, TrailingSitesThatTakeNoPartAreDropped) {
+    struct Case {
+        std::vector<std::string> flags;
+        int siteRowCount;
+    };
+    const std::vector<Case> cases = {
+        {{"Y", "N", "N"}, 1}, {{"N", "Y"}, 2}, {{"N", "N"}, 0}, {{"Y", "Y"}, 2},
+        {{"Y", "", "N"}, 1},  // a deleted site's empty flag is no active site either
+        {{"Y", "D"}, 1},      {{"N", "Y", "y"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<TemplateSite> sites(c.flags.size(), TemplateSite{"S"});
+        MakeCompany(sites);
+        WriteSimpleParserBook();
+        for (size_t i = 0; i < c.flags.size(); ++i) SetParam(96 + int(i), 4, c.flags[i]);
+        Import("4000\t0\n");
+        ASSERT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
+        std::string flags;
+        for (const auto& f : c.flags) flags += "[" + f + "]";
+        EXPECT_EQ(Session().SiteRowCount, c.siteRowCount) << flags;
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,91 @@
+// The unmapped-codes ending: unmapped.vts for the window while it is open, and nothing of
+// the last site written.
+#include <QDialog>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generate/generate_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+class UnmappedEndingTest : public GenerateTest {
+protected:
+    // The last site's lookup with the lines given; the database holds 4000 only.
+    void LookUp(const std::vector<std::pair<std::string, double>>& lines) {
+        PutRecords(1, {{"4000", "10"}});
+        Book& b = books.MaImport;
+        b.NewBook();
+        b.SetSheetCount(2);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            b.SetCellText(2, int(i) + 1, 1, lines[i].first);
+            b.SetCellNumber(2, int(i) + 1, 2, lines[i].second);
+        }
+        SessionState& s = Session();
+        s.SheetNumber = 2;
+        s.LastRow = int(lines.size());
+        s.SiteIndex = 1;
+        s.SiteRowCount = 1;
+        books.MaDbase.ReadFile(SiteFile(1, "madbase.vts"));
+        books.MaDbase.SetActiveSheet(2);
+        ASSERT_EQ(LookUpSiteCodes(books.run, true), PhaseEnd::Continue);
+        ASSERT_TRUE(SiteTail(books.run));
+    }
+    std::string Unmapped() const { return companyFolder + "unmapped.vts"; }
+};
+
+TEST_F(UnmappedEndingTest, WindowShowsTheCodesFromUnmappedVtsWhichThenGoes) {
+    LookUp({{"4000", 5}, {"7000", 40}, {"0123", -15.5}});
+    const std::string madbase = Bytes(SiteFile(1, "madbase.vts"));
+    dialogs.ExpectModal("UnMapped", [&](QDialog& w) {
+        EXPECT_EQ(TextOf(w, "Label1"), "There are 2 unmapped records totalling £  24.50");
+        EXPECT_TRUE(std::filesystem::exists(Unmapped()));
+        Book b;
+        b.ReadFile(Unmapped());
+        EXPECT_EQ(b.CellText(2, 1, 1), "Alpha Motors");
+        EXPECT_EQ(b.CellText(2, 2, 1), "2 Unmapped Nominal Codes");
+        EXPECT_EQ(b.CellText(2, 5, 1) + " " + b.CellText(2, 5, 2), "7000 40");
+        EXPECT_EQ(b.CellText(2, 6, 1) + " " + b.CellText(2, 6, 2), "0123 -15.5");
+        EXPECT_TRUE(b.CellIsEmpty(2, 7, 1));
+        EXPECT_TRUE(b.CellIsEmpty(2, 8, 1));
+        EXPECT_EQ(b.CellText(2, 9, 1) + " " + b.CellText(2, 9, 2), "Total 24.5");
+        EXPECT_EQ(b.CellText(2, 1, 5), "");  // the site loop writes E1, not this ending
+        EXPECT_EQ(b.CellText(2, 5, 10), "5");  // the records with this month's balances
+        Click(w, "Cancel");
+        return int(QDialog::Rejected);
+    });
+    UnmappedCodesEnding(books.run);
+    dialogs.Verify();
+
+    const SessionState& s = Session();
+    EXPECT_EQ(s.UnmappedCount, 2);
+    EXPECT_EQ(s.UnmappedTotal, "24.50");
+    EXPECT_EQ(s.UnmappedRow, 7);
+    EXPECT_FALSE(std::filesystem::exists(Unmapped()));
+    EXPECT_EQ(Bytes(SiteFile(1, "madbase.vts")), madbase);
+}
+
+TEST_F(UnmappedEndingTest, BalancesThatCancelOutStillEndTheRun) {
+    LookUp({{"7000", 40}, {"7100", -40}, {"7200", 1e-9}});
+    dialogs.ExpectModal("UnMapped", [&](QDialog& w) {
+        EXPECT_EQ(TextOf(w, "Label1"), "There are 3 unmapped records totalling £  0.00");
+        return int(QDialog::Rejected);
+    });
+    UnmappedCodesEnding(books.run);
+    EXPECT_EQ(Session().UnmappedCount, 3);
+    EXPECT_FALSE(std::filesystem::exists(Unmapped()));
+}
+
+TEST_F(UnmappedEndingTest, FolderThatCannotTakeTheFileIsAFailure) {
+    LookUp({{"7000", 40}});
+    Session().CompanyFolder = companyFolder + "missing/";
+    EXPECT_THROW(UnmappedCodesEnding(books.run), std::exception);
+    EXPECT_TRUE(dialogs.Modals().empty());
+}
+
+}  // namespace
+}  // namespace corvanel::test
