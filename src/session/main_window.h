@@ -33,7 +33,7 @@ public:
     // Hidden books, each named after the workbook it holds; Temp is scratch. After the load
     // Temp holds maparam.vts, MaDate madate.vts and MaDbase the first site's madbase.vts.
     Book MaParam, MaDate, MaDbase, MaData, MaHead, MaHist, MaReport, MaReport2, MaCons, MaText,
-        MaPlan, Temp;
+        MaPlan, MaImport, MaMap, Temp;
 
     QToolBar* Toolbar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;

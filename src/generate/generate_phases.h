@@ -1,0 +1,65 @@
+#pragma once
+// The Generate Accounts run and its phases. The run (generate_run.cpp) is the frame: it
+// confirms the month, walks the sites and ends in the success, abort or error ending; each
+// phase does one step of it on the main window's hidden books and hands back through
+// PhaseEnd. A phase that cannot read or write a file, or whose workbook operation fails,
+// throws (std::exception); the run's error ending takes it. The run's working values pass
+// in the session (LastRow, UnmappedRow, SheetNumber, SiteIndex, SiteRowCount, ...).
+#include <string>
+#include <vector>
+
+namespace corvanel {
+
+class Book;
+
+struct GenerateContext {
+    Book& MaParam;   // the company's maparam.vts, loaded at the start of the run
+    Book& MaDate;    // madate.vts
+    Book& Temp;      // the trial balance as read (and cleaned)
+    Book& MaImport;  // maimport.vts with the parsed list on sheet SheetNumber
+    Book& MaDbase;   // the site in hand's madbase.vts
+    Book& MaMap;     // the registered mapping workbook (system "IR")
+    Book& MaData;
+    Book& MaReport;
+    Book& MaHist;
+    // Names of the sites whose month has been written in this run, in order; the abort and
+    // error endings name them.
+    std::vector<std::string> SitesWritten;
+};
+
+// Abort: the phase has shown its own message; the run goes to the abort ending.
+enum class PhaseEnd { Continue, Abort };
+
+// trial_balance_import.cpp: reads ImportFilePath into Temp and writes import.txt; then the
+// clean-up by SystemCode (not for "S" and "E").
+void ImportTrialBalance(GenerateContext& run);
+void CleanUpTrialBalance(GenerateContext& run);
+
+// trial_balance_parse.cpp: parses Temp through maimport.vts, the balance check with the
+// balancing line, and the dropping of trailing inactive sites.
+PhaseEnd ParseTrialBalance(GenerateContext& run);
+
+// site_lookup.cpp: one site's lookup of the parsed lines (every system but "IR", "S", "E").
+// firstActiveSite: the first active site of the run keeps LastRow as parsing left it.
+PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite);
+// ir_mapping.cpp: the "IR" road in place of the lookup.
+void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite);
+// site_lookup.cpp: the end-of-site tail shared by both roads. True when this is the last
+// site of the loop and codes remain (the run goes to UnmappedCodesEnding); otherwise hands
+// the site's unmapped lines on to the next site and gives false.
+bool SiteTail(GenerateContext& run);
+
+// unmapped_ending.cpp: unmapped.vts, the UnMapped window, its removal. The run then ends
+// through the abort ending.
+void UnmappedCodesEnding(GenerateContext& run);
+
+// write_month.cpp: files the site in hand's month into madbase.vts, madata.vts, mareport.vts
+// and mahist.vts, all four prepared in memory before the first is written; appends SiteName
+// to SitesWritten once all four are on disk; the one-site balance test.
+void WriteSiteMonth(GenerateContext& run);
+
+// direct_trial_balance.cpp: systems "S" and "E": the balance check and their own site loop
+// (appending to SitesWritten). Continue: the run goes to the success ending.
+PhaseEnd DirectTrialBalances(GenerateContext& run);
+
+}  // namespace corvanel
