@@ -67,14 +67,14 @@ struct Parsed {
     bool operator<(const Parsed& o) const { return code < o.code; }
 };
 
-struct Run {
+struct Parsing {
     Book book;
     int sheet = 0;
     int lastRow = 0;
 };
 
 // Copy, sort and fill down as the run does; F1 as the company settings would type it.
-void Parse(Run& run, const Book& temp, const std::string& system, const char* codeLength) {
+void Parse(Parsing& run, const Book& temp, const std::string& system, const char* codeLength) {
     run.book.ReadFile(TemplatePath());
     run.sheet = mi::ParserSheet(system);
     ASSERT_GT(run.sheet, 0);
@@ -91,7 +91,7 @@ void Parse(Run& run, const Book& temp, const std::string& system, const char* co
 
 // Every parsed line with a balance or a movement; fails on a code that is not text or a
 // balance that is not a number.
-std::vector<Parsed> Lines(const Run& run) {
+std::vector<Parsed> Lines(const Parsing& run) {
     std::vector<Parsed> out;
     for (int r = 1; r <= run.lastRow; ++r) {
         const Value code = run.book.CellValue(run.sheet, r, 1);
@@ -122,6 +122,7 @@ const std::vector<Parsed> kPlain = {{"1000", 1250.10, 0}, {"2100", -750.20, 0},
 std::vector<Parsed> WithCodes(std::vector<std::string> codes) {
     std::vector<Parsed> out = kPlain;
     for (std::size_t i = 0; i < out.size(); ++i) out[i].code = codes[i];
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -138,7 +139,7 @@ const std::vector<SystemCase>& Cases() {
          "7777;Odd;abc", "7777"},
         {"A", "adp.csv", nullptr, 4, kPlain, "7777,Odd,abc,CR", "7777"},
         {"L", "elite.csv", nullptr, 4, kPlain, "7777,Odd,abc,xyz", "7777"},
-        {"G", "global.csv", nullptr, 4, WithCodes({"A1000", "C5000", "L2100", "S4000"}),
+        {"G", "global.csv", nullptr, 4, WithCodes({"A1000", "L2100", "S4000", "C5000"}),
          "7777,Odd,abc", "7777"},
         {"X", "special.txt", nullptr, 4, kPlain, "7777\tabc", "7777"},
         {"P", "axapta.csv", "5", 4, WithCodes({"10100", "21000", "40000", "50000"}),
@@ -199,7 +200,7 @@ TEST(MaimportTemplate, EverySystemParsesItsSampleToABalancedList) {
         Book temp;
         temp.ReadFile(Fixture(c.file));
         CleanUp(temp, c.system);
-        Run run;
+        Parsing run;
         Parse(run, temp, c.system, c.codeLength);
         EXPECT_EQ(run.lastRow, c.lines);
         ExpectLines(Lines(run), c.expected);
@@ -219,11 +220,11 @@ TEST(MaimportTemplate, OddLinesNeitherBreakTheParseNorTheTotal) {
         temp.InsertRange(2, 1, 2, 1, ShiftDirection::Rows);  // a blank line among the others
         const int last = temp.LastRow(1);
         PutLine(temp, last + 2, c.oddLine);                  // and one before this line
-        temp.SetCellText(1, last + 3, 1, "=SUM(A1:A3)");
-        temp.SetCellText(1, last + 3, 2, "=1000");
-        temp.SetCellFormula(1, last + 4, 1, "NA()");
-        temp.SetCellFormula(1, last + 4, 2, "1/0");
-        Run run;
+        temp.SetCellFormula(1, last + 3, 1, "NA()");
+        temp.SetCellFormula(1, last + 3, 2, "1/0");
+        temp.SetCellText(1, last + 4, 1, "=SUM(A1:A3)");
+        temp.SetCellText(1, last + 4, 2, "=1000");
+        Parsing run;
         Parse(run, temp, c.system, c.codeLength);
         EXPECT_EQ(run.lastRow, last + 4);
         ExpectLines(Lines(run), c.expected);
@@ -257,7 +258,7 @@ TEST(MaimportTemplate, TotalIsTheDifferenceToThePenny) {
         int row = 0;
         for (const auto& [code, amount] : c.lines)
             PutLine(temp, ++row, std::string(code) + "\t" + amount);
-        Run run;
+        Parsing run;
         Parse(run, temp, "X", nullptr);
         EXPECT_DOUBLE_EQ(run.book.CellNumber(run.sheet, 3, 6), c.total) << c.lines.size();
     }
@@ -293,7 +294,7 @@ TEST(MaimportTemplate, CodeLengthNormalisesCodesOfDigitsOnly) {
         Book temp;
         temp.NewBook();
         PutLine(temp, 1, c.input);
-        Run run;
+        Parsing run;
         Parse(run, temp, c.system, c.codeLength);
         EXPECT_EQ(run.book.CellText(run.sheet, 1, 1), c.code);
         EXPECT_EQ(run.book.CellNumber(run.sheet, 1, 2), c.system == std::string("P") ? 6.0 : 5.0);
