@@ -104,6 +104,7 @@ private:
     void mnuMapAmend_Click();
     void mnuMapNewDept_Click();
     void mnuMapVersion_Click();
+    void mnuGenerate_Click();
     void mnuCompRecords_Click();
     void mnuRegMap_Click();
     void mnuPurgeDatabase_Click();

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "generate/generate_phases.h"
+#include "generate/generate_run.h"
 #include "mapping/comp_data.h"
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
@@ -55,6 +57,7 @@ void Corvanel::ConnectCommands() {
         {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
         {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
         {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
+        {"mnuGenerate", &Corvanel::mnuGenerate_Click},
         {"mnuCompRecords", &Corvanel::mnuCompRecords_Click},
         {"mnuRegMap", &Corvanel::mnuRegMap_Click},
         {"mnuPurgeDatabase", &Corvanel::mnuPurgeDatabase_Click},
@@ -146,6 +149,14 @@ void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
 void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
 void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
 void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
+
+// ---- Process -----------------------------------------------------------------------------
+
+// The toolbar button "Generate" runs this handler too.
+void Corvanel::mnuGenerate_Click() {
+    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}};
+    GenerateAccounts(run);
+}
 
 // ---- Help --------------------------------------------------------------------------------
 

@@ -1,0 +1,236 @@
+// The frame of the Generate Accounts run: settings and period, the confirmation, the busy
+// state, the phases in order, the site loop, and the three endings with their common exit.
+#include "generate/generate_run.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "generate/generate_phases.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr char kTitle[] = "Generate Management Accounts";
+constexpr int kMaxSiteRows = 16384 - 95;
+
+int Say(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+        int defaultButton = 1) {
+    const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+void DefaultPointer() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+std::string Upper(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+bool SiteActive(const Book& param, int index) {
+    return param.CellEntry(1, 95 + index, 4) == "Y";
+}
+
+// SiteFolder and SiteName for the site of SiteIndex.
+void PointAtSite(const Book& param) {
+    SessionState& s = Session();
+    const int row = 95 + s.SiteIndex;
+    s.SiteFolder = JoinStored(s.CompanyFolder, param.CellEntry(1, row, 3));
+    s.SiteName = param.CellEntry(1, row, 2);
+}
+
+// Steps before the confirmation. A failure here stops the run before anything is written.
+bool ReadSettingsAndPeriod(GenerateContext& run) {
+    SessionState& s = Session();
+    try {
+        run.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        s.ImportFilePath = run.MaParam.CellEntry(1, 11, 2);
+        s.MaRoundingCode = static_cast<int>(run.MaParam.CellNumber(1, 17, 2));
+        s.MaInterSiteCode = static_cast<int>(run.MaParam.CellNumber(1, 19, 2));
+        s.SiteRowCount = std::clamp(static_cast<int>(run.MaParam.CellNumber(1, 91, 2)), 0,
+                                    kMaxSiteRows);
+        run.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+        s.PeriodText = run.MaDate.CellText(1, 5, 3);
+        s.PeriodNumber = static_cast<int>(run.MaDate.CellNumber(1, 3, 3));
+        return true;
+    } catch (const std::exception& e) {
+        Say(std::string("The company's settings could not be read - ") + e.what(), kTitle,
+            Buttons::OK, Icon::Exclamation);
+        return false;
+    }
+}
+
+enum class RunEnd { Success, Abort };
+
+RunEnd SiteLoop(GenerateContext& run) {
+    SessionState& s = Session();
+    const int last = s.SiteRowCount;
+    bool firstActive = true;
+    for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex) {
+        SetBusyProgress(5);
+        if (!SiteActive(run.MaParam, s.SiteIndex)) continue;
+        PointAtSite(run.MaParam);
+        run.MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
+        run.MaDbase.SetCellText(2, 1, 5, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+        run.MaDbase.SetActiveSheet(2);
+
+        if (s.SystemCode == "IR") {
+            MapThroughRegisteredWorkbook(run, firstActive);
+        } else if (LookUpSiteCodes(run, firstActive) == PhaseEnd::Abort) {
+            return RunEnd::Abort;
+        }
+        firstActive = false;
+        if (SiteTail(run)) {
+            UnmappedCodesEnding(run);
+            return RunEnd::Abort;
+        }
+        WriteSiteMonth(run);
+    }
+    return RunEnd::Success;
+}
+
+RunEnd Phases(GenerateContext& run) {
+    const SessionState& s = Session();
+    ImportTrialBalance(run);
+    if (s.SystemCode == "S" || s.SystemCode == "E")
+        return DirectTrialBalances(run) == PhaseEnd::Abort ? RunEnd::Abort : RunEnd::Success;
+    CleanUpTrialBalance(run);
+    if (ParseTrialBalance(run) == PhaseEnd::Abort) return RunEnd::Abort;
+    return SiteLoop(run);
+}
+
+// The four site files into the backup folder. From the first site that makes copies on,
+// nothing of the run reports a failure any more: the success has been announced.
+void BackUpSite(GenerateContext& run, bool& passingOver) {
+    SessionState& s = Session();
+    if (!SiteActive(run.MaParam, s.SiteIndex)) return;
+    PointAtSite(run.MaParam);
+    SetBusyText("  Backing-up " + s.SiteName + " files - please wait...  ");
+    if (run.MaParam.CellText(1, 22, 2) != "Y") return;
+    passingOver = true;
+    namespace fs = std::filesystem;
+    const std::string folder = s.SiteFolder + "backup/";
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
+        ec.clear();
+        fs::copy_file(s.SiteFolder + name + ".vts", folder + name + ".bak",
+                      fs::copy_options::overwrite_existing, ec);
+    }
+}
+
+template <class Step>
+void Attempt(bool passingOver, Step step) {
+    if (!passingOver) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+void SuccessEnding(GenerateContext& run) {
+    SessionState& s = Session();
+    EndBusy();
+    Say("Accounts Successfully Generated", kTitle, Buttons::OK, Icon::Information);
+    BeginBusy();
+    bool passingOver = false;
+    const int last = s.SiteRowCount;
+    for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
+        Attempt(passingOver, [&] { BackUpSite(run, passingOver); });
+    Attempt(passingOver, [&] {
+        const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        run.MaParam.SetCellText(1, 22, 3, today.toStdString());
+    });
+    Attempt(passingOver, [&] {
+        run.MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+    });
+}
+
+// The sites already filed stay filed: the user is told which, so that nobody has to guess
+// what a second run will rewrite.
+void AbortEnding(const GenerateContext& run) {
+    DefaultPointer();
+    std::string text = "Accounts Generation Aborted";
+    if (!run.SitesWritten.empty()) {
+        text += "\n\nThe month was written for these sites before the run stopped: ";
+        for (size_t i = 0; i < run.SitesWritten.size(); ++i)
+            text += (i ? ", " : "") + run.SitesWritten[i];
+    }
+    Say(text, kTitle, Buttons::OK, Icon::Exclamation);
+}
+
+void ErrorEnding(const GenerateContext& run) {
+    DefaultPointer();
+    Say("Import of file " + Session().ImportFilePath +
+            " was unsuccessful! Please check path of import file in [utilities] [settings]",
+        "Import Error", Buttons::OK, Icon::Exclamation);
+    AbortEnding(run);
+}
+
+void CommonExit() {
+    SessionState& s = Session();
+    s.SiteFolder = s.SavedSiteFolder;
+    s.SiteName = s.SavedSiteName;
+    EndBusy();
+}
+
+}  // namespace
+
+void GenerateAccounts(GenerateContext& run) {
+    SessionState& s = Session();
+    run.SitesWritten.clear();
+    if (!ReadSettingsAndPeriod(run)) return;
+
+    s.SavedSiteFolder = s.SiteFolder;
+    s.SavedSiteName = s.SiteName;
+    if (Say("Generate accounts for month ending - " + s.PeriodText + " ?", kTitle,
+            Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK) {
+        AbortEnding(run);
+        CommonExit();
+        return;
+    }
+
+    BeginBusy();
+    SetBusyText("  Importing trial balance - please wait...  ");
+    const bool trapping = s.ErrorTrapping != "N";
+    bool failed = false;
+    try {
+        if (Phases(run) == RunEnd::Success) SuccessEnding(run);
+        else AbortEnding(run);
+    } catch (...) {
+        if (!trapping) {
+            CommonExit();
+            throw;
+        }
+        failed = true;
+    }
+    // Out of the handler: the ending shows its messages with nothing half-unwound.
+    if (failed) {
+        try {
+            ErrorEnding(run);
+        } catch (...) {
+        }
+    }
+    CommonExit();
+}
+
+}  // namespace corvanel
