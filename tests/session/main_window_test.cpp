@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, FullAccessUserIsNotRefused) {
     // Not built yet, so nothing at all happens; above all no refusal.
     w->Item("mnuNomPrint")->trigger();
     w->Item("mnuBackup")->trigger();
-    w->Button("Generate")->trigger();
+    w->Button("Statistics")->trigger();
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 

@@ -1,0 +1,188 @@
+// Whole runs through the installed parser workbook: each system's sample file to the parsed
+// list, and runs over two sites with hand-on, backup copies, a duplicated code and codes no
+// site maps; the menu item and the toolbar button start the run.
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/generate_fixture.h"
+#include "generate/generate_run.h"
+#include "session/main_window.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr char kTitle[] = "Generate Management Accounts";
+
+std::string Fixture(const std::string& name) {
+    return std::string(CORVANEL_FIXTURES_DIR) + "/tb/" + name;
+}
+
+class SitesTest : public GenerateTest {
+protected:
+    void UseSample(const std::string& name) {
+        fs::copy_file(Fixture(name), tbPath, fs::copy_options::overwrite_existing);
+    }
+    void ExpectConfirmation() {
+        Book date;
+        date.ReadFile(companyFolder + "madate.vts");
+        dialogs.ExpectMessage({"Generate accounts for month ending - " + date.CellText(1, 5, 3) + " ?",
+                               kTitle, Buttons::OKCancel, Icon::Exclamation, 2},
+                              AnswerOK);
+    }
+    void ExpectAborted(const std::string& extra = "") {
+        dialogs.ExpectMessage({"Accounts Generation Aborted" + extra, kTitle, Buttons::OK,
+                               Icon::Exclamation, 1},
+                              AnswerOK);
+    }
+    double BalanceOf(int site, int row) const {
+        return CellNumberOf(SiteFile(site, "madbase.vts"), 2, row, 10);
+    }
+};
+
+// The sample of each system through import, clean-up and the installed parser sheet: the
+// four accounts of every sample, each with its code, totalling zero, so no question is asked.
+TEST_F(SitesTest, SampleOfEachSystemParsesToItsBalances) {
+    struct Case {
+        std::string system, file;
+    };
+    const std::vector<Case> cases = {
+        {"K", "kerridge.csv"}, {"B", "bmw.csv"},      {"M", "mercedes.csv"},
+        {"A", "adp.csv"},      {"N", "navigator.csv"}, {"G", "global.csv"},
+        {"P", "axapta.csv"},   {"SA", "sage.csv"},     {"EG", "ego.csv"},
+        {"F", "darts.txt"},    {"D", "datawork.txt"},  {"L", "elite.csv"},
+        {"X", "special.txt"},  {"I", "kerridge-ir.csv"}, {"IR", "kerridge-ir2012.csv"},
+        {"SP", "sap.txt"},     {"C", "pinnacle.xlsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system + " " + c.file);
+        Session().SystemCode = c.system;
+        UseSample(c.file);
+        books.MaParam.ReadFile(companyFolder + "maparam.vts");
+        ImportTrialBalance(books.run);
+        CleanUpTrialBalance(books.run);
+        ASSERT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
+        const SessionState& s = Session();
+        std::vector<double> balances;
+        // Lines of no amount (headings, blanks) may stay in the list: no site looks them up.
+        for (int r = 1; r <= s.LastRow; ++r) {
+            const double balance = books.MaImport.CellNumber(s.SheetNumber, r, 2);
+            if (balance == 0) continue;
+            EXPECT_FALSE(books.MaImport.CellText(s.SheetNumber, r, 1).empty()) << r;
+            balances.push_back(balance);
+        }
+        std::sort(balances.begin(), balances.end());
+        EXPECT_EQ(balances, (std::vector<double>{-1500.3, -750.2, 1000.4, 1250.1}));
+    }
+}
+
+// North maps the bank, the creditors and the cost of sales (South's 5000 is never offered);
+// the sales are handed on to South.
+class TwoSitesTest : public SitesTest {
+protected:
+    TwoSitesTest() {
+        MakeCompany({{"North"}, {"South"}});
+        PutRecords(1, {{"1000", "100"}, {"2100", "100"}, {"5000", "100"}});
+        PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"6000", "100"}});
+        UseSample("kerridge.csv");
+    }
+};
+
+TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
+    for (const std::string backup : {"Y", "N"}) {
+        SCOPED_TRACE(backup);
+        SetParam(22, 2, backup);
+        for (int site : {1, 2}) fs::remove_all(SiteFile(site, "backup"));
+        Session().SiteFolder = "elsewhere/";
+        ExpectConfirmation();
+        dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
+                               Icon::Information, 1},
+                              AnswerOK);
+        GenerateAccounts(books.run);
+        dialogs.Verify();
+
+        EXPECT_EQ(books.run.SitesWritten, (std::vector<std::string>{"North", "South"}));
+        EXPECT_EQ(BalanceOf(1, 5), 1250.1);
+        EXPECT_EQ(BalanceOf(1, 6), -750.2);
+        EXPECT_EQ(BalanceOf(1, 7), 1000.4);
+        EXPECT_EQ(BalanceOf(2, 5), -1500.3);
+        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), 2, 6, 10), "");
+        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), 2, 1, 5), "ALPHA MOTORS - SOUTH");
+        for (int site : {1, 2})
+            for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
+                const std::string copy = SiteFile(site, std::string("backup/") + name + ".bak");
+                if (backup == "Y")
+                    EXPECT_EQ(Bytes(copy), Bytes(SiteFile(site, std::string(name) + ".vts"))) << copy;
+                else
+                    EXPECT_FALSE(fs::exists(copy)) << copy;
+            }
+        const std::string today =
+            QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
+        EXPECT_EQ(CellTextOf(companyFolder + "maparam.vts", 1, 22, 3), today);
+        EXPECT_EQ(Session().SiteFolder, "elsewhere/");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(TwoSitesTest, DuplicateAtTheSecondSiteNamesTheSiteAlreadyWritten) {
+    PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
+    const std::string south = Bytes(SiteFile(2, "madbase.vts"));
+    const std::string param = Bytes(companyFolder + "maparam.vts");
+    ExpectConfirmation();
+    dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
+                           "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+    EXPECT_EQ(BalanceOf(1, 5), 1250.1);
+    EXPECT_EQ(Bytes(SiteFile(2, "madbase.vts")), south);
+    EXPECT_EQ(Bytes(companyFolder + "maparam.vts"), param);
+}
+
+TEST_F(TwoSitesTest, CodesNoSiteMapsEndTheRunWithTheLastSiteUntouched) {
+    PutRecords(2, {{"6000", "100"}});
+    std::vector<std::string> before;
+    for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"})
+        before.push_back(Bytes(SiteFile(2, name)));
+    ExpectConfirmation();
+    dialogs.ExpectModal("UnMapped", [](QDialog& w) {
+        EXPECT_EQ(TextOf(w, "Label1"), "There are 1 unmapped records totalling £  -1500.30");
+        return int(QDialog::Rejected);
+    });
+    ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+    EXPECT_FALSE(fs::exists(companyFolder + "unmapped.vts"));
+    std::vector<std::string> after;
+    for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"})
+        after.push_back(Bytes(SiteFile(2, name)));
+    EXPECT_TRUE(after == before);
+    EXPECT_FALSE(fs::exists(SiteFile(1, "backup")));
+}
+
+TEST_F(SitesTest, MenuItemAndToolbarButtonStartTheRun) {
+    Corvanel w;
+    for (QAction* action : {w.Item("mnuGenerate"), w.Button("Generate")}) {
+        ASSERT_NE(action, nullptr);
+        dialogs.ExpectMessageContaining({"Generate accounts for month ending - ", kTitle,
+                                         Buttons::OKCancel, Icon::Exclamation, 2},
+                                        AnswerCancel);
+        ExpectAborted();
+        action->trigger();
+        dialogs.Verify();
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test
