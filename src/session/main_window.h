@@ -104,6 +104,9 @@ private:
     void mnuMapAmend_Click();
     void mnuMapNewDept_Click();
     void mnuMapVersion_Click();
+    void mnuCompRecords_Click();
+    void mnuRegMap_Click();
+    void mnuPurgeDatabase_Click();
 
     // main_window_headings.cpp
     void ShowHeadings(const char* mode);
