@@ -119,6 +119,43 @@ int GroupSection(SummaryWriter& s, Style style, const Group& g, const Section& s
     return row;
 }
 
+// The summary-code view of a group summary (its own print area, beside the report): the
+// month and year-to-date figures of the group's departments added up by the summary codes
+// of their lines. The Standard styles keep it clear of the marker columns 35, 36 and 39.
+void SummaryCodes(Book& b, Style style, int sheet, const Group& g) {
+    const std::vector<int> cols = IsStandard(style) ? std::vector<int>{37, 38, 40, 41, 42}
+                                                    : std::vector<int>{35, 36, 37, 38, 39};
+    const char* captions[] = {"Summary Code", "Month Actual", "Month Budget", "YTD Actual",
+                              "YTD Budget"};
+    for (int i = 0; i < 5; ++i) b.SetCellText(sheet, 3, cols[i], captions[i]);
+    const int first = PlanOf(g.first).lines.front().ma, last = PlanOf(g.last).lines.back().ma;
+    auto range = [&](const char* col) {
+        return Data(col, first) + ":" + col + std::to_string(last);
+    };
+    struct Codes { char letter; int count; const char* codeCol; };
+    // Trading codes (sales S, costs C) sit in column G of the line definitions, expense
+    // codes (E) in column F.
+    const Codes kinds[] = {{'S', 7, "G"}, {'C', 6, "G"}, {'E', 28, "F"}};
+    int row = 5;
+    for (const Codes& kind : kinds) {
+        for (int n = 1; n <= kind.count; ++n, ++row) {
+            const std::string code = std::string(1, kind.letter) + std::to_string(n);
+            b.SetCellText(sheet, row, cols[0], code);
+            const char* values[] = {"P", "S", "N", "Q"};
+            for (int i = 0; i < 4; ++i)
+                b.SetCellFormula(sheet, row, cols[i + 1], "-SUMIF(" + range(kind.codeCol) + ",\"" +
+                                                              code + "\"," + range(values[i]) + ")");
+        }
+    }
+    CellFormat amount;
+    amount.numberFormat = "#,##0;(#,##0)";
+    b.SetFormat(sheet, 5, cols[1], row - 1, cols[4], amount);
+    CellFormat heading;
+    heading.bold = true;
+    heading.wrap = true;
+    b.SetFormat(sheet, 3, cols[0], 3, cols[4], heading);
+}
+
 }  // namespace
 
 void SummarySheet(Book& b, Style style, int k) {
@@ -131,6 +168,7 @@ void SummarySheet(Book& b, Style style, int k) {
         const Group& g = kGroups[k - 1];
         for (int i = 0; i < 3; ++i)
             lastRow = GroupSection(s, style, g, kSections[i], SectionFirstRow(style, k, i + 1));
+        SummaryCodes(b, style, sheet, g);
     } else {
         // Page 1: the trading result by summary, administration, overheads, net profit.
         s.Caption(row++, "TRADING");

@@ -25,8 +25,15 @@ void BuildReport(Book& b, Style style) {
     for (int d = 1; d <= 21; ++d) report::DepartmentSheet(b, style, d);
     for (int k = 1; k <= 4; ++k) report::SummarySheet(b, style, k);
     for (int k = 1; k <= layout::kScheduleReports; ++k) report::ScheduleSheet(b, style, k);
-    // No recalculation here: unbound, every figure would read #REF!. The site's copy is
-    // recalculated against its data workbook after every change of the data.
+    // Stored values as for a site with no data yet (every line zero, so hidden), rather
+    // than the #REF! an unbound data workbook gives. The site's copy is recalculated
+    // against its own data workbook after every change of the data.
+    Book noData;
+    noData.NewBook();
+    noData.SetSheetName(1, "AccountsData");
+    b.BindExternal("madata.vts", &noData);
+    b.SetAutoRecalc(true);
+    b.BindExternal("madata.vts", nullptr);
     b.SetActiveSheet(1);
 }
 

@@ -26,12 +26,13 @@ struct Layout {
     int ytdActual, ytdBudget, ytdVar, ytdLy;
     int marker1, marker2, tall;
     const char* lastCol;
+    int codeCol, codeMonthCol;  // summary-code view: the code and its month figure
 };
 
 const Layout kLayouts[] = {
-    {"Standard", "mareport1.vts", 1, 16, 17, 18, 1, 5, 9, 12, 20, 24, 28, 31, 35, 36, 39, "AG"},
-    {"Standard", "mareport2.vts", 2, 16, 17, 18, 1, 5, 9, 12, 20, 24, 28, 31, 35, 36, 39, "AG"},
-    {"Tolverin", "mareport.vts", 0, 1, 14, 15, 5, 6, 7, 9, 20, 21, 22, 24, 28, 29, 32, "Z"},
+    {"Standard", "mareport1.vts", 1, 16, 17, 18, 1, 5, 9, 12, 20, 24, 28, 31, 35, 36, 39, "AG", 37, 38},
+    {"Standard", "mareport2.vts", 2, 16, 17, 18, 1, 5, 9, 12, 20, 24, 28, 31, 35, 36, 39, "AG", 37, 38},
+    {"Tolverin", "mareport.vts", 0, 1, 14, 15, 5, 6, 7, 9, 20, 21, 22, 24, 28, 29, 32, "Z", 35, 36},
 };
 
 // New Cars (sheet 3): retail sales (MA 122), trade sales (123, no values), fleet sales
@@ -174,6 +175,13 @@ TEST_F(ReportTemplates, SummariesAddUpTheDepartments) {
             EXPECT_EQ(report.CellNumber(25, row, l.ytdActual), 3600);
         }
         EXPECT_TRUE(netFound);
+        // The summary-code view adds the group's lines up by their codes.
+        struct Code { int row; const char* code; double month; };
+        for (const Code& c : {Code{5, "S1", 1000}, Code{7, "S3", 500}, Code{12, "C1", -700},
+                              Code{18, "E1", -100}}) {
+            EXPECT_EQ(report.CellText(22, c.row, l.codeCol), c.code);
+            EXPECT_EQ(report.CellNumber(22, c.row, l.codeMonthCol), c.month) << c.code;
+        }
     }
 }
 
