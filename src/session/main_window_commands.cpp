@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "generate/rebuild.h"
+#include "generate/validation_view.h"
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
 #include "mapping/nom_data.h"
@@ -62,6 +64,8 @@ void Corvanel::ConnectCommands() {
         {"mnuSysConsHeads", &Corvanel::mnuSysConsHeads_Click},
         {"mnuImportHeads", &Corvanel::mnuImportHeads_Click},
         {"mnuImportConsHeads", &Corvanel::mnuImportConsHeads_Click},
+        {"mnuRebuild", &Corvanel::mnuRebuild_Click},
+        {"mnuValidation", &Corvanel::mnuValidation_Click},
     };
     buttonHandlers_ = {
         {"NominalRecords", &Corvanel::NominalRecords_Click},
@@ -138,6 +142,12 @@ void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase
 void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
+
+// ---- Generation ------------------------------------------------------------------------
+
+void Corvanel::Rebuild() { RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport}); }
+void Corvanel::mnuRebuild_Click() { Rebuild(); }
+void Corvanel::mnuValidation_Click() { ValidationCommand(MaData, this); }
 
 // ---- Help --------------------------------------------------------------------------------
 
