@@ -109,6 +109,9 @@ private:
     void mnuMapVersion_Click();
     void mnuRebuild_Click();
     void mnuValidation_Click();
+    void mnuCompRecords_Click();
+    void mnuRegMap_Click();
+    void mnuPurgeDatabase_Click();
 
     // main_window_headings.cpp
     void ShowHeadings(const char* mode);

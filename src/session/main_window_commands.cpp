@@ -6,8 +6,10 @@
 
 #include "generate/rebuild.h"
 #include "generate/validation_view.h"
+#include "mapping/comp_data.h"
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
+#include "mapping/mapping_registration.h"
 #include "mapping/nom_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
@@ -55,6 +57,9 @@ void Corvanel::ConnectCommands() {
         {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
         {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
         {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
+        {"mnuCompRecords", &Corvanel::mnuCompRecords_Click},
+        {"mnuRegMap", &Corvanel::mnuRegMap_Click},
+        {"mnuPurgeDatabase", &Corvanel::mnuPurgeDatabase_Click},
         {"mnuUtilHeadsAccts", &Corvanel::mnuUtilHeadsAccts_Click},
         {"mnuUtilHeadsSched", &Corvanel::mnuUtilHeadsSched_Click},
         {"mnuUtilHeadsAcctAnal", &Corvanel::mnuUtilHeadsAcctAnal_Click},
@@ -142,6 +147,9 @@ void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase
 void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
+void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
+void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
+void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
 
 // ---- Generation ------------------------------------------------------------------------
 
