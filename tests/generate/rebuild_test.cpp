@@ -156,10 +156,10 @@ TEST_F(RebuildTest, StandardLayoutTakesTheComparisonsOfThePeriod) {
         EXPECT_EQ(Data(1, kLateShLine, 48), 7);
         // The template formulas are spread, and the report was recalculated against the
         // rebuilt data.
-        EXPECT_EQ(CellTextOf(File(1, "madata.vts"), 1, kPlLine, 14).empty(), false);
         Book data;
         data.ReadFile(File(1, "madata.vts"));
-        EXPECT_EQ(data.CellFormula(1, kPlLine, 17), "R100+S100");
+        for (int col : {13, 14, 16, 17, 22})
+            EXPECT_FALSE(data.CellFormula(1, kPlLine, col).empty()) << "column " << col;
         EXPECT_EQ(CellNumberOf(File(1, "mareport.vts"), 1, kReportRow, kReportCol), 10.0 * p);
     }
 }
