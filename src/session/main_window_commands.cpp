@@ -6,6 +6,8 @@
 
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
+#include "generate/rebuild.h"
+#include "generate/validation_view.h"
 #include "mapping/comp_data.h"
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
@@ -70,6 +72,8 @@ void Corvanel::ConnectCommands() {
         {"mnuSysConsHeads", &Corvanel::mnuSysConsHeads_Click},
         {"mnuImportHeads", &Corvanel::mnuImportHeads_Click},
         {"mnuImportConsHeads", &Corvanel::mnuImportConsHeads_Click},
+        {"mnuRebuild", &Corvanel::mnuRebuild_Click},
+        {"mnuValidation", &Corvanel::mnuValidation_Click},
     };
     buttonHandlers_ = {
         {"NominalRecords", &Corvanel::NominalRecords_Click},
@@ -150,13 +154,17 @@ void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
 void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
 void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
 
-// ---- Process -----------------------------------------------------------------------------
+// ---- Generation ------------------------------------------------------------------------
 
 // The toolbar button "Generate" runs this handler too.
 void Corvanel::mnuGenerate_Click() {
     GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}};
     GenerateAccounts(run);
 }
+
+void Corvanel::Rebuild() { RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport}); }
+void Corvanel::mnuRebuild_Click() { Rebuild(); }
+void Corvanel::mnuValidation_Click() { ValidationCommand(MaData, this); }
 
 // ---- Help --------------------------------------------------------------------------------
 
