@@ -104,6 +104,8 @@ private:
     void mnuMapAmend_Click();
     void mnuMapNewDept_Click();
     void mnuMapVersion_Click();
+    void mnuSchedMap_Click();
+    void mnuVehSchedDatabase_Click();
 
     // main_window_headings.cpp
     void ShowHeadings(const char* mode);

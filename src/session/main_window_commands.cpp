@@ -7,6 +7,8 @@
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
 #include "mapping/nom_data.h"
+#include "mapping/vehicle_sched.h"
+#include "mapping/vehicle_sched_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
@@ -53,6 +55,8 @@ void Corvanel::ConnectCommands() {
         {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
         {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
         {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
+        {"mnuSchedMap", &Corvanel::mnuSchedMap_Click},
+        {"mnuVehSchedDatabase", &Corvanel::mnuVehSchedDatabase_Click},
         {"mnuUtilHeadsAccts", &Corvanel::mnuUtilHeadsAccts_Click},
         {"mnuUtilHeadsSched", &Corvanel::mnuUtilHeadsSched_Click},
         {"mnuUtilHeadsAcctAnal", &Corvanel::mnuUtilHeadsAcctAnal_Click},
@@ -138,6 +142,8 @@ void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase
 void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
+void Corvanel::mnuSchedMap_Click() { SchedData::Open(this); }
+void Corvanel::mnuVehSchedDatabase_Click() { CreateVehScheduleDatabase(MaParam, MaDbase, Temp); }
 
 // ---- Help --------------------------------------------------------------------------------
 
