@@ -45,11 +45,14 @@ FileType Book::ReadFile(const std::string& path) {
 }
 
 void Book::WriteFile(const std::string& path, FileType type) {
+    // Writing reads the book only: through the const access the find index and the
+    // look-up caches survive the save.
+    const Book& self = *this;
     try {
         switch (type) {
-            case FileType::Workbook: fileio::WriteVts(Data(), path); return;
-            case FileType::Excel: fileio::WriteXlsx(Data(), path); return;
-            case FileType::Text: fileio::WriteText(Data(), ActiveSheet(), path); return;
+            case FileType::Workbook: fileio::WriteVts(self.Data(), path); return;
+            case FileType::Excel: fileio::WriteXlsx(self.Data(), path); return;
+            case FileType::Text: fileio::WriteText(self.Data(), ActiveSheet(), path); return;
         }
         throw std::runtime_error(path + ": unknown file type " + std::to_string(static_cast<int>(type)));
     } catch (...) {

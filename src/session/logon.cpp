@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 
 #include "platform/passwords.h"
 #include "platform/paths.h"
+#include "session/password_box.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
 
@@ -55,17 +55,6 @@ const MessageSpec kClockSetBack{
     "Password Error", Buttons::OK, Icon::Critical, 1};
 const MessageSpec kWrongPassword{"Incorrect password entered!", "Password Error",
                                  Buttons::RetryCancel, Icon::Exclamation, 1};
-
-// Password boxes show "*" for every character, whatever the platform's style would.
-class StarStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* ret) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, ret);
-    }
-};
 
 int TwipsToPixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
 
@@ -134,10 +123,7 @@ void Logon::Build() {
     Label2->setObjectName("Label2");
     Text2 = new QLineEdit(this);
     Text2->setObjectName("Text2");
-    auto* stars = new StarStyle;
-    stars->setParent(this);
-    Text2->setStyle(stars);
-    Text2->setEchoMode(QLineEdit::Password);
+    MaskWithStars(Text2);
     Text2->setText(kStars);
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
