@@ -1,0 +1,78 @@
+// Systems "S" and "E": one workbook holding every site's ledger value of every MA line, a
+// column per site. The file must total zero; then each active site's column goes straight
+// into its madata.vts column L and the month is filed as for the mapped systems.
+#include <string>
+
+#include "generate/generate_phases.h"
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/value.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+// The file's total to two decimals; false, with the reason in `shown`, when it is not 0.
+bool TotalsZero(Book& temp, bool systemS, std::string& shown) {
+    // The file is outside input: the check is computed even if the book came in with its
+    // recalculation off.
+    if (!temp.AutoRecalc()) temp.SetAutoRecalc(true);
+    temp.SetCellEntry(1, 10001, 1, systemS ? "=round(sum(A1:Z10000),2)" : "=round(sum(D1:Z3160),2)");
+    const Value total = temp.CellValue(1, 10001, 1);
+    // An error among the figures (#N/A in the file) makes the sum an error, not a zero.
+    if (total.kind == ValueKind::Error) {
+        shown = ValueToText(total);
+        return false;
+    }
+    const double number = temp.CellNumber(1, 10001, 1);
+    shown = NumberToText(number);
+    return number == 0;
+}
+
+}  // namespace
+
+PhaseEnd DirectTrialBalances(GenerateContext& run) {
+    SessionState& s = Session();
+    const bool systemS = s.SystemCode == "S";
+    std::string shown;
+    if (!TotalsZero(run.Temp, systemS, shown)) {
+        const int answer = TheDialogs().Msg(
+            "Trial balance totals to £  " + shown +
+                " - check the data source file to ensure that balances total to zero",
+            "Trial Balance Error", Buttons::OK, Icon::Exclamation);
+        s.Answer = std::to_string(answer);
+        return PhaseEnd::Abort;
+    }
+    CheckedPeriod();
+
+    for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {
+        const int row = 95 + s.SiteIndex;
+        if (run.MaParam.CellEntry(1, row, 4) != "Y") continue;
+        // The folder is stored text: it must lead to a folder inside the company's.
+        s.SiteFolder = JoinStored(s.CompanyFolder, run.MaParam.CellEntry(1, row, 3));
+        s.SiteName = run.MaParam.CellEntry(1, row, 2);
+
+        run.MaData.ReadFile(s.SiteFolder + "madata.vts");
+        {
+            NoAutoRecalc quiet(run.MaData);
+            WriteCaptions(run);
+            const int column = systemS ? s.SiteIndex : s.SiteIndex + 3;
+            CopyValuesBetween(run.Temp, 1, 5, column, 3160, column, run.MaData, 1, 5, 12);
+            run.MaData.ClearRange(5, 11, 3160, 11, ClearKind::Contents);
+            SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
+            PrepareDataReportHistory(run, {30, 50, 60});
+        }
+        WriteSiteFiles(s.SiteFolder, {{&run.MaData, "madata.vts"},
+                                      {&run.MaReport, "mareport.vts"},
+                                      {&run.MaHist, "mahist.vts"}});
+        run.SitesWritten.push_back(s.SiteName);
+        SetBusyText("  Generating Management Accounts for " + s.SiteName + " - please wait...  ");
+    }
+    return PhaseEnd::Continue;
+}
+
+}  // namespace corvanel

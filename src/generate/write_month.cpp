@@ -1,0 +1,140 @@
+// Writing a site's month: the ledger values of the nominal database into madata.vts, the
+// captions, the frozen schedule month, the formula refill, the report and the history, and
+// for a one-site company the test that the financial lines balance.
+//
+// All four books are made ready in memory before the first file is written, and then
+// written together (WriteSiteFiles), so a failure never leaves a site with a new madbase.vts
+// beside an old madata.vts: the report reads the madata in hand through the engine's binding
+// instead of the saved file.
+#include <stdexcept>
+#include <string>
+
+#include "generate/fill_and_clear.h"
+#include "generate/generate_phases.h"
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/numformat.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 1;
+constexpr int kCaptionCol = 25;
+constexpr int kShTotalCol = 32;
+
+// Only for a company whose site loop ends at its first site.
+void OneSiteBalanceTest(Book& madata) {
+    madata.SetCellFormula(kSheet, 2400, 11, "round(sum(K5:K2399),2)");
+    if (!madata.AutoRecalc()) madata.Recalc();
+    const double total = madata.CellNumber(kSheet, 2400, 11);
+    if (total == 0) return;
+    const std::string text =
+        "The financial nominal codes of the trial balance total to £ " +
+        FormatNumber(total, "0.00") +
+        " - this means that you may have financial nominal codes mapped to statistical MA "
+        "codes or statistical nominal codes mapped to financial MA codes - you need to "
+        "investigate the mapping for statistics to identify and correct this situation - "
+        "this balance has been mapped to MA code " +
+        madata.CellEntry(kSheet, 3, kCaptionCol) + " to force the management accounts to balance";
+    const int answer = TheDialogs().Msg(text, "Mapping Error", Buttons::OK, Icon::Information);
+    Session().Answer = std::to_string(answer);
+}
+
+}  // namespace
+
+NoAutoRecalc::NoAutoRecalc(Book& b) : b_(b), was_(b.AutoRecalc()) { b_.SetAutoRecalc(false); }
+NoAutoRecalc::~NoAutoRecalc() { b_.SetAutoRecalc(was_); }
+
+void CopyValuesBetween(Book& src, int srcSheet, int row1, int col1, int row2, int col2,
+                       Book& dst, int dstSheet, int dstRow, int dstCol) {
+    Clipboard::Instance().Clear();
+    Clipboard::Wait();
+    const int srcActive = src.ActiveSheet();
+    src.SetActiveSheet(srcSheet);
+    src.SetSelection(row1, col1, row2, col2);
+    src.CopySelection();
+    src.SetActiveSheet(srcActive);
+    Clipboard::Wait();
+    dst.SetActiveSheet(dstSheet);
+    dst.SetSelection(dstRow, dstCol, dstRow + row2 - row1, dstCol + col2 - col1);
+    dst.PasteValues();
+}
+
+int CheckedPeriod() {
+    const int period = Session().PeriodNumber;
+    if (period < 1 || period > 12)
+        throw std::runtime_error("madate.vts: the current period " + std::to_string(period) +
+                                 " is not a month from 1 to 12");
+    return period;
+}
+
+void WriteCaptions(GenerateContext& run) {
+    const SessionState& s = Session();
+    // The run read both codes from maparam.vts at its start; MaParam still holds them.
+    run.MaData.SetCellNumber(kSheet, 2, kCaptionCol, run.MaParam.CellNumber(1, 17, 2));
+    run.MaData.SetCellNumber(kSheet, 3, kCaptionCol, run.MaParam.CellNumber(1, 19, 2));
+    run.MaData.SetCellNumber(kSheet, 4, kCaptionCol, s.PeriodNumber);
+    if (s.LayoutGroup != "Dravel") run.MaData.SetCellText(kSheet, 5, kCaptionCol, s.PeriodText);
+}
+
+void PrepareDataReportHistory(GenerateContext& run, const std::array<double, 3>& barStarts) {
+    const std::string& folder = Session().SiteFolder;
+    const int period = CheckedPeriod();
+    {
+        NoAutoRecalc quiet(run.MaData);
+        FillAndClearLines(run.MaData, kFillAllStages, barStarts,
+                          [](int value) { SetBusyProgress(value); });
+        run.MaData.Recalc();
+    }
+    run.MaData.SetActiveSheet(kSheet);
+    run.MaData.SetActiveCell(1, 1);
+
+    run.MaReport.ReadFile(folder + "mareport.vts");
+    run.MaReport.BindExternal("madata.vts", &run.MaData);
+    run.MaReport.Recalc();
+    // The computed values stay; nothing recalculates the report again in this run.
+    run.MaReport.BindExternal("madata.vts", nullptr);
+
+    run.MaHist.ReadFile(folder + "mahist.vts");
+    CopyValuesBetween(run.MaData, kSheet, 5, 14, 3160, 14, run.MaHist, 1, 5, period + 4);
+}
+
+void WriteSiteMonth(GenerateContext& run) {
+    SessionState& s = Session();
+    const std::string folder = s.SiteFolder;
+    const int period = CheckedPeriod();
+
+    run.MaData.ReadFile(folder + "madata.vts");
+    {
+        NoAutoRecalc quiet(run.MaData);
+        // Ledger values of the MA lines; column L belongs to the direct trial balances.
+        CopyValuesBetween(run.MaDbase, 1, 5, 6, 3160, 6, run.MaData, kSheet, 5, 11);
+        run.MaData.ClearRange(5, 12, 3160, 12, ClearKind::Contents);
+        WriteCaptions(run);
+        // Ledger values of the SH lines.
+        CopyValuesBetween(run.MaDbase, 1, 5, 16, 6100, 16, run.MaData, kSheet, 5, 30);
+        if (s.LayoutGroup != "Dravel") {
+            // The month's schedule totals as the formulas stood before this run's refill.
+            run.MaData.Recalc();
+            CopyValuesBetween(run.MaData, kSheet, 5, kShTotalCol, 6100, kShTotalCol, run.MaData,
+                              kSheet, 5, 33 + period);
+        }
+        PrepareDataReportHistory(run, {40, 60, 70});
+    }
+
+    WriteSiteFiles(folder, {{&run.MaDbase, "madbase.vts"},
+                            {&run.MaData, "madata.vts"},
+                            {&run.MaReport, "mareport.vts"},
+                            {&run.MaHist, "mahist.vts"}});
+    run.SitesWritten.push_back(s.SiteName);
+
+    SetBusyText("  Generating " + s.SiteName + " management accounts - please wait...  ");
+    SetBusyProgress(100);
+    if (s.SiteRowCount == 1) OneSiteBalanceTest(run.MaData);
+}
+
+}  // namespace corvanel

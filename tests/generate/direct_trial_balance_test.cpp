@@ -1,0 +1,144 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "generate/generate_phases.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+#include "support/template_company.h"
+
+namespace corvanel {
+namespace {
+
+using test::CellNumberOf;
+using test::CellTextOf;
+
+constexpr int kLine = 100;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DirectTrialBalanceTest : public test::RootTest {
+protected:
+    void Make(const std::string& system, const std::vector<test::TemplateSite>& sites) {
+        company.sites = sites;
+        companyFolder = test::MakeTemplateCompany(root, company);
+        test::EnterTemplateSite(root, company, 1);
+        SessionState& s = Session();
+        s.SystemCode = system;
+        s.PeriodNumber = 2;
+        s.PeriodText = "February";
+        s.SiteRowCount = static_cast<int>(sites.size());
+        param.ReadFile(companyFolder + "maparam.vts");
+        param.SetCellNumber(1, 17, 2, 2390);
+        param.SetCellNumber(1, 19, 2, 2380);
+        for (std::size_t i = 1; i <= sites.size(); ++i)
+            test::WithBook(Site(i) + "madata.vts", [](Book& b) {
+                b.SetCellNumber(1, kLine, 3, kLine);
+                b.ClearCell(1, kLine, 5);
+                b.SetCellNumber(1, kLine, 11, 5);   // a mapped system's ledger value
+                b.SetCellNumber(1, kLine, 12, 99);
+            });
+        test::WithBook(Site(1) + "mareport.vts", [](Book& b) {
+            b.SetCellFormula(1, 500, 100, "'[madata.vts]AccountsData'!N100");
+        });
+        temp.NewBook();
+    }
+    std::string Site(std::size_t i) const { return companyFolder + "site" + std::to_string(i) + "/"; }
+
+    test::TemplateCompany company;
+    std::string companyFolder;
+    Book param, date, temp, import, dbase, map, data, report, hist;
+    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}};
+};
+
+TEST_F(DirectTrialBalanceTest, SystemSTakesEachActiveSitesColumn) {
+    Make("S", {{"Site A"}, {"Site B", false}, {"Site C"}});
+    temp.SetCellNumber(1, kLine, 1, 10);
+    temp.SetCellNumber(1, kLine, 2, 20);   // site 2 is inactive: its column is not copied
+    temp.SetCellNumber(1, kLine, 3, -30);
+    temp.SetCellNumber(1, 3160, 1, 4);
+    temp.SetCellNumber(1, 3160, 3, -4);
+    temp.SetCellNumber(1, 2, 1, 1.5);      // counted, never copied
+    temp.SetCellNumber(1, 4, 2, -1.5);
+    const std::string site2Before = Bytes(Site(2) + "madata.vts");
+
+    EXPECT_EQ(DirectTrialBalances(run), PhaseEnd::Continue);
+
+    EXPECT_EQ(run.SitesWritten, (std::vector<std::string>{"Site A", "Site C"}));
+    struct Expect { std::size_t site; double line, last; };
+    for (const Expect& e : {Expect{1, 10, 4}, Expect{3, -30, -4}}) {
+        SCOPED_TRACE(e.site);
+        const std::string madata = Site(e.site) + "madata.vts";
+        EXPECT_EQ(CellNumberOf(madata, 1, kLine, 12), e.line);
+        EXPECT_EQ(CellNumberOf(madata, 1, 3160, 12), e.last);
+        EXPECT_TRUE(CellTextOf(madata, 1, 2, 12).empty());
+        EXPECT_EQ(CellTextOf(madata, 1, kLine, 11), "");
+        EXPECT_EQ(CellNumberOf(madata, 1, kLine, 14), e.line);
+        EXPECT_EQ(CellNumberOf(madata, "Y2"), 2390);
+        EXPECT_EQ(CellNumberOf(madata, "Y3"), 2380);
+        EXPECT_EQ(CellNumberOf(madata, "Y4"), 2);
+        EXPECT_EQ(CellTextOf(madata, "Y5"), "February");
+        EXPECT_EQ(CellNumberOf(Site(e.site) + "mahist.vts", 1, kLine, 6), e.line);
+    }
+    EXPECT_EQ(CellNumberOf(Site(1) + "mareport.vts", 1, 500, 100), 10);
+    EXPECT_TRUE(Bytes(Site(2) + "madata.vts") == site2Before);
+}
+
+TEST_F(DirectTrialBalanceTest, SystemETakesColumnsFromD) {
+    Make("E", {{"Site A"}, {"Site B"}});
+    temp.SetCellNumber(1, kLine, 1, 1000);  // columns A to C are neither read nor counted
+    temp.SetCellNumber(1, kLine, 3, 7);
+    temp.SetCellNumber(1, kLine, 4, 15);
+    temp.SetCellNumber(1, kLine, 5, -15);
+    temp.SetCellNumber(1, 3161, 4, 8);      // below the summed rows
+    EXPECT_EQ(DirectTrialBalances(run), PhaseEnd::Continue);
+    EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", 1, kLine, 12), 15);
+    EXPECT_EQ(CellNumberOf(Site(2) + "madata.vts", 1, kLine, 12), -15);
+    EXPECT_EQ(run.SitesWritten, (std::vector<std::string>{"Site A", "Site B"}));
+}
+
+TEST_F(DirectTrialBalanceTest, BalanceCheckToTwoDecimals) {
+    struct Case {
+        std::string system;
+        int row, col;
+        std::string entry;
+        std::string shown;  // "" when the check passes
+    };
+    const std::vector<Case> cases = {
+        {"S", kLine, 1, "0.004", ""},
+        {"S", kLine, 1, "0.01", "0.01"},
+        {"S", 2, 2, "-2.5", "-2.5"},         // rows 1-4 count
+        {"S", 10000, 26, "3", "3"},          // system S sums to row 10000, column Z
+        {"S", 100, 27, "3", ""},             // site 27's column is outside the check
+        {"E", kLine, 3, "3", ""},            // system E does not count columns A-C
+        {"E", 3161, 4, "3", ""},             // ... nor rows below 3160
+        {"E", 1, 26, "1234567.5", "1234567.5"},
+        {"S", kLine, 1, "=1/0", "#DIV/0!"},  // an error in the file is no zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system + " " + c.entry);
+        Make(c.system, {{"Site A"}});
+        temp.SetCellEntry(1, c.row, c.col, c.entry);
+        const std::string before = Bytes(Site(1) + "madata.vts");
+        if (!c.shown.empty())
+            dialogs.ExpectMessage({"Trial balance totals to £  " + c.shown +
+                                       " - check the data source file to ensure that balances "
+                                       "total to zero",
+                                   "Trial Balance Error", Buttons::OK, Icon::Exclamation},
+                                  AnswerOK);
+        run.SitesWritten.clear();
+        const PhaseEnd end = DirectTrialBalances(run);
+        dialogs.Verify();
+        EXPECT_EQ(end, c.shown.empty() ? PhaseEnd::Continue : PhaseEnd::Abort);
+        EXPECT_EQ(Bytes(Site(1) + "madata.vts") == before, !c.shown.empty());
+        EXPECT_EQ(run.SitesWritten.size(), c.shown.empty() ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace corvanel
