@@ -23,7 +23,6 @@ using namespace vehsched;
 namespace {
 
 constexpr int kNominalSheet = 2, kNominalCodeCol = 5, kNominalShCol = 8;
-constexpr int kNominalCountRow = 1, kNominalCountCol = 19;
 // The mapping matrix: sheet 1, account code in A, description in B, from row 3.
 constexpr int kMatrixFirstRow = 3, kMatrixLastRow = 5000;
 // Account codes above this are not taken for the first prefix.
@@ -201,7 +200,7 @@ void CreateVehScheduleDatabase(Book& maParam, Book& maDbase, Book& temp) {
     Say(failure, Icon::Exclamation);
 }
 
-void ApplyVehicleScheduleCodes(Book& madbase) {
+void ApplyVehicleScheduleCodes(Book& madbase, int lastRecordRow) {
     // The first vehicle schedule record of each code, as generation's scan finds it.
     std::unordered_map<double, double> shByCode;
     const int last = BoundedRow(madbase.CellNumber(kSheet, kCountRow, kLastRowCol));
@@ -210,8 +209,7 @@ void ApplyVehicleScheduleCodes(Book& madbase) {
         if (CodeNumber(madbase, kSheet, i, kCodeCol, code))
             shByCode.try_emplace(code, madbase.CellNumber(kSheet, i, kShCol));
     }
-    const int lastRecord =
-        BoundedRow(madbase.CellNumber(kNominalSheet, kNominalCountRow, kNominalCountCol) + 4);
+    const int lastRecord = BoundedRow(lastRecordRow);
     for (int r = kFirstRow; r <= lastRecord; ++r) {
         double code = 0;
         if (!CodeNumber(madbase, kNominalSheet, r, kNominalCodeCol, code)) continue;

@@ -35,11 +35,11 @@ constexpr int kLastMovedCol = 16;
 void CreateVehScheduleDatabase(Book& maParam, Book& maDbase, Book& temp);
 
 // For accounts generation, after the "IR" nominal records are built: every nominal record
-// (sheet 2, rows 5 to S1 + 4) whose code equals, as a number, the code of a vehicle
+// (sheet 2, rows 5 to lastRecordRow) whose code equals, as a number, the code of a vehicle
 // schedule record (rows 5 to T1 of sheet 4; the first such record counts) gets that
 // record's SH code as a number in column 8, or an empty cell when the record's SH code is
 // empty or 0. A nominal record without such a record keeps its SH code; codes that do not
-// read as numbers match nothing. Sheet 4 is only read.
-void ApplyVehicleScheduleCodes(Book& madbase);
+// read as numbers (an empty cell included) match nothing. Sheet 4 is only read.
+void ApplyVehicleScheduleCodes(Book& madbase, int lastRecordRow);
 
 }  // namespace corvanel

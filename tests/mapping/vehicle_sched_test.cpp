@@ -187,15 +187,16 @@ TEST_F(BuildTest, FailuresSayWhyAndWriteNothing) {
 TEST(ApplyVehicleScheduleCodes, MatchesCodesAsNumbersAndLeavesTheRestAlone) {
     Book b;
     templates::BuildMadbase(b);
-    // Sheet 4 rows 5 to 11; T1 is set to 10, so row 11 is not read.
+    // Sheet 4 rows 5 to 12; T1 is set to 11, so row 12 is not read.
     PutVehicleRecords(b, {{"115002100", "", "1895"},
                           {"115002200", "", ""},
                           {"115002300", "", "0"},
                           {"0115002400", "", "1900"},
                           {"115002100", "", "1999"},  // a second record of a code: not used
                           {"ABC", "", "1700"},
+                          {"", "", "1650"},  // no code
                           {"115002500", "", "2000"}});
-    b.SetCellNumber(kVehSheet, 1, 20, 10);
+    b.SetCellNumber(kVehSheet, 1, 20, 11);
     struct Case {
         const char* code;    // the nominal record's code, as typed
         const char* before;  // its SH code
@@ -209,6 +210,7 @@ TEST(ApplyVehicleScheduleCodes, MatchesCodesAsNumbersAndLeavesTheRestAlone) {
         {"115002400", "5", "1900"},  // "0115002400" is the same number
         {"115002500", "5", "5"},     // beyond T1
         {"999", "7", "7"},           // no schedule record
+        {"0", "7", "7"},             // an empty code is no 0
         {"115002100", "", "1895"},
     };
     int row = 5;
@@ -217,11 +219,10 @@ TEST(ApplyVehicleScheduleCodes, MatchesCodesAsNumbersAndLeavesTheRestAlone) {
         b.SetCellEntry(2, row, 8, c.before);
         ++row;
     }
-    b.SetCellEntry(2, row, 5, "115002100");  // beyond the count: untouched
+    b.SetCellEntry(2, row, 5, "115002100");  // beyond the last record: untouched
     b.SetCellNumber(2, row, 8, 7);
-    b.SetCellNumber(2, 1, 19, row - 5);
 
-    ApplyVehicleScheduleCodes(b);
+    ApplyVehicleScheduleCodes(b, row - 1);
 
     row = 5;
     for (const Case& c : cases) {
