@@ -6,6 +6,7 @@
 
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
+#include "templates/maimport.h"
 
 namespace corvanel::templates {
 
@@ -24,6 +25,7 @@ const std::vector<TemplateDef>& All() {
         {"mareport1.vts", BuildMareport1},
         {"mareport2.vts", BuildMareport2},
         {"masample.vts", BuildMasample},
+        {"maimport.vts", BuildMaimport},
     };
     return defs;
 }
