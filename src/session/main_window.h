@@ -106,6 +106,9 @@ private:
     void mnuMapVersion_Click();
     void mnuSchedMap_Click();
     void mnuVehSchedDatabase_Click();
+    void mnuCompRecords_Click();
+    void mnuRegMap_Click();
+    void mnuPurgeDatabase_Click();
 
     // main_window_headings.cpp
     void ShowHeadings(const char* mode);

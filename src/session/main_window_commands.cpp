@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "mapping/comp_data.h"
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
+#include "mapping/mapping_registration.h"
 #include "mapping/nom_data.h"
 #include "mapping/vehicle_sched.h"
 #include "mapping/vehicle_sched_data.h"
@@ -57,6 +59,9 @@ void Corvanel::ConnectCommands() {
         {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
         {"mnuSchedMap", &Corvanel::mnuSchedMap_Click},
         {"mnuVehSchedDatabase", &Corvanel::mnuVehSchedDatabase_Click},
+        {"mnuCompRecords", &Corvanel::mnuCompRecords_Click},
+        {"mnuRegMap", &Corvanel::mnuRegMap_Click},
+        {"mnuPurgeDatabase", &Corvanel::mnuPurgeDatabase_Click},
         {"mnuUtilHeadsAccts", &Corvanel::mnuUtilHeadsAccts_Click},
         {"mnuUtilHeadsSched", &Corvanel::mnuUtilHeadsSched_Click},
         {"mnuUtilHeadsAcctAnal", &Corvanel::mnuUtilHeadsAcctAnal_Click},
@@ -144,6 +149,9 @@ void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp)
 void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
 void Corvanel::mnuSchedMap_Click() { SchedData::Open(this); }
 void Corvanel::mnuVehSchedDatabase_Click() { CreateVehScheduleDatabase(MaParam, MaDbase, Temp); }
+void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
+void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
+void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
 
 // ---- Help --------------------------------------------------------------------------------
 

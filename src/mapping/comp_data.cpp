@@ -1,0 +1,318 @@
+#include "mapping/comp_data.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/value.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 1;
+constexpr int kCodeCol = 27, kDescCol = 28, kBalanceCol = 29;
+// AI1 the number of composites, AI2 the balance formula each new composite receives.
+constexpr int kCountCol = 35, kTemplateRow = 2;
+
+RecordBlock CompositeBlock() {
+    RecordBlock block;
+    block.sheet = kSheet;
+    block.countRow = 1;
+    block.countCol = kCountCol;
+    block.codeCol = kCodeCol;
+    block.descCol = kDescCol;
+    block.searchPrompt = "Enter BM code";
+    block.notFoundWord = "BM code ";
+    return block;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* box) { return box->text().toStdString(); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// Code and description are stored as typed input: a text that spells a number becomes that
+// number ("0123" is stored as 123). A leading "=" stays text: a box never enters a formula,
+// whose error would mark the whole book as failing.
+void WriteEntry(Book& book, int row, int col, const std::string& text) {
+    if (!text.empty() && text[0] == '=') book.SetCellText(kSheet, row, col, text);
+    else book.SetCellEntry(kSheet, row, col, text);
+}
+
+// The entry text that WriteEntry leaves in the cell, so that a typed code is compared with
+// the stored ones as it will be stored ("0123" is the stored 123).
+std::string StoredEntry(const std::string& text) {
+    double n = 0;
+    if (!text.empty() && text[0] != '=' && TextToNumber(text, n)) return NumberToText(n);
+    return text;
+}
+
+}  // namespace
+
+CompData::CompData(QWidget* parent) : RecordWindow(CompositeBlock(), parent) {
+    setObjectName("CompData");
+    setWindowTitle("Composite Database");
+    BuildControls();
+    FinishFrame();
+}
+
+void CompData::BuildControls() {
+    Label9 = MakeLabel(this, "Label9", "Enter Details:");
+    QFont bold = Label9->font();
+    bold.setBold(true);
+    Label9->setFont(bold);
+    Label1 = MakeLabel(this, "Label1", "BM Composite Code");
+    Label2 = MakeLabel(this, "Label2", "BM Composite Description");
+    for (int i = 1; i <= 2; ++i) {
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
+        Text1[i]->setMinimumWidth(i == 1 ? 160 : 320);
+        WatchLostFocus(Text1[i], i);
+    }
+
+    Frame2 = new QGroupBox("Record Maintenance", this);
+    Frame2->setObjectName("Frame2");
+    Edit = MakeButton(Frame2, "Edit", "Edit");
+    Sort = MakeButton(Frame2, "Sort", "Sort");
+    UpDate = MakeButton(Frame2, "UpDate", "UpDate");
+    auto* frame2Layout = new QHBoxLayout(Frame2);
+    for (QPushButton* b : {Edit, Sort, UpDate}) frame2Layout->addWidget(b);
+    NewRec = MakeButton(this, "NewRec", "New");
+    Delete = MakeButton(this, "Delete", "Delete");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label9, 0, 0, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(Text1[1], 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(Text1[2], 2, 1, 1, 2);
+    grid->addWidget(Frame1, 3, 0, 1, 2);
+    grid->addWidget(Frame2, 3, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {NextRec, Previous, Search}) buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {NewRec, Delete, Save, Cancel}) buttons->addWidget(b);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+
+    auto guard = [this](void (CompData::*handler)()) {
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(NewRec, &QPushButton::clicked, this, guard(&CompData::NewRec_Click));
+    connect(Edit, &QPushButton::clicked, this, guard(&CompData::Edit_Click));
+    connect(UpDate, &QPushButton::clicked, this, guard(&CompData::UpDate_Click));
+    connect(Delete, &QPushButton::clicked, this, guard(&CompData::Delete_Click));
+    connect(Sort, &QPushButton::clicked, this, guard(&CompData::Sort_Click));
+    connect(Save, &QPushButton::clicked, this, guard(&CompData::Save_Click));
+}
+
+void CompData::Open(QWidget* parent) {
+    CompData window(parent);
+    if (window.Load()) TheDialogs().ShowModal(window);
+}
+
+// ---- Load and display ----------------------------------------------------------------------
+
+bool CompData::Load() {
+    if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
+    FillRecordList();
+    ShowRecordText(kFirstRecordRow);
+    DisplayRecord();
+    return true;
+}
+
+void CompData::DisplayRecord() {
+    const SessionState& s = Session();
+    for (QPushButton* b : {NextRec, Previous, Search, Delete, Sort, Edit, NewRec, Save, Cancel})
+        b->setEnabled(true);
+    UpDate->setEnabled(false);
+    if (s.LastRow == kFirstRecordRow) {
+        for (QPushButton* b : {NextRec, Previous, Search, Sort}) b->setEnabled(false);
+    } else if (s.LastRow < kFirstRecordRow) {
+        for (QPushButton* b : {NextRec, Previous, Search, Delete, Sort, Edit}) b->setEnabled(false);
+    }
+    for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
+    Text1[1]->setText(Q(Entry(s.CurrentRow, kCodeCol)));
+    Text1[2]->setText(Q(Entry(s.CurrentRow, kDescCol)));
+    ShowPosition();
+}
+
+// ---- New and Edit --------------------------------------------------------------------------
+
+void CompData::SetEditing() {
+    for (QPushButton* b : {NextRec, Previous, Search, NewRec, Delete, Edit, Sort, Save, Cancel})
+        b->setEnabled(false);
+    UpDate->setEnabled(true);
+}
+
+void CompData::NewRec_Click() {
+    SessionState& s = Session();
+    if (!RoomForRecord()) return;
+    SetEditing();
+    for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(true);
+    Text1[1]->setFocus();
+    s.CurrentRow = s.LastRow + 1;  // the first free row
+    for (int i = 1; i <= 2; ++i) Text1[i]->clear();
+    s.StatusWord = "NewRecord";
+}
+
+// A stored composite keeps its code: only its description can change.
+void CompData::Edit_Click() {
+    SetEditing();
+    Text1[2]->setEnabled(true);
+    Text1[2]->setFocus();
+}
+
+// ---- The code box --------------------------------------------------------------------------
+
+void CompData::EndDuplicate(int existingRow, const std::string& code) {
+    SessionState& s = Session();
+    Tell("Nominal code " + code + " already exists", "Duplicate Record");
+    if (s.StatusWord == "NewRecord") {
+        MaDbase.SetActiveSheet(kSheet);
+        MaDbase.ClearRange(s.CurrentRow, kCodeCol, s.CurrentRow, kDescCol, ClearKind::All);
+    }
+    s.StatusWord.clear();
+    s.CurrentRow = existingRow;
+    ShowRecordText(existingRow);
+    DisplayRecord();
+}
+
+void CompData::Text1_LostFocus(int index) {
+    if (index != 1) return;
+    const std::string code = Trimmed(S(Text1[1]));
+    if (!code.empty())
+        if (const int row = FindRecord(StoredEntry(code))) {
+            EndDuplicate(row, code);
+            return;
+        }
+    Text1[1]->setEnabled(false);
+}
+
+// ---- UpDate --------------------------------------------------------------------------------
+
+void CompData::UpDate_Click() {
+    SessionState& s = Session();
+    const std::string code = Trimmed(S(Text1[1]));
+    Text1[1]->setText(Q(code));
+    if (code.empty()) {
+        Tell("BM Code must be entered - if necessary enter a fictitious code then delete it",
+             "Invalid Entry");
+        Text1[1]->setEnabled(true);
+        Text1[1]->setFocus();
+        return;
+    }
+    // A code typed into the reopened box may reach here without the box being left.
+    if (s.StatusWord == "NewRecord")
+        if (const int row = FindRecord(StoredEntry(code))) {
+            EndDuplicate(row, code);
+            return;
+        }
+
+    NextRec->setEnabled(s.CurrentRow != s.LastRow);
+    Previous->setEnabled(s.CurrentRow != kFirstRecordRow);
+    for (QPushButton* b : {Search, NewRec, Delete, Edit, Sort, Save, Cancel}) b->setEnabled(true);
+    UpDate->setEnabled(false);
+
+    if (s.StatusWord == "NewRecord") {
+        ++s.LastRow;
+        WriteCount();
+        MaDbase.CopyRangeFrom(kSheet, s.LastRow, kBalanceCol, s.LastRow, kBalanceCol,
+                              *MaDbase.BookHandle(), kSheet, kTemplateRow, kCountCol, kTemplateRow,
+                              kCountCol);
+        NextRec->setEnabled(false);
+        ShowPosition();
+        s.StatusWord.clear();
+    }
+    for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
+    WriteEntry(MaDbase, s.CurrentRow, kCodeCol, code);
+    WriteEntry(MaDbase, s.CurrentRow, kDescCol, S(Text1[2]));
+    FillRecordList();
+    ShowRecordText(s.CurrentRow);
+}
+
+// ---- Delete --------------------------------------------------------------------------------
+
+// The balance formulas below move up with their codes; the nominal records that name the
+// deleted code keep it.
+void CompData::Delete_Click() {
+    SessionState& s = Session();
+    if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
+             Icon::Exclamation, 2) == AnswerOK &&
+        s.LastRow >= kFirstRecordRow) {
+        MaDbase.SetActiveSheet(kSheet);
+        MaDbase.DeleteRange(s.CurrentRow, kCodeCol, s.CurrentRow, kBalanceCol, ShiftDirection::Up);
+        if (s.CurrentRow == s.LastRow) --s.CurrentRow;
+        --s.LastRow;
+        WriteCount();
+        if (s.CurrentRow < kFirstRecordRow) s.CurrentRow = kFirstRecordRow;
+        FillRecordList();
+        ShowRecordText(s.CurrentRow);
+    }
+    DisplayRecord();
+}
+
+// ---- Sort and Save -------------------------------------------------------------------------
+
+// Codes and descriptions only: each balance formula stays in its row, reading the code
+// beside it.
+void CompData::SortCodes() {
+    const int lastRow = Session().LastRow;
+    MaDbase.SetActiveSheet(kSheet);
+    if (lastRow > kFirstRecordRow)
+        MaDbase.SortRange(kFirstRecordRow, kCodeCol, lastRow, kDescCol, true, {{1}});
+}
+
+void CompData::Sort_Click() {
+    SortCodes();
+    FillRecordList([this](int row) { return Joined(row, " - "); });
+    ShowRecordText(kFirstRecordRow);
+    Session().CurrentRow = kFirstRecordRow;
+    DisplayRecord();
+}
+
+void CompData::Save_Click() {
+    const SessionState& s = Session();
+    bool saved = false;
+    {
+        BusyScope busy;
+        SetBusyText("  Saving files - please wait...   ");
+        SetBusyProgress(10);
+        SortCodes();  // the file always holds the composites in code order
+        SetBusyProgress(20);
+        if (s.LastRow >= kFirstRecordRow) {
+            MaDbase.SetSelection(kFirstRecordRow, kCodeCol, s.LastRow, kDescCol);
+            MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
+        }
+        MaDbase.SetSelection(1, 1, 1, 1);
+        SetBusyProgress(40);
+        saved = WriteRecords(s.SiteFolder + "madbase.vts");
+    }
+    if (saved) {
+        accept();
+        return;
+    }
+    // The copy is sorted now: the list and the cursor follow it, as after Sort.
+    Sort_Click();
+}
+
+}  // namespace corvanel

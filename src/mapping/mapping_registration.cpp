@@ -1,0 +1,103 @@
+#include "mapping/mapping_registration.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/find_file.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kRegisteredFileRow = 38;  // of the site's column in maparam.vts
+constexpr int kRecordsSheet = 2, kFirstRecordRow = 5, kLastSheetRow = 16384;
+constexpr int kFirstRecordCol = 5, kLastRecordCol = 13, kCountRow = 1, kCountCol = 19;
+
+int Tell(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+         int defaultButton = 1) {
+    const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+}  // namespace
+
+void RegisterMappingCommand(Book& maParam) {
+    SessionState& s = Session();
+    const std::string title = "Register Mapping File";
+    const std::string path = s.CompanyFolder + "maparam.vts";
+    try {
+        maParam.ReadFile(path);
+    } catch (const std::exception& e) {
+        Tell(std::string("The company settings could not be read - ") + e.what(), title,
+             Buttons::OK, Icon::Critical);
+        return;
+    }
+
+    s.FormMode = "ImportMapping";
+    {
+        FindFile picker(QApplication::activeWindow());
+        TheDialogs().ShowModal(picker);
+    }
+    const bool cancelled = s.FormMode == "Abort";
+    s.FormMode.clear();
+    // OK on an empty file list gives a folder and no name: there is nothing to register.
+    if (cancelled || s.PickedPath.empty() || s.PickedFileName.empty()) return;
+
+    if (s.SystemCode == "IR") {
+        try {
+            maParam.SetCellText(1, kRegisteredFileRow, 7 + s.SiteNumber, s.PickedFileName);
+            maParam.Recalc();
+            maParam.WriteFile(path, FileType::Workbook);
+        } catch (const std::exception& e) {
+            Tell(std::string("The mapping file was not registered - ") + e.what() +
+                     "\nThe company settings are as they were.",
+                 title, Buttons::OK, Icon::Critical);
+            return;
+        }
+    }
+    Tell("Mapping file - " + s.PickedFileName + " - successfully registered!", title, Buttons::OK,
+         Icon::Information);
+}
+
+void PurgeDatabaseCommand(Book& maDbase) {
+    SessionState& s = Session();
+    const std::string title = "Purge Database";
+    if (Tell("Are you really sure you want to purge the nominal database?", title, Buttons::YesNo,
+             Icon::Critical, 2) != AnswerYes)
+        return;
+
+    const std::string path = s.SiteFolder + "madbase.vts";
+    std::string failure;
+    BeginBusy();
+    const bool autoRecalc = maDbase.AutoRecalc();
+    try {
+        SetBusyText("   Purging database - please wait...   ");
+        SetBusyProgress(10);
+        maDbase.ReadFile(path);
+        // One recalculation after the clear, not one per emptied cell.
+        maDbase.SetAutoRecalc(false);
+        maDbase.SetActiveSheet(kRecordsSheet);
+        maDbase.ClearRange(kFirstRecordRow, kFirstRecordCol, kLastSheetRow, kLastRecordCol,
+                           ClearKind::Contents);
+        maDbase.SetCellEntry(kRecordsSheet, kCountRow, kCountCol, "0");
+        maDbase.Recalc();
+        SetBusyProgress(90);
+        maDbase.WriteFile(path, FileType::Workbook);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    maDbase.SetAutoRecalc(autoRecalc);
+    EndBusy();
+    if (!failure.empty())
+        Tell("The nominal database was not purged - " + failure + "\nThe file is as it was before.",
+             title, Buttons::OK, Icon::Critical);
+}
+
+}  // namespace corvanel
