@@ -51,7 +51,10 @@ void LookupLists(Book& b) {
 void NominalRecords(Book& b) {
     Text(b, kRecords, "R1", "Records");
     Number(b, kRecords, "S1", 0);
-    Formula(b, kRecords, "T1", "COUNTA(E5:E16384)");
+    // The last record row less 4: records of the mapping-workbook road leave a row empty for
+    // each line they list, so a count of the codes would stop short of the last record.
+    Formula(b, kRecords, "T1",
+            "MAX(IFERROR(MATCH(9.99E+307,E5:E16384),0),IFERROR(MATCH(REPT(\"z\",60),E5:E16384),0))");
     // Any formula of the book in error makes U1 read "Error": SUM passes errors on.
     Formula(b, kRecords, "U1",
             "IF(ISERROR(SUM(LookupLists!$F$5:$F$3160,LookupLists!$P$5:$P$6100,"
@@ -67,12 +70,14 @@ void NominalRecords(Book& b) {
     const char* labels[] = {"Unmapped total", "Balances", "Journals", "Balances to date",
                             "Checks", "Unmapped codes"};
     for (int i = 0; i < 6; ++i) b.SetCellText(kRecords, 3 + i, 18, labels[i]);
-    Formula(b, kRecords, "S3", "SUM(B5:B16384)");
+    // The unmapped list's total and count leave out the "Total" row that the unmapped-codes
+    // report writes two rows below the list.
+    Formula(b, kRecords, "S3", "SUMIF(A5:A16384,\"<>Total\",B5:B16384)");
     Formula(b, kRecords, "S4", "SUM(J5:J16384)");
     Formula(b, kRecords, "S5", "SUM(K5:K16384)");
     Formula(b, kRecords, "S6", "SUM(L5:L16384)");
     Formula(b, kRecords, "S7", "SUM(M5:M16384)");
-    Formula(b, kRecords, "S8", "COUNTA(A5:A16384)");
+    Formula(b, kRecords, "S8", "COUNTA(A5:A16384)-COUNTIF(A5:A16384,\"Total\")");
 
     const char* headers[] = {"Unmapped Code", "Balance", "", "", "Nominal Code", "Description",
                              "MA Code", "SH Code", "BM Code", "Balance", "Journal",

@@ -31,19 +31,26 @@ struct Parser {
     std::vector<string> extra;    // J1:N1 (sheet 16 only)
 };
 
-// Code and signed balance from a text line split on sep: code the first field, balance
-// the last one.
-Parser SignedDelimited(const char* code, const char* name, const char* sep) {
-    return {code, name, f::Code(f::Field("D1", sep, 1)),
-            f::Balance(f::Amount(f::FieldFromRight("D1", sep, 1))), "", f::CleanLine(), "", {}};
+string CommaLine(const char* sep = ",") { return f::Spread(f::CleanLine(), sep); }
+
+// Guard: the spread line in cell s had fewer than n separators.
+string Fewer(const string& s, int n) { return f::Separators(s) + "<" + std::to_string(n); }
+
+// Code first, signed balance last, fields fields at least.
+Parser SignedDelimited(const char* code, const char* name, const char* sep, int fields) {
+    return {code, name, f::Code(f::Field("D1", 1)),
+            f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", fields - 1)), "",
+            CommaLine(sep), "", {}};
 }
 
-// Code, then debit and credit as the last two fields of a comma line.
+// Code first, debit and credit last, fields fields at least.
+string DebitMinusCredit(const string& s) {
+    return f::Amount(f::FieldFromRight(s, 2)) + "-" + f::Amount(f::FieldFromRight(s, 1));
+}
+
 Parser DebitCreditComma(const char* code, const char* name) {
-    return {code, name, f::Code(f::Field("D1", ",", 1)),
-            f::Balance(f::Amount(f::FieldFromRight("D1", ",", 2)) + "-" +
-                       f::Amount(f::FieldFromRight("D1", ",", 1))),
-            "", f::CleanLine(), "", {}};
+    return {code, name, f::Code(f::Field("D1", 1)), f::Balance(DebitMinusCredit("D1"), Fewer("D1", 3)),
+            "", CommaLine(), "", {}};
 }
 
 // Code in column A, signed balance in column B (tab-separated text or a workbook).
@@ -54,9 +61,7 @@ Parser TwoColumns(const char* code, const char* name) {
 // Site, department, account, description, balance [, movement]: the code is the site,
 // the department in two characters, "00" and the account.
 string SiteDepartmentCode() {
-    const string site = "TRIM(" + f::Field("D1", ",", 1) + ")";
-    const string dept = "TRIM(" + f::Field("D1", ",", 2) + ")";
-    const string account = "TRIM(" + f::Field("D1", ",", 3) + ")";
+    const string site = f::Field("D1", 1), dept = f::Field("D1", 2), account = f::Field("D1", 3);
     return "IFERROR(IF(OR(" + site + "=\"\"," + account + "=\"\"),\"\"," + site +
            "&RIGHT(\"0\"&" + dept + ",2)&\"00\"&" + account + "),\"\")";
 }
@@ -64,7 +69,7 @@ string SiteDepartmentCode() {
 std::vector<Parser> Parsers() {
     std::vector<Parser> p;
     // K: comma-separated Account,Description,Balance.
-    p.push_back(SignedDelimited("K", "Kerridge", ","));
+    p.push_back(SignedDelimited("K", "Kerridge", ",", 3));
     // F: fixed-width report: account 1-10, description 11-40, debit 41-55, credit 56-70.
     p.push_back({"F", "Darts", f::Code("MID(D1,1,10)"),
                  f::Balance(f::Amount("MID(D1,41,15)") + "-" + f::Amount("MID(D1,56,15)")), "",
@@ -74,16 +79,17 @@ std::vector<Parser> Parsers() {
     // B: one heading line, then Account,Description,Debit,Credit.
     p.push_back(DebitCreditComma("B", "BMW"));
     // M: one heading line, then Account;Description;Balance.
-    p.push_back(SignedDelimited("M", "Mercedes", ";"));
+    p.push_back(SignedDelimited("M", "Mercedes", ";", 3));
     // A: one heading line, then Account,Description,Amount,DR or CR.
-    p.push_back({"A", "ADP Modems", f::Code(f::Field("D1", ",", 1)),
-                 f::Balance("IF(UPPER(TRIM(" + f::FieldFromRight("D1", ",", 1) +
-                            "))=\"CR\",-1,1)*" + f::Amount(f::FieldFromRight("D1", ",", 2))),
-                 "", f::CleanLine(), "", {}});
+    p.push_back({"A", "ADP Modems", f::Code(f::Field("D1", 1)),
+                 f::Balance("IF(UPPER(" + f::FieldFromRight("D1", 1) + ")=\"CR\",-1,1)*" +
+                                f::Amount(f::FieldFromRight("D1", 2)),
+                            Fewer("D1", 3)),
+                 "", CommaLine(), "", {}});
     // L: Code,Description,Debit,Credit.
     p.push_back(DebitCreditComma("L", "Elite"));
     // G: three heading lines, then Account,Description,Balance.
-    p.push_back(SignedDelimited("G", "Global", ","));
+    p.push_back(SignedDelimited("G", "Global", ",", 3));
     // X: tab-separated Code, Balance (anything after is ignored).
     p.push_back(TwoColumns("X", "Special"));
     // P: "Main account","Name","Opening balance","Debit","Credit","Closing balance". The
@@ -91,41 +97,42 @@ std::vector<Parser> Parsers() {
     // the name: the code is its first F1 characters, or its leading digits when F1 is not
     // set; the closing balance is still the last field.
     p.push_back({"P", "Axapta", f::Code("LEFT(D1,C1)"),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", ",", 1))),
+                 f::Balance(f::Amount(f::FieldFromRight(f::Spread("D1", ","), 1)),
+                            "ISERROR(FIND(\",\",D1))"),
                  "IF(" + f::CodeLength() + ">0," + f::CodeLength() + "," +
-                     f::LeadingDigits("D1", 20) + ")",
+                     f::LeadingDigits("D1", 12) + ")",
                  f::CleanLine(), "", {}});
     // I: Site,Department,Account,Description,Balance.
     p.push_back({"I", "Kerridge - IR", SiteDepartmentCode(),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", ",", 1))), "", f::CleanLine(),
-                 "", {}});
+                 f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", 4)), "",
+                 CommaLine(), "", {}});
     // C: workbook, code in A, balance in B, description in C; codes Excel stored as numbers
     // get their leading zeros back from F1.
     p.push_back({"C", "Pinnacle", f::NormalisedCode("C1"), f::Balance(f::Amount("Input!B1")),
                  f::Code("Input!A1"), "", "", {}});
     // N: one heading line, then No.,Name,Net change,Balance.
-    p.push_back(SignedDelimited("N", "DMS-Navigator", ","));
+    p.push_back(SignedDelimited("N", "DMS-Navigator", ",", 4));
     // SP: list output |Account|Text|Balance| with thousands separators and a trailing minus
     // on credits; rule and heading lines read as nothing. F1 pads or strips leading zeros.
-    p.push_back({"SP", "SAP", f::NormalisedCode("C1"),
-                 f::Balance(f::TrailingMinusAmount(f::Field("D1", "|", 4))),
-                 f::Code(f::Field("D1", "|", 2)), f::RawLine(), "", {}});
-    // EG: Branch,Account,Description,Debit,Credit, split in J:N.
-    p.push_back({"EG", "Ego", f::Code("MID(J1,K1+1,L1-K1-1)"), f::Balance("M1-N1"), "", "", "",
-                 {f::CleanLine(), "IFERROR(FIND(\",\",J1),0)",
-                  "IFERROR(FIND(\",\",J1,K1+1),0)",
-                  f::Amount(f::FieldFromRight("J1", ",", 2)),
-                  f::Amount(f::FieldFromRight("J1", ",", 1))}});
+    // C holds the balance's text.
+    p.push_back({"SP", "SAP", f::NormalisedCode(f::Field("D1", 2)),
+                 f::Balance(f::TrailingMinusAmount("C1")),
+                 "SUBSTITUTE(" + f::Field("D1", 4) + ",\",\",\"\")",
+                 f::Spread(f::RawLine(), "|"), "", {}});
+    // EG: Branch,Account,Description,Debit,Credit. J the spread line, K its separators,
+    // L the account, M the debit, N the credit.
+    p.push_back({"EG", "Ego", "L1&\"\"", f::Balance("M1-N1", "K1<4"), "", "", "",
+                 {CommaLine(), f::Separators("J1"), f::Code(f::Field("J1", 2)),
+                  f::Amount(f::FieldFromRight("J1", 2)), f::Amount(f::FieldFromRight("J1", 1))}});
     // IR: Site,Department,Account,Description,Balance,Movement.
     p.push_back({"IR", "Kerridge - IR2012", SiteDepartmentCode(),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", ",", 2))),
-                 "IF(A1=\"\",0,ROUND(" + f::Amount(f::FieldFromRight("D1", ",", 1)) + ",2))",
-                 f::CleanLine(), "", {}});
+                 f::Balance(f::Amount(f::FieldFromRight("D1", 2)), Fewer("D1", 5)),
+                 f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", 5)), CommaLine(),
+                 "", {}});
     // SA: N/C,Name,Debit,Credit, fields optionally quoted; four-digit codes.
     p.push_back({"SA", "Sage", f::NormalisedCode("C1"),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", ",", 2)) + "-" +
-                            f::Amount(f::FieldFromRight("D1", ",", 1))),
-                 f::Code(f::Field("D1", ",", 1)), f::CleanLine(), "4", {}});
+                 f::Balance(DebitMinusCredit("D1"), Fewer("D1", 3)), f::Code(f::Field("D1", 1)),
+                 CommaLine(), "4", {}});
     return p;
 }
 
@@ -164,6 +171,7 @@ void BuildMaimport(Book& book) {
         book.SetCellFormula(s, 1, 1, p.a);
         book.SetCellFormula(s, 1, 2, p.b);
         book.SetCellFormula(s, kLineCountRow, kControlCol, f::LastUsedRow());
+        book.SetCellFormula(s, kCodeLengthRow, kControlCol + 1, f::CodeLengthCell());
         book.SetCellFormula(s, kTotalRow, kControlCol, "ROUND(SUM(B1:B16384),2)");
         book.SetCellText(s, kCodeLengthRow, kControlCol - 1, "Code length");
         book.SetCellText(s, kLineCountRow, kControlCol - 1, "Lines");

@@ -14,7 +14,7 @@ void BuildMaparam(Book& book);   // maparam.vts: company and per-site settings
 void BuildMadate(Book& book);    // madate.vts: periods and the captions derived from them
 void BuildMadbase(Book& book);   // madbase.vts: nominal mapping database
 void BuildMahead(Book& book);    // mahead.vts: headings, line definitions, schedule structure
-void BuildMadata(Book& book);    // madata.vts: site data (line definitions only so far)
+void BuildMadata(Book& book);    // madata.vts: site data, schedule controls, validation
 void BuildMahist(Book& book);    // mahist.vts: history years, budget, work sheet
 void BuildMacons(Book& book);    // macons.vts: consolidation workbook
 void BuildMareport(Book& book);  // mareport.vts: report template of the non-Standard groups

@@ -93,7 +93,10 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
     if (!firstActiveSite) s.LastRow = s.UnmappedRow - 5;
     const int lines = s.LastRow;
     const int sheet = s.SheetNumber;
-    const std::string sitePrefix = std::to_string(s.SiteNumber);
+    // The first digit of a code is the number of the site it belongs to: the site in hand
+    // (its site table row), not whichever site the main window has open.
+    const std::string sitePrefix =
+        NumberToText(run.MaParam.CellNumber(1, 95 + s.SiteIndex, 5));
 
     Book& db = run.MaDbase;
     Book& tb = run.MaImport;

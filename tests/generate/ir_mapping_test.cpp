@@ -47,6 +47,8 @@ protected:
         test::EnterTemplateSite(root, company, 1);
         SessionState& s = Session();
         s.SheetNumber = kSheet;
+        s.SiteIndex = 1;
+        s.SiteNumber = 2;  // the site open in the main window is not the site in hand
         param.ReadFile(s.CompanyFolder + "maparam.vts");
         param.SetCellText(1, 38, 8, "irmap.vts");
         param.SetCellNumber(1, 19, 2, 2380);
@@ -176,17 +178,22 @@ TEST_F(IrMappingTest, InterSiteLineNeedsItsMaCode) {
     }
 }
 
-TEST_F(IrMappingTest, ALaterSiteReadsTheLinesHandedOn) {
-    // What the site before left on the parser sheet: two lines handed on, column 3 still
-    // holding the movements of the lines that stood there before.
-    Lines({{"110001234", "50", "5"}, {"120005678", "30", "3"}, {"110007777", "9", "4"}});
+TEST_F(IrMappingTest, ALaterSiteReadsTheLinesHandedOnUnderItsOwnNumber) {
+    // Site 2 in hand. What site 1 left on the parser sheet: two lines handed on, column 3
+    // still holding the movements of the lines that stood there before; a third row the
+    // hand-on did not reach.
+    Session().SiteIndex = 2;
+    param.SetCellNumber(1, 97, 5, 2);
+    Lines({{"210001234", "50", "5"}, {"110005678", "30", "3"}, {"210007777", "9", "4"}});
     Session().UnmappedRow = 7;
     MapThroughRegisteredWorkbook(run, false);
-    EXPECT_NE(RecordOf(110001234), 0);
-    EXPECT_NE(RecordOf(120005678), 0);
-    EXPECT_EQ(RecordOf(110007777), 0);
-    EXPECT_TRUE(dbase.CellIsEmpty(kRecords, RecordOf(110001234), 14));
-    EXPECT_EQ(Session().UnmappedRow, 5);
+    const int row = RecordOf(210001234);
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(dbase.CellNumber(kRecords, row, 7), 100);
+    EXPECT_TRUE(dbase.CellIsEmpty(kRecords, row, 14));
+    EXPECT_EQ(Listed(), std::vector<std::string>{"110005678"});
+    EXPECT_EQ(RecordOf(210007777), 0);
+    EXPECT_EQ(Session().UnmappedRow, 6);
 }
 
 TEST_F(IrMappingTest, MappingFileMustBeReadableInsideTheRoot) {

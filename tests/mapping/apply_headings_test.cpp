@@ -86,12 +86,12 @@ TEST_F(ApplyHeadingsTest, FullRunBringsEveryWorkbookIntoLine) {
     EXPECT_EQ(data.CellText(1, 6, 28), "Not Used");
     EXPECT_EQ(data.CellNumber(1, 5, 29), 5);
     // Formulas: refilled where used, cleared where out of use and empty, kept with figures.
-    EXPECT_EQ(data.CellFormula(1, 122, 14), "J122+K122+L122");
+    EXPECT_EQ(data.CellFormula(1, 122, 14), "SUM(J122:L122)-IF(ROW()=$Y$2,$M$2402,0)-IF(ROW()=$Y$3,$M$2403,0)");
     EXPECT_EQ(data.CellNumber(1, 122, 14), 250);
-    EXPECT_EQ(data.CellFormula(1, 140, 14), "J140+K140+L140");
+    EXPECT_EQ(data.CellFormula(1, 140, 14), "SUM(J140:L140)-IF(ROW()=$Y$2,$M$2402,0)-IF(ROW()=$Y$3,$M$2403,0)");
     EXPECT_EQ(data.CellFormula(1, 123, 14), "");
-    EXPECT_EQ(data.CellFormula(1, 125, 14), "J125+K125+L125");
-    EXPECT_EQ(data.CellFormula(1, 5, 32), "AD5+AE5");
+    EXPECT_EQ(data.CellFormula(1, 125, 14), "SUM(J125:L125)-IF(ROW()=$Y$2,$M$2402,0)-IF(ROW()=$Y$3,$M$2403,0)");
+    EXPECT_EQ(data.CellFormula(1, 5, 32), "SUM(AD5:AE5)");
     EXPECT_TRUE(data.CellIsEmpty(1, 6, 31));
     EXPECT_EQ(data.CellFormula(1, 6, 32), "");
 

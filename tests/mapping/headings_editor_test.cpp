@@ -104,7 +104,7 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 123, 1), "TRADE SALES");
     Book data;
     data.ReadFile(site + "madata.vts");
-    EXPECT_EQ(data.CellFormula(1, 122, 14), "J122+K122+L122");
+    EXPECT_EQ(data.CellFormula(1, 122, 14), "SUM(J122:L122)-IF(ROW()=$Y$2,$M$2402,0)-IF(ROW()=$Y$3,$M$2403,0)");
 }
 
 TEST_F(HeadingsEditorTest, TickAndUntickTheHideMark) {

@@ -1,0 +1,237 @@
+// madata.vts: the site data workbook. Sheet 1 carries the line data by MA row (columns
+// 1-25) and SH row (27-45) with the formula template rows that generation copies down;
+// sheet 2 the schedule controls and sheet 3 the validation checks, both worked out from
+// sheet 1; sheet 4 is empty.
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates {
+
+namespace {
+
+using cells::Formula;
+using cells::Number;
+using cells::Text;
+
+constexpr int kData = 1, kControls = 2, kChecks = 3;
+
+// Work cells below the trial-balance block (rows 2401-2403 carry no line, and no writer
+// of the workbook touches column M there): the ledger difference of the account lines,
+// its pence, which the rounding line (MA code in Y2) takes, and the rest, which the
+// inter-site line (Y3) takes. So the account lines of a site always total zero.
+const char* const kDifference = "$M$2401";
+const char* const kRoundingShare = "$M$2402";
+const char* const kInterSiteShare = "$M$2403";
+
+std::string R(const char* col, int row) { return col + std::to_string(row); }
+
+// The formulas of one template row. N the cumulative total (manual + ledger + direct
+// values; SUM, so that a text typed as a manual value counts as nothing); P the month's
+// value: N itself on an "M" line, whose values are month values, else N less last month's
+// N (on a balance-sheet line that is the month's movement); Q the budget to date (the
+// month's budget alone on an "M" line); M and V the month and year-to-date variances.
+void TemplateRow(Book& b, int row, bool accountLines) {
+    std::string total = "SUM(" + R("J", row) + ":" + R("L", row) + ")";
+    if (accountLines)
+        total += std::string("-IF(ROW()=$Y$2,") + kRoundingShare + ",0)-IF(ROW()=$Y$3," +
+                 kInterSiteShare + ",0)";
+    Formula(b, kData, R("N", row), total);
+    Formula(b, kData, R("P", row),
+            "IF(" + R("$D", row) + "=\"M\"," + R("N", row) + "," + R("N", row) + "-" + R("O", row) + ")");
+    Formula(b, kData, R("Q", row),
+            "IF(" + R("$D", row) + "=\"M\"," + R("S", row) + "," + R("R", row) + "+" + R("S", row) + ")");
+    Formula(b, kData, R("M", row), R("P", row) + "-" + R("S", row));
+    Formula(b, kData, R("V", row), R("N", row) + "-" + R("Q", row));
+}
+
+void AccountsData(Book& b) {
+    Book head;
+    BuildMahead(head);
+    cells::CopyValues(b, kData, 3, 1, head, 2, 3, 1, 3160, 7);
+    cells::CopyValues(b, kData, 1, 27, head, 3, 1, 1, 6100, 1);   // line text
+    cells::CopyValues(b, kData, 1, 28, head, 3, 1, 5, 6100, 5);   // "Not Used" marker
+    cells::CopyValues(b, kData, 1, 29, head, 3, 1, 3, 6100, 3);   // SH code
+
+    TemplateRow(b, 4, true);
+    TemplateRow(b, 2404, false);
+    Formula(b, kData, "AF4", "SUM(AD4:AE4)");
+
+    Formula(b, kData, "M2401", "ROUND(SUM(J5:L2399),2)");
+    Formula(b, kData, "M2402", "IF($Y$2>0,ROUND(M2401-ROUNDDOWN(M2401,0),2),0)");
+    Formula(b, kData, "M2403", "M2401-M2402");
+
+    // The personnel lines keep the template's formulas: no writer refills them.
+    for (int j = 1; j <= 7; ++j) {
+        const int title = 3005 + 24 * (j - 1), last = j == 7 ? 3156 : title + 23;
+        b.SetActiveSheet(kData);
+        b.CopyRange(title + 1, 13, last, 22, 2404, 13, 2404, 22);
+    }
+
+    Number(b, kData, "Y2", 2386);
+    Number(b, kData, "Y3", 2382);
+    Number(b, kData, "Y4", 1);
+    Book dates;
+    BuildMadate(dates);
+    Text(b, kData, "Y5", dates.CellText(1, 5, 3));
+    // Captions of the schedule month columns: the months of the financial year.
+    for (int m = 1; m <= 12; ++m) b.SetCellText(kData, 3, 33 + m, dates.CellText(1, 3, 13 + m));
+}
+
+// A schedule control: the schedules whose totals make it up and the ledger lines whose
+// balances they must equal (the balance-sheet lines of the template headings).
+struct Control {
+    std::vector<int> schedules;  // heading schedules 1..30
+    int firstLine, lastLine;     // MA rows
+    const char* caption;         // nullptr: the ledger line's own text
+};
+
+const std::vector<Control>& Controls() {
+    static const std::vector<Control> controls = {
+        {{1, 2, 3}, 2293, 2293, nullptr},     // new vehicle stock
+        {{4}, 2294, 2294, nullptr},           // used vehicle stock
+        {{5}, 2295, 2295, nullptr},           // demonstrators
+        {{9}, 2298, 2298, nullptr},           // trade debtors
+        {{16}, 2305, 2305, nullptr},          // trade creditors
+        {{17}, 2307, 2307, nullptr},          // accruals
+        {{18}, 2302, 2302, nullptr},          // prepayments
+        {{19}, 2285, 2290, "FIXED ASSETS"},   // cost less depreciation
+        {{20}, 2315, 2315, nullptr},          // loans
+    };
+    return controls;
+}
+
+constexpr int kFirstControlRow = 5, kControlTotalRow = 105;
+
+std::string Data(const char* col, int row) { return "AccountsData!" + R(col, row); }
+
+// Per control: C the schedules' total (their SH lines' column AF), D the ledger balance
+// (column N of the line), E the difference, 0 while none of its schedules is in use.
+// E105 adds the differences without their signs, so that two cannot cancel out.
+void ScheduleControls(Book& b) {
+    Text(b, kControls, "B1", "SCHEDULE CONTROLS:");
+    Text(b, kControls, "B3", "CONTROL");
+    Text(b, kControls, "C3", "SCHEDULES");
+    Text(b, kControls, "D3", "LEDGER");
+    Text(b, kControls, "E3", "DIFFERENCE");
+    int row = kFirstControlRow;
+    for (const Control& c : Controls()) {
+        std::string schedules, unused;
+        for (int s : c.schedules) {
+            const int section = layout::SectionOfSchedule(s);
+            if (!schedules.empty()) schedules += ",";
+            schedules += Data("AF", 30 * section - 25) + ":AF" + std::to_string(30 * section - 1);
+            if (!unused.empty()) unused += ",";
+            unused += Data("AB", 30 * section - 26) + "=\"Not Used\"";
+        }
+        const std::string r = std::to_string(row);
+        if (c.caption) b.SetCellText(kControls, row, 2, c.caption);
+        else b.SetCellFormula(kControls, row, 2, Data("A", c.firstLine) + "&\"\"");
+        b.SetCellFormula(kControls, row, 3, "SUM(" + schedules + ")");
+        b.SetCellFormula(kControls, row, 4,
+                         "SUM(" + Data("N", c.firstLine) + ":N" + std::to_string(c.lastLine) + ")");
+        b.SetCellFormula(kControls, row, 5,
+                         "IF(AND(" + unused + "),0,ROUND(C" + r + "-D" + r + ",2))");
+        ++row;
+    }
+    const std::string total = std::to_string(kControlTotalRow);
+    Text(b, kControls, "B" + total, "TOTAL DIFFERENCES");
+    const std::string rows = "E" + std::to_string(kFirstControlRow) + ":E" +
+                             std::to_string(kControlTotalRow - 1);
+    Formula(b, kControls, "E" + total,
+            "ROUND(SUMIF(" + rows + ",\">0\")-SUMIF(" + rows + ",\"<0\"),2)");
+    Text(b, kControls, "I5", "A1:F" + total);
+    Number(b, kControls, "I7", kControlTotalRow);
+
+    b.SetActiveSheet(kControls);
+    b.SetColWidth(1, 1, 256);
+    b.SetColWidth(2, 2, 30 * 256);
+    b.SetColWidth(3, 5, 11 * 256);
+    CellFormat money;
+    money.numberFormat = "#,##0.00";
+    b.SetFormat(kControls, kFirstControlRow, 3, kControlTotalRow, 5, money);
+}
+
+// One validation check: B what is checked, C the figure of the accounts, D what it must
+// equal, E the difference; G 1 when they disagree (I2 counts them), F "H" hides a row that
+// agrees from the view, A the row's print text.
+struct Check {
+    std::string text, amount, mustEqual, difference;  // formulas; difference "" = C - D
+};
+
+std::vector<Check> Checks() {
+    std::vector<Check> checks = {
+        {"\"PROFIT PER PROFIT AND LOSS = PROFIT PER BALANCE SHEET\"",
+         "-ROUND(SUM(AccountsData!N5:N2284),2)", "ROUND(SUM(AccountsData!N2285:N2399),2)", ""},
+        {"\"BALANCES ON ACCOUNT LINES NOT IN USE\"",
+         "ROUND(SUMPRODUCT((AccountsData!E5:E2399=\"Not Used\")*(AccountsData!N5:N2399>0)*"
+         "AccountsData!N5:N2399)-SUMPRODUCT((AccountsData!E5:E2399=\"Not Used\")*"
+         "(AccountsData!N5:N2399<0)*AccountsData!N5:N2399),2)",
+         "0", ""},
+        {"\"SCHEDULE CONTROLS TOTAL\"", "ScheduleControls!E" + std::to_string(kControlTotalRow),
+         "0", ""},
+    };
+    int row = kFirstControlRow;
+    for (std::size_t i = 0; i < Controls().size(); ++i, ++row) {
+        const std::string r = std::to_string(row);
+        checks.push_back({"\"SCHEDULE - \"&ScheduleControls!B" + r, "ScheduleControls!C" + r,
+                          "ScheduleControls!D" + r, "ScheduleControls!E" + r});
+    }
+    return checks;
+}
+
+void ValidationControls(Book& b) {
+    Text(b, kChecks, "A1", "DATA VALIDATION");
+    Text(b, kChecks, "B1", "DATA VALIDATION");
+    Text(b, kChecks, "A2", "CHECK / ACCOUNTS / SHOULD BE / DIFFERENCE");
+    Text(b, kChecks, "B2", "CHECK");
+    Text(b, kChecks, "C2", "ACCOUNTS");
+    Text(b, kChecks, "D2", "SHOULD BE");
+    Text(b, kChecks, "E2", "DIFFERENCE");
+    const std::vector<Check> checks = Checks();
+    const int first = 3, last = first + int(checks.size()) - 1;
+    for (int i = 0; i < int(checks.size()); ++i) {
+        const Check& c = checks[i];
+        const int row = first + i;
+        const std::string r = std::to_string(row);
+        b.SetCellFormula(kChecks, row, 2, c.text);
+        b.SetCellFormula(kChecks, row, 3, c.amount);
+        b.SetCellFormula(kChecks, row, 4, c.mustEqual);
+        b.SetCellFormula(kChecks, row, 5, c.difference.empty() ? "ROUND(C" + r + "-D" + r + ",2)"
+                                                                : c.difference);
+        b.SetCellFormula(kChecks, row, 7, "IF(E" + r + "=0,0,1)");
+        b.SetCellFormula(kChecks, row, 6, "IF(G" + r + "=0,\"H\",\"\")");
+        b.SetCellFormula(kChecks, row, 1,
+                         "B" + r + "&\"  \"&TEXT(C" + r + ",\"#,##0.00\")&\"  \"&TEXT(D" + r +
+                             ",\"#,##0.00\")&IF(G" + r + "=0,\"  AGREED\",\"  DOES NOT AGREE - \"&TEXT(E" +
+                             r + ",\"#,##0.00\"))");
+    }
+    Formula(b, kChecks, "I2", "SUM(G3:G150)");
+    Text(b, kChecks, "I3", "B1:E" + std::to_string(last));
+    Number(b, kChecks, "I4", last);
+    CellFormat money;
+    money.numberFormat = "#,##0.00";
+    b.SetFormat(kChecks, first, 3, last, 5, money);
+}
+
+}  // namespace
+
+void BuildMadata(Book& b) {
+    b.NewBook();
+    b.SetAutoRecalc(false);
+    b.SetSheetCount(4);
+    b.SetSheetName(kData, "AccountsData");
+    b.SetSheetName(kControls, "ScheduleControls");
+    b.SetSheetName(kChecks, "ValidationControls");
+    b.SetSheetName(4, "Export");
+    AccountsData(b);
+    ScheduleControls(b);
+    ValidationControls(b);
+    b.SetActiveSheet(kData);
+    b.SetAutoRecalc(true);
+    b.Recalc();
+}
+
+}  // namespace corvanel::templates

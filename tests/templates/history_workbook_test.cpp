@@ -1,0 +1,137 @@
+// The history workbook's layout as the period end and generation use it, and the cells of
+// the nominal database that generation reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates {
+namespace {
+
+constexpr int kBudget = 5, kMonths = 6, kWork = 7;
+
+class History : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        book = new Book;
+        BuildMahist(*book);
+    }
+    static void TearDownTestSuite() {
+        delete book;
+        book = nullptr;
+    }
+    static Book* book;
+};
+Book* History::book = nullptr;
+
+TEST_F(History, SheetsAndHeaderRow) {
+    ASSERT_EQ(book->SheetCount(), 7);
+    Book dates;
+    BuildMadate(dates);
+    for (int s = 1; s <= kMonths; ++s)
+        for (int c = 5; c <= 16; ++c)
+            EXPECT_EQ(book->CellText(s, 1, c), dates.CellText(1, 3, c + 9)) << s << "," << c;
+    EXPECT_FALSE(book->CellText(1, 1, 5).empty());
+    EXPECT_EQ(book->LastRow(kMonths), 1);
+    EXPECT_EQ(book->LastRow(kWork), 0);
+}
+
+TEST_F(History, LineDefinitionsOnEveryYearSheet) {
+    Book head;
+    BuildMahead(head);
+    for (int s = 1; s <= kBudget; ++s)
+        for (int row : {5, 122, 2298, 2405, 2410, 3006})
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(book->CellText(s, row, c), head.CellText(2, row, c))
+                    << s << "," << row << "," << c;
+}
+
+TEST_F(History, WorkRowsStayEmpty) {
+    for (int s = 1; s <= kBudget; ++s)
+        for (int row : {2384, 2398, 2400})
+            for (int c = 5; c <= (row == 2384 ? 16 : 17); ++c)
+                EXPECT_TRUE(book->CellIsEmpty(s, row, c)) << s << "," << row << "," << c;
+}
+
+// Column Q: the budget's months are month amounts, so the year is their sum; on the year
+// sheets a cumulative line, a balance or a month value has its latest month as the year's
+// figure.
+TEST(HistoryYearColumn, YearFigureByKindOfLine) {
+    Book b;
+    BuildMahist(b);
+    struct Case {
+        int sheet, row;
+        std::vector<double> months;  // from month firstMonth on
+        int firstMonth;
+        double year;
+    };
+    const Case cases[] = {
+        {1, 122, {100, 250, 400}, 1, 400},        // cumulative sales to month 3
+        {2, 2298, {900, 850, 1200}, 1, 1200},     // debtors balance
+        {1, 2410, {12, 13, 11}, 1, 11},           // "M" line: staff numbers
+        {1, 122, {50, 75}, 5, 75},                // months 5 and 6 only
+        {5, 122, {10, 20, 30}, 1, 60},            // budget months
+        {5, 2298, {1000, -100, 50}, 1, 950},      // budget balance and its changes
+        {3, 5, {}, 1, 0},                         // nothing filed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sheet) + "," + std::to_string(c.row));
+        for (int m = 1; m <= 12; ++m) b.ClearCell(c.sheet, c.row, 4 + m);
+        for (std::size_t i = 0; i < c.months.size(); ++i)
+            b.SetCellNumber(c.sheet, c.row, 4 + c.firstMonth + int(i), c.months[i]);
+        EXPECT_EQ(b.CellNumber(c.sheet, c.row, 17), c.year);
+    }
+}
+
+constexpr int kRecords = 2;
+
+// The unmapped-codes report writes "Total" and the list's total two rows below the list;
+// the list's count and total must not take that row in.
+TEST(MadbaseUnmappedList, TotalRowLeftOut) {
+    Book b;
+    BuildMadbase(b);
+    const std::vector<std::pair<std::string, double>> list = {{"0150", 12.5}, {"7100", -40}, {"AB9", 3}};
+    int row = 5;
+    for (const auto& [code, balance] : list) {
+        b.SetCellText(kRecords, row, 1, code);
+        b.SetCellNumber(kRecords, row, 2, balance);
+        ++row;
+    }
+    EXPECT_EQ(b.CellNumber(kRecords, 3, 19), -24.5);
+    EXPECT_EQ(b.CellNumber(kRecords, 8, 19), 3);
+    b.SetCellEntry(kRecords, row + 2, 1, "Total");
+    b.SetCellNumber(kRecords, row + 2, 2, b.CellNumber(kRecords, 3, 19));
+    EXPECT_EQ(b.CellNumber(kRecords, 3, 19), -24.5);
+    EXPECT_EQ(b.CellNumber(kRecords, 8, 19), 3);
+}
+
+// T1 bounds the records: the mapping-workbook road leaves a row empty for every line it
+// lists, so T1 follows the last record row rather than the number of codes.
+TEST(MadbaseRecordBound, FollowsTheLastRecordRow) {
+    struct Case {
+        std::vector<int> rows;  // record rows holding a code
+        bool textCodes;
+        double t1;
+    };
+    const Case cases[] = {
+        {{}, false, 0},
+        {{5, 6, 7}, false, 3},
+        {{5, 7, 10}, false, 6},
+        {{5, 9}, true, 5},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        BuildMadbase(b);
+        for (int r : c.rows) {
+            if (c.textCodes) b.SetCellText(kRecords, r, 5, "0" + std::to_string(r));
+            else b.SetCellNumber(kRecords, r, 5, 1000 + r);
+        }
+        EXPECT_EQ(b.CellNumber(kRecords, 1, 20), c.t1) << c.rows.size();
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::templates
