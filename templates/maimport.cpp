@@ -31,23 +31,25 @@ struct Parser {
     std::vector<string> extra;    // J1:N1 (sheet 16 only)
 };
 
+// The input line without quotes, its separators spread.
 string CommaLine(const char* sep = ",") { return f::Spread(f::CleanLine(), sep); }
 
 // Guard: the spread line in cell s had fewer than n separators.
 string Fewer(const string& s, int n) { return f::Separators(s) + "<" + std::to_string(n); }
 
-// Code first, signed balance last, fields fields at least.
+// Code first, signed balance last; a line of fewer fields than `fields` reads as nothing.
 Parser SignedDelimited(const char* code, const char* name, const char* sep, int fields) {
     return {code, name, f::Code(f::Field("D1", 1)),
             f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", fields - 1)), "",
             CommaLine(sep), "", {}};
 }
 
-// Code first, debit and credit last, fields fields at least.
+// Debit minus credit: the last two fields of the spread line in s.
 string DebitMinusCredit(const string& s) {
     return f::Amount(f::FieldFromRight(s, 2)) + "-" + f::Amount(f::FieldFromRight(s, 1));
 }
 
+// Code, description, debit, credit.
 Parser DebitCreditComma(const char* code, const char* name) {
     return {code, name, f::Code(f::Field("D1", 1)), f::Balance(DebitMinusCredit("D1"), Fewer("D1", 3)),
             "", CommaLine(), "", {}};
@@ -98,7 +100,7 @@ std::vector<Parser> Parsers() {
     // set; the closing balance is still the last field.
     p.push_back({"P", "Axapta", f::Code("LEFT(D1,C1)"),
                  f::Balance(f::Amount(f::FieldFromRight(f::Spread("D1", ","), 1)),
-                            "ISERROR(FIND(\",\",D1))"),
+                            "LEN(D1)-LEN(SUBSTITUTE(D1,\",\",\"\"))<2"),
                  "IF(" + f::CodeLength() + ">0," + f::CodeLength() + "," +
                      f::LeadingDigits("D1", 12) + ")",
                  f::CleanLine(), "", {}});

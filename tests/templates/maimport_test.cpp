@@ -209,7 +209,8 @@ TEST(MaimportTemplate, EverySystemParsesItsSampleToABalancedList) {
 }
 
 // Blank lines inside the file, text where an amount belongs, a line that looks like a
-// formula and an error value parse to nothing and leave the total alone.
+// formula, an error value and lines short of fields parse to nothing and leave the total
+// alone.
 TEST(MaimportTemplate, OddLinesNeitherBreakTheParseNorTheTotal) {
     for (const SystemCase& c : Cases()) {
         SCOPED_TRACE(Label(c));
@@ -224,9 +225,11 @@ TEST(MaimportTemplate, OddLinesNeitherBreakTheParseNorTheTotal) {
         temp.SetCellFormula(1, last + 3, 2, "1/0");
         temp.SetCellText(1, last + 4, 1, "=SUM(A1:A3)");
         temp.SetCellText(1, last + 4, 2, "=1000");
+        temp.SetCellText(1, last + 5, 1, "1000,500");  // too few fields
+        temp.SetCellNumber(1, last + 6, 1, 9999);
         Parsing run;
         Parse(run, temp, c.system, c.codeLength);
-        EXPECT_EQ(run.lastRow, last + 4);
+        EXPECT_EQ(run.lastRow, last + 6);
         ExpectLines(Lines(run), c.expected);
         EXPECT_EQ(run.book.CellNumber(run.sheet, 3, 6), 0.0);
         int oddRows = 0;
