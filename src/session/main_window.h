@@ -61,6 +61,9 @@ public:
     // Help: opens the help file, or says where it was looked for.
     void ShowHelp();
 
+    // Rebuild System over every active site of the company (src/generate/rebuild.h).
+    void Rebuild();
+
 private:
     using Handler = void (Corvanel::*)();
 
@@ -106,6 +109,8 @@ private:
     void mnuMapVersion_Click();
     void mnuSchedMap_Click();
     void mnuVehSchedDatabase_Click();
+    void mnuRebuild_Click();
+    void mnuValidation_Click();
     void mnuCompRecords_Click();
     void mnuRegMap_Click();
     void mnuPurgeDatabase_Click();
