@@ -108,6 +108,8 @@ private:
     void mnuMapNewDept_Click();
     void mnuMapVersion_Click();
     void mnuGenerate_Click();
+    void mnuSchedMap_Click();
+    void mnuVehSchedDatabase_Click();
     void mnuRebuild_Click();
     void mnuValidation_Click();
     void mnuCompRecords_Click();
