@@ -1,53 +1,40 @@
-// The report templates (mareport1.vts and mareport2.vts of the Standard layout's two
-// report styles, mareport.vts of the other layout groups) and the style samples. The
-// report sheets' formulas come with the printing issue; what is fixed here is what site
-// creation and the settings rely on: 37 sheets in order with their names, their print
-// areas, and on the Standard styles the line-number chain of sheets 15-17 whose switch
-// cell the configuration sets to -1 or back to the formula of the cell above.
+// The report templates: mareport1.vts and mareport2.vts of the Standard layout's two report
+// styles, mareport.vts of the other layout groups; and the style samples. Every report
+// sheet reads the site's data workbook through '[madata.vts]AccountsData' references, bound
+// to the loaded data workbook before each recalculation.
 #include <string>
 
 #include "platform/book.h"
+#include "templates/report_internal.h"
 #include "templates/session_templates.h"
 
 namespace corvanel::templates {
 
 namespace {
 
-enum class Style { Standard1, Standard2, Other };
+using report::Style;
 
 void BuildReport(Book& b, Style style) {
     b.NewBook();
     b.SetAutoRecalc(false);
     b.SetSheetCount(37);
-    const char* lastCol = style == Style::Other ? "Z" : "AG";
-    for (int d = 1; d <= layout::kDepartments; ++d) {
+    for (int d = 1; d <= layout::kDepartments; ++d)
         b.SetSheetName(d, layout::DepartmentAt(d).caption);
-        b.PrintOf(d).printArea = std::string("A1:") + lastCol + "200";
-        b.PrintOf(d).landscape = true;
-    }
-    for (int k = 1; k <= layout::kScheduleReports; ++k) {
-        const std::string name = layout::ScheduleReportName(k);
-        b.SetSheetName(25 + k, name);
-        b.PrintOf(25 + k).printArea = name == "Road Map" ? "A1:AB45" : "A1:R60";
-        b.PrintOf(25 + k).landscape = true;
-        if (name == "Road Map") b.PrintOf(25 + k).scale = 75;
-    }
-    if (style != Style::Other) {
-        // Column headings that hiding the parts lines copies under the hidden block.
-        b.SetCellText(1, 3, 17, "MA Code");
-        b.SetCellText(1, 3, 18, "Line No");
-        // Line numbers of the parts (16, 17) and fast-fit (15) blocks: rows 3-19 (style 1)
-        // or 3-22 (style 2); the switch cell is row 18 or 19 of column R.
-        const int blockEnd = style == Style::Standard1 ? 19 : 22;
-        for (int sheet = 15; sheet <= 17; ++sheet) {
-            b.SetCellNumber(sheet, 3, 18, 1);
-            for (int r = 4; r <= blockEnd; ++r)
-                b.SetCellFormula(sheet, r, 18, "R" + std::to_string(r - 1) + "+1");
-        }
-    }
-    b.SetActiveSheet(1);
+    for (int k = 1; k <= layout::kScheduleReports; ++k)
+        b.SetSheetName(25 + k, layout::ScheduleReportName(k));
+    for (int d = 1; d <= 21; ++d) report::DepartmentSheet(b, style, d);
+    for (int k = 1; k <= 4; ++k) report::SummarySheet(b, style, k);
+    for (int k = 1; k <= layout::kScheduleReports; ++k) report::ScheduleSheet(b, style, k);
+    // Stored values as for a site with no data yet (every line zero, so hidden), rather
+    // than the #REF! an unbound data workbook gives. The site's copy is recalculated
+    // against its own data workbook after every change of the data.
+    Book noData;
+    noData.NewBook();
+    noData.SetSheetName(1, "AccountsData");
+    b.BindExternal("madata.vts", &noData);
     b.SetAutoRecalc(true);
-    b.Recalc();
+    b.BindExternal("madata.vts", nullptr);
+    b.SetActiveSheet(1);
 }
 
 void SampleSheet(Book& b, int sheet, bool coloured) {

@@ -1,0 +1,83 @@
+// The department sheets 1-21 of the report templates: every MA line of the department's
+// heading block in block order, the totals the headings mark computed here, a second-page
+// heading at the split row, and on the Standard styles the parts and fast-fit block of
+// sheets 15-17 whose line numbers the configuration's switch cell cuts short.
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "templates/report_internal.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates::report {
+
+namespace {
+
+using cells::Col;
+
+std::string Title(int titleMa) {
+    return Data("A", titleMa) + "&\" - \"&" + Data("Y", 5) + "&\"\"";
+}
+
+// Statistics section of department d (3..20): title at 2404 + 30(d - 3).
+int StatisticsTitle(int d) { return 2404 + 30 * (d - 3); }
+
+// Rows 3 to the switch row: the department's statistics lines, numbered 1, 2, ... down to
+// the switch cell, which the configuration sets to -1 while the block is hidden.
+void PartsBlock(RowWriter& w, Style style, int d) {
+    const int lineCol = w.c.lineNo;
+    for (int row = 3; row <= SwitchRow(style); ++row) {
+        const std::string lineNo =
+            row == 3 ? "1" : "=" + Col(lineCol) + std::to_string(row - 1) + "+1";
+        w.Line(row, StatisticsTitle(d) + row - 2, 1, lineNo);
+    }
+}
+
+}  // namespace
+
+void DepartmentSheet(Book& b, Style style, int d) {
+    const Columns& c = ColumnsOf(style);
+    const DepartmentPlan& plan = PlanOf(d);
+    const Placement place = PlaceDepartment(style, d);
+    RowWriter w{b, d, c};
+    const int sign = d == 21 ? 1 : -1;  // profit and loss: sales and profit positive
+
+    b.SetCellFormula(d, 1, 1, Data("A", 1) + "&\"\"");
+    b.SetCellFormula(d, 2, 1, Title(plan.titleMa));
+    // The parts and fast-fit block sits above the headings, which its hiding leaves first.
+    const bool partsBlock = IsStandard(style) && d >= 15 && d <= 17;
+    if (partsBlock) PartsBlock(w, style, d);
+    const int headingRow = partsBlock ? BlockEnd(style) + 1 : 3;
+    w.Headings(headingRow, "Month", "YTD");
+
+    // Page 2: its title, then the column headings.
+    const int second = place.secondHeading;
+    b.SetCellFormula(d, second, 1, Title(plan.titleMa) + "&\" (continued)\"");
+    w.Headings(second + 2, "Month", "YTD");
+
+    const std::string lineCol = Col(c.lineNo);
+    for (int i = 0; i < int(plan.lines.size()); ++i) {
+        const PlanLine& line = plan.lines[i];
+        const int row = place.rowOf[i];
+        std::string lineNo;
+        if (!partsBlock) lineNo = std::to_string(i + 1);
+        else if (i == 0) lineNo = "=MAX(" + lineCol + std::to_string(SwitchRow(style)) + ",0)+1";
+        else lineNo = "=" + lineCol + std::to_string(place.rowOf[i - 1]) + "+1";
+        if (!line.total) {
+            w.Line(row, line.ma, sign, lineNo);
+            continue;
+        }
+        std::vector<int> rows;
+        for (int part : line.parts) rows.push_back(place.rowOf[part]);
+        w.Total(row, line.ma, rows, lineNo, "");
+    }
+
+    std::vector<int> headings = {headingRow, second + 2};
+    std::vector<int> rows = place.rowOf;
+    if (partsBlock)
+        for (int row = SwitchRow(style); row >= 3; --row) rows.insert(rows.begin(), row);
+    FormatReportSheet(b, d, style, rows, headings);
+    ReportPageSetup(b, d, style, place.lastRow);
+}
+
+}  // namespace corvanel::templates::report

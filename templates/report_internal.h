@@ -1,0 +1,98 @@
+#pragma once
+// What the builders of the report workbooks (mareport1.vts, mareport2.vts, mareport.vts)
+// share: the column map of each template, the line plan of a department derived from the
+// template headings, and the writers of the report rows.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvanel {
+class Book;
+struct CellFormat;
+
+namespace templates::report {
+
+enum class Style { Standard1, Standard2, Other };
+
+// Columns of the department and summary sheets. 0: the template has no such column.
+struct Columns {
+    int text;                       // line description
+    int maCode, lineNo;             // the drill and line-number columns
+    int maCode2, lineNo2;           // a second pair (the other groups' template serves two)
+    int monthActual, monthBudget, monthVar, monthVarPct, monthLy, monthLyDiff;
+    int ytdActual, ytdBudget, ytdVar, ytdVarPct, ytdLy, ytdLyDiff;
+    int lastPrinted;
+    int marker1, marker2, tall;     // "H" first and second markers, "W" tall row
+    std::vector<int> spacers;       // narrow gap columns of the square-border style
+};
+const Columns& ColumnsOf(Style style);
+bool IsStandard(Style style);
+
+// A cell of the site's data workbook as the report formulas read it: "'[madata.vts]AccountsData'!P12".
+std::string Data(const char* col, int row);
+
+// One MA line of a department block, in block order.
+struct PlanLine {
+    int ma = 0;
+    bool total = false;          // computed by the report from the lines in `parts`
+    std::vector<int> parts;      // indices of the lines a total adds up
+};
+
+struct DepartmentPlan {
+    int titleMa = 0;             // MA row of the block's title
+    std::vector<PlanLine> lines;
+    int splitIndex = 0;          // first line printed on page 2
+    int salesTotal = -1, grossProfit = -1, netProfit = -1;  // key totals (indices), -1 none
+};
+const DepartmentPlan& PlanOf(int d);  // d = 1..21
+
+// Where department d's rows sit on its report sheet.
+struct Placement {
+    std::vector<int> rowOf;      // report row of each plan line
+    int secondHeading = 0;       // first of the page-2 heading rows
+    int lastRow = 0;
+};
+// The first row of the second page's heading of sheet 1..25: row 101 on the Standard
+// styles, elsewhere the split row the company settings template gives the sheet.
+int SplitRowOf(Style style, int sheet);
+Placement PlaceDepartment(Style style, int d);
+int FirstLineRow(Style style, int d);
+// Standard style's parts and fast-fit block on sheets 15-17: the switch cell's row and the
+// last row of the block.
+int SwitchRow(Style style);
+int BlockEnd(Style style);
+
+// Writers of one report row. sign -1 shows credits positive (profit and loss), 1 as stored.
+struct RowWriter {
+    Book& b;
+    int sheet;
+    const Columns& c;
+    int extraMarker1 = 0, extraMarker2 = 0;  // a second marker pair, where a customer reads one
+    void Line(int row, int ma, int sign, const std::string& lineNo);
+    // A total: the base columns add up the rows given, the rest as on a line.
+    void Total(int row, int ma, const std::vector<int>& rows, const std::string& lineNo,
+               const std::string& text);
+    // A row whose base columns add up the same cells of other rows (sheet, row).
+    void Linked(int row, int ma, const std::vector<std::pair<int, int>>& sources,
+                const std::string& lineNo, const std::string& textEntry,
+                const std::string& unused);
+    void Derived(int row, const std::string& unused);
+    void Headings(int row, const char* monthTitle, const char* ytdTitle);
+    // figures: the base cells, comma-separated; unused: a condition of the line being out of use.
+    void Markers(int row, const std::string& figures, const std::string& unused);
+};
+
+std::string LineNo(int n);  // a constant line number as a formula text
+// Formats of one sheet's report rows (every row listed) and its columns.
+void FormatReportSheet(Book& b, int sheet, Style style, const std::vector<int>& rows,
+                       const std::vector<int>& headingRows);
+
+// Page setup of the department and summary sheets.
+void ReportPageSetup(Book& b, int sheet, Style style, int lastRow);
+
+void DepartmentSheet(Book& b, Style style, int d);
+void SummarySheet(Book& b, Style style, int k);
+void ScheduleSheet(Book& b, Style style, int k);
+
+}  // namespace templates::report
+}  // namespace corvanel

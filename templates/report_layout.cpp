@@ -1,0 +1,275 @@
+// The column maps of the report templates, the line plans of the departments derived from
+// the template headings, and the writers of report rows.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "templates/mahead_internal.h"
+#include "templates/report_internal.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates::report {
+
+namespace {
+
+using cells::Col;
+
+// Standard: month figures left of the description, year to date right of it, the drill
+// and line-number columns between; the spacer columns part the groups.
+const Columns kStandard = {
+    16, 17, 18, 0, 0,
+    1, 5, 9, 10, 12, 13,
+    20, 24, 28, 29, 31, 32,
+    33, 35, 36, 39,
+    {4, 8, 11, 19, 23, 27, 30},
+};
+
+// Coloured style: the same columns without the spacers.
+const Columns kStandard2 = [] {
+    Columns c = kStandard;
+    c.spacers.clear();
+    return c;
+}();
+
+// The other groups share one template: the description leads, the month figures follow;
+// the drill and line-number columns stand in both places the groups read them.
+const Columns kOther = {
+    1, 14, 15, 3, 4,
+    5, 6, 7, 8, 9, 10,
+    20, 21, 22, 23, 24, 25,
+    26, 28, 29, 32,
+    {},
+};
+
+std::string At(int col, int row) { return Col(col) + std::to_string(row); }
+
+// "SUM(A5:A11,A14)" over the rows given (ascending), one range per unbroken run.
+std::string SumOf(int col, const std::vector<int>& rows) {
+    std::string s = "SUM(";
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        if (i) s += ",";
+        s += At(col, rows[i]);
+        if (j > i) s += ":" + At(col, rows[j]);
+        i = j + 1;
+    }
+    return s + ")";
+}
+
+bool HasText(const std::vector<HeadingLine>& lines, int from, int to) {
+    for (int j = from; j < to; ++j)
+        if (!lines[j].text.empty()) return true;
+    return false;
+}
+
+// How many of the totals still open a grand total adds up: all of them, except where the
+// template's balance sheet nets only the two latest (current assets and liabilities).
+std::size_t GrandParts(const std::string& text, std::size_t pending) {
+    return text == "NET CURRENT ASSETS" ? std::min<std::size_t>(2, pending) : pending;
+}
+
+DepartmentPlan MakePlan(int d) {
+    DepartmentPlan plan;
+    const std::vector<HeadingLine> lines = DepartmentLines(d);
+    const int first = layout::DepartmentFirstRow(d);
+    plan.titleMa = layout::MaRowOfHeading(d, first - 1);
+    const int n = int(lines.size());
+    plan.lines.resize(n);
+    // A total adds the lines since the previous total; one that follows a total with no
+    // line of text between is a grand total of the open totals.
+    int sectionStart = 0;
+    std::vector<int> open;
+    int lastTotalInFirstHalf = -1;
+    for (int i = 0; i < n; ++i) {
+        PlanLine& line = plan.lines[i];
+        line.ma = layout::MaRowOfHeading(d, first + i);
+        if (!lines[i].total) continue;
+        line.total = true;
+        if (HasText(lines, sectionStart, i)) {
+            for (int j = sectionStart; j < i; ++j) line.parts.push_back(j);
+            if (plan.salesTotal < 0 && d >= 3 && d <= 20) plan.salesTotal = i;
+        } else {
+            const std::size_t take = GrandParts(lines[i].text, open.size());
+            line.parts.assign(open.end() - take, open.end());
+            open.erase(open.end() - take, open.end());
+            for (int j = sectionStart; j < i; ++j) line.parts.push_back(j);
+            std::sort(line.parts.begin(), line.parts.end());
+            if (plan.grossProfit < 0 && d >= 3 && d <= 20) plan.grossProfit = i;
+        }
+        open.push_back(i);
+        plan.netProfit = i;
+        if (i <= n / 2) lastTotalInFirstHalf = i;
+        sectionStart = i + 1;
+    }
+    plan.splitIndex = lastTotalInFirstHalf >= 0 ? lastTotalInFirstHalf + 1 : n / 2;
+    return plan;
+}
+
+}  // namespace
+
+const Columns& ColumnsOf(Style style) {
+    return style == Style::Other ? kOther : style == Style::Standard2 ? kStandard2 : kStandard;
+}
+bool IsStandard(Style style) { return style != Style::Other; }
+
+std::string Data(const char* col, int row) {
+    return std::string("'[madata.vts]AccountsData'!") + col + std::to_string(row);
+}
+
+const DepartmentPlan& PlanOf(int d) {
+    static const std::array<DepartmentPlan, 21> plans = [] {
+        std::array<DepartmentPlan, 21> all;
+        for (int i = 1; i <= 21; ++i) all[i - 1] = MakePlan(i);
+        return all;
+    }();
+    return plans[d - 1];
+}
+
+int SwitchRow(Style style) { return style == Style::Standard1 ? 18 : 19; }
+int BlockEnd(Style style) { return style == Style::Standard1 ? 19 : 22; }
+
+int FirstLineRow(Style style, int d) {
+    if (IsStandard(style) && d >= 15 && d <= 17) return BlockEnd(style) + 2;
+    return 5;
+}
+
+int SplitRowOf(Style style, int sheet) {
+    if (IsStandard(style)) return 101;
+    static const std::array<int, layout::kDepartments> rows = [] {
+        std::array<int, layout::kDepartments> all{};
+        Book param;
+        BuildMaparam(param);
+        for (int d = 1; d <= layout::kDepartments; ++d) {
+            const int row = int(param.CellNumber(1, 44 + d, 5));
+            all[d - 1] = row > 20 ? row : 101;
+        }
+        return all;
+    }();
+    return rows[sheet - 1];
+}
+
+Placement PlaceDepartment(Style style, int d) {
+    const DepartmentPlan& plan = PlanOf(d);
+    Placement p;
+    p.secondHeading = SplitRowOf(style, d);
+    const int secondLines = p.secondHeading + (IsStandard(style) ? 5 : 4);
+    int row = FirstLineRow(style, d);
+    for (int i = 0; i < int(plan.lines.size()); ++i) {
+        if (i == plan.splitIndex || (row >= p.secondHeading && row < secondLines))
+            row = std::max(row, secondLines);
+        p.rowOf.push_back(row++);
+    }
+    p.lastRow = row - 1;
+    return p;
+}
+
+std::string LineNo(int n) { return std::to_string(n); }
+
+// ---- Row writers ------------------------------------------------------------------------
+
+void RowWriter::Line(int row, int ma, int sign, const std::string& lineNo) {
+    b.SetCellFormula(sheet, row, c.text, Data("A", ma) + "&\"\"");
+    b.SetCellNumber(sheet, row, c.maCode, ma);
+    b.SetCellEntry(sheet, row, c.lineNo, lineNo);
+    if (c.maCode2) {
+        b.SetCellNumber(sheet, row, c.maCode2, ma);
+        b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
+    }
+    const std::string minus = sign < 0 ? "-" : "";
+    b.SetCellFormula(sheet, row, c.monthActual, minus + Data("P", ma));
+    b.SetCellFormula(sheet, row, c.monthBudget, minus + Data("S", ma));
+    b.SetCellFormula(sheet, row, c.ytdActual, minus + Data("N", ma));
+    b.SetCellFormula(sheet, row, c.ytdBudget, minus + Data("Q", ma));
+    b.SetCellFormula(sheet, row, c.ytdLy, minus + Data("T", ma));
+    b.SetCellFormula(sheet, row, c.monthLy,
+                     sign < 0 ? Data("U", ma) + "-" + Data("T", ma)
+                              : Data("T", ma) + "-" + Data("U", ma));
+    Derived(row, "OR(" + Data("E", ma) + "=\"Not Used\"," + At(c.text, row) + "=\"\")");
+}
+
+void RowWriter::Total(int row, int ma, const std::vector<int>& rows, const std::string& lineNo,
+                      const std::string& text) {
+    if (text.empty()) b.SetCellFormula(sheet, row, c.text, Data("A", ma) + "&\"\"");
+    else b.SetCellText(sheet, row, c.text, text);
+    if (ma) {
+        b.SetCellNumber(sheet, row, c.maCode, ma);
+        if (c.maCode2) b.SetCellNumber(sheet, row, c.maCode2, ma);
+    }
+    b.SetCellEntry(sheet, row, c.lineNo, lineNo);
+    if (c.lineNo2) b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
+    for (int col : {c.monthActual, c.monthBudget, c.monthLy, c.ytdActual, c.ytdBudget, c.ytdLy})
+        b.SetCellFormula(sheet, row, col, SumOf(col, rows));
+    Derived(row, ma ? Data("E", ma) + "=\"Not Used\"" : "FALSE");
+}
+
+void RowWriter::Linked(int row, int ma, const std::vector<std::pair<int, int>>& sources,
+                       const std::string& lineNo, const std::string& textEntry,
+                       const std::string& unused) {
+    b.SetCellEntry(sheet, row, c.text, textEntry);
+    if (ma) {
+        b.SetCellNumber(sheet, row, c.maCode, ma);
+        if (c.maCode2) b.SetCellNumber(sheet, row, c.maCode2, ma);
+    }
+    b.SetCellEntry(sheet, row, c.lineNo, lineNo);
+    if (c.lineNo2) b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
+    for (int col : {c.monthActual, c.monthBudget, c.monthLy, c.ytdActual, c.ytdBudget, c.ytdLy}) {
+        std::string f;
+        for (const auto& [src, srcRow] : sources)
+            f += (f.empty() ? "'" : "+'") + b.SheetName(src) + "'!" + At(col, srcRow);
+        b.SetCellFormula(sheet, row, col, f);
+    }
+    Derived(row, unused);
+}
+
+void RowWriter::Derived(int row, const std::string& unused) {
+    auto f = [&](int col) { return At(col, row); };
+    b.SetCellFormula(sheet, row, c.monthVar, f(c.monthActual) + "-" + f(c.monthBudget));
+    b.SetCellFormula(sheet, row, c.monthVarPct,
+                     "IFERROR(" + f(c.monthVar) + "/ABS(" + f(c.monthBudget) + "),0)");
+    b.SetCellFormula(sheet, row, c.monthLyDiff, f(c.monthActual) + "-" + f(c.monthLy));
+    b.SetCellFormula(sheet, row, c.ytdVar, f(c.ytdActual) + "-" + f(c.ytdBudget));
+    b.SetCellFormula(sheet, row, c.ytdVarPct,
+                     "IFERROR(" + f(c.ytdVar) + "/ABS(" + f(c.ytdBudget) + "),0)");
+    b.SetCellFormula(sheet, row, c.ytdLyDiff, f(c.ytdActual) + "-" + f(c.ytdLy));
+    std::string any;
+    for (int col : {c.monthActual, c.monthBudget, c.monthLy, c.ytdActual, c.ytdBudget, c.ytdLy})
+        any += (any.empty() ? "" : ",") + f(col);
+    Markers(row, any, unused);
+}
+
+// First marker: every figure of the line is zero; second: the line is also out of use,
+// so it hides even while zero lines are shown.
+void RowWriter::Markers(int row, const std::string& figures, const std::string& unused) {
+    b.SetCellFormula(sheet, row, c.marker1, "IF(OR(" + figures + "),\"\",\"H\")");
+    b.SetCellFormula(sheet, row, c.marker2, "IF(" + unused + "," + At(c.marker1, row) + ",\"\")");
+    if (extraMarker1) {
+        b.SetCellFormula(sheet, row, extraMarker1, At(c.marker1, row));
+        b.SetCellFormula(sheet, row, extraMarker2, At(c.marker2, row));
+    }
+}
+
+void RowWriter::Headings(int row, const char* monthTitle, const char* ytdTitle) {
+    const std::string month = monthTitle, ytd = ytdTitle;
+    struct Caption { int col; std::string text; };
+    const Caption captions[] = {
+        {c.monthActual, month + " Actual"}, {c.monthBudget, month + " Budget"},
+        {c.monthVar, "Variance"},           {c.monthVarPct, "Var %"},
+        {c.monthLy, "Last Year"},           {c.monthLyDiff, "Change"},
+        {c.text, "Description"},
+        {c.maCode, "MA Code"},              {c.lineNo, "Line No"},
+        {c.ytdActual, ytd + " Actual"},     {c.ytdBudget, ytd + " Budget"},
+        {c.ytdVar, "Variance"},             {c.ytdVarPct, "Var %"},
+        {c.ytdLy, "Last Year " + ytd},      {c.ytdLyDiff, "Change"},
+    };
+    for (const Caption& cap : captions) b.SetCellText(sheet, row, cap.col, cap.text);
+    if (c.maCode2) {
+        b.SetCellText(sheet, row, c.maCode2, "MA Code");
+        b.SetCellText(sheet, row, c.lineNo2, "Line No");
+    }
+    b.SetCellText(sheet, row, c.tall, "W");
+}
+
+}  // namespace corvanel::templates::report

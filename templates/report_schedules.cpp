@@ -1,0 +1,231 @@
+// The schedule sheets 26-37: each shows the SH lines of its schedule sections (ledger
+// balance, adjustment, total, last year and the twelve month-ends), and the road map
+// gives every trading department's sales, gross profit and net profit on one page.
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "templates/report_internal.h"
+#include "templates/session_templates.h"
+
+namespace corvanel::templates::report {
+
+namespace {
+
+using cells::Col;
+
+// Columns of a schedule sheet (A to R).
+constexpr int kText = 1, kCode = 2, kLedger = 3, kAdjust = 4, kTotal = 5, kLastYear = 6;
+constexpr int kFirstMonth = 7, kLastCol = 18;
+constexpr int kMarker1 = 35, kMarker2 = 36;
+
+// The heading schedules (mahead.vts sheet 1 blocks) each report shows, in order.
+std::vector<int> SchedulesOf(const std::string& name) {
+    if (name == "New Retail Schedule") return {1};
+    if (name == "New Fleet Schedule") return {2};
+    if (name == "New Agency Schedule") return {3};
+    if (name == "New Vehicle Schedule") return {10, 11, 12, 13, 14, 15};
+    if (name == "Used Retail Schedule") return {4, 5};
+    if (name == "Service Labour Schedule") return {6};
+    if (name == "Parts Turnover Schedule") return {7};
+    if (name == "Personnel Schedule") return {8};
+    if (name == "Debtors Schedule") return {9, 18};
+    if (name == "Creditors Schedule") return {16, 17, 20};
+    if (name == "Stock Schedule") return {1, 2, 3, 4, 5};
+    return {};
+}
+
+// Sheets whose zero lines the schedule print hides by columns 35 and 36.
+bool Marked(const std::string& name, Style style) {
+    if (name == "Personnel Schedule") return IsStandard(style);
+    return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
+           name == "Used Retail Schedule" || name == "Service Labour Schedule" ||
+           name == "Parts Turnover Schedule";
+}
+
+std::string At(int col, int row) { return Col(col) + std::to_string(row); }
+
+// Column letters of the data workbook's SH columns.
+std::string DataCol(int col) { return Col(col); }
+
+class ScheduleWriter {
+public:
+    ScheduleWriter(Book& b, int sheet, bool marked, int tall)
+        : b_(b), sheet_(sheet), marked_(marked), tall_(tall) {}
+
+    void Headings(int row) {
+        const char* captions[] = {"Description", "SH Code", "NL Balance", "Adjustment",
+                                  "Total", "Last Year"};
+        for (int c = kText; c <= kLastYear; ++c) b_.SetCellText(sheet_, row, c, captions[c - 1]);
+        // The month-end captions of the data workbook's history columns (row 3).
+        for (int m = 0; m < 12; ++m)
+            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(DataCol(34 + m).c_str(), 3) + "&\"\"");
+        b_.SetCellText(sheet_, row, tall_, "W");
+        headingRows_.push_back(row);
+    }
+
+    // Section of SH section `section`: its name, headings and 25 lines. Returns the next row.
+    int Section(int row, int section) {
+        const int name = 30 * section - 26;
+        const std::string unusedSection = Data("AB", name) + "=\"Not Used\"";
+        b_.SetCellFormula(sheet_, row, kText, Data("AA", name) + "&\"\"");
+        SectionMarkers(row, unusedSection);
+        titleRows_.push_back(row);
+        ++row;
+        Headings(row);
+        SectionMarkers(row, unusedSection);
+        ++row;
+        for (int i = 0; i < 25; ++i, ++row) Line(row, 30 * section - 25 + i);
+        return row;
+    }
+
+    void Finish(int lastRow, bool landscape) {
+        CellFormat amount;
+        amount.numberFormat = "#,##0;(#,##0)";
+        for (auto& side : amount.borders) side = 1;
+        b_.SetFormat(sheet_, 4, kLedger, lastRow, kLastCol, amount);
+        CellFormat heading;
+        heading.bold = true;
+        heading.wrap = true;
+        heading.hAlign = HAlign::Centre;
+        for (auto& side : heading.borders) side = 1;
+        for (int row : headingRows_) b_.SetFormat(sheet_, row, 1, row, kLastCol, heading);
+        CellFormat title;
+        title.bold = true;
+        b_.SetFormat(sheet_, 1, 1, 2, 1, title);
+        for (int row : titleRows_) b_.SetFormat(sheet_, row, 1, row, 1, title);
+        b_.SetActiveSheet(sheet_);
+        b_.SetColWidth(kText, kText, 32 * 256);
+        b_.SetColWidth(kCode, kCode, 7 * 256);
+        b_.SetColWidth(kLedger, kLastCol, 10 * 256);
+        PrintSettings& p = b_.PrintOf(sheet_);
+        p.printArea = "A1:" + Col(kLastCol) + std::to_string(lastRow);
+        p.landscape = landscape;
+        p.fitPagesWide = 1;
+        p.leftMargin = p.rightMargin = 0.4;
+        p.topMargin = p.bottomMargin = 0.5;
+        p.footer = "&L&F&R&D &T";
+    }
+
+private:
+    void Line(int row, int sh) {
+        b_.SetCellFormula(sheet_, row, kText, Data("AA", sh) + "&\"\"");
+        b_.SetCellNumber(sheet_, row, kCode, sh);
+        b_.SetCellFormula(sheet_, row, kLedger, Data("AD", sh));
+        b_.SetCellFormula(sheet_, row, kAdjust, Data("AE", sh));
+        b_.SetCellFormula(sheet_, row, kTotal, Data("AF", sh));
+        b_.SetCellFormula(sheet_, row, kLastYear, Data("AV", sh));
+        for (int m = 0; m < 12; ++m)
+            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(DataCol(34 + m).c_str(), sh));
+        if (!marked_) return;
+        const std::string range = At(kLedger, row) + ":" + At(kLastCol, row);
+        b_.SetCellFormula(sheet_, row, kMarker1,
+                          "IF(AND(MAX(" + range + ")=0,MIN(" + range + ")=0),\"H\",\"\")");
+        b_.SetCellFormula(sheet_, row, kMarker2,
+                          "IF(AND(" + At(kMarker1, row) + "=\"H\",OR(" + Data("AB", sh) +
+                              "=\"Not Used\"," + At(kText, row) + "=\"\")),\"H\",\"\")");
+    }
+
+    void SectionMarkers(int row, const std::string& unused) {
+        if (!marked_) return;
+        const std::string f = "IF(" + unused + ",\"H\",\"\")";
+        b_.SetCellFormula(sheet_, row, kMarker1, f);
+        b_.SetCellFormula(sheet_, row, kMarker2, f);
+    }
+
+    Book& b_;
+    int sheet_;
+    bool marked_;
+    int tall_;
+    std::vector<int> headingRows_, titleRows_;
+};
+
+// One line per trading department, administration and overheads, and the total: the
+// month's and the year's sales, gross profit and net profit against budget.
+void RoadMap(Book& b, Style style, int sheet) {
+    const Columns& c = ColumnsOf(style);
+    b.SetCellFormula(sheet, 1, 1, Data("A", 1) + "&\"\"");
+    b.SetCellFormula(sheet, 2, 1, "\"ROAD MAP - \"&" + Data("Y", 5) + "&\"\"");
+    const char* captions[] = {"Department", "Month Sales", "Month Gross Profit", "GP %",
+                              "Month Net Profit", "Month Budget", "Variance", "",
+                              "YTD Sales", "YTD Gross Profit", "GP %", "YTD Net Profit",
+                              "YTD Budget", "Variance"};
+    for (int i = 0; i < 14; ++i)
+        if (*captions[i]) b.SetCellText(sheet, 4, i + 1, captions[i]);
+    b.SetCellText(sheet, 4, c.tall, "W");
+    int row = 5;
+    auto ref = [&](int d, int index, int col) {
+        const int source = PlaceDepartment(style, d).rowOf[index];
+        return "'" + b.SheetName(d) + "'!" + At(col, source);
+    };
+    for (int d : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 1, 2}) {
+        const DepartmentPlan& plan = PlanOf(d);
+        b.SetCellFormula(sheet, row, 1, Data("A", plan.titleMa) + "&\"\"");
+        const bool trading = plan.salesTotal >= 0;
+        for (int half = 0; half < 2; ++half) {
+            const int base = 2 + 7 * half;
+            const int actual = half ? c.ytdActual : c.monthActual;
+            const int budget = half ? c.ytdBudget : c.monthBudget;
+            if (trading) {
+                b.SetCellFormula(sheet, row, base, ref(d, plan.salesTotal, actual));
+                b.SetCellFormula(sheet, row, base + 1, ref(d, plan.grossProfit, actual));
+                b.SetCellFormula(sheet, row, base + 2, "IF(" + At(base, row) + "=0,0," +
+                                                           At(base + 1, row) + "/" + At(base, row) + ")");
+            }
+            b.SetCellFormula(sheet, row, base + 3, ref(d, plan.netProfit, actual));
+            b.SetCellFormula(sheet, row, base + 4, ref(d, plan.netProfit, budget));
+            b.SetCellFormula(sheet, row, base + 5, At(base + 3, row) + "-" + At(base + 4, row));
+        }
+        ++row;
+    }
+    ++row;
+    b.SetCellText(sheet, row, 1, "TOTAL");
+    for (int col : {2, 3, 5, 6, 7, 9, 10, 12, 13, 14})
+        b.SetCellFormula(sheet, row, col, "SUM(" + At(col, 5) + ":" + At(col, row - 2) + ")");
+    for (int col : {4, 11})
+        b.SetCellFormula(sheet, row, col, "IF(" + At(col - 2, row) + "=0,0," + At(col - 1, row) +
+                                              "/" + At(col - 2, row) + ")");
+
+    CellFormat amount;
+    amount.numberFormat = "#,##0;(#,##0)";
+    for (auto& side : amount.borders) side = 1;
+    b.SetFormat(sheet, 5, 2, row, 14, amount);
+    CellFormat pct = amount;
+    pct.numberFormat = "0.0%";
+    b.SetFormat(sheet, 5, 4, row, 4, pct);
+    b.SetFormat(sheet, 5, 11, row, 11, pct);
+    CellFormat heading;
+    heading.bold = true;
+    heading.wrap = true;
+    heading.hAlign = HAlign::Centre;
+    for (auto& side : heading.borders) side = 1;
+    b.SetFormat(sheet, 4, 1, 4, 14, heading);
+    b.SetFormat(sheet, row, 1, row, 14, heading);
+    b.SetActiveSheet(sheet);
+    b.SetColWidth(1, 1, 28 * 256);
+    b.SetColWidth(2, 14, 12 * 256);
+    b.SetColWidth(8, 8, 2 * 256);
+    PrintSettings& p = b.PrintOf(sheet);
+    p.printArea = "A1:AB45";
+    p.landscape = true;
+    p.scale = 75;
+}
+
+}  // namespace
+
+void ScheduleSheet(Book& b, Style style, int k) {
+    const int sheet = 25 + k;
+    const std::string name = layout::ScheduleReportName(k);
+    if (name == "Road Map") return RoadMap(b, style, sheet);
+    ScheduleWriter w(b, sheet, Marked(name, style), ColumnsOf(style).tall);
+    b.SetCellFormula(sheet, 1, 1, Data("A", 1) + "&\"\"");
+    std::string upper = name;
+    for (char& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+    b.SetCellFormula(sheet, 2, 1, "\"" + upper + " - \"&" + Data("Y", 5) + "&\"\"");
+    int row = 4;
+    for (int s : SchedulesOf(name)) row = w.Section(row, layout::SectionOfSchedule(s)) + 1;
+    // The personnel schedule prints upright in the Standard styles.
+    w.Finish(row - 2, !(name == "Personnel Schedule" && IsStandard(style)));
+}
+
+}  // namespace corvanel::templates::report
