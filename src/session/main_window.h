@@ -61,6 +61,9 @@ public:
     // Help: opens the help file, or says where it was looked for.
     void ShowHelp();
 
+    // Rebuild System over every active site of the company (src/generate/rebuild.h).
+    void Rebuild();
+
 private:
     using Handler = void (Corvanel::*)();
 
@@ -104,6 +107,8 @@ private:
     void mnuMapAmend_Click();
     void mnuMapNewDept_Click();
     void mnuMapVersion_Click();
+    void mnuRebuild_Click();
+    void mnuValidation_Click();
     void mnuCompRecords_Click();
     void mnuRegMap_Click();
     void mnuPurgeDatabase_Click();

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "generate/rebuild.h"
+#include "generate/validation_view.h"
 #include "mapping/comp_data.h"
 #include "mapping/journals.h"
 #include "mapping/mapping_commands.h"
@@ -67,6 +69,8 @@ void Corvanel::ConnectCommands() {
         {"mnuSysConsHeads", &Corvanel::mnuSysConsHeads_Click},
         {"mnuImportHeads", &Corvanel::mnuImportHeads_Click},
         {"mnuImportConsHeads", &Corvanel::mnuImportConsHeads_Click},
+        {"mnuRebuild", &Corvanel::mnuRebuild_Click},
+        {"mnuValidation", &Corvanel::mnuValidation_Click},
     };
     buttonHandlers_ = {
         {"NominalRecords", &Corvanel::NominalRecords_Click},
@@ -146,6 +150,12 @@ void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
 void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
 void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
 void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
+
+// ---- Generation ------------------------------------------------------------------------
+
+void Corvanel::Rebuild() { RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport}); }
+void Corvanel::mnuRebuild_Click() { Rebuild(); }
+void Corvanel::mnuValidation_Click() { ValidationCommand(MaData, this); }
 
 // ---- Help --------------------------------------------------------------------------------
 

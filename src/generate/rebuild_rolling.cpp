@@ -1,0 +1,72 @@
+// The Dravel layout's rolling month columns of madata.vts: for each MA line the twelve
+// months that end with the last closed month, column 57 the newest, and a balancing entry in
+// row 2385 so that every month column totals zero over the trial-balance lines.
+#include <optional>
+#include <vector>
+
+#include "generate/rebuild.h"
+#include "platform/book.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kData = 1;
+constexpr int kFirst = 5, kLast = 3160;
+constexpr int kOldest = 46, kNewest = 57;
+constexpr int kBalanceRow = 2385, kTotalsRow = 2400;
+
+// How a line's month value comes out of its history.
+enum class LineKind { Stored, Movement, None };
+
+// "M" lines and balance-sheet lines hold their month's value as stored; any other line with
+// a code holds cumulative values, so its month is the difference to the month before.
+LineKind KindOf(const Book& data, int r) {
+    if (data.CellText(kData, r, 4) == "M") return LineKind::Stored;
+    const double code = data.CellNumber(kData, r, 3);
+    if (code >= 2285 && code <= 2396) return LineKind::Stored;
+    if (data.CellText(kData, r, 3).empty()) return LineKind::None;
+    return LineKind::Movement;
+}
+
+// Month m of every line from a history sheet into column col; lines without a code keep
+// what the column holds.
+void PutMonth(Book& data, const Book& hist, int sheet, int m, int col,
+              const std::vector<LineKind>& kinds) {
+    for (int r = kFirst; r <= kLast; ++r) {
+        const LineKind kind = kinds[r - kFirst];
+        if (kind == LineKind::None) continue;
+        double value = hist.CellNumber(sheet, r, m + 4);
+        if (kind == LineKind::Movement && m > 1) value -= hist.CellNumber(sheet, r, m + 3);
+        data.SetCellNumber(kData, r, col, value);
+    }
+}
+
+}  // namespace
+
+void RebuildRollingMonths(Book& data, const Book& hist, int period) {
+    data.SetActiveSheet(kData);
+    // The line definitions do not change here, so each line is classified once.
+    std::vector<LineKind> kinds;
+    kinds.reserve(kLast - kFirst + 1);
+    for (int r = kFirst; r <= kLast; ++r) kinds.push_back(KindOf(data, r));
+
+    // Last year's twelve months, then one step left for each closed month of this year.
+    data.CopyRangeFrom(kData, kFirst, kOldest, kLast, kOldest, hist, 2, kFirst, 5, kLast, 5);
+    for (int k = 2; k <= 12; ++k) PutMonth(data, hist, 2, k, kOldest - 1 + k, kinds);
+    for (int m = 1; m < period; ++m) {
+        data.MoveRange(kFirst, kOldest + 1, kLast, kNewest, 0, -1);
+        PutMonth(data, hist, 1, m, kNewest, kinds);
+    }
+
+    // The totals stay in the saved book as formulas; row 2385 takes each column's difference.
+    data.SetCellFormula(kData, kTotalsRow, kOldest, "SUM(AT5:AT2396)");
+    data.FillRight(kTotalsRow, kOldest, kTotalsRow, kNewest);
+    data.Recalc();
+    for (int c = kOldest; c <= kNewest; ++c)
+        data.SetCellNumber(kData, kBalanceRow, c,
+                           data.CellNumber(kData, kBalanceRow, c) -
+                               data.CellNumber(kData, kTotalsRow, c));
+}
+
+}  // namespace corvanel

@@ -1,0 +1,147 @@
+// The data validation view: what it shows of madata.vts sheet 3, and when Process > Data
+// Validation opens it.
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generate/validation_view.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageSpec kNoneDisagree{"There are no validation entries that do not agree",
+                                "Data Validation", Buttons::OK, Icon::Exclamation, 1};
+
+// A site folder whose madata.vts carries a validation sheet: I2 the entries that disagree,
+// I4 the last row in use, column A the print text, B to E the entries, F the "H" marks.
+class ValidationTest : public RootTest {
+protected:
+    ValidationTest() {
+        std::filesystem::create_directories(root.File("co1/site1"));
+        Session().SiteFolder = root.File("co1/site1/");
+    }
+    std::string DataPath() const { return Session().SiteFolder + "madata.vts"; }
+    void WriteSheet(double disagreeing, double lastRow, const std::vector<int>& hiddenRows) {
+        Book b;
+        b.NewBook();
+        b.SetSheetCount(3);
+        for (int r = 1; r <= 200; ++r) {
+            b.SetCellText(3, r, 1, "print " + std::to_string(r));
+            b.SetCellText(3, r, 2, "check " + std::to_string(r));
+            b.SetCellNumber(3, r, 3, r);
+            b.SetCellNumber(3, r, 5, r);
+        }
+        for (int r : hiddenRows) b.SetCellText(3, r, 6, "H");
+        b.SetCellNumber(3, 2, 9, disagreeing);
+        b.SetCellText(3, 3, 9, "A1:E60");
+        b.SetCellNumber(3, 4, 9, lastRow);
+        b.WriteFile(DataPath(), FileType::Workbook);
+    }
+    // Opens the window over the site and hands it to look while it is shown.
+    void Open(const std::function<void(QDialog&)>& look) {
+        dialogs.ExpectModal("Validation", [&](QDialog& w) {
+            look(w);
+            Click(w, "Close");
+            return w.result();
+        });
+        ShowValidation(nullptr);
+        dialogs.Verify();
+    }
+};
+
+TEST_F(ValidationTest, ShowsRowsUpToTenPastTheLastInUseWithMarkedRowsHidden) {
+    struct Case {
+        double lastRow;
+        int rowsShown;
+        std::vector<int> marked, hidden, shown;
+    };
+    const Case cases[] = {
+        {40, 50, {10, 12}, {10, 12}, {11, 50}},
+        // Only rows 1-150 can be hidden.
+        {160, 170, {150, 151, 170}, {150}, {151, 170}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastRow);
+        WriteSheet(0, c.lastRow, c.marked);
+        Open([&](QDialog& w) {
+            auto* grid = Find<QTableWidget>(w, "MaData");
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->rowCount(), c.rowsShown);
+            EXPECT_EQ(grid->columnCount(), 4);
+            for (int r : c.hidden) EXPECT_TRUE(grid->isRowHidden(r - 1)) << "row " << r;
+            for (int r : c.shown) EXPECT_FALSE(grid->isRowHidden(r - 1)) << "row " << r;
+            // Column A is emptied in the window's copy; the checks stay.
+            EXPECT_EQ(grid->item(5, 0), nullptr);
+            ASSERT_NE(grid->item(5, 1), nullptr);
+            EXPECT_EQ(grid->item(5, 1)->text().toStdString(), "check 6");
+            EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+            // Printing is not available yet.
+            EXPECT_FALSE(Find<QPushButton>(w, "PrintVal")->isEnabled());
+        });
+    }
+    // The window writes nothing back.
+    EXPECT_EQ(CellTextOf(DataPath(), 3, 6, 1), "print 6");
+}
+
+TEST_F(ValidationTest, TheViewOfTheCopyIsLockedAtNinetyPercent) {
+    WriteSheet(0, 20, {});
+    Validation w;
+    ASSERT_TRUE(w.Load());
+    const Book& b = w.GridBook();
+    EXPECT_EQ(b.ActiveSheet(), 3);
+    EXPECT_TRUE(b.LockView());
+    EXPECT_FALSE(b.ShowTabs());
+    EXPECT_EQ(b.ViewScale(), 90);
+    EXPECT_EQ(b.MaxCol(), 4);
+    const std::pair<int, int> widths[] = {{1, 2}, {2, 100}, {3, 11}, {4, 11}, {5, 11}};
+    for (const auto& [col, chars] : widths) EXPECT_EQ(b.ColWidth(col), chars * 256) << col;
+    for (int r : {1, 250, 500}) EXPECT_TRUE(b.CellIsEmpty(3, r, 1)) << r;
+}
+
+TEST_F(ValidationTest, TheMenuItemOpensTheWindowOnlyWhileEntriesDisagree) {
+    Book data;
+    WriteSheet(0, 20, {});
+    dialogs.ExpectMessage(kNoneDisagree, AnswerOK);
+    ValidationCommand(data, nullptr);
+    dialogs.Verify();
+    EXPECT_EQ(Session().Answer, "1");
+
+    WriteSheet(3, 20, {});
+    dialogs.ExpectModal("Validation", [](QDialog& w) {
+        Click(w, "Close");
+        return w.result();
+    });
+    ValidationCommand(data, nullptr);
+    dialogs.Verify();
+    EXPECT_EQ(data.CellNumber(3, 2, 9), 3);
+}
+
+TEST_F(ValidationTest, AnUnreadableDataWorkbookOpensNoWindow) {
+    const MessageSpec unreadable{"The data validation sheet could not be read: ",
+                                 "Data Validation", Buttons::OK, Icon::Exclamation, 1};
+    // Missing, through the menu item and directly.
+    Book data;
+    dialogs.ExpectMessageContaining(unreadable, AnswerOK);
+    ValidationCommand(data, nullptr);
+    dialogs.ExpectMessageContaining(unreadable, AnswerOK);
+    ShowValidation(nullptr);
+    dialogs.Verify();
+    // A workbook without a validation sheet.
+    Book one;
+    one.NewBook();
+    one.WriteFile(DataPath(), FileType::Workbook);
+    dialogs.ExpectMessageContaining(unreadable, AnswerOK);
+    ShowValidation(nullptr);
+    dialogs.Verify();
+}
+
+}  // namespace
+}  // namespace corvanel::test
