@@ -4,6 +4,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "templates/template_sources.h"
 
 namespace corvanel::templates {
 
@@ -17,8 +18,7 @@ void BuildMacons(Book& b) {
     for (int s = 1; s <= 20; ++s) b.SetSheetName(s + 1, "Site " + std::to_string(s));
     b.SetSheetName(22, "Headings");
 
-    Book head;
-    BuildMahead(head);
+    const Book& head = TemplateHeadings();
     cells::CopyValues(b, 1, 1, 27, head, 3, 1, 1, 6100, 3);
     cells::CopyValues(b, 22, 2, 1, head, 1, 2, 1, 5100, 6);
     // Names of the consolidated reports 1..25 and the consolidate flags of departments

@@ -7,6 +7,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "templates/template_sources.h"
 
 namespace corvanel::templates {
 
@@ -48,8 +49,7 @@ void TemplateRow(Book& b, int row, bool accountLines) {
 }
 
 void AccountsData(Book& b) {
-    Book head;
-    BuildMahead(head);
+    const Book& head = TemplateHeadings();
     cells::CopyValues(b, kData, 3, 1, head, 2, 3, 1, 3160, 7);
     cells::CopyValues(b, kData, 1, 27, head, 3, 1, 1, 6100, 1);   // line text
     cells::CopyValues(b, kData, 1, 28, head, 3, 1, 5, 6100, 5);   // "Not Used" marker
@@ -73,8 +73,7 @@ void AccountsData(Book& b) {
     Number(b, kData, "Y2", 2386);
     Number(b, kData, "Y3", 2382);
     Number(b, kData, "Y4", 1);
-    Book dates;
-    BuildMadate(dates);
+    const Book& dates = TemplatePeriods();
     Text(b, kData, "Y5", dates.CellText(1, 5, 3));
     // Captions of the schedule month columns: the months of the financial year.
     for (int m = 1; m <= 12; ++m) b.SetCellText(kData, 3, 33 + m, dates.CellText(1, 3, 13 + m));

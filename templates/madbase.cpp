@@ -6,6 +6,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "templates/template_sources.h"
 
 namespace corvanel::templates {
 
@@ -25,8 +26,7 @@ std::string RecordsCol(const char* col) {
 // F5:F3160 total column 12 of the records by MA code (column 7), P5:P6100 by SH code
 // (column 8). The code is the row number itself, so the totals need no headings.
 void LookupLists(Book& b) {
-    Book head;
-    BuildMahead(head);
+    const Book& head = TemplateHeadings();
     cells::CopyValues(b, kLists, 1, 1, head, 2, 1, 1, 3160, 4);
     cells::CopyValues(b, kLists, 1, 12, head, 3, 1, 1, 6100, 3);
 

@@ -6,6 +6,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "templates/template_sources.h"
 
 namespace corvanel::templates {
 
@@ -40,10 +41,8 @@ void BuildMahist(Book& b) {
                            "Budget", "Months", "Work"};
     for (int s = 1; s <= 7; ++s) b.SetSheetName(s, names[s - 1]);
 
-    Book head;
-    BuildMahead(head);
-    Book dates;
-    BuildMadate(dates);
+    const Book& head = TemplateHeadings();
+    const Book& dates = TemplatePeriods();
     for (int s = 1; s <= 6; ++s) {
         cells::CopyValues(b, s, 1, 5, dates, 1, 3, 14, 3, 25);  // madate N3:Y3
         if (s > kBudget) continue;
