@@ -125,7 +125,7 @@ void BuildMadbase(Book& b) {
     b.SetSheetName(kLists, "LookupLists");
     b.SetSheetName(kRecords, "NominalRecords");
     b.SetSheetName(kSwitches, "SwitchCodes");
-    b.SetSheetName(kVehicles, "VehicleSchedules");
+    b.SetSheetName(kVehicles, "VehicleScheduleRecords");
     LookupLists(b);
     NominalRecords(b);
     SwitchCodes(b);

@@ -107,6 +107,8 @@ private:
     void mnuMapAmend_Click();
     void mnuMapNewDept_Click();
     void mnuMapVersion_Click();
+    void mnuSchedMap_Click();
+    void mnuVehSchedDatabase_Click();
     void mnuRebuild_Click();
     void mnuValidation_Click();
     void mnuCompRecords_Click();

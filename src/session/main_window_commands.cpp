@@ -11,6 +11,8 @@
 #include "mapping/mapping_commands.h"
 #include "mapping/mapping_registration.h"
 #include "mapping/nom_data.h"
+#include "mapping/vehicle_sched.h"
+#include "mapping/vehicle_sched_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/main_window.h"
@@ -57,6 +59,8 @@ void Corvanel::ConnectCommands() {
         {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
         {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
         {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
+        {"mnuSchedMap", &Corvanel::mnuSchedMap_Click},
+        {"mnuVehSchedDatabase", &Corvanel::mnuVehSchedDatabase_Click},
         {"mnuCompRecords", &Corvanel::mnuCompRecords_Click},
         {"mnuRegMap", &Corvanel::mnuRegMap_Click},
         {"mnuPurgeDatabase", &Corvanel::mnuPurgeDatabase_Click},
@@ -147,6 +151,8 @@ void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase
 void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
 void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
+void Corvanel::mnuSchedMap_Click() { SchedData::Open(this); }
+void Corvanel::mnuVehSchedDatabase_Click() { CreateVehScheduleDatabase(MaParam, MaDbase, Temp); }
 void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
 void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
 void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }

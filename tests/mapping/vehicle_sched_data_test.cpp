@@ -1,0 +1,406 @@
+// The vehicle schedule window: load, display, navigation, search, sort, SH codes typed and
+// picked, the record that lost its code, save and cancel.
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mapping/vehicle_sched_data.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "site_fixture.h"
+#include "vehicle_sched_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+const std::vector<VehRecord> kThree = {
+    {"110001000", "NEW CAR SALES", "1895", "DEMONSTRATORS"},
+    {"0110001100", "USED CAR SALES", "", ""},
+    {"110001200", "TRADE SALES", "1896", "TRADE"},
+};
+
+const char* const kButtons[] = {"NextRec", "Previous", "Search", "Sort",   "Edit",
+                                "Save",    "Cancel",   "UpDate", "SelectSH"};
+
+std::set<std::string> UsableButtons(QWidget& w) {
+    std::set<std::string> out;
+    for (const char* name : kButtons)
+        if (Usable(w, name)) out.insert(name);
+    return out;
+}
+
+const std::set<std::string> kBrowsing = {"NextRec", "Search", "Sort", "Edit", "Save", "Cancel"};
+
+class SchedDataTest : public SiteTest {
+protected:
+    void PutSchedule(const std::vector<VehRecord>& records) {
+        WithBook(Madbase(), [&](Book& b) { PutVehicleRecords(b, records); });
+    }
+    std::unique_ptr<SchedData> OpenWindow() {
+        auto w = std::make_unique<SchedData>();
+        EXPECT_TRUE(w->Load());
+        w->show();
+        return w;
+    }
+    Book Stored() const {
+        Book b;
+        b.ReadFile(Madbase());
+        return b;
+    }
+    // One vehicle schedule line in the site's headings: SH code 1895 of section row 1894.
+    void OneVehicleLine() {
+        WithBook(folder + "co1/site1/mahead.vts", [](Book& b) {
+            b.SetActiveSheet(3);
+            b.ClearRange(1894, 1, 2519, 6, ClearKind::Contents);
+            b.SetCellText(3, 1894, 1, "NEW CAR STOCK");
+            b.SetCellText(3, 1895, 1, "DEMONSTRATORS");
+            b.SetCellNumber(3, 1895, 3, 1895);
+            b.SetCellNumber(3, 1895, 6, 1894);
+        });
+    }
+};
+
+TEST_F(SchedDataTest, LoadShowsTheFirstRecord) {
+    PutSchedule(kThree);
+    auto w = OpenWindow();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Vehicle Schedule Mapping");
+    EXPECT_EQ(Entries(*w, "Record"),
+              (std::vector<std::string>{"110001000-NEW CAR SALES", "0110001100-USED CAR SALES",
+                                        "110001200-TRADE SALES"}));
+    EXPECT_EQ(TextOf(*w, "Record"), "110001000 - NEW CAR SALES");
+    EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 3");
+    EXPECT_EQ(TextOf(*w, "Label7"), "");
+    const char* shown[] = {"110001000", "NEW CAR SALES", "1895", "DEMONSTRATORS"};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(w->Text1[i]->text().toStdString(), shown[i - 1]) << i;
+        EXPECT_FALSE(w->Text1[i]->isEnabled()) << i;
+    }
+    EXPECT_EQ(UsableButtons(*w), kBrowsing);
+}
+
+TEST_F(SchedDataTest, ButtonsFollowTheNumberOfRecords) {
+    struct Case {
+        size_t records;
+        std::set<std::string> usable;
+        const char* position;
+    };
+    const Case cases[] = {
+        {0, {"Save", "Cancel"}, "Record 0 of 0"},
+        {1, {"Edit", "Save", "Cancel"}, "Record 1 of 1"},
+        {3, kBrowsing, "Record 1 of 3"},
+    };
+    for (const Case& c : cases) {
+        PutSchedule(std::vector<VehRecord>(kThree.begin(), kThree.begin() + c.records));
+        auto w = OpenWindow();
+        EXPECT_EQ(UsableButtons(*w), c.usable) << c.records << " records";
+        EXPECT_EQ(TextOf(*w, "Label6"), c.position);
+    }
+}
+
+TEST_F(SchedDataTest, NextPreviousListAndSearchMoveTheCursor) {
+    PutSchedule(kThree);
+    auto w = OpenWindow();
+    Click(*w, "NextRec");
+    EXPECT_EQ(TextOf(*w, "Text1(1)"), "0110001100");
+    EXPECT_EQ(TextOf(*w, "Record"), "0110001100 - USED CAR SALES");
+    EXPECT_EQ(TextOf(*w, "Label6"), "Record 2 of 3");
+    Click(*w, "NextRec");
+    EXPECT_FALSE(Usable(*w, "NextRec"));
+    Click(*w, "Previous");
+    Click(*w, "Previous");
+    EXPECT_FALSE(Usable(*w, "Previous"));
+    Choose(*w, "Record", 2);
+    EXPECT_EQ(TextOf(*w, "Text1(2)"), "TRADE SALES");
+    EXPECT_EQ(TextOf(*w, "Label6"), "Record 3 of 3");
+
+    // The code's text is compared exactly: the leading zero counts.
+    dialogs.ExpectInput({"Enter nominal code", "Record Search", ""}, "110001100");
+    dialogs.ExpectMessage(Caution("Nominal code 110001100 not found", "Record Search Error"), AnswerOK);
+    Click(*w, "Search");
+    EXPECT_EQ(TextOf(*w, "Text1(1)"), "110001200");
+    dialogs.ExpectInput({"Enter nominal code", "Record Search", ""}, "0110001100");
+    Click(*w, "Search");
+    dialogs.Verify();
+    EXPECT_EQ(TextOf(*w, "Text1(1)"), "0110001100");
+    EXPECT_EQ(TextOf(*w, "Record"), "0110001100 - USED CAR SALES");
+    EXPECT_EQ(FocusName(*w), "Record");
+}
+
+TEST_F(SchedDataTest, SortBySHCodeOrNominalCodeMovesWholeRecords) {
+    PutSchedule({{"110001200", "TRADE SALES", "1896", "TRADE"},
+                 {"110001000", "NEW CAR SALES", "", ""},
+                 {"0110001100", "USED CAR SALES", "1895", "USED"}});
+    WithBook(Madbase(), [](Book& b) {
+        for (int r = 5; r <= 7; ++r) b.SetCellNumber(kVehSheet, r, 16, r);  // column P
+    });
+    const InputSpec question{"Sort by nominal code or MA code (N/S)", "Sort Selection", ""};
+    auto w = OpenWindow();
+    Click(*w, "NextRec");
+    dialogs.ExpectInput(question, "N ");
+    dialogs.ExpectMessage(Caution("Invalid Entry", "Sort Selection Error"), AnswerOK);
+    dialogs.ExpectInput(question, "s");
+    Click(*w, "Sort");
+    dialogs.Verify();
+    EXPECT_EQ(Entries(*w, "Record"),
+              (std::vector<std::string>{"1895 - 0110001100 - USED CAR SALES",
+                                        "1896 - 110001200 - TRADE SALES",
+                                        " - 110001000 - NEW CAR SALES"}));
+    EXPECT_EQ(TextOf(*w, "Record"), "1895 - 0110001100 - USED CAR SALES");
+    EXPECT_EQ(TextOf(*w, "Label7"), "Records sorted by SH code");
+    EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 3");
+    EXPECT_EQ(TextOf(*w, "Text1(4)"), "USED");
+    Click(*w, "NextRec");
+    EXPECT_EQ(TextOf(*w, "Record"), "110001200 - TRADE SALES");
+
+    dialogs.ExpectInput(question, "N");
+    Click(*w, "Sort");
+    EXPECT_EQ(Entries(*w, "Record"),
+              (std::vector<std::string>{"0110001100 - USED CAR SALES", "110001000 - NEW CAR SALES",
+                                        "110001200 - TRADE SALES"}));
+    EXPECT_EQ(TextOf(*w, "Label7"), "Records sorted by nominal code");
+
+    dialogs.ExpectInput(question, std::nullopt);
+    Click(*w, "Sort");
+    EXPECT_EQ(TextOf(*w, "Label7"), "Records sorted by nominal code");
+
+    Click(*w, "Save");
+    const Book b = Stored();
+    const std::vector<VehRecord> order = {{"0110001100", "USED CAR SALES", "1895", "USED"},
+                                          {"110001000", "NEW CAR SALES", "", ""},
+                                          {"110001200", "TRADE SALES", "1896", "TRADE"}};
+    const double p[] = {7, 6, 5};
+    EXPECT_EQ(VehicleRows(Madbase(), 7), order);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.CellNumber(kVehSheet, 5 + i, 16), p[i]) << i;
+}
+
+TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
+    OneVehicleLine();
+    PutSchedule(kThree);
+    const std::string before = FileBytes(Madbase());
+    auto w = OpenWindow();
+    Click(*w, "NextRec");
+    Click(*w, "Edit");
+    EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"UpDate", "SelectSH"}));
+    EXPECT_FALSE(w->Text1[1]->isEnabled());
+    EXPECT_FALSE(w->Text1[2]->isEnabled());
+    EXPECT_TRUE(w->Text1[3]->isEnabled());
+    EXPECT_TRUE(w->Text1[4]->isEnabled());
+
+    // Cancelled: the boxes stay as they were.
+    dialogs.ExpectModal("SelCode", [](QDialog& picker) {
+        EXPECT_EQ(Session().FormMode, "SHCode");
+        EXPECT_EQ(Session().SubMode, "VehSched");
+        Click(picker, "Command1");
+        return picker.result();
+    });
+    Click(*w, "SelectSH");
+    EXPECT_EQ(TextOf(*w, "Text1(3)"), "");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(Session().SubMode, "");
+
+    dialogs.ExpectModal("SelCode", [](QDialog& picker) {
+        auto* list = Find<QListWidget>(picker, "List1");
+        EXPECT_EQ(list->count(), 1);
+        list->setCurrentRow(0);
+        Click(picker, "AddCode");
+        return picker.result();
+    });
+    Click(*w, "SelectSH");
+    dialogs.Verify();
+    EXPECT_EQ(TextOf(*w, "Text1(3)"), "1895");
+    EXPECT_EQ(TextOf(*w, "Text1(4)"), "NEW CAR STOCK - DEMONSTRATORS ");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_EQ(Session().SubMode, "");
+
+    Click(*w, "UpDate");
+    EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"NextRec", "Previous", "Search", "Sort",
+                                                        "Edit", "Save", "Cancel"}));
+    EXPECT_FALSE(w->Text1[3]->isEnabled());
+    EXPECT_EQ(TextOf(*w, "Record"), "0110001100 - USED CAR SALES");
+    EXPECT_EQ(TextOf(*w, "Label6"), "Record 2 of 3");
+    EXPECT_EQ(FileBytes(Madbase()), before);
+
+    Click(*w, "Save");
+    EXPECT_FALSE(w->isVisible());
+    const Book b = Stored();
+    EXPECT_EQ(b.CellValue(kVehSheet, 6, 7), Value::Number(1895));
+    EXPECT_EQ(b.CellText(kVehSheet, 6, 8), "NEW CAR STOCK - DEMONSTRATORS ");
+    EXPECT_EQ(b.CellText(kVehSheet, 6, 5), "0110001100");
+    EXPECT_TRUE(b.CellValue(kVehSheet, 6, 5).IsText());
+    for (int col = 5; col <= 9; ++col) {
+        EXPECT_EQ(b.Format(kVehSheet, 7, col).hAlign, HAlign::Left) << col;
+        EXPECT_EQ(b.Format(kVehSheet, 8, col).hAlign, HAlign::General) << col;
+    }
+    EXPECT_EQ(b.ActiveSheet(), 1);
+}
+
+TEST_F(SchedDataTest, TypedSHCodeMustBeCarriedBySomeRecord) {
+    PutSchedule(kThree);
+    struct Case {
+        const char* typed;
+        bool accepted;
+        const char* description;  // the SH description box afterwards
+    };
+    const Case cases[] = {
+        {"1896", true, "TRADE"},          // another record's code, with its description
+        {"1895", true, "DEMONSTRATORS"},
+        {"", true, ""},                   // no SH code
+        {"1897", false, "OWN TEXT"},      // used by no record
+        {" 1895", false, "OWN TEXT"},     // compared exactly
+    };
+    for (const Case& c : cases) {
+        auto w = OpenWindow();
+        Click(*w, "NextRec");
+        Click(*w, "Edit");
+        SetText(*w, "Text1(4)", "OWN TEXT");
+        SetText(*w, "Text1(3)", c.typed);
+        if (!c.accepted)
+            dialogs.ExpectMessage(Caution("SH Code is invalid", "Invalid Entry"), AnswerOK);
+        Leave(*w, "Text1(3)");
+        dialogs.Verify();
+        EXPECT_EQ(TextOf(*w, "Text1(3)"), c.accepted ? c.typed : "") << c.typed;
+        EXPECT_EQ(TextOf(*w, "Text1(4)"), c.description) << c.typed;
+        if (!c.accepted) EXPECT_EQ(FocusName(*w), "Text1(3)") << c.typed;
+    }
+}
+
+TEST_F(SchedDataTest, UpDateStoresCodesAsTypedAndNeverAsFormulas) {
+    PutSchedule(kThree);
+    auto w = OpenWindow();
+    Click(*w, "Edit");
+    SetText(*w, "Text1(3)", " 1897 ");
+    SetText(*w, "Text1(4)", "=1+1");
+    Click(*w, "UpDate");
+    EXPECT_EQ(TextOf(*w, "Text1(3)"), "1897");
+    EXPECT_EQ(Entries(*w, "Record").front(), "110001000-NEW CAR SALES");
+    EXPECT_EQ(TextOf(*w, "Record"), "110001000 - NEW CAR SALES");
+    Click(*w, "NextRec");
+    Click(*w, "Edit");
+    SetText(*w, "Text1(4)", "");
+    Click(*w, "UpDate");
+    Click(*w, "NextRec");
+    Click(*w, "Edit");
+    SetText(*w, "Text1(3)", "");
+    SetText(*w, "Text1(4)", "");
+    Click(*w, "UpDate");
+    Click(*w, "Save");
+
+    const Book b = Stored();
+    struct Expected {
+        int row;
+        Value code, sh, shText;
+    };
+    const Expected expected[] = {
+        // A code of digits becomes a number; one with a leading zero stays text.
+        {5, Value::Number(110001000), Value::Number(1897), Value::Text("=1+1")},
+        {6, Value::Text("0110001100"), Value(), Value()},
+        {7, Value::Number(110001200), Value(), Value()},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(b.CellValue(kVehSheet, e.row, 5), e.code) << e.row;
+        EXPECT_EQ(b.CellValue(kVehSheet, e.row, 7), e.sh) << e.row;
+        EXPECT_EQ(b.CellValue(kVehSheet, e.row, 8), e.shText) << e.row;
+        EXPECT_FALSE(b.CellIsFormula(kVehSheet, e.row, 8)) << e.row;
+    }
+}
+
+TEST_F(SchedDataTest, ChoosingARecordWhileEditingDropsTheEdit) {
+    PutSchedule(kThree);
+    auto w = OpenWindow();
+    Click(*w, "Edit");
+    SetText(*w, "Text1(3)", "1896");
+    Choose(*w, "Record", 2);
+    EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"Previous", "Search", "Sort", "Edit", "Save",
+                                                        "Cancel"}));
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(w->Text1[i]->isEnabled()) << i;
+    Choose(*w, "Record", 0);
+    EXPECT_EQ(TextOf(*w, "Text1(3)"), "1895");
+    Click(*w, "Save");
+    EXPECT_EQ(CellTextOf(Madbase(), kVehSheet, 5, 7), "1895");
+}
+
+// The nominal code box opens only for a record that has lost its code.
+TEST_F(SchedDataTest, ARecordWithoutCodeNeedsOneThatNoOtherRecordHas) {
+    struct Case {
+        const char* typed;
+        bool leave;       // the box is left before UpDate
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"110001200 ", true, true},
+        {"110001200", false, true},
+        {"110001100", true, false},
+    };
+    for (const Case& c : cases) {
+        PutSchedule({{"110001000", "A", "1895", "X"}, {"", "NO CODE", "1896", "Y"},
+                     {"110001200", "C", "", ""}});
+        WithBook(Madbase(), [](Book& b) {
+            b.SetCellNumber(kVehSheet, 6, 9, 1);
+            b.SetCellNumber(kVehSheet, 1, 19, 3);
+        });
+        auto w = OpenWindow();
+        Click(*w, "NextRec");
+        Click(*w, "Edit");
+        dialogs.ExpectMessage(Caution("Nominal Code must be entered - if necessary enter a "
+                                      "fictitious code then delete it",
+                                      "Invalid Entry"),
+                              AnswerOK);
+        Click(*w, "UpDate");
+        dialogs.Verify();
+        EXPECT_TRUE(w->Text1[1]->isEnabled()) << c.typed;
+        EXPECT_EQ(FocusName(*w), "Text1(1)") << c.typed;
+
+        SetText(*w, "Text1(1)", c.typed);
+        if (c.duplicate)
+            dialogs.ExpectMessage(Caution("Nominal code 110001200 already exists", "Duplicate Record"),
+                                  AnswerOK);
+        if (c.leave) Leave(*w, "Text1(1)");
+        if (!c.duplicate) EXPECT_FALSE(w->Text1[1]->isEnabled()) << c.typed;
+        if (!(c.leave && c.duplicate)) Click(*w, "UpDate");
+        dialogs.Verify();
+        if (c.duplicate) {
+            EXPECT_EQ(Session().CurrentRow, 7) << c.typed;
+            EXPECT_EQ(TextOf(*w, "Record"), "110001200 - C") << c.typed;
+            for (int col = 5; col <= 9; ++col)
+                EXPECT_TRUE(w->MaDbase.CellIsEmpty(kVehSheet, 6, col)) << c.typed << " " << col;
+        } else {
+            EXPECT_EQ(w->MaDbase.CellValue(kVehSheet, 6, 5), Value::Number(110001100));
+            EXPECT_EQ(w->MaDbase.CellText(kVehSheet, 6, 7), "1896");
+            EXPECT_EQ(Entries(*w, "Record")[1], "110001100-NO CODE");
+        }
+    }
+}
+
+TEST_F(SchedDataTest, CancelAfterEditsAndSortsWritesNothing) {
+    PutSchedule(kThree);
+    const std::string before = FileBytes(Madbase());
+    auto w = OpenWindow();
+    Click(*w, "Edit");
+    SetText(*w, "Text1(3)", "1896");
+    Click(*w, "UpDate");
+    dialogs.ExpectInput({"Sort by nominal code or MA code (N/S)", "Sort Selection", ""}, "S");
+    Click(*w, "Sort");
+    Click(*w, "Cancel");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(FileBytes(Madbase()), before);
+}
+
+TEST_F(SchedDataTest, AnUnreadableBookOpensNothing) {
+    std::filesystem::remove(Madbase());
+    dialogs.ExpectMessageContaining({"madbase.vts", "File Error", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    SchedData::Open();  // no modal window is expected
+    dialogs.Verify();
+}
+
+}  // namespace
+}  // namespace corvanel::test
