@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "templates/install.h"
+#include "templates/sample_company.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ const char kUsage[] =
     "  --support-phone TEXT        support telephone number shown by the program\n"
     "  --overwrite                 replace the register of an existing installation\n"
     "                              (its companies, users and passwords are lost)\n"
+    "  --demo-company              also create the company \"Demo Motors\" (two sites,\n"
+    "                              system SA) with a sample Sage trial balance that\n"
+    "                              all its nominal records map, ready to generate\n"
     "  -h, --help                  this text\n"
     "\n"
     "Passwords are never taken from the command line. Each password whose --...-env\n"
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
     std::string root;
     std::optional<std::string> systemEnv, masterEnv, builtInEnv;
     std::vector<std::optional<std::string>> userEnv;
+    bool demoCompany = false;
 
     try {
         for (int i = 1; i < argc; ++i) {
@@ -132,6 +137,8 @@ int main(int argc, char** argv) {
                 options.supportPhone = value();
             } else if (arg == "--overwrite") {
                 options.overwrite = true;
+            } else if (arg == "--demo-company") {
+                demoCompany = true;
             } else if (!arg.empty() && arg[0] == '-') {
                 throw Failure{"unknown option " + arg};
             } else if (root.empty()) {
@@ -169,6 +176,16 @@ int main(int argc, char** argv) {
         }
 
         corvanel::CreateInstallation(root, options);
+        if (demoCompany) {
+            corvanel::templates::SampleCompany demo;
+            demo.name = "Demo Motors";
+            demo.sites = {"Main Dealership", "Used Car Centre"};
+            demo.codesPerSite = 12;
+            demo.trialBalanceFile = "sage-trial-balance.csv";
+            std::string folder = root;
+            if (folder.back() != '/') folder += '/';
+            corvanel::templates::WriteSampleCompany(folder, demo);
+        }
     } catch (const Failure& f) {
         std::fprintf(stderr, "corvanel-install: %s\n(corvanel-install --help for the usage)\n",
                      f.text.c_str());
@@ -183,5 +200,6 @@ int main(int argc, char** argv) {
                 root.c_str(), options.users.size(),
                 options.systemPassword.empty() ? "empty (accepts nothing)" : "set",
                 options.masterPassword.empty() ? "none" : "set");
+    if (demoCompany) std::printf("Created the company Demo Motors (co1) ready to generate.\n");
     return 0;
 }
