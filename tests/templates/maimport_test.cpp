@@ -24,17 +24,26 @@ std::string Fixture(const std::string& name) {
     return std::string(CORVANEL_FIXTURES_DIR) + "/tb/" + name;
 }
 
-// The installed template as the run loads it: written to disk and read back.
+// The installed template as the run loads it: written to disk and read back. The file
+// goes when the program ends.
 const std::string& TemplatePath() {
-    static const std::string path = [] {
-        auto p = std::filesystem::temp_directory_path() /
-                 ("maimport-test-" + std::to_string(::getpid()) + ".vts");
-        Book book;
-        templates::BuildMaimport(book);
-        book.WriteFile(p.string(), FileType::Workbook);
-        return p.string();
-    }();
-    return path;
+    struct File {
+        std::string path;
+        File() {
+            path = (std::filesystem::temp_directory_path() /
+                    ("maimport-test-" + std::to_string(::getpid()) + ".vts"))
+                       .string();
+            Book book;
+            templates::BuildMaimport(book);
+            book.WriteFile(path, FileType::Workbook);
+        }
+        ~File() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const File file;
+    return file.path;
 }
 
 // The clean-up before parsing: heading rows go for B, M, A, N (one) and G (three); for P
