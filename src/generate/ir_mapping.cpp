@@ -10,6 +10,7 @@
 
 #include "generate/generate_phases.h"
 #include "generate/write_month.h"
+#include "mapping/vehicle_sched.h"
 #include "platform/book.h"
 #include "platform/paths.h"
 #include "platform/value.h"
@@ -21,7 +22,6 @@ namespace corvanel {
 namespace {
 
 constexpr int kRecords = 2;
-constexpr int kVehicles = 4;
 constexpr double kInterSiteLine = 999999;
 
 class MappingMatrix {
@@ -62,23 +62,6 @@ public:
 private:
     int last_ = -1;
 };
-
-// SH codes of the records from the site's vehicle schedule records: the first record
-// holding the nominal code decides; an SH code of 0 leaves the column empty.
-void VehicleScheduleCodes(Book& db, int lastRecordRow) {
-    std::unordered_map<double, double> shByCode;
-    const int last = static_cast<int>(db.CellNumber(kVehicles, 1, 20));
-    for (int j = 5; j <= last && j <= 16384; ++j)
-        shByCode.emplace(db.CellNumber(kVehicles, j, 5), db.CellNumber(kVehicles, j, 7));
-    for (int r = 5; r <= lastRecordRow; ++r) {
-        const auto it = shByCode.find(db.CellNumber(kRecords, r, 5));
-        if (it == shByCode.end()) continue;
-        if (it->second != 0)
-            db.SetCellNumber(kRecords, r, 8, it->second);
-        else
-            db.ClearCell(kRecords, r, 8);
-    }
-}
 
 }  // namespace
 
@@ -150,7 +133,7 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
         db.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
         if (s.LastRow >= 6) db.CopyRange(6, 12, s.LastRow, 13, 5, 12, 5, 13);
         db.SetCellNumber(kRecords, 1, 19, db.CellNumber(kRecords, 1, 20));
-        VehicleScheduleCodes(db, s.LastRow);
+        ApplyVehicleScheduleCodes(db, s.LastRow);
         db.Recalc();
     }
     s.UnmappedRow = listRow;
