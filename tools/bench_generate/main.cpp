@@ -1,0 +1,154 @@
+// bench_generate [--sites N] [--codes-per-site N] [--keep]
+// Times one whole Generate Accounts run: a company of N active sites (20) made from the real
+// templates, system "SA", each site mapping its share (250 each) of a Sage trial balance.
+// bench_generate --company ROOT COMPANY_FOLDER runs it instead on an existing company (the
+// demo's: ROOT/co1/), which it changes as the program would.
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/generate_phases.h"
+#include "generate/generate_run.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/session_state.h"
+#include "templates/install.h"
+#include "templates/sample_company.h"
+
+namespace {
+
+using namespace corvanel;
+
+// Answers every message with its first button (OK, Yes) and shuts every window; keeps what
+// was shown so that the bench can tell a successful run from any other ending.
+class AnswerFirst : public Dialogs {
+public:
+    std::vector<std::string> shown;
+    int Message(const MessageSpec& spec) override {
+        shown.push_back(spec.title + ": " + spec.text);
+        switch (spec.buttons) {
+            case Buttons::YesNo:
+            case Buttons::YesNoCancel: return AnswerYes;
+            case Buttons::AbortRetryIgnore: return AnswerAbort;
+            case Buttons::RetryCancel: return AnswerCancel;
+            default: return AnswerOK;
+        }
+    }
+    std::optional<std::string> Input(const std::string& prompt, const std::string&,
+                                     const std::string&) override {
+        shown.push_back("input: " + prompt);
+        return std::nullopt;
+    }
+    int ShowModal(QDialog&) override {
+        shown.push_back("a window");
+        return 0;
+    }
+};
+
+int Usage() {
+    std::fputs("Usage: bench_generate [--sites N] [--codes-per-site N] [--keep]\n"
+               "       bench_generate --company ROOT COMPANY_FOLDER\n",
+               stderr);
+    return 2;
+}
+
+std::string Slashed(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    int sites = 20, perSite = 250;
+    bool keep = false;
+    std::string root, company;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sites" && i + 1 < argc) sites = std::atoi(argv[++i]);
+        else if (arg == "--codes-per-site" && i + 1 < argc) perSite = std::atoi(argv[++i]);
+        else if (arg == "--keep") keep = true;
+        else if (arg == "--company" && i + 2 < argc) {
+            root = Slashed(argv[++i]);
+            company = Slashed(argv[++i]);
+        } else return Usage();
+    }
+    if (sites < 1 || perSite < 1) return Usage();
+
+    bool made = false;
+    try {
+        if (root.empty()) {
+            char pattern[] = "/tmp/bench_generate.XXXXXX";
+            if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+            root = std::string(pattern) + "/";
+            made = true;
+            InstallOptions options;
+            options.overwrite = true;
+            CreateInstallation(root, options);
+            templates::SampleCompany sample;
+            sample.name = "Bench Motors";
+            sample.sites.clear();
+            for (int s = 1; s <= sites; ++s) sample.sites.push_back("Site " + std::to_string(s));
+            sample.codesPerSite = perSite;
+            templates::WriteSampleCompany(root, sample);
+            company = root + "co1/";
+            std::printf("Company of %d sites, %d trial-balance lines, in %s\n", sites,
+                        sites * perSite, root.c_str());
+        }
+        // Stored paths (the trial balance's) are relative to the root, as in the program.
+        if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
+
+        Book param;
+        param.ReadFile(company + "maparam.vts");
+        SessionState& s = Session();
+        s.RootFolder = root;
+        s.CompanyFolder = company;
+        s.CompanyName = param.CellText(1, 8, 2);
+        s.LayoutGroup = param.CellText(1, 4, 2);
+        s.SystemCode = param.CellEntry(1, 14, 2);
+        s.BalancingCode = param.CellEntry(1, 16, 2);
+        s.SiteNumber = 1;
+        s.SiteName = param.CellEntry(1, 96, 2);
+        s.SiteFolder = company + "site1/";
+
+        Book maParam, maDate, temp, maImport, maDbase, maMap, maData, maReport, maHist;
+        maDbase.OnFindHit = [](int row, int col) {
+            Session().FoundRow = row;
+            Session().FoundCol = col;
+        };
+        GenerateContext run{maParam, maDate, temp, maImport, maDbase, maMap,
+                            maData,  maReport, maHist, {}};
+        AnswerFirst dialogs;
+        SetDialogs(&dialogs);
+        const auto start = std::chrono::steady_clock::now();
+        GenerateAccounts(run);
+        const auto end = std::chrono::steady_clock::now();
+        SetDialogs(nullptr);
+
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        bool success = false;
+        for (const std::string& m : dialogs.shown) {
+            std::printf("  shown: %s\n", m.c_str());
+            if (m.find("Accounts Successfully Generated") != std::string::npos) success = true;
+        }
+        std::printf("Generate Accounts: %.3f s wall time, %zu site(s) written, %s\n", seconds,
+                    run.SitesWritten.size(), success ? "success" : "NOT successful");
+        if (made && !keep) std::filesystem::remove_all(root);
+        return success ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_generate: %s\n", e.what());
+        if (made && !keep) std::filesystem::remove_all(root);
+        return 1;
+    }
+}
