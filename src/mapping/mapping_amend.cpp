@@ -18,8 +18,8 @@ namespace {
 
 const char* const kUnsuccessful = "Import was unsuccessful! Please check path of import file";
 
-void Say(const MessageSpec& spec) {
-    Session().Answer = std::to_string(TheDialogs().Message(spec));
+void Say(const MessageInfo& info) {
+    Session().Answer = std::to_string(TheDialogs().Message(info));
 }
 
 void Progress(double percent) { SetBusyProgress(static_cast<int>(percent)); }

@@ -26,8 +26,8 @@ struct SourceError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void Say(const MessageSpec& spec) {
-    Session().Answer = std::to_string(TheDialogs().Message(spec));
+void Say(const MessageInfo& info) {
+    Session().Answer = std::to_string(TheDialogs().Message(info));
 }
 
 void Progress(double percent) { SetBusyProgress(static_cast<int>(percent)); }

@@ -205,33 +205,9 @@ void NomData::Delete_Click() {
 // ---- Sort ----------------------------------------------------------------------------------
 
 void NomData::Sort_Click() {
-    SessionState& s = Session();
-    MaDbase.SetActiveSheet(kSheet);
-    for (;;) {
-        const std::string answer =
-            TheDialogs().Input("Sort by nominal code or MA code (N/M)", "Sort Selection", "")
-                .value_or("");
-        s.Answer = answer;
-        if (answer.empty()) break;
-        const bool byCode = answer == "N" || answer == "n";
-        const bool byMa = answer == "M" || answer == "m";
-        if (!byCode && !byMa) {
-            Tell("Invalid Entry", "Sort Selection Error");
-            continue;
-        }
-        if (s.LastRow > kFirstRecordRow)
-            MaDbase.SortRange(kFirstRecordRow, kCodeCol, s.LastRow, kLastMovedCol, true,
-                              {{byCode ? 1 : kMaCol - kCodeCol + 1}});
-        const auto entry = [this, byCode](int row) {
-            const std::string plain = Joined(row, " - ");
-            return byCode ? plain : Text(row, kMaCol) + " - " + plain;
-        };
-        FillRecordList(entry);
-        SetRecordText(entry(kFirstRecordRow));
-        Label7->setText(byCode ? "Records sorted by nominal code" : "Records sorted by MA code");
-        s.CurrentRow = kFirstRecordRow;
-        break;
-    }
+    const std::string sorted =
+        SortRecords("Sort by nominal code or MA code (N/M)", 'M', kMaCol, kLastMovedCol, "Records sorted by MA code");
+    if (!sorted.empty()) Label7->setText(QString::fromStdString(sorted));
     DisplayRecord();
 }
 

@@ -13,6 +13,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/dialogs.h"
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -293,6 +294,39 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// ---- Sort ----------------------------------------------------------------------------------
+
+std::string RecordWindow::SortRecords(const std::string& prompt, char otherLetter, int otherCol,
+                                      int lastMovedCol, const std::string& otherCaption) {
+    SessionState& s = Session();
+    MaDbase.SetActiveSheet(block_.sheet);
+    const char lowerOther = static_cast<char>(otherLetter - 'A' + 'a');
+    for (;;) {
+        const std::string answer =
+            TheDialogs().Input(prompt, "Sort Selection", "").value_or("");
+        s.Answer = answer;
+        if (answer.empty()) return "";
+        const bool byCode = answer == "N" || answer == "n";
+        const bool byOther = answer == std::string(1, otherLetter) ||
+                             answer == std::string(1, lowerOther);
+        if (!byCode && !byOther) {
+            Tell("Invalid Entry", "Sort Selection Error");
+            continue;
+        }
+        if (s.LastRow > kFirstRecordRow)
+            MaDbase.SortRange(kFirstRecordRow, block_.codeCol, s.LastRow, lastMovedCol, true,
+                              {{byCode ? 1 : otherCol - block_.codeCol + 1}});
+        const auto entry = [this, byCode, otherCol](int row) {
+            const std::string plain = Joined(row, " - ");
+            return byCode ? plain : Text(row, otherCol) + " - " + plain;
+        };
+        FillRecordList(entry);
+        SetRecordText(entry(kFirstRecordRow));
+        s.CurrentRow = kFirstRecordRow;
+        return byCode ? "Records sorted by nominal code" : otherCaption;
+    }
 }
 
 }  // namespace corvanel

@@ -101,6 +101,13 @@ protected:
     // Whether one more record fits on the sheet; says so when it does not.
     bool RoomForRecord();
 
+    // Sort of the nominal-code windows: asks for "N" (nominal code) or otherLetter until it
+    // gets one or an empty answer, then sorts rows 5 to LastRow, columns codeCol to
+    // lastMovedCol, on the chosen key and refills the Record list. The text for the window's
+    // sort label; empty when the user gave no answer.
+    std::string SortRecords(const std::string& prompt, char otherLetter, int otherCol,
+                            int lastMovedCol, const std::string& otherCaption);
+
     // A message box whose answer goes to Answer.
     int Tell(const std::string& text, const std::string& title, Buttons buttons = Buttons::OK,
              Icon icon = Icon::Exclamation, int defaultButton = 1);

@@ -41,8 +41,8 @@ W* Named(W* w, const char* name) {
     return w;
 }
 
-void Say(const MessageSpec& spec) {
-    Session().Answer = std::to_string(TheDialogs().Message(spec));
+void Say(const MessageInfo& info) {
+    Session().Answer = std::to_string(TheDialogs().Message(info));
 }
 
 // The offered export folder: the stored folder text as a folder of this machine.

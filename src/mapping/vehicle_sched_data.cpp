@@ -259,33 +259,9 @@ void SchedData::UpDate_Click() {
 // ---- Sort ----------------------------------------------------------------------------------
 
 void SchedData::Sort_Click() {
-    SessionState& s = Session();
-    MaDbase.SetActiveSheet(kSheet);
-    for (;;) {
-        const std::string answer =
-            TheDialogs().Input("Sort by nominal code or MA code (N/S)", "Sort Selection", "")
-                .value_or("");
-        s.Answer = answer;
-        if (answer.empty()) break;
-        const bool byCode = answer == "N" || answer == "n";
-        const bool bySh = answer == "S" || answer == "s";
-        if (!byCode && !bySh) {
-            Tell("Invalid Entry", "Sort Selection Error");
-            continue;
-        }
-        if (s.LastRow > kFirstRecordRow)
-            MaDbase.SortRange(kFirstRecordRow, kCodeCol, s.LastRow, kLastMovedCol, true,
-                              {{byCode ? 1 : kShCol - kCodeCol + 1}});
-        const auto entry = [this, byCode](int row) {
-            const std::string plain = Joined(row, " - ");
-            return byCode ? plain : Text(row, kShCol) + " - " + plain;
-        };
-        FillRecordList(entry);
-        SetRecordText(entry(kFirstRecordRow));
-        Label7->setText(byCode ? "Records sorted by nominal code" : "Records sorted by SH code");
-        s.CurrentRow = kFirstRecordRow;
-        break;
-    }
+    const std::string sorted =
+        SortRecords("Sort by nominal code or MA code (N/S)", 'S', kShCol, kLastMovedCol, "Records sorted by SH code");
+    if (!sorted.empty()) Label7->setText(QString::fromStdString(sorted));
     DisplayRecord();
 }
 

@@ -54,18 +54,18 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
-int QtDialogs::Message(const MessageSpec& spec) {
+int QtDialogs::Message(const MessageInfo& info) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QString::fromStdString(spec.title));
-    box.setText(QString::fromStdString(spec.text));
-    box.setIcon(QtIcon(spec.icon));
-    const std::vector<ButtonDef> defs = ButtonsOf(spec.buttons);
+    box.setWindowTitle(QString::fromStdString(info.title));
+    box.setText(QString::fromStdString(info.text));
+    box.setIcon(QtIcon(info.icon));
+    const std::vector<ButtonDef> defs = ButtonsOf(info.buttons);
     QMessageBox::StandardButtons set;
     for (const ButtonDef& d : defs) set |= d.qt;
     box.setStandardButtons(set);
     const size_t defaultIndex =
-        spec.defaultButton >= 1 && static_cast<size_t>(spec.defaultButton) <= defs.size()
-            ? static_cast<size_t>(spec.defaultButton - 1) : 0;
+        info.defaultButton >= 1 && static_cast<size_t>(info.defaultButton) <= defs.size()
+            ? static_cast<size_t>(info.defaultButton - 1) : 0;
     box.setDefaultButton(defs[defaultIndex].qt);
     box.exec();
     // Closing the box without a button (Escape, close box) counts as its escape button,

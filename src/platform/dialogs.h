@@ -18,7 +18,7 @@ enum Answer : int { AnswerOK = 1, AnswerCancel = 2, AnswerAbort = 3, AnswerRetry
 enum class Buttons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class Icon { None, Critical, Question, Exclamation, Information };
 
-struct MessageSpec {
+struct MessageInfo {
     std::string text;
     std::string title;
     Buttons buttons = Buttons::OK;
@@ -30,7 +30,7 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Shows a message box; returns the Answer code of the button pressed.
-    virtual int Message(const MessageSpec& spec) = 0;
+    virtual int Message(const MessageInfo& info) = 0;
     // Shows an input box; nullopt when cancelled (the program then sees "").
     virtual std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                              const std::string& defaultText) = 0;
@@ -41,14 +41,14 @@ public:
     // Shorthand for a message.
     int Msg(const std::string& text, const std::string& title, Buttons b = Buttons::OK,
             Icon i = Icon::None, int defaultButton = 1) {
-        return Message(MessageSpec{text, title, b, i, defaultButton});
+        return Message(MessageInfo{text, title, b, i, defaultButton});
     }
 };
 
 // The Qt implementation, parented to the active window.
 class QtDialogs : public Dialogs {
 public:
-    int Message(const MessageSpec& spec) override;
+    int Message(const MessageInfo& info) override;
     std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
     int ShowModal(QDialog& window) override;

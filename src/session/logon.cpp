@@ -46,14 +46,14 @@ constexpr int kFirstUserColumn = 8, kLastColumn = 256;
 
 const char* const kStars = "*****";
 
-const MessageSpec kNoUserId{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
+const MessageInfo kNoUserId{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
                             Icon::Exclamation, 1};
-const MessageSpec kUnknownUserId{"Incorrect User ID entered!", "User ID Error",
+const MessageInfo kUnknownUserId{"Incorrect User ID entered!", "User ID Error",
                                  Buttons::RetryCancel, Icon::Exclamation, 1};
-const MessageSpec kClockSetBack{
+const MessageInfo kClockSetBack{
     "The system date has been changed to an earlier date in order to access the system option!",
     "Password Error", Buttons::OK, Icon::Critical, 1};
-const MessageSpec kWrongPassword{"Incorrect password entered!", "Password Error",
+const MessageInfo kWrongPassword{"Incorrect password entered!", "Password Error",
                                  Buttons::RetryCancel, Icon::Exclamation, 1};
 
 int TwipsToPixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
@@ -239,14 +239,14 @@ void Logon::Succeed() {
     if (onSuccess_) onSuccess_();
 }
 
-int Logon::Ask(const MessageSpec& spec) {
-    const int answer = TheDialogs().Message(spec);
+int Logon::Ask(const MessageInfo& info) {
+    const int answer = TheDialogs().Message(info);
     Session().Answer = std::to_string(answer);
     return answer;
 }
 
 void Logon::RegisterFailure(const std::string& what, const std::string& reason) {
-    Ask(MessageSpec{what + RegisterPath() + "\n\n" + reason +
+    Ask(MessageInfo{what + RegisterPath() + "\n\n" + reason +
                         "\n\nThe program cannot continue without the company register.",
                     "Logon", Buttons::OK, Icon::Critical, 1});
 }
@@ -270,7 +270,7 @@ void Logon::OK_Click() {
     try {
         RunOK();
     } catch (const std::exception& e) {
-        Ask(MessageSpec{std::string("Logon failed: ") + e.what(), "Logon", Buttons::OK,
+        Ask(MessageInfo{std::string("Logon failed: ") + e.what(), "Logon", Buttons::OK,
                         Icon::Critical, 1});
     }
 }

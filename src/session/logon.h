@@ -48,7 +48,7 @@ private:
     void Build();
     void RunOK();
     // Shows a message through the dialogs service; the answer goes to Session().Answer.
-    int Ask(const MessageSpec& spec);
+    int Ask(const MessageInfo& info);
     // Writes the register back whole; false (message shown, program ended) on failure.
     bool SaveRegister();
     void RegisterFailure(const std::string& what, const std::string& reason);

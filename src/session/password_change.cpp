@@ -36,7 +36,7 @@ constexpr int kWrongPasswordLimit = 4;
 const char* const kTitle = "New Password";
 const char* const kStars = "*****";
 
-const MessageSpec kWrongPassword{"Incorrect password entered!", "Password Error",
+const MessageInfo kWrongPassword{"Incorrect password entered!", "Password Error",
                                  Buttons::RetryCancel, Icon::Exclamation, 1};
 
 void SelectFirst20(QLineEdit* box) {
@@ -110,8 +110,8 @@ void NewPass::Build() {
 
 std::string NewPass::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
 
-int NewPass::Ask(const MessageSpec& spec) {
-    const int answer = TheDialogs().Message(spec);
+int NewPass::Ask(const MessageInfo& info) {
+    const int answer = TheDialogs().Message(info);
     Session().Answer = std::to_string(answer);
     return answer;
 }
@@ -140,7 +140,7 @@ void NewPass::OK_Click() {
     try {
         CheckCurrentPassword();
     } catch (const std::exception& e) {
-        Ask(MessageSpec{std::string("The password could not be checked: ") + e.what(), kTitle,
+        Ask(MessageInfo{std::string("The password could not be checked: ") + e.what(), kTitle,
                         Buttons::OK, Icon::Critical, 1});
     }
 }
@@ -149,7 +149,7 @@ void NewPass::OK2_Click() {
     try {
         StoreNewPassword();
     } catch (const std::exception& e) {
-        Ask(MessageSpec{std::string("The password has not been changed: ") + e.what(), kTitle,
+        Ask(MessageInfo{std::string("The password has not been changed: ") + e.what(), kTitle,
                         Buttons::OK, Icon::Critical, 1});
     }
 }
@@ -162,7 +162,7 @@ bool NewPass::ReadRegister(Book& book) {
         book.Recalc();
         return true;
     } catch (const std::exception& e) {
-        Ask(MessageSpec{"Unable to open " + RegisterPath() + "\n\n" + e.what(), kTitle,
+        Ask(MessageInfo{"Unable to open " + RegisterPath() + "\n\n" + e.what(), kTitle,
                         Buttons::OK, Icon::Critical, 1});
         return false;
     }
@@ -177,7 +177,7 @@ bool NewPass::ColumnIsTheUsers(const Book& book) {
                            !s.UserId.empty() &&
                            book.CellText(kSheet, kRowUserId, s.UserColumn) == s.UserId;
     if (builtIn || ownColumn) return true;
-    Ask(MessageSpec{"Your user details have changed since you logged on, so the password "
+    Ask(MessageInfo{"Your user details have changed since you logged on, so the password "
                     "cannot be changed here. Log on again to change it.",
                     kTitle, Buttons::OK, Icon::Critical, 1});
     return false;
@@ -232,7 +232,7 @@ void NewPass::StoreNewPassword() {
     try {
         fresh.WriteFile(RegisterPath(), FileType::Workbook);
     } catch (const std::exception& e) {
-        Ask(MessageSpec{"Unable to save " + RegisterPath() + "\n\n" + e.what() +
+        Ask(MessageInfo{"Unable to save " + RegisterPath() + "\n\n" + e.what() +
                             "\n\nThe password has not been changed.",
                         kTitle, Buttons::OK, Icon::Critical, 1});
         return;

@@ -42,7 +42,7 @@ private:
     bool ReadRegister(Book& book);
     // False after a message when the logon's user column now holds another user.
     bool ColumnIsTheUsers(const Book& book);
-    int Ask(const MessageSpec& spec);
+    int Ask(const MessageInfo& info);
     std::string RegisterPath() const;
 
     QLabel* Label1 = nullptr;

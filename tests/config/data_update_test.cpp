@@ -15,12 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const MessageSpec kStart{"The Corvanel Application will now update your system as required",
+const MessageInfo kStart{"The Corvanel Application will now update your system as required",
                          "Corvanel Update", Buttons::OK, Icon::Critical, 1};
-const MessageSpec kDone{"The update of all companies and sites has been successfully completed - "
+const MessageInfo kDone{"The update of all companies and sites has been successfully completed - "
                         "the revision number will not have been changed by this update",
                         "Update Complete", Buttons::OK, Icon::Information, 1};
-const MessageSpec kFailed{"The update program has encountered a problem - please contact Support "
+const MessageInfo kFailed{"The update program has encountered a problem - please contact Support "
                           "on 01632 960123",
                           "Upgrade Error", Buttons::OK, Icon::Critical, 1};
 

@@ -29,7 +29,7 @@ protected:
                               books.MaImport.CellNumber(s.SheetNumber, r, 2));
         return rows;
     }
-    static MessageSpec Question(const std::string& total, const std::string& code) {
+    static MessageInfo Question(const std::string& total, const std::string& code) {
         return {"Trial balance totals to £  " + total +
                     " click OK to continue generating the accounts - this will add the "
                     "difference to nominal code " + code,

@@ -17,7 +17,7 @@
 namespace corvanel::test {
 namespace {
 
-const MessageSpec kNoneDisagree{"There are no validation entries that do not agree",
+const MessageInfo kNoneDisagree{"There are no validation entries that do not agree",
                                 "Data Validation", Buttons::OK, Icon::Exclamation, 1};
 
 // A site folder whose madata.vts carries a validation sheet: I2 the entries that disagree,
@@ -125,7 +125,7 @@ TEST_F(ValidationTest, TheMenuItemOpensTheWindowOnlyWhileEntriesDisagree) {
 }
 
 TEST_F(ValidationTest, AnUnreadableDataWorkbookOpensNoWindow) {
-    const MessageSpec unreadable{"The data validation sheet could not be read: ",
+    const MessageInfo unreadable{"The data validation sheet could not be read: ",
                                  "Data Validation", Buttons::OK, Icon::Exclamation, 1};
     // Missing, through the menu item and directly.
     Book data;

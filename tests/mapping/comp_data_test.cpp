@@ -39,15 +39,15 @@ std::set<std::string> UsableButtons(QWidget& w) {
 
 const std::set<std::string> kEditing = {"UpDate"};
 
-MessageSpec Exclaim(const std::string& text, const std::string& title) {
+MessageInfo Exclaim(const std::string& text, const std::string& title) {
     return {text, title, Buttons::OK, Icon::Exclamation, 1};
 }
-MessageSpec Duplicate(const std::string& code) {
+MessageInfo Duplicate(const std::string& code) {
     return Exclaim("Nominal code " + code + " already exists", "Duplicate Record");
 }
-const MessageSpec kNoCode = Exclaim(
+const MessageInfo kNoCode = Exclaim(
     "BM Code must be entered - if necessary enter a fictitious code then delete it", "Invalid Entry");
-const MessageSpec kSureToDelete{"Are you sure you want to delete this record?", "Record Deletion",
+const MessageInfo kSureToDelete{"Are you sure you want to delete this record?", "Record Deletion",
                                 Buttons::OKCancel, Icon::Exclamation, 2};
 
 class CompDataTest : public SiteTest {

@@ -84,7 +84,7 @@ TEST_F(HeadingsMenuTest, AnalysisHeadingsNeedAReportInUse) {
 }
 
 TEST_F(HeadingsMenuTest, HeadingsImportAsksFirst) {
-    const MessageSpec site{"This will overwrite your existing headings file - do you want to "
+    const MessageInfo site{"This will overwrite your existing headings file - do you want to "
                            "continue?",
                            "Import Headings", Buttons::YesNo, Icon::Critical, 2};
     dialogs.ExpectMessage(site, AnswerNo);
@@ -96,7 +96,7 @@ TEST_F(HeadingsMenuTest, HeadingsImportAsksFirst) {
     Trigger("mnuImportHeads");
     dialogs.Verify();
 
-    const MessageSpec cons{"This will overwrite your existing consolidation headings file - do "
+    const MessageInfo cons{"This will overwrite your existing consolidation headings file - do "
                            "you want to continue?",
                            "Import Consolidation Headings", Buttons::YesNo, Icon::Critical, 2};
     dialogs.ExpectMessage(cons, AnswerNo);

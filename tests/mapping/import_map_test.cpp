@@ -17,7 +17,7 @@
 namespace corvanel::test {
 namespace {
 
-const MessageSpec kNoSelection{"No departments have been selected", "Selection Error",
+const MessageInfo kNoSelection{"No departments have been selected", "Selection Error",
                                Buttons::OK, Icon::None, 1};
 
 std::vector<std::string> Entries(const QListWidget* list) {

@@ -14,11 +14,11 @@
 namespace corvanel::test {
 namespace {
 
-const InputSpec kValueBox{"Enter the value for the journal - precede credits with a minus (-)",
+const InputInfo kValueBox{"Enter the value for the journal - precede credits with a minus (-)",
                           "Journal Value Entry", "0"};
-const MessageSpec kUnbalanced{"Journal does not balance to zero", "Journal Balance", Buttons::OK,
+const MessageInfo kUnbalanced{"Journal does not balance to zero", "Journal Balance", Buttons::OK,
                               Icon::Exclamation, 1};
-const MessageSpec kNotANumber{"The journal value must be a number - precede credits with a minus (-)",
+const MessageInfo kNotANumber{"The journal value must be a number - precede credits with a minus (-)",
                               "Journal Value Entry", Buttons::OK, Icon::Exclamation, 1};
 
 class JournalsTest : public SiteTest {

@@ -13,9 +13,9 @@
 namespace corvanel::test {
 namespace {
 
-const MessageSpec kUpdated{"Database successfully updated!", "Import Mapping Amendments",
+const MessageInfo kUpdated{"Database successfully updated!", "Import Mapping Amendments",
                            Buttons::OK, Icon::Information, 1};
-const MessageSpec kDeptUpdated{"Database successfully updated!", "Import Mapping", Buttons::OK,
+const MessageInfo kDeptUpdated{"Database successfully updated!", "Import Mapping", Buttons::OK,
                                Icon::Information, 1};
 
 class AmendTest : public MappingTest {

@@ -15,18 +15,18 @@
 namespace corvanel::test {
 namespace {
 
-MessageSpec Question(const std::string& text, const std::string& title) {
+MessageInfo Question(const std::string& text, const std::string& title) {
     return {text, title, Buttons::YesNo, Icon::Critical, 2};
 }
-const MessageSpec kSure = Question(
+const MessageInfo kSure = Question(
     "Are you sure you want to import the nominal mapping? - This will overwrite any existing "
     "database",
     "Import Mapping");
-MessageSpec ReallySure(const std::string& path) {
+MessageInfo ReallySure(const std::string& path) {
     return Question("Are you really sure you want to import the nominal mapping from this file? - " + path,
                     "Import Mapping");
 }
-const MessageSpec kImported{"Database successfully imported!", "Import Database", Buttons::OK,
+const MessageInfo kImported{"Database successfully imported!", "Import Database", Buttons::OK,
                             Icon::Information, 1};
 
 // Drives FindFile: the file list of the root folder holds `name`; OK picks it.

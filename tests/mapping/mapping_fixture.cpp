@@ -142,12 +142,12 @@ std::string MappingTest::WriteXls(const std::string& name, const SourceSheet& sh
     return path;
 }
 
-MessageSpec MappingTest::Unsuccessful() {
+MessageInfo MappingTest::Unsuccessful() {
     return {"Import was unsuccessful! Please check path of import file", "Import Error",
             Buttons::OK, Icon::Exclamation, 1};
 }
 
-MessageSpec MappingTest::Missing(const std::string& code) {
+MessageInfo MappingTest::Missing(const std::string& code) {
     return {"Department " + code + " not found in import file - continue with import?",
             "Import Error", Buttons::OKCancel, Icon::Exclamation, 2};
 }

@@ -61,8 +61,8 @@ protected:
     std::string WriteXls(const std::string& name, const SourceSheet& sheet);
 
     // Message texts shared by several tests.
-    static MessageSpec Unsuccessful();
-    static MessageSpec Missing(const std::string& code);
+    static MessageInfo Unsuccessful();
+    static MessageInfo Missing(const std::string& code);
 
     std::string company;  // root + "co1/"
     Book maParam, maDbase, temp;

@@ -16,7 +16,7 @@
 namespace corvanel::test {
 namespace {
 
-const MessageSpec kImported{"Database successfully imported!", "Import Database", Buttons::OK,
+const MessageInfo kImported{"Database successfully imported!", "Import Database", Buttons::OK,
                             Icon::Information, 1};
 
 class ImportTest : public MappingTest {

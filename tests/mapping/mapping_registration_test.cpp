@@ -24,11 +24,11 @@ namespace corvanel::test {
 namespace {
 
 const char kTitle[] = "Register Mapping File";
-MessageSpec Registered(const std::string& name) {
+MessageInfo Registered(const std::string& name) {
     return {"Mapping file - " + name + " - successfully registered!", kTitle, Buttons::OK,
             Icon::Information, 1};
 }
-const MessageSpec kPurgeQuestion{"Are you really sure you want to purge the nominal database?",
+const MessageInfo kPurgeQuestion{"Are you really sure you want to purge the nominal database?",
                                  "Purge Database", Buttons::YesNo, Icon::Critical, 2};
 
 // Files of this process may grow no larger than `bytes` while it lives, as on a full disk.
@@ -239,7 +239,7 @@ TEST_F(RegistrationTest, PurgeAnsweredNoWritesNothing) {
 TEST_F(RegistrationTest, AFailedPurgeSaysSoOnceAndEndsTheBusyState) {
     SeedRecords(1, {{"1000", false, "Sales", "5", "", ""}});
     const std::string before = Bytes(Dbase(1));
-    const MessageSpec failed{"The nominal database was not purged - " + Dbase(1), "Purge Database",
+    const MessageInfo failed{"The nominal database was not purged - " + Dbase(1), "Purge Database",
                              Buttons::OK, Icon::Critical, 1};
     {
         dialogs.ExpectMessage(kPurgeQuestion, AnswerYes);

@@ -17,7 +17,7 @@ inline const std::vector<NominalRecord> kThreeRecords = {
     {"2000", "RENT", "19", "", "", 300, 0},
 };
 
-inline MessageSpec Warning(const std::string& text, const std::string& title) {
+inline MessageInfo Warning(const std::string& text, const std::string& title) {
     return {text, title, Buttons::OK, Icon::Exclamation, 1};
 }
 

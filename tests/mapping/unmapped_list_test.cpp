@@ -17,7 +17,7 @@
 namespace corvanel::test {
 namespace {
 
-const MessageSpec kReminder{
+const MessageInfo kReminder{
     "Check that you have registered the latest mapping file before calling support over this "
     "issue",
     "Unmapped Codes", Buttons::OK, Icon::Exclamation, 1};

@@ -141,7 +141,7 @@ TEST_F(SchedDataTest, SortBySHCodeOrNominalCodeMovesWholeRecords) {
     WithBook(Madbase(), [](Book& b) {
         for (int r = 5; r <= 7; ++r) b.SetCellNumber(kVehSheet, r, 16, r);  // column P
     });
-    const InputSpec question{"Sort by nominal code or MA code (N/S)", "Sort Selection", ""};
+    const InputInfo question{"Sort by nominal code or MA code (N/S)", "Sort Selection", ""};
     auto w = OpenWindow();
     Click(*w, "NextRec");
     dialogs.ExpectInput(question, "N ");

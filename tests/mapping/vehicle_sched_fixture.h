@@ -21,10 +21,10 @@ inline std::string FileBytes(const std::string& path) {
     return out.str();
 }
 
-inline MessageSpec Caution(const std::string& text, const std::string& title) {
+inline MessageInfo Caution(const std::string& text, const std::string& title) {
     return {text, title, Buttons::OK, Icon::Exclamation, 1};
 }
-inline const MessageSpec kCreated{"Vehicle schedule database successfully created!",
+inline const MessageInfo kCreated{"Vehicle schedule database successfully created!",
                                   "Create Database", Buttons::OK, Icon::Information, 1};
 
 // One vehicle schedule record as sheet 4 holds it; "" leaves a cell empty.

@@ -30,7 +30,7 @@ std::vector<std::string> FailuresOf(const std::function<void()>& fn) {
     return out;
 }
 
-const MessageSpec kRetry{"Incorrect password entered!", "Password Error", Buttons::RetryCancel,
+const MessageInfo kRetry{"Incorrect password entered!", "Password Error", Buttons::RetryCancel,
                          Icon::Exclamation, 1};
 
 TEST(ScriptedDialogs, AnswersExpectedMessagesInOrderAndRecordsThem) {
@@ -67,7 +67,7 @@ TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
         {"other text",
          [](ScriptedDialogs& d) {
              d.ExpectMessage(kRetry, AnswerRetry);
-             MessageSpec m = kRetry;
+             MessageInfo m = kRetry;
              m.text = "Incorrect User ID entered!";
              TheDialogs().Message(m);
          },
@@ -75,7 +75,7 @@ TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
         {"other title",
          [](ScriptedDialogs& d) {
              d.ExpectMessage(kRetry, AnswerRetry);
-             MessageSpec m = kRetry;
+             MessageInfo m = kRetry;
              m.title = "User ID Error";
              TheDialogs().Message(m);
          },
@@ -83,7 +83,7 @@ TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
         {"other icon",
          [](ScriptedDialogs& d) {
              d.ExpectMessage(kRetry, AnswerRetry);
-             MessageSpec m = kRetry;
+             MessageInfo m = kRetry;
              m.icon = Icon::Critical;
              TheDialogs().Message(m);
          },
@@ -91,7 +91,7 @@ TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
         {"other buttons",
          [](ScriptedDialogs& d) {
              d.ExpectMessage(kRetry, AnswerRetry);
-             MessageSpec m = kRetry;
+             MessageInfo m = kRetry;
              m.buttons = Buttons::OKCancel;
              TheDialogs().Message(m);
          },
@@ -99,7 +99,7 @@ TEST(ScriptedDialogs, FailsOnWhatNobodyExpected) {
         {"other default",
          [](ScriptedDialogs& d) {
              d.ExpectMessage(kRetry, AnswerRetry);
-             MessageSpec m = kRetry;
+             MessageInfo m = kRetry;
              m.defaultButton = 2;
              TheDialogs().Message(m);
          },

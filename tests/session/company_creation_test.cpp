@@ -9,10 +9,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const MessageSpec kConfirm{"Are you sure you want to create a new company?", "Create New Company",
+const MessageInfo kConfirm{"Are you sure you want to create a new company?", "Create New Company",
                            Buttons::YesNo, Icon::Critical, 2};
 
-MessageSpec Created(const std::string& name) {
+MessageInfo Created(const std::string& name) {
     return {name + " has been created. Do you want to go to user security to allow access to "
                    "this company?",
             "Allow User Access", Buttons::YesNo, Icon::Information, 1};

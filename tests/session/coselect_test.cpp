@@ -8,12 +8,12 @@
 namespace corvanel::test {
 namespace {
 
-const MessageSpec kUserSetupError{
+const MessageInfo kUserSetupError{
     "This user has been set up without access to any companies! Get the system superviser "
     "to set up access as required",
     "User Setup Error", Buttons::OK, Icon::Critical, 1};
 
-MessageSpec DeleteQuestion(const std::string& name) {
+MessageInfo DeleteQuestion(const std::string& name) {
     return {"Are you sure you want to delete " + name + "?", "Delete Company", Buttons::YesNo,
             Icon::Critical, 2};
 }

@@ -22,14 +22,14 @@ namespace {
 
 std::string Hashed(const std::string& password) { return CheapHash(password); }
 
-const MessageSpec kMsgA{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
+const MessageInfo kMsgA{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
                         Icon::Exclamation, 1};
-const MessageSpec kMsgB{"Incorrect User ID entered!", "User ID Error", Buttons::RetryCancel,
+const MessageInfo kMsgB{"Incorrect User ID entered!", "User ID Error", Buttons::RetryCancel,
                         Icon::Exclamation, 1};
-const MessageSpec kMsgC{
+const MessageInfo kMsgC{
     "The system date has been changed to an earlier date in order to access the system option!",
     "Password Error", Buttons::OK, Icon::Critical, 1};
-const MessageSpec kMsgD{"Incorrect password entered!", "Password Error", Buttons::RetryCancel,
+const MessageInfo kMsgD{"Incorrect password entered!", "Password Error", Buttons::RetryCancel,
                         Icon::Exclamation, 1};
 
 class LogonTest : public RootTest {

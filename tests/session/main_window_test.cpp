@@ -22,12 +22,12 @@ namespace {
 
 std::string PanelText(const Corvanel& w, int i) { return w.Panel(i)->text().toStdString(); }
 
-MessageSpec FileError(const std::string& file) {
+MessageInfo FileError(const std::string& file) {
     return {"Unable to open " + file + " file - Please contact support on " + SupportTelephone(),
             "File Error", Buttons::OK, Icon::Critical, 1};
 }
 
-MessageSpec DatabaseWarning(const std::string& site) {
+MessageInfo DatabaseWarning(const std::string& site) {
     return {"The number of records in the " + site +
                 " database is approaching or has exceeded it's limit - the accuracy of the "
                 "accounts cannot be guaranteed - please contact support for advice",

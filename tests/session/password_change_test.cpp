@@ -33,7 +33,7 @@ using test::Find;
 using test::SetText;
 using test::TextOf;
 
-const MessageSpec kWrongPassword{"Incorrect password entered!", "Password Error",
+const MessageInfo kWrongPassword{"Incorrect password entered!", "Password Error",
                                  Buttons::RetryCancel, Icon::Exclamation, 1};
 
 QByteArray Bytes(const std::string& path) {
@@ -216,7 +216,7 @@ TEST_F(PasswordChangeTest, OpensModallyAndEnterMovesOn) {
 }
 
 TEST_F(PasswordChangeTest, ColumnOfAnotherUserIsNeverWritten) {
-    const MessageSpec changed{"Your user details have changed since you logged on", "New Password",
+    const MessageInfo changed{"Your user details have changed since you logged on", "New Password",
                               Buttons::OK, Icon::Critical, 1};
     // Ann deleted before the check: her column now holds Bob.
     {

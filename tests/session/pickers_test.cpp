@@ -31,7 +31,7 @@ using test::ScriptedDialogs;
 using test::SetText;
 using test::TextOf;
 
-const MessageSpec kDriveError{
+const MessageInfo kDriveError{
     "The drive selected is not accessible!  There may be no media in the drive - insert media "
     "and re-try",
     "Drive Error", Buttons::RetryCancel, Icon::Exclamation, 1};

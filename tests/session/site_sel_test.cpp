@@ -20,18 +20,18 @@ struct SiteRow {
     std::string active;
 };
 
-const MessageSpec kCreateQuestion{"Are you sure you want to create a new site?", "Create New Site",
+const MessageInfo kCreateQuestion{"Are you sure you want to create a new site?", "Create New Site",
                                   Buttons::YesNo, Icon::Critical, 2};
-const MessageSpec kBackToCompanies{
+const MessageInfo kBackToCompanies{
     "New site has been created - you will now be returned to company selection",
     "Create New Site", Buttons::OK, Icon::Critical, 1};
 
-MessageSpec DeleteQuestion(const std::string& name) {
+MessageInfo DeleteQuestion(const std::string& name) {
     return {"Are you sure you want to delete " + name + "?", "Delete Site", Buttons::YesNo,
             Icon::Critical, 2};
 }
 
-MessageSpec DatabaseWarning(const std::string& site) {
+MessageInfo DatabaseWarning(const std::string& site) {
     return {"The number of records in the " + site +
                 " database is approaching or has exceeded it's limit - the accuracy of the "
                 "accounts cannot be guaranteed - please contact support for advice",

@@ -34,10 +34,10 @@ using test::TextOf;
 using test::UserOnDisk;
 
 const char* const kTitle = "Corvanel User Security";
-const MessageSpec kDeleteQuestion{"Delete this user?", "User Deletion", Buttons::OKCancel,
+const MessageInfo kDeleteQuestion{"Delete this user?", "User Deletion", Buttons::OKCancel,
                                   Icon::Exclamation, 2};
-const MessageSpec kNoCompany{"No Company selected ", "Error", Buttons::OK, Icon::Exclamation, 1};
-const test::InputSpec kNewUserName{"Enter the new user name", "New User Name", ""};
+const MessageInfo kNoCompany{"No Company selected ", "Error", Buttons::OK, Icon::Exclamation, 1};
+const test::InputInfo kNewUserName{"Enter the new user name", "New User Name", ""};
 
 // Gamma Trucks is deleted. Ann's "F" for it does not list it, Cat's "R" does.
 const std::vector<test::RegisterCompany> kCompanies = {

@@ -34,7 +34,7 @@ const char* IconName(Icon i) {
 }
 
 // The answer of the box's default button.
-int DefaultAnswer(const MessageSpec& m) {
+int DefaultAnswer(const MessageInfo& m) {
     std::vector<int> answers;
     switch (m.buttons) {
     case Buttons::OK: answers = {AnswerOK}; break;
@@ -50,18 +50,18 @@ int DefaultAnswer(const MessageSpec& m) {
 
 }  // namespace
 
-std::string Describe(const MessageSpec& m) {
+std::string Describe(const MessageInfo& m) {
     return "message \"" + m.text + "\" title \"" + m.title + "\" buttons " +
            ButtonsName(m.buttons) + " icon " + IconName(m.icon) + " default " +
            std::to_string(m.defaultButton);
 }
 
-std::string Describe(const InputSpec& i) {
+std::string Describe(const InputInfo& i) {
     return "input box \"" + i.prompt + "\" title \"" + i.title + "\" default \"" +
            i.defaultText + "\"";
 }
 
-bool SameMessage(const MessageSpec& a, const MessageSpec& b) {
+bool SameMessage(const MessageInfo& a, const MessageInfo& b) {
     return a.text == b.text && a.title == b.title && a.buttons == b.buttons &&
            a.icon == b.icon && a.defaultButton == b.defaultButton;
 }
@@ -73,18 +73,18 @@ ScriptedDialogs::~ScriptedDialogs() {
     SetDialogs(nullptr);
 }
 
-void ScriptedDialogs::ExpectMessage(const MessageSpec& spec, int answer) {
-    Expectation e{Kind::Message, spec, false, answer, {}, std::nullopt, {}, {}};
+void ScriptedDialogs::ExpectMessage(const MessageInfo& info, int answer) {
+    Expectation e{Kind::Message, info, false, answer, {}, std::nullopt, {}, {}};
     queue_.push_back(std::move(e));
 }
 
-void ScriptedDialogs::ExpectMessageContaining(const MessageSpec& spec, int answer) {
-    Expectation e{Kind::Message, spec, true, answer, {}, std::nullopt, {}, {}};
+void ScriptedDialogs::ExpectMessageContaining(const MessageInfo& info, int answer) {
+    Expectation e{Kind::Message, info, true, answer, {}, std::nullopt, {}, {}};
     queue_.push_back(std::move(e));
 }
 
-void ScriptedDialogs::ExpectInput(const InputSpec& spec, std::optional<std::string> answer) {
-    Expectation e{Kind::Input, {}, false, 0, spec, std::move(answer), {}, {}};
+void ScriptedDialogs::ExpectInput(const InputInfo& info, std::optional<std::string> answer) {
+    Expectation e{Kind::Input, {}, false, 0, info, std::move(answer), {}, {}};
     queue_.push_back(std::move(e));
 }
 
@@ -128,27 +128,27 @@ std::optional<ScriptedDialogs::Expectation> ScriptedDialogs::Take(Kind kind,
     return e;
 }
 
-int ScriptedDialogs::Message(const MessageSpec& spec) {
-    messages_.push_back(spec);
-    std::optional<Expectation> e = Take(Kind::Message, Describe(spec));
-    if (!e) return DefaultAnswer(spec);  // unexpected: as if Enter was pressed
-    MessageSpec wanted = e->message;
-    if (e->partialText && spec.text.find(wanted.text) != std::string::npos) wanted.text = spec.text;
-    if (!SameMessage(wanted, spec))
-        ADD_FAILURE() << "Shown:    " << Describe(spec) << "\nExpected: " << DescribeExpectation(*e);
+int ScriptedDialogs::Message(const MessageInfo& info) {
+    messages_.push_back(info);
+    std::optional<Expectation> e = Take(Kind::Message, Describe(info));
+    if (!e) return DefaultAnswer(info);  // unexpected: as if Enter was pressed
+    MessageInfo wanted = e->message;
+    if (e->partialText && info.text.find(wanted.text) != std::string::npos) wanted.text = info.text;
+    if (!SameMessage(wanted, info))
+        ADD_FAILURE() << "Shown:    " << Describe(info) << "\nExpected: " << DescribeExpectation(*e);
     return e->answer;
 }
 
 std::optional<std::string> ScriptedDialogs::Input(const std::string& prompt,
                                                   const std::string& title,
                                                   const std::string& defaultText) {
-    const InputSpec spec{prompt, title, defaultText};
-    inputs_.push_back(spec);
-    std::optional<Expectation> e = Take(Kind::Input, Describe(spec));
+    const InputInfo info{prompt, title, defaultText};
+    inputs_.push_back(info);
+    std::optional<Expectation> e = Take(Kind::Input, Describe(info));
     if (!e) return std::nullopt;
     if (e->input.prompt != prompt || e->input.title != title ||
         e->input.defaultText != defaultText)
-        ADD_FAILURE() << "Shown:    " << Describe(spec) << "\nExpected: " << Describe(e->input);
+        ADD_FAILURE() << "Shown:    " << Describe(info) << "\nExpected: " << Describe(e->input);
     return e->inputAnswer;
 }
 
@@ -170,5 +170,5 @@ int ScriptedDialogs::ShowModal(QDialog& window) {
 }  // namespace corvanel::test
 
 namespace corvanel {
-void PrintTo(const MessageSpec& m, std::ostream* os) { *os << test::Describe(m); }
+void PrintTo(const MessageInfo& m, std::ostream* os) { *os << test::Describe(m); }
 }  // namespace corvanel

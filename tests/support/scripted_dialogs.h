@@ -19,15 +19,15 @@
 
 namespace corvanel::test {
 
-struct InputSpec {
+struct InputInfo {
     std::string prompt;
     std::string title;
     std::string defaultText;
 };
 
-std::string Describe(const MessageSpec& m);
-std::string Describe(const InputSpec& i);
-bool SameMessage(const MessageSpec& a, const MessageSpec& b);
+std::string Describe(const MessageInfo& m);
+std::string Describe(const InputInfo& i);
+bool SameMessage(const MessageInfo& a, const MessageInfo& b);
 
 class ScriptedDialogs : public Dialogs {
 public:
@@ -37,12 +37,12 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     // The next thing shown must be this message; it is answered with `answer`.
-    void ExpectMessage(const MessageSpec& spec, int answer);
-    // Like ExpectMessage, for a text that carries a path or a reason: spec.text need only be
+    void ExpectMessage(const MessageInfo& info, int answer);
+    // Like ExpectMessage, for a text that carries a path or a reason: info.text need only be
     // part of the text shown.
-    void ExpectMessageContaining(const MessageSpec& spec, int answer);
+    void ExpectMessageContaining(const MessageInfo& info, int answer);
     // The next thing shown must be this input box; nullopt answers Cancel.
-    void ExpectInput(const InputSpec& spec, std::optional<std::string> answer);
+    void ExpectInput(const InputInfo& info, std::optional<std::string> answer);
     // The next thing shown must be a modal window (whose objectName is `windowName`, unless
     // that is empty). The window is shown, `drive` fills its controls and presses its
     // buttons, and what drive returns is the window's result.
@@ -53,11 +53,11 @@ public:
     size_t PendingCount() const { return queue_.size(); }
 
     // Everything shown so far, expected or not.
-    const std::vector<MessageSpec>& Messages() const { return messages_; }
-    const std::vector<InputSpec>& Inputs() const { return inputs_; }
+    const std::vector<MessageInfo>& Messages() const { return messages_; }
+    const std::vector<InputInfo>& Inputs() const { return inputs_; }
     const std::vector<std::string>& Modals() const { return modals_; }
 
-    int Message(const MessageSpec& spec) override;
+    int Message(const MessageInfo& info) override;
     std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
     int ShowModal(QDialog& window) override;
@@ -66,10 +66,10 @@ private:
     enum class Kind { Message, Input, Modal };
     struct Expectation {
         Kind kind;
-        MessageSpec message;
+        MessageInfo message;
         bool partialText = false;
         int answer = 0;
-        InputSpec input;
+        InputInfo input;
         std::optional<std::string> inputAnswer;
         std::string windowName;
         std::function<int(QDialog&)> drive;
@@ -79,8 +79,8 @@ private:
     std::optional<Expectation> Take(Kind kind, const std::string& shown);
 
     std::deque<Expectation> queue_;
-    std::vector<MessageSpec> messages_;
-    std::vector<InputSpec> inputs_;
+    std::vector<MessageInfo> messages_;
+    std::vector<InputInfo> inputs_;
     std::vector<std::string> modals_;
 };
 
@@ -88,5 +88,5 @@ private:
 
 namespace corvanel {
 // So that gtest prints messages readably in EXPECT_EQ and friends.
-void PrintTo(const MessageSpec& m, std::ostream* os);
+void PrintTo(const MessageInfo& m, std::ostream* os);
 }  // namespace corvanel

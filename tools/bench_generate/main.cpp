@@ -32,9 +32,9 @@ using namespace corvanel;
 class AnswerFirst : public Dialogs {
 public:
     std::vector<std::string> shown;
-    int Message(const MessageSpec& spec) override {
-        shown.push_back(spec.title + ": " + spec.text);
-        switch (spec.buttons) {
+    int Message(const MessageInfo& info) override {
+        shown.push_back(info.title + ": " + info.text);
+        switch (info.buttons) {
             case Buttons::YesNo:
             case Buttons::YesNoCancel: return AnswerYes;
             case Buttons::AbortRetryIgnore: return AnswerAbort;

@@ -27,7 +27,7 @@ constexpr int kRecords = 16000;
 // Answers every message with its first button; no window is ever shown.
 class SilentDialogs : public Dialogs {
 public:
-    int Message(const MessageSpec&) override { return AnswerOK; }
+    int Message(const MessageInfo&) override { return AnswerOK; }
     std::optional<std::string> Input(const std::string&, const std::string&,
                                      const std::string&) override {
         return std::nullopt;

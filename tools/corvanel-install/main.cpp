@@ -87,15 +87,15 @@ struct Failure {
     std::string text;
 };
 
-bool ParseUser(const std::string& spec, corvanel::InstallOptions::User& user) {
+bool ParseUser(const std::string& info, corvanel::InstallOptions::User& user) {
     // NAME:ID:LEVEL, read from the right so that a name may hold a colon.
-    const auto last = spec.rfind(':');
+    const auto last = info.rfind(':');
     if (last == std::string::npos || last == 0) return false;
-    const auto mid = spec.rfind(':', last - 1);
+    const auto mid = info.rfind(':', last - 1);
     if (mid == std::string::npos) return false;
-    user.name = spec.substr(0, mid);
-    user.id = spec.substr(mid + 1, last - mid - 1);
-    user.level = spec.substr(last + 1);
+    user.name = info.substr(0, mid);
+    user.id = info.substr(mid + 1, last - mid - 1);
+    user.level = info.substr(last + 1);
     return true;
 }
 
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
                 return 0;
             } else if (arg == "--user") {
                 corvanel::InstallOptions::User user;
-                const std::string spec = value();
-                if (!ParseUser(spec, user)) throw Failure{"--user wants NAME:ID:LEVEL"};
+                const std::string info = value();
+                if (!ParseUser(info, user)) throw Failure{"--user wants NAME:ID:LEVEL"};
                 options.users.push_back(user);
                 userEnv.emplace_back();
             } else if (arg == "--user-password-env") {
