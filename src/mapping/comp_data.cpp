@@ -112,15 +112,12 @@ void CompData::BuildControls() {
     for (QPushButton* b : {NewRec, Delete, Save, Cancel}) buttons->addWidget(b);
     grid->addLayout(buttons, 4, 0, 1, 3);
 
-    auto guard = [this](void (CompData::*handler)()) {
-        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(NewRec, &QPushButton::clicked, this, guard(&CompData::NewRec_Click));
-    connect(Edit, &QPushButton::clicked, this, guard(&CompData::Edit_Click));
-    connect(UpDate, &QPushButton::clicked, this, guard(&CompData::UpDate_Click));
-    connect(Delete, &QPushButton::clicked, this, guard(&CompData::Delete_Click));
-    connect(Sort, &QPushButton::clicked, this, guard(&CompData::Sort_Click));
-    connect(Save, &QPushButton::clicked, this, guard(&CompData::Save_Click));
+    ConnectGuarded(NewRec, [this] { NewRec_Click(); });
+    ConnectGuarded(Edit, [this] { Edit_Click(); });
+    ConnectGuarded(UpDate, [this] { UpDate_Click(); });
+    ConnectGuarded(Delete, [this] { Delete_Click(); });
+    ConnectGuarded(Sort, [this] { Sort_Click(); });
+    ConnectGuarded(Save, [this] { Save_Click(); });
 }
 
 void CompData::Open(QWidget* parent) {

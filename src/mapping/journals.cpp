@@ -78,8 +78,8 @@ Journals::Journals(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
     Label5->setObjectName("Label5");
     grid->addWidget(Label5, 7, 0, 1, 4);
 
-    connect(Enter, &QPushButton::clicked, this, [this] { Guarded([this] { Enter_Click(); }); });
-    connect(Save, &QPushButton::clicked, this, [this] { Guarded([this] { Save_Click(); }); });
+    ConnectGuarded(Enter, [this] { Enter_Click(); });
+    ConnectGuarded(Save, [this] { Save_Click(); });
     FinishFrame();
 }
 

@@ -116,9 +116,7 @@ MappingOutcome MappingAmend::AmendFile(const std::string& path, const std::strin
         SaveDatabase(records.Count());
         databaseSaved = true;
 
-        maParam_.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
-        maParam_.Recalc();
-        maParam_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+        SaveRegisteredFile(maParam_, fileName);
         Progress(100);
         EndBusy();
         Say({"Database successfully updated!", "Import Mapping Amendments", Buttons::OK,
@@ -174,9 +172,7 @@ MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::
         databaseSaved = true;
 
         for (int r = 200; r <= 299; ++r) maParam_.ClearCell(1, r, kNewMarkCol);
-        maParam_.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
-        maParam_.Recalc();
-        maParam_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+        SaveRegisteredFile(maParam_, fileName);
         Progress(100);
         EndBusy();
         Say({"Database successfully updated!", "Import Mapping", Buttons::OK, Icon::Information, 1});

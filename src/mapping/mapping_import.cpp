@@ -94,9 +94,7 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
         databaseSaved = true;
 
         if (departments) {
-            maParam_.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
-            maParam_.Recalc();
-            maParam_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+            SaveRegisteredFile(maParam_, fileName);
         }
         Progress(100);
         EndBusy();

@@ -4,6 +4,7 @@
 
 #include "platform/book.h"
 #include "platform/value.h"
+#include "session/session_state.h"
 
 namespace corvanel::mapping {
 
@@ -122,6 +123,13 @@ void LastMonthEndByCode::Restore(Book& db, int count) const {
         auto it = byCode_.find(db.CellText(kRecordsSheet, r, kCodeCol));
         if (it != byCode_.end()) db.SetCellNumber(kRecordsSheet, r, kLastMonthEndCol, it->second);
     }
+}
+
+void SaveRegisteredFile(Book& maParam, const std::string& fileName) {
+    const SessionState& s = Session();
+    maParam.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
+    maParam.Recalc();
+    maParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
 }
 
 }  // namespace corvanel::mapping

@@ -27,6 +27,9 @@ constexpr int kLastMonthEndCol = 16;
 constexpr int kNewMarkCol = 4, kDeptCodeCol = 6, kDeptNameCol = 7;
 constexpr int kRegisteredFileRow = 38;
 inline int SiteColumn(int siteNumber) { return 7 + siteNumber; }
+// The site's registered mapping file := fileName in maparam (in memory), recalculated and
+// written over the company's maparam.vts.
+void SaveRegisteredFile(Book& maParam, const std::string& fileName);
 // Rows of the import department table for a system code: "I" 200-299, "IR" 300-399.
 int DeptTableFirstRow(std::string_view systemCode);
 

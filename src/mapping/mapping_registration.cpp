@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "mapping/mapping_records.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
@@ -15,7 +16,6 @@ namespace corvanel {
 
 namespace {
 
-constexpr int kRegisteredFileRow = 38;  // of the site's column in maparam.vts
 constexpr int kRecordsSheet = 2, kFirstRecordRow = 5, kLastSheetRow = 16384;
 constexpr int kFirstRecordCol = 5, kLastRecordCol = 13, kCountRow = 1, kCountCol = 19;
 
@@ -52,9 +52,7 @@ void RegisterMappingCommand(Book& maParam) {
 
     if (s.SystemCode == "IR") {
         try {
-            maParam.SetCellText(1, kRegisteredFileRow, 7 + s.SiteNumber, s.PickedFileName);
-            maParam.Recalc();
-            maParam.WriteFile(path, FileType::Workbook);
+            mapping::SaveRegisteredFile(maParam, s.PickedFileName);
         } catch (const std::exception& e) {
             Tell(std::string("The mapping file was not registered - ") + e.what() +
                      "\nThe company settings are as they were.",

@@ -119,18 +119,15 @@ void NomData::BuildControls() {
     for (QPushButton* b : {NewRec, Delete, Save, Cancel}) moves->addWidget(b);
     grid->addLayout(moves, 7, 0, 1, 5);
 
-    auto guard = [this](void (NomData::*handler)()) {
-        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Sort, &QPushButton::clicked, this, guard(&NomData::Sort_Click));
-    connect(NewRec, &QPushButton::clicked, this, guard(&NomData::NewRec_Click));
-    connect(Edit, &QPushButton::clicked, this, guard(&NomData::Edit_Click));
-    connect(UpDate, &QPushButton::clicked, this, guard(&NomData::UpDate_Click));
-    connect(Delete, &QPushButton::clicked, this, guard(&NomData::Delete_Click));
-    connect(Save, &QPushButton::clicked, this, guard(&NomData::Save_Click));
-    connect(SelectMA, &QPushButton::clicked, this, guard(&NomData::SelectMA_Click));
-    connect(SelectSH, &QPushButton::clicked, this, guard(&NomData::SelectSH_Click));
-    connect(SelectBM, &QPushButton::clicked, this, guard(&NomData::SelectBM_Click));
+    ConnectGuarded(Sort, [this] { Sort_Click(); });
+    ConnectGuarded(NewRec, [this] { NewRec_Click(); });
+    ConnectGuarded(Edit, [this] { Edit_Click(); });
+    ConnectGuarded(UpDate, [this] { UpDate_Click(); });
+    ConnectGuarded(Delete, [this] { Delete_Click(); });
+    ConnectGuarded(Save, [this] { Save_Click(); });
+    ConnectGuarded(SelectMA, [this] { SelectMA_Click(); });
+    ConnectGuarded(SelectSH, [this] { SelectSH_Click(); });
+    ConnectGuarded(SelectBM, [this] { SelectBM_Click(); });
 }
 
 void NomData::Open(QWidget* parent) {

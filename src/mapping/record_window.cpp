@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "platform/dialogs.h"
 #include "platform/value.h"
@@ -96,10 +97,10 @@ RecordWindow::RecordWindow(RecordBlock block, QWidget* parent)
     Save = MakeButton(this, "Save", "Save");
     Cancel = MakeButton(this, "Cancel", "Cancel");
 
-    connect(NextRec, &QPushButton::clicked, this, [this] { Guarded([this] { NextRec_Click(); }); });
-    connect(Previous, &QPushButton::clicked, this, [this] { Guarded([this] { Previous_Click(); }); });
-    connect(Search, &QPushButton::clicked, this, [this] { Guarded([this] { Search_Click(); }); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Guarded([this] { Cancel_Click(); }); });
+    ConnectGuarded(NextRec, [this] { NextRec_Click(); });
+    ConnectGuarded(Previous, [this] { Previous_Click(); });
+    ConnectGuarded(Search, [this] { Search_Click(); });
+    ConnectGuarded(Cancel, [this] { Cancel_Click(); });
     connect(Record, &QComboBox::activated, this,
             [this](int index) { Guarded([this, index] { Record_Click(index); }); });
 }
@@ -261,6 +262,11 @@ void RecordWindow::reject() {
 }
 
 // ---- Handlers and focus --------------------------------------------------------------------
+
+void RecordWindow::ConnectGuarded(QPushButton* button, std::function<void()> handler) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler = std::move(handler)] { Guarded(handler); });
+}
 
 void RecordWindow::Guarded(const std::function<void()>& handler) {
     ++handling_;

@@ -122,6 +122,8 @@ protected:
     // Runs a handler so that no exception leaves it (it is shown instead) and the focus
     // changes it makes are not taken for the user leaving a box.
     void Guarded(const std::function<void()>& handler);
+    // A button whose click runs handler through Guarded.
+    void ConnectGuarded(QPushButton* button, std::function<void()> handler);
 
     // LostFocus of a text box: a watched box reports Text1_LostFocus(index) when the user
     // leaves it.

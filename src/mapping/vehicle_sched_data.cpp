@@ -105,14 +105,11 @@ void SchedData::BuildControls() {
     for (QPushButton* b : {Save, Cancel}) moves->addWidget(b);
     grid->addLayout(moves, 6, 0, 1, 4);
 
-    auto guard = [this](void (SchedData::*handler)()) {
-        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Edit, &QPushButton::clicked, this, guard(&SchedData::Edit_Click));
-    connect(Sort, &QPushButton::clicked, this, guard(&SchedData::Sort_Click));
-    connect(UpDate, &QPushButton::clicked, this, guard(&SchedData::UpDate_Click));
-    connect(SelectSH, &QPushButton::clicked, this, guard(&SchedData::SelectSH_Click));
-    connect(Save, &QPushButton::clicked, this, guard(&SchedData::Save_Click));
+    ConnectGuarded(Edit, [this] { Edit_Click(); });
+    ConnectGuarded(Sort, [this] { Sort_Click(); });
+    ConnectGuarded(UpDate, [this] { UpDate_Click(); });
+    ConnectGuarded(SelectSH, [this] { SelectSH_Click(); });
+    ConnectGuarded(Save, [this] { Save_Click(); });
 }
 
 void SchedData::Open(QWidget* parent) {
