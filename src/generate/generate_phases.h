@@ -25,6 +25,9 @@ struct GenerateContext {
     // Names of the sites whose month has been written in this run, in order; the abort and
     // error endings name them.
     std::vector<std::string> SitesWritten;
+    // The mapping workbook held in MaMap for this run ("IR"): every site reads site 1's
+    // registered file, so it is read once.
+    std::string MaMapPath;
 };
 
 // Abort: the phase has shown its own message; the run goes to the abort ending.

@@ -68,7 +68,12 @@ private:
 void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
     SessionState& s = Session();
     // The file name is stored text: it must name a file inside the root folder.
-    run.MaMap.ReadFile(JoinStored(s.RootFolder, run.MaParam.CellText(1, 38, 8)));
+    const std::string mapPath = JoinStored(s.RootFolder, run.MaParam.CellText(1, 38, 8));
+    if (mapPath != run.MaMapPath) {
+        run.MaMapPath.clear();
+        run.MaMap.ReadFile(mapPath);
+        run.MaMapPath = mapPath;
+    }
     const MappingMatrix matrix(run.MaMap);
     const double interSiteCode = run.MaParam.CellNumber(1, 19, 2);
     // A later site reads the lines handed on to it; the hand-on carries codes and balances

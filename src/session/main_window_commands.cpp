@@ -164,7 +164,7 @@ void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
 
 // The toolbar button "Generate" runs this handler too.
 void Corvanel::mnuGenerate_Click() {
-    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}};
+    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}, {}};
     GenerateAccounts(run);
 }
 

@@ -53,7 +53,7 @@ protected:
     test::TemplateCompany company;
     std::string companyFolder;
     Book param, date, temp, import, dbase, map, data, report, hist;
-    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}};
+    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}, {}};
 };
 
 TEST_F(DirectTrialBalanceTest, SystemSTakesEachActiveSitesColumn) {

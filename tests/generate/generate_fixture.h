@@ -17,7 +17,7 @@ namespace corvanel::test {
 struct RunBooks {
     RunBooks();
     Book MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist;
-    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}};
+    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}, {}};
 };
 
 struct Record {

@@ -85,7 +85,7 @@ protected:
 
     test::TemplateCompany company;
     Book param, date, temp, import, dbase, map, data, report, hist;
-    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}};
+    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}, {}};
 };
 
 TEST_F(IrMappingTest, PlacesEachLineByDepartmentAndAccount) {

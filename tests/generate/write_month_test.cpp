@@ -84,7 +84,7 @@ protected:
     test::TemplateCompany company;
     std::string site;
     Book param, date, temp, import, dbase, map, data, report, hist;
-    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}};
+    GenerateContext run{param, date, temp, import, dbase, map, data, report, hist, {}, {}};
 };
 
 TEST_F(WriteMonthTest, FilesTheMonthIntoAllFourWorkbooks) {

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             Session().FoundCol = col;
         };
         GenerateContext run{maParam, maDate, temp, maImport, maDbase, maMap,
-                            maData,  maReport, maHist, {}};
+                            maData,  maReport, maHist, {}, {}};
         AnswerFirst dialogs;
         SetDialogs(&dialogs);
         const auto start = std::chrono::steady_clock::now();
