@@ -19,9 +19,9 @@
 #include "generate/generate_run.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
-#include "templates/sample_company.h"
 
 namespace {
 
@@ -96,13 +96,12 @@ int main(int argc, char** argv) {
             InstallOptions options;
             options.overwrite = true;
             CreateInstallation(root, options);
-            templates::SampleCompany sample;
+            SampleCompany sample;
             sample.name = "Bench Motors";
             sample.sites.clear();
             for (int s = 1; s <= sites; ++s) sample.sites.push_back("Site " + std::to_string(s));
             sample.codesPerSite = perSite;
-            templates::WriteSampleCompany(root, sample);
-            company = root + "co1/";
+            company = WriteSampleCompany(root, sample);
             std::printf("Company of %d sites, %d trial-balance lines, in %s\n", sites,
                         sites * perSite, root.c_str());
         }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "session/sample_company.h"
 #include "templates/install.h"
-#include "templates/sample_company.h"
 
 namespace {
 
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> systemEnv, masterEnv, builtInEnv;
     std::vector<std::optional<std::string>> userEnv;
     bool demoCompany = false;
+    std::string demoFolder;
 
     try {
         for (int i = 1; i < argc; ++i) {
@@ -177,14 +178,9 @@ int main(int argc, char** argv) {
 
         corvanel::CreateInstallation(root, options);
         if (demoCompany) {
-            corvanel::templates::SampleCompany demo;
-            demo.name = "Demo Motors";
-            demo.sites = {"Main Dealership", "Used Car Centre"};
-            demo.codesPerSite = 12;
-            demo.trialBalanceFile = "sage-trial-balance.csv";
             std::string folder = root;
             if (folder.back() != '/') folder += '/';
-            corvanel::templates::WriteSampleCompany(folder, demo);
+            demoFolder = corvanel::WriteSampleCompany(folder, corvanel::DemoCompany());
         }
     } catch (const Failure& f) {
         std::fprintf(stderr, "corvanel-install: %s\n(corvanel-install --help for the usage)\n",
@@ -200,6 +196,8 @@ int main(int argc, char** argv) {
                 root.c_str(), options.users.size(),
                 options.systemPassword.empty() ? "empty (accepts nothing)" : "set",
                 options.masterPassword.empty() ? "none" : "set");
-    if (demoCompany) std::printf("Created the company Demo Motors (co1) ready to generate.\n");
+    if (demoCompany)
+        std::printf("Created the company Demo Motors in %s, ready to generate.\n",
+                    demoFolder.c_str());
     return 0;
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The file work of creating a company and of creating the next site of a company, free of
+// any window: company selection's New Company and site selection's New Site ask their
+// questions and show their messages around these, and the demo installation is made by
+// them too, so that every company starts out the same way.
+#include <optional>
+#include <string>
+
+namespace corvanel {
+
+// Access letters exist for companies 1 to 92 only (rows 9 to 100 of the user block, which
+// moves as a whole when a user is deleted); a 93rd company would lose them.
+constexpr int kMaxCompanies = 92;
+// Site s owns settings column 7 + s; the installation-specific export folders that a
+// restore keeps are those of columns H to CV, so sites 1 to 93.
+constexpr int kMaxSites = 93;
+
+struct CreatedCompany {
+    int number = 0;
+    std::string name;    // its name in the register, "New Company " & number
+    std::string folder;  // rootFolder & "co" & number, ending '/'
+    bool newFolder = false;  // the folder did not exist before
+};
+
+// Creates the next company of the register macomp.vts of rootFolder (ending '/'): the
+// folders co<n> and co<n>/site1, the copies of the root folder's templates (the report
+// template by reportStyle, 1 or 2, when the template maparam.vts is of the "Standard"
+// layout group, which then also receives the style in B7; mareport.vts for every other
+// group, the style being ignored), the register row 8 + n and full access for the
+// supervisors among the first ten users. Returns nullopt, having written nothing, when the
+// register already holds kMaxCompanies companies. Throws std::runtime_error when a template
+// is missing, a "Standard" style is neither 1 nor 2, or a folder, copy or write fails; the
+// register is written last, so it is untouched then, and a folder made here is removed.
+std::optional<CreatedCompany> CreateCompany(const std::string& rootFolder, int reportStyle);
+
+enum class SiteCreation {
+    Created,
+    TooManySites,   // the company already has kMaxSites sites
+    NoReportStyle,  // a "Standard" company whose maparam.vts B7 is neither 1 nor 2
+};
+
+struct CreatedSite {
+    SiteCreation result = SiteCreation::Created;
+    int number = 0;  // the new site's number when created
+};
+
+// Creates the next site s of the company in companyFolder (ending '/'): the folder
+// site<s> (an existing one is used and its files replaced), the copies of rootFolder's
+// site templates (the report by the company's style B7 when standardGroup, else
+// mareport.vts), and in the company's maparam.vts B91 := s, the site table row 95 + s,
+// the site column 7 + s and its enabled departments' captions. Writes nothing when refused.
+// Throws std::runtime_error when a template is missing or a copy or write fails; maparam.vts
+// is written last and a folder made here is removed.
+CreatedSite CreateSite(const std::string& rootFolder, const std::string& companyFolder,
+                       bool standardGroup);
+
+}  // namespace corvanel

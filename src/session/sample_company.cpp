@@ -1,0 +1,140 @@
+#include "session/sample_company.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/book.h"
+#include "platform/fileio.h"
+#include "session/company_create.h"
+#include "session/coselect_support.h"
+
+namespace corvanel {
+
+namespace {
+
+const char* const kNames[] = {"Freehold Property", "Plant and Machinery", "Stock - New Vehicles",
+                              "Stock - Used Vehicles", "Trade Debtors", "Bank Current Account",
+                              "Trade Creditors", "VAT Liability", "Sales - New Vehicles",
+                              "Sales - Used Vehicles", "Sales, Parts", "Cost of Sales - New",
+                              "Cost of Sales - Used", "Wages and Salaries", "Rent and Rates",
+                              "Light and Heat"};
+
+int Code(int line) { return 1000 + line; }
+
+// An MA line of the trial-balance block for each code, spread over the first lines.
+int MaLine(int line) { return 10 + line % 300; }
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The site's share of the codes, with the record formulas of the template's row 2.
+void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
+    Book dbase;
+    dbase.ReadFile(siteFolder + "madbase.vts");
+    dbase.SetAutoRecalc(false);
+    for (int k = 0; k < codesPerSite; ++k) {
+        const int line = (site - 1) * codesPerSite + k;
+        const int r = 5 + k;
+        char code[16];
+        std::snprintf(code, sizeof code, "%04d", Code(line));
+        dbase.SetCellText(2, r, 5, code);
+        dbase.SetCellText(2, r, 6, kNames[line % (sizeof kNames / sizeof kNames[0])]);
+        dbase.SetCellNumber(2, r, 7, MaLine(line));
+        dbase.SetCellNumber(2, r, 16, 0);
+        dbase.CopyRangeFrom(2, r, 12, r, 13, dbase, 2, 2, 21, 2, 22);
+    }
+    dbase.SetCellText(2, 1, 19, std::to_string(codesPerSite));
+    dbase.SetAutoRecalc(true);
+    dbase.Recalc();
+    dbase.WriteFile(siteFolder + "madbase.vts", FileType::Workbook);
+}
+
+// What the settings and the configuration would give the company after its creation: the
+// names, the trial-balance file, the system code; then the nominal records and the file.
+void Furnish(const std::string& root, const CreatedCompany& made, const SampleCompany& c) {
+    const std::string relative = "co" + std::to_string(made.number) + "\\";
+    Book param;
+    param.ReadFile(made.folder + "maparam.vts");
+    if (param.CellNumber(1, 91, 2) != static_cast<double>(c.sites.size()))
+        throw std::runtime_error("the template maparam.vts does not describe one first site");
+    param.SetCellText(1, 8, 2, c.name);
+    param.SetCellEntry(1, 11, 2, relative + c.trialBalanceFile);
+    param.SetCellEntry(1, 14, 2, "SA");
+    for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
+        param.SetCellEntry(1, 95 + s, 2, c.sites[s - 1]);
+        param.SetCellEntry(1, 41, 7 + s, c.sites[s - 1]);
+        MapCodes(made.folder + "site" + std::to_string(s) + "/", s, c.codesPerSite);
+    }
+    param.Recalc();
+    param.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
+
+    const int lines = c.codesPerSite * static_cast<int>(c.sites.size());
+    fileio::AtomicWriteFile(made.folder + c.trialBalanceFile, SageTrialBalance(lines));
+
+    Book reg;
+    reg.ReadFile(root + "macomp.vts");
+    reg.SetCellEntry(1, 8 + made.number, 2, c.name);
+    reg.WriteFile(root + "macomp.vts", FileType::Workbook);
+}
+
+}  // namespace
+
+SampleCompany DemoCompany() {
+    SampleCompany demo;
+    demo.name = "Demo Motors";
+    demo.sites = {"Main Dealership", "Used Car Centre"};
+    demo.codesPerSite = 12;
+    demo.trialBalanceFile = "sage-trial-balance.csv";
+    return demo;
+}
+
+std::string SageTrialBalance(int lines) {
+    std::string out = "\"N/C\",\"Name\",\"Debit\",\"Credit\"\r\n";
+    char buf[160];
+    for (int i = 0; i < lines; ++i) {
+        // Lines come in pairs of equal debit and credit, so any even count totals zero; an
+        // odd last line balances against nothing and is given as zero.
+        const int pair = i / 2;
+        const double amount = (i % 2 == 1 || i + 1 < lines) ? 100 + (pair * 37) % 900 + 0.25 : 0;
+        const char* name = kNames[i % (sizeof kNames / sizeof kNames[0])];
+        if (i % 2 == 0)
+            std::snprintf(buf, sizeof buf, "\"%04d\",\"%s\",%.2f,\r\n", Code(i), name, amount);
+        else
+            std::snprintf(buf, sizeof buf, "\"%04d\",\"%s\",,%.2f\r\n", Code(i), name, amount);
+        out += buf;
+    }
+    return out;
+}
+
+std::string WriteSampleCompany(const std::string& root, const SampleCompany& c) {
+    if (c.sites.empty() || c.codesPerSite < 1) throw std::invalid_argument("no sites or codes");
+    if (static_cast<int>(c.sites.size()) > kMaxSites)
+        throw std::invalid_argument("a company can have no more than " +
+                                    std::to_string(kMaxSites) + " sites");
+    const std::string registerBefore = FileBytes(root + "macomp.vts");
+    const std::optional<CreatedCompany> made = CreateCompany(root, 1);
+    if (!made) throw std::runtime_error("the company register of " + root + " is full");
+    try {
+        Book param;
+        param.ReadFile(made->folder + "maparam.vts");
+        const bool standard = param.CellText(1, 4, 2) == "Standard";
+        // The template describes site 1; the others are created as New Site creates them.
+        for (int s = 2; s <= static_cast<int>(c.sites.size()); ++s)
+            if (CreateSite(root, made->folder, standard).result != SiteCreation::Created)
+                throw std::runtime_error("site " + std::to_string(s) + " cannot be created");
+        Furnish(root, *made, c);
+    } catch (...) {
+        fileio::AtomicWriteFile(root + "macomp.vts", registerBefore);
+        if (made->newFolder) RemoveFolderQuietly(made->folder);
+        throw;
+    }
+    return made->folder;
+}
+
+}  // namespace corvanel

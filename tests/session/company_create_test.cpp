@@ -1,0 +1,63 @@
+// Company creation without its window: what the caller is told about the new company, and
+// a "Standard" creation without a usable style that must leave no trace.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/book.h"
+#include "session/company_create.h"
+#include "support/harness.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class CompanyCreateTest : public RootTest {
+protected:
+    void SetLayoutGroup(const std::string& group) {
+        WithBook(root.File("maparam.vts"), [&](Book& b) { b.SetCellText(1, 4, 2, group); });
+    }
+};
+
+TEST_F(CompanyCreateTest, TellsNumberNameFolderAndWhetherTheFolderIsNew) {
+    SetLayoutGroup("Dravel");
+    WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellNumber(1, 4, 2, 2); });
+    fs::create_directories(root.File("co4"));
+    const struct {
+        int number;
+        bool newFolder;
+    } cases[] = {{3, true}, {4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const auto made = CreateCompany(root.Folder(), 0);
+        ASSERT_TRUE(made.has_value());
+        const std::string n = std::to_string(c.number);
+        EXPECT_EQ(made->number, c.number);
+        EXPECT_EQ(made->name, "New Company " + n);
+        EXPECT_EQ(made->folder, root.File("co" + n + "/"));
+        EXPECT_EQ(made->newFolder, c.newFolder);
+        EXPECT_EQ(CellTextOf(root.File("macomp.vts"), 1, 8 + c.number, 2), made->name);
+    }
+}
+
+TEST_F(CompanyCreateTest, StandardGroupWithoutAStyleIsRefusedBeforeAnythingIsWritten) {
+    SetLayoutGroup("Standard");
+    const std::string before = Bytes(root.File("macomp.vts"));
+    for (int style : {0, 3}) {
+        SCOPED_TRACE(style);
+        EXPECT_THROW(CreateCompany(root.Folder(), style), std::runtime_error);
+        EXPECT_FALSE(fs::exists(root.File("co1")));
+        EXPECT_EQ(Bytes(root.File("macomp.vts")), before);
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,180 @@
+// The ready-made company of the demo installation and the benchmark: made through company
+// and site creation, its trial balance fully mapped, and the demo generating at once.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "generate/generate_phases.h"
+#include "generate/generate_run.h"
+#include "platform/book.h"
+#include "session/sample_company.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Code -> balance of a Sage trial balance as written (debit positive, credit negative).
+std::map<std::string, double> ReadSage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::map<std::string, double> lines;
+    std::string line;
+    std::getline(in, line);  // heading
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        std::string field;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') quoted = !quoted;
+            else if (c == ',' && !quoted) fields.push_back(field), field.clear();
+            else field += c;
+        }
+        fields.push_back(field);
+        EXPECT_EQ(fields.size(), 4u) << line;
+        if (fields.size() != 4) continue;
+        const double debit = fields[2].empty() ? 0 : std::stod(fields[2]);
+        const double credit = fields[3].empty() ? 0 : std::stod(fields[3]);
+        EXPECT_TRUE(lines.emplace(fields[0], debit - credit).second) << "twice: " << fields[0];
+    }
+    return lines;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class SampleCompanyTest : public RootTest {};
+
+TEST_F(SampleCompanyTest, EveryCodeOfTheTrialBalanceIsMappedByExactlyOneSite) {
+    struct Case {
+        std::vector<std::string> sites;
+        int perSite;
+    };
+    const std::vector<Case> cases = {{{"North", "South"}, 12}, {{"Only"}, 5}, {{"A", "B", "C"}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sites.size()) + " sites");
+        TestRoot fresh;
+        SampleCompany company;
+        company.name = "Demo Motors";
+        company.sites = c.sites;
+        company.codesPerSite = c.perSite;
+        const std::string co = WriteSampleCompany(fresh.Folder(), company);
+        EXPECT_EQ(co, fresh.File("co1/"));
+
+        const auto tb = ReadSage(co + company.trialBalanceFile);
+        EXPECT_EQ(tb.size(), c.sites.size() * c.perSite);
+        double total = 0;
+        for (const auto& [code, balance] : tb) total += balance;
+        EXPECT_NEAR(total, 0, 0.001);
+
+        const std::string param = co + "maparam.vts";
+        std::map<std::string, int> mappedBy;
+        for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
+            SCOPED_TRACE(s);
+            const std::string n = std::to_string(s);
+            const std::string dbase = co + "site" + n + "/madbase.vts";
+            const int records = std::stoi(CellTextOf(dbase, 2, 1, 19));
+            EXPECT_EQ(records, c.perSite);
+            for (int r = 5; r < 5 + records; ++r) {
+                const std::string code = CellTextOf(dbase, 2, r, 5);
+                EXPECT_EQ(mappedBy.count(code), 0u) << code;
+                mappedBy[code] = s;
+                EXPECT_GT(CellNumberOf(dbase, 2, r, 7), 0) << code;
+            }
+            // The site as site creation records it, under its own name.
+            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 1), "Site " + n);
+            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 2), c.sites[s - 1]);
+            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 3), "site" + n + "\\");
+            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 4), "Y");
+            EXPECT_EQ(CellNumberOf(param, 1, 95 + s, 5), s);
+            EXPECT_EQ(CellTextOf(param, 1, 41, 7 + s), c.sites[s - 1]);
+            EXPECT_EQ(CellTextOf(param, 1, 42, 7 + s), "site" + n + "\\");
+            EXPECT_TRUE(fs::is_regular_file(co + "site" + n + "/mareport.vts"));
+        }
+        for (const auto& [code, balance] : tb) EXPECT_EQ(mappedBy.count(code), 1u) << code;
+
+        EXPECT_EQ(CellNumberOf(param, 1, 91, 2), c.sites.size());
+        EXPECT_EQ(CellTextOf(param, 1, 8, 2), "Demo Motors");
+        EXPECT_EQ(CellTextOf(param, 1, 14, 2), "SA");
+        EXPECT_EQ(CellTextOf(param, 1, 11, 2), "co1\\" + company.trialBalanceFile);
+        const std::string reg = fresh.File("macomp.vts");
+        EXPECT_EQ(CellTextOf(reg, 1, 9, 2), "Demo Motors");
+        EXPECT_EQ(CellTextOf(reg, 1, 9, 3), "co1\\");
+        EXPECT_EQ(CellTextOf(reg, 1, 9, 4), "Y");
+        EXPECT_EQ(CellNumberOf(reg, 1, 4, 2), 1);
+    }
+}
+
+// The demo is there to be generated straight away: every site is written and every record
+// receives its trial-balance line.
+TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
+    const SampleCompany demo = DemoCompany();
+    const std::string co = WriteSampleCompany(root.Folder(), demo);
+    root.Enter();  // the trial balance's stored path is relative to the root
+
+    Book param;
+    param.ReadFile(co + "maparam.vts");
+    SessionState& s = Session();
+    s.CompanyFolder = co;
+    s.CompanyName = param.CellText(1, 8, 2);
+    s.LayoutGroup = param.CellText(1, 4, 2);
+    s.SystemCode = param.CellEntry(1, 14, 2);
+    s.BalancingCode = param.CellEntry(1, 16, 2);
+    s.SiteNumber = 1;
+    s.SiteName = param.CellEntry(1, 96, 2);
+    s.SiteFolder = co + "site1/";
+    s.SiteRowCount = static_cast<int>(demo.sites.size());
+
+    Book maParam, maDate, temp, maImport, maDbase, maMap, maData, maReport, maHist;
+    maDbase.OnFindHit = [](int row, int col) {
+        Session().FoundRow = row;
+        Session().FoundCol = col;
+    };
+    GenerateContext run{maParam, maDate, temp, maImport, maDbase, maMap,
+                        maData,  maReport, maHist, {}, {}};
+    const char* const title = "Generate Management Accounts";
+    dialogs.ExpectMessage({"Generate accounts for month ending - " +
+                               CellTextOf(co + "madate.vts", 1, 5, 3) + " ?",
+                           title, Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    dialogs.ExpectMessage(
+        {"Accounts Successfully Generated", title, Buttons::OK, Icon::Information, 1}, AnswerOK);
+    GenerateAccounts(run);
+    dialogs.Verify();
+
+    EXPECT_EQ(run.SitesWritten, demo.sites);
+    const auto tb = ReadSage(co + demo.trialBalanceFile);
+    for (int site = 1; site <= static_cast<int>(demo.sites.size()); ++site) {
+        const std::string dbase = co + "site" + std::to_string(site) + "/madbase.vts";
+        for (int r = 5; r < 5 + demo.codesPerSite; ++r) {
+            const std::string code = CellTextOf(dbase, 2, r, 5);
+            ASSERT_EQ(tb.count(code), 1u) << code;
+            EXPECT_NEAR(CellNumberOf(dbase, 2, r, 10), tb.at(code), 0.001) << code;
+        }
+    }
+}
+
+// A company that cannot be finished leaves the installation as it was: the register whole
+// and no folder of it.
+TEST_F(SampleCompanyTest, FailureAfterCreationRestoresTheRegister) {
+    // A template that claims two sites already makes the sample's sites fall out of step.
+    WithBook(root.File("maparam.vts"), [](Book& b) { b.SetCellNumber(1, 91, 2, 2); });
+    const std::string before = Bytes(root.File("macomp.vts"));
+    SampleCompany company;
+    company.sites = {"North", "South"};
+    EXPECT_THROW(WriteSampleCompany(root.Folder(), company), std::exception);
+    EXPECT_EQ(Bytes(root.File("macomp.vts")), before);
+    EXPECT_FALSE(fs::exists(root.File("co1")));
+}
+
+}  // namespace
+}  // namespace corvanel::test
