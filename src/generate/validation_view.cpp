@@ -14,6 +14,7 @@
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/print_sheet.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
 
@@ -60,9 +61,8 @@ Validation::Validation(QWidget* parent) : QDialog(parent), book_(std::make_uniqu
     layout->addLayout(buttons);
     SetPickerFrame(*this, 12000, 8000);
 
-    // Printing a sheet is not available yet: the button stays, unconnected and disabled.
-    PrintVal->setEnabled(false);
     connect(Close, &QPushButton::clicked, this, &Validation::Close_Click);
+    connect(PrintVal, &QPushButton::clicked, this, &Validation::PrintVal_Click);
 }
 
 Validation::~Validation() = default;
@@ -128,6 +128,18 @@ void Validation::FillGrid() {
 }
 
 void Validation::Close_Click() { accept(); }
+
+// Prints the window's copy as loaded: its marked rows hidden and column A empty.
+void Validation::PrintVal_Click() {
+    Book& b = *book_;
+    b.SetActiveSheet(kSheet);
+    b.SetPrintAreaRef(b.CellText(kSheet, 3, 9));
+    b.Print().gridLines = false;
+    b.SetPrintHeader("");
+    b.SetPrintFooter("&L&09          Printed - &D @ &T");
+    b.SetPrintScale(100, true, 1, 1);
+    PrintSheetAndTell(b, kTitle, kTitle);
+}
 
 void ShowValidation(QWidget* parent) {
     Validation window(parent);

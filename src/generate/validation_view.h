@@ -34,6 +34,7 @@ public:
 private:
     void FillGrid();
     void Close_Click();
+    void PrintVal_Click();
 
     std::unique_ptr<Book> book_;
 };

@@ -19,6 +19,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/print_sheet.h"
 #include "session/busy.h"
 #include "session/find_path.h"
 #include "session/picker_lists.h"
@@ -32,6 +33,8 @@ constexpr int kSheet = 2;
 constexpr int kColumns = 3;     // A to C
 constexpr int kTitleRows = 4;   // printed as titles, never shown
 constexpr int kExportRow = 44;  // the site's export folder in maparam.vts
+constexpr int kMaxRow = 16384;
+constexpr const char* kCaption = "Unmapped Nominal Codes";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -93,7 +96,7 @@ UnMapped::UnMapped(QWidget* parent)
     grid->addLayout(buttons, 3, 0, 1, 3);
     SetPickerFrame(*this, 6255, 4320);
 
-    // PrintUnmapped stays unconnected until sheets can be printed.
+    connect(PrintUnmapped, &QPushButton::clicked, this, &UnMapped::PrintUnmapped_Click);
     connect(ExportUnmapped, &QPushButton::clicked, this, &UnMapped::ExportUnmapped_Click);
     connect(Cancel, &QPushButton::clicked, this, &UnMapped::Cancel_Click);
     Load();
@@ -164,6 +167,24 @@ void UnMapped::Form_Activate() {
          "this issue",
          "Unmapped Codes", Buttons::OK, Icon::Exclamation, 1});
     inReminder_ = false;
+}
+
+// The codes, their balances and the Total row two rows below them, under the title rows.
+void UnMapped::PrintUnmapped_Click() {
+    Book& b = *grid_;
+    if (b.SheetCount() < kSheet) {
+        Say({"Nothing was printed - the unmapped codes could not be read", kCaption, Buttons::OK,
+             Icon::Exclamation, 1});
+        return;
+    }
+    const int lastRow = std::clamp(Session().UnmappedRow + 2, kTitleRows + 1, kMaxRow);
+    b.SetActiveSheet(kSheet);
+    b.SetRowsHidden(1, kTitleRows, false);
+    b.SetSelection(kTitleRows + 1, 1, lastRow, 2);
+    b.SetPrintAreaFromSelection();
+    b.SetPrintTitles("$A$1:$IV$4");
+    PrintSheetAndTell(b, kCaption, kCaption);
+    b.SetRowsHidden(1, kTitleRows, true);
 }
 
 void UnMapped::ExportUnmapped_Click() {

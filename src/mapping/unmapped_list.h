@@ -38,6 +38,7 @@ protected:
 private:
     void Load();
     void Form_Activate();
+    void PrintUnmapped_Click();
     void ExportUnmapped_Click();
     void Cancel_Click();
     void FillGrid();

@@ -1,18 +1,21 @@
 // The data validation view: what it shows of madata.vts sheet 3, and when Process > Data
 // Validation opens it.
 #include <QDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "generate/validation_view.h"
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/pdf_prints.h"
 
 namespace corvanel::test {
 namespace {
@@ -83,8 +86,7 @@ TEST_F(ValidationTest, ShowsRowsUpToTenPastTheLastInUseWithMarkedRowsHidden) {
             ASSERT_NE(grid->item(5, 1), nullptr);
             EXPECT_EQ(grid->item(5, 1)->text().toStdString(), "check 6");
             EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-            // Printing is not available yet.
-            EXPECT_FALSE(Find<QPushButton>(w, "PrintVal")->isEnabled());
+            EXPECT_TRUE(Find<QPushButton>(w, "PrintVal")->isEnabled());
         });
     }
     // The window writes nothing back.
@@ -122,6 +124,53 @@ TEST_F(ValidationTest, TheMenuItemOpensTheWindowOnlyWhileEntriesDisagree) {
     ValidationCommand(data, nullptr);
     dialogs.Verify();
     EXPECT_EQ(data.CellNumber(3, 2, 9), 3);
+}
+
+// The numbers n of the texts "<word> n" on a page.
+std::set<int> Numbered(const std::string& page, const char* word) {
+    std::set<int> out;
+    const QRegularExpression re(QString("\\b%1 (\\d+)\\b").arg(word));
+    for (auto it = re.globalMatch(QString::fromStdString(page)); it.hasNext();)
+        out.insert(it.next().captured(1).toInt());
+    return out;
+}
+
+TEST_F(ValidationTest, PrintsTheAreaOfI3OnOnePageFromTheWindowsCopy) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    PdfPrints prints(root.File("prints"));
+    WriteSheet(2, 40, {10, 12, 55});
+    WithBook(DataPath(), [](Book& b) {
+        b.SetActiveSheet(3);
+        b.SetPrintHeader("&CHeader of the file");
+    });
+    Open([&](QDialog& w) {
+        dialogs.ExpectMessageContaining({"The print has been saved as - " + prints.Folder(),
+                                         "Data Validation", Buttons::OK, Icon::Information, 1},
+                                        AnswerOK);
+        Click(w, "PrintVal");
+        dialogs.Verify();
+    });
+    ASSERT_EQ(prints.Files().size(), 1u);
+    const std::vector<std::string> pages = PdfPageTexts(prints.Files()[0]);
+    ASSERT_EQ(pages.size(), 1u);  // 60 rows of a 100-character column, fitted to one page
+    const std::string& page = pages[0];
+    // I3 reads A1:E60: the rows beyond the grid's 50 print too, the marked ones do not.
+    std::set<int> rows;
+    for (int r = 1; r <= 60; ++r)
+        if (r != 10 && r != 12 && r != 55) rows.insert(r);
+    EXPECT_EQ(Numbered(page, "check"), rows);
+    EXPECT_EQ(Numbered(page, "print"), std::set<int>{}) << "column A is emptied";
+    EXPECT_EQ(page.find("Header of the file"), std::string::npos);
+    EXPECT_TRUE(QRegularExpression(R"(Printed - \d\d/\d\d/\d{4} @ \d\d:\d\d)")
+                    .match(QString::fromStdString(page))
+                    .hasMatch())
+        << page;
+    // The print settings stay in the window's copy.
+    WithBook(DataPath(), [](Book& b) {
+        b.SetActiveSheet(3);
+        EXPECT_EQ(b.PrintHeader(), "&CHeader of the file");
+        EXPECT_EQ(b.PrintAreaRef(), "");
+    });
 }
 
 TEST_F(ValidationTest, AnUnreadableDataWorkbookOpensNoWindow) {

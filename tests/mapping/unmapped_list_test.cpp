@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mapping/mapping_fixture.h"
 #include "mapping/unmapped_list.h"
+#include "support/pdf_prints.h"
 
 namespace corvanel::test {
 namespace {
@@ -136,6 +138,56 @@ TEST_F(UnmappedTest, ExportThatCannotBeWrittenSaysSoAndCanBeRepeated) {
     });
     Click(w, "ExportUnmapped");  // cancelled: nothing written, nothing said
     EXPECT_EQ(Session().FormMode, "");
+}
+
+TEST_F(UnmappedTest, PrintsTheCodesAndTheTotalUnderTheTitleRows) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Hidden title rows and cells beside and below the list stay off the print.
+    WithBook(company + "unmapped.vts", [](Book& b) {
+        b.SetActiveSheet(2);
+        b.SetRowsHidden(1, 4, true);
+        b.SetCellText(2, 3, 1, "Title three");
+        b.SetCellText(2, 5, 3, "Beside the list");
+        b.SetCellText(2, 10, 1, "Below the list");
+    });
+    PdfPrints prints(root.File("prints"));
+    UnMapped w;
+    dialogs.ExpectMessageContaining({"The print has been saved as - " + prints.Folder(),
+                                     "Unmapped Nominal Codes", Buttons::OK, Icon::Information, 1},
+                                    AnswerOK);
+    Click(w, "PrintUnmapped");
+    dialogs.Verify();
+    ASSERT_EQ(prints.Files().size(), 1u);
+    const std::vector<std::string> pages = PdfPageTexts(prints.Files()[0]);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    for (const char* text : {"Alpha Motors", "2 Unmapped Nominal Codes", "Title three", "4000",
+                             "0123", "Total"})
+        EXPECT_NE(page.find(text), std::string::npos) << text << " in\n" << page;
+    for (const char* text : {"Beside the list", "Below the list"})
+        EXPECT_EQ(page.find(text), std::string::npos) << text << " in\n" << page;
+    // The titles come before the codes.
+    EXPECT_LT(page.find("Alpha Motors"), page.find("4000"));
+    // The window's copy only: the file keeps its settings.
+    WithBook(company + "unmapped.vts", [](Book& b) {
+        b.SetActiveSheet(2);
+        EXPECT_EQ(b.PrintAreaRef(), "");
+    });
+}
+
+TEST_F(UnmappedTest, PrintingAListThatCouldNotBeReadSaysSo) {
+    std::filesystem::remove(company + "unmapped.vts");
+    dialogs.ExpectMessageContaining({"The unmapped codes could not be read - ",
+                                     "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    PdfPrints prints(root.File("prints"));
+    UnMapped w;
+    dialogs.ExpectMessage({"Nothing was printed - the unmapped codes could not be read",
+                           "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    Click(w, "PrintUnmapped");
+    dialogs.Verify();
+    EXPECT_EQ(prints.Files(), std::vector<std::string>{});
 }
 
 TEST_F(UnmappedTest, UnreadableListIsReportedAndTheWindowStillOpens) {

@@ -1,0 +1,405 @@
+#include "platform/print_sheet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/header_footer.h"
+#include "platform/print_layout.h"
+#include "platform/printers.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kCharPoints = 5.25;    // one character of the default 10-point type
+constexpr double kColPadding = 3.75;    // a column's margin beside its characters
+constexpr double kCellPadding = 2.0;    // text kept off the cell's edges
+constexpr const char* kDefaultFont = "Arial";
+constexpr double kDefaultSize = 10;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+double ColumnPoints(int width256) {
+    return width256 <= 0 ? 0 : width256 / 256.0 * kCharPoints + kColPadding;
+}
+
+QColor Colour(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// Content points of the sheet to device pixels of one page.
+struct Mapper {
+    double ox = 0, oy = 0;  // device position of the content's top left
+    double f = 1;           // device pixels per content point
+    double X(double x) const { return ox + x * f; }
+    double Y(double y) const { return oy + y * f; }
+    QRectF R(double x, double y, double w, double h) const { return {X(x), Y(y), w * f, h * f}; }
+};
+
+// A font whose points are content points: `scale` shrinks or grows it with the sheet.
+QFont MakeFont(const std::string& name, double size, bool bold, bool italic, bool underline,
+               double scale) {
+    QFont font(Q(name.empty() ? std::string(kDefaultFont) : name));
+    font.setPointSizeF(std::max(size <= 0 ? kDefaultSize : size, 1.0) * scale);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+class PagePainter {
+public:
+    PagePainter(QPainter& painter, QPrinter& printer, const Book& book)
+        : p_(painter), printer_(printer), book_(book), sheet_(book.ActiveSheet()),
+          dpp_(printer.resolution() / kPointsPerInch) {}
+
+    double RowPoints(int row) const {
+        return book_.RowHidden(row) ? 0 : std::max(book_.RowHeight(row), 0) / 20.0;
+    }
+    double ColPoints(int col) const {
+        return book_.ColHidden(col) ? 0 : ColumnPoints(book_.ColWidth(col));
+    }
+
+    void Cells(const printlayout::Page& page, double left, double top, double scale) {
+        rows_ = page.titleRows;
+        rows_.insert(rows_.end(), page.rows.begin(), page.rows.end());
+        cols_ = page.titleCols;
+        cols_.insert(cols_.end(), page.cols.begin(), page.cols.end());
+        xs_ = {0};
+        for (int c : cols_) xs_.push_back(xs_.back() + ColPoints(c));
+        ys_ = {0};
+        for (int r : rows_) ys_.push_back(ys_.back() + RowPoints(r));
+        map_ = Mapper{left * dpp_, top * dpp_, dpp_ * scale};
+        scale_ = scale;
+        Fills();
+        if (book_.Print().gridLines) GridLines();
+        Borders();
+        Texts();
+    }
+    double BlockWidth(const printlayout::Page& page) const {
+        double w = 0;
+        for (int c : page.titleCols) w += ColPoints(c);
+        for (int c : page.cols) w += ColPoints(c);
+        return w;
+    }
+    double BlockHeight(const printlayout::Page& page) const {
+        double h = 0;
+        for (int r : page.titleRows) h += RowPoints(r);
+        for (int r : page.rows) h += RowPoints(r);
+        return h;
+    }
+
+    // One header or footer line; `baselineFromTop` false measures from the paper's bottom.
+    void HeaderFooter(const headerfooter::Sections& s, double paperWidth, double paperHeight,
+                      double margin, bool header) {
+        const PrintSettings& ps = book_.Print();
+        const double left = ps.leftMargin * kPointsPerInch;
+        const double right = paperWidth - ps.rightMargin * kPointsPerInch;
+        Line(s.left, left, 0, paperHeight, margin, header);
+        Line(s.centre, paperWidth / 2, 1, paperHeight, margin, header);
+        Line(s.right, right, 2, paperHeight, margin, header);
+    }
+
+private:
+    void Fills() {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            for (std::size_t j = 0; j < cols_.size(); ++j) {
+                const CellFormat f = book_.Format(sheet_, rows_[i], cols_[j]);
+                if ((f.fillColour & 0xFFFFFF) != 0xFFFFFF)
+                    p_.fillRect(CellRect(i, j), Colour(f.fillColour));
+            }
+    }
+
+    void GridLines() {
+        p_.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.5 * map_.f));
+        const double w = xs_.back(), h = ys_.back();
+        for (double x : xs_) p_.drawLine(QPointF(map_.X(x), map_.Y(0)), QPointF(map_.X(x), map_.Y(h)));
+        for (double y : ys_) p_.drawLine(QPointF(map_.X(0), map_.Y(y)), QPointF(map_.X(w), map_.Y(y)));
+    }
+
+    void Borders() {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            for (std::size_t j = 0; j < cols_.size(); ++j) {
+                const CellFormat f = book_.Format(sheet_, rows_[i], cols_[j]);
+                const double x1 = xs_[j], x2 = xs_[j + 1], y1 = ys_[i], y2 = ys_[i + 1];
+                Border(f.borders[int(BorderSide::Left)], x1, y1, x1, y2);
+                Border(f.borders[int(BorderSide::Right)], x2, y1, x2, y2);
+                Border(f.borders[int(BorderSide::Top)], x1, y1, x2, y1);
+                Border(f.borders[int(BorderSide::Bottom)], x1, y2, x2, y2);
+            }
+    }
+
+    void Border(BorderStyle style, double x1, double y1, double x2, double y2) {
+        if (style == 0) return;
+        double width = 0.75;
+        Qt::PenStyle line = Qt::SolidLine;
+        switch (style) {
+        case 2: width = 1.5; break;
+        case 3: line = Qt::DashLine; break;
+        case 4: line = Qt::DotLine; break;
+        case 5: width = 2.25; break;
+        case 7: width = 0.25; break;
+        default: break;
+        }
+        p_.setPen(QPen(Qt::black, width * map_.f, line));
+        if (style == 6) {  // double: two thin lines
+            const bool across = y1 == y2;
+            const double d = 0.75;
+            p_.setPen(QPen(Qt::black, 0.5 * map_.f));
+            for (double o : {-d, d})
+                p_.drawLine(QPointF(map_.X(x1 + (across ? 0 : o)), map_.Y(y1 + (across ? o : 0))),
+                            QPointF(map_.X(x2 + (across ? 0 : o)), map_.Y(y2 + (across ? o : 0))));
+            return;
+        }
+        p_.drawLine(QPointF(map_.X(x1), map_.Y(y1)), QPointF(map_.X(x2), map_.Y(y2)));
+    }
+
+    QRectF CellRect(std::size_t i, std::size_t j) const {
+        return map_.R(xs_[j], ys_[i], xs_[j + 1] - xs_[j], ys_[i + 1] - ys_[i]);
+    }
+
+    bool EmptyAt(std::size_t i, std::size_t j) const {
+        return book_.CellIsEmpty(sheet_, rows_[i], cols_[j]);
+    }
+
+    void Texts() {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            for (std::size_t j = 0; j < cols_.size(); ++j) Text(i, j);
+    }
+
+    void Text(std::size_t i, std::size_t j) {
+        const int row = rows_[i], col = cols_[j];
+        if (book_.CellIsEmpty(sheet_, row, col)) return;
+        const std::string text = book_.CellFormattedText(sheet_, row, col);
+        if (text.empty()) return;
+        const CellFormat f = book_.Format(sheet_, row, col);
+        const Value v = book_.CellValue(sheet_, row, col);
+
+        HAlign h = f.hAlign;
+        if (h == HAlign::General)
+            h = v.IsNumber() ? HAlign::Right : (v.IsText() ? HAlign::Left : HAlign::Centre);
+        int flags = 0;
+        switch (h) {
+        case HAlign::Right: flags = Qt::AlignRight; break;
+        case HAlign::Centre: case HAlign::CentreAcross: flags = Qt::AlignHCenter; break;
+        case HAlign::Justify: flags = Qt::AlignJustify; break;
+        default: flags = Qt::AlignLeft; break;
+        }
+        switch (f.vAlign) {
+        case VAlign::Top: flags |= Qt::AlignTop; break;
+        case VAlign::Centre: flags |= Qt::AlignVCenter; break;
+        default: flags |= Qt::AlignBottom; break;
+        }
+        if (f.wrap) flags |= Qt::TextWordWrap;
+
+        // Text that is not a number runs on over the empty cells beside it.
+        std::size_t first = j, last = j;
+        if (!v.IsNumber() && !f.wrap) {
+            const bool toRight = h == HAlign::Left || h == HAlign::Centre || h == HAlign::CentreAcross;
+            const bool toLeft = h == HAlign::Centre;
+            if (toRight) while (last + 1 < cols_.size() && EmptyAt(i, last + 1) &&
+                                (h != HAlign::CentreAcross ||
+                                 book_.Format(sheet_, row, cols_[last + 1]).hAlign == HAlign::CentreAcross))
+                ++last;
+            if (toLeft) while (first > 0 && EmptyAt(i, first - 1)) --first;
+            if (h == HAlign::Centre) {  // centred on its own cell: run on evenly
+                const double mid = (xs_[j] + xs_[j + 1]) / 2;
+                const double half = std::min(mid - xs_[first], xs_[last + 1] - mid);
+                DrawText(f, text, flags, mid - half, ys_[i], 2 * half, ys_[i + 1] - ys_[i]);
+                return;
+            }
+        }
+        DrawText(f, text, flags, xs_[first], ys_[i], xs_[last + 1] - xs_[first], ys_[i + 1] - ys_[i]);
+    }
+
+    void DrawText(const CellFormat& f, const std::string& text, int flags, double x, double y,
+                  double w, double h) {
+        p_.setFont(MakeFont(f.fontName, f.fontSize, f.bold, f.italic, f.underline, scale_));
+        p_.setPen(Colour(f.fontColour));
+        const QRectF r = map_.R(x + kCellPadding, y, std::max(w - 2 * kCellPadding, 0.0), h);
+        p_.save();
+        p_.setClipRect(map_.R(x, y, w, h));
+        p_.drawText(r, flags, Q(text));
+        p_.restore();
+    }
+
+    // A section's runs side by side: `anchor` 0 starts at x, 1 centres on it, 2 ends at it.
+    void Line(const std::vector<headerfooter::Run>& runs, double x, int anchor, double paperHeight,
+              double margin, bool header) {
+        if (runs.empty()) return;
+        std::vector<QFont> fonts;
+        double width = 0, ascent = 0, descent = 0;
+        for (const headerfooter::Run& r : runs) {
+            fonts.push_back(MakeFont(r.font, r.size, r.bold, r.italic, r.underline, 1.0));
+            const QFontMetricsF m(fonts.back(), &printer_);
+            width += m.horizontalAdvance(Q(r.text)) / dpp_;
+            ascent = std::max(ascent, m.ascent() / dpp_);
+            descent = std::max(descent, m.descent() / dpp_);
+        }
+        double left = anchor == 0 ? x : anchor == 1 ? x - width / 2 : x - width;
+        const double baseline = header ? margin + ascent : paperHeight - margin - descent;
+        p_.setPen(Qt::black);
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            p_.setFont(fonts[k]);
+            p_.drawText(QPointF(left * dpp_, baseline * dpp_), Q(runs[k].text));
+            left += QFontMetricsF(fonts[k], &printer_).horizontalAdvance(Q(runs[k].text)) / dpp_;
+        }
+    }
+
+    QPainter& p_;
+    QPrinter& printer_;
+    const Book& book_;
+    int sheet_;
+    double dpp_;  // device pixels per point
+    std::vector<int> rows_, cols_;
+    std::vector<double> xs_, ys_;
+    Mapper map_;
+    double scale_ = 1;
+};
+
+std::string SheetName(const Book& book) { return book.SheetName(book.ActiveSheet()); }
+
+std::vector<CellRange> Areas(const Book& book) {
+    const PrintSettings& ps = book.Print();
+    std::vector<CellRange> areas;
+    if (ps.printArea.empty()) {
+        const int sheet = book.ActiveSheet();
+        const int rows = book.LastRow(sheet), cols = book.LastCol(sheet);
+        if (rows > 0 && cols > 0) areas.push_back({1, 1, rows, cols});
+        return areas;
+    }
+    if (!printlayout::ParseAreas(ps.printArea, areas))
+        throw PrintError("The print area \"" + ps.printArea + "\" of the sheet \"" + SheetName(book) +
+                         "\" is not a range of cells");
+    return areas;
+}
+
+printlayout::Titles Titles(const Book& book) {
+    const PrintSettings& ps = book.Print();
+    printlayout::Titles titles;
+    if (!ps.printTitles.empty() && !printlayout::ParseTitles(ps.printTitles, titles))
+        throw PrintError("The print titles \"" + ps.printTitles + "\" of the sheet \"" +
+                         SheetName(book) + "\" are not whole rows or columns");
+    return titles;
+}
+
+// A new file in the PDF printer's folder, named after the document and the time.
+std::string NewPdfPath(const std::string& document) {
+    const QString folder = Q(PdfPrinterFolder());
+    if (!QDir().mkpath(folder))
+        throw PrintError("The folder " + folder.toStdString() + " for PDF prints could not be made");
+    QString stem = Q(document.empty() ? std::string("Print") : document);
+    for (QChar bad : {QChar('/'), QChar('\\'), QChar(':')}) stem.replace(bad, '-');
+    stem += ' ' + QDateTime::currentDateTime().toString("yyyy-MM-dd hh.mm.ss");
+    QString path = QDir(folder).filePath(stem + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(stem + QString(" (%1).pdf").arg(n));
+    return path.toStdString();
+}
+
+}  // namespace
+
+std::string PrintSheet(const Book& book, const std::string& document) {
+    const PrintSettings& ps = book.Print();
+    const std::vector<CellRange> areas = Areas(book);
+    const printlayout::Titles titles = Titles(book);
+
+    std::unique_ptr<QPrinter> printer;
+    std::string pdfPath;
+    const std::string systemPrinter = SystemDefaultPrinter();
+    if (PdfPrinterIsDefault() || systemPrinter.empty()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(Q(systemPrinter)),
+                                             QPrinter::HighResolution);
+        if (!printer->isValid())
+            throw PrintError("The printer " + systemPrinter + " cannot be used");
+    }
+    printer->setDocName(Q(document));
+    printer->setFullPage(true);
+    printer->setPageOrientation(ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+
+    const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Point);
+    const double left = ps.leftMargin * kPointsPerInch, top = ps.topMargin * kPointsPerInch;
+    const double roomWidth = paper.width() - left - ps.rightMargin * kPointsPerInch;
+    const double roomHeight = paper.height() - top - ps.bottomMargin * kPointsPerInch;
+    if (roomWidth <= 0 || roomHeight <= 0)
+        throw PrintError("The margins of the sheet \"" + SheetName(book) + "\" leave no room to print");
+
+    QPainter painter;
+    PagePainter pages(painter, *printer, book);
+    const printlayout::Plan plan = printlayout::PlanPages(
+        areas, titles, ps,
+        {[&](int r) { return pages.RowPoints(r); }, [&](int c) { return pages.ColPoints(c); }},
+        roomWidth, roomHeight);
+    if (plan.pages.empty())
+        throw PrintError("There is nothing to print on the sheet \"" + SheetName(book) + "\"");
+
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        pdfPath = NewPdfPath(document);
+        printer->setOutputFileName(Q(pdfPath));
+    }
+    if (!painter.begin(printer.get()))
+        throw PrintError(pdfPath.empty() ? "The printer " + systemPrinter + " could not be started"
+                                         : "The PDF file " + pdfPath + " could not be written");
+
+    const QDateTime now = QDateTime::currentDateTime();
+    headerfooter::Context context{now.toString("dd/MM/yyyy").toStdString(),
+                                  now.toString("HH:mm").toStdString(), SheetName(book), 1,
+                                  static_cast<int>(plan.pages.size())};
+    const std::string failed = pdfPath.empty() ? "The printer " + systemPrinter + " failed to print"
+                                               : "The PDF file " + pdfPath + " could not be written";
+    for (std::size_t n = 0; n < plan.pages.size(); ++n) {
+        if (n > 0 && !printer->newPage()) {
+            painter.end();
+            throw PrintError(failed);
+        }
+        const printlayout::Page& page = plan.pages[n];
+        double x = left, y = top;
+        if (ps.hCentre) x += std::max(0.0, (roomWidth - pages.BlockWidth(page) * plan.scale) / 2);
+        if (ps.vCentre) y += std::max(0.0, (roomHeight - pages.BlockHeight(page) * plan.scale) / 2);
+        pages.Cells(page, x, y, plan.scale);
+        context.page = static_cast<int>(n) + 1;
+        pages.HeaderFooter(headerfooter::Parse(ps.header, context), paper.width(), paper.height(),
+                           ps.headerMargin * kPointsPerInch, true);
+        pages.HeaderFooter(headerfooter::Parse(ps.footer, context), paper.width(), paper.height(),
+                           ps.footerMargin * kPointsPerInch, false);
+    }
+    if (!painter.end() || printer->printerState() == QPrinter::Error) throw PrintError(failed);
+    return pdfPath;
+}
+
+bool PrintSheetAndTell(const Book& book, const std::string& document, const std::string& title) {
+    std::string pdfPath;
+    try {
+        pdfPath = PrintSheet(book, document);
+    } catch (const std::exception& e) {
+        TheDialogs().Message({std::string("Nothing was printed - ") + e.what(), title,
+                              Buttons::OK, Icon::Exclamation, 1});
+        return false;
+    }
+    if (!pdfPath.empty())
+        TheDialogs().Message({"The print has been saved as - " + pdfPath, title, Buttons::OK,
+                              Icon::Information, 1});
+    return true;
+}
+
+}  // namespace corvanel

@@ -1,0 +1,34 @@
+#pragma once
+// Prints in tests go to the PDF printer, writing into a folder of the test; the text of the
+// PDF files is read back with pdftotext (poppler-utils).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvanel::test {
+
+// While it lives, every print goes to the PDF printer, which writes into `folder`.
+class PdfPrints {
+public:
+    explicit PdfPrints(std::string folder);
+    ~PdfPrints();
+    PdfPrints(const PdfPrints&) = delete;
+    PdfPrints& operator=(const PdfPrints&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+    // The PDF files written so far, by name.
+    std::vector<std::string> Files() const;
+
+private:
+    std::string folder_;
+};
+
+// True when pdftotext can be run (tests that read prints back skip otherwise).
+bool CanReadPdf();
+// The text of each page of a PDF file, laid out as printed; fails the test and returns
+// nothing when the file cannot be read.
+std::vector<std::string> PdfPageTexts(const std::string& path);
+// The size of the first page in points, "595 x 842".
+std::string PdfPageSize(const std::string& path);
+
+}  // namespace corvanel::test
