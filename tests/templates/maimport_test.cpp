@@ -1,6 +1,7 @@
 // The parser workbook against one sample trial balance per system, taken the way a run
-// takes it: the file read as the reader reads it, the clean-up, the copy onto the input
-// sheet, the sort of its columns A and B, the fill-down of the parser sheet over F2 rows.
+// takes it: the file read as the reader reads it, the run's clean-up, the copy onto
+// the input sheet, the sort of its columns A and B, the fill-down of the parser sheet
+// over F2 rows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "generate/generate_phases.h"
 #include "platform/book.h"
+#include "session/session_state.h"
 #include "templates/maimport.h"
 
 using namespace corvanel;
@@ -46,27 +49,14 @@ const std::string& TemplatePath() {
     return file.path;
 }
 
-// The clean-up before parsing: heading rows go for B, M, A, N (one) and G (three); for P
-// the quotes go, then three passes each drop the first comma with the clean-up's formula
-// LEFT(A,E-1)&MID(A,E+1,LEN(A)-5), E the comma's position.
+// The run's own clean-up, on a book standing in for the run's Temp.
 void CleanUp(Book& temp, const std::string& system) {
-    temp.SetActiveSheet(1);
-    if (system == "B" || system == "M" || system == "A" || system == "N")
-        temp.DeleteRange(1, 1, 1, 1, ShiftDirection::Rows);
-    if (system == "G") temp.DeleteRange(1, 1, 3, 1, ShiftDirection::Rows);
-    if (system != "P") return;
-    for (int r = 1; r <= temp.LastRow(1); ++r) {
-        std::string a = temp.CellText(1, r, 1);
-        if (a.empty()) continue;
-        a.erase(std::remove(a.begin(), a.end(), '"'), a.end());
-        for (int pass = 0; pass < 3; ++pass) {
-            const std::size_t e = a.find(',');
-            ASSERT_NE(e, std::string::npos) << a;
-            const long count = static_cast<long>(a.size()) - 5;
-            a = a.substr(0, e) + a.substr(e + 1, count < 0 ? 0 : static_cast<std::size_t>(count));
-        }
-        temp.SetCellText(1, r, 1, a);
-    }
+    Book unused;
+    GenerateContext run{unused, unused, temp, unused, unused, unused, unused, unused, unused, {}, {}};
+    const std::string before = Session().SystemCode;
+    Session().SystemCode = system;
+    CleanUpTrialBalance(run);
+    Session().SystemCode = before;
 }
 
 struct Parsed {

@@ -1,0 +1,148 @@
+// Whole runs over companies of several sites, and Rebuild System after a user's change,
+// checked in what each site stores. The figures are those of the Kerridge sample: cash at
+// bank 1250.10, trade creditors -750.20, new car sales -1500.30, their cost 1000.40.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "generate/e2e_fixture.h"
+#include "generate/rebuild.h"
+
+namespace corvanel::test {
+namespace {
+
+// The lines a site's accounts are balanced on when they do not total zero by themselves:
+// the pence go to the rounding line, the rest to the inter-site line (maparam B17, B19).
+constexpr int kRounding = 2386, kInterSite = 2382;
+constexpr int kCashInHand = 2301;
+
+struct Figure {
+    int ma;
+    double value;  // its ledger value and cumulative total this month
+};
+
+struct SiteExpect {
+    std::vector<Figure> lines;
+    double ledgerTotal;  // what the rounding and inter-site lines take back
+    double grossProfit;  // the New Cars report's month figure
+};
+
+// Site 1 maps the cash and the creditors and hands the sales and their cost on. Site 2
+// maps the sales (its own record of the cash is never offered it) and hands the cost on to
+// site 3, or maps the cost too and leaves site 3 nothing to take.
+TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
+    MakeCompany({{"North"}, {"South"}, {"West"}});
+    SetPeriod(kPeriod);
+    UseSample("kerridge.csv");
+    struct Case {
+        const char* what;
+        std::vector<Record> south, west;
+        SiteExpect north, southMonth, westMonth;
+        std::string westCost;  // the balance of site 3's record of the cost account
+    };
+    const SiteExpect north = {{{kBank, 1250.10}, {kCreditors, -750.20}, {kRetailSales, 0}},
+                              1250.10 - 750.20, 0};
+    const std::vector<Case> cases = {
+        {"site 3 takes what site 2 hands on",
+         {{"4000", "122"}, {"1000", "2301"}},
+         {{"5000", "133"}},
+         north,
+         {{{kRetailSales, -1500.30}, {kCashInHand, 0}, {kCostOfRetail, 0}}, -1500.30, 1500.30},
+         {{{kCostOfRetail, 1000.40}, {kRetailSales, 0}}, 1000.40, -1000.40},
+         "1000.4"},
+        {"site 2 maps the rest, site 3 takes nothing",
+         {{"4000", "122"}, {"1000", "2301"}, {"5000", "133"}},
+         {{"5000", "134"}},
+         north,
+         {{{kRetailSales, -1500.30}, {kCashInHand, 0}, {kCostOfRetail, 1000.40}},
+          -1500.30 + 1000.40, 1500.30 - 1000.40},
+         {{{kCostOfRetail + 1, 0}}, 0, 0},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int site = 1; site <= 3; ++site) FreshSite(site);
+        PutRecords(1, {{"1000", "2300"}, {"2100", "2305"}});
+        PutRecords(2, c.south);
+        PutRecords(3, c.west);
+        RunToSuccess();
+
+        const SiteExpect* expects[] = {&c.north, &c.southMonth, &c.westMonth};
+        for (int site = 1; site <= 3; ++site) {
+            SCOPED_TRACE("site " + std::to_string(site));
+            const SiteExpect& e = *expects[site - 1];
+            const StoredMonth month = ReadMonth(site);
+            EXPECT_EQ(month.data.CellNumber(1, 4, 25), kPeriod);  // the month was filed
+            for (const Figure& f : e.lines) {
+                SCOPED_TRACE(f.ma);
+                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kLedgerCol), f.value, 1e-9);
+                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kCumulativeCol), f.value, 1e-9);
+                EXPECT_NEAR(month.hist.CellNumber(1, f.ma, kHistCol), f.value, 1e-9);
+            }
+            const double balancing = month.data.CellNumber(1, kRounding, kCumulativeCol) +
+                                     month.data.CellNumber(1, kInterSite, kCumulativeCol);
+            EXPECT_NEAR(balancing, -e.ledgerTotal, 1e-6);
+            EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
+                        e.grossProfit, 1e-6);
+        }
+        // A code is stored at the first site that maps it only.
+        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), 2, 6, 10), "");
+        EXPECT_EQ(CellTextOf(SiteFile(3, "madbase.vts"), 2, 5, 10), c.westCost);
+    }
+}
+
+// A month generated, the period moved on and the next month generated; the user then
+// enters a budget. Rebuild takes last month's figures from the history the first run
+// filed and the budget from the budget year, and the report follows; the ledger figures
+// of the month stay as generated.
+TEST_F(EndToEndTest, RebuildAfterAChangeBringsTheReportInLine) {
+    Session().SystemCode = "K";
+    PutRecords(1, {{"1000", "2300"}, {"2100", "2305"}, {"4000", "122"}, {"5000", "133"}});
+    SetPeriod(kPeriod - 1);
+    WriteTrialBalance("1000,Cash at bank,1000.00\r\n4000,New car sales,-1000.00\r\n");
+    RunToSuccess();
+    SetPeriod(kPeriod);
+    UseSample("kerridge.csv");
+    RunToSuccess();
+
+    const std::string hist = SiteFile(1, "mahist.vts");
+    EXPECT_EQ(CellNumberOf(hist, 1, kRetailSales, kHistCol - 1), -1000);
+    {
+        const StoredMonth before = ReadMonth(1);
+        EXPECT_NEAR(ReportFigure(before.report, kNewCarsSheet, kRetailSales, kMonthActual),
+                    1500.30, 1e-6);
+        EXPECT_EQ(ReportFigure(before.report, kNewCarsSheet, kRetailSales, kMonthBudget), 0);
+    }
+    // The budget of the sales line: 1400.00 a month, entered as credits.
+    WithBook(hist, [](Book& b) {
+        for (int month = 1; month <= 12; ++month) b.SetCellNumber(5, kRetailSales, 4 + month, -1400);
+    });
+
+    Book date, param, data, histBook, report;
+    EXPECT_EQ(RebuildSystem({date, param, data, histBook, report}),
+              std::vector<std::string>{"North"});
+    dialogs.Verify();
+
+    const StoredMonth after = ReadMonth(1);
+    EXPECT_EQ(after.data.CellNumber(1, kRetailSales, kPreviousCol), -1000);
+    EXPECT_EQ(after.data.CellNumber(1, kBank, kPreviousCol), 1000);
+    EXPECT_NEAR(after.data.CellNumber(1, kRetailSales, kCumulativeCol), -1500.30, 1e-9);
+    EXPECT_NEAR(after.hist.CellNumber(1, kRetailSales, kHistCol), -1500.30, 1e-9);
+    struct Expect { int ma, col; double value; };
+    const Expect expects[] = {
+        {kRetailSales, kMonthActual, 1500.30 - 1000},
+        {kRetailSales, kMonthBudget, 1400},
+        {kRetailSales, kYearToDate, 1500.30},
+        {kRetailSales, kYearToDateBudget, 1400 * kPeriod},
+        {kGrossProfit, kMonthActual, 1500.30 - 1000 - 1000.40},
+        {kGrossProfit, kYearToDate, 1500.30 - 1000.40},
+    };
+    for (const Expect& e : expects)
+        EXPECT_NEAR(ReportFigure(after.report, kNewCarsSheet, e.ma, e.col), e.value, 1e-6)
+            << "line " << e.ma << " column " << e.col;
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,167 @@
+// Whole Generate Accounts runs over companies made from the installed templates, checked in
+// what the sites store: the month in madata.vts, its column of mahist.vts and the report in
+// mareport.vts. Every sample trial balance holds the same four accounts: cash at bank
+// 1250.10 debit, trade creditors 750.20 credit, new car sales 1500.30 credit and their cost
+// 1000.40 debit; the figures below are those of the files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/e2e_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+// The direct systems' samples give the lines by row: cash on MA line 10, creditors on 11,
+// sales on 20 (all Administration lines of the template) and the cost on row 30, which
+// carries no line.
+constexpr int kDirectCash = 10, kDirectCreditors = 11, kDirectSales = 20, kDirectCost = 30;
+
+enum class Road { Lookup, Matrix, Direct };
+
+struct SystemCase {
+    std::string system, file;
+    Road road;
+    std::vector<std::string> codes;  // as the parser gives them: cash, creditors, sales, cost
+};
+
+std::string Label(const SystemCase& c) { return c.system + " " + c.file; }
+
+const std::vector<SystemCase>& SystemCases() {
+    static const std::vector<SystemCase> cases = {
+        {"K", "kerridge.csv", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"F", "darts.txt", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"D", "datawork.txt", Road::Lookup, {"0100", "2100", "4000", "5000"}},
+        {"B", "bmw.csv", Road::Lookup, {"10000", "21000", "40000", "50000"}},
+        {"M", "mercedes.csv", Road::Lookup, {"100000", "210000", "400000", "500000"}},
+        {"A", "adp.csv", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"L", "elite.csv", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"G", "global.csv", Road::Lookup, {"A1000", "L2100", "S4000", "C5000"}},
+        {"X", "special.txt", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"P", "axapta.csv", Road::Lookup, {"10100", "21000", "40000", "50000"}},
+        {"I", "kerridge-ir.csv", Road::Lookup, {"100001000", "100002100", "110004000", "110005000"}},
+        // Excel dropped the leading zero of 0100; the code length of the settings puts it back.
+        {"C", "pinnacle.xlsx", Road::Lookup, {"0100", "2100", "4000", "5000"}},
+        {"N", "navigator.csv", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"SP", "sap.txt", Road::Lookup, {"0000100000", "0000210000", "0000400000", "0000500000"}},
+        {"EG", "ego.csv", Road::Lookup, {"1000", "2100", "4000", "5000"}},
+        {"IR", "kerridge-ir2012.csv", Road::Matrix, {}},
+        {"SA", "sage.csv", Road::Lookup, {"0010", "2100", "4000", "5000"}},
+        {"S", "kerridge-si.txt", Road::Direct, {}},
+        {"E", "excel.xlsx", Road::Direct, {}},
+    };
+    return cases;
+}
+
+class SystemsEndToEnd : public EndToEndTest {};
+
+TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
+    RegisterMatrix(StandardMatrix());
+    SetCodeLength("C", "4");
+    for (const SystemCase& c : SystemCases()) {
+        SCOPED_TRACE(Label(c));
+        FreshSite(1);
+        Session().SystemCode = c.system;
+        UseSample(c.file);
+        if (c.road == Road::Lookup)
+            PutRecords(1, {{c.codes[0], "2300"}, {c.codes[1], "2305"}, {c.codes[2], "122"},
+                           {c.codes[3], "133"}});
+        RunToSuccess();
+
+        const StoredMonth month = ReadMonth(1);
+        const bool direct = c.road == Road::Direct;
+        // The mapped systems' ledger values go to column K, the direct ones' to L; the
+        // other column is left empty.
+        const int filled = direct ? kDirectCol : kLedgerCol, emptied = direct ? kLedgerCol : kDirectCol;
+        struct Expect { int ma; double value; };
+        const std::vector<Expect> lines =
+            direct ? std::vector<Expect>{{kDirectCash, 1250.10}, {kDirectCreditors, -750.20},
+                                         {kDirectSales, -1500.30}, {kDirectCost, 1000.40}}
+                   : std::vector<Expect>{{kBank, 1250.10}, {kCreditors, -750.20},
+                                         {kRetailSales, -1500.30}, {kCostOfRetail, 1000.40}};
+        for (const Expect& e : lines) {
+            SCOPED_TRACE(e.ma);
+            EXPECT_NEAR(month.data.CellNumber(1, e.ma, filled), e.value, 1e-9);
+            EXPECT_TRUE(month.data.CellIsEmpty(1, e.ma, emptied));
+            EXPECT_NEAR(month.data.CellNumber(1, e.ma, kCumulativeCol), e.value, 1e-9);
+            EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.value, 1e-9);
+        }
+        // The report, credits read as positive: the direct samples' Administration lines
+        // total -(1250.10 - 750.20 - 1500.30); the mapped ones' new car sales less their
+        // cost make the gross profit.
+        if (direct) {
+            EXPECT_NEAR(ReportFigure(month.report, kAdministrationSheet, kTotalAdministration,
+                                     kMonthActual),
+                        1000.40, 1e-6);
+        } else {
+            EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kTotalSales, kMonthActual),
+                        1500.30, 1e-6);
+            EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
+                        1500.30 - 1000.40, 1e-6);
+            EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kYearToDate),
+                        1500.30 - 1000.40, 1e-6);
+        }
+    }
+}
+
+// "IR": the site's records are made afresh by every run from the registered matrix, with
+// the descriptions of its account rows and the month movements of the file; a matrix
+// registered again moves the lines at the next run.
+TEST_F(EndToEndTest, RegisteredMatrixPlacesTheLinesOfSystemIR) {
+    Session().SystemCode = "IR";
+    UseSample("kerridge-ir2012.csv");
+    // Last month's records of the site, which the run replaces.
+    PutRecords(1, {{"4000", "122", 99}, {"9000", "2300"}});
+    RegisterMatrix(StandardMatrix());
+    RunToSuccess();
+
+    struct Expect { std::string code, description; double ma, balance, movement; };
+    const std::vector<Expect> records = {
+        {"100001000", "Cash at bank", kBank, 1250.10, 250.10},
+        {"100002100", "Trade creditors", kCreditors, -750.20, -250.20},
+        {"110004000", "New car sales", kRetailSales, -1500.30, -500.30},
+        {"110005000", "New car cost of sales", kCostOfRetail, 1000.40, 500.40},
+    };
+    Book dbase;
+    dbase.ReadFile(SiteFile(1, "madbase.vts"));
+    std::vector<std::string> stored;
+    for (int r = 5; !dbase.CellIsEmpty(2, r, 5); ++r) stored.push_back(dbase.CellText(2, r, 5));
+    std::vector<std::string> expectedCodes;
+    for (const Expect& e : records) expectedCodes.push_back(e.code);
+    EXPECT_EQ(stored, expectedCodes);
+    for (int r = 5; r < 5 + static_cast<int>(records.size()); ++r) {
+        const Expect& e = records[r - 5];
+        SCOPED_TRACE(e.code);
+        EXPECT_EQ(dbase.CellText(2, r, 6), e.description);
+        EXPECT_EQ(dbase.CellNumber(2, r, 7), e.ma);
+        EXPECT_NEAR(dbase.CellNumber(2, r, 10), e.balance, 1e-9);
+        EXPECT_NEAR(dbase.CellNumber(2, r, 14), e.movement, 1e-9);
+    }
+    StoredMonth month = ReadMonth(1);
+    EXPECT_NEAR(month.data.CellNumber(1, kRetailSales, kLedgerCol), -1500.30, 1e-9);
+    EXPECT_NEAR(month.hist.CellNumber(1, kCostOfRetail, kHistCol), 1000.40, 1e-9);
+    EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
+                1500.30 - 1000.40, 1e-6);
+
+    // The sales account now maps to fleet sales.
+    MatrixCell moved = {"4000", "10", kFleetSales};
+    std::vector<MatrixCell> matrix = StandardMatrix();
+    for (MatrixCell& m : matrix)
+        if (m.account == moved.account) m = moved;
+    RegisterMatrix(matrix);
+    RunToSuccess();
+    month = ReadMonth(1);
+    EXPECT_EQ(CellNumberOf(SiteFile(1, "madbase.vts"), 2, 7, 7), kFleetSales);
+    EXPECT_EQ(month.data.CellNumber(1, kRetailSales, kCumulativeCol), 0);
+    EXPECT_NEAR(month.data.CellNumber(1, kFleetSales, kCumulativeCol), -1500.30, 1e-9);
+    EXPECT_EQ(month.hist.CellNumber(1, kRetailSales, kHistCol), 0);
+    EXPECT_NEAR(month.hist.CellNumber(1, kFleetSales, kHistCol), -1500.30, 1e-9);
+    EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
+                1500.30 - 1000.40, 1e-6);
+    EXPECT_EQ(ReportFigure(month.report, kNewCarsSheet, kRetailSales, kMonthActual), 0);
+}
+
+}  // namespace
+}  // namespace corvanel::test
