@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,21 +125,24 @@ TEST_F(PrintReadBack, AreaRowsFlowOverPagesOnceEachUnderRepeatedTitles) {
 TEST_F(PrintReadBack, BreaksAndFittingDecideWhereRowsStartAPage) {
     struct Case {
         const char* name;
+        std::string area;
         std::vector<int> breaks;
         bool fit;
         std::vector<int> firstRows;  // of each page
     };
     const Case cases[] = {
-        {"one page holds forty rows", {}, false, {1}},
-        {"a break starts a page", {20}, false, {1, 20}},
-        {"two breaks", {10, 30}, false, {1, 10, 30}},
-        {"fitting to one page ignores breaks", {20}, true, {1}},
+        {"one page holds forty rows", "A1:A40", {}, false, {1}},
+        {"a break starts a page", "A1:A40", {20}, false, {1, 20}},
+        {"two breaks", "A1:A40", {10, 30}, false, {1, 10, 30}},
+        {"fitting to one page ignores breaks", "A1:A40", {20}, true, {1}},
+        {"each area starts its own page", "A1:A5,$A$20:$A$25", {}, false, {1, 20}},
+        {"a break inside the second area", "A1:A5,A20:A25", {22}, false, {1, 20, 22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Book b;
         FillLabels(b, 40, 1);
-        b.SetPrintAreaRef("A1:A40");
+        b.SetPrintAreaRef(c.area);
         for (int r : c.breaks) b.AddRowPageBreak(r);
         if (c.fit) b.SetPrintScale(100, true, 1, 1);
         const std::vector<std::string> pages = Pages(b);
@@ -215,6 +219,65 @@ TEST_F(PrintReadBack, CellsPrintAsDisplayedAndTheUsedAreaWithoutAPrintArea) {
     ASSERT_EQ(pages.size(), 1u);
     for (const char* text : {"Sales total", "1,234.50", "2,469.00", "Monthly Summary & more"})
         EXPECT_NE(pages[0].find(text), std::string::npos) << text << " in\n" << pages[0];
+}
+
+// Where one centred cell lands on the paper (A4, 595 x 842 points), by margins, centring
+// and scale; and where the header and footer sections sit.
+TEST_F(PrintReadBack, MarginsCentringAndScalePlaceTheCells) {
+    struct Case {
+        const char* name;
+        double left, right, top;
+        bool hCentre, vCentre;
+        int scale;
+        double x, y;  // centre of the word, points from the top left
+    };
+    // Column A is 51.7 points wide, row 1 12.75 high.
+    const Case cases[] = {
+        {"default margins", 0.75, 0.75, 1, false, false, 100, 54 + 25.85, 72 + 6.4},
+        {"wide margins", 2, 0.75, 2, false, false, 100, 144 + 25.85, 144 + 6.4},
+        {"centred both ways", 0.75, 0.75, 1, true, true, 100, 297.6, 420.9},
+        {"centred between unequal margins", 2, 0.5, 1, true, false, 100, (144 + 559.3) / 2, 72 + 6.4},
+        {"twice the size", 0.75, 0.75, 1, false, false, 200, 54 + 51.7, 72 + 12.75},
+    };
+    double plainHeight = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book b;
+        b.NewBook();
+        b.SetCellText(1, 1, 1, "Mid");
+        CellFormat centred;
+        centred.hAlign = HAlign::Centre;
+        centred.vAlign = VAlign::Centre;
+        b.SetFormat(1, 1, 1, 1, 1, centred);
+        PrintSettings& ps = b.Print();
+        ps.leftMargin = c.left;
+        ps.rightMargin = c.right;
+        ps.topMargin = c.top;
+        ps.hCentre = c.hCentre;
+        ps.vCentre = c.vCentre;
+        ps.scale = c.scale;
+        const std::vector<PdfWord> words = PdfWords(PrintSheet(b, "Geometry"));
+        ASSERT_EQ(words.size(), 1u);
+        const PdfWord& w = words[0];
+        EXPECT_EQ(w.text, "Mid");
+        EXPECT_NEAR((w.xMin + w.xMax) / 2, c.x, 1.5);
+        EXPECT_NEAR((w.yMin + w.yMax) / 2, c.y, 2.0);
+        if (c.scale == 100) plainHeight = w.yMax - w.yMin;
+        else EXPECT_NEAR(w.yMax - w.yMin, plainHeight * c.scale / 100, 1.0);
+    }
+
+    Book b;
+    FillLabels(b, 1, 1);
+    b.SetPrintHeader("&LTopLeft&RTopRight");
+    b.SetPrintFooter("&CBottomCentre");
+    std::map<std::string, PdfWord> at;
+    for (const PdfWord& w : PdfWords(PrintSheet(b, "Sections"))) at[w.text] = w;
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_NEAR(at["TopLeft"].xMin, 54, 1.5);                  // the left margin
+    EXPECT_NEAR(at["TopRight"].xMax, 595.3 - 54, 1.5);         // the right margin
+    EXPECT_NEAR(at["TopLeft"].yMin, 36, 3);                    // the header margin
+    EXPECT_NEAR((at["BottomCentre"].xMin + at["BottomCentre"].xMax) / 2, 297.6, 1.5);
+    EXPECT_NEAR(at["BottomCentre"].yMax, 841.9 - 36, 3);       // the footer margin
 }
 
 TEST_F(PrintFolder, NothingIsPrintedWhenTheSheetCannotBeLaidOut) {

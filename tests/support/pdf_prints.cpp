@@ -61,6 +61,26 @@ std::vector<std::string> PdfPageTexts(const std::string& path) {
     return pages;
 }
 
+std::vector<PdfWord> PdfWords(const std::string& path) {
+    const auto html = Run("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
+    if (!html) return {};
+    std::vector<PdfWord> words;
+    int page = 0;
+    const QRegularExpression re(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(*html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == "<page ") {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(5).toStdString(), m.captured(1).toDouble(),
+                         m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
 std::string PdfPageSize(const std::string& path) {
     const auto info = Run("pdfinfo", {QString::fromStdString(path)});
     if (!info) return {};

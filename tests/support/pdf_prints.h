@@ -28,6 +28,13 @@ bool CanReadPdf();
 // The text of each page of a PDF file, laid out as printed; fails the test and returns
 // nothing when the file cannot be read.
 std::vector<std::string> PdfPageTexts(const std::string& path);
+// A word on a page of a PDF file, with its box in points from the page's top left.
+struct PdfWord {
+    int page = 0;  // from 1
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+std::vector<PdfWord> PdfWords(const std::string& path);
 // The size of the first page in points, "595 x 842".
 std::string PdfPageSize(const std::string& path);
 
