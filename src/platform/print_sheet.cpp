@@ -104,7 +104,7 @@ public:
         return h;
     }
 
-    // One header or footer line; `baselineFromTop` false measures from the paper's bottom.
+    // One header or footer line, `margin` from the top (header) or the bottom of the paper.
     void HeaderFooter(const headerfooter::Sections& s, double paperWidth, double paperHeight,
                       double margin, bool header) {
         const PrintSettings& ps = book_.Print();
