@@ -86,11 +86,12 @@ void EndToEndTest::RegisterMatrix(const std::vector<MatrixCell>& cells) const {
     SetParam(38, 8, "irmap.vts");
 }
 
-void EndToEndTest::RunToSuccess() {
+void EndToEndTest::RunToSuccess(const std::vector<MessageInfo>& onTheWay) {
     const std::string caption = CellTextOf(companyFolder + "madate.vts", 1, 5, 3);
     dialogs.ExpectMessage({"Generate accounts for month ending - " + caption + " ?", kTitle,
                            Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerOK);
+    for (const MessageInfo& m : onTheWay) dialogs.ExpectMessage(m, AnswerOK);
     dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
                            Icon::Information, 1},
                           AnswerOK);

@@ -52,8 +52,9 @@ protected:
     void SetCodeLength(const std::string& system, const std::string& length) const;
     // The matrix written to the root and registered for site 1.
     void RegisterMatrix(const std::vector<MatrixCell>& cells) const;
-    // A whole run that the user confirms and that ends in success.
-    void RunToSuccess();
+    // A whole run that the user confirms and that ends in success, with these messages,
+    // each answered OK, shown on the way.
+    void RunToSuccess(const std::vector<MessageInfo>& onTheWay = {});
     StoredMonth ReadMonth(int site) const;
 };
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate/e2e_fixture.h"
@@ -93,6 +94,42 @@ TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
     }
 }
 
+// Systems S and E: the samples hold a column per site, and each site stores its own. The
+// rows are MA lines: 10 and 11 (staff welfare, advertising) and 20 (rates) of
+// Administration, and row 30, which carries no line.
+TEST_F(EndToEndTest, DirectSystemsStoreEachSitesOwnColumn) {
+    MakeCompany({{"North"}, {"South"}});
+    SetPeriod(kPeriod);
+    const std::vector<Figure> northLines = {
+        {10, 1250.10}, {11, -750.20}, {20, -1500.30}, {30, 1000.40}};
+    const std::vector<Figure> southLines = {{10, 500}, {11, -200}, {20, -300}, {30, 0}};
+    for (const auto& [system, file] : {std::pair{"S", "kerridge-si.txt"}, {"E", "excel.xlsx"}}) {
+        SCOPED_TRACE(system);
+        for (int site = 1; site <= 2; ++site) FreshSite(site);
+        Session().SystemCode = system;
+        UseSample(file);
+        RunToSuccess();
+        for (int site = 1; site <= 2; ++site) {
+            SCOPED_TRACE("site " + std::to_string(site));
+            const StoredMonth month = ReadMonth(site);
+            double administration = 0;
+            for (const Figure& f : site == 1 ? northLines : southLines) {
+                SCOPED_TRACE(f.ma);
+                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kDirectCol), f.value, 1e-9);
+                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kCumulativeCol), f.value, 1e-9);
+                EXPECT_NEAR(month.hist.CellNumber(1, f.ma, kHistCol), f.value, 1e-9);
+                if (f.ma < kTotalAdministration) administration += f.value;
+            }
+            // Credits read as positive in the report.
+            EXPECT_NEAR(ReportFigure(month.report, kAdministrationSheet, 10, kMonthActual),
+                        -(site == 1 ? 1250.10 : 500), 1e-6);
+            EXPECT_NEAR(ReportFigure(month.report, kAdministrationSheet, kTotalAdministration,
+                                     kMonthActual),
+                        -administration, 1e-6);
+        }
+    }
+}
+
 // A month generated, the period moved on and the next month generated; the user then
 // enters a budget. Rebuild takes last month's figures from the history the first run
 // filed and the budget from the budget year, and the report follows; the ledger figures
@@ -117,7 +154,8 @@ TEST_F(EndToEndTest, RebuildAfterAChangeBringsTheReportInLine) {
     }
     // The budget of the sales line: 1400.00 a month, entered as credits.
     WithBook(hist, [](Book& b) {
-        for (int month = 1; month <= 12; ++month) b.SetCellNumber(5, kRetailSales, 4 + month, -1400);
+        for (int month = 1; month <= 12; ++month)
+            b.SetCellNumber(5, kRetailSales, 4 + month, -1400);
     });
 
     Book date, param, data, histBook, report;

@@ -41,7 +41,8 @@ const std::vector<SystemCase>& SystemCases() {
         {"G", "global.csv", Road::Lookup, {"A1000", "L2100", "S4000", "C5000"}},
         {"X", "special.txt", Road::Lookup, {"1000", "2100", "4000", "5000"}},
         {"P", "axapta.csv", Road::Lookup, {"10100", "21000", "40000", "50000"}},
-        {"I", "kerridge-ir.csv", Road::Lookup, {"100001000", "100002100", "110004000", "110005000"}},
+        {"I", "kerridge-ir.csv", Road::Lookup,
+         {"100001000", "100002100", "110004000", "110005000"}},
         // Excel dropped the leading zero of 0100; the code length of the settings puts it back.
         {"C", "pinnacle.xlsx", Road::Lookup, {"0100", "2100", "4000", "5000"}},
         {"N", "navigator.csv", Road::Lookup, {"1000", "2100", "4000", "5000"}},
@@ -74,7 +75,8 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
         const bool direct = c.road == Road::Direct;
         // The mapped systems' ledger values go to column K, the direct ones' to L; the
         // other column is left empty.
-        const int filled = direct ? kDirectCol : kLedgerCol, emptied = direct ? kLedgerCol : kDirectCol;
+        const int filled = direct ? kDirectCol : kLedgerCol;
+        const int emptied = direct ? kLedgerCol : kDirectCol;
         struct Expect { int ma; double value; };
         const std::vector<Expect> lines =
             direct ? std::vector<Expect>{{kDirectCash, 1250.10}, {kDirectCreditors, -750.20},
@@ -94,7 +96,7 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
         if (direct) {
             EXPECT_NEAR(ReportFigure(month.report, kAdministrationSheet, kTotalAdministration,
                                      kMonthActual),
-                        1000.40, 1e-6);
+                        -(1250.10 - 750.20 - 1500.30), 1e-6);
         } else {
             EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kTotalSales, kMonthActual),
                         1500.30, 1e-6);
@@ -104,6 +106,33 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
                         1500.30 - 1000.40, 1e-6);
         }
     }
+}
+
+// A one-site company whose cost of sales is mapped to a statistics line: the financial
+// lines miss its 1000.40. The run says so, naming the inter-site line (maparam B19), and
+// the stored month bears the message out: the inter-site and rounding lines take the
+// difference, so the account lines still total zero.
+TEST_F(EndToEndTest, MappingDifferenceIsReportedAndTakenByTheInterSiteLine) {
+    constexpr int kStatistic = 2405, kRounding = 2386, kInterSite = 2382;
+    Session().SystemCode = "K";
+    UseSample("kerridge.csv");
+    PutRecords(1, {{"1000", "2300"}, {"2100", "2305"}, {"4000", "122"}, {"5000", "2405"}});
+    RunToSuccess({{"The financial nominal codes of the trial balance total to £ -1000.40 - this "
+                   "means that you may have financial nominal codes mapped to statistical MA "
+                   "codes or statistical nominal codes mapped to financial MA codes - you need "
+                   "to investigate the mapping for statistics to identify and correct this "
+                   "situation - this balance has been mapped to MA code 2382 to force the "
+                   "management accounts to balance",
+                   "Mapping Error", Buttons::OK, Icon::Information}});
+
+    const StoredMonth month = ReadMonth(1);
+    EXPECT_NEAR(month.data.CellNumber(1, kStatistic, kCumulativeCol), 1000.40, 1e-9);
+    EXPECT_NEAR(month.hist.CellNumber(1, kStatistic, kHistCol), 1000.40, 1e-9);
+    EXPECT_NEAR(month.data.CellNumber(1, kInterSite, kCumulativeCol), 1000, 1e-6);
+    EXPECT_NEAR(month.data.CellNumber(1, kRounding, kCumulativeCol), 0.40, 1e-6);
+    double accounts = 0;
+    for (int r = 5; r <= 2399; ++r) accounts += month.data.CellNumber(1, r, kCumulativeCol);
+    EXPECT_NEAR(accounts, 0, 1e-6);
 }
 
 // "IR": the site's records are made afresh by every run from the registered matrix, with
