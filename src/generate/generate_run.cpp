@@ -276,6 +276,7 @@ void CommonExit() {
 void GenerateAccounts(GenerateContext& run) {
     SessionState& s = Session();
     run.SitesWritten.clear();
+    run.MaMapPath.clear();  // the registered matrix is read afresh by each run
     if (!ReadSettingsAndPeriod(run)) return;
 
     s.SavedSiteFolder = s.SiteFolder;
