@@ -85,6 +85,9 @@ TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
             const double balancing = month.data.CellNumber(1, kRounding, kCumulativeCol) +
                                      month.data.CellNumber(1, kInterSite, kCumulativeCol);
             EXPECT_NEAR(balancing, -e.ledgerTotal, 1e-6);
+            // So the site's profit and loss agrees with its balance sheet.
+            EXPECT_NEAR(month.data.CellNumber(3, 3, 3), e.grossProfit, 1e-6);
+            EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
             EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                         e.grossProfit, 1e-6);
         }

@@ -90,6 +90,10 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
             EXPECT_NEAR(month.data.CellNumber(1, e.ma, kCumulativeCol), e.value, 1e-9);
             EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.value, 1e-9);
         }
+        // The validation sheet's first check: the profit of the profit-and-loss lines is
+        // the profit of the balance sheet.
+        EXPECT_NEAR(month.data.CellNumber(3, 3, 3), direct ? 0 : 1500.30 - 1000.40, 1e-6);
+        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
         // The report, credits read as positive: the direct samples' Administration lines
         // total -(1250.10 - 750.20 - 1500.30); the mapped ones' new car sales less their
         // cost make the gross profit.
