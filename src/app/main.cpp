@@ -1,6 +1,7 @@
 // The application: the logon window first; what follows a successful logon is one call.
 #include <QApplication>
 
+#include "platform/memory.h"
 #include "session/logon.h"
 #include "session/windows.h"
 
@@ -11,6 +12,7 @@ void AfterLogon() { corvanel::OpenCompanySelection(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    corvanel::TuneAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
     corvanel::Logon logon(&AfterLogon);

@@ -56,15 +56,17 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
         s.SiteFolder = JoinStored(s.CompanyFolder, run.MaParam.CellEntry(1, row, 3));
         s.SiteName = run.MaParam.CellEntry(1, row, 2);
 
+        const SiteMonthInput in = SiteMonthInputNow(run);
         run.MaData.ReadFile(s.SiteFolder + "madata.vts");
         {
             NoAutoRecalc quiet(run.MaData);
-            WriteCaptions(run);
+            WriteCaptions(run.MaData, in);
             const int column = systemS ? s.SiteIndex : s.SiteIndex + 3;
             CopyValuesBetween(run.Temp, 1, 5, column, 3160, column, run.MaData, 1, 5, 12);
             run.MaData.ClearRange(5, 11, 3160, 11, ClearKind::Contents);
             SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
-            PrepareDataReportHistory(run, {30, 50, 60});
+            PrepareDataReportHistory(run.MaData, run.MaReport, run.MaHist, in, {30, 50, 60},
+                                     [](int value) { SetBusyProgress(value); });
         }
         WriteSiteFiles(s.SiteFolder, {{&run.MaData, "madata.vts"},
                                       {&run.MaReport, "mareport.vts"},

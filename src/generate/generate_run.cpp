@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "generate/generate_phases.h"
+#include "generate/site_month_pipeline.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -78,7 +79,9 @@ bool ReadSettingsAndPeriod(GenerateContext& run) {
 
 enum class RunEnd { Success, Abort };
 
-RunEnd SiteLoop(GenerateContext& run) {
+enum class LoopEnd { AllSites, Abort, Unmapped };
+
+LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months) {
     SessionState& s = Session();
     const int last = s.SiteRowCount;
     bool firstActive = true;
@@ -93,16 +96,33 @@ RunEnd SiteLoop(GenerateContext& run) {
         if (s.SystemCode == "IR") {
             MapThroughRegisteredWorkbook(run, firstActive);
         } else if (LookUpSiteCodes(run, firstActive) == PhaseEnd::Abort) {
-            return RunEnd::Abort;
+            return LoopEnd::Abort;
         }
         firstActive = false;
-        if (SiteTail(run)) {
-            UnmappedCodesEnding(run);
-            return RunEnd::Abort;
-        }
-        WriteSiteMonth(run);
+        if (SiteTail(run)) return LoopEnd::Unmapped;
+        months.Submit();
     }
-    return RunEnd::Success;
+    return LoopEnd::AllSites;
+}
+
+// The lookups run one site after another; each site's month is filed while the next site
+// is looked up. Whatever ends the loop, the months of the sites before it are written
+// first, in order, as if each had been written before the next lookup began.
+RunEnd SiteLoop(GenerateContext& run) {
+    SiteMonthPipeline months(run);
+    LoopEnd end;
+    try {
+        end = LookUpSites(run, months);
+    } catch (...) {
+        months.FinishQuietly();
+        throw;
+    }
+    months.Finish();
+    if (end == LoopEnd::Unmapped) {
+        UnmappedCodesEnding(run);
+        return RunEnd::Abort;
+    }
+    return end == LoopEnd::Abort ? RunEnd::Abort : RunEnd::Success;
 }
 
 RunEnd Phases(GenerateContext& run) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generate/generate_phases.h"
+#include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
@@ -25,20 +26,6 @@ constexpr int kPairs = 12;
 
 // Writes go in unrecalculated while the lines are looked up: the database's totals read
 // whole columns, and one recalculation per site is enough.
-class ManualRecalc {
-public:
-    explicit ManualRecalc(Book& book) : book_(book), was_(book.AutoRecalc()) {
-        book_.SetAutoRecalc(false);
-    }
-    ~ManualRecalc() { book_.SetAutoRecalc(was_); }
-    ManualRecalc(const ManualRecalc&) = delete;
-    ManualRecalc& operator=(const ManualRecalc&) = delete;
-
-private:
-    Book& book_;
-    bool was_;
-};
-
 // The status text is repainted at most every tenth of a second and the bar only when its
 // whole-number value moves: a repaint per line would cost more than the lookup itself.
 class LineProgress {
@@ -112,16 +99,16 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
     if (!db.OnFindHit)
         throw std::logic_error("The nominal database has no find-hit handler.");
 
-    db.SetActiveSheet(kRecords);
-    db.ClearRange(kFirstRow, 1, kLastSheetRow, 2, ClearKind::Contents);
-    db.ClearRange(kFirstRow, kBalanceCol, kLastSheetRow, kBalanceCol, ClearKind::Contents);
-    db.ClearRange(kFirstRow, kMovementCol, kLastSheetRow, kMovementCol, ClearKind::Contents);
-
     if (!firstActiveSite) s.LastRow = s.UnmappedRow - 5;
     s.UnmappedRow = 5;
 
     {
-        ManualRecalc manual(db);
+        // One recalculation once every balance is in, not one per write.
+        NoAutoRecalc manual(db);
+        db.SetActiveSheet(kRecords);
+        db.ClearRange(kFirstRow, 1, kLastSheetRow, 2, ClearKind::Contents);
+        db.ClearRange(kFirstRow, kBalanceCol, kLastSheetRow, kBalanceCol, ClearKind::Contents);
+        db.ClearRange(kFirstRow, kMovementCol, kLastSheetRow, kMovementCol, ClearKind::Contents);
         const int records = RecordCount(db);
         const int lastRecordRow = records == 0 ? kFirstRow : records + 4;
         const auto pairs = ReadSwitchPairs(db);

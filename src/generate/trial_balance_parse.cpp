@@ -1,12 +1,14 @@
 // The trial balance through the parser workbook: the input sheet takes the cleaned lines,
 // the system's parser sheet turns them into codes and balances, the total must be zero or
 // balanced to the company's balancing code, and the site loop ends at the last active site.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
 
 #include "generate/generate_phases.h"
+#include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/main_window.h"
@@ -56,6 +58,28 @@ void DropTrailingInactiveSites(const Book& param) {
         --s.SiteRowCount;
 }
 
+// The parser's first-row formulas filled down over the lines. What the run reads of the
+// sheet from here on is values, so each block of lines is turned into its values once it
+// is computed: formulas for every line at once would hold hundreds of megabytes of
+// formula trees for a large trial balance. Row 1 keeps its formulas to the end, as the
+// source of every block.
+void SpreadParser(Book& import, int sheet, int lastRow, bool extraColumns) {
+    constexpr int kBlock = 512;
+    auto freeze = [&](int r0, int r1) {
+        CopyValuesBetween(import, sheet, r0, 1, r1, 4, import, sheet, r0, 1);
+        if (extraColumns) CopyValuesBetween(import, sheet, r0, 10, r1, 14, import, sheet, r0, 10);
+    };
+    for (int r0 = 2; r0 <= lastRow; r0 += kBlock) {
+        const int r1 = std::min(lastRow, r0 + kBlock - 1);
+        // The extra columns first: the first four read them.
+        if (extraColumns) import.CopyRange(r0, 10, r1, 14, 1, 10, 1, 14);
+        import.CopyRange(r0, 1, r1, 4, 1, 1, 1, 4);
+        freeze(r0, r1);
+    }
+    freeze(1, 1);
+    import.SetActiveSheet(sheet);
+}
+
 }  // namespace
 
 PhaseEnd ParseTrialBalance(GenerateContext& run) {
@@ -81,12 +105,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
     import.SortRange(1, 1, s.LastRow, kInputCols, true, {{1, true}});
 
     import.SetActiveSheet(sheet);
-    import.SetSelection(1, 1, s.LastRow, 4);
-    import.FillDown();
-    if (s.SystemCode == "EG") {
-        import.SetSelection(1, 10, s.LastRow, 14);
-        import.FillDown();
-    }
+    SpreadParser(import, sheet, s.LastRow, s.SystemCode == "EG");
 
     const double total = ControlNumber(import, sheet, 3, "total");
     if (total != 0) {

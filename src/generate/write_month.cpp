@@ -26,7 +26,8 @@ constexpr int kSheet = 1;
 constexpr int kCaptionCol = 25;
 constexpr int kShTotalCol = 32;
 
-// Only for a company whose site loop ends at its first site.
+}  // namespace
+
 void OneSiteBalanceTest(Book& madata) {
     madata.SetCellFormula(kSheet, 2400, 11, "round(sum(K5:K2399),2)");
     if (!madata.AutoRecalc()) madata.Recalc();
@@ -43,8 +44,6 @@ void OneSiteBalanceTest(Book& madata) {
     const int answer = TheDialogs().Msg(text, "Mapping Error", Buttons::OK, Icon::Information);
     Session().Answer = std::to_string(answer);
 }
-
-}  // namespace
 
 NoAutoRecalc::NoAutoRecalc(Book& b) : b_(b), was_(b.AutoRecalc()) { b_.SetAutoRecalc(false); }
 NoAutoRecalc::~NoAutoRecalc() { b_.SetAutoRecalc(was_); }
@@ -72,67 +71,79 @@ int CheckedPeriod() {
     return period;
 }
 
-void WriteCaptions(GenerateContext& run) {
+SiteMonthInput SiteMonthInputNow(const GenerateContext& run) {
     const SessionState& s = Session();
+    SiteMonthInput in;
+    in.folder = s.SiteFolder;
+    in.siteName = s.SiteName;
+    in.layoutGroup = s.LayoutGroup;
+    in.periodText = s.PeriodText;
+    in.period = CheckedPeriod();
     // The run read both codes from maparam.vts at its start; MaParam still holds them.
-    run.MaData.SetCellNumber(kSheet, 2, kCaptionCol, run.MaParam.CellNumber(1, 17, 2));
-    run.MaData.SetCellNumber(kSheet, 3, kCaptionCol, run.MaParam.CellNumber(1, 19, 2));
-    run.MaData.SetCellNumber(kSheet, 4, kCaptionCol, s.PeriodNumber);
-    if (s.LayoutGroup != "Dravel") run.MaData.SetCellText(kSheet, 5, kCaptionCol, s.PeriodText);
+    in.roundingCode = run.MaParam.CellNumber(1, 17, 2);
+    in.interSiteCode = run.MaParam.CellNumber(1, 19, 2);
+    return in;
 }
 
-void PrepareDataReportHistory(GenerateContext& run, const std::array<double, 3>& barStarts) {
-    const std::string& folder = Session().SiteFolder;
-    const int period = CheckedPeriod();
+void WriteCaptions(Book& data, const SiteMonthInput& in) {
+    data.SetCellNumber(kSheet, 2, kCaptionCol, in.roundingCode);
+    data.SetCellNumber(kSheet, 3, kCaptionCol, in.interSiteCode);
+    data.SetCellNumber(kSheet, 4, kCaptionCol, in.period);
+    if (in.layoutGroup != "Dravel") data.SetCellText(kSheet, 5, kCaptionCol, in.periodText);
+}
+
+void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
+                              const std::array<double, 3>& barStarts,
+                              const std::function<void(int)>& progress) {
     {
-        NoAutoRecalc quiet(run.MaData);
-        FillAndClearLines(run.MaData, kFillAllStages, barStarts,
-                          [](int value) { SetBusyProgress(value); });
-        run.MaData.Recalc();
+        NoAutoRecalc quiet(data);
+        FillAndClearLines(data, kFillAllStages, barStarts, progress ? progress : [](int) {});
+        data.Recalc();
     }
-    run.MaData.SetActiveSheet(kSheet);
-    run.MaData.SetActiveCell(1, 1);
+    data.SetActiveSheet(kSheet);
+    data.SetActiveCell(1, 1);
 
-    run.MaReport.ReadFile(folder + "mareport.vts");
-    run.MaReport.BindExternal("madata.vts", &run.MaData);
-    run.MaReport.Recalc();
+    report.ReadFile(in.folder + "mareport.vts");
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
     // The computed values stay; nothing recalculates the report again in this run.
-    run.MaReport.BindExternal("madata.vts", nullptr);
+    report.BindExternal("madata.vts", nullptr);
 
-    run.MaHist.ReadFile(folder + "mahist.vts");
-    CopyValuesBetween(run.MaData, kSheet, 5, 14, 3160, 14, run.MaHist, 1, 5, period + 4);
+    hist.ReadFile(in.folder + "mahist.vts");
+    CopyValuesBetween(data, kSheet, 5, 14, 3160, 14, hist, 1, 5, in.period + 4);
+}
+
+void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
+                      const SiteMonthInput& in, const std::function<void(int)>& progress) {
+    data.ReadFile(in.folder + "madata.vts");
+    NoAutoRecalc quiet(data);
+    // Ledger values of the MA lines; column L belongs to the direct trial balances.
+    CopyValuesBetween(dbase, 1, 5, 6, 3160, 6, data, kSheet, 5, 11);
+    data.ClearRange(5, 12, 3160, 12, ClearKind::Contents);
+    WriteCaptions(data, in);
+    // Ledger values of the SH lines.
+    CopyValuesBetween(dbase, 1, 5, 16, 6100, 16, data, kSheet, 5, 30);
+    if (in.layoutGroup != "Dravel") {
+        // The month's schedule totals as the formulas stood before this run's refill.
+        data.Recalc();
+        CopyValuesBetween(data, kSheet, 5, kShTotalCol, 6100, kShTotalCol, data, kSheet, 5,
+                          33 + in.period);
+    }
+    PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, progress);
 }
 
 void WriteSiteMonth(GenerateContext& run) {
     SessionState& s = Session();
-    const std::string folder = s.SiteFolder;
-    const int period = CheckedPeriod();
+    const SiteMonthInput in = SiteMonthInputNow(run);
+    PrepareSiteMonth(run.MaDbase, run.MaData, run.MaReport, run.MaHist, in,
+                     [](int value) { SetBusyProgress(value); });
+    WriteSiteFiles(in.folder, {{&run.MaDbase, "madbase.vts"},
+                               {&run.MaData, "madata.vts"},
+                               {&run.MaReport, "mareport.vts"},
+                               {&run.MaHist, "mahist.vts"}});
+    run.SitesWritten.push_back(in.siteName);
 
-    run.MaData.ReadFile(folder + "madata.vts");
-    {
-        NoAutoRecalc quiet(run.MaData);
-        // Ledger values of the MA lines; column L belongs to the direct trial balances.
-        CopyValuesBetween(run.MaDbase, 1, 5, 6, 3160, 6, run.MaData, kSheet, 5, 11);
-        run.MaData.ClearRange(5, 12, 3160, 12, ClearKind::Contents);
-        WriteCaptions(run);
-        // Ledger values of the SH lines.
-        CopyValuesBetween(run.MaDbase, 1, 5, 16, 6100, 16, run.MaData, kSheet, 5, 30);
-        if (s.LayoutGroup != "Dravel") {
-            // The month's schedule totals as the formulas stood before this run's refill.
-            run.MaData.Recalc();
-            CopyValuesBetween(run.MaData, kSheet, 5, kShTotalCol, 6100, kShTotalCol, run.MaData,
-                              kSheet, 5, 33 + period);
-        }
-        PrepareDataReportHistory(run, {40, 60, 70});
-    }
-
-    WriteSiteFiles(folder, {{&run.MaDbase, "madbase.vts"},
-                            {&run.MaData, "madata.vts"},
-                            {&run.MaReport, "mareport.vts"},
-                            {&run.MaHist, "mahist.vts"}});
-    run.SitesWritten.push_back(s.SiteName);
-
-    SetBusyText("  Generating " + s.SiteName + " management accounts - please wait...  ");
+    SetBusyText("  Generating " + in.siteName + " management accounts - please wait...  ");
     SetBusyProgress(100);
     if (s.SiteRowCount == 1) OneSiteBalanceTest(run.MaData);
 }

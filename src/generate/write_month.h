@@ -3,6 +3,7 @@
 // per-site trial balances of systems "S" and "E". Both load the site's books, change them
 // in memory, and only then write them together with WriteSiteFiles.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,40 @@ private:
 void CopyValuesBetween(Book& src, int srcSheet, int row1, int col1, int row2, int col2,
                        Book& dst, int dstSheet, int dstRow, int dstCol);
 
-// Y2-Y5 of madata.vts sheet 1 in run.MaData: the rounding and inter-site MA codes, the
-// period number and, but in the Dravel layout, the period caption.
-void WriteCaptions(GenerateContext& run);
+// What filing one site's month needs of the session and of maparam.vts, taken on the main
+// thread so that the books can be prepared away from it.
+struct SiteMonthInput {
+    std::string folder;  // the site folder, ending '/'
+    std::string siteName;
+    std::string layoutGroup;
+    std::string periodText;
+    int period = 0;  // 1 to 12
+    double roundingCode = 0, interSiteCode = 0;
+};
+// The site in hand as the session and run.MaParam have it now.
+SiteMonthInput SiteMonthInputNow(const GenerateContext& run);
+
+// Y2-Y5 of madata.vts sheet 1: the rounding and inter-site MA codes, the period number and,
+// but in the Dravel layout, the period caption.
+void WriteCaptions(Book& data, const SiteMonthInput& in);
 
 // The part of the month that follows the ledger values, all in memory: refills madata's
-// formulas and empties the lines out of use (progress bar from barStarts), recalculates it
-// with A1 active; loads the site's mareport.vts and recalculates it on the madata in hand;
-// loads mahist.vts and files this month's column N into the period's column.
-void PrepareDataReportHistory(GenerateContext& run, const std::array<double, 3>& barStarts);
+// formulas and empties the lines out of use (progress from barStarts, when given),
+// recalculates it with A1 active; loads the site's mareport.vts and recalculates it on the
+// madata in hand; loads mahist.vts and files this month's column N into the period's column.
+void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
+                              const std::array<double, 3>& barStarts,
+                              const std::function<void(int)>& progress);
+
+// A mapped site's month in memory: reads madata.vts, takes the ledger values of dbase (the
+// site's nominal database after its lookup), the captions and the frozen schedule month,
+// then PrepareDataReportHistory. Touches neither the session nor the screen.
+void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
+                      const SiteMonthInput& in, const std::function<void(int)>& progress);
+
+// For a company whose site loop ends at its first site: the financial lines of the month
+// must balance; a difference is reported (it has gone to the inter-site MA code).
+void OneSiteBalanceTest(Book& data);
 
 // The period in hand, 1 to 12; anything else would file into a column that belongs to
 // something else, so it is refused.
@@ -53,5 +79,17 @@ struct SiteFile {
 // order, and a failure on the way puts back the files already replaced. Throws
 // std::runtime_error naming the file that could not be written.
 void WriteSiteFiles(const std::string& folder, const std::vector<SiteFile>& files);
+
+// The two halves of WriteSiteFiles, for a site made ready away from the main thread:
+// StageSiteFiles writes every book to its staged file (all or none); CommitSiteFiles
+// renames them into place (all or none); DiscardSiteFiles removes staged files never
+// committed.
+struct StagedSiteFiles {
+    std::string folder;
+    std::vector<std::string> targets, staged;
+};
+StagedSiteFiles StageSiteFiles(const std::string& folder, const std::vector<SiteFile>& files);
+void CommitSiteFiles(StagedSiteFiles& files);
+void DiscardSiteFiles(StagedSiteFiles& files) noexcept;
 
 }  // namespace corvanel

@@ -69,21 +69,46 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-void WriteSiteFiles(const std::string& folder, const std::vector<SiteFile>& files) {
-    std::vector<Slot> slots;
+StagedSiteFiles StageSiteFiles(const std::string& folder, const std::vector<SiteFile>& files) {
+    StagedSiteFiles out;
+    out.folder = folder;
     for (const SiteFile& f : files) {
-        Slot s;
-        s.target = folder + f.name;
+        std::string target = folder + f.name;
         // A target reached through a symbolic link is replaced where the link points.
         std::error_code ec;
-        if (fs::is_symlink(s.target, ec)) {
-            const fs::path real = fs::canonical(s.target, ec);
-            if (!ec) s.target = real.string();
+        if (fs::is_symlink(target, ec)) {
+            const fs::path real = fs::canonical(target, ec);
+            if (!ec) target = real.string();
         }
+        const fs::path p(target);
+        out.staged.push_back(p.parent_path().string() + "/." + p.filename().string() + ".new");
+        out.targets.push_back(std::move(target));
+    }
+    try {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            files[i].book->WriteFile(out.staged[i], FileType::Workbook);
+    } catch (...) {
+        DiscardSiteFiles(out);
+        throw;
+    }
+    return out;
+}
+
+void DiscardSiteFiles(StagedSiteFiles& files) noexcept {
+    std::error_code ec;
+    for (const std::string& staged : files.staged) fs::remove(staged, ec);
+    files.staged.clear();
+    files.targets.clear();
+}
+
+void CommitSiteFiles(StagedSiteFiles& files) {
+    std::vector<Slot> slots;
+    for (std::size_t i = 0; i < files.targets.size(); ++i) {
+        Slot s;
+        s.target = files.targets[i];
+        s.staged = files.staged[i];
         const fs::path p(s.target);
-        const std::string dir = p.parent_path().string() + "/";
-        s.staged = dir + "." + p.filename().string() + ".new";
-        s.kept = dir + "." + p.filename().string() + ".old";
+        s.kept = p.parent_path().string() + "/." + p.filename().string() + ".old";
         slots.push_back(std::move(s));
     }
     auto removeScratch = [&] {
@@ -94,8 +119,6 @@ void WriteSiteFiles(const std::string& folder, const std::vector<SiteFile>& file
         }
     };
     try {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            files[i].book->WriteFile(slots[i].staged, FileType::Workbook);
         for (Slot& s : slots) KeepOld(s);
         for (Slot& s : slots) {
             std::error_code ec;
@@ -106,10 +129,17 @@ void WriteSiteFiles(const std::string& folder, const std::vector<SiteFile>& file
     } catch (...) {
         Undo(slots);
         removeScratch();
+        files.staged.clear();
         throw;
     }
     removeScratch();
-    SyncFolder(folder);
+    files.staged.clear();
+    SyncFolder(files.folder);
+}
+
+void WriteSiteFiles(const std::string& folder, const std::vector<SiteFile>& files) {
+    StagedSiteFiles staged = StageSiteFiles(folder, files);
+    CommitSiteFiles(staged);
 }
 
 }  // namespace corvanel

@@ -71,7 +71,8 @@ struct PrintSettings {
     bool operator==(const PrintSettings&) const = default;
 };
 
-// The clipboard of the process: one object shared by every book.
+// The clipboard: one object shared by every book of a thread (the user's is the main
+// thread's).
 class Clipboard {
 public:
     static Clipboard& Instance();

@@ -1,6 +1,7 @@
 // BookImpl: bounds, writes that keep the dependency graph and the find index right, and
 // blocks of cells for copies.
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/book_impl.h"
@@ -42,7 +43,8 @@ private:
 
 namespace {
 std::uint64_t NextBookId() {
-    static std::uint64_t last = 0;
+    // Books are made on worker threads too.
+    static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
 }  // namespace

@@ -160,9 +160,13 @@ private:
     struct ColumnCopy {
         std::vector<int> rows;  // ascending
         std::vector<Value> values;
+        // A change that would insert or erase inside the arrays marks the copy stale instead:
+        // a fill or clear of many rows would otherwise shift the arrays once per cell.
+        bool stale = false;
     };
-    const ColumnCopy& CopyOf(int sheet, int col);
-    std::vector<std::vector<std::unique_ptr<ColumnCopy>>> copies_;  // [sheet-1][col-1]
+    // Shared: a scan keeps its copies alive while evaluation below it renews them.
+    std::shared_ptr<const ColumnCopy> CopyOf(int sheet, int col);
+    std::vector<std::vector<std::shared_ptr<ColumnCopy>>> copies_;  // [sheet-1][col-1]
     std::vector<std::vector<std::uint64_t>> changedAt_;   // [sheet-1][col-1]: clock of last change
     std::uint64_t clock_ = 0;
 

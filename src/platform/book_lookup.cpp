@@ -1,7 +1,7 @@
 // What evaluation keeps of a book besides its cells: copies of columns as arrays for
 // scans, and exact-match indexes of areas for SUMIF, COUNTIF, MATCH, VLOOKUP and HLOOKUP.
-// Every change of a value passes through NoteChange, which updates the column's copy and
-// stamps the column with a clock: an index older than a stamp of its columns is stale.
+// Every change of a value passes through NoteChange, which updates the column's copy (or
+// marks it for renewal) and stamps the column with a clock: an index older than a stamp of its columns is stale.
 // Edits that move cells about drop everything.
 #include <algorithm>
 
@@ -14,20 +14,25 @@ namespace {
 constexpr std::size_t kMaxLookups = 4096;
 }  // namespace
 
-const BookImpl::ColumnCopy& BookImpl::CopyOf(int sheet, int col) {
+std::shared_ptr<const BookImpl::ColumnCopy> BookImpl::CopyOf(int sheet, int col) {
     if (copies_.size() < std::size_t(sheet)) copies_.resize(std::size_t(sheet));
     auto& columns = copies_[sheet - 1];
     if (columns.empty()) columns.resize(formula::kMaxCols);
-    std::unique_ptr<ColumnCopy>& copy = columns[col - 1];
-    if (!copy) {
-        copy = std::make_unique<ColumnCopy>();
-        for (const auto& [row, cell] : data.sheets[sheet - 1].columns[col - 1])
+    std::shared_ptr<ColumnCopy>& copy = columns[col - 1];
+    if (!copy || copy->stale) {
+        // A new object: a scan still holding the stale one goes on over what it saw.
+        auto fresh = std::make_shared<ColumnCopy>();
+        const Column& column = data.sheets[sheet - 1].columns[col - 1];
+        fresh->rows.reserve(column.size());
+        fresh->values.reserve(column.size());
+        for (const auto& [row, cell] : column)
             if (!cell.value.IsEmpty()) {
-                copy->rows.push_back(row);
-                copy->values.push_back(cell.value);
+                fresh->rows.push_back(row);
+                fresh->values.push_back(cell.value);
             }
+        copy = std::move(fresh);
     }
-    return *copy;
+    return copy;
 }
 
 void BookImpl::VisitCells(int sheet, int row1, int col1, int row2, int col2,
@@ -50,17 +55,20 @@ void BookImpl::VisitCells(int sheet, int row1, int col1, int row2, int col2,
     }
     // Row by row across the columns: merge the columns' row orders.
     struct Cursor {
-        const ColumnCopy* copy;
+        std::shared_ptr<const ColumnCopy> copy;
         std::size_t at, end;
         int col;
     };
     std::vector<Cursor> cursors;
     for (int c = col1; c <= col2; ++c) {
-        const ColumnCopy& copy = CopyOf(sheet, c);
-        const auto begin = std::lower_bound(copy.rows.begin(), copy.rows.end(), row1);
-        const auto end = std::upper_bound(begin, copy.rows.end(), row2);
-        if (begin != end)
-            cursors.push_back({&copy, std::size_t(begin - copy.rows.begin()), std::size_t(end - copy.rows.begin()), c});
+        std::shared_ptr<const ColumnCopy> copy = CopyOf(sheet, c);
+        const auto begin = std::lower_bound(copy->rows.begin(), copy->rows.end(), row1);
+        const auto end = std::upper_bound(begin, copy->rows.end(), row2);
+        if (begin != end) {
+            const std::size_t at = std::size_t(begin - copy->rows.begin());
+            const std::size_t stop = std::size_t(end - copy->rows.begin());
+            cursors.push_back({std::move(copy), at, stop, c});
+        }
     }
     if (cursors.size() == 1) {
         const Cursor& k = cursors[0];
@@ -122,21 +130,14 @@ void BookImpl::NoteChange(int sheet, int row, int col, const Value& before, cons
         cols[col - 1] = ++clock_;
     }
     if (std::size_t(sheet) <= copies_.size() && !copies_[sheet - 1].empty())
-        if (ColumnCopy* copy = copies_[sheet - 1][col - 1].get()) {
+        if (ColumnCopy* copy = copies_[sheet - 1][col - 1].get(); copy && !copy->stale) {
             const auto it = std::lower_bound(copy->rows.begin(), copy->rows.end(), row);
             const std::size_t i = std::size_t(it - copy->rows.begin());
             const bool present = i < copy->rows.size() && copy->rows[i] == row;
-            if (after.IsEmpty()) {
-                if (present) {
-                    copy->rows.erase(it);
-                    copy->values.erase(copy->values.begin() + std::ptrdiff_t(i));
-                }
-            } else if (present) {
-                copy->values[i] = after;
-            } else {
-                copy->rows.insert(it, row);
-                copy->values.insert(copy->values.begin() + std::ptrdiff_t(i), after);
-            }
+            // Only a value replaced in place is copied; anything that would resize the arrays
+            // under a scan in progress waits for the next scan to renew the copy.
+            if (present && !after.IsEmpty()) copy->values[i] = after;
+            else if (present || !after.IsEmpty()) copy->stale = true;
         }
     IndexChange(sheet, row, col, before, after);
 }

@@ -9,7 +9,9 @@ namespace corvanel {
 // ---- Clipboard ------------------------------------------------------------------------
 
 Clipboard& Clipboard::Instance() {
-    static Clipboard clipboard;
+    // One per thread: book work done by a worker must not disturb what the user's thread
+    // has copied, and two workers must not paste each other's cells.
+    thread_local Clipboard clipboard;
     return clipboard;
 }
 

@@ -19,6 +19,7 @@
 #include "generate/generate_run.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/memory.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
@@ -68,6 +69,7 @@ std::string Slashed(std::string folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneAllocator();  // as the application does
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
 

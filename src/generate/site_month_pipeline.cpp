@@ -1,0 +1,100 @@
+#include "generate/site_month_pipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "generate/generate_phases.h"
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+// Each month in flight holds four workbooks in memory; more at once gains little.
+constexpr unsigned kMaxWidth = 6;
+}  // namespace
+
+struct SiteMonthPipeline::Job {
+    SiteMonthInput in;
+    bool oneSite = false;
+    Book dbase, data, report, hist;
+    StagedSiteFiles staged;
+    std::future<void> done;
+
+    // On the worker: the month in memory, then on disk beside its targets. The books are
+    // freed here too, so the main thread does not spend its time taking them apart.
+    void Run() {
+        PrepareSiteMonth(dbase, data, report, hist, in, {});
+        staged = StageSiteFiles(in.folder, {{&dbase, "madbase.vts"},
+                                            {&data, "madata.vts"},
+                                            {&report, "mareport.vts"},
+                                            {&hist, "mahist.vts"}});
+        dbase = Book();
+        report = Book();
+        hist = Book();
+        if (!oneSite) data = Book();
+    }
+};
+
+SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run)
+    : run_(run), width_(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWidth)) {}
+
+SiteMonthPipeline::~SiteMonthPipeline() {
+    for (auto& job : jobs_) {
+        if (job->done.valid()) job->done.wait();
+        DiscardSiteFiles(job->staged);
+    }
+}
+
+void SiteMonthPipeline::Submit() {
+    auto job = std::make_unique<Job>();
+    job->in = SiteMonthInputNow(run_);
+    job->oneSite = Session().SiteRowCount == 1;
+    // The lookups' find-hit handler belongs to the run's book, not to the month.
+    auto onFindHit = std::move(run_.MaDbase.OnFindHit);
+    job->dbase = std::exchange(run_.MaDbase, Book());
+    job->dbase.OnFindHit = nullptr;
+    run_.MaDbase.OnFindHit = std::move(onFindHit);
+    while (!jobs_.empty() && (jobs_.size() >= width_ ||
+                              jobs_.front()->done.wait_for(std::chrono::seconds(0)) ==
+                                  std::future_status::ready))
+        CommitOldest();
+    Job* raw = job.get();
+    job->done = std::async(std::launch::async, [raw] { raw->Run(); });
+    jobs_.push_back(std::move(job));
+}
+
+void SiteMonthPipeline::CommitOldest() {
+    std::unique_ptr<Job> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    try {
+        job->done.get();
+        CommitSiteFiles(job->staged);
+    } catch (...) {
+        DiscardSiteFiles(job->staged);
+        throw;
+    }
+    run_.SitesWritten.push_back(job->in.siteName);
+    SetBusyText("  Generating " + job->in.siteName + " management accounts - please wait...  ");
+    SetBusyProgress(100);
+    if (job->oneSite) OneSiteBalanceTest(job->data);
+}
+
+void SiteMonthPipeline::Finish() {
+    while (!jobs_.empty()) CommitOldest();
+}
+
+void SiteMonthPipeline::FinishQuietly() noexcept {
+    try {
+        Finish();
+    } catch (...) {
+    }
+}
+
+}  // namespace corvanel

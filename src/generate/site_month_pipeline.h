@@ -1,0 +1,43 @@
+#pragma once
+// The mapped sites' months made ready side by side. The run looks up one site after another
+// on the main thread (each site hands its unmapped codes to the next); once a site's lookup
+// is done its month no longer depends on the others, so its books are read, recalculated
+// and staged on disk by a worker while the run goes on with the next site. The months are
+// put in place strictly in site order on the main thread, each all or none, so the files
+// and the sites named by the endings are those of a run that wrote one site after another.
+#include <deque>
+#include <memory>
+
+namespace corvanel {
+
+struct GenerateContext;
+
+class SiteMonthPipeline {
+public:
+    explicit SiteMonthPipeline(GenerateContext& run);
+    // Waits for every worker and removes staged files never put in place.
+    ~SiteMonthPipeline();
+    SiteMonthPipeline(const SiteMonthPipeline&) = delete;
+    SiteMonthPipeline& operator=(const SiteMonthPipeline&) = delete;
+
+    // Takes the site in hand (the session's site, run.MaDbase after its lookup, which is
+    // left empty) and starts its month; first puts in place the earlier months that are
+    // ready, and waits for the oldest when as many as the machine runs at once are out.
+    void Submit();
+    // Puts every month in place in site order. Throws the first failure: the sites before
+    // it stay written, none after it is.
+    void Finish();
+    // For a loop that is ending in failure anyway: puts in place, in order, what the
+    // workers make ready, stopping silently at the first failure.
+    void FinishQuietly() noexcept;
+
+private:
+    struct Job;
+    void CommitOldest();
+
+    GenerateContext& run_;
+    std::deque<std::unique_ptr<Job>> jobs_;
+    unsigned width_;
+};
+
+}  // namespace corvanel

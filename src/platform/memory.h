@@ -1,0 +1,11 @@
+#pragma once
+
+namespace corvanel {
+
+// Sets the C library's allocator for the workbook engine's pattern: many small formula
+// objects made and freed in bursts by several threads at once. Without it the allocator
+// hands freed memory back to the system after each workbook and takes it again for the
+// next, and every page comes back through a page fault. Call once, first thing in main.
+void TuneAllocator();
+
+}  // namespace corvanel
