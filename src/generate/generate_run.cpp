@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -81,17 +82,69 @@ enum class RunEnd { Success, Abort };
 
 enum class LoopEnd { AllSites, Abort, Unmapped };
 
+// The next active site's nominal database, read and titled by a worker while the site in
+// hand is looked up: nothing else touches that file before its turn.
+class NextDbase {
+public:
+    explicit NextDbase(const GenerateContext& run) : run_(run) {}
+
+    void Start(int after) {
+        const SessionState& s = Session();
+        for (int j = after + 1; j <= s.SiteRowCount; ++j) {
+            if (!SiteActive(run_.MaParam, j)) continue;
+            const int row = 95 + j;
+            std::string folder;
+            try {
+                folder = JoinStored(s.CompanyFolder, run_.MaParam.CellEntry(1, row, 3));
+            } catch (const std::exception&) {
+                return;  // its own turn reports it
+            }
+            const std::string title =
+                Upper(s.CompanyName) + " - " + Upper(run_.MaParam.CellEntry(1, row, 2));
+            index_ = j;
+            book_ = std::async(std::launch::async, [folder, title] {
+                Book b;
+                b.ReadFile(folder + "madbase.vts");
+                b.SetCellText(2, 1, 5, title);
+                return b;
+            });
+            return;
+        }
+    }
+    // Puts the site in hand's database into run.MaDbase (its find-hit handler stays); a read
+    // that failed fails here, at the site's turn.
+    void TakeInto(Book& dbase) {
+        const SessionState& s = Session();
+        if (index_ != s.SiteIndex || !book_.valid()) {
+            dbase.ReadFile(s.SiteFolder + "madbase.vts");
+            dbase.SetCellText(2, 1, 5, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+            return;
+        }
+        index_ = 0;
+        Book read = book_.get();
+        auto onFindHit = std::move(dbase.OnFindHit);
+        dbase = std::move(read);
+        dbase.OnFindHit = std::move(onFindHit);
+    }
+
+private:
+    const GenerateContext& run_;
+    std::future<Book> book_;
+    int index_ = 0;
+};
+
 LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months) {
     SessionState& s = Session();
     const int last = s.SiteRowCount;
     bool firstActive = true;
+    NextDbase next(run);
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex) {
         SetBusyProgress(5);
         if (!SiteActive(run.MaParam, s.SiteIndex)) continue;
         PointAtSite(run.MaParam);
-        run.MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
-        run.MaDbase.SetCellText(2, 1, 5, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+        next.TakeInto(run.MaDbase);
         run.MaDbase.SetActiveSheet(2);
+        next.Start(s.SiteIndex);
 
         if (s.SystemCode == "IR") {
             MapThroughRegisteredWorkbook(run, firstActive);
@@ -137,22 +190,25 @@ RunEnd Phases(GenerateContext& run) {
 
 // The four site files into the backup folder. From the first site that makes copies on,
 // nothing of the run reports a failure any more: the success has been announced.
-void BackUpSite(GenerateContext& run, bool& passingOver) {
+// The copies of the sites are made side by side.
+void BackUpSite(GenerateContext& run, bool& passingOver, std::vector<std::future<void>>& copies) {
     SessionState& s = Session();
     if (!SiteActive(run.MaParam, s.SiteIndex)) return;
     PointAtSite(run.MaParam);
     SetBusyText("  Backing-up " + s.SiteName + " files - please wait...  ");
     if (run.MaParam.CellText(1, 22, 2) != "Y") return;
     passingOver = true;
-    namespace fs = std::filesystem;
-    const std::string folder = s.SiteFolder + "backup/";
-    std::error_code ec;
-    fs::create_directory(folder, ec);
-    for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
-        ec.clear();
-        fs::copy_file(s.SiteFolder + name + ".vts", folder + name + ".bak",
-                      fs::copy_options::overwrite_existing, ec);
-    }
+    copies.push_back(std::async(std::launch::async, [site = s.SiteFolder] {
+        namespace fs = std::filesystem;
+        const std::string folder = site + "backup/";
+        std::error_code ec;
+        fs::create_directory(folder, ec);
+        for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
+            ec.clear();
+            fs::copy_file(site + name + ".vts", folder + name + ".bak",
+                          fs::copy_options::overwrite_existing, ec);
+        }
+    }));
 }
 
 template <class Step>
@@ -174,8 +230,10 @@ void SuccessEnding(GenerateContext& run) {
     BeginBusy();
     bool passingOver = false;
     const int last = s.SiteRowCount;
+    std::vector<std::future<void>> copies;
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
-        Attempt(passingOver, [&] { BackUpSite(run, passingOver); });
+        Attempt(passingOver, [&] { BackUpSite(run, passingOver, copies); });
+    for (auto& copy : copies) copy.wait();
     Attempt(passingOver, [&] {
         const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
         run.MaParam.SetCellText(1, 22, 3, today.toStdString());

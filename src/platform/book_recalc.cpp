@@ -329,6 +329,11 @@ void BookImpl::Evaluate(const Plan& plan) {
 void BookImpl::RebuildGraph() {
     graphStale = false;
     graph.Clear();
+    std::size_t formulas = 0;
+    for (const Sheet& sheet : data.sheets)
+        for (const Column& column : sheet.columns)
+            for (const auto& entry : column) formulas += entry.second.formula ? 1 : 0;
+    graph.Reserve(formulas);
     for (int s = 1; s <= int(data.sheets.size()); ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c)
             for (const auto& [row, cell] : data.sheets[s - 1].columns[c - 1])

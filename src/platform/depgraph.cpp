@@ -235,6 +235,12 @@ void DepGraph::CompactRegs() {
     deadRegs_ = 0;
 }
 
+void DepGraph::Reserve(std::size_t formulas) {
+    slots_.reserve(formulas);
+    regs_.reserve(formulas * 2);
+    nodes_.reserve(formulas * 2);
+}
+
 void DepGraph::Clear() {
     slots_.clear();
     slotOf_.Clear();

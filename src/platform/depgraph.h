@@ -72,6 +72,9 @@ public:
              const std::vector<KeyedRead>& keyed = {});
     void Remove(CellKey formulaCell);
     void Clear();
+    // Room for this many formulas, so that filing a whole book does not copy its arrays
+    // over and over as they grow.
+    void Reserve(std::size_t formulas);
     bool Has(CellKey formulaCell) const { return slotOf_.Find(formulaCell) != nullptr; }
     std::size_t FormulaCount() const { return slots_.size(); }
     // Changes whenever a formula is added or removed: what was derived from the graph

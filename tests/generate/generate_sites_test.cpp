@@ -171,44 +171,51 @@ TEST_F(TwoSitesTest, CodesNoSiteMapsEndTheRunWithTheLastSiteUntouched) {
     EXPECT_FALSE(fs::exists(SiteFile(1, "backup")));
 }
 
-// Each site's month is made ready while the next site is looked up; they are put in place in
-// site order. A site whose month fails stops the run there: the sites before it stay
+// Each site's nominal database is read while the site before it is looked up, and each
+// site's month is made ready while the next site is looked up; months are put in place in
+// site order. A site that fails either way stops the run there: the sites before it stay
 // written, the site after it (already made ready) is not, and nothing staged is left over.
 TEST_F(SitesTest, AFailingSiteStopsTheWritingThereThoughLaterSitesWereMadeReady) {
-    MakeCompany({{"North"}, {"South"}, {"East"}});
-    PutRecords(1, {{"1000", "100"}, {"2100", "100"}, {"5000", "100"}});
-    PutRecords(2, {{"4000", "100"}});
-    PutRecords(3, {{"6000", "100"}});
-    UseSample("kerridge.csv");
-    // A folder where South's history should be: South's month cannot be made.
-    fs::remove(SiteFile(2, "mahist.vts"));
-    fs::create_directory(SiteFile(2, "mahist.vts"));
-    const std::string southData = Bytes(SiteFile(2, "madata.vts"));
-    std::vector<std::string> east;
-    for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"})
-        east.push_back(Bytes(SiteFile(3, name)));
+    for (const char* broken : {"mahist.vts", "madbase.vts"}) {
+        SCOPED_TRACE(broken);
+        MakeCompany({{"North"}, {"South"}, {"East"}});
+        PutRecords(1, {{"1000", "100"}, {"2100", "100"}, {"5000", "100"}});
+        PutRecords(2, {{"4000", "100"}});
+        PutRecords(3, {{"6000", "100"}});
+        UseSample("kerridge.csv");
+        // A folder where one of South's workbooks should be.
+        fs::remove(SiteFile(2, broken));
+        fs::create_directory(SiteFile(2, broken));
+        std::vector<std::string> south, east;
+        for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"}) {
+            south.push_back(fs::is_directory(SiteFile(2, name)) ? "" : Bytes(SiteFile(2, name)));
+            east.push_back(Bytes(SiteFile(3, name)));
+        }
 
-    ExpectConfirmation();
-    dialogs.ExpectMessage({"Import of file " + tbPath +
-                               " was unsuccessful! Please check path of import file in "
-                               "[utilities] [settings]",
-                           "Import Error", Buttons::OK, Icon::Exclamation, 1},
-                          AnswerOK);
-    ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
-    GenerateAccounts(books.run);
-    dialogs.Verify();
+        ExpectConfirmation();
+        dialogs.ExpectMessage({"Import of file " + tbPath +
+                                   " was unsuccessful! Please check path of import file in "
+                                   "[utilities] [settings]",
+                               "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+        GenerateAccounts(books.run);
+        dialogs.Verify();
 
-    EXPECT_EQ(books.run.SitesWritten, std::vector<std::string>{"North"});
-    EXPECT_EQ(BalanceOf(1, 5), 1250.1);
-    EXPECT_TRUE(Bytes(SiteFile(2, "madata.vts")) == southData);
-    EXPECT_EQ(BalanceOf(2, 5), 0);
-    std::vector<std::string> after;
-    for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"})
-        after.push_back(Bytes(SiteFile(3, name)));
-    EXPECT_TRUE(after == east);
-    for (int site : {1, 2, 3})
-        for (const auto& entry : fs::directory_iterator(SiteFile(site, "")))
-            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        EXPECT_EQ(books.run.SitesWritten, std::vector<std::string>{"North"});
+        EXPECT_EQ(BalanceOf(1, 5), 1250.1);
+        std::vector<std::string> southAfter, eastAfter;
+        for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"}) {
+            southAfter.push_back(fs::is_directory(SiteFile(2, name)) ? "" : Bytes(SiteFile(2, name)));
+            eastAfter.push_back(Bytes(SiteFile(3, name)));
+        }
+        EXPECT_TRUE(southAfter == south);
+        EXPECT_TRUE(eastAfter == east);
+        for (int site : {1, 2, 3})
+            for (const auto& entry : fs::directory_iterator(SiteFile(site, "")))
+                EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        fs::remove_all(SiteFile(2, broken));
+    }
 }
 
 TEST_F(SitesTest, MenuItemAndToolbarButtonStartTheRun) {
