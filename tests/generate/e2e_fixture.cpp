@@ -86,7 +86,7 @@ void EndToEndTest::RegisterMatrix(const std::vector<MatrixCell>& cells) const {
     SetParam(38, 8, "irmap.vts");
 }
 
-void EndToEndTest::RunToSuccess(const std::vector<MessageInfo>& onTheWay) {
+std::vector<std::string> EndToEndTest::RunToSuccess(const std::vector<MessageInfo>& onTheWay) {
     const std::string caption = CellTextOf(companyFolder + "madate.vts", 1, 5, 3);
     dialogs.ExpectMessage({"Generate accounts for month ending - " + caption + " ?", kTitle,
                            Buttons::OKCancel, Icon::Exclamation, 2},
@@ -100,6 +100,7 @@ void EndToEndTest::RunToSuccess(const std::vector<MessageInfo>& onTheWay) {
                         books.MaMap,   books.MaData,  books.MaReport, books.MaHist,  {}, {}};
     GenerateAccounts(run);
     dialogs.Verify();
+    return run.SitesWritten;
 }
 
 StoredMonth EndToEndTest::ReadMonth(int site) const {

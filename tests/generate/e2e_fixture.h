@@ -53,8 +53,8 @@ protected:
     // The matrix written to the root and registered for site 1.
     void RegisterMatrix(const std::vector<MatrixCell>& cells) const;
     // A whole run that the user confirms and that ends in success, with these messages,
-    // each answered OK, shown on the way.
-    void RunToSuccess(const std::vector<MessageInfo>& onTheWay = {});
+    // each answered OK, shown on the way. Gives the sites written.
+    std::vector<std::string> RunToSuccess(const std::vector<MessageInfo>& onTheWay = {});
     StoredMonth ReadMonth(int site) const;
 };
 

@@ -25,55 +25,103 @@ struct Figure {
 };
 
 struct SiteExpect {
+    std::vector<Record> records;        // the site's nominal records before the run
+    std::vector<std::string> balances;  // their stored balances after it ("" none)
     std::vector<Figure> lines;
     double ledgerTotal;  // what the rounding and inter-site lines take back
-    double grossProfit;  // the New Cars report's month figure
+    double grossProfit;  // the New Cars report's month figure and the site's profit
 };
 
-// Site 1 maps the cash and the creditors and hands the sales and their cost on. Site 2
-// maps the sales (its own record of the cash is never offered it) and hands the cost on to
-// site 3, or maps the cost too and leaves site 3 nothing to take.
+// A site left out of the run: inactive, nothing of it written.
+const SiteExpect kLeftAlone = {{}, {}, {}, 0, 0};
+
+// Codes go to the first active site that holds them; what a site does not map is handed
+// on to the next active site. An inactive site takes no part: the first active site
+// looks up the whole trial balance, and a trailing inactive site does not count as the
+// last one.
 TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
     MakeCompany({{"North"}, {"South"}, {"West"}});
     SetPeriod(kPeriod);
     UseSample("kerridge.csv");
     struct Case {
         const char* what;
-        std::vector<Record> south, west;
-        SiteExpect north, southMonth, westMonth;
-        std::string westCost;  // the balance of site 3's record of the cost account
+        SiteExpect sites[3];
     };
-    const SiteExpect north = {{{kBank, 1250.10}, {kCreditors, -750.20}, {kRetailSales, 0}},
-                              1250.10 - 750.20, 0};
+    // Maps the cash and the creditors, hands the sales and their cost on.
+    const SiteExpect cashAndCreditors = {
+        {{"1000", "2300"}, {"2100", "2305"}},
+        {"1250.1", "-750.2"},
+        {{kBank, 1250.10}, {kCreditors, -750.20}, {kRetailSales, 0}},
+        1250.10 - 750.20,
+        0};
     const std::vector<Case> cases = {
-        {"site 3 takes what site 2 hands on",
-         {{"4000", "122"}, {"1000", "2301"}},
-         {{"5000", "133"}},
-         north,
-         {{{kRetailSales, -1500.30}, {kCashInHand, 0}, {kCostOfRetail, 0}}, -1500.30, 1500.30},
-         {{{kCostOfRetail, 1000.40}, {kRetailSales, 0}}, 1000.40, -1000.40},
-         "1000.4"},
+        {"site 2 maps the sales (its own cash record is never offered) and hands the cost on",
+         {cashAndCreditors,
+          {{{"4000", "122"}, {"1000", "2301"}},
+           {"-1500.3", ""},
+           {{kRetailSales, -1500.30}, {kCashInHand, 0}, {kCostOfRetail, 0}},
+           -1500.30,
+           1500.30},
+          {{{"5000", "133"}},
+           {"1000.4"},
+           {{kCostOfRetail, 1000.40}, {kRetailSales, 0}},
+           1000.40,
+           -1000.40}}},
         {"site 2 maps the rest, site 3 takes nothing",
-         {{"4000", "122"}, {"1000", "2301"}, {"5000", "133"}},
-         {{"5000", "134"}},
-         north,
-         {{{kRetailSales, -1500.30}, {kCashInHand, 0}, {kCostOfRetail, 1000.40}},
-          -1500.30 + 1000.40, 1500.30 - 1000.40},
-         {{{kCostOfRetail + 1, 0}}, 0, 0},
-         ""},
+         {cashAndCreditors,
+          {{{"4000", "122"}, {"1000", "2301"}, {"5000", "133"}},
+           {"-1500.3", "", "1000.4"},
+           {{kRetailSales, -1500.30}, {kCashInHand, 0}, {kCostOfRetail, 1000.40}},
+           -1500.30 + 1000.40,
+           1500.30 - 1000.40},
+          {{{"5000", "134"}}, {""}, {{kCostOfRetail + 1, 0}}, 0, 0}}},
+        {"site 1 inactive: site 2 looks up the whole trial balance",
+         {kLeftAlone,
+          {{{"2100", "2305"}, {"1000", "2300"}, {"4000", "122"}},
+           {"-750.2", "1250.1", "-1500.3"},
+           {{kBank, 1250.10}, {kCreditors, -750.20}, {kRetailSales, -1500.30}},
+           1250.10 - 750.20 - 1500.30,
+           1500.30},
+          {{{"5000", "133"}}, {"1000.4"}, {{kCostOfRetail, 1000.40}}, 1000.40, -1000.40}}},
+        {"site 3 inactive: site 2 is the last and maps the rest",
+         {cashAndCreditors,
+          {{{"4000", "122"}, {"5000", "133"}},
+           {"-1500.3", "1000.4"},
+           {{kRetailSales, -1500.30}, {kCostOfRetail, 1000.40}},
+           -1500.30 + 1000.40,
+           1500.30 - 1000.40},
+          kLeftAlone}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int site = 1; site <= 3; ++site) FreshSite(site);
-        PutRecords(1, {{"1000", "2300"}, {"2100", "2305"}});
-        PutRecords(2, c.south);
-        PutRecords(3, c.west);
-        RunToSuccess();
+        std::vector<std::string> written;
+        for (int site = 1; site <= 3; ++site) {
+            const SiteExpect& e = c.sites[site - 1];
+            const bool active = !e.records.empty();
+            FreshSite(site);
+            SetParam(95 + site, 4, active ? "Y" : "N");
+            if (active) {
+                PutRecords(site, e.records);
+                written.push_back(company.sites[site - 1].name);
+            }
+        }
+        EXPECT_EQ(RunToSuccess(), written);
 
-        const SiteExpect* expects[] = {&c.north, &c.southMonth, &c.westMonth};
         for (int site = 1; site <= 3; ++site) {
             SCOPED_TRACE("site " + std::to_string(site));
-            const SiteExpect& e = *expects[site - 1];
+            const SiteExpect& e = c.sites[site - 1];
+            if (e.records.empty()) {
+                for (const char* name : {"madbase.vts", "madata.vts", "mahist.vts"})
+                    EXPECT_TRUE(Bytes(SiteFile(site, name)) == Bytes(root.File(name))) << name;
+                EXPECT_TRUE(Bytes(SiteFile(site, "mareport.vts")) ==
+                            Bytes(root.File("mareport1.vts")));
+                continue;
+            }
+            Book dbase;
+            dbase.ReadFile(SiteFile(site, "madbase.vts"));
+            for (std::size_t i = 0; i < e.balances.size(); ++i)
+                EXPECT_EQ(dbase.CellText(2, 5 + static_cast<int>(i), 10), e.balances[i])
+                    << e.records[i].code;
             const StoredMonth month = ReadMonth(site);
             EXPECT_EQ(month.data.CellNumber(1, 4, 25), kPeriod);  // the month was filed
             for (const Figure& f : e.lines) {
@@ -85,12 +133,12 @@ TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
             const double balancing = month.data.CellNumber(1, kRounding, kCumulativeCol) +
                                      month.data.CellNumber(1, kInterSite, kCumulativeCol);
             EXPECT_NEAR(balancing, -e.ledgerTotal, 1e-6);
+            // So the site's profit and loss agrees with its balance sheet.
+            EXPECT_NEAR(month.data.CellNumber(3, 3, 3), e.grossProfit, 1e-6);
+            EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
             EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                         e.grossProfit, 1e-6);
         }
-        // A code is stored at the first site that maps it only.
-        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), 2, 6, 10), "");
-        EXPECT_EQ(CellTextOf(SiteFile(3, "madbase.vts"), 2, 5, 10), c.westCost);
     }
 }
 

@@ -90,6 +90,10 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
             EXPECT_NEAR(month.data.CellNumber(1, e.ma, kCumulativeCol), e.value, 1e-9);
             EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.value, 1e-9);
         }
+        // The validation sheet's first check: the profit of the profit-and-loss lines is
+        // the profit of the balance sheet.
+        EXPECT_NEAR(month.data.CellNumber(3, 3, 3), direct ? 0 : 1500.30 - 1000.40, 1e-6);
+        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
         // The report, credits read as positive: the direct samples' Administration lines
         // total -(1250.10 - 750.20 - 1500.30); the mapped ones' new car sales less their
         // cost make the gross profit.
@@ -190,6 +194,67 @@ TEST_F(EndToEndTest, RegisteredMatrixPlacesTheLinesOfSystemIR) {
     EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                 1500.30 - 1000.40, 1e-6);
     EXPECT_EQ(ReportFigure(month.report, kNewCarsSheet, kRetailSales, kMonthActual), 0);
+}
+
+// "IR" over two sites: the first digit of a code is the site's number. North maps its own
+// lines through the registered matrix and hands South's on; South places them through the
+// same matrix under its own number.
+TEST_F(EndToEndTest, RegisteredMatrixServesEachSiteUnderItsNumber) {
+    MakeCompany({{"North"}, {"South"}});
+    SetPeriod(kPeriod);
+    Session().SystemCode = "IR";
+    RegisterMatrix(StandardMatrix());
+    WriteTrialBalance(
+        "1,00,1000,Cash at bank,1250.10,250.10\r\n"
+        "1,10,4000,New car sales,-1500.30,-500.30\r\n"
+        "2,00,2100,Trade creditors,-750.20,-250.20\r\n"
+        "2,10,5000,New car cost of sales,1000.40,500.40\r\n");
+    EXPECT_EQ(RunToSuccess(), (std::vector<std::string>{"North", "South"}));
+
+    struct Expect {
+        int site;
+        std::string code, description;
+        int ma;
+        double balance;
+    };
+    const Expect expects[] = {
+        {1, "100001000", "Cash at bank", kBank, 1250.10},
+        {1, "110004000", "New car sales", kRetailSales, -1500.30},
+        {2, "200002100", "Trade creditors", kCreditors, -750.20},
+        {2, "210005000", "New car cost of sales", kCostOfRetail, 1000.40},
+    };
+    for (int site = 1; site <= 2; ++site) {
+        SCOPED_TRACE("site " + std::to_string(site));
+        Book dbase;
+        dbase.ReadFile(SiteFile(site, "madbase.vts"));
+        std::vector<std::string> codes, wanted;
+        for (int r = 5; r <= 20; ++r)
+            if (!dbase.CellIsEmpty(2, r, 5)) codes.push_back(dbase.CellText(2, r, 5));
+        for (const Expect& e : expects)
+            if (e.site == site) wanted.push_back(e.code);
+        EXPECT_EQ(codes, wanted);
+        EXPECT_EQ(dbase.CellNumber(2, 8, 19), 0);  // nothing left unmapped
+        const StoredMonth month = ReadMonth(site);
+        double ledger = 0;
+        for (const Expect& e : expects) {
+            if (e.site != site) continue;
+            SCOPED_TRACE(e.code);
+            for (int r = 5; r <= 20; ++r)
+                if (dbase.CellText(2, r, 5) == e.code) {
+                    EXPECT_EQ(dbase.CellText(2, r, 6), e.description);
+                    EXPECT_EQ(dbase.CellNumber(2, r, 7), e.ma);
+                    EXPECT_NEAR(dbase.CellNumber(2, r, 10), e.balance, 1e-9);
+                }
+            EXPECT_NEAR(month.data.CellNumber(1, e.ma, kLedgerCol), e.balance, 1e-9);
+            EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.balance, 1e-9);
+            ledger += e.balance;
+        }
+        // Each site's accounts are balanced on its inter-site and rounding lines.
+        EXPECT_NEAR(month.data.CellNumber(1, 2382, kCumulativeCol) +
+                        month.data.CellNumber(1, 2386, kCumulativeCol),
+                    -ledger, 1e-6);
+        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
+    }
 }
 
 }  // namespace
