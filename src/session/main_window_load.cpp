@@ -6,7 +6,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "platform/value.h"
 #include "session/about.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
@@ -18,18 +17,6 @@ namespace {
 std::string ParamText(const Book& book, int row, int col) { return book.CellText(1, row, col); }
 bool ParamFlag(const Book& book, int row) { return ParamText(book, row, 2) == "Y"; }
 
-// A cell that must hold a number; an empty cell counts as 0.
-int WholeNumber(const Book& book, int sheet, int row, int col) {
-    const Value v = book.CellValue(sheet, row, col);
-    double n = 0;
-    if (v.IsNumber()) n = v.number;
-    else if (v.IsEmpty()) n = 0;
-    else if (!(v.IsText() && TextToNumber(v.text, n)))
-        throw std::runtime_error("cell " + std::to_string(row) + "," + std::to_string(col) +
-                                 " does not hold a number");
-    return static_cast<int>(n);
-}
-
 constexpr int kRecordLimit = 14950;
 }  // namespace
 
@@ -39,20 +26,7 @@ bool Corvanel::Load() {
         s.FileName = "maparam.vts";
         const std::string companyFolder = JoinStored(s.RootFolder, s.CompanyFolder);
         Temp.ReadFile(companyFolder + s.FileName);
-        s.CompanyFolder = companyFolder;
-
-        s.SiteFolder = JoinStored(s.CompanyFolder, ParamText(Temp, 42, 8));
-        s.ImportFilePath = ParamText(Temp, 11, 2);
-        s.SystemCode = ParamText(Temp, 14, 2);
-        s.BalancingCode = ParamText(Temp, 16, 2);
-        s.DefaultFileName = ParamText(Temp, 18, 2);
-        s.CompanyName = ParamText(Temp, 8, 2);
-        s.SiteName = ParamText(Temp, 41, 8);
-        s.SiteMenuCount = WholeNumber(Temp, 1, 93, 2);
-        s.NoMonthEndBackup = ParamText(Temp, 33, 2);
-        s.SiteNumber = 1;
-        s.LayoutGroup = ParamText(Temp, 4, 2);
-        s.CustomerCode = ParamText(Temp, 4, 3);
+        TakeCompanySettings(Temp, companyFolder);
         ApplyMenuRules();
 
         s.FileName = "madate.vts";

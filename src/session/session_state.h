@@ -6,6 +6,8 @@
 
 namespace corvanel {
 
+class Book;
+
 struct SessionState {
     // Paths
     std::string RootFolder;
@@ -112,5 +114,12 @@ struct SessionState {
 SessionState& Session();
 // Every variable back to empty (program start; tests).
 void ResetSession();
+
+// The company's settings from its maparam.vts (param, read from companyFolder, which ends
+// '/') as opening the company leaves them: CompanyFolder, the first site's SiteFolder and
+// SiteName, SiteNumber 1, the system and balancing codes, the trial-balance path, the layout
+// group and the rest of what the main window takes. Throws when a stored folder leads
+// outside the company's or the site-menu count is not a number.
+void TakeCompanySettings(const Book& param, const std::string& companyFolder);
 
 }  // namespace corvanel

@@ -123,15 +123,8 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
 
     Book param;
     param.ReadFile(co + "maparam.vts");
+    TakeCompanySettings(param, co);
     SessionState& s = Session();
-    s.CompanyFolder = co;
-    s.CompanyName = param.CellText(1, 8, 2);
-    s.LayoutGroup = param.CellText(1, 4, 2);
-    s.SystemCode = param.CellEntry(1, 14, 2);
-    s.BalancingCode = param.CellEntry(1, 16, 2);
-    s.SiteNumber = 1;
-    s.SiteName = param.CellEntry(1, 96, 2);
-    s.SiteFolder = co + "site1/";
     s.SiteRowCount = static_cast<int>(demo.sites.size());
 
     Book maParam, maDate, temp, maImport, maDbase, maMap, maData, maReport, maHist;

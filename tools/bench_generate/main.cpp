@@ -112,16 +112,8 @@ int main(int argc, char** argv) {
 
         Book param;
         param.ReadFile(company + "maparam.vts");
-        SessionState& s = Session();
-        s.RootFolder = root;
-        s.CompanyFolder = company;
-        s.CompanyName = param.CellText(1, 8, 2);
-        s.LayoutGroup = param.CellText(1, 4, 2);
-        s.SystemCode = param.CellEntry(1, 14, 2);
-        s.BalancingCode = param.CellEntry(1, 16, 2);
-        s.SiteNumber = 1;
-        s.SiteName = param.CellEntry(1, 96, 2);
-        s.SiteFolder = company + "site1/";
+        Session().RootFolder = root;
+        TakeCompanySettings(param, company);
 
         Book maParam, maDate, temp, maImport, maDbase, maMap, maData, maReport, maHist;
         maDbase.OnFindHit = [](int row, int col) {
