@@ -46,13 +46,14 @@ enum class NodeKind : unsigned char {
     Function, Paren                           // Paren only keeps explicit brackets for printing
 };
 
+// The small fields first, packed together: formulas are trees of many nodes.
 struct Node {
     NodeKind kind = NodeKind::Missing;
-    double number = 0.0;
     bool boolean = false;
     ErrorCode error = ErrorCode::None;
-    std::string text;        // text literal; function name in upper case for Function
     int function = -1;       // index into the function table; -1 unknown name (#NAME?)
+    double number = 0.0;
+    std::string text;        // text literal; function name in upper case for Function
     Reference ref;
     std::vector<Node> args;  // operands or arguments
 };
