@@ -61,11 +61,7 @@ Corvanel::Corvanel(QWidget* parent) : QMainWindow(parent) {
     BuildStatusBar();
     ConnectCommands();
 
-    // Generate learns where a nominal code stands from the hit that the find reports.
-    MaDbase.OnFindHit = [](int row, int col) {
-        Session().FoundRow = row;
-        Session().FoundCol = col;
-    };
+    MaDbase.OnFindHit = NoteFoundCell;
 }
 
 Corvanel::~Corvanel() = default;

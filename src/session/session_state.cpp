@@ -19,6 +19,11 @@ SessionState& Session() { return Instance(); }
 
 void ResetSession() { Instance() = SessionState{}; }
 
+void NoteFoundCell(int row, int col) {
+    Instance().FoundRow = row;
+    Instance().FoundCol = col;
+}
+
 namespace {
 std::string ParamText(const Book& book, int row, int col) { return book.CellText(1, row, col); }
 

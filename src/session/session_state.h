@@ -115,6 +115,10 @@ SessionState& Session();
 // Every variable back to empty (program start; tests).
 void ResetSession();
 
+// The find-hit handler of the nominal database: Generate learns where a nominal code
+// stands from the hit that the find reports (FoundRow, FoundCol).
+void NoteFoundCell(int row, int col);
+
 // The company's settings from its maparam.vts (param, read from companyFolder, which ends
 // '/') as opening the company leaves them: CompanyFolder, the first site's SiteFolder and
 // SiteName, SiteNumber 1, the system and balancing codes, the trial-balance path, the layout

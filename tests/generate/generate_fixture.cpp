@@ -5,13 +5,6 @@
 
 namespace corvanel::test {
 
-RunBooks::RunBooks() {
-    MaDbase.OnFindHit = [](int row, int col) {
-        Session().FoundRow = row;
-        Session().FoundCol = col;
-    };
-}
-
 GenerateTest::GenerateTest() { MakeCompany({{"North"}}); }
 
 void GenerateTest::MakeCompany(const std::vector<TemplateSite>& sites) {

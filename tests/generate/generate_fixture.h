@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "platform/book.h"
 #include "session/session_state.h"
@@ -12,13 +13,8 @@
 
 namespace corvanel::test {
 
-// The books of the main window that the run uses; the nominal database reports its find
-// hits as the main window's does.
-struct RunBooks {
-    RunBooks();
-    Book MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist;
-    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}, {}};
-};
+// The books of the main window that the run uses.
+using RunBooks = GenerateBooks;
 
 struct Record {
     std::string code;          // stored as text

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
 #include "platform/book.h"
@@ -127,13 +128,8 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     SessionState& s = Session();
     s.SiteRowCount = static_cast<int>(demo.sites.size());
 
-    Book maParam, maDate, temp, maImport, maDbase, maMap, maData, maReport, maHist;
-    maDbase.OnFindHit = [](int row, int col) {
-        Session().FoundRow = row;
-        Session().FoundCol = col;
-    };
-    GenerateContext run{maParam, maDate, temp, maImport, maDbase, maMap,
-                        maData,  maReport, maHist, {}, {}};
+    GenerateBooks books;
+    GenerateContext& run = books.run;
     const char* const title = "Generate Management Accounts";
     dialogs.ExpectMessage({"Generate accounts for month ending - " +
                                CellTextOf(co + "madate.vts", 1, 5, 3) + " ?",

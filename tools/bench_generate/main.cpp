@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
 #include "platform/book.h"
@@ -115,13 +116,8 @@ int main(int argc, char** argv) {
         Session().RootFolder = root;
         TakeCompanySettings(param, company);
 
-        Book maParam, maDate, temp, maImport, maDbase, maMap, maData, maReport, maHist;
-        maDbase.OnFindHit = [](int row, int col) {
-            Session().FoundRow = row;
-            Session().FoundCol = col;
-        };
-        GenerateContext run{maParam, maDate, temp, maImport, maDbase, maMap,
-                            maData,  maReport, maHist, {}, {}};
+        GenerateBooks books;
+        GenerateContext& run = books.run;
         AnswerFirst dialogs;
         SetDialogs(&dialogs);
         const auto start = std::chrono::steady_clock::now();
