@@ -58,7 +58,8 @@ void UnmappedCodesEnding(GenerateContext& run);
 
 // write_month.cpp: files the site in hand's month into madbase.vts, madata.vts, mareport.vts
 // and mahist.vts, all four prepared in memory before the first is written; appends SiteName
-// to SitesWritten once all four are on disk; the one-site balance test.
+// to SitesWritten once all four are on disk; the one-site balance test. It takes
+// run.MaDbase (left empty); the run's site loop does the same through SiteMonthPipeline.
 void WriteSiteMonth(GenerateContext& run);
 
 // direct_trial_balance.cpp: systems "S" and "E": the balance check and their own site loop

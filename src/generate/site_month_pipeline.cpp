@@ -30,7 +30,7 @@ struct SiteMonthPipeline::Job {
     // On the worker: the month in memory, then on disk beside its targets. The books are
     // freed here too, so the main thread does not spend its time taking them apart.
     void Run() {
-        PrepareSiteMonth(dbase, data, report, hist, in, {});
+        PrepareSiteMonth(dbase, data, report, hist, in);
         staged = StageSiteFiles(in.folder, {{&dbase, "madbase.vts"},
                                             {&data, "madata.vts"},
                                             {&report, "mareport.vts"},

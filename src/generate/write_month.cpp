@@ -12,10 +12,10 @@
 #include "generate/fill_and_clear.h"
 #include "generate/generate_phases.h"
 #include "generate/write_month.h"
+#include "generate/site_month_pipeline.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/numformat.h"
-#include "session/busy.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -114,7 +114,7 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
 }
 
 void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
-                      const SiteMonthInput& in, const std::function<void(int)>& progress) {
+                      const SiteMonthInput& in) {
     data.ReadFile(in.folder + "madata.vts");
     NoAutoRecalc quiet(data);
     // Ledger values of the MA lines; column L belongs to the direct trial balances.
@@ -129,23 +129,15 @@ void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
         CopyValuesBetween(data, kSheet, 5, kShTotalCol, 6100, kShTotalCol, data, kSheet, 5,
                           33 + in.period);
     }
-    PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, progress);
+    // Away from the main thread: no progress bar to move.
+    PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, {});
 }
 
 void WriteSiteMonth(GenerateContext& run) {
-    SessionState& s = Session();
-    const SiteMonthInput in = SiteMonthInputNow(run);
-    PrepareSiteMonth(run.MaDbase, run.MaData, run.MaReport, run.MaHist, in,
-                     [](int value) { SetBusyProgress(value); });
-    WriteSiteFiles(in.folder, {{&run.MaDbase, "madbase.vts"},
-                               {&run.MaData, "madata.vts"},
-                               {&run.MaReport, "mareport.vts"},
-                               {&run.MaHist, "mahist.vts"}});
-    run.SitesWritten.push_back(in.siteName);
-
-    SetBusyText("  Generating " + in.siteName + " management accounts - please wait...  ");
-    SetBusyProgress(100);
-    if (s.SiteRowCount == 1) OneSiteBalanceTest(run.MaData);
+    // One site through the same steps the run's site loop takes.
+    SiteMonthPipeline months(run);
+    months.Submit();
+    months.Finish();
 }
 
 }  // namespace corvanel

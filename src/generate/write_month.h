@@ -59,7 +59,7 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
 // site's nominal database after its lookup), the captions and the frozen schedule month,
 // then PrepareDataReportHistory. Touches neither the session nor the screen.
 void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
-                      const SiteMonthInput& in, const std::function<void(int)>& progress);
+                      const SiteMonthInput& in);
 
 // For a company whose site loop ends at its first site: the financial lines of the month
 // must balance; a difference is reported (it has gone to the inter-site MA code).

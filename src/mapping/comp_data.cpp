@@ -106,11 +106,7 @@ void CompData::BuildControls() {
     grid->addWidget(Text1[2], 2, 1, 1, 2);
     grid->addWidget(Frame1, 3, 0, 1, 2);
     grid->addWidget(Frame2, 3, 2);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {NextRec, Previous, Search}) buttons->addWidget(b);
-    buttons->addStretch();
-    for (QPushButton* b : {NewRec, Delete, Save, Cancel}) buttons->addWidget(b);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(ButtonRow({NewRec, Delete, Save, Cancel}), 4, 0, 1, 3);
 
     ConnectGuarded(NewRec, [this] { NewRec_Click(); });
     ConnectGuarded(Edit, [this] { Edit_Click(); });

@@ -113,11 +113,7 @@ void NomData::BuildControls() {
     }
     grid->addWidget(Frame1, 6, 0, 1, 3);
     grid->addWidget(Frame2, 6, 3, 1, 2);
-    auto* moves = new QHBoxLayout;
-    for (QPushButton* b : {NextRec, Previous, Search}) moves->addWidget(b);
-    moves->addStretch();
-    for (QPushButton* b : {NewRec, Delete, Save, Cancel}) moves->addWidget(b);
-    grid->addLayout(moves, 7, 0, 1, 5);
+    grid->addLayout(ButtonRow({NewRec, Delete, Save, Cancel}), 7, 0, 1, 5);
 
     ConnectGuarded(Sort, [this] { Sort_Click(); });
     ConnectGuarded(NewRec, [this] { NewRec_Click(); });

@@ -212,6 +212,14 @@ int RecordWindow::Tell(const std::string& text, const std::string& title, Button
 
 // ---- Navigation ----------------------------------------------------------------------------
 
+QLayout* RecordWindow::ButtonRow(std::initializer_list<QPushButton*> right) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {NextRec, Previous, Search}) row->addWidget(b);
+    row->addStretch();
+    for (QPushButton* b : right) row->addWidget(b);
+    return row;
+}
+
 void RecordWindow::NextRec_Click() {
     SessionState& s = Session();
     if (s.CurrentRow < s.LastRow) ++s.CurrentRow;

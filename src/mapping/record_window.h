@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -16,6 +17,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QPushButton;
 
@@ -107,6 +109,10 @@ protected:
     // sort label; empty when the user gave no answer.
     std::string SortRecords(const std::string& prompt, char otherLetter, int otherCol,
                             int lastMovedCol, const std::string& otherCaption);
+
+    // The row of buttons under a record window: Next, Previous and Search at the left, the
+    // window's own buttons (ending with Save and Cancel) at the right.
+    QLayout* ButtonRow(std::initializer_list<QPushButton*> right);
 
     // A message box whose answer goes to Answer.
     int Tell(const std::string& text, const std::string& title, Buttons buttons = Buttons::OK,

@@ -99,11 +99,7 @@ void SchedData::BuildControls() {
 
     grid->addWidget(Frame1, 5, 0, 1, 2);
     grid->addWidget(Frame2, 5, 2, 1, 2);
-    auto* moves = new QHBoxLayout;
-    for (QPushButton* b : {NextRec, Previous, Search}) moves->addWidget(b);
-    moves->addStretch();
-    for (QPushButton* b : {Save, Cancel}) moves->addWidget(b);
-    grid->addLayout(moves, 6, 0, 1, 4);
+    grid->addLayout(ButtonRow({Save, Cancel}), 6, 0, 1, 4);
 
     ConnectGuarded(Edit, [this] { Edit_Click(); });
     ConnectGuarded(Sort, [this] { Sort_Click(); });

@@ -7,6 +7,19 @@ namespace corvanel::test {
 
 GenerateTest::GenerateTest() { MakeCompany({{"North"}}); }
 
+void GenerateTest::PutParsedLines(const std::vector<std::pair<std::string, double>>& lines) {
+    Book& b = books.MaImport;
+    b.NewBook();
+    b.SetSheetCount(2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        b.SetCellText(2, int(i) + 1, 1, lines[i].first);
+        b.SetCellNumber(2, int(i) + 1, 2, lines[i].second);
+    }
+    SessionState& s = Session();
+    s.SheetNumber = 2;
+    s.LastRow = int(lines.size());
+}
+
 void GenerateTest::MakeCompany(const std::vector<TemplateSite>& sites) {
     company.sites = sites;
     companyFolder = MakeTemplateCompany(root, company);

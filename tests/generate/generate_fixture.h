@@ -40,6 +40,9 @@ protected:
     // from the input line of its row; F2 counts the input lines, F3 totals column B to the
     // penny. Sheet 16 also fills J:N.
     void WriteSimpleParserBook() const;
+    // The parsed trial balance as parsing leaves it: codes (text) and balances on sheet 2 of
+    // books.MaImport, SheetNumber 2, LastRow the number of lines.
+    void PutParsedLines(const std::vector<std::pair<std::string, double>>& lines);
 
     static std::string Bytes(const std::string& path);
 

@@ -17,18 +17,7 @@ using Line = std::pair<std::string, double>;
 class LookupTest : public GenerateTest {
 protected:
     // The parsed trial balance on parser sheet 2.
-    void Parsed(const std::vector<Line>& lines) {
-        Book& b = books.MaImport;
-        b.NewBook();
-        b.SetSheetCount(2);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            b.SetCellText(2, int(i) + 1, 1, lines[i].first);
-            b.SetCellNumber(2, int(i) + 1, 2, lines[i].second);
-        }
-        SessionState& s = Session();
-        s.SheetNumber = 2;
-        s.LastRow = int(lines.size());
-    }
+    void Parsed(const std::vector<Line>& lines) { PutParsedLines(lines); }
     // The site loop's entry for site `site`: its database loaded, sheet 2 active.
     void EnterSite(int site) {
         SessionState& s = Session();

@@ -18,16 +18,8 @@ protected:
     // The last site's lookup with the lines given; the database holds 4000 only.
     void LookUp(const std::vector<std::pair<std::string, double>>& lines) {
         PutRecords(1, {{"4000", "10"}});
-        Book& b = books.MaImport;
-        b.NewBook();
-        b.SetSheetCount(2);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            b.SetCellText(2, int(i) + 1, 1, lines[i].first);
-            b.SetCellNumber(2, int(i) + 1, 2, lines[i].second);
-        }
+        PutParsedLines(lines);
         SessionState& s = Session();
-        s.SheetNumber = 2;
-        s.LastRow = int(lines.size());
         s.SiteIndex = 1;
         s.SiteRowCount = 1;
         books.MaDbase.ReadFile(SiteFile(1, "madbase.vts"));
