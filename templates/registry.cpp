@@ -25,6 +25,7 @@ const std::vector<TemplateDef>& All() {
         {"mareport1.vts", BuildMareport1},
         {"mareport2.vts", BuildMareport2},
         {"masample.vts", BuildMasample},
+        {"maweek.vts", BuildMaweek},
         {"maimport.vts", BuildMaimport},
     };
     return defs;
