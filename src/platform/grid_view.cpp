@@ -312,6 +312,7 @@ void GridView::ApplySheet() {
                                         QAbstractItemView::AnyKeyPressed);
         t->setShowGrid(book_->ShowGridLines());
     }
+    DecideFrozen();
     ApplySizes();
     ApplyFrozen();
     int row, col;
@@ -337,6 +338,8 @@ void GridView::ApplySizes() {
     const int defaultHeight = height(book_->Data().defaultRowHeight);
 
     for (QTableView* t : {table_, frozenTop_, frozenLeft_}) {
+        // A frozen pane without titles to show is left alone.
+        if (t != table_ && !t->isVisibleTo(this)) continue;
         QHeaderView* h = t->horizontalHeader();
         QHeaderView* v = t->verticalHeader();
         v->setDefaultSectionSize(defaultHeight);
@@ -360,7 +363,7 @@ void GridView::ApplySizes() {
 
 // The rows and columns of the sheet's print titles stay in sight: two panes, one above the
 // grid for the rows and one at its left for the columns, showing the same cells.
-void GridView::ApplyFrozen() {
+void GridView::DecideFrozen() {
     frozenRows_ = frozenCols_ = 0;
     printlayout::Titles titles;
     const std::string& text = book_->Print().printTitles;
@@ -372,6 +375,9 @@ void GridView::ApplyFrozen() {
     }
     frozenTop_->setVisible(frozenRows_ > 0);
     frozenLeft_->setVisible(frozenCols_ > 0);
+}
+
+void GridView::ApplyFrozen() {
     // The main grid leaves the frozen rows and columns to the panes.
     for (int r = 1; r <= frozenRows_; ++r) {
         table_->verticalHeader()->setSectionHidden(r - 1, true);

@@ -53,6 +53,7 @@ public:
 private:
     void ApplySheet();
     void ApplySizes();
+    void DecideFrozen();
     void ApplyFrozen();
     void UpdateFrozenGeometry();
     void OnTabChanged(int index);

@@ -14,6 +14,7 @@ void RegisterViewingCommands(CommandTable& table) {
     table.Add("ViewAccounts", viewAccounts);
     table.Add("mnuWeekControls", [](Corvanel& w) { ShowWeekControls(&w); });
     table.Add("mnuNomPrint", [](Corvanel& w) { ShowNomPrint(&w); });
+    Hooks().ShowReportSample = [](int style, QWidget* parent) { ShowReportSample(style, parent); };
 }
 
 }  // namespace corvanel

@@ -130,6 +130,8 @@ bool NomPrint::Load() {
             Buttons::OK, Icon::Exclamation);
         return false;
     }
+    companyFolder_ = Session().CompanyFolder;
+    siteFolder_ = Session().SiteFolder;
     Check2->setChecked(MaParam.CellText(1, 39, 2) == "Y");
     Check3->setChecked(MaParam.CellText(1, 40, 2) == "Y");
     Text1->setText("5");
@@ -277,6 +279,12 @@ void NomPrint::Cancel_Click() {
 
 void ShowNomPrint(QWidget* parent) {
     QPointer<NomPrint>& loaded = LoadedWindow();
+    // A window left loaded for another company or site would write that company's settings
+    // into this one's maparam.vts: it is loaded afresh instead.
+    if (loaded && !loaded->LoadedFor(Session().CompanyFolder, Session().SiteFolder)) {
+        delete loaded.data();
+        loaded = nullptr;
+    }
     if (!loaded) {
         auto* window = new NomPrint(parent);
         if (!window->Load()) {

@@ -46,6 +46,9 @@ public:
     // next Nominal > Print shows it again as it was left.
     bool StaysLoaded() const { return staysLoaded_; }
     void Reopened() { staysLoaded_ = false; }
+    bool LoadedFor(const std::string& company, const std::string& site) const {
+        return company == companyFolder_ && site == siteFolder_;
+    }
 
 private:
     void Option1_Click();
@@ -66,6 +69,7 @@ private:
                       const std::string& start, const std::string& finish);
 
     bool staysLoaded_ = false;
+    std::string companyFolder_, siteFolder_;
 };
 
 // Nominal > Print: the window, modal, loaded afresh unless an unfinished export left it.

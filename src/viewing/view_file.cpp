@@ -276,6 +276,11 @@ void ShowReportSample(int style, QWidget* parent) {
 ViewFile* OpenWorkbookView(const std::string& mode, const std::string& fileName,
                            QWidget* parent) {
     QPointer<ViewFile>& open = OpenWorkbookWindow();
+    if (open && !open->isVisible()) {
+        // Closed, and waiting for its deletion.
+        delete open.data();
+        open = nullptr;
+    }
     if (open) {
         open->raise();
         open->activateWindow();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "platform/dialogs.h"
 #include "platform/print_sheet.h"
 #include "platform/value.h"
@@ -212,8 +214,9 @@ void WeekControl::ExportWeek_Click() {
     }
     const maweek::StyleCells& cells = maweek::CellsOf(style_);
     try {
-        // Values first: the working columns and sheets the formulas read go next.
-        MaWeek.SetSelection(1, 1, 16384, 256);
+        // Values first: the working columns and sheets the formulas read go next. The used
+        // block is the whole sheet as far as its cells go.
+        MaWeek.SetSelection(1, 1, std::max(1, MaWeek.LastRow(1)), std::max(1, MaWeek.LastCol(1)));
         MaWeek.CopySelection();
         MaWeek.PasteValues();
         MaWeek.DeleteRange(1, cells.workFirst, 16384, cells.workLast, ShiftDirection::Columns);
