@@ -27,6 +27,7 @@ const std::vector<TemplateDef>& All() {
         {"masample.vts", BuildMasample},
         {"maweek.vts", BuildMaweek},
         {"maimport.vts", BuildMaimport},
+        {"matrend.vts", BuildMatrend},
     };
     return defs;
 }
