@@ -91,7 +91,7 @@ public:
                 return {};
             return Q(FormatValue(cell->value, f.numberFormat));
         }
-        case Qt::FontRole: return FontOf(fi, f);
+        case Qt::FontRole: return QVariant(FontOf(fi, f));
         case Qt::TextAlignmentRole: {
             Qt::Alignment a;
             switch (f.hAlign) {
@@ -135,6 +135,33 @@ public:
         return true;
     }
 
+    // What one cell shows, read once for painting.
+    struct Look {
+        QString text;
+        const QFont* font = nullptr;
+        Qt::Alignment align;
+        QColor foreground, background;
+        bool filled = false;
+        int borders = 0;
+    };
+    void LookOf(const QModelIndex& index, Look& look) const {
+        if (!book_) return;
+        const Sheet& sheet = book_->Data().sheets[sheet_ - 1];
+        const Cell* cell = sheet.Find(index.row() + 1, index.column() + 1);
+        const std::uint32_t fi =
+            cell && cell->format < book_->Data().formats.size() ? cell->format : 0;
+        const CellFormat& f = book_->Data().formats[fi];
+        if (cell && !cell->value.IsEmpty() &&
+            !(cell->value.IsNumber() && cell->value.number == 0 && !sheet.view.showZeroCells))
+            look.text = Q(FormatValue(cell->value, f.numberFormat));
+        look.font = &FontOf(fi, f);
+        look.align = data(index, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        look.foreground = Rgb(f.fontColour);
+        look.filled = f.fillColour != 0xFFFFFF;
+        if (look.filled) look.background = Rgb(f.fillColour);
+        look.borders = f.borders[0] | f.borders[1] << 8 | f.borders[2] << 16 | f.borders[3] << 24;
+    }
+
     // The default font at the sheet's zoom: the unit of column widths.
     QFont DefaultFont() const {
         QFont font(kDefaultFont);
@@ -149,7 +176,7 @@ private:
     }
 
     // One font per distinct format of the book, made when first shown.
-    QVariant FontOf(std::uint32_t index, const CellFormat& f) const {
+    const QFont& FontOf(std::uint32_t index, const CellFormat& f) const {
         if (index >= fonts_.size()) fonts_.resize(index + 1);
         std::optional<QFont>& font = fonts_[index];
         if (!font) {
@@ -169,20 +196,28 @@ private:
 
 namespace {
 
-// Draws each cell's borders over what the default delegate paints.
-class BorderDelegate : public QStyledItemDelegate {
+// Paints a cell straight from the book: its fill, its text in its font and alignment, and
+// its borders. One look-up per cell; the style's general item painting is far slower.
+class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        const QVariant v = index.data(kBordersRole);
-        if (!v.isValid()) return;
-        const int packed = v.toInt();
+        const auto* model = static_cast<const GridModel*>(index.model());
+        GridModel::Look look;
+        model->LookOf(index, look);
         const QRect r = option.rect;
-        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) painter->fillRect(r, option.palette.highlight());
+        else if (look.filled) painter->fillRect(r, look.background);
+        if (!look.text.isEmpty() && look.font) {
+            painter->setFont(*look.font);
+            painter->setPen(selected ? option.palette.highlightedText().color() : look.foreground);
+            painter->drawText(r.adjusted(2, 0, -2, 0), int(look.align), look.text);
+        }
+        if (!look.borders) return;
         for (int side = 0; side < 4; ++side) {
-            const int style = (packed >> (8 * side)) & 0xFF;
+            const int style = (look.borders >> (8 * side)) & 0xFF;
             if (!style) continue;
             QPen pen(style == 7 ? QColor(128, 128, 128) : QColor(Qt::black));
             pen.setWidth(style == 2 ? 2 : style == 5 ? 3 : 1);
@@ -199,14 +234,13 @@ public:
                 break;
             }
         }
-        painter->restore();
     }
 };
 
 QTableView* MakeTable(QWidget* parent, const char* name) {
     auto* t = new QTableView(parent);
     t->setObjectName(name);
-    t->setItemDelegate(new BorderDelegate(t));
+    t->setItemDelegate(new CellDelegate(t));
     t->setWordWrap(false);
     t->setSelectionMode(QAbstractItemView::ContiguousSelection);
     t->horizontalHeader()->setMinimumSectionSize(0);

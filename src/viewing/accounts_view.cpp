@@ -1,5 +1,7 @@
 #include "viewing/accounts_view.h"
 
+#include <QString>
+
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/fileio.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 
@@ -66,6 +69,18 @@ void CopyValues(BookData& to, int toSheet, const BookData& from, int fromSheet) 
     }
 }
 
+// A site's name for a sheet must be a valid sheet name that no other sheet bears; else the
+// sheet keeps the report's own.
+bool SheetNameFree(const BookData& book, const std::string& name, int sheet) {
+    if (name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos) return false;
+    const QString wanted = QString::fromStdString(name);
+    for (std::size_t i = 0; i < book.sheets.size(); ++i)
+        if (int(i) + 1 != sheet &&
+            QString::fromStdString(book.sheets[i].name).compare(wanted, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
 void ApplyRowRules(Book& v, int p, Group group, bool berundelli25, bool hideZero) {
     int m1 = group == Group::Standard || berundelli25 ? 35 : 28;
     int m2 = m1 + 1;
@@ -106,8 +121,17 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
     s.ShowMonthPreviousYtd = param.CellEntry(1, 26, 2);
     s.ShowYtdPreviousYear = param.CellEntry(1, 27, 2);
     s.ShowZeroValue = param.CellEntry(1, 28, 2);
-    temp.ReadFile(s.SiteFolder + "mareport.vts");
-    if (temp.SheetCount() < kSheets)
+    // The view takes stored values only: the report's formulas are read but never worked
+    // into a dependency graph, which is most of what loading a workbook costs.
+    const std::string path = s.SiteFolder + "mareport.vts";
+    BookData report;
+    try {
+        fileio::ReadVts(path, report);
+    } catch (const std::exception&) {
+        temp.ReadFile(path);  // another kind of workbook, or a clear error about this one
+        report = temp.Data();
+    }
+    if (report.sheets.size() < kSheets)
         throw std::runtime_error("The report workbook " + s.SiteFolder +
                                  "mareport.vts does not hold its 37 sheets.");
 
@@ -116,19 +140,13 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
                         : s.LayoutGroup == "Dravel" ? Group::Dravel : Group::Other;
     for (int d = 1; d <= kDepartments; ++d) {
         const std::string name = param.CellText(1, 94 + d, c);
-        if (name.empty()) continue;
-        try {
-            temp.SetSheetName(d, name);
-        } catch (const std::invalid_argument&) {
-            // A name the book cannot take (another sheet's, or a forbidden character):
-            // the sheet keeps the report's own.
-        }
+        if (!name.empty() && SheetNameFree(report, name, d)) report.sheets[d - 1].name = name;
     }
     SetBusyProgress(50);
 
     // The view's cells are filled in a fresh book's contents and handed over whole.
     BookData to;
-    const BookData& from = temp.Data();
+    const BookData& from = report;
     to.sheets.resize(kSheets);
     for (int sheet = 1; sheet <= kSheets; ++sheet) {
         const Sheet& src = from.sheets[sheet - 1];
@@ -146,7 +164,7 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
     auto take = [&](int position, int sheet) {
         CopyValues(to, position, from, sheet);
         // A name another sheet already bears stays the new book's own.
-        const std::string name = temp.SheetName(sheet);
+        const std::string name = from.sheets[sheet - 1].name;
         if (names.insert(name).second) to.sheets[position - 1].name = name;
     };
     for (int p = 1; p <= kDepartments; ++p)

@@ -10,7 +10,8 @@ namespace corvanel {
 class Book;
 
 // Reads CompanyFolder's maparam.vts into param (the five report options go into the session)
-// and SiteFolder's mareport.vts into temp, and builds the view into view, ending with sheet 1
+// and the stored values of SiteFolder's mareport.vts (temp is the working copy when the file
+// is not of the program's own format), and builds the view into view, ending with sheet 1
 // active. Throws std::exception when a workbook cannot be read.
 void BuildAccountsView(Book& view, Book& temp, Book& param);
 

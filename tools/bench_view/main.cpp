@@ -1,10 +1,12 @@
 // bench_view [--keep DIR] [--company ROOT COMPANY_FOLDER]
+// With --keep the installation stays in DIR, with a picture of the viewer (view-accounts.png).
 // Times View Accounts on a generated site: the demo company made from the real templates and
 // generated once (or an existing company's first site), then the viewer opened until its
 // first sheet is shown, and a full scroll through every sheet, page by page, painting each.
 // Memory: what the open viewer adds to the process, against what the report workbook itself
 // takes loaded into a book.
 #include <QApplication>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -122,12 +124,16 @@ int main(int argc, char** argv) {
 
         // What the workbook itself takes in memory, loaded into a book.
         long workbookBytes = 0;
+        double readMs = 0;
         {
             const long before = Resident();
+            const auto t0 = Clock::now();
             auto book = std::make_unique<Book>();
             book->ReadFile(report);
+            readMs = Ms(t0, Clock::now());
             workbookBytes = Resident() - before;
         }
+        std::printf("Reading the report workbook alone: %.0f ms\n", readMs);
 
         const long before = Resident();
         const auto start = Clock::now();
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
         app.processEvents();
         const auto shown = Clock::now();
         const long viewerBytes = Resident() - before;
+        if (!keep.empty()) window->grab().save(QString::fromStdString(root + "view-accounts.png"));
 
         // Every sheet, page by page down and then across, each position painted.
         int pages = 0;
