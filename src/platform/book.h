@@ -104,7 +104,7 @@ public:
     void NewBook();  // one empty sheet "Sheet1"
 
     // ---- Cells ------------------------------------------------------------------------
-    // Entry as typed: formula with "=", number in plain form, TRUE/FALSE as booleans, else text.
+    // Entry as typed: formula with "=", number in plain form, else text.
     std::string CellEntry(int sheet, int row, int col) const;
     void SetCellEntry(int sheet, int row, int col, std::string_view entry);
     // Display text of any cell (number in plain form, formula's value, "" when empty).

@@ -120,23 +120,6 @@ std::string NumberToText(double n) {
     return s;
 }
 
-std::string NumberToGeneralText(double n) {
-    if (!std::isfinite(n) || std::fabs(n) < 1e15) return NumberToText(n);
-    const Decimal15 d = ToDecimal15(n);
-    if (d.count == 0 || d.exponent <= 15) return NumberToText(n);
-    std::string s;
-    if (d.negative) s += '-';
-    s += d.digits[0];
-    if (d.count > 1) {
-        s += '.';
-        s.append(d.digits + 1, std::size_t(d.count - 1));
-    }
-    const int exp10 = d.exponent - 1;
-    s += exp10 < 10 ? "E+0" : "E+";
-    s += std::to_string(exp10);
-    return s;
-}
-
 bool TextToNumber(std::string_view text, double& out) {
     std::size_t b = 0, e = text.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -38,11 +38,6 @@ ErrorCode ParseErrorText(std::string_view text);
 // no exponent, no thousands separator, up to 15 significant digits ("1895", "0.1", "12345678901234").
 std::string NumberToText(double n);
 
-// A number as a formula turns it into text (A1&"", CONCATENATE): NumberToText's form while
-// the integer part has at most 15 digits, the exponent form beyond ("1E+20",
-// "1.23456789012346E+17"), as the spreadsheet's General form does.
-std::string NumberToGeneralText(double n);
-
 // Text that spells a number ("12", " -3.5 ", "1e3", "1,234.5" is not one) -> true and the number.
 bool TextToNumber(std::string_view text, double& out);
 

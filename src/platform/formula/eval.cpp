@@ -6,6 +6,7 @@
 #include "platform/formula/dates.h"
 #include "platform/formula/functions.h"
 #include "platform/formula/textutil.h"
+#include "platform/numformat.h"
 
 namespace corvanel::formula {
 
@@ -67,6 +68,21 @@ bool Grouped(std::string_view t, double& out) {
 }
 
 }  // namespace
+
+std::string NumberToGeneralText(double n) {
+    if (!std::isfinite(n) || std::fabs(n) < 1e15) return NumberToText(n);
+    const Decimal15 d = ToDecimal15(n);
+    if (d.count == 0 || d.exponent <= 15) return NumberToText(n);
+    std::string s;
+    if (d.negative) s += '-';
+    s += d.digits[0];
+    if (d.count > 1) {
+        s += '.';
+        s.append(d.digits + 1, std::size_t(d.count - 1));
+    }
+    s += "E+" + std::to_string(d.exponent - 1);
+    return s;
+}
 
 bool TextNumber(std::string_view text, double& out) {
     if (TextToNumber(text, out)) return true;
