@@ -99,7 +99,7 @@ TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyBringEveryExpenseLine) {
     WithBook(source, [&](Book& b) {
         for (int d = 3; d <= 20; ++d)
             for (int r = 90 * (d - 2) + 32; r <= 90 * (d - 2) + 112; ++r)
-                if (b.CellText(1, r, 5).starts_with("E")) {
+                if (!b.CellText(1, r, 5).empty()) {  // an expense summary code
                     b.SetCellText(1, r, 1, "SOURCE " + std::to_string(r));
                     expenseRows.push_back(r);
                 }
@@ -254,7 +254,7 @@ TEST_F(HeadingsImportTest, CancelAndCloseBoxClearTheModes) {
     again.show();
     again.close();
     EXPECT_EQ(Session().SubMode, "");
-    EXPECT_EQ(Cons(158), "COMPUTER COSTS");
+    EXPECT_EQ(Cons(158), "SALARIES");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(FileioZip, DamagedOrOversizedPartsAreRefusedByName) {
         // Still well-formed XML, one figure changed: only the CRC can tell.
         {"a digit of a stored sheet changed",
          [](std::string& b) { b[b.find("424217")] = '5'; }, "is a damaged Excel file: its part xl/worksheets/sheet1.xml"},
-        {"a sheet claiming 4 GB", [&](std::string& b) { SetSize(b, sheet, 0xF0000000u); }, "is too large to read"},
+        {"a sheet claiming 4 GB", [&](std::string& b) { SetSize(b, sheet, 0xF0000000u); }, "unpacks to 3840 MB"},
         {"a sheet holding more than it claims", [&](std::string& b) { SetSize(b, sheet, 100); }, "is a damaged Excel file"},
         {"cut short", [](std::string& b) { b.resize(b.size() * 2 / 3); }, "is a damaged Excel file"},
         {"cut to its first part", [](std::string& b) { b.resize(200); }, "is a damaged Excel file"},

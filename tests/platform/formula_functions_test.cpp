@@ -200,7 +200,7 @@ TEST_F(FormulaFunctions, Text) {
         {"CODE(\"\")", E(ErrorCode::Value)},
         {"VALUE(\" 12.5 \")", N(12.5)},
         {"VALUE(\"10%\")", N(0.1)},
-        {"VALUE(\"1,234\")", E(ErrorCode::Value)},
+        {"VALUE(\"1,234\")", N(1234)},            // as the spreadsheet reads it
         {"VALUE(\"abc\")", E(ErrorCode::Value)},
         {"TEXT(1234.5,\"#,##0.00\")", S("1,234.50")},
         {"TEXT(0.125,\"0%\")", S("13%")},
