@@ -28,6 +28,7 @@ const std::vector<TemplateDef>& All() {
         {"masample.vts", BuildMasample},
         {"maimport.vts", BuildMaimport},
         {"maanal.vts", BuildMaanal},
+        {"matrend.vts", BuildMatrend},
     };
     return defs;
 }
