@@ -126,15 +126,24 @@ Fields PipeFields(std::string_view line) {
     return fields;
 }
 
+// Positions count characters, not bytes: a name with an accented letter keeps the
+// columns after it in place.
 Fields FixedFields(std::string_view line) {
+    std::vector<std::size_t> starts;  // byte offset of each character
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
+    auto slice = [&](std::size_t from, std::size_t count) -> std::string {
+        if (from >= starts.size()) return {};
+        const std::size_t to = from + count < starts.size() ? starts[from + count] : line.size();
+        return Trimmed(line.substr(starts[from], to - starts[from]));
+    };
     Fields fields;
-    for (const FixedField& f : kDartsFields) {
-        const std::size_t start = static_cast<std::size_t>(f.start - 1);
-        fields.push_back(start < line.size() ? Trimmed(line.substr(start, f.width)) : "");
-    }
+    for (const FixedField& f : kDartsFields)
+        fields.push_back(slice(static_cast<std::size_t>(f.start - 1), static_cast<std::size_t>(f.width)));
     // Anything beyond the last column is kept, so that a line too long is not read short.
     const std::size_t end = static_cast<std::size_t>(kDartsFields[3].start - 1 + kDartsFields[3].width);
-    if (end < line.size() && !Trimmed(line.substr(end)).empty()) fields.push_back(Trimmed(line.substr(end)));
+    const std::string rest = slice(end, starts.size());
+    if (!rest.empty()) fields.push_back(rest);
     return fields;
 }
 
