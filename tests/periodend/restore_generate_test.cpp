@@ -135,7 +135,6 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
     RestoreOptions window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
     answers.ShowModal(window);
     ASSERT_EQ(Session().FormMode, "") << (answers.shown.empty() ? "" : answers.shown.back());
-    Rebuild();
 
     Book after1, after2;
     Snapshot(1, after1);
