@@ -321,3 +321,72 @@ TEST_F(ConfigureTest, CancelWritesNothing) {
 
 }  // namespace
 }  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// A company of another layout group: the report workbook is the site's own, re-formatted,
+// and the Standard-only controls are out of reach.
+class ConfigureLayoutTest : public ConfigTest {
+protected:
+    void EnterCompany(const std::string& layoutGroup) {
+        other.number = 2;
+        other.name = "Beta Motors";
+        other.layoutGroup = layoutGroup;
+        otherFolder = MakeTemplateCompany(root, other);
+        EnterTemplateSite(root, other, 1);
+        Session().CompanyNumber = 2;
+        WithBook(otherFolder + "maparam.vts", [](Book& b) {
+            b.SetCellText(1, 24, 2, "Y");
+            b.SetCellText(1, 25, 2, "");
+            b.SetCellText(1, 42, 2, "Y");
+        });
+        WithBook(otherFolder + "site1/mareport.vts", [](Book& b) { b.SetCellText(30, 200, 26, "OWN REPORT"); });
+    }
+    TemplateCompany other;
+    std::string otherFolder;
+};
+
+TEST_F(ConfigureLayoutTest, DravelKeepsItsReportAndTakesThePeriodCaptions) {
+    EnterCompany("Dravel");
+    Book before;
+    before.ReadFile(otherFolder + "site1/mareport.vts");
+    OpenConfigure([](QDialog& w) {
+        ShowTab(w, 6);
+        for (const char* name : {"Check(2)", "Check(5)", "Text10(5)", "Text10(11)", "Option1", "Sample2"})
+            EXPECT_FALSE(Find<QWidget>(w, name)->isEnabled()) << name;
+        EXPECT_FALSE(Find<QWidget>(w, "Check14")->isVisibleTo(&w));
+        SetText(w, "Text10(1)", "20");
+        ShowTab(w, 7);
+        EXPECT_FALSE(Find<QWidget>(w, "Check15")->isEnabled());
+        Click(w, "OK");
+    }, {{kRestart}});
+    const std::string param = otherFolder + "maparam.vts";
+    EXPECT_EQ(CellTextOf(param, 1, 24, 2), "Y");
+    EXPECT_EQ(CellTextOf(param, 1, 25, 2), "N");
+    EXPECT_EQ(CellTextOf(param, 1, 42, 2), "Y");  // Standard-only: left as it was
+    const std::string head = otherFolder + "site1/mahead.vts";
+    EXPECT_EQ(CellTextOf(head, 1, 26, 8), "N");
+    EXPECT_EQ(CellTextOf(head, 1, 28, 10), "N");
+    EXPECT_EQ(CellTextOf(head, 1, 29, 10), "N");
+    EXPECT_EQ(CellTextOf(head, 1, 14, 13), "VEHICLE SCHEDULE");
+
+    Book report;
+    report.ReadFile(otherFolder + "site1/mareport.vts");
+    EXPECT_EQ(report.CellText(30, 200, 26), "OWN REPORT");
+    for (int sheet : {1, 25}) {
+        report.SetActiveSheet(sheet);
+        before.SetActiveSheet(sheet);
+        EXPECT_EQ(report.ColWidth(2), 20 * 256) << sheet;
+        EXPECT_EQ(report.ColWidth(1), before.ColWidth(1)) << sheet;
+        EXPECT_EQ(report.ColWidth(21), before.ColWidth(21)) << sheet;
+    }
+    const std::string data = otherFolder + "site1/madata.vts";
+    const std::string date = otherFolder + "madate.vts";
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(CellTextOf(data, 1, 5 + i, 25), CellTextOf(date, 1, 24 + i, 6)) << i;
+    EXPECT_FALSE(CellTextOf(data, 1, 5, 25).empty());
+}
+
+}  // namespace
+}  // namespace corvanel::test
