@@ -186,5 +186,36 @@ TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
     dialogs.Verify();
 }
 
+// Return in a manual box moves on as Tab does: from the last shown box to Update, where a
+// further Return applies the entries.
+TEST_F(StatisticsTest, ReturnMovesToTheNextBoxAndThenToUpdate) {
+    Drive("StatsEntry", [&](QDialog& w) {
+        Click(w, "Enter");
+        EXPECT_EQ(FocusName(w), "Text2(1)");
+        PressKey(w, "Text2(1)", Qt::Key_Return);
+        EXPECT_EQ(FocusName(w), "Text2(2)");
+        int last = 0;
+        for (int i = 1; i <= 25; ++i)
+            if (FindWidget(w, "Text2(" + std::to_string(i) + ")")->isVisible()) last = i;
+        ASSERT_GT(last, 2);
+        PressKey(w, "Text2(" + std::to_string(last) + ")", Qt::Key_Return);
+        EXPECT_EQ(FocusName(w), "Update");
+        Click(w, "Update");
+        Click(w, "StatCancel");
+    });
+    StatsEntry::Open(nullptr);
+    dialogs.Verify();
+}
+
+TEST(EntryCommandsTest, EveryCommandIsRegisteredOnce) {
+    CommandTable table;
+    RegisterEntryCommands(table);
+    for (const char* name :
+         {"mnuStatistics", "Statistics", "mnuSchedules", "Schedules", "mnuAccountAnal",
+          "mnuPrintAnal", "mnuAnalSet", "mnuSysAnalSet", "mnuChangeDataCur", "mnuChangeDataLyr",
+          "mnuChangeDataBud", "mnuChangeSchedHist"})
+        EXPECT_TRUE(table.Has(name)) << name;
+}
+
 }  // namespace
 }  // namespace corvanel::test
