@@ -4,6 +4,7 @@
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 
+#include "templates/maanal.h"
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
 #include "templates/maimport.h"
@@ -18,6 +19,7 @@ const std::vector<TemplateDef>& All() {
         {"madate.vts", BuildMadate},
         {"madbase.vts", BuildMadbase},
         {"mahead.vts", BuildMahead},
+        {"mahead95.vts", BuildMahead95},
         {"madata.vts", BuildMadata},
         {"mahist.vts", BuildMahist},
         {"macons.vts", BuildMacons},
@@ -27,6 +29,7 @@ const std::vector<TemplateDef>& All() {
         {"masample.vts", BuildMasample},
         {"maweek.vts", BuildMaweek},
         {"maimport.vts", BuildMaimport},
+        {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
     };
     return defs;

@@ -1,5 +1,9 @@
 // The Configure window: what each tab shows, what Save writes, the workbooks rebuilt from
 // it, the checks that keep a bad value from writing anything, and the period boxes.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +22,7 @@
 #include "config/config_fixture.h"
 #include "config/configure_save.h"
 #include "config/configure_window.h"
+#include "platform/company_lock.h"
 #include "session/command_table.h"
 
 namespace corvanel::test {
@@ -317,6 +322,21 @@ TEST_F(ConfigureTest, SaveThatFailsOnADerivedWorkbookWritesNothing) {
     }
 }
 
+TEST_F(ConfigureTest, SaveWaitsForABackupRunningElsewhere) {
+    const int fd = ::open(CompanyLockFile(companyFolder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(fd, "Backup\n1\n", 9), 9);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const auto before = Snapshot();
+    OpenConfigure([](QDialog& w) {
+        Click(w, "OK");
+        EXPECT_TRUE(w.isVisible());
+        Click(w, "Cancel");
+    }, {{{"Configuration cannot start - Backup is already running", "Configuration Settings",
+          Buttons::OK, Icon::Exclamation, 1}, true}});
+    ::close(fd);
+    EXPECT_EQ(ChangedSince(before), Changed{});
+}
+
 TEST_F(ConfigureTest, CancelWritesNothing) {
     const auto before = Snapshot();
     OpenConfigure([](QDialog& w) {
@@ -325,6 +345,75 @@ TEST_F(ConfigureTest, CancelWritesNothing) {
         Click(w, "Cancel");
     });
     EXPECT_EQ(ChangedSince(before), Changed{});
+}
+
+}  // namespace
+}  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// A company of another layout group: the report workbook is the site's own, re-formatted,
+// and the Standard-only controls are out of reach.
+class ConfigureLayoutTest : public ConfigTest {
+protected:
+    void EnterCompany(const std::string& layoutGroup) {
+        other.number = 2;
+        other.name = "Beta Motors";
+        other.layoutGroup = layoutGroup;
+        otherFolder = MakeTemplateCompany(root, other);
+        EnterTemplateSite(root, other, 1);
+        Session().CompanyNumber = 2;
+        WithBook(otherFolder + "maparam.vts", [](Book& b) {
+            b.SetCellText(1, 24, 2, "Y");
+            b.SetCellText(1, 25, 2, "");
+            b.SetCellText(1, 42, 2, "Y");
+        });
+        WithBook(otherFolder + "site1/mareport.vts", [](Book& b) { b.SetCellText(30, 200, 26, "OWN REPORT"); });
+    }
+    TemplateCompany other;
+    std::string otherFolder;
+};
+
+TEST_F(ConfigureLayoutTest, DravelKeepsItsReportAndTakesThePeriodCaptions) {
+    EnterCompany("Dravel");
+    Book before;
+    before.ReadFile(otherFolder + "site1/mareport.vts");
+    OpenConfigure([](QDialog& w) {
+        ShowTab(w, 6);
+        for (const char* name : {"Check(2)", "Check(5)", "Text10(5)", "Text10(11)", "Option1", "Sample2"})
+            EXPECT_FALSE(Find<QWidget>(w, name)->isEnabled()) << name;
+        EXPECT_FALSE(Find<QWidget>(w, "Check14")->isVisibleTo(&w));
+        SetText(w, "Text10(1)", "20");
+        ShowTab(w, 7);
+        EXPECT_FALSE(Find<QWidget>(w, "Check15")->isEnabled());
+        Click(w, "OK");
+    }, {{kRestart}});
+    const std::string param = otherFolder + "maparam.vts";
+    EXPECT_EQ(CellTextOf(param, 1, 24, 2), "Y");
+    EXPECT_EQ(CellTextOf(param, 1, 25, 2), "N");
+    EXPECT_EQ(CellTextOf(param, 1, 42, 2), "Y");  // Standard-only: left as it was
+    const std::string head = otherFolder + "site1/mahead.vts";
+    EXPECT_EQ(CellTextOf(head, 1, 26, 8), "N");
+    EXPECT_EQ(CellTextOf(head, 1, 28, 10), "N");
+    EXPECT_EQ(CellTextOf(head, 1, 29, 10), "N");
+    EXPECT_EQ(CellTextOf(head, 1, 14, 13), "VEHICLE SCHEDULE");
+
+    Book report;
+    report.ReadFile(otherFolder + "site1/mareport.vts");
+    EXPECT_EQ(report.CellText(30, 200, 26), "OWN REPORT");
+    for (int sheet : {1, 25}) {
+        report.SetActiveSheet(sheet);
+        before.SetActiveSheet(sheet);
+        EXPECT_EQ(report.ColWidth(2), 20 * 256) << sheet;
+        EXPECT_EQ(report.ColWidth(1), before.ColWidth(1)) << sheet;
+        EXPECT_EQ(report.ColWidth(21), before.ColWidth(21)) << sheet;
+    }
+    const std::string data = otherFolder + "site1/madata.vts";
+    const std::string date = otherFolder + "madate.vts";
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(CellTextOf(data, 1, 5 + i, 25), CellTextOf(date, 1, 24 + i, 6)) << i;
+    EXPECT_FALSE(CellTextOf(data, 1, 5, 25).empty());
 }
 
 }  // namespace
