@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "generate/rebuild.h"
 #include "periodend/restore_options.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
@@ -40,7 +41,7 @@ void RestoreData(Corvanel& w) {
     TheDialogs().ShowModal(window);
     if (s.FormMode == "AbortBackup") return;
 
-    w.Rebuild();
+    RebuildSystem({w.MaDate, w.MaParam, w.MaData, w.MaHist, w.MaReport});
     try {
         w.Temp.ReadFile(s.CompanyFolder + "maparam.vts");
         w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
