@@ -2,6 +2,7 @@
 // Every subsystem's command registration, called once at start by the application and by
 // the test harness, so that both run the same table.
 #include "config/commands.h"
+#include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "session/command_table.h"
@@ -14,6 +15,7 @@ inline void RegisterAllCommands() {
     RegisterSessionCommands(table);
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
+    RegisterEntryCommands(table);
     RegisterConfigCommands(table);
 }
 
