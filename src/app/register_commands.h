@@ -6,6 +6,7 @@
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "session/command_table.h"
+#include "viewing/commands.h"
 
 namespace corvanel {
 
@@ -15,6 +16,7 @@ inline void RegisterAllCommands() {
     RegisterSessionCommands(table);
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
+    RegisterViewingCommands(table);
     RegisterEntryCommands(table);
     RegisterConfigCommands(table);
 }
