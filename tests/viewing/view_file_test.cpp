@@ -141,6 +141,8 @@ TEST_F(ViewFileTest, SampleShowsItsStyleLocked) {
 
 // The report-style choice's "Sample..." buttons open the sample through the session's hook.
 TEST_F(ViewFileTest, SampleButtonsOfTheStyleChoice) {
+    const auto registered = Hooks().ShowReportSample;
+    Hooks().ShowReportSample = nullptr;
     {
         SelReport choice;
         EXPECT_FALSE(Find<QPushButton>(choice, "Sample1")->isEnabled());
@@ -153,7 +155,7 @@ TEST_F(ViewFileTest, SampleButtonsOfTheStyleChoice) {
     });
     Click(choice, "Sample2");
     dialogs.Verify();
-    Hooks().ShowReportSample = nullptr;
+    Hooks().ShowReportSample = registered;
 }
 
 class WorkbookViewTest : public RootTest {
