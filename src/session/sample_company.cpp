@@ -10,6 +10,7 @@
 #include "platform/fileio.h"
 #include "session/company_create.h"
 #include "session/coselect_support.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -61,14 +62,14 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
     const std::string relative = "co" + std::to_string(made.number) + "\\";
     Book param;
     param.ReadFile(made.folder + "maparam.vts");
-    if (param.CellNumber(1, 91, 2) != static_cast<double>(c.sites.size()))
+    if (CellNumber(param, maparam::SiteRows) != static_cast<double>(c.sites.size()))
         throw std::runtime_error("the template maparam.vts does not describe one first site");
-    param.SetCellText(1, 8, 2, c.name);
-    param.SetCellEntry(1, 11, 2, relative + c.trialBalanceFile);
-    param.SetCellEntry(1, 14, 2, "SA");
+    SetCellText(param, maparam::CompanyName, c.name);
+    SetCellEntry(param, maparam::ImportFile, relative + c.trialBalanceFile);
+    SetCellEntry(param, maparam::SystemCode, "SA");
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
-        param.SetCellEntry(1, 95 + s, 2, c.sites[s - 1]);
-        param.SetCellEntry(1, 41, 7 + s, c.sites[s - 1]);
+        SetCellEntry(param, maparam::SiteTable.Name(s), c.sites[s - 1]);
+        SetCellEntry(param, maparam::SiteName.Of(s), c.sites[s - 1]);
         MapCodes(made.folder + "site" + std::to_string(s) + "/", s, c.codesPerSite);
     }
     param.Recalc();
@@ -123,7 +124,7 @@ std::string WriteSampleCompany(const std::string& root, const SampleCompany& c) 
     try {
         Book param;
         param.ReadFile(made->folder + "maparam.vts");
-        const bool standard = param.CellText(1, 4, 2) == "Standard";
+        const bool standard = CellText(param, maparam::LayoutGroup) == "Standard";
         // The template describes site 1; the others are created as New Site creates them.
         for (int s = 2; s <= static_cast<int>(c.sites.size()); ++s)
             if (CreateSite(root, made->folder, standard).result != SiteCreation::Created)

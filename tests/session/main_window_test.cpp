@@ -17,6 +17,7 @@
 #include "session/about.h"
 #include "session/coselect.h"
 #include "main_window_fixture.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -689,7 +690,7 @@ TEST_F(MainWindowTest, ScheduleCheckReadsTheCurrentSitesColumn) {
     WriteCompany(root, {});
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
-    WithBook(root.File("co1/maparam.vts"), [](Book& b) { b.SetCellText(1, 80, 9, "Y"); });
+    WithBook(root.File("co1/maparam.vts"), [](Book& b) { SetCellText(b, maparam::ScheduleTable.Site(6, 2), "Y"); });
     dialogs.ExpectMessage({"There are no schedules setup in [utilities] [settings]", "Setup Error",
                            Buttons::OK, Icon::Critical, 1},
                           AnswerOK);

@@ -14,6 +14,8 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -92,21 +94,21 @@ TEST_F(SampleCompanyTest, EveryCodeOfTheTrialBalanceIsMappedByExactlyOneSite) {
                 EXPECT_GT(CellNumberOf(dbase, 2, r, 7), 0) << code;
             }
             // The site as site creation records it, under its own name.
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 1), "Site " + n);
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 2), c.sites[s - 1]);
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 3), "site" + n + "\\");
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 4), "Y");
-            EXPECT_EQ(CellNumberOf(param, 1, 95 + s, 5), s);
-            EXPECT_EQ(CellTextOf(param, 1, 41, 7 + s), c.sites[s - 1]);
-            EXPECT_EQ(CellTextOf(param, 1, 42, 7 + s), "site" + n + "\\");
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Label(s)), "Site " + n);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Name(s)), c.sites[s - 1]);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Folder(s)), "site" + n + "\\");
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Active(s)), "Y");
+            EXPECT_EQ(CellNumberOf(param, maparam::SiteTable.Number(s)), s);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteName.Of(s)), c.sites[s - 1]);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteFolder.Of(s)), "site" + n + "\\");
             EXPECT_TRUE(fs::is_regular_file(co + "site" + n + "/mareport.vts"));
         }
         for (const auto& [code, balance] : tb) EXPECT_EQ(mappedBy.count(code), 1u) << code;
 
-        EXPECT_EQ(CellNumberOf(param, 1, 91, 2), c.sites.size());
-        EXPECT_EQ(CellTextOf(param, 1, 8, 2), "Demo Motors");
-        EXPECT_EQ(CellTextOf(param, 1, 14, 2), "SA");
-        EXPECT_EQ(CellTextOf(param, 1, 11, 2), "co1\\" + company.trialBalanceFile);
+        EXPECT_EQ(CellNumberOf(param, maparam::SiteRows), c.sites.size());
+        EXPECT_EQ(CellTextOf(param, maparam::CompanyName), "Demo Motors");
+        EXPECT_EQ(CellTextOf(param, maparam::SystemCode), "SA");
+        EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "co1\\" + company.trialBalanceFile);
         const std::string reg = fresh.File("macomp.vts");
         EXPECT_EQ(CellTextOf(reg, 1, 9, 2), "Demo Motors");
         EXPECT_EQ(CellTextOf(reg, 1, 9, 3), "co1\\");
@@ -156,7 +158,7 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
 // and no folder of it.
 TEST_F(SampleCompanyTest, FailureAfterCreationRestoresTheRegister) {
     // A template that claims two sites already makes the sample's sites fall out of step.
-    WithBook(root.File("maparam.vts"), [](Book& b) { b.SetCellNumber(1, 91, 2, 2); });
+    WithBook(root.File("maparam.vts"), [](Book& b) { SetCellNumber(b, maparam::SiteRows, 2); });
     const std::string before = Bytes(root.File("macomp.vts"));
     SampleCompany company;
     company.sites = {"North", "South"};

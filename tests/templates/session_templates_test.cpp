@@ -14,6 +14,7 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "templates/templates.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::templates {
 namespace {
@@ -234,7 +235,7 @@ TEST(TemplateAgreement, ReportScheduleSheetsCarryTheScheduleNames) {
         build(report);
         ASSERT_EQ(report.SheetCount(), 37);
         for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(report.SheetName(25 + k), param.CellText(1, 74 + k, 1)) << k;
+            EXPECT_EQ(report.SheetName(25 + k), CellText(param, maparam::ScheduleTable.Name(k))) << k;
     }
 }
 
@@ -286,7 +287,7 @@ TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
     EXPECT_EQ(date.CellText(1, 5, 3), "January 2026");
     Book param;
     param.ReadFile((dir / "maparam.vts").string());
-    EXPECT_EQ(param.CellNumber(1, 93, 2), 1);
+    EXPECT_EQ(CellNumber(param, maparam::ActiveSites), 1);
     std::filesystem::remove_all(dir);
 }
 
