@@ -5,6 +5,7 @@
 #include "platform/book.h"
 #include "session/coselect_support.h"
 #include "workbooks/maparam.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel {
 
@@ -37,7 +38,7 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
 
     Book reg;
     reg.ReadFile(root + "macomp.vts");
-    const int n = static_cast<int>(reg.CellNumber(1, 4, 2)) + 1;
+    const int n = static_cast<int>(CellNumber(reg, macomp::CompanyRows)) + 1;
     if (n > kMaxCompanies) return std::nullopt;
     const std::string report = ReportTemplateFor(standard, reportStyle);
     if (report.empty()) throw std::runtime_error("no report style has been chosen");
@@ -65,7 +66,7 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
 
         // The register is written last, so a failure above leaves it untouched.
         const int row = 8 + n;
-        reg.SetCellNumber(1, 4, 2, n);
+        SetCellNumber(reg, macomp::CompanyRows, n);
         reg.SetCellEntry(1, row, 1, "Company " + number);
         reg.SetCellEntry(1, row, 2, made.name);
         reg.SetCellEntry(1, row, 3, "co" + number + "\\");

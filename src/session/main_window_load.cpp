@@ -10,6 +10,8 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
+#include "workbooks/madate.h"
 
 namespace corvanel {
 
@@ -31,7 +33,7 @@ bool Corvanel::Load() {
 
         s.FileName = "madate.vts";
         MaDate.ReadFile(s.CompanyFolder + s.FileName);
-        s.PeriodText = MaDate.CellText(1, 5, 3);
+        s.PeriodText = CellText(MaDate, madate::PeriodCaption);
         ShowActiveCompany();
         ShowPeriod(ParamFlag(Temp, maparam::YearEndDue));
 
@@ -58,7 +60,7 @@ void Corvanel::ShowFileError() {
 
 void Corvanel::CheckRecordCount() {
     SessionState& s = Session();
-    if (MaDbase.CellNumber(2, 1, 19) <= kRecordLimit) return;
+    if (CellNumber(MaDbase, madbase::RecordCount) <= kRecordLimit) return;
     const int answer = TheDialogs().Msg(
         "The number of records in the " + s.SiteName +
             " database is approaching or has exceeded it's limit - the accuracy of the accounts "

@@ -11,6 +11,7 @@
 #include "session/company_create.h"
 #include "session/coselect_support.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
@@ -41,16 +42,21 @@ void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
     dbase.SetAutoRecalc(false);
     for (int k = 0; k < codesPerSite; ++k) {
         const int line = (site - 1) * codesPerSite + k;
-        const int r = 5 + k;
+        using madbase::Record;
+        namespace rec = madbase::rec;
+        const int r = madbase::kFirstRecordRow + k;
         char code[16];
         std::snprintf(code, sizeof code, "%04d", Code(line));
-        dbase.SetCellText(2, r, 5, code);
-        dbase.SetCellText(2, r, 6, kNames[line % (sizeof kNames / sizeof kNames[0])]);
-        dbase.SetCellNumber(2, r, 7, MaLine(line));
-        dbase.SetCellNumber(2, r, 16, 0);
-        dbase.CopyRangeFrom(2, r, 12, r, 13, dbase, 2, 2, 21, 2, 22);
+        SetCellText(dbase, Record(r, rec::Code), code);
+        SetCellText(dbase, Record(r, rec::Description), kNames[line % (sizeof kNames / sizeof kNames[0])]);
+        SetCellNumber(dbase, Record(r, rec::MaCode), MaLine(line));
+        SetCellNumber(dbase, Record(r, rec::LastMonthEnd), 0);
+        // Balance to date and check from the template row's U2:V2.
+        dbase.CopyRangeFrom(madbase::kRecords, r, rec::BalanceToDate, r, rec::Check, dbase, madbase::kRecords,
+                            madbase::kRecordTemplateRow, rec::BalanceToDate + 9, madbase::kRecordTemplateRow,
+                            rec::Check + 9);
     }
-    dbase.SetCellText(2, 1, 19, std::to_string(codesPerSite));
+    SetCellText(dbase, madbase::RecordCount, std::to_string(codesPerSite));
     dbase.SetAutoRecalc(true);
     dbase.Recalc();
     dbase.WriteFile(siteFolder + "madbase.vts", FileType::Workbook);

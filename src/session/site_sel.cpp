@@ -15,6 +15,7 @@
 #include "session/coselect_support.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
@@ -173,7 +174,7 @@ void SiteSel::OpenSelectedSite() {
 
     try {
         MaDbase->ReadFile(s.SiteFolder + "madbase.vts");
-        if (MaDbase->CellNumber(2, 1, 19) > kRecordWarning)
+        if (CellNumber(*MaDbase, madbase::RecordCount) > kRecordWarning)
             Ask("The number of records in the " + s.SiteName +
                     " database is approaching or has exceeded it's limit - the accuracy of the "
                     "accounts cannot be guaranteed - please contact support for advice",

@@ -18,6 +18,8 @@
 #include "session/coselect.h"
 #include "main_window_fixture.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
@@ -69,8 +71,8 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
 
     // The hidden books hold what the procedures of the window expect after the load.
     EXPECT_EQ(w->Temp.CellText(1, 8, 2), "Alpha Motors");
-    EXPECT_EQ(w->MaDate.CellText(1, 5, 3), "April 24");
-    EXPECT_EQ(w->MaDbase.CellNumber(2, 1, 19), 100);
+    EXPECT_EQ(CellText(w->MaDate, madate::PeriodCaption), "April 24");
+    EXPECT_EQ(CellNumber(w->MaDbase, madbase::RecordCount), 100);
     EXPECT_TRUE(endCodes.empty());
 }
 

@@ -16,6 +16,8 @@
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
@@ -85,13 +87,13 @@ TEST_F(SampleCompanyTest, EveryCodeOfTheTrialBalanceIsMappedByExactlyOneSite) {
             SCOPED_TRACE(s);
             const std::string n = std::to_string(s);
             const std::string dbase = co + "site" + n + "/madbase.vts";
-            const int records = std::stoi(CellTextOf(dbase, 2, 1, 19));
+            const int records = std::stoi(CellTextOf(dbase, madbase::RecordCount));
             EXPECT_EQ(records, c.perSite);
             for (int r = 5; r < 5 + records; ++r) {
-                const std::string code = CellTextOf(dbase, 2, r, 5);
+                const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
                 EXPECT_EQ(mappedBy.count(code), 0u) << code;
                 mappedBy[code] = s;
-                EXPECT_GT(CellNumberOf(dbase, 2, r, 7), 0) << code;
+                EXPECT_GT(CellNumberOf(dbase, madbase::Record(r, madbase::rec::MaCode)), 0) << code;
             }
             // The site as site creation records it, under its own name.
             EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Label(s)), "Site " + n);
@@ -134,7 +136,7 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     GenerateContext& run = books.run;
     const char* const title = "Generate Management Accounts";
     dialogs.ExpectMessage({"Generate accounts for month ending - " +
-                               CellTextOf(co + "madate.vts", 1, 5, 3) + " ?",
+                               CellTextOf(co + "madate.vts", madate::PeriodCaption) + " ?",
                            title, Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerOK);
     dialogs.ExpectMessage(
@@ -147,9 +149,9 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     for (int site = 1; site <= static_cast<int>(demo.sites.size()); ++site) {
         const std::string dbase = co + "site" + std::to_string(site) + "/madbase.vts";
         for (int r = 5; r < 5 + demo.codesPerSite; ++r) {
-            const std::string code = CellTextOf(dbase, 2, r, 5);
+            const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
             ASSERT_EQ(tb.count(code), 1u) << code;
-            EXPECT_NEAR(CellNumberOf(dbase, 2, r, 10), tb.at(code), 0.001) << code;
+            EXPECT_NEAR(CellNumberOf(dbase, madbase::Record(r, madbase::rec::Balance)), tb.at(code), 0.001) << code;
         }
     }
 }

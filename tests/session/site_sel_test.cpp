@@ -10,6 +10,7 @@
 #include "session/site_sel.h"
 #include "support/named_cells.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
@@ -197,7 +198,7 @@ TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
     }
     // The count may be stored as text.
     MakeSiteFolder(2);
-    WithBook(root.File("co1/site2/madbase.vts"), [](Book& b) { b.SetCellText(2, 1, 19, "20000"); });
+    WithBook(root.File("co1/site2/madbase.vts"), [](Book& b) { SetCellText(b, madbase::RecordCount, "20000"); });
     dialogs.ExpectMessage(DatabaseWarning("North"), AnswerOK);
     SiteSel w;
     w.show();

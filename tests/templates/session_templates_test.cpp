@@ -15,6 +15,7 @@
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 #include "workbooks/maparam.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::templates {
 namespace {
@@ -259,7 +260,7 @@ TEST(TemplateAgreement, HistoryMonthsAreThoseOfThePeriods) {
     ASSERT_EQ(hist.SheetCount(), 7);
     for (int s = 1; s <= 6; ++s)
         for (int m = 1; m <= 12; ++m)
-            EXPECT_EQ(hist.CellText(s, 1, 4 + m), dates.CellText(1, 3, 13 + m)) << s << "," << m;
+            EXPECT_EQ(hist.CellText(s, 1, 4 + m), CellText(dates, madate::MonthWordOf(m))) << s << "," << m;
 }
 
 TEST(TemplateAgreement, SampleHasOneSheetPerStyle) {
