@@ -1,7 +1,12 @@
 // CloseMonth: the frame of the month close roll over the company's active sites.
+#include <algorithm>
+#include <deque>
 #include <exception>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "periodend/month_close.h"
 #include "periodend/month_end_context.h"
@@ -19,6 +24,61 @@ namespace {
 constexpr int kPeriodCell[] = {1, 3, 3};   // madate.vts C3
 constexpr int kCaptionCell[] = {1, 5, 3};  // madate.vts C5
 constexpr int kYearEndDue[] = {1, 20, 2};  // maparam.vts B20
+
+// Each site in flight holds its four workbooks; more at once gains little and only costs
+// memory, which stays bounded whatever the number of sites.
+constexpr unsigned kMaxWidth = 4;
+
+// One site's roll on a worker, with books of its own that go when it ends.
+struct SiteRoll {
+    PeriodEndSite site;
+    PeriodEndFiles files;
+    std::exception_ptr error;
+    std::future<void> done;
+};
+
+// Rolls every site, a few side by side, and takes their staged files into `files`. Throws
+// the first failure in site order, naming its site in `where`; no site is started after a
+// failure is known, and the staged files of every site are then discarded.
+void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& sites,
+               PeriodEndFiles& files, std::string& where) {
+    const unsigned width = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWidth);
+    std::deque<std::unique_ptr<SiteRoll>> running;
+    std::vector<std::unique_ptr<SiteRoll>> finished;
+    bool failed = false;
+    auto finishOldest = [&] {
+        std::unique_ptr<SiteRoll> job = std::move(running.front());
+        running.pop_front();
+        job->done.wait();
+        failed = failed || job->error;
+        SetBusyText(" Processing month end for " + job->site.name + " - please wait...  ");
+        SetBusyProgress(static_cast<int>(100 * (finished.size() + 1) / sites.size()));
+        finished.push_back(std::move(job));
+    };
+    for (const PeriodEndSite& site : sites) {
+        while (running.size() >= width) finishOldest();
+        if (failed) break;
+        auto job = std::make_unique<SiteRoll>();
+        job->site = site;
+        SiteRoll* raw = job.get();
+        job->done = std::async(std::launch::async, [raw, &in] {
+            try {
+                Book data, hist, report, dbase;
+                CloseSiteMonth(in, raw->site.folder, data, hist, report, dbase, raw->files, {});
+            } catch (...) {
+                raw->error = std::current_exception();
+            }
+        });
+        running.push_back(std::move(job));
+    }
+    while (!running.empty()) finishOldest();
+    for (auto& job : finished)
+        if (job->error) {
+            where = job->site.name;
+            std::rethrow_exception(job->error);  // the jobs' staged files go with them
+        }
+    for (auto& job : finished) files.Adopt(std::move(job->files));
+}
 
 MonthCloseInput ReadInput(Book& date, int period, const std::string& layoutGroup) {
     MonthCloseInput in;
@@ -59,15 +119,7 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
             throw std::runtime_error("madate.vts: the current period " + std::to_string(period) +
                                      " is not a month from 1 to 12");
         const MonthCloseInput in = ReadInput(books.MaDate, period, s.LayoutGroup);
-        for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
-            s.SiteFolder = site.folder;
-            s.SiteName = site.name;
-            where = site.name;
-            SetBusyText(" Processing month end for " + site.name + " - please wait...  ");
-            CloseSiteMonth(in, site.folder, books.MaData, books.MaHist, books.MaReport,
-                           books.MaDbase, files, SetBusyProgress);
-        }
-        where.clear();
+        RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), files, where);
         if (period == 12) {
             books.MaParam.SetCellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2], "Y");
             files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");

@@ -63,6 +63,11 @@ void PeriodEndFiles::Discard() noexcept {
     slots_.clear();
 }
 
+void PeriodEndFiles::Adopt(PeriodEndFiles&& other) {
+    for (Slot& s : other.slots_) slots_.push_back(std::move(s));
+    other.slots_.clear();
+}
+
 void PeriodEndFiles::Commit() {
     std::error_code ec;
     auto undo = [&] {

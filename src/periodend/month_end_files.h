@@ -26,6 +26,8 @@ public:
     void Commit();
     // Removes the staged files not committed.
     void Discard() noexcept;
+    // Takes over another set's staged files (a site made ready by a worker).
+    void Adopt(PeriodEndFiles&& other);
     std::size_t Count() const { return slots_.size(); }
 
 private:

@@ -92,6 +92,13 @@ std::string MakeCompany(const std::string& root, int sites) {
     return company;
 }
 
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child == 0) {
         try {
+            QApplication app(argc, argv);
             const std::string company = MakeCompany(root, sites);
             FILE* f = std::fopen(companyFile.c_str(), "w");
             if (!f) _exit(1);
@@ -165,15 +173,18 @@ int main(int argc, char** argv) {
             services.BackupData = [] { return BackupOutcome::Completed; };
             Answers dialogs;
             SetDialogs(&dialogs);
+            const double cpuBefore = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             MonthEnd(books, services);
             const auto end = std::chrono::steady_clock::now();
+            const double cpu = CpuSeconds() - cpuBefore;
             SetDialogs(nullptr);
 
             for (const std::string& m : dialogs.shown) std::printf("  shown: %s\n", m.c_str());
             const bool closed = date.CellNumber(1, 3, 3) == (period == 12 ? 1 : period + 1);
             std::printf("Peak memory: %.1f MB before the month end, %.1f MB after it\n", before,
                         PeakMegabytes());
+            std::printf("Processor time of the month end: %.3f s\n", cpu);
             std::printf("Month end of %d sites (backup not included): %.3f s, %s\n", sites,
                         std::chrono::duration<double>(end - start).count(),
                         closed ? "closed" : "NOT closed");
