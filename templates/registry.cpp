@@ -26,6 +26,7 @@ const std::vector<TemplateDef>& All() {
         {"mareport2.vts", BuildMareport2},
         {"masample.vts", BuildMasample},
         {"maimport.vts", BuildMaimport},
+        {"matrend.vts", BuildMatrend},
     };
     return defs;
 }
