@@ -12,6 +12,7 @@
 #include "periodend/month_end_context.h"
 #include "periodend/year_end.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 
@@ -135,6 +136,8 @@ void ChangeYearEnd(const PeriodEndBooks& books, const PeriodEndServices& service
         std::filesystem::remove(s.CompanyFolder + "newmadate.vts", ec);
         s.YearEndMode.clear();
     };
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Change Year End", "Change Year End")) return;
     try {
         ChangeYEnd window;
         TheDialogs().ShowModal(window);

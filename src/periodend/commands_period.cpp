@@ -2,8 +2,12 @@
 
 #include <QAction>
 
+#include "platform/book.h"
+
+#include "periodend/backup.h"
 #include "periodend/change_year_end.h"
 #include "periodend/month_end.h"
+#include "periodend/month_end_backup.h"
 #include "periodend/month_end_context.h"
 #include "periodend/year_end.h"
 #include "session/command_table.h"
@@ -19,6 +23,11 @@ PeriodEndBooks BooksOf(Corvanel& w) {
 
 PeriodEndServices ServicesOf(Corvanel& w) {
     PeriodEndServices services;
+    services.BackupData = [&w] {
+        Book backup;  // the backup workbook, built afresh for each site
+        return RunPeriodEndBackup(
+            {w.MaParam, w.MaDate, w.MaDbase, w.MaHead, w.MaHist, w.MaData, backup, w.Temp});
+    };
     services.ShowPeriod = [&w](bool due) { w.ShowPeriod(due); };
     services.EnableYearEnd = [&w](bool on) {
         if (QAction* item = w.Item("mnuYearEnd")) item->setEnabled(on);

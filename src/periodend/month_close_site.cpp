@@ -5,6 +5,7 @@
 
 #include "generate/write_month.h"
 #include "periodend/month_close.h"
+#include "periodend/backup_set.h"
 #include "periodend/month_end_files.h"
 #include "platform/book.h"
 
@@ -163,8 +164,8 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     report = Book();
     dbase = Book();
     Step(progress, 10);
-    data.ReadFile(folder + "madata.vts");
-    hist.ReadFile(folder + "mahist.vts");
+    ReadWorkbook(data, folder + "madata.vts");
+    ReadWorkbook(hist, folder + "mahist.vts");
     {
         NoAutoRecalc quietData(data);
         NoAutoRecalc quietHist(hist);
@@ -178,7 +179,7 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     files.Stage(data, folder + "madata.vts");
 
     // The report reads the madata in hand, as the saved file will be.
-    report.ReadFile(folder + "mareport.vts");
+    ReadWorkbook(report, folder + "mareport.vts");
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
@@ -189,7 +190,7 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     hist.SetActiveCell(1, 1);
     files.Stage(hist, folder + "mahist.vts");
 
-    dbase.ReadFile(folder + "madbase.vts");
+    ReadWorkbook(dbase, folder + "madbase.vts");
     RollNominalRecords(in, dbase);
     Step(progress, 80);
     files.Stage(dbase, folder + "madbase.vts");

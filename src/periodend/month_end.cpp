@@ -5,8 +5,10 @@
 
 #include "periodend/month_close.h"
 #include "periodend/month_end_context.h"
+#include "periodend/backup_set.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 
@@ -94,10 +96,10 @@ bool ConfirmClose(const std::string& periodText) {
 
 void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     SessionState& s = Session();
-    books.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+    ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
     s.PeriodText = books.MaDate.CellText(1, 5, 3);
     s.PeriodNumber = static_cast<int>(books.MaDate.CellNumber(1, 3, 3));
-    books.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
     // A month closed while the year end is due would file period 1 over last year's.
     if (books.MaParam.CellEntry(1, 20, 2) == "Y") {
         Ask("The year end is due - run Year End before the month end of the new year.",
@@ -110,14 +112,21 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     if (!OfferBalancesPrint(services)) return;
     if (!ConfirmClose(s.PeriodText)) return;
     // The backup and the print may have loaded other contents into the books.
-    books.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-    books.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
     CloseMonth(books, services);
 }
 
 }  // namespace
 
 void MonthEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    // One month end, year end, backup or restore of the company at a time; the backup the
+    // month end runs shares the lock.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, Session().CompanyFolder, "Month End", kTitle)) {
+        Session().StatusWord.clear();
+        return;
+    }
     try {
         Chain(books, services);
     } catch (...) {

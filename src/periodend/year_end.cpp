@@ -9,8 +9,10 @@
 
 #include "periodend/month_end_context.h"
 #include "periodend/month_end_files.h"
+#include "periodend/backup_set.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -72,10 +74,10 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
          std::string& where) {
     SessionState& s = Session();
     const std::string dateFile = s.CompanyFolder + (change ? "newmadate.vts" : "madate.vts");
-    books.MaDate.ReadFile(dateFile);
+    ReadWorkbook(books.MaDate, dateFile);
     const std::string yearLabel = books.MaDate.CellText(1, 4, 8);
     const double year = books.MaDate.CellNumber(1, 6, 8);
-    books.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
     s.SiteRowCount = static_cast<int>(books.MaParam.CellNumber(1, 91, 2));
 
     if (Ask("Before processing the Year End for " + yearLabel +
@@ -90,8 +92,8 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
         return false;
 
     // The backup reloads both books; the run works on the files as they stand.
-    books.MaDate.ReadFile(dateFile);
-    books.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    ReadWorkbook(books.MaDate, dateFile);
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
     books.MaDate.SetCellNumber(1, 3, 3, 1);
     books.MaDate.SetCellNumber(1, 6, 8, year + 1);
     books.MaDate.Recalc();
@@ -126,10 +128,13 @@ void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
     const bool change = s.YearEndMode == "ChangeYearEnd";
     std::string where, failure;
     bool done = false;
-    try {
-        done = Run(books, services, change, where);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    CompanyLock lock;
+    if (TakeCompanyLock(lock, s.CompanyFolder, change ? "Change Year End" : "Year End", kTitle)) {
+        try {
+            done = Run(books, services, change, where);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
     }
     if (done) {
         if (services.EnableYearEnd) services.EnableYearEnd(false);
@@ -145,8 +150,8 @@ void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
     if (!failure.empty()) {
         // Back to what is on disk, which nothing of this run has changed.
         try {
-            books.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-            books.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+            ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
+            ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
         } catch (...) {
         }
         const std::string site = where.empty() ? "" : " (site " + where + ")";

@@ -5,6 +5,7 @@
 
 #include "generate/write_month.h"
 #include "periodend/change_year_end.h"
+#include "periodend/backup_set.h"
 #include "periodend/month_end_files.h"
 #include "periodend/year_end.h"
 #include "platform/book.h"
@@ -86,15 +87,15 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     hist = Book();
     report = Book();
     Step(progress, 10);
-    dbase.ReadFile(folder + "madbase.vts");
+    ReadWorkbook(dbase, folder + "madbase.vts");
     dbase.SetActiveSheet(kRecords);
     dbase.ClearRange(kFirstRow, 16, kLastRecordRow, 16, ClearKind::Contents);
     files.Stage(dbase, folder + "madbase.vts");
     dbase = Book();
     Step(progress, 20);
 
-    data.ReadFile(folder + "madata.vts");
-    hist.ReadFile(folder + "mahist.vts");
+    ReadWorkbook(data, folder + "madata.vts");
+    ReadWorkbook(hist, folder + "mahist.vts");
     {
         NoAutoRecalc quietHist(hist);
         NoAutoRecalc quietData(data);
@@ -121,7 +122,7 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     files.Stage(data, folder + "madata.vts");
 
     Step(progress, 50);
-    report.ReadFile(folder + "mareport.vts");
+    ReadWorkbook(report, folder + "mareport.vts");
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);

@@ -32,7 +32,8 @@ double HistFigure(int site, int line, int sheet, int period) {
 FolderBytes ReadFolder(const std::string& folder) {
     FolderBytes out;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
+        // The company lock's file is no data of the company.
+        if (!e.is_regular_file() || e.path().filename() == "corvanel.lock") continue;
         std::ifstream in(e.path(), std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();

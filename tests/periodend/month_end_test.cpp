@@ -1,9 +1,14 @@
 // The month end's chain of questions: what each answer and each way of securing the data
 // leads to. The roll itself is month_close_test's.
+#include <QDialog>
+
 #include <filesystem>
+#include <fstream>
 
 #include "month_end_fixture.h"
+#include "periodend/backup.h"
 #include "periodend/month_end.h"
+#include "periodend/month_end_backup.h"
 #include "session/session_state.h"
 
 namespace corvanel::test {
@@ -120,6 +125,81 @@ TEST_F(MonthEndTest, DirectTrialBalanceSystemsAreNotOfferedThePrint) {
     ExpectSureToCancel(AnswerYes);
     MonthEnd(Books(), Services());
     EXPECT_FALSE(Rolled());
+}
+
+}  // namespace
+}  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// The month end with the real backup, into a folder of the test.
+class MonthEndBackupTest : public PeriodEndTest {
+protected:
+    MonthEndBackupTest() {
+        SetUpCompany(4);
+        backups = root.File("backups/");
+        fs::create_directories(backups);
+        SetParam(41, 2, backups);
+    }
+    PeriodEndServices WithRealBackup() {
+        PeriodEndServices services = Services();
+        services.BackupData = [this] {
+            return RunPeriodEndBackup({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
+        };
+        return services;
+    }
+    void ExpectFolder() {
+        dialogs.ExpectModal("FindPath", [](QDialog& w) {
+            Click(w, "OK");
+            return w.result();
+        });
+    }
+    std::string backups;
+    Book MaHead, MaBackup, Temp;
+};
+
+TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
+    const std::string april = Session().PeriodText;
+    dialogs.ExpectMessage({"Process Month End for " + april + "?", "Month-End", Buttons::OKCancel,
+                           Icon::Exclamation, 2},
+                          AnswerOK);
+    ExpectFolder();
+    dialogs.ExpectMessageContaining({"Backup is complete - your backup files have been copied to - ",
+                                     "Backup", Buttons::OK, Icon::Information, 1},
+                                    AnswerOK);
+    dialogs.ExpectMessage({"Print Database Balances? - Cancel will abort month-end process",
+                           "Month-End", Buttons::YesNoCancel, Icon::Exclamation, 3},
+                          AnswerNo);
+    dialogs.ExpectMessage({"Close Month End for " + april + "? - Cancel will abort month-end process",
+                           "Month-End", Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    MonthEnd(Books(), WithRealBackup());
+    for (int site = 1; site <= 2; ++site) {
+        EXPECT_TRUE(fs::exists(SiteFile(site, "backup/mendbackup.zip"))) << site;
+        EXPECT_FALSE(fs::exists(SiteFile(site, "backup/mabackup.zip"))) << site;
+    }
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 5);
+}
+
+// The backup's failure on an unreadable site file leaves no stop word; the month end stops
+// all the same, before anything is rolled.
+TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
+    std::ofstream(SiteFile(2, "madbase.vts"), std::ios::trunc) << "not a workbook";
+    const FolderBytes stored = ReadFolder(companyFolder);
+    dialogs.ExpectMessage({"Process Month End for " + Session().PeriodText + "?", "Month-End",
+                           Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    ExpectFolder();
+    dialogs.ExpectMessage({"Backup was unsuccessful - one of the site files cannot be read!",
+                           "Backup Error", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    MonthEnd(Books(), WithRealBackup());
+    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 4);
+    for (const char* name : {"site1/madata.vts", "site1/mahist.vts", "site1/madbase.vts",
+                             "site2/madata.vts", "madate.vts"})
+        EXPECT_EQ(ReadFolder(companyFolder).at(name), stored.at(name)) << name;
 }
 
 }  // namespace
