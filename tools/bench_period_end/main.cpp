@@ -4,6 +4,8 @@
 // is made and its month generated in a child process, so that the peak memory reported is
 // that of the month end alone.
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,7 +23,9 @@
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
+#include "periodend/backup.h"
 #include "periodend/month_end.h"
+#include "periodend/month_end_backup.h"
 #include "periodend/month_end_context.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -55,9 +59,11 @@ public:
         shown.push_back("input: " + prompt);
         return std::nullopt;
     }
-    int ShowModal(QDialog&) override {
-        shown.push_back("a window");
-        return 0;
+    // The backup's folder dialog: OK on the default backup folder.
+    int ShowModal(QDialog& w) override {
+        shown.push_back("window " + w.objectName().toStdString());
+        if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
+        return w.result();
     }
 };
 
@@ -89,6 +95,11 @@ std::string MakeCompany(const std::string& root, int sites) {
     SetDialogs(nullptr);
     if (static_cast<int>(books.run.SitesWritten.size()) != sites)
         throw std::runtime_error("Generate Accounts did not write every site");
+    // The archives go to a folder of the run.
+    fs::create_directories(root + "backups");
+    param.ReadFile(company + "maparam.vts");
+    param.SetCellText(1, 41, 2, root + "backups/");
+    param.WriteFile(company + "maparam.vts", FileType::Workbook);
     return company;
 }
 
@@ -167,10 +178,18 @@ int main(int argc, char** argv) {
                         period, root.c_str());
             const double before = PeakMegabytes();
 
-            Book data, hist, report, dbase;
+            Book data, hist, report, dbase, head, backup, temp;
             PeriodEndBooks books{date, param, data, hist, report, dbase};
             PeriodEndServices services;
-            services.BackupData = [] { return BackupOutcome::Completed; };
+            double backupSeconds = 0;
+            services.BackupData = [&] {
+                const auto from = std::chrono::steady_clock::now();
+                const BackupOutcome outcome =
+                    RunPeriodEndBackup({param, date, dbase, head, hist, data, backup, temp});
+                backupSeconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+                return outcome;
+            };
             Answers dialogs;
             SetDialogs(&dialogs);
             const double cpuBefore = CpuSeconds();
@@ -185,7 +204,9 @@ int main(int argc, char** argv) {
             std::printf("Peak memory: %.1f MB before the month end, %.1f MB after it\n", before,
                         PeakMegabytes());
             std::printf("Processor time of the month end: %.3f s\n", cpu);
-            std::printf("Month end of %d sites (backup not included): %.3f s, %s\n", sites,
+            std::printf("Backup: %.3f s; the rest of the month end: %.3f s\n", backupSeconds,
+                        std::chrono::duration<double>(end - start).count() - backupSeconds);
+            std::printf("Month end of %d sites, its backup included: %.3f s, %s\n", sites,
                         std::chrono::duration<double>(end - start).count(),
                         closed ? "closed" : "NOT closed");
             code = closed ? 0 : 1;
