@@ -1,7 +1,7 @@
 #include "entry/anal_settings.h"
 
 #include "entry/entry_support.h"
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "session/session_state.h"
