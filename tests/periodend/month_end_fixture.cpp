@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "session/session_state.h"
 
 namespace corvanel::test {
