@@ -44,7 +44,8 @@ struct Row {
 };
 
 // MA lines of a trading department whose section starts at `base`: sales, cost of sales
-// and the department's expense lines E1-E28.
+// and the department's expense lines E1-E28. Budget entry empties rows 120i + 3 of the
+// budget, so no account of the demo maps there.
 constexpr int Sales(int base, int k) { return base + k; }          // 1 retail ... 7 other
 constexpr int CostOf(int base, int k) { return base + 11 + k; }    // 1 retail ... 6 other costs
 constexpr int Expense(int base, int e) { return base + 23 + e; }
@@ -100,13 +101,13 @@ const Row kRows[] = {
     {"3200", "Profit and Loss Account", 1, 2323, kPlug, 0, kSteady, nullptr, 0},
     // New cars.
     {"4000", "New Car Sales - Retail", 1, Sales(kNew, 1), kSale, 648000, kNewCars, nullptr, 0},
-    {"4001", "New Car Sales - Business Users", 1, Sales(kNew, 2), kSale, 96000, kNewCars, nullptr, 0},
+    {"4001", "New Car Sales - Business Users", 1, Sales(kNew, 3), kSale, 96000, kNewCars, nullptr, 0},
     {"4002", "New Car Sales - Fleet", 1, Sales(kNew, 3), kSale, 182000, kNewCars, nullptr, 0},
     {"4005", "Manufacturer Volume Bonus", 1, Sales(kNew, 5), kSale, 34500, kNewCars, nullptr, 0},
     {"4006", "Finance Commission - New", 1, Sales(kNew, 6), kSale, 12800, kNewCars, nullptr, 0},
     {"4007", "Accessory Sales - New", 1, Sales(kNew, 7), kSale, 9400, kNewCars, nullptr, 0},
     {"5000", "Cost of Sales - New Retail", 1, CostOf(kNew, 1), kCost, 0, kNewCars, "4000", 0.075},
-    {"5001", "Cost of Sales - New Business", 1, CostOf(kNew, 2), kCost, 0, kNewCars, "4001", 0.05},
+    {"5001", "Cost of Sales - New Business", 1, CostOf(kNew, 3), kCost, 0, kNewCars, "4001", 0.05},
     {"5002", "Cost of Sales - New Fleet", 1, CostOf(kNew, 3), kCost, 0, kNewCars, "4002", 0.028},
     {"5006", "PDI and Delivery Costs", 1, CostOf(kNew, 6), kExpense, 7200, kNewCars, nullptr, 0},
     {"5007", "Cost of Accessories - New", 1, CostOf(kNew, 6), kCost, 0, kNewCars, "4007", 0.35},
@@ -154,7 +155,7 @@ const Row kRows[] = {
     {"6200", "Salaries - Service Reception", 1, Expense(kService, kSalaries), kExpense, 12600, kSteady, nullptr, 0},
     {"6201", "Workshop Bonuses", 1, Expense(kService, kBonuses), kExpense, 2900, kAftersales, nullptr, 0},
     {"6202", "Training - Technicians", 1, Expense(kService, kTraining), kExpense, 1300, kSteady, nullptr, 0},
-    {"6203", "Courtesy Car Costs", 1, Expense(kService, kRunning), kExpense, 2600, kSteady, nullptr, 0},
+    {"6203", "Courtesy Car Costs", 1, Expense(kService, kDemos), kExpense, 2600, kSteady, nullptr, 0},
     {"6204", "Workshop Consumables", 1, Expense(kService, kRepairs), kExpense, 1850, kAftersales, nullptr, 0},
     {"6205", "Advertising - Service", 1, Expense(kService, kAdvertising), kExpense, 1500, kSteady, nullptr, 0},
     // Parts.
@@ -337,6 +338,19 @@ DemoDealer MakeDemoDealer(int period, unsigned seed) {
                 if (m < p) ty[m] += (m == p - 1 || r.kind == kPlug ? now : s.thisYear[m]) / 100.0;
             }
         }
+    }
+    // A budget balances month by month, as budget entry requires: each site's budgeted
+    // profit goes to its current year profit line.
+    constexpr int kCurrentYearProfit = 2324;
+    for (int site : {1, 2}) {
+        DemoDealer::Months profit{};
+        for (const auto& [key, months] : d.budget)
+            if (key.first == site)
+                for (int m = 0; m < 12; ++m) profit[m] -= months[m];
+        for (int m = 0; m < 12; ++m) profit[m] = Pence(profit[m]) / 100.0;
+        d.budget[{site, kCurrentYearProfit}] = profit;
+        d.lastYear.try_emplace({site, kCurrentYearProfit});
+        d.thisYear.try_emplace({site, kCurrentYearProfit});
     }
     std::sort(d.accounts.begin(), d.accounts.end(),
               [](const DemoAccount& a, const DemoAccount& b) { return a.code < b.code; });
