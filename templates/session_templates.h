@@ -14,6 +14,7 @@ void BuildMaparam(Book& book);   // maparam.vts: company and per-site settings
 void BuildMadate(Book& book);    // madate.vts: periods and the captions derived from them
 void BuildMadbase(Book& book);   // madbase.vts: nominal mapping database
 void BuildMahead(Book& book);    // mahead.vts: headings, line definitions, schedule structure
+void BuildMahead95(Book& book);  // mahead95.vts: the same in the 95-row "Tolverin" block layout
 void BuildMadata(Book& book);    // madata.vts: site data, schedule controls, validation
 void BuildMahist(Book& book);    // mahist.vts: history years, budget, work sheet
 void BuildMacons(Book& book);    // macons.vts: consolidation workbook
@@ -40,11 +41,14 @@ const char* ScheduleReportName(int k);            // k = 1..12, also the report 
 const char* HeadingScheduleName(int s);           // s = 1..30, "" when the template has none
 bool HeadingScheduleUsed(int s);
 
-// Heading block rows of department d (1..21) on mahead.vts sheet 1, ordinary layout.
-int DepartmentFirstRow(int d);
-int DepartmentLastRow(int d);
+// Heading block rows of department d (1..21) on mahead.vts sheet 1: the ordinary 90-row
+// layout, or the "Tolverin" 95-row one.
+int DepartmentFirstRow(int d, bool tolverin = false);
+int DepartmentLastRow(int d, bool tolverin = false);
 // MA row (line definitions) that the heading line at sheet-1 row k of department d feeds.
-int MaRowOfHeading(int d, int k);
+// The MA rows are those of the ordinary layout in both: a 95-row block's line i feeds the
+// 90-row block's line i, and its lines past the ordinary block's length feed none (0).
+int MaRowOfHeading(int d, int k, bool tolverin = false);
 // The schedule section (1..120) of mahead.vts sheet 3 fed by schedule heading block s.
 int SectionOfSchedule(int s);
 
