@@ -83,6 +83,8 @@ void StatisticsRows(Book& b) {
             if (!unused.empty()) b.SetCellFormula(kLines, m, 5, "IF(" + unused + ",\"Not Used\",\"\")");
             b.SetCellNumber(kLines, m, 8, title);
         }
+        // The rest of the section's 25 lines carry no statistic.
+        for (int i = int(lines.size()); i < 25; ++i) b.SetCellText(kLines, title + 1 + i, 5, "Not Used");
     }
 }
 
@@ -97,6 +99,7 @@ void PersonnelRows(Book& b) {
         const int first = 3005 + 24 * (j - 1);
         b.SetCellText(kLines, first, 1, "PERSONNEL " + std::to_string(j));
         b.SetCellText(kLines, first, 3, "MA CODE");
+        b.SetCellText(kLines, first, 4, "Space");  // the section's own caption line
         b.SetCellNumber(kLines, first, 8, first);
         for (int i = 0; i < 6; ++i) {
             const int m = first + 1 + i;
@@ -105,6 +108,8 @@ void PersonnelRows(Book& b) {
             b.SetCellText(kLines, m, 4, "M");
             b.SetCellNumber(kLines, m, 8, first);
         }
+        const int last = j == 7 ? 3156 : first + 23;
+        for (int m = first + 7; m <= last; ++m) b.SetCellText(kLines, m, 5, "Not Used");
     }
 }
 

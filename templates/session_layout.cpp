@@ -91,6 +91,11 @@ void Parse(std::string_view a1, int& row, int& col) {
         throw std::invalid_argument("not a cell name: " + std::string(a1));
 }
 
+std::string MatchLiteral(const std::string& cell) {
+    return "SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(" + cell +
+           ",\"~\",\"~~\"),\"*\",\"~*\"),\"?\",\"~?\")";
+}
+
 std::string Col(int col) {
     std::string s;
     while (col > 0) {

@@ -63,6 +63,9 @@ void Formula(Book& b, int sheet, std::string_view a1, std::string_view formula);
 // Row and column of an A1 name ("E91" -> 91, 5). Throws std::invalid_argument.
 void Parse(std::string_view a1, int& row, int& col);
 std::string Col(int col);                    // 1 -> "A"
+// The text of a cell as a MATCH pattern that matches only itself: MATCH treats * ? and ~
+// as wildcards, and a name "A*" must not find "Alpha Cars".
+std::string MatchLiteral(const std::string& cell);
 std::string Ref(int row, int col);           // 91, 5 -> "E91"
 // Copies the values (not formulas) of a block of src onto dst, cell by cell.
 void CopyValues(Book& dst, int dstSheet, int dstRow, int dstCol, const Book& src,

@@ -10,7 +10,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "generate/write_month.h"
+#include "platform/file_set.h"
 #include "platform/book.h"
 #include "platform/value.h"
 
@@ -83,11 +83,9 @@ std::optional<double> ParseAmount(std::string_view text) {
 }
 
 void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books) {
-    std::vector<SiteFile> files;
-    files.reserve(books.size());
-    for (const auto& [book, path] : books) files.push_back({book, path.c_str()});
-    // Whole paths: the folder part of each target is its own.
-    WriteSiteFiles("", files);
+    FileSet files;
+    for (const auto& [book, path] : books) files.StageBook(*book, path);
+    files.Commit();
 }
 
 void RecalcReportOn(Book& report, const Book& data, const std::string& siteFolder) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "support/template_company.h"
 #include "support/test_root.h"
