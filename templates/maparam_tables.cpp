@@ -4,70 +4,71 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::templates {
 
 namespace {
 
-constexpr int kSheet = 1;
-constexpr int kSiteOne = 8;  // settings column of site 1
-constexpr int kTemplateCol = 7;
+using maparam::kSheet;
+using maparam::SiteDepartmentName;
+constexpr int kSiteOne = 1;
 
 // Department d at row 44 + d; the site's own names of departments at row 94 + d.
 void DepartmentTable(Book& b) {
     const char* headers[] = {"Department", "Print Area", "Consolidate", "Print Order",
                              "Split Row", "Summary Print Area", "Marker"};
-    for (int c = 1; c <= 7; ++c) b.SetCellText(kSheet, 44, c, headers[c - 1]);
+    for (int c = 1; c <= 7; ++c) b.SetCellText(kSheet, maparam::DepartmentTable.headRow, c, headers[c - 1]);
     for (int d = 1; d <= layout::kDepartments; ++d) {
         const layout::Department& dep = layout::DepartmentAt(d);
-        const int row = 44 + d;
-        b.SetCellText(kSheet, row, 1, dep.caption);
-        b.SetCellEntry(kSheet, row, 2, "A1:AG200");
-        b.SetCellText(kSheet, row, 3, dep.enabled ? "Y" : "N");
+        const maparam::Departments& t = maparam::DepartmentTable;
+        SetCellText(b, t.Caption(d), dep.caption);
+        SetCellEntry(b, t.PrintArea(d), "A1:AG200");
+        SetCellText(b, t.Consolidate(d), dep.enabled ? "Y" : "N");
         // Print orders are the positions 1..25, which add up to 325 as the settings demand.
-        b.SetCellText(kSheet, row, 4, std::to_string(d));
-        b.SetCellNumber(kSheet, row, 5, 101);
-        if (d >= 22 && d <= 24) b.SetCellText(kSheet, row, 6, "AI1:AX120");
-        if (dep.enabled) b.SetCellText(kSheet, row, kTemplateCol, "ENABLED");
-        b.SetCellText(kSheet, row, kSiteOne, dep.enabled ? "Y" : "N");
+        SetCellText(b, t.PrintOrder(d), std::to_string(d));
+        SetCellNumber(b, t.SplitRow(d), 101);
+        if (d >= 22 && d <= 24) SetCellText(b, t.SummaryArea(d), "AI1:AX120");
+        if (dep.enabled) SetCellText(b, t.Marker(d), "ENABLED");
+        SetCellText(b, t.Site(d, kSiteOne), dep.enabled ? "Y" : "N");
         // Site 1 starts as a new site does: the captions of the enabled departments.
-        if (dep.enabled) b.SetCellText(kSheet, 94 + d, kSiteOne, dep.caption);
+        if (dep.enabled) SetCellText(b, SiteDepartmentName(d, kSiteOne), dep.caption);
     }
 }
 
 // Schedule k at row 74 + k; its report sheet is 25 + k and carries the same name.
 void ScheduleTable(Book& b) {
-    b.SetCellText(kSheet, 74, 1, "Schedule");
-    b.SetCellText(kSheet, 74, 2, "Print Area");
-    b.SetCellText(kSheet, 74, 3, "Consolidate");
+    const maparam::Schedules& t = maparam::ScheduleTable;
+    b.SetCellText(kSheet, t.headRow, 1, "Schedule");
+    b.SetCellText(kSheet, t.headRow, 2, "Print Area");
+    b.SetCellText(kSheet, t.headRow, 3, "Consolidate");
     for (int k = 1; k <= layout::kScheduleReports; ++k) {
-        const int row = 74 + k;
         const std::string name = layout::ScheduleReportName(k);
-        b.SetCellText(kSheet, row, 1, name);
-        b.SetCellEntry(kSheet, row, 2, name == "Road Map" ? "A1:AB45" : "A1:R60");
-        b.SetCellText(kSheet, row, 3, "Y");
-        b.SetCellText(kSheet, row, kSiteOne, "Y");
+        SetCellText(b, t.Name(k), name);
+        SetCellEntry(b, t.PrintArea(k), name == "Road Map" ? "A1:AB45" : "A1:R60");
+        SetCellText(b, t.Consolidate(k), "Y");
+        SetCellText(b, t.Site(k, kSiteOne), "Y");
     }
 }
 
 // Department d at row 124 + d: F consolidated two pages, G marks the departments that the
 // consolidation settings may choose.
 void TwoPageTable(Book& b) {
-    b.SetCellText(kSheet, 124, 6, "Consolidated 2-Page");
-    b.SetCellText(kSheet, 124, kTemplateCol, "Marker");
+    const maparam::TwoPages& t = maparam::TwoPageTable;
+    SetCellText(b, t.Consolidated(0), "Consolidated 2-Page");
+    SetCellText(b, t.Marker(0), "Marker");
     for (int d = 1; d <= layout::kDepartments; ++d) {
-        const int row = 124 + d;
-        b.SetCellText(kSheet, row, 6, "N");
-        if (layout::DepartmentAt(d).enabled) b.SetCellText(kSheet, row, kTemplateCol, "Y");
-        b.SetCellText(kSheet, row, kSiteOne, "N");
+        SetCellText(b, t.Consolidated(d), "N");
+        if (layout::DepartmentAt(d).enabled) SetCellText(b, t.Marker(d), "Y");
+        SetCellText(b, t.Site(d, kSiteOne), "N");
     }
 }
 
 // Analysis report r at row 160 + r; headings come from the analysis settings.
 void AnalysisReportTable(Book& b) {
-    b.SetCellText(kSheet, 160, 6, "Analysis Report Heading");
+    SetCellText(b, maparam::AnalysisTable.Heading(0), "Analysis Report Heading");
     for (int r = 1; r <= layout::kAnalysisReports; ++r)
-        b.SetCellText(kSheet, 160 + r, kSiteOne, "N");
+        SetCellText(b, maparam::AnalysisTable.Site(r, kSiteOne), "N");
 }
 
 // Departments of the dealer system "I" from row 200, and of "IR" at row 300 + the
@@ -80,14 +81,14 @@ void ImportDepartmentTable(Book& b) {
         {"40", "Parts"},        {"50", "Bodyshop"},      {"60", "Administration"},
         {"70", "Fleet"},        {"80", "Rental"},
     };
-    int row = 200;
+    int n = 1;
     for (const Dept& d : depts) {
-        b.SetCellText(kSheet, row, 6, d.code);
-        b.SetCellText(kSheet, row, kTemplateCol, d.name);
-        ++row;
-        const int matrixRow = 300 + std::stoi(d.code);
-        b.SetCellText(kSheet, matrixRow, 6, d.code);
-        b.SetCellText(kSheet, matrixRow, kTemplateCol, d.name);
+        SetCellText(b, maparam::ImportDepartmentTable.Code(n), d.code);
+        SetCellText(b, maparam::ImportDepartmentTable.Name(n), d.name);
+        ++n;
+        const int number = std::stoi(d.code);
+        SetCellText(b, maparam::MatrixDepartmentTable.Code(number), d.code);
+        SetCellText(b, maparam::MatrixDepartmentTable.Name(number), d.name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "templates/mahead_internal.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::templates::report {
 
@@ -143,7 +144,7 @@ int SplitRowOf(Style style, int sheet) {
         Book param;
         BuildMaparam(param);
         for (int d = 1; d <= layout::kDepartments; ++d) {
-            const int row = int(param.CellNumber(1, 44 + d, 5));
+            const int row = int(CellNumber(param, maparam::DepartmentTable.SplitRow(d)));
             all[d - 1] = row > 20 ? row : 101;
         }
         return all;

@@ -5,6 +5,7 @@
 #include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
+#include "periodend/commands_period.h"
 #include "session/command_table.h"
 
 namespace corvanel {
@@ -16,6 +17,7 @@ inline void RegisterAllCommands() {
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
     RegisterEntryCommands(table);
+    RegisterPeriodEndCommands(table);
     RegisterConfigCommands(table);
 }
 
