@@ -5,6 +5,7 @@
 #include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
+#include "periodend/commands_backup.h"
 #include "periodend/commands_period.h"
 #include "session/command_table.h"
 
@@ -17,6 +18,7 @@ inline void RegisterAllCommands() {
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
     RegisterEntryCommands(table);
+    RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
     RegisterConfigCommands(table);
 }
