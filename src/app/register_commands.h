@@ -5,6 +5,7 @@
 #include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
+#include "periodend/commands_backup.h"
 #include "periodend/commands_period.h"
 #include "session/command_table.h"
 #include "viewing/commands.h"
@@ -19,6 +20,7 @@ inline void RegisterAllCommands() {
     RegisterGenerateCommands(table);
     RegisterViewingCommands(table);
     RegisterEntryCommands(table);
+    RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
     RegisterConfigCommands(table);
 }
