@@ -12,6 +12,7 @@
 #include "periodend/year_end.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
+#include "viewing/month_end_balances.h"
 
 namespace corvanel {
 
@@ -28,6 +29,7 @@ PeriodEndServices ServicesOf(Corvanel& w) {
         return RunPeriodEndBackup(
             {w.MaParam, w.MaDate, w.MaDbase, w.MaHead, w.MaHist, w.MaData, backup, w.Temp});
     };
+    services.PrintNominalBalances = [&w] { PrintNominalBalances(w.MaParam, w.MaDbase); };
     services.ShowPeriod = [&w](bool due) { w.ShowPeriod(due); };
     services.EnableYearEnd = [&w](bool on) {
         if (QAction* item = w.Item("mnuYearEnd")) item->setEnabled(on);

@@ -1,4 +1,5 @@
 #include "periodend/file_maint.h"
+#include "viewing/view_file.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -85,8 +86,7 @@ void FileMaint::Load() {
 void FileMaint::ListButton_Click(const std::string& mode) {
     category_ = CategoryOf(mode);
     const bool company = mode == "Company", site = mode == "Site";
-    // The worksheet viewer is not part of this build: "Open File" stays unavailable.
-    Option2->setEnabled(false);
+    Option2->setEnabled(true);
     Option3->setEnabled(company || site);
     Option4->setEnabled(company || site);
     Option5->setEnabled(true);
@@ -108,13 +108,17 @@ void FileMaint::OK_Click() {
     QListWidgetItem* item = FileList->currentItem();
     const std::string name = item ? item->text().toStdString() : std::string();
     s.FileName = name;
-    const bool needsFile = Option3->isChecked() || Option4->isChecked();
+    const bool needsFile = Option2->isChecked() || Option3->isChecked() || Option4->isChecked();
     if (needsFile && name.empty()) {
         TheDialogs().Msg("No file has been chosen", "File Maintenance", Buttons::OK, Icon::Exclamation);
         return;
     }
     bool done = true;
-    if (Option3->isChecked()) done = RecoverFromBackup(category_, name, Temp);
+    if (Option2->isChecked()) {
+        // The list names the workbooks without their extension.
+        const std::string file = name.find('.') == std::string::npos ? name + ".vts" : name;
+        done = OpenWorkbookView(category_.mode, file, this) != nullptr;
+    } else if (Option3->isChecked()) done = RecoverFromBackup(category_, name, Temp);
     else if (Option4->isChecked()) done = CopyFromRoot(category_, name, Temp);
     else if (Option5->isChecked()) done = CheckForCorruptFiles(category_, MaFiles, Temp);
     else if (Option6->isChecked()) done = RecoverImportFile(Temp);

@@ -1,12 +1,14 @@
 // File maintenance: the categories and each maintenance option.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,7 +79,7 @@ TEST_F(FileMaintTest, ListButtonsFillTheListAndEnableTheirOptions) {
         ASSERT_GE(listed.size(), c.first.size());
         EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + c.first.size()), c.first);
         EXPECT_EQ(window->FileList->currentRow(), 0);
-        EXPECT_FALSE(window->Option2->isEnabled()) << "the worksheet viewer is not in this build";
+        EXPECT_TRUE(window->Option2->isEnabled());
         EXPECT_EQ(window->Option3->isEnabled(), c.recover);
         EXPECT_EQ(window->Option4->isEnabled(), c.copy);
         EXPECT_TRUE(window->Option5->isEnabled());
@@ -236,6 +238,23 @@ TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
     };
     for (const Expect& e : cells) EXPECT_EQ(CellTextOf(db, 2, e.row, e.col), e.text) << e.row << "," << e.col;
     EXPECT_EQ(CellTextOf(db, 3, 9, 5), "2355");
+}
+
+TEST_F(FileMaintTest, OpenFileShowsTheChosenWorkbookInTheViewer) {
+    Click(*window, "SiteFiles");
+    const auto listed = Listed();
+    const auto it = std::find(listed.begin(), listed.end(), "madata");
+    ASSERT_NE(it, listed.end());
+    window->FileList->setCurrentRow(int(it - listed.begin()));
+    window->Option2->setChecked(true);
+    Click(*window, "OK");
+    QWidget* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ViewFile" && w->isVisible()) viewer = w;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(Session().FormMode, "Site");
+    EXPECT_EQ(Session().FileName, "madata.vts");
+    viewer->close();
 }
 
 TEST_F(FileMaintTest, TurnOffErrorTrappingAppliesOnClose) {
