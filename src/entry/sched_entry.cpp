@@ -99,8 +99,7 @@ void SchedEnt::Build() {
     View = Button(this, "View", "Show Controls...", 10560, 7800, 1695, 300);
     PrintControl = Button(this, "PrintControl", "Print Controls", 10560, 8160, 1695, 300);
     ViewVal = Button(this, "ViewVal", "View Validation...", 10560, 8520, 1695, 300);
-    // The accounts viewer is not part of this program yet: the button stays unconnected.
-    ViewSched->setEnabled(false);
+    connect(ViewSched, &QPushButton::clicked, this, &SchedEnt::ViewSched_Click);
 
     connect(Combo1, &QComboBox::activated, this, &SchedEnt::Combo1_Click);
     connect(NextButton, &QPushButton::clicked, this, &SchedEnt::NextButton_Click);

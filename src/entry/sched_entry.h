@@ -63,6 +63,7 @@ private:
     void SchedCancel_Click();
     void View_Click();
     void PrintControl_Click();
+    void ViewSched_Click();
     void ViewVal_Click();
     void WarnControls();
     bool WriteStep(bool exiting);

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "entry/sched_entry.h"
+#include "viewing/view_file.h"
 #include "generate/validation_view.h"
 #include "platform/dialogs.h"
 #include "platform/print_sheet.h"
@@ -185,6 +186,29 @@ bool SchedEnt::WriteDataOnly() {
         return false;
     }
     return true;
+}
+
+void SchedEnt::ViewSched_Click() {
+    SessionState& s = Session();
+    if (s.SubMode == "Update") {
+        const int answer = TheDialogs().Msg(
+            "You must save any changes before the schedules can be viewed - save now?",
+            "View Schedules", Buttons::YesNo, Icon::Exclamation, 1);
+        s.Answer = std::to_string(answer);
+        if (answer != AnswerYes) return;
+        // The data as it stands, without a recalculation or the month copy; the report
+        // recalculated against it.
+        try {
+            NormalView(4);
+            RecalcReportOn(MaReport, MaData, s.SiteFolder);
+            WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"},
+                                {&MaReport, s.SiteFolder + "mareport.vts"}});
+        } catch (const std::exception& e) {
+            Tell(std::string("The schedules could not be saved - ") + e.what());
+            return;
+        }
+    }
+    ShowAccountsView(this, true);
 }
 
 void SchedEnt::ViewVal_Click() {

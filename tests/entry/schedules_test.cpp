@@ -171,6 +171,32 @@ TEST_F(SchedulesTest, ViewValidationOffersToSavePendingEntries) {
     });
 }
 
+TEST_F(SchedulesTest, ViewOffersToSavePendingEntriesThenShowsTheSchedules) {
+    const std::string data = Site("madata.vts");
+    const MessageInfo offer{"You must save any changes before the schedules can be viewed - save now?",
+                            "View Schedules", Buttons::YesNo, Icon::Exclamation, 1};
+    const std::string before = Bytes(data);
+    std::string mode;
+    Then([&] {
+        dialogs.ExpectMessage(offer, AnswerNo);
+        dialogs.ExpectMessage(offer, AnswerYes);
+        dialogs.ExpectModal("ViewFile", [&](QDialog& v) {
+            mode = Session().FormMode;
+            return v.result();
+        });
+        dialogs.ExpectMessage(Warning("4"), AnswerOK);
+    });
+    Open([&](QDialog& w) {
+        Type(w, "4");
+        Click(w, "ViewSched");
+        EXPECT_EQ(Bytes(data), before);
+        Click(w, "ViewSched");
+        EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 4);
+        EXPECT_EQ(mode, "ViewAccounts");
+        Click(w, "SchedCancel");
+    });
+}
+
 TEST(BadDebtTest, ProvisionsMustEqualTheAgedDebtors) {
     struct Case {
         const char* heading;
