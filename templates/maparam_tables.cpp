@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "templates/report_internal.h"
 #include "templates/session_templates.h"
 
 namespace corvanel::templates {
@@ -13,6 +14,20 @@ constexpr int kSheet = 1;
 constexpr int kSiteOne = 8;  // settings column of site 1
 constexpr int kTemplateCol = 7;
 
+using report::Style;
+
+// A print-area text that follows the company's layout group (B4) and report style (B7):
+// each report template stores its own areas.
+std::string ByLayout(const std::string& style1, const std::string& style2, const std::string& other) {
+    return "=IF($B$4=\"Standard\",IF($B$7&\"\"=\"2\",\"" + style2 + "\",\"" + style1 + "\"),\"" +
+           other + "\")";
+}
+std::string AreaOfSheet(int sheet) {
+    return ByLayout(report::TemplatePrintArea(Style::Standard1, sheet),
+                    report::TemplatePrintArea(Style::Standard2, sheet),
+                    report::TemplatePrintArea(Style::Other, sheet));
+}
+
 // Department d at row 44 + d; the site's own names of departments at row 94 + d.
 void DepartmentTable(Book& b) {
     const char* headers[] = {"Department", "Print Area", "Consolidate", "Print Order",
@@ -22,12 +37,16 @@ void DepartmentTable(Book& b) {
         const layout::Department& dep = layout::DepartmentAt(d);
         const int row = 44 + d;
         b.SetCellText(kSheet, row, 1, dep.caption);
-        b.SetCellEntry(kSheet, row, 2, "A1:AG200");
+        b.SetCellFormula(kSheet, row, 2, AreaOfSheet(d));
         b.SetCellText(kSheet, row, 3, dep.enabled ? "Y" : "N");
         // Print orders are the positions 1..25, which add up to 325 as the settings demand.
         b.SetCellText(kSheet, row, 4, std::to_string(d));
-        b.SetCellNumber(kSheet, row, 5, 101);
-        if (d >= 22 && d <= 24) b.SetCellText(kSheet, row, 6, "AI1:AX120");
+        b.SetCellNumber(kSheet, row, 5, report::kTemplateSplitRow);
+        if (d >= 22 && d <= 24)
+            b.SetCellFormula(kSheet, row, 6,
+                             ByLayout(report::SummaryCodesArea(Style::Standard1, d - 21),
+                                      report::SummaryCodesArea(Style::Standard2, d - 21),
+                                      report::SummaryCodesArea(Style::Other, d - 21)));
         if (dep.enabled) b.SetCellText(kSheet, row, kTemplateCol, "ENABLED");
         b.SetCellText(kSheet, row, kSiteOne, dep.enabled ? "Y" : "N");
         // Site 1 starts as a new site does: the captions of the enabled departments.
@@ -44,7 +63,7 @@ void ScheduleTable(Book& b) {
         const int row = 74 + k;
         const std::string name = layout::ScheduleReportName(k);
         b.SetCellText(kSheet, row, 1, name);
-        b.SetCellEntry(kSheet, row, 2, name == "Road Map" ? "A1:AB45" : "A1:R60");
+        b.SetCellFormula(kSheet, row, 2, AreaOfSheet(25 + k));
         b.SetCellText(kSheet, row, 3, "Y");
         b.SetCellText(kSheet, row, kSiteOne, "Y");
     }

@@ -7,6 +7,7 @@
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
 #include "templates/maimport.h"
+#include "templates/matrend.h"
 
 namespace corvanel::templates {
 
@@ -26,6 +27,7 @@ const std::vector<TemplateDef>& All() {
         {"mareport2.vts", BuildMareport2},
         {"masample.vts", BuildMasample},
         {"maimport.vts", BuildMaimport},
+        {"matrend.vts", BuildMatrend},
     };
     return defs;
 }

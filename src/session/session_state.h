@@ -98,6 +98,12 @@ struct SessionState {
     int SplitRow = 0;
     int Copies = 0;
     std::string PrintArea;
+    // Printing: the print dialog's books built ("Yes"), the printer current when it opened,
+    // and the month a re-print prints
+    std::string BooksLoaded;
+    int PreviousPrinterIndex = 0;
+    int ReprintMonth = 0;
+    std::string ReprintMonthText;
 
     // Scratch
     int FileType = 0;
