@@ -48,7 +48,8 @@ void CompanyOptions(Book& b) {
         {"B11", "Import file -  path and name (incl.file extension)", "c:\\import\\tb.txt"},
         {"B13", "Enable Account Analysis", "N"},
         {"B14", "Main Frame System", "A"},
-        {"B15", "Nominal code length", "6"},
+        // Empty: the installed parser's own rule for the system, until the settings set one.
+        {"B15", "Nominal code length", ""},
         {"B16", "NL Code to balance TB", "9999"},
         {"B17", "MA Code for rounding", "2386"},
         {"B18", "Customer text file", ""},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "generate/generate_phases.h"
+#include "generate/parser_code_length.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -91,6 +92,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
     import.ReadFile(s.RootFolder + "maimport.vts");
     if (import.SheetCount() < sheet)
         throw std::runtime_error("maimport.vts has no parser sheet " + std::to_string(sheet) + ".");
+    TakeCompanyCodeLength(import, sheet, run.MaParam);
     import.SetActiveSheet(kInputSheet);
     import.SetActiveCell(1, 1);
     import.CopyRangeFrom(kInputSheet, 1, 1, kMaxRows, kInputCols, *run.Temp.BookHandle(), 1, 1, 1,

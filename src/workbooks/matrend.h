@@ -2,6 +2,11 @@
 // matrend.vts, the history and trend report template (and matemp.vts, a trend report filled
 // from it): one report sheet per department reading a data sheet of MA rows. Rows and
 // columns count from 1.
+#include <cctype>
+#include <string>
+
+#include "platform/book.h"
+
 namespace corvanel::matrend {
 
 // Report sheets 1..21 and the data sheet 22; the Dravel layout has 26 report sheets and
@@ -25,9 +30,25 @@ constexpr int TitleCol(bool dravel) { return dravel ? kTitleColDravel : kTitleCo
 constexpr int kMonthCountRow = 2, kMonthCountCol = 42;
 // AP3: 12 = a year still running (the totals are the year to date), 1 = a whole year.
 constexpr int kModeRow = 3, kModeCol = 42;
-// Sheet 1 AP3:BA3: the twelve month headers of the financial year, written by the
-// configuration (upper case). The report build overwrites AP3 in its loaded copy.
-constexpr int kMonthHeaderSheet = 1, kMonthHeaderRow = 3, kMonthHeaderCol = 42;
+// Sheet 1 AP3:BA3: the twelve month headers of the financial year, upper case, month i
+// (1 to 12) in column 41 + i, written by the configuration. The report build overwrites AP3
+// in its loaded copy.
+constexpr int MonthSheet = 1;
+constexpr int MonthRow = 3;
+constexpr int MonthFirstCol = 42;
+constexpr int MonthLastCol = 53;
+constexpr int kMonthHeaderSheet = MonthSheet, kMonthHeaderRow = MonthRow, kMonthHeaderCol = MonthFirstCol;
+
+// The template is one file for every company of the installation: a reader that loads it
+// for a company sets the month row from that company's madate.vts (N1:Y1), so that another
+// company's last configuration save does not decide its months.
+inline void SetMonthRow(Book& trend, const Book& madate) {
+    for (int i = 1; i <= 12; ++i) {
+        std::string month = madate.CellText(1, 1, 13 + i);
+        for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        trend.SetCellText(MonthSheet, MonthRow, MonthFirstCol - 1 + i, month);
+    }
+}
 // The lines: text A, MA code B, line number C, months 1..12 in D..O, the year in P, the
 // monthly average in Q; first line row 5, column headings in row 3.
 constexpr int kTextCol = 1, kMaCodeCol = 2, kLineNoCol = 3;

@@ -1,0 +1,208 @@
+#include "config/configure_save.h"
+
+#include <QString>
+
+#include <cmath>
+
+#include "config/configure_rebuild.h"
+#include "config/save_together.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 1;
+
+const char* YN(bool on) { return on ? "Y" : "N"; }
+
+EntryProblem Problem(int tab, const std::string& control, const std::string& what) {
+    return {tab, control, "Invalid Entry - " + what, "Entry Error"};
+}
+
+bool Blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
+
+bool WholeIn(const std::string& t, long lo, long hi) {
+    const auto n = ParseWhole(t);
+    return n && *n >= lo && *n <= hi;
+}
+
+std::optional<double> Width(const std::string& t) {
+    const auto w = ParseNumber(t);
+    // A width is set in 1/256 of a character and must stay below 32,768.
+    if (!w || *w < 0 || std::lround(*w * 256) >= 32768) return std::nullopt;
+    return w;
+}
+
+void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
+    const int site = 7 + s.SiteNumber;
+    for (int d = 1; d <= 25; ++d) {
+        p.SetCellText(kSheet, 94 + d, site, e.deptNames[d - 1]);
+        if (p.CellText(kSheet, 94 + d, site).empty()) p.SetCellText(kSheet, 44 + d, site, "N");
+    }
+    if (e.systemIndex >= 0) p.SetCellText(kSheet, 14, 2, AccountingSystems()[e.systemIndex].code);
+    // The MA code is a number to its readers.
+    if (const auto code = ParseWhole(e.interSiteCode)) p.SetCellNumber(kSheet, 19, 2, *code);
+    else p.ClearCell(kSheet, 19, 2);
+    const std::pair<int, bool> flags[] = {
+        {21, e.scheduleDifference}, {22, e.backupToDisk}, {13, e.accountAnalysis},
+        {31, e.moveHeadings},       {32, e.moveRecords},  {30, e.standAlone},
+        {33, e.noMonthEndBackup},   {36, e.nonUkNumbers}, {37, e.composites},
+        {38, e.twoPagePrinting},    {43, e.disablePrinterSelection}};
+    for (const auto& [row, on] : flags) p.SetCellText(kSheet, row, 2, YN(on));
+    if (s.LayoutGroup == "Standard") {
+        if (e.reportStyle == 1 || e.reportStyle == 2) p.SetCellNumber(kSheet, 7, 2, e.reportStyle);
+        p.SetCellText(kSheet, 42, 2, YN(e.hideParts));
+        p.SetCellText(kSheet, 42, 4, YN(e.hideFastFit));
+    }
+    for (int i = 1; i <= 6; ++i) p.SetCellText(kSheet, 22 + i, 2, YN(e.check[i]));
+    p.SetCellText(kSheet, 29, 2, YN(e.hideZeroRows));
+    p.SetCellText(kSheet, 34, 2, YN(e.showMaCode));
+    p.SetCellText(kSheet, 35, 2, YN(e.showLineNo));
+    for (int i = 1; i <= 13; ++i) p.SetCellNumber(kSheet, 13 + i, 6, *Width(e.widths[i - 1]));
+    // Print areas are the user's text; a text starting "=" must not become a formula.
+    for (int d = 1; d <= 25; ++d) p.SetCellText(kSheet, 44 + d, 2, e.deptAreas[d - 1]);
+    for (int k = 1; k <= 12; ++k) p.SetCellText(kSheet, 74 + k, 2, e.scheduleAreas[k - 1]);
+}
+
+void WriteHead(Book& h, const ConfigureEntries& e) {
+    h.SetCellText(kSheet, 26, 8, YN(e.hideParts));
+    h.SetCellText(kSheet, 27, 8, YN(e.hideFastFit));
+    for (int d = 1; d <= 21; ++d) {
+        h.SetCellText(kSheet, 4 + d, 7, e.deptNames[d - 1]);
+        if (e.deptNames[d - 1].empty()) h.SetCellText(kSheet, 4 + d, 8, "N");
+    }
+    h.SetCellText(kSheet, 28, 10, YN(e.namedSections));
+    for (int i = 1; i <= 6; ++i) {
+        const bool used = e.sectionUsed[i - 1];
+        const std::string name = e.sectionNames[i - 1];
+        h.SetCellText(kSheet, 28 + i, 8, used ? name : "");
+        h.SetCellText(kSheet, 28 + i, 10, YN(used));
+        h.SetCellText(kSheet, 13 + i, 13,
+                      used ? "VEHICLE SCHEDULE " + QString::fromStdString(name).toUpper().toStdString()
+                           : std::string("VEHICLE SCHEDULE"));
+        h.SetCellText(kSheet, 13 + i, 14, YN(used));
+    }
+}
+
+}  // namespace
+
+const std::array<AccountingSystem, 19>& AccountingSystems() {
+    static const std::array<AccountingSystem, 19> systems = {{
+        {"ADP Modems", "A"}, {"Axapta", "P"}, {"BMW", "B"}, {"Darts", "F"},
+        {"Datawork", "D"}, {"DMS-Navigator", "N"}, {"Ego", "EG"}, {"Elite", "L"},
+        {"Excel Spreadsheet", "E"}, {"Global", "G"}, {"Kerridge", "K"},
+        {"Kerridge - IR", "I"}, {"Kerridge - IR2012", "IR"},
+        {"Kerridge Spreadsheet Interface", "S"}, {"Mercedes", "M"}, {"Pinnacle", "C"},
+        {"Sage", "SA"}, {"SAP", "SP"}, {"Special", "X"},
+    }};
+    return systems;
+}
+
+int SystemIndex(const std::string& code) {
+    for (int i = 0; i < 19; ++i)
+        if (code == AccountingSystems()[i].code) return i;
+    return -1;
+}
+
+std::optional<int> ParsePeriod(const std::string& text) {
+    const auto n = ParseWhole(text);
+    if (!n || *n < 1 || *n > 12) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+std::optional<EntryProblem> CheckConfigure(const ConfigureEntries& e) {
+    if (!Blank(e.interSiteCode) && !WholeIn(e.interSiteCode, 1, 16384))
+        return Problem(0, "Text7", "the MA code for inter-site balances must be a whole number");
+    if (!ParsePeriod(e.firstPeriod))
+        return Problem(2, "Text2", "the first period of the financial year must be a whole number from 1 to 12");
+    if (!ParsePeriod(e.processingPeriod))
+        return Problem(2, "Text3", "the first processing period must be a whole number from 1 to 12");
+    if (!WholeIn(e.processingYear, 1900, 9999))
+        return Problem(2, "Text4", "the first processing year must be a year such as 2026");
+    for (int i = 1; i <= 12; ++i) {
+        if (!WholeIn(e.debitCodes[i - 1], 0, 16384))
+            return Problem(3, "Text5(" + std::to_string(i) + ")",
+                           "debit MA code " + std::to_string(i) + " must be a whole number");
+        if (!WholeIn(e.creditCodes[i - 1], 0, 16384))
+            return Problem(3, "Text6(" + std::to_string(i) + ")",
+                           "credit MA code " + std::to_string(i) + " must be a whole number");
+    }
+    for (int d = 1; d <= 25; ++d)
+        if (!Blank(e.deptAreas[d - 1]) && !IsPrintArea(e.deptAreas[d - 1]))
+            return Problem(4, "Text8(" + std::to_string(d) + ")",
+                           "the print area of department " + std::to_string(d) +
+                               " must be a range such as A1:AG200");
+    for (int k = 1; k <= 12; ++k)
+        if (!Blank(e.scheduleAreas[k - 1]) && !IsPrintArea(e.scheduleAreas[k - 1]))
+            return Problem(5, "Text9(" + std::to_string(k) + ")",
+                           "the print area of schedule " + std::to_string(k) +
+                               " must be a range such as A1:R60");
+    for (int i = 1; i <= 13; ++i)
+        if (!Width(e.widths[i - 1]))
+            return Problem(6, "Text10(" + std::to_string(i) + ")",
+                           "a report column width must be a number of characters below 128");
+    return std::nullopt;
+}
+
+ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, SessionState& s,
+                              const std::function<void(int)>& progress) {
+    const auto bar = [&](int value) {
+        if (progress) progress(value);
+    };
+    if (const auto problem = CheckConfigure(e)) throw std::runtime_error(problem->text);
+    bar(10);
+    Book& date = books.MaDate;
+    date.SetCellNumber(kSheet, 5, 8, *ParsePeriod(e.firstPeriod));
+    date.SetCellNumber(kSheet, 3, 3, *ParsePeriod(e.processingPeriod));
+    date.SetCellNumber(kSheet, 6, 8, static_cast<double>(*ParseWhole(e.processingYear)));
+    date.Recalc();
+    WriteParam(books.MaParam, e, s);
+    WriteHead(books.MaHead, e);
+    books.MaHead.Recalc();
+
+    RebuildInput in{books.MaParam, date, books.MaHead, s.RootFolder, s.SiteFolder, s.LayoutGroup};
+    for (int i = 0; i < 13; ++i) in.widths[i] = *Width(e.widths[i]);
+    for (int i = 0; i < 12; ++i) {
+        in.debitCodes[i] = static_cast<double>(*ParseWhole(e.debitCodes[i]));
+        in.creditCodes[i] = static_cast<double>(*ParseWhole(e.creditCodes[i]));
+    }
+    // Outside the "Standard" layout the two boxes are hidden and clear.
+    in.hideParts = s.LayoutGroup == "Standard" && e.hideParts;
+    in.hideFastFit = s.LayoutGroup == "Standard" && e.hideFastFit;
+
+    DerivedBooks out;
+    RebuildTrendMonths(in, out);
+    bar(30);
+    RebuildLineColumns(in, out);
+    bar(50);
+    RebuildHistoryMonths(in, out);
+    bar(35);
+    RebuildData(in, out);
+    bar(70);
+    RebuildReport(in, out);
+    bar(90);
+
+    Book& param = books.MaParam;
+    param.SetActiveSheet(kSheet);
+    param.SetActiveCell(1, 1);
+    param.Recalc();
+    std::vector<BookFile> files = {
+        {&date, s.CompanyFolder + "madate.vts"},
+        {&out.MaTrend, s.RootFolder + "matrend.vts"},
+        {&books.MaHead, s.SiteFolder + "mahead.vts"},
+        {&out.MaDbase, s.SiteFolder + "madbase.vts"},
+        {&out.MaHist, s.SiteFolder + "mahist.vts"},
+        {&out.MaData, s.SiteFolder + "madata.vts"}};
+    if (out.reportBuilt) files.push_back({&out.MaReport, s.SiteFolder + "mareport.vts"});
+    files.push_back({&param, s.CompanyFolder + "maparam.vts"});
+    SaveTogether(files);
+    bar(100);
+
+    s.SystemCode = param.CellEntry(kSheet, 14, 2);
+    s.NoMonthEndBackup = YN(e.noMonthEndBackup);
+    return {out.reportBuilt};
+}
+
+}  // namespace corvanel

@@ -1,0 +1,182 @@
+#include "config/settings_save.h"
+
+#include <QString>
+
+#include <map>
+#include <set>
+
+#include "config/save_together.h"
+#include "generate/fill_and_clear.h"
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheet = 1;
+
+std::string Upper(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+EntryProblem Problem(int tab, const std::string& control, const std::string& what) {
+    return {tab, control, "Invalid Entry - " + what, "Entry Error"};
+}
+
+void Flag(Book& b, int row, int col, bool on) { b.SetCellText(kSheet, row, col, on ? "Y" : "N"); }
+
+// A number the readers take as a number: stored as one, or emptied.
+void NumberOrEmpty(Book& b, int row, int col, const std::string& text) {
+    if (auto n = ParseNumber(text)) b.SetCellNumber(kSheet, row, col, *n);
+    else b.ClearCell(kSheet, row, col);
+}
+
+void WriteParam(Book& param, const SettingsEntries& e, int siteNumber) {
+    const int site = 7 + siteNumber;
+    // Names, codes, paths and folders are the user's text: stored as text, so that "0123"
+    // keeps its zero and "=x" does not become a formula.
+    param.SetCellText(kSheet, 3, 2, e.groupName);
+    param.SetCellText(kSheet, 8, 2, e.companyName);
+    param.SetCellText(kSheet, 41, site, e.siteName);
+    param.SetCellText(kSheet, 95 + siteNumber, 2, e.siteName);
+    param.SetCellText(kSheet, 43, site, e.siteId);
+    param.SetCellText(kSheet, 37, site, e.backupCode);
+    for (int d = 1; d <= 25; ++d) {
+        Flag(param, 44 + d, site, e.printed[d - 1]);
+        Flag(param, 124 + d, site, e.twoPage[d - 1]);
+    }
+    for (int k = 1; k <= 12; ++k) Flag(param, 74 + k, site, e.schedules[k - 1]);
+    param.SetCellText(kSheet, 11, 2, e.importFile);
+    param.SetCellText(kSheet, 41, 2, e.backupFolder);
+    NumberOrEmpty(param, 15, 2, e.nomLength);
+    param.SetCellText(kSheet, 16, 2, e.tbCode);
+    NumberOrEmpty(param, 17, 2, e.rounding);
+    param.SetCellText(kSheet, 44, site, e.exportFolder);
+    param.SetCellText(kSheet, 40, site, e.exportName);
+    NumberOrEmpty(param, 9, 2, e.fontAccounts);
+    NumberOrEmpty(param, 10, 2, e.fontNominal);
+    param.SetCellText(kSheet, 18, 2, e.textFile);
+    Flag(param, 39, site, e.siteIdNames);
+    for (int d = 1; d <= 25; ++d) param.SetCellText(kSheet, 44 + d, 4, e.printOrder[d - 1]);
+}
+
+void RefreshData(Book& data, Book& head, const SettingsEntries& e,
+                 const std::function<void(int)>& progress) {
+    data.SetAutoRecalc(false);
+    data.SetCellText(kSheet, 1, 1, Upper(e.companyName) + " - " + Upper(e.siteName));
+    data.SetCellText(kSheet, 1, 25, Upper(e.groupName));
+    CopyValuesBetween(head, 2, 3, 1, 3160, 7, data, 1, 3, 1);
+    CopyValuesBetween(head, 3, 1, 1, 6100, 3, data, 1, 1, 27);
+    CopyValuesBetween(head, 3, 1, 5, 6100, 5, data, 1, 1, 28);
+    if (progress) progress(30);
+    FillAndClearLines(data, kFillAllStages, {30, 50, 60}, progress);
+    data.SetAutoRecalc(true);
+    data.Recalc();
+}
+
+}  // namespace
+
+bool IsPrintOrder(const std::array<std::string, 25>& order) {
+    std::set<long> seen;
+    for (const std::string& text : order) {
+        const auto n = ParseWhole(text);
+        if (!n || *n < 1 || *n > 25 || !seen.insert(*n).second) return false;
+    }
+    return true;
+}
+
+std::optional<EntryProblem> CheckSettings(const SettingsEntries& e) {
+    if (!IsPrintOrder(e.printOrder))
+        return EntryProblem{4, "Text11", 
+                            "A department print order number may have been duplicated or the "
+                            "department numbers may not include all numbers from 1 to 25 - "
+                            "please check",
+                            "Print Order Error"};
+    auto whole = [](const std::string& t, long lo, long hi, bool emptyOk) {
+        if (emptyOk && t.find_first_not_of(' ') == std::string::npos) return true;
+        const auto n = ParseWhole(t);
+        return n && *n >= lo && *n <= hi;
+    };
+    if (!whole(e.nomLength, 1, 40, true))
+        return Problem(0, "NomLength", "the nominal code length must be a whole number from 1 to 40");
+    if (!whole(e.rounding, 1, 16384, true))
+        return Problem(0, "Rounding", "the MA code for rounding must be a whole number");
+    const auto font = [](const std::string& t) {
+        const auto n = ParseNumber(t);
+        return n && *n >= 4 && *n <= 72;
+    };
+    if (!font(e.fontAccounts))
+        return Problem(0, "Combo1", "the font size for accounts/schedule prints must be a number from 4 to 72");
+    if (!font(e.fontNominal))
+        return Problem(0, "Combo2", "the font size for nominal balance prints must be a number from 4 to 72");
+    return std::nullopt;
+}
+
+int CodeLengthSheet(const std::string& systemCode) {
+    static const std::map<std::string, int> sheets = {
+        {"K", 2}, {"F", 3}, {"D", 4}, {"B", 5}, {"M", 6}, {"A", 7}, {"L", 8}, {"G", 9},
+        {"X", 10}, {"P", 11}, {"I", 12}, {"C", 13}, {"N", 14}, {"SP", 15}, {"EG", 16},
+        {"IR", 17}};
+    const auto it = sheets.find(systemCode);
+    return it == sheets.end() ? 0 : it->second;
+}
+
+void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
+                  const std::function<void(int)>& progress) {
+    WriteParam(param, e, s.SiteNumber);
+
+    // The installation's copy of the parser keeps the last company's length, as before;
+    // each run of Generate takes its own company's length into its copy (generate).
+    Book import;
+    import.ReadFile(s.RootFolder + "maimport.vts");
+    if (const int sheet = CodeLengthSheet(s.SystemCode); sheet > 0 && sheet <= import.SheetCount()) {
+        // An empty length leaves the parser's own rule (its installed F1) in force.
+        if (auto n = ParseNumber(e.nomLength)) import.SetCellNumber(sheet, 1, 6, *n);
+    }
+    import.Recalc();
+
+    Book head;
+    head.ReadFile(s.SiteFolder + "mahead.vts");
+    head.CopyRangeFrom(1, 5, 8, 25, 8, param, kSheet, 45, 7 + s.SiteNumber, 65, 7 + s.SiteNumber);
+    if (progress) progress(20);
+    head.Recalc();
+
+    Book data;
+    data.ReadFile(s.SiteFolder + "madata.vts");
+    RefreshData(data, head, e, progress);
+
+    const std::string caption = Upper(e.companyName) + " - " + Upper(e.siteName);
+    Book hist;
+    hist.ReadFile(s.SiteFolder + "mahist.vts");
+    for (int sheet = 1; sheet <= 5; ++sheet) hist.SetCellText(sheet, 1, 1, caption);
+    hist.Recalc();
+
+    Book report;
+    report.ReadFile(s.SiteFolder + "mareport.vts");
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
+    report.BindExternal("madata.vts", nullptr);
+
+    Book companies;
+    companies.ReadFile(s.RootFolder + "macomp.vts");
+    companies.SetCellText(kSheet, 8 + s.CompanyNumber, 2, e.companyName);
+    if (progress) progress(90);
+    companies.Recalc();
+
+    param.SetActiveSheet(kSheet);
+    param.Recalc();
+    SaveTogether({{&import, s.RootFolder + "maimport.vts"},
+                  {&head, s.SiteFolder + "mahead.vts"},
+                  {&data, s.SiteFolder + "madata.vts"},
+                  {&hist, s.SiteFolder + "mahist.vts"},
+                  {&report, s.SiteFolder + "mareport.vts"},
+                  {&companies, s.RootFolder + "macomp.vts"},
+                  {&param, s.CompanyFolder + "maparam.vts"}});
+    if (progress) progress(100);
+    s.CompanyName = e.companyName;
+    s.SiteName = e.siteName;
+}
+
+}  // namespace corvanel

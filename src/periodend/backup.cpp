@@ -1,0 +1,312 @@
+#include "periodend/backup.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "periodend/backup_set.h"
+#include "platform/book.h"
+#include "platform/company_lock.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/work_folder.h"
+#include "platform/zip_archive.h"
+#include "session/busy.h"
+#include "session/find_path.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kError = "Backup Error";
+constexpr int kSiteTableRow = 95;
+
+// How a run ends early.
+struct SiteUnreadable {};            // a site workbook cannot be read: no stop word
+struct Stopped {};                   // cancelled at a prompt: stop word, no further message
+struct Failed : std::runtime_error {  // anything else: reported, stop word
+    using std::runtime_error::runtime_error;
+};
+struct DeviceError : std::runtime_error {  // the removable medium failed: Retry or Cancel
+    using std::runtime_error::runtime_error;
+};
+
+int Ask(const std::string& text, const std::string& title, Buttons b, Icon i, int def = 1) {
+    const int answer = TheDialogs().Msg(text, title, b, i, def);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+// SiteFolder and SiteName as they were, however the run ends; the busy state off.
+struct SiteGuard {
+    SessionState& s = Session();
+    std::string folder = s.SiteFolder, name = s.SiteName;
+    ~SiteGuard() {
+        EndBusy();
+        s.SiteFolder = folder;
+        s.SiteName = name;
+    }
+};
+
+void CopyInto(const std::string& source, const std::string& folder, bool optional) {
+    std::error_code ec;
+    if (optional && !fs::exists(source, ec)) return;
+    fs::copy_file(source, folder + fs::path(source).filename().string(),
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec) throw Failed(source + " cannot be copied for the backup (" + ec.message() + ")");
+}
+
+// The installation's register carries its users and their password hashes: an archive that
+// leaves the machine takes only the data revision that restore compares.
+void WriteRevisionOnly(const std::string& root, const std::string& folder) {
+    Book live, out;
+    try {
+        ReadWorkbook(live, root + "macomp.vts");
+    } catch (const std::exception& e) {
+        throw Failed(e.what());
+    }
+    out.NewBook();
+    out.SetCellText(1, 3, 1, live.CellText(1, 3, 1));
+    out.SetCellText(1, 3, 2, live.CellText(1, 3, 2));
+    out.SetCellText(1, 3, 3, live.CellText(1, 3, 3));
+    out.WriteFile(folder + "macomp.vts", FileType::Workbook);
+}
+
+class BackupRun {
+public:
+    explicit BackupRun(const BackupBooks& b) : b_(b), s_(Session()) {}
+    void Run();
+
+private:
+    void ChooseFolder();
+    void PrepareMedium();
+    void Site(int i, bool companyFiles);
+    void SiteOnce(int i, bool companyFiles);
+    void FloppyPrompt();
+    void Finish();
+
+    const BackupBooks& b_;
+    SessionState& s_;
+    std::string month_, caption_;
+    bool floppy_ = false;
+    std::string target_;  // the archive folder, ending '/'
+    std::optional<WorkFolder> work_;
+};
+
+void BackupRun::Run() {
+    ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
+    s_.SiteRowCount = static_cast<int>(b_.MaParam.CellNumber(1, 91, 2));
+    s_.LastFolder = b_.MaParam.CellText(1, 41, 2);
+    ReadWorkbook(b_.MaDate, s_.CompanyFolder + "madate.vts");
+    month_ = b_.MaDate.CellText(1, 4, 3);
+    caption_ = b_.MaDate.CellText(1, 5, 3);
+    s_.StatusWord = "";
+
+    s_.FormMode = "Backup";
+    FindPath dialog;
+    TheDialogs().ShowModal(dialog);
+    if (s_.FormMode == "Abort" || s_.FormMode == "Abort Mend") return;
+    ChooseFolder();
+    work_.emplace("corvanel-backup");
+
+    // The company files travel with the first active site, whichever index it has.
+    int first = 0;
+    for (int i = 1; i <= s_.SiteRowCount && !first; ++i)
+        if (b_.MaParam.CellText(1, kSiteTableRow + i, 4) == "Y") first = i;
+    for (int i = 1; i <= s_.SiteRowCount; ++i) {
+        if (b_.MaParam.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
+        Site(i, i == first);
+    }
+    Finish();
+}
+
+void BackupRun::ChooseFolder() {
+    const std::string chosen = s_.LastFolder;
+    if (IsFloppyDrive(chosen)) {
+        floppy_ = true;
+        if (Ask("You must use a separate floppy disk for each site - files are copied to disk and "
+                "will fit onto a single disk - NOTE: ALL EXISTING FILES ON THE FLOPPY DISK WILL BE "
+                "DELETED",
+                "Backup to Floppy Disk", Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
+            throw Stopped{};
+        return;
+    }
+    if (chosen.empty()) throw Failed("no backup folder was given");
+    target_ = WithSlash(NativePath(chosen));
+    std::error_code ec;
+    if (!fs::is_directory(target_, ec))
+        throw Failed("the folder " + chosen + " does not exist");
+    // A folder we cannot write into fails now, before any site is touched.
+    const std::string probe = target_ + ".corvanel-write-test";
+    Book test;
+    test.NewBook();
+    try {
+        test.WriteFile(probe, FileType::Workbook);
+    } catch (const std::exception&) {
+        throw Failed("the folder " + chosen + " cannot be written to");
+    }
+    fs::remove(probe, ec);
+}
+
+// One medium per site: a test write, and once it succeeds, the medium's top-level files go.
+void BackupRun::PrepareMedium() {
+    for (;;) {
+        std::optional<std::string> medium = WritableRemovableMedium();
+        bool written = false;
+        if (medium) {
+            try {
+                b_.MaParam.WriteFile(*medium + "maparam.vts", FileType::Workbook);
+                written = true;
+            } catch (const std::exception&) {
+            }
+        }
+        if (written) {
+            DeleteTopLevelFiles(*medium);
+            target_ = *medium;
+            return;
+        }
+        if (Ask("There may not be a disk in the drive selected do you wish to try again? - If so "
+                "please insert disk for " + s_.SiteName + " backup - then click OK ",
+                kError, Buttons::OKCancel, Icon::Information, 2) != AnswerOK)
+            throw Stopped{};
+    }
+}
+
+void BackupRun::Site(int i, bool companyFiles) {
+    s_.SiteIndex = i;
+    s_.SiteFolder = JoinStored(s_.CompanyFolder, b_.MaParam.CellText(1, kSiteTableRow + i, 3));
+    s_.SiteName = b_.MaParam.CellText(1, kSiteTableRow + i, 2);
+    for (;;) {
+        try {
+            SiteOnce(i, companyFiles);
+            return;
+        } catch (const DeviceError&) {
+            EndBusy();
+            if (Ask("There is no disk in drive A or the disk cannot be read!", kError,
+                    Buttons::RetryCancel, Icon::Exclamation) != AnswerRetry)
+                throw Stopped{};
+        }
+    }
+}
+
+void BackupRun::FloppyPrompt() {
+    if (Ask("Insert disk for " + s_.SiteName + " backup - then click OK", "Backup",
+            Buttons::OKCancel, Icon::Information, 2) != AnswerOK)
+        throw Stopped{};
+    PrepareMedium();
+}
+
+void BackupRun::SiteOnce(int i, bool companyFiles) {
+    if (floppy_) FloppyPrompt();
+    BeginBusy();
+    SetBusyText("   Preparing " + s_.SiteName + " data files for backup - please wait...   ");
+    SetBusyProgress(5);
+    if (b_.MaParam.CellText(1, 22, 2) == "Y") MakeBakCopies(s_.CompanyFolder, s_.SiteFolder);
+    SetBusyProgress(15);
+
+    const std::string work = work_->Path();
+    work_->Clear();
+    if (companyFiles) {
+        WriteRevisionOnly(s_.RootFolder, work);
+        CopyInto(s_.RootFolder + "maprofile.vts", work, true);
+        CopyInto(s_.CompanyFolder + "maparam.vts", work, false);
+        CopyInto(s_.CompanyFolder + "madate.vts", work, false);
+        CopyInto(s_.CompanyFolder + "import.txt", work, true);
+    }
+
+    try {
+        ReadWorkbook(b_.MaDbase, s_.SiteFolder + "madbase.vts");
+        ReadWorkbook(b_.MaHead, s_.SiteFolder + "mahead.vts");
+        ReadWorkbook(b_.MaHist, s_.SiteFolder + "mahist.vts");
+        ReadWorkbook(b_.MaData, s_.SiteFolder + "madata.vts");
+    } catch (const std::exception&) {
+        throw SiteUnreadable{};
+    }
+    SetBusyProgress(20);
+    BuildBackupBook(b_.MaBackup, b_.MaHist, b_.MaDbase, b_.MaHead, b_.MaData,
+                    s_.LayoutGroup == "Tolverin");
+    SetBusyProgress(35);
+
+    SetBusyText("   Copying " + s_.SiteName + " backup files - please wait...   ");
+    BuildSiteIdBook(b_.Temp, s_.CompanyName, s_.SiteName);
+    b_.Temp.WriteFile(work + "siteid.vts", FileType::Workbook);
+    b_.MaBackup.WriteFile(work + "mabackup.vts", FileType::Workbook);
+    SetBusyProgress(75);
+
+    // The site zip: the backup folder is made whenever it is written to.
+    const std::string siteBackup = SiteBackupFolder(s_.SiteFolder);
+    std::error_code ec;
+    fs::create_directories(siteBackup, ec);
+    if (ec) throw Failed(siteBackup + " cannot be made (" + ec.message() + ")");
+    zip::WriteArchive(siteBackup + (s_.SubMode == "MonthEnd" ? "mendbackup.zip" : "mabackup.zip"),
+                      {work + "mabackup.vts", work + "siteid.vts"});
+    SetBusyProgress(95);
+
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(work))
+        if (e.is_regular_file()) files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    const std::string name = ArchiveName(SiteBackupCode(b_.MaParam, i, s_.CompanyNumber), i,
+                                         month_, caption_);
+    try {
+        zip::WriteArchive(target_ + name, files);
+    } catch (const zip::ZipError& e) {
+        if (floppy_) throw DeviceError(e.what());
+        throw;
+    }
+    work_->Clear();
+    SetBusyProgress(100);
+    EndBusy();
+}
+
+void BackupRun::Finish() {
+    work_.reset();
+    const std::string today = LongDateToday();
+    b_.MaParam.SetCellText(1, 22, 3, today);
+    b_.MaParam.SetCellText(1, 22, 4, today);
+    b_.MaParam.WriteFile(s_.CompanyFolder + "maparam.vts", FileType::Workbook);
+    EndBusy();
+    if (floppy_)
+        Ask("Backup is complete - your backup files have been copied to - floppy disk(s) - please "
+            "keep in a safe place",
+            "Backup", Buttons::OK, Icon::Information);
+    else
+        Ask("Backup is complete - your backup files have been copied to - " + s_.LastFolder +
+                " - you should now make arrangements to copy these files to some form of external "
+                "media if necessary",
+            "Backup", Buttons::OK, Icon::Information);
+}
+
+}  // namespace
+
+void BackupData(const BackupBooks& books) {
+    SessionState& s = Session();
+    s.StatusWord = "";
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Backup", kError)) {
+        s.StatusWord = "MonthEndAbort";
+        return;
+    }
+    SiteGuard guard;
+    try {
+        BackupRun(books).Run();
+    } catch (const SiteUnreadable&) {
+        EndBusy();
+        Ask("Backup was unsuccessful - one of the site files cannot be read!", kError, Buttons::OK,
+            Icon::Critical);
+    } catch (const Stopped&) {
+        s.StatusWord = "MonthEndAbort";
+    } catch (const std::exception& e) {
+        EndBusy();
+        s.StatusWord = "MonthEndAbort";
+        Ask(std::string("Backup was unsuccessful - ") + e.what(), kError, Buttons::OK,
+            Icon::Critical);
+    }
+}
+
+}  // namespace corvanel

@@ -1,0 +1,74 @@
+#pragma once
+// The backup set: the .bak copies, the backup workbook mabackup.vts, the identity workbook
+// siteid.vts, the site zip and the per-site archive. Names, places and layout live here for
+// the backup, the month end, the year end, restore and file maintenance.
+#include <set>
+#include <string>
+#include <vector>
+
+namespace corvanel {
+
+class Book;
+
+// Which of a site's books a block of the backup workbook comes from.
+enum class BackupSource { Hist, Dbase, Head, Data };
+
+// One block of mabackup.vts: columns col1..col2, rows row1..row2, title in row 1 of col1
+// ("" for none), copied from sheet `sheet` of the source from column srcCol1 on.
+struct BackupBlock {
+    int col1, col2;
+    const char* title;
+    int row1, row2;
+    BackupSource source;
+    int sheet;
+    int srcCol1;
+};
+
+// The blocks in the order they are written (the Tolverin layout has its own column 74 and
+// the block of columns 140-141).
+std::vector<BackupBlock> BackupBlocks(bool tolverin);
+
+// Builds the backup workbook in `backup` (emptied first) from the site's books, then empties
+// the cells holding the number zero in columns 1-60 (rows 5-3160) and 105-140 (rows 5-6100).
+void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
+                     const Book& data, bool tolverin);
+
+// siteid.vts: A1 the company name, A2 the site name, both text.
+void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName);
+
+// The site's backup code: maparam.vts (1, 37, 7 + siteIndex), or "co" and the company number.
+std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber);
+
+// "corv " code " site" index " " month year ".zip": the month word in lower case followed by
+// the last two characters of the period caption.
+std::string ArchiveName(const std::string& backupCode, int siteIndex, const std::string& monthWord,
+                        const std::string& periodCaption);
+
+// The .bak copies: the four company files and the four site workbooks.
+struct BakCopy {
+    const char* copy;    // "maparam.bak"
+    const char* source;  // "maparam.vts"
+    bool company;        // from the company folder (else the site folder)
+};
+const std::vector<BakCopy>& BakCopies();
+
+// Makes the eight copies in siteFolder's backup folder, creating it. A source that does not
+// exist is passed over and leaves the older copy; each copy is written whole or not at all.
+// Returns the copies that could not be made (with the reason).
+std::vector<std::string> MakeBakCopies(const std::string& companyFolder,
+                                       const std::string& siteFolder);
+
+// The names an archive of the set may hold; restore extracts no other.
+const std::set<std::string>& ArchiveEntryNames();
+
+// The site's backup folder (siteFolder ends '/'), ending '/'.
+std::string SiteBackupFolder(const std::string& siteFolder);
+
+// Reads a workbook that must be one of ours (type 5): a text or Excel file of the same name
+// is a damaged workbook here. Throws std::runtime_error naming the file.
+void ReadWorkbook(Book& book, const std::string& path);
+
+// Today as the long date that the backup dates are written in.
+std::string LongDateToday();
+
+}  // namespace corvanel

@@ -1,0 +1,167 @@
+#include "periodend/file_maint_actions.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "periodend/backup_set.h"
+#include "platform/book.h"
+#include "platform/book_data.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+namespace fs = std::filesystem;
+
+bool Question(const std::string& text, const std::string& title) {
+    const int a = TheDialogs().Msg(text, title, Buttons::OKCancel, Icon::Exclamation, 2);
+    Session().Answer = std::to_string(a);
+    return a == AnswerOK;
+}
+
+void Notice(const std::string& text, const std::string& title) {
+    const int a = TheDialogs().Msg(text, title, Buttons::OK, Icon::Exclamation);
+    Session().Answer = std::to_string(a);
+}
+
+// Copies source over target through a temporary file renamed into place. A missing source
+// or a failed copy is told, and the target stays as it was.
+bool ReplaceFile(const std::string& source, const std::string& target, const std::string& title) {
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        Notice("The file " + source + " cannot be found - nothing has been changed", title);
+        return false;
+    }
+    const std::string part = target + ".part";
+    fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        Notice("The file " + target + " cannot be written (" + ec.message() +
+                   ") - nothing has been changed",
+               title);
+        return false;
+    }
+    return true;
+}
+
+// A workbook copy that does not read as a workbook is not put in place of a live one.
+bool Readable(const std::string& path, Book& temp, const std::string& title) {
+    try {
+        ReadWorkbook(temp, path);
+        return true;
+    } catch (const std::exception& e) {
+        Notice(std::string(e.what()) + " - nothing has been changed", title);
+        return false;
+    }
+}
+
+}  // namespace
+
+FileCategory CategoryOf(const std::string& mode) {
+    const SessionState& s = Session();
+    if (mode == "System") return {mode, s.RootFolder, 1};
+    if (mode == "Company") return {mode, s.CompanyFolder, 2};
+    return {"Site", s.SiteFolder, 3};
+}
+
+void ShowLastBackup(const FileCategory& category, Book& temp) {
+    std::string date;
+    try {
+        temp.ReadFile(Session().CompanyFolder + "maparam.vts");
+        date = temp.CellText(1, 22, category.mode == "Company" ? 4 : 3);
+    } catch (const std::exception& e) {
+        Notice(e.what(), "File Maintenance");
+        return;
+    }
+    const int a = TheDialogs().Msg("These Files were last backed-up on " + date, "File Maintenance",
+                                   Buttons::OK, Icon::Information);
+    Session().Answer = std::to_string(a);
+}
+
+bool RecoverFromBackup(const FileCategory& category, const std::string& name, Book& temp) {
+    const std::string title = "File Recovery";
+    if (name == "mareport") {
+        Notice("File " + name + ".vts cannot be recovered from backup folder", title);
+        return false;
+    }
+    if (category.mode == "System") return false;
+    if (!Question("Are you sure that you want to recover " + name + ".vts", title)) return false;
+    const std::string copy = SiteBackupFolder(Session().SiteFolder) + name + ".bak";
+    if (fs::exists(copy) && !Readable(copy, temp, title)) return false;
+    if (!ReplaceFile(copy, category.folder + name + ".vts", title)) return false;
+    Notice("File " + name + ".vts has been recovered", title);
+    return true;
+}
+
+bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& temp) {
+    if (category.mode == "System") return false;
+    if (!Question("Are you sure that you want to copy " + name + ".vts", "File copy")) return false;
+    const SessionState& s = Session();
+    const std::string fileName = name + ".vts";
+    Session().FileName = fileName;
+    std::string source = s.RootFolder + fileName;
+    // A "Standard" company's report workbook comes from the template of its report style.
+    if (name == "mareport" && s.LayoutGroup == "Standard") {
+        int style = 1;
+        try {
+            temp.ReadFile(s.CompanyFolder + "maparam.vts");
+            style = static_cast<int>(temp.CellNumber(1, 7, 2)) == 2 ? 2 : 1;
+        } catch (const std::exception& e) {
+            Notice(std::string(e.what()) + " - nothing has been changed", "File Copy");
+            return false;
+        }
+        source = s.RootFolder + "mareport" + std::to_string(style) + ".vts";
+    }
+    if (!ReplaceFile(source, category.folder + fileName, "File Copy")) return false;
+    Notice("File " + fileName + " has been copied", "File Copy");
+    return true;
+}
+
+bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, Book& temp) {
+    const int count = static_cast<int>(catalogue.CellNumber(1, 3, category.column));
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = catalogue.CellText(1, 4 + i, category.column);
+        try {
+            ReadWorkbook(temp, category.folder + name + ".vts");
+        } catch (const std::exception&) {
+            Notice("File " + name + ".vts is corrupt!", "File Corruption");
+            return false;
+        }
+    }
+    Notice("All files are readable", "File Corruption");
+    if (category.mode == "Company") return true;
+    try {
+        ReadWorkbook(temp, category.folder + "madbase.vts");
+    } catch (const std::exception&) {
+        Notice("File madbase.vts is corrupt!", "File Corruption");
+        return false;
+    }
+    if (temp.CellText(2, 1, 21) == "Error") Notice("Madbase has a formula error", "Formula Error");
+    return true;
+}
+
+bool RecoverImportFile(Book& temp) {
+    const std::string title = "File Recovery";
+    if (!Question("Are you sure that you want to recover the import file", title)) return false;
+    const SessionState& s = Session();
+    std::string target;
+    try {
+        temp.ReadFile(s.CompanyFolder + "maparam.vts");
+        const std::string stored = temp.CellText(1, 11, 2);
+        if (stored.empty()) throw std::runtime_error("No import file is set up in the settings");
+        target = NativePath(stored);
+    } catch (const std::exception& e) {
+        Notice(std::string(e.what()) + " - nothing has been changed", title);
+        return false;
+    }
+    if (!ReplaceFile(SiteBackupFolder(s.SiteFolder) + "import.bak", target, title)) return false;
+    Notice("Import file has been recovered", title);
+    return true;
+}
+
+}  // namespace corvanel

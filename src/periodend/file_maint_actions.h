@@ -1,0 +1,29 @@
+#pragma once
+// The maintenance options of the file maintenance window, without the window: each takes
+// the category and file it acts on, asks and tells through the Dialogs service, and stops
+// with a message naming the file when a file operation cannot be done, touching nothing.
+#include <string>
+
+namespace corvanel {
+
+class Book;
+
+// A category of the file catalogue: "System" (root folder, catalogue column 1), "Company"
+// (2) or "Site" (3), with the folder it lives in (ending '/').
+struct FileCategory {
+    std::string mode;
+    std::string folder;
+    int column = 0;
+};
+FileCategory CategoryOf(const std::string& mode);
+
+// "These Files were last backed-up on " and the company or site backup date.
+void ShowLastBackup(const FileCategory& category, Book& temp);
+// False when the OK handler ends there (a refusal, Cancel, a failure).
+bool RecoverFromBackup(const FileCategory& category, const std::string& name, Book& temp);
+bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& temp);
+bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, Book& temp);
+bool RecoverImportFile(Book& temp);
+bool RebuildMadbase(Book& damaged, Book& temp);
+
+}  // namespace corvanel

@@ -1,0 +1,57 @@
+#include "periodend/restore.h"
+
+#include <exception>
+#include <string>
+
+#include "periodend/restore_options.h"
+#include "platform/book.h"
+#include "platform/company_lock.h"
+#include "platform/dialogs.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+void RestoreData(Corvanel& w) {
+    SessionState& s = Session();
+    // The rebuild after the restore belongs to the same run.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", "Restore Error")) return;
+    try {
+        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        TheDialogs().Msg(std::string("Restore was unsuccessful!\n\n") + e.what(), "Restore Error",
+                         Buttons::OK, Icon::Exclamation);
+        return;
+    }
+    s.SiteRowCount = static_cast<int>(w.MaParam.CellNumber(1, 91, 2));
+    s.PeriodText = w.MaDate.CellText(1, 5, 3);
+    s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
+    s.LastFolder = w.MaParam.CellText(1, 41, 2);
+    if (s.LastFolder == "A:\\" || s.LastFolder == "a:\\")
+        TheDialogs().Msg("The default backup folder is A:\\ - please insert the first floppy disk of "
+                         "the backup set in the 'A' drive before continuing",
+                         "Restore", Buttons::OK, Icon::None);
+
+    Book temp2, backup;
+    RestoreOptions window({w.Temp, temp2, w.MaParam, w.MaDbase, w.MaHead, w.MaData, w.MaHist,
+                           backup, w.MaReport},
+                          &w);
+    TheDialogs().ShowModal(window);
+    if (s.FormMode == "AbortBackup") return;
+
+    w.Rebuild();
+    try {
+        w.Temp.ReadFile(s.CompanyFolder + "maparam.vts");
+        w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+    } catch (const std::exception& e) {
+        TheDialogs().Msg(e.what(), "Restore Error", Buttons::OK, Icon::Exclamation);
+        return;
+    }
+    s.PeriodText = w.MaDate.CellText(1, 5, 3);
+    s.SiteName = w.MaParam.CellText(1, 95 + s.SiteNumber, 2);
+    w.ShowActiveCompany();
+    w.ShowPeriod(w.Temp.CellText(1, 20, 2) == "Y");
+}
+
+}  // namespace corvanel

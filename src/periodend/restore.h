@@ -1,0 +1,11 @@
+#pragma once
+// RestoreData: the main window's entry into restore. Opens the restore window with the
+// company's settings; after a restore rebuilds every active site for the restored period and
+// refreshes the status bar. Cancel leaves everything as it was.
+namespace corvanel {
+
+class Corvanel;
+
+void RestoreData(Corvanel& main);
+
+}  // namespace corvanel

@@ -1,0 +1,33 @@
+#pragma once
+// One site's restore in memory: the headings, history, nominal database and data
+// workbooks refilled from the backup workbook, the line definitions of the restored headings
+// carried into the others, and the report workbook recalculated. Nothing is written here:
+// the restore run stages and commits the books of every site together.
+#include <functional>
+#include <string>
+
+namespace corvanel {
+
+class Book;
+
+struct SiteRestoreBooks {
+    Book& MaHead;
+    Book& MaHist;
+    Book& MaDbase;
+    Book& MaData;
+    Book& MaReport;
+    const Book& MaBackup;
+};
+
+struct SiteRestoreContext {
+    std::string layoutGroup;   // "Tolverin" and "Dravel" have their own steps
+    int periodNumber = 1;      // the period before the restore
+    std::string periodText;
+    std::string companyName;   // the restored company name
+    std::string siteName;      // the restored site name
+    std::function<void(int)> progress;
+};
+
+void RestoreSiteBooks(const SiteRestoreBooks& books, const SiteRestoreContext& context);
+
+}  // namespace corvanel

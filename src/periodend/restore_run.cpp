@@ -1,0 +1,312 @@
+#include "periodend/restore_run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "periodend/backup_set.h"
+#include "periodend/restore_commit.h"
+#include "periodend/restore_extract.h"
+#include "platform/book.h"
+#include "platform/company_lock.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/work_folder.h"
+#include "platform/zip_archive.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Restore";
+constexpr const char* kError = "Restore Error";
+constexpr int kSiteTableRow = 95;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int Ask(const std::string& text, const std::string& title, Buttons b, Icon i, int def = 1) {
+    const int answer = TheDialogs().Msg(text, title, b, i, def);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder or file text taken from an archive: no step up, and a relative text must stay
+// inside the company folder.
+void CheckStoredText(const std::string& what, const std::string& text, const std::string& company) {
+    if (text.empty()) return;
+    const std::string shown = what + " \"" + text + "\" of the backup is refused";
+    if (text.find('\0') != std::string::npos) throw Failure(shown);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\\/", start);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(start, end - start, "..") == 0 && end - start == 2) throw Failure(shown);
+        start = end + 1;
+    }
+    const bool absolute = text[0] == '\\' || text[0] == '/' || (text.size() >= 2 && text[1] == ':');
+    if (absolute) return;
+    try {
+        JoinStored(company, text);
+    } catch (const PathError&) {
+        throw Failure(shown);
+    }
+}
+
+struct SitePlan {
+    int index = 0;
+    std::string folder, name, work;
+    bool skip = false;
+};
+
+class Attempt {
+public:
+    Attempt(const RestoreBooks& b, const RestoreChoice& c) : b_(b), c_(c), s_(Session()) {}
+    RestoreResult Go(const std::function<void(int)>& checkCount, const ArchiveSource& source);
+
+private:
+    bool Check(const ArchiveSource& source);
+    void CheckArchivedParam(const Book& param);
+    void StageCompany(RestoreFiles& files);
+    void StageSite(RestoreFiles& files, const SitePlan& p);
+
+    const RestoreBooks& b_;
+    const RestoreChoice& c_;
+    SessionState& s_;
+    std::optional<WorkFolder> work_;
+    std::vector<SitePlan> plan_;
+    bool companyFiles_ = false;
+    std::string archivedName_;
+};
+
+RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const ArchiveSource& source) {
+    s_.FormMode = "";
+    ReadWorkbook(b_.Temp2, s_.CompanyFolder + "maparam.vts");
+    s_.SiteRowCount = static_cast<int>(b_.Temp2.CellNumber(1, 91, 2));
+    for (int i = 1; i <= s_.SiteRowCount; ++i) {
+        if (b_.Temp2.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
+        SitePlan p;
+        p.index = i;
+        p.folder = JoinStored(s_.CompanyFolder, b_.Temp2.CellText(1, kSiteTableRow + i, 3));
+        p.name = b_.Temp2.CellText(1, kSiteTableRow + i, 2);
+        plan_.push_back(p);
+    }
+    if (checkCount) checkCount(static_cast<int>(plan_.size()));
+    work_.emplace("corvanel-restore");
+    if (!Check(source)) return RestoreResult::Refused;
+
+    RestoreFiles files;
+    if (companyFiles_) StageCompany(files);
+    else ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
+    for (const SitePlan& p : plan_)
+        if (!p.skip) StageSite(files, p);
+    SetBusyText("  Restoring the company's files - please wait...  ");
+    files.Commit();
+    if (companyFiles_) s_.CompanyName = archivedName_;
+    EndBusy();
+    return RestoreResult::Restored;
+}
+
+// Every archive extracted and matched with its site before anything is staged.
+bool Attempt::Check(const ArchiveSource& source) {
+    for (std::size_t k = 0; k < plan_.size(); ++k) {
+        SitePlan& p = plan_[k];
+        s_.SiteIndex = p.index;
+        s_.SiteFolder = p.folder;
+        s_.SiteName = p.name;
+        const std::string archive = source(static_cast<int>(k), p.name);
+        BeginBusy();
+        SetBusyText("  Extracting " + p.name + " files - please wait...  ");
+        SetBusyProgress(5);
+        p.work = work_->Sub("site" + std::to_string(p.index));
+        zip::ExtractArchive(archive, p.work, ArchiveEntryNames(), RestoreLimits());
+        if (!Exists(p.work + "siteid.vts") || !Exists(p.work + "mabackup.vts"))
+            throw Failure(archive + " is not the backup of a site (siteid.vts or mabackup.vts is "
+                                    "missing)");
+        ReadWorkbook(b_.Temp, p.work + "siteid.vts");
+        const std::string company = b_.Temp.CellText(1, 1, 1), site = b_.Temp.CellText(1, 2, 1);
+        const std::string expected = companyFiles_ ? archivedName_ : s_.CompanyName;
+        if (company != expected || site != p.name) {
+            EndBusy();
+            if (Ask("You are about to restore data from " + company + " - " + site + " into " +
+                        b_.Temp2.CellText(1, 8, 2) + " - " + p.name + "!  Do you want to continue?",
+                    kTitle, Buttons::YesNo, Icon::Critical, 2) != AnswerYes) {
+                s_.FormMode = "AbortBackup";
+                return false;
+            }
+        }
+        if (k != 0) continue;
+        // The company files travel with the first active site's archive.
+        if (!Exists(p.work + "maparam.vts")) {
+            if (p.index == 1) throw Failure(archive + " holds no company files (maparam.vts)");
+            continue;
+        }
+        for (const char* name : {"madate.vts", "macomp.vts"})
+            if (!Exists(p.work + name))
+                throw Failure(archive + " holds maparam.vts without " + name);
+        ReadWorkbook(b_.Temp, p.work + "macomp.vts");
+        const std::string revision = b_.Temp.CellText(1, 3, 2);
+        if (revision != s_.RevisionNumber) {
+            EndBusy();
+            if (Ask("You are trying to restore a backup created on version " + revision +
+                        " - into this version which is " + s_.RevisionNumber +
+                        " do you want to continue?",
+                    kTitle, Buttons::YesNo, Icon::Critical, 2) != AnswerYes) {
+                p.skip = true;
+                continue;
+            }
+        }
+        ReadWorkbook(b_.Temp, p.work + "maparam.vts");
+        CheckArchivedParam(b_.Temp);
+        archivedName_ = b_.Temp.CellText(1, 8, 2);
+        companyFiles_ = true;
+    }
+    return true;
+}
+
+void Attempt::CheckArchivedParam(const Book& param) {
+    const int rows = static_cast<int>(param.CellNumber(1, 91, 2));
+    for (int i = 1; i <= rows; ++i) {
+        if (param.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
+        const std::string text = param.CellText(1, kSiteTableRow + i, 3);
+        try {
+            JoinStored(s_.CompanyFolder, text);
+        } catch (const PathError&) {
+            throw Failure("the site folder \"" + text + "\" of the backup is refused");
+        }
+    }
+    if (c_.importPath) CheckStoredText("the import file", param.CellText(1, 11, 2), s_.CompanyFolder);
+    if (c_.backupFolder)
+        CheckStoredText("the backup folder", param.CellText(1, 41, 2), s_.CompanyFolder);
+    if (c_.exportFolders)
+        for (int col = 8; col <= 100; ++col)
+            CheckStoredText("the export folder", param.CellText(1, 44, col), s_.CompanyFolder);
+}
+
+void Attempt::StageCompany(RestoreFiles& files) {
+    const std::string dir = plan_.front().work;
+    Book& param = b_.MaParam;
+    param.ReadFile(dir + "maparam.vts");
+    // This PC's folders where the user asked to keep them.
+    if (!c_.importPath) param.SetCellText(1, 11, 2, b_.Temp2.CellText(1, 11, 2));
+    if (!c_.backupFolder) param.SetCellText(1, 41, 2, b_.Temp2.CellText(1, 41, 2));
+    if (!c_.exportFolders) param.CopyRangeFrom(1, 44, 8, 44, 100, b_.Temp2, 1, 44, 8, 44, 100);
+    archivedName_ = param.CellText(1, 8, 2);
+    files.StageBook(s_.CompanyFolder + "maparam.vts", param);
+    files.StageCopy(s_.CompanyFolder + "madate.vts", dir + "madate.vts");
+    if (Exists(dir + "import.txt")) files.StageCopy(s_.CompanyFolder + "import.txt", dir + "import.txt");
+
+    // The register takes the company's name only: users, passwords and access stay.
+    ReadWorkbook(b_.Temp, s_.RootFolder + "macomp.vts");
+    b_.Temp.SetCellEntry(1, 8 + s_.CompanyNumber, 2, archivedName_);
+    b_.Temp.Recalc();
+    files.StageBook(s_.RootFolder + "macomp.vts", b_.Temp);
+
+    // The profiles belong to every company of the installation: replaced only when asked.
+    const std::string profile = dir + "maprofile.vts";
+    const std::string live = s_.RootFolder + "maprofile.vts";
+    if (Exists(profile) && (!Exists(live) || Bytes(profile) != Bytes(live))) {
+        EndBusy();
+        if (Ask("The backup holds the trend and chart profiles of every company of the "
+                "installation it was made on. Replace this installation's profiles (maprofile.vts) "
+                "with those of the backup?",
+                kTitle, Buttons::YesNo, Icon::Question, 2) == AnswerYes)
+            files.StageCopy(live, profile);
+    }
+}
+
+void Attempt::StageSite(RestoreFiles& files, const SitePlan& p) {
+    s_.SiteIndex = p.index;
+    s_.SiteFolder = p.folder;
+    BeginBusy();
+    const std::string& f = p.folder;
+    ReadWorkbook(b_.MaDbase, f + "madbase.vts");
+    ReadWorkbook(b_.MaHead, f + "mahead.vts");
+    ReadWorkbook(b_.MaData, f + "madata.vts");
+    ReadWorkbook(b_.MaHist, f + "mahist.vts");
+    ReadWorkbook(b_.MaReport, f + "mareport.vts");
+    s_.SiteName = b_.MaParam.CellText(1, 41, 7 + p.index);
+    if (s_.SiteName.empty()) s_.SiteName = p.name;
+    SetBusyProgress(10);
+    ReadWorkbook(b_.MaBackup, p.work + "mabackup.vts");
+    SetBusyText("  Updating " + s_.SiteName + " files - please wait...  ");
+
+    SiteRestoreContext context;
+    context.layoutGroup = s_.LayoutGroup;
+    context.periodNumber = s_.PeriodNumber;
+    context.periodText = s_.PeriodText;
+    context.companyName = companyFiles_ ? archivedName_ : s_.CompanyName;
+    context.siteName = s_.SiteName;
+    context.progress = SetBusyProgress;
+    RestoreSiteBooks({b_.MaHead, b_.MaHist, b_.MaDbase, b_.MaData, b_.MaReport, b_.MaBackup},
+                     context);
+    files.StageBook(f + "mahead.vts", b_.MaHead);
+    files.StageBook(f + "mahist.vts", b_.MaHist);
+    files.StageBook(f + "madbase.vts", b_.MaDbase);
+    files.StageBook(f + "madata.vts", b_.MaData);
+    files.StageBook(f + "mareport.vts", b_.MaReport);
+    SetBusyProgress(100);
+}
+
+}  // namespace
+
+zip::ExtractLimits& RestoreLimits() {
+    static zip::ExtractLimits limits;
+    return limits;
+}
+
+RestoreResult RunRestore(const RestoreBooks& books, const RestoreChoice& choice,
+                         const std::function<void(int)>& checkCount, const ArchiveSource& source) {
+    SessionState& s = Session();
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", kError)) {
+        s.FormMode = "AbortBackup";
+        return RestoreResult::Cancelled;
+    }
+    const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
+    struct PutBack {
+        SessionState& s;
+        const std::string &folder, &name;
+        ~PutBack() {
+            EndBusy();
+            s.SiteFolder = folder;
+            s.SiteName = name;
+        }
+    } putBack{s, savedFolder, savedName};
+    for (;;) {
+        try {
+            return Attempt(books, choice).Go(checkCount, source);
+        } catch (const RestoreCancelled&) {
+            s.FormMode = "AbortBackup";
+            return RestoreResult::Cancelled;
+        } catch (const std::exception& e) {
+            EndBusy();
+            if (Ask(std::string("Restore was unsuccessful!\n\n") + e.what() +
+                        "\n\nNothing has been changed.",
+                    kError, Buttons::RetryCancel, Icon::Exclamation) == AnswerRetry)
+                continue;
+            s.FormMode = "AbortBackup";
+            return RestoreResult::Cancelled;
+        }
+    }
+}
+
+}  // namespace corvanel

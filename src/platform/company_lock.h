@@ -1,0 +1,40 @@
+#pragma once
+// One backup, restore, month end or year end at a time per company: an advisory lock file
+// (corvanel.lock) in the company folder, held with flock for as long as the run lasts. A
+// second program working on the same company is refused; the lock goes with the process, so
+// a crashed run leaves nothing to clear by hand. Within one program the lock nests: the
+// month end holds it and the backup it runs takes it again.
+#include <string>
+
+namespace corvanel {
+
+class CompanyLock {
+public:
+    CompanyLock() = default;
+    ~CompanyLock();
+    CompanyLock(const CompanyLock&) = delete;
+    CompanyLock& operator=(const CompanyLock&) = delete;
+    CompanyLock(CompanyLock&& other) noexcept;
+    CompanyLock& operator=(CompanyLock&& other) noexcept;
+
+    // Takes the lock of companyFolder (ending '/') for `operation` ("Backup", "Month End").
+    // False when another program holds it; *holder then names its operation when known.
+    // Throws std::runtime_error when the lock file cannot be made at all.
+    bool Take(const std::string& companyFolder, const std::string& operation,
+              std::string* holder = nullptr);
+    void Release();
+    bool Held() const { return !key_.empty(); }
+
+private:
+    std::string key_;  // the lock file's path while held
+};
+
+// The lock file of a company folder.
+std::string CompanyLockFile(const std::string& companyFolder);
+
+// Takes the lock, or shows why not (title `title`, exclamation icon) and gives false. A lock
+// file that cannot be made is shown as well.
+bool TakeCompanyLock(CompanyLock& lock, const std::string& companyFolder,
+                     const std::string& operation, const std::string& title);
+
+}  // namespace corvanel

@@ -1,0 +1,87 @@
+#include "platform/work_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace corvanel {
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string TempRoot() {
+    const char* env = std::getenv("TMPDIR");
+    std::string root = env && *env ? env : "/tmp";
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+std::string UserName() {
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return pw->pw_name;
+    const char* env = std::getenv("USER");
+    return env ? env : "";
+}
+
+}  // namespace
+
+WorkFolder::WorkFolder(const std::string& prefix) {
+    std::string pattern = TempRoot() + prefix + ".XXXXXX";
+    if (!::mkdtemp(pattern.data()))  // mkdtemp makes the folder 0700
+        throw std::runtime_error("A private work folder cannot be made in " + TempRoot());
+    path_ = pattern + "/";
+}
+
+WorkFolder::~WorkFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string WorkFolder::Sub(const std::string& name) const {
+    const std::string sub = path_ + name + "/";
+    if (::mkdir(sub.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error("The work folder " + sub + " cannot be made");
+    return sub;
+}
+
+void WorkFolder::Clear() const { DeleteTopLevelFiles(path_); }
+
+bool IsFloppyDrive(std::string_view folder) {
+    if (folder.size() < 2 || folder.size() > 3) return false;
+    if ((folder[0] != 'A' && folder[0] != 'a') || folder[1] != ':') return false;
+    return folder.size() == 2 || folder[2] == '\\' || folder[2] == '/';
+}
+
+std::optional<std::string> WritableRemovableMedium() {
+    const std::string user = UserName();
+    if (user.empty()) return std::nullopt;
+    for (const fs::path base : {fs::path("/media") / user, fs::path("/run/media") / user}) {
+        std::error_code ec;
+        std::vector<std::string> mounted;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec)) mounted.push_back(it->path().string());
+        std::sort(mounted.begin(), mounted.end());
+        for (const std::string& m : mounted)
+            if (::access(m.c_str(), W_OK | X_OK) == 0) return m + "/";
+    }
+    return std::nullopt;
+}
+
+bool DeleteTopLevelFiles(const std::string& folder) {
+    bool all = true;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
+        if (!fs::remove(it->path(), e2)) all = false;
+    }
+    return all && !ec;
+}
+
+}  // namespace corvanel

@@ -1,0 +1,41 @@
+#pragma once
+// Private folders of one run, and the removable medium that stands in for drive "A:".
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvanel {
+
+// A folder of its own for one run (mode 0700, in the system's temporary folder), never a
+// folder shared by every user. Removed with everything in it when the object goes.
+class WorkFolder {
+public:
+    // Throws std::runtime_error when no folder can be made.
+    explicit WorkFolder(const std::string& prefix = "corvanel");
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    // Ends with '/'.
+    const std::string& Path() const { return path_; }
+    // A sub-folder (made 0700 when missing), ending '/'.
+    std::string Sub(const std::string& name) const;
+    // Deletes the files of the folder itself (not of its sub-folders).
+    void Clear() const;
+
+private:
+    std::string path_;
+};
+
+// "A:", "a:", "A:\" or "a:\" (also with '/'): the floppy drive of the backups.
+bool IsFloppyDrive(std::string_view folder);
+
+// The removable medium standing in for the floppy drive: the first writable folder (in name
+// order) mounted under /media/<user> or /run/media/<user>; nullopt when there is none.
+std::optional<std::string> WritableRemovableMedium();
+
+// Deletes the regular files directly in folder (never sub-folders, links or what they point
+// at). Returns false when one could not be deleted.
+bool DeleteTopLevelFiles(const std::string& folder);
+
+}  // namespace corvanel

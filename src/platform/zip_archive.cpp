@@ -1,0 +1,232 @@
+#include "platform/zip_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace corvanel::zip {
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ZipMessage(int code) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    std::string text = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return text;
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct Closer {
+    void operator()(zip_t* z) const {
+        if (z) zip_discard(z);
+    }
+};
+using Archive = std::unique_ptr<zip_t, Closer>;
+
+Archive OpenForReading(const std::string& path) {
+    int code = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z) throw ZipError(path + " cannot be read as a zip archive (" + ZipMessage(code) + ")");
+    return Archive(z);
+}
+
+// The base name an entry is extracted under, or "" for a folder entry. Refuses names that
+// climb out ("..") or start at a root or a drive.
+std::string SafeBaseName(const std::string& archive, std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    auto refuse = [&](const char* why) {
+        throw UnsafeArchive(archive + " is refused: its entry \"" + name + "\" " + why);
+    };
+    if (name.empty()) refuse("has no name");
+    if (name.front() == '/') refuse("has an absolute name");
+    if (name.size() >= 2 && name[1] == ':') refuse("names a drive");
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+            refuse("leads out of its folder (\"..\")");
+        start = end + 1;
+    }
+    if (name.back() == '/') return {};
+    return BaseName(name);
+}
+
+struct Planned {
+    zip_uint64_t index;
+    std::string base;
+};
+
+// Streams one entry to folder/base through a temporary file renamed into place.
+void ExtractEntry(zip_t* z, const std::string& archive, const Planned& p, const std::string& folder,
+                  std::uint64_t maxSize, std::uint64_t& total, std::uint64_t maxTotal) {
+    zip_file_t* in = zip_fopen_index(z, p.index, 0);
+    if (!in) throw ZipError(archive + ": " + p.base + " cannot be read (" + zip_strerror(z) + ")");
+    const std::string tmp = folder + "." + p.base + ".part";
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        zip_fclose(in);
+        throw ZipError(tmp + " cannot be written (" + std::strerror(errno) + ")");
+    }
+    std::string failure;
+    std::uint64_t size = 0;
+    char buf[1 << 16];
+    for (;;) {
+        const zip_int64_t n = zip_fread(in, buf, sizeof buf);
+        if (n < 0) {
+            failure = archive + ": " + p.base + " is damaged (" + zip_file_strerror(in) + ")";
+            break;
+        }
+        if (n == 0) break;
+        size += static_cast<std::uint64_t>(n);
+        total += static_cast<std::uint64_t>(n);
+        if (size > maxSize || total > maxTotal) {
+            failure = "\x01" + archive + " is refused: its entry " + p.base +
+                      " unpacks to more than the size allowed";
+            break;
+        }
+        const char* at = buf;
+        zip_int64_t left = n;
+        while (left > 0) {
+            const ssize_t w = ::write(fd, at, static_cast<size_t>(left));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                failure = folder + p.base + " cannot be written (" + std::strerror(errno) + ")";
+                break;
+            }
+            at += w;
+            left -= w;
+        }
+        if (!failure.empty()) break;
+    }
+    zip_fclose(in);
+    if (failure.empty() && ::fsync(fd) != 0)
+        failure = folder + p.base + " cannot be written (" + std::strerror(errno) + ")";
+    ::close(fd);
+    if (failure.empty() && ::rename(tmp.c_str(), (folder + p.base).c_str()) != 0)
+        failure = folder + p.base + " cannot be written (" + std::strerror(errno) + ")";
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());
+        if (failure[0] == '\x01') throw UnsafeArchive(failure.substr(1));
+        throw ZipError(failure);
+    }
+}
+
+}  // namespace
+
+void WriteArchive(const std::string& archivePath, const std::vector<std::string>& files) {
+    const std::string tmp = archivePath + ".part";
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    int code = 0;
+    zip_t* z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!z)
+        throw ZipError(archivePath + " cannot be written (" + ZipMessage(code) + ")");
+    Archive guard(z);
+    for (const std::string& file : files) {
+        zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
+        if (!src) throw ZipError(file + " cannot be read for " + archivePath + " (" + zip_strerror(z) + ")");
+        if (zip_file_add(z, BaseName(file).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            throw ZipError(archivePath + ": " + file + " cannot be added (" + zip_strerror(z) + ")");
+        }
+    }
+    // libzip reads the files while it writes the archive.
+    if (zip_close(z) != 0) {
+        const std::string why = zip_strerror(z);
+        guard.reset();  // discards
+        fs::remove(tmp, ec);
+        throw ZipError(archivePath + " cannot be written (" + why + ")");
+    }
+    guard.release();
+    fs::rename(tmp, archivePath, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        throw ZipError(archivePath + " cannot be written (" + ec.message() + ")");
+    }
+}
+
+std::vector<std::string> ListArchive(const std::string& archivePath) {
+    Archive z = OpenForReading(archivePath);
+    std::vector<std::string> names;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0);
+        names.push_back(name ? name : "");
+    }
+    return names;
+}
+
+std::vector<std::string> ExtractArchive(const std::string& archivePath, const std::string& folder,
+                                        const std::set<std::string>& wanted,
+                                        const ExtractLimits& limits) {
+    Archive z = OpenForReading(archivePath);
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries)
+        throw UnsafeArchive(archivePath + " is refused: it holds more entries than a backup has");
+
+    // Every entry is checked before anything is written.
+    std::vector<Planned> plan;
+    std::map<std::string, int> seen;
+    std::uint64_t declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            throw ZipError(archivePath + " is damaged (" + zip_strerror(z.get()) + ")");
+        const std::string name = st.name;
+        const std::string base = SafeBaseName(archivePath, name);
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(z.get(), index, 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
+            const mode_t mode = static_cast<mode_t>(attributes >> 16);
+            if (S_ISLNK(mode))
+                throw UnsafeArchive(archivePath + " is refused: its entry \"" + name + "\" is a link");
+            if (S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode))
+                throw UnsafeArchive(archivePath + " is refused: its entry \"" + name + "\" is a device");
+            if (S_ISDIR(mode)) continue;
+        }
+        if (base.empty() || !wanted.count(base)) continue;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            throw UnsafeArchive(archivePath + " is refused: its entry \"" + name + "\" is encrypted");
+        if (++seen[base] > 1)
+            throw UnsafeArchive(archivePath + " is refused: it holds " + base + " twice");
+        if ((st.valid & ZIP_STAT_SIZE) &&
+            (st.size > limits.maxEntrySize || (declared += st.size) > limits.maxTotalSize))
+            throw UnsafeArchive(archivePath + " is refused: its entry " + base +
+                                " unpacks to more than the size allowed");
+        plan.push_back({index, base});
+    }
+
+    std::vector<std::string> written;
+    std::uint64_t total = 0;
+    try {
+        for (const Planned& p : plan) {
+            ExtractEntry(z.get(), archivePath, p, folder, limits.maxEntrySize, total,
+                         limits.maxTotalSize);
+            written.push_back(p.base);
+        }
+    } catch (...) {
+        for (const std::string& w : written) ::unlink((folder + w).c_str());
+        throw;
+    }
+    return written;
+}
+
+}  // namespace corvanel::zip

@@ -1,0 +1,46 @@
+#pragma once
+// Zip archives through libzip: standard archives that any unzip reads. Writing streams each
+// file from disk as the archive is written; reading streams each entry to its file. Neither
+// holds a whole file in memory.
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace corvanel::zip {
+
+// An archive that cannot be written or read (missing, damaged, a full disk).
+struct ZipError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// An archive refused before anything of it was written: an entry named with "..", an
+// absolute name, a link or device, an entry too large, too many entries, an encrypted entry.
+struct UnsafeArchive : ZipError {
+    using ZipError::ZipError;
+};
+
+// Writes archivePath anew, holding each file (a full path) under its bare file name. The
+// archive is written beside its target under a temporary name and renamed into place, so a
+// failure leaves no half archive and an earlier one whole.
+void WriteArchive(const std::string& archivePath, const std::vector<std::string>& files);
+
+struct ExtractLimits {
+    std::size_t maxEntries = 64;                      // entries in the archive
+    std::uint64_t maxEntrySize = 512ull << 20;        // bytes of one extracted entry
+    std::uint64_t maxTotalSize = 2048ull << 20;       // bytes of all extracted entries
+};
+
+// Extracts from archivePath the entries whose base names are in `wanted` into folder (ending
+// '/'), each under its base name, replacing a file of that name. Other entries are passed
+// over. Every entry is checked before the first byte is written, and the sizes again while
+// writing; on any refusal or failure the files this call wrote are removed and it throws
+// (UnsafeArchive for a refusal). Returns the names written.
+std::vector<std::string> ExtractArchive(const std::string& archivePath, const std::string& folder,
+                                        const std::set<std::string>& wanted,
+                                        const ExtractLimits& limits = {});
+
+// The entry names of an archive, in archive order.
+std::vector<std::string> ListArchive(const std::string& archivePath);
+
+}  // namespace corvanel::zip

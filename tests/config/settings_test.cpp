@@ -1,0 +1,247 @@
+// The Settings window: what it shows of maparam.vts, what Save writes where, the print-order
+// check, Cancel and the default backup code, and saves that fail writing nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/config_fixture.h"
+#include "config/settings_window.h"
+
+namespace corvanel::test {
+namespace {
+
+using Changed = std::vector<std::string>;
+
+const MessageInfo kPrintOrder{
+    "A department print order number may have been duplicated or the department numbers may "
+    "not include all numbers from 1 to 25 - please check",
+    "Print Order Error", Buttons::OK, Icon::Exclamation, 1};
+
+int TabOf(QWidget& w) { return Find<QTabWidget>(w, "SSTab1")->currentIndex(); }
+
+class SettingsTest : public ConfigTest {
+protected:
+    SettingsTest() {
+        EditParam([](Book& b) {
+            b.SetCellText(1, 3, 2, "North Group");
+            b.SetCellText(1, 16, 2, "0999");
+            b.SetCellNumber(1, 15, 2, 7);
+            b.SetCellNumber(1, 9, 2, 12);
+            b.SetCellText(1, 41, 8, "Main Site");
+            b.SetCellText(1, 43, 8, "012");
+            b.SetCellText(1, 40, 8, "north");
+            b.SetCellText(1, 39, 8, "Y");
+            b.SetCellText(1, 49, 8, "Y");
+            b.SetCellText(1, 129, 8, "Y");
+            b.SetCellText(1, 98, 8, "");  // department 4 not used at the site
+            b.SetCellText(1, 48, 8, "Y");
+        });
+    }
+};
+
+TEST_F(SettingsTest, OpeningShowsTheCompanyAndSiteCells) {
+    OpenSettings([](QDialog& w) {
+        EXPECT_EQ(TabOf(w), 0);
+        struct Row { const char* control; std::string text; };
+        const std::vector<Row> rows = {
+            {"Text1(1)", "North Group"}, {"Text1(2)", "Alpha Motors"},
+            {"Text1(3)", "Main Site"},   {"Text2", "012"},
+            {"Text3", "co1"},            {"NomLength", "7"},
+            {"TBCode", "0999"},          {"Rounding", "2386"},
+            {"Combo1", "12"},            {"Combo2", "9"},
+            {"ImportFile", "c:\\import\\tb.txt"},
+            {"BackFolder", "c:\\corvanel backup\\"},
+            {"ExportFile", "c:\\site1\\"}, {"Text5", "north"},
+        };
+        for (const Row& r : rows) EXPECT_EQ(TextOf(w, r.control), r.text) << r.control;
+        EXPECT_TRUE(Checked(w, "Check(5)"));
+        EXPECT_TRUE(Checked(w, "Check2(5)"));
+        EXPECT_FALSE(Checked(w, "Check2(6)"));
+        // An unused department: empty, disabled, and its stored flag kept.
+        EXPECT_EQ(TextOf(w, "Check(4)"), "");
+        EXPECT_FALSE(Find<QCheckBox>(w, "Check(4)")->isEnabled());
+        EXPECT_TRUE(Find<QCheckBox>(w, "Check(4)")->isChecked());
+        // The nnnmmmyy names grey out the file name box.
+        EXPECT_FALSE(Find<QWidget>(w, "Text5")->isEnabled());
+        EXPECT_EQ(TextOf(w, "Label2(1)").rfind("Dept 1 - ", 0), 0u);
+        EXPECT_EQ(TextOf(w, "Text11(25)"), "25");
+        Click(w, "Cancel");
+    });
+    // The opening filled in the default backup code, which Cancel stores alone.
+    EXPECT_EQ(Param(37, 8), "co1");
+}
+
+TEST_F(SettingsTest, SaveWritesEveryControlToItsCellAsText) {
+    EditParam([](Book& b) { b.SetCellText(1, 37, 8, "north"); });
+    OpenSettings([](QDialog& w) {
+        SetText(w, "Text1(1)", "west group");
+        SetText(w, "Text1(2)", "0123");
+        SetText(w, "TBCode", "=1+1");
+        SetText(w, "NomLength", "8");
+        SetText(w, "Combo1", "14");
+        ShowTab(w, 1);
+        SetText(w, "Text1(3)", "=Leeds");
+        SetText(w, "Text2", "007");
+        SetText(w, "ExportFile", "/exports/");
+        Click(w, "Option1(0)");
+        ShowTab(w, 2);
+        Click(w, "Check(5)");     // untick department 5
+        Click(w, "Check2(6)");    // department 6 on two pages
+        ShowTab(w, 3);
+        Click(w, "Check1(2)");    // untick schedule 2
+        ShowTab(w, 4);
+        Click(w, "ReSet");
+        SetText(w, "Text11(1)", "2");
+        SetText(w, "Text11(2)", "1");
+        Click(w, "OK");
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    struct Cell { int row, col; std::string text; };
+    const std::vector<Cell> cells = {
+        {3, 2, "west group"}, {8, 2, "0123"}, {41, 8, "=Leeds"}, {96, 2, "=Leeds"},
+        {43, 8, "007"},       {16, 2, "=1+1"}, {15, 2, "8"},     {9, 2, "14"},
+        {44, 8, "/exports/"}, {39, 8, "N"},    {49, 8, "N"},     {130, 8, "Y"},
+        {76, 8, "N"},         {45, 4, "2"},    {46, 4, "1"},     {69, 4, "25"},
+        {37, 8, "north"},
+    };
+    for (const Cell& c : cells) EXPECT_EQ(Param(c.row, c.col), c.text) << c.row << "," << c.col;
+    Book param;
+    param.ReadFile(companyFolder + "maparam.vts");
+    EXPECT_TRUE(param.CellValue(1, 8, 2).IsText());
+    EXPECT_EQ(param.CellFormula(1, 41, 8), "");
+    EXPECT_EQ(param.CellFormula(1, 16, 2), "");
+
+    // The company list finds the company under its new name, as typed.
+    Book companies;
+    companies.ReadFile(root.File("macomp.vts"));
+    EXPECT_EQ(companies.CellText(1, 9, 2), "0123");
+    EXPECT_TRUE(companies.CellValue(1, 9, 2).IsText());
+    // The site's captions, headings flag and the parser of system K.
+    EXPECT_EQ(CellTextOf(Site("madata.vts"), 1, 1, 1), "0123 - =LEEDS");
+    EXPECT_EQ(CellTextOf(Site("madata.vts"), 1, 1, 25), "WEST GROUP");
+    for (int sheet = 1; sheet <= 5; ++sheet)
+        EXPECT_EQ(CellTextOf(Site("mahist.vts"), sheet, 1, 1), "0123 - =LEEDS") << sheet;
+    EXPECT_EQ(CellTextOf(Site("mahead.vts"), 1, 9, 8), "N");
+    EXPECT_EQ(CellNumberOf(root.File("maimport.vts"), 2, 1, 6), 8);
+    EXPECT_EQ(Session().CompanyName, "0123");
+    EXPECT_EQ(Session().SiteName, "=Leeds");
+}
+
+TEST_F(SettingsTest, PrintOrderMustBeEachOfOneToTwentyFiveOnce) {
+    struct Case { const char* what; std::vector<std::pair<int, std::string>> boxes; };
+    const std::vector<Case> refused = {
+        {"12 twice, 11 and 13 missing (sum 325)", {{11, "12"}, {13, "12"}}},
+        {"an empty box", {{7, ""}}},
+        {"a number with text after it", {{5, "5x"}}},
+        {"26 and 1 missing", {{1, "26"}}},
+        {"a fraction", {{2, "2.0001"}}},
+    };
+    for (const Case& c : refused) {
+        const auto before = Snapshot();
+        OpenSettings([&](QDialog& w) {
+            ShowTab(w, 4);
+            for (const auto& [d, text] : c.boxes) SetText(w, "Text11(" + std::to_string(d) + ")", text);
+            ShowTab(w, 0);
+            Click(w, "OK");
+            EXPECT_EQ(TabOf(w), 4) << c.what;
+            EXPECT_TRUE(w.isVisible()) << c.what;
+            if (c.boxes[0].second.empty()) {
+                EXPECT_EQ(TextOf(w, "Text11(7)"), "0");
+            }
+            w.reject();  // the close box: nothing written
+        }, {{kPrintOrder}});
+        EXPECT_EQ(ChangedSince(before), Changed{}) << c.what;
+    }
+    // Any arrangement of 1 to 25 saves.
+    OpenSettings([](QDialog& w) {
+        ShowTab(w, 4);
+        for (int d = 1; d <= 25; ++d) SetText(w, "Text11(" + std::to_string(d) + ")", std::to_string(26 - d));
+        Click(w, "OK");
+    });
+    EXPECT_EQ(Param(45, 4), "25");
+    EXPECT_EQ(Param(69, 4), "1");
+}
+
+TEST_F(SettingsTest, BadCompanyEntriesWriteNothing) {
+    struct Case { const char* control; const char* text; };
+    const std::vector<Case> cases = {
+        {"NomLength", "six"}, {"NomLength", "6.5"}, {"Rounding", "R1"},
+        {"Combo1", "big"},    {"Combo2", "0"},
+    };
+    for (const Case& c : cases) {
+        const auto before = Snapshot();
+        OpenSettings([&](QDialog& w) {
+            SetText(w, c.control, c.text);
+            ShowTab(w, 3);
+            Click(w, "OK");
+            EXPECT_EQ(TabOf(w), 0) << c.control;
+            w.reject();
+        }, {{{"Invalid Entry - ", "Entry Error", Buttons::OK, Icon::Exclamation, 1}, true}});
+        EXPECT_EQ(ChangedSince(before), Changed{}) << c.control << " " << c.text;
+    }
+}
+
+TEST_F(SettingsTest, CancelStoresOnlyADefaultFilledInByThisOpening) {
+    // First opening: no stored code, the default is filled in and Cancel stores it alone.
+    OpenSettings([](QDialog& w) {
+        SetText(w, "Text1(2)", "Dropped Name");
+        Click(w, "Cancel");
+    });
+    EXPECT_EQ(Param(37, 8), "co1");
+    EXPECT_EQ(Param(8, 2), "Alpha Motors");
+    // Later openings find a stored code: Cancel writes nothing, whatever was typed.
+    const auto before = Snapshot();
+    OpenSettings([](QDialog& w) {
+        EXPECT_EQ(TextOf(w, "Text3"), "co1");
+        ShowTab(w, 1);
+        SetText(w, "Text3", "typed");
+        Click(w, "Cancel");
+    });
+    EXPECT_EQ(ChangedSince(before), Changed{});
+}
+
+TEST_F(SettingsTest, CloseBoxWritesNothingNotEvenTheDefaultCode) {
+    const auto before = Snapshot();
+    OpenSettings([](QDialog& w) { w.reject(); });
+    EXPECT_EQ(ChangedSince(before), Changed{});
+}
+
+TEST_F(SettingsTest, HiddenTwoPageBoxesSaveNoForEveryDepartment) {
+    EditParam([](Book& b) { b.SetCellText(1, 38, 2, "N"); });
+    OpenSettings([](QDialog& w) {
+        EXPECT_FALSE(Find<QWidget>(w, "Check2(5)")->isVisibleTo(&w));
+        EXPECT_FALSE(Find<QWidget>(w, "TwoPageNote")->isVisibleTo(&w));
+        Click(w, "OK");
+    });
+    for (int d = 1; d <= 25; ++d) EXPECT_EQ(Param(124 + d, 8), "N") << d;
+}
+
+TEST_F(SettingsTest, UnreadableParameterWorkbookIsNamedAndTheWindowStaysShut) {
+    MakeUnreadable(companyFolder + "maparam.vts");
+    dialogs.ExpectMessage({"Unable to open maparam.vts file", "File Error", Buttons::OK,
+                           Icon::Critical, 1}, AnswerOK);
+    ShowSettings(nullptr);
+    dialogs.Verify();
+    EXPECT_TRUE(dialogs.Modals().empty());
+}
+
+TEST_F(SettingsTest, SaveThatCannotReadASiteWorkbookWritesNothing) {
+    MakeUnreadable(Site("mahist.vts"));
+    const auto before = Snapshot();
+    OpenSettings([](QDialog& w) {
+        SetText(w, "Text1(2)", "Renamed");
+        Click(w, "OK");
+        EXPECT_TRUE(w.isVisible());
+        w.reject();
+    }, {{{"mahist.vts", "File Error", Buttons::OK, Icon::Critical, 1}, true}});
+    EXPECT_EQ(ChangedSince(before), Changed{});
+    EXPECT_EQ(Session().CompanyName, "Alpha Motors");
+}
+
+}  // namespace
+}  // namespace corvanel::test

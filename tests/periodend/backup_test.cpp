@@ -1,0 +1,201 @@
+// The backup: archives, site zips, .bak copies and dates of a run; every way a run can fail
+// is told and writes no dates.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/company_lock.h"
+#include "tests/periodend/backup_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class BackupTest : public BackupFixture {};
+
+TEST_F(BackupTest, ActiveSitesGetArchivesZipsCopiesAndTheDates) {
+    BackUp();
+    const SessionState& s = Session();
+    EXPECT_EQ(s.StatusWord, "");
+    EXPECT_EQ(s.SiteFolder, Site(1));
+    EXPECT_EQ(s.SiteName, "North");
+
+    EXPECT_TRUE(fs::exists(backups + ArchiveOf(1)));
+    EXPECT_FALSE(fs::exists(backups + ArchiveOf(2))) << "site 2 is inactive";
+    EXPECT_EQ(Entries(backups + ArchiveOf(1)),
+              (Names{"mabackup.vts", "macomp.vts", "madate.vts", "maparam.vts", "maprofile.vts",
+                     "siteid.vts"}));
+    EXPECT_EQ(Entries(backups + ArchiveOf(3)), (Names{"mabackup.vts", "siteid.vts"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 2)
+        << "two archives and nothing else in the folder";
+
+    for (int i : {1, 3}) {
+        SCOPED_TRACE(i);
+        const std::string b = Site(i) + "backup/";
+        for (const char* copy : {"maparam.bak", "madate.bak", "macons.bak", "madbase.bak",
+                                 "mahead.bak", "mahist.bak", "madata.bak"})
+            EXPECT_TRUE(fs::exists(b + copy)) << copy;
+        EXPECT_FALSE(fs::exists(b + "import.bak")) << "the company has no import.txt";
+        EXPECT_EQ(Entries(b + "mabackup.zip"), (Names{"mabackup.vts", "siteid.vts"}));
+        EXPECT_FALSE(fs::exists(b + "mabackup.vts"));
+    }
+    EXPECT_FALSE(fs::exists(Site(2) + "backup"));
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 3), LongDateToday());
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 4), LongDateToday());
+}
+
+TEST_F(BackupTest, ArchiveHoldsTheSitesBlocksAndIdentityWithoutTheUserRegister) {
+    WithBook(root.File("macomp.vts"), [](Book& reg) {
+        reg.SetCellText(1, 6, 8, "SUPER");
+        reg.SetCellText(1, 7, 8, "$argon2id$secret-hash");
+    });
+    BackUp();
+    WorkFolder out;
+    zip::ExtractArchive(backups + ArchiveOf(3), out.Path(), ArchiveEntryNames());
+    EXPECT_EQ(CellTextOf(out.Path() + "siteid.vts", 1, 1, 1), "Alpha Motors");
+    EXPECT_EQ(CellTextOf(out.Path() + "siteid.vts", 1, 2, 1), "East");
+    const std::string b = out.Path() + "mabackup.vts";
+    struct Cell {
+        int row, col;
+        const char* text;
+    };
+    const Cell cells[] = {
+        {1, 1, "CURRENT DATA"}, {1, 13, "LAST YEAR DATA"}, {1, 49, "BUDGET DATA"},
+        {1, 67, "DATABASE"}, {1, 75, "SWITCH CODES"}, {1, 84, "HEADINGS"},
+        {1, 105, "CURRENT CUMULATIVES"}, {1, 109, "SCHEDULE DATA"},
+        {1, 112, "PREV SCHEDULE/ACCOUNT ANALYSIS DATA"},
+        {1, 125, "LAST YEAR SCHEDULE/ACCOUNT ANALYSIS DATA"},
+        {10, 1, "301"}, {10, 24, "302"}, {12, 51, "303"}, {6, 125, "304"},
+        {5, 67, "1000"}, {5, 68, "Sales new cars"}, {5, 69, "10"}, {5, 70, "20"}, {5, 71, "BM1"},
+        {5, 72, "-305"}, {5, 73, "5"}, {5, 74, "306"}, {6, 67, "2000"}, {8, 76, "307"},
+        {40, 86, "Heading 3"}, {10, 105, "308"}, {6, 109, "309"}, {6, 113, "310"},
+        {11, 2, ""},  // a stored zero is left out
+    };
+    for (const Cell& c : cells) EXPECT_EQ(CellTextOf(b, 1, c.row, c.col), c.text) << c.row << "," << c.col;
+    EXPECT_TRUE(CellTextOf(b, 1, 1, 74).empty());
+
+    zip::ExtractArchive(backups + ArchiveOf(1), out.Path(), ArchiveEntryNames());
+    const std::string comp = out.Path() + "macomp.vts";
+    EXPECT_EQ(CellTextOf(comp, 1, 3, 2), Session().RevisionNumber);
+    EXPECT_EQ(CellTextOf(comp, 1, 7, 8), "") << "no password hash leaves the installation";
+    EXPECT_EQ(CellTextOf(comp, 1, 9, 2), "");
+}
+
+TEST_F(BackupTest, CompanyFilesGoWithTheFirstActiveSiteWhenSiteOneIsInactive) {
+    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellText(1, 96, 4, "N"); });
+    std::ofstream(co + "import.txt") << "1000\t5\n";
+    BackUp();
+    EXPECT_FALSE(fs::exists(backups + ArchiveOf(1)));
+    EXPECT_EQ(Entries(backups + ArchiveOf(3)),
+              (Names{"import.txt", "mabackup.vts", "macomp.vts", "madate.vts", "maparam.vts",
+                     "maprofile.vts", "siteid.vts"}));
+    EXPECT_TRUE(fs::exists(Site(3) + "backup/import.bak"));
+}
+
+TEST_F(BackupTest, MonthEndRunWritesMendbackupAndLeavesMabackup) {
+    BackUp();
+    const auto before = fs::last_write_time(Site(1) + "backup/mabackup.zip");
+    Session().SubMode = "MonthEnd";
+    ExpectFolder();
+    ExpectComplete();
+    BackupData(Books());
+    EXPECT_TRUE(fs::exists(Site(1) + "backup/mendbackup.zip"));
+    EXPECT_EQ(fs::last_write_time(Site(1) + "backup/mabackup.zip"), before);
+}
+
+TEST_F(BackupTest, CancelledFolderChoiceWritesNothing) {
+    struct Case {
+        const char* subMode;
+        const char* formMode;
+    };
+    for (const Case& c : {Case{"", "Abort"}, Case{"MonthEnd", "Abort Mend"}}) {
+        SCOPED_TRACE(c.subMode);
+        Session().SubMode = c.subMode;
+        Session().StatusWord = "MonthEndAbort";  // an earlier run's word does not survive
+        ExpectFolder(false);
+        BackupData(Books());
+        EXPECT_EQ(Session().FormMode, c.formMode);
+        EXPECT_EQ(Session().StatusWord, "");
+        EXPECT_TRUE(fs::is_empty(backups));
+        EXPECT_FALSE(fs::exists(Site(1) + "backup"));
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 3), "");
+    }
+}
+
+TEST_F(BackupTest, NoBakCopiesWhenHardDiskBackupIsOff) {
+    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellText(1, 22, 2, "N"); });
+    BackUp();
+    EXPECT_FALSE(fs::exists(Site(1) + "backup/maparam.bak"));
+    EXPECT_TRUE(fs::exists(Site(1) + "backup/mabackup.zip")) << "the folder is made for the zip";
+}
+
+// Each failure is told, and no date is written.
+class BackupFailureTest : public BackupFixture {
+protected:
+    void ExpectFailure(const std::string& message, const std::string& statusWord,
+                       bool folderAsked = true) {
+        if (folderAsked) ExpectFolder();
+        dialogs.ExpectMessageContaining({message, "Backup Error", Buttons::OK, Icon::Critical, 1},
+                                        AnswerOK);
+        BackupData(Books());
+        dialogs.Verify();
+        EXPECT_EQ(Session().StatusWord, statusWord);
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 3), "");
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 4), "");
+        EXPECT_EQ(Session().SiteFolder, Site(1));
+        EXPECT_EQ(Session().SiteName, "North");
+    }
+};
+
+TEST_F(BackupFailureTest, UnreadableSiteWorkbook) {
+    std::ofstream(Site(3) + "madbase.vts") << "not a workbook";
+    ExpectFailure("Backup was unsuccessful - one of the site files cannot be read!", "");
+    EXPECT_TRUE(fs::exists(backups + ArchiveOf(1))) << "the sites before stay backed up";
+}
+
+TEST_F(BackupFailureTest, FolderThatDoesNotExist) {
+    fs::remove(backups);
+    ExpectFailure("Backup was unsuccessful - the folder " + backups + " does not exist",
+                  "MonthEndAbort");
+}
+
+TEST_F(BackupFailureTest, SiteBackupFolderThatCannotBeMade) {
+    std::ofstream(Site(1) + "backup") << "a file in the way";
+    ExpectFailure("Backup was unsuccessful - " + Site(1) + "backup/ cannot be made",
+                  "MonthEndAbort");
+    EXPECT_FALSE(fs::exists(backups + ArchiveOf(1)));
+}
+
+TEST_F(BackupFailureTest, MissingCompanyFile) {
+    fs::remove(co + "madate.vts");
+    ExpectFailure("Backup was unsuccessful - ", "MonthEndAbort", false);
+}
+
+TEST_F(BackupFailureTest, ArchiveThatCannotBeWritten) {
+    fs::create_directories(backups + ArchiveOf(1));  // a folder where the archive goes
+    ExpectFailure("Backup was unsuccessful - " + backups + ArchiveOf(1) + " cannot be written",
+                  "MonthEndAbort");
+}
+
+TEST_F(BackupTest, SecondProgramIsRefusedByTheLock) {
+    const int fd = ::open(CompanyLockFile(co).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(fd, "Month End\n1\n", 12), 12);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    dialogs.ExpectMessageContaining({"Backup cannot start - Month End is already running",
+                                     "Backup Error", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    BackupData(Books());
+    ::close(fd);
+    EXPECT_EQ(Session().StatusWord, "MonthEndAbort");
+    EXPECT_TRUE(fs::is_empty(backups));
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,248 @@
+// File maintenance: the categories and each maintenance option.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "periodend/file_maint.h"
+#include "support/widgets.h"
+#include "tests/periodend/backup_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileMaintTest : public BackupFixture {
+protected:
+    FileMaintTest() {
+        Session().SystemAccess = "Y";
+        window = new FileMaint;
+        window->show();
+    }
+    ~FileMaintTest() override { delete window.data(); }
+    QPointer<FileMaint> window;
+
+    void Choose(const char* listButton, const std::string& file, const char* option) {
+        Click(*window, listButton);
+        auto items = window->FileList->findItems(QString::fromStdString(file), Qt::MatchExactly);
+        if (!file.empty()) {
+            ASSERT_EQ(items.size(), 1) << file;
+            window->FileList->setCurrentItem(items.front());
+        }
+        Click(*window, option);
+    }
+    void Notice(const std::string& text, const std::string& title) {
+        dialogs.ExpectMessage({text, title, Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
+    }
+    void Question(const std::string& text, const std::string& title, int answer = AnswerOK) {
+        dialogs.ExpectMessage({text, title, Buttons::OKCancel, Icon::Exclamation, 2}, answer);
+    }
+    std::vector<std::string> Listed() {
+        std::vector<std::string> names;
+        for (int i = 0; i < window->FileList->count(); ++i)
+            names.push_back(window->FileList->item(i)->text().toStdString());
+        return names;
+    }
+};
+
+TEST_F(FileMaintTest, ListButtonsFillTheListAndEnableTheirOptions) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> first;
+        bool recover, copy, import, rebuild;
+    };
+    const Case cases[] = {
+        {"SysFiles", {"macomp", "mafiles"}, false, false, false, false},
+        {"CoFiles", {"maparam", "madate", "macons"}, true, true, true, false},
+        {"SiteFiles", {"madata", "madbase", "mahead", "mahist", "mareport"}, true, true, false, true},
+    };
+    EXPECT_FALSE(window->OK->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(*window, c.button);
+        const auto listed = Listed();
+        ASSERT_GE(listed.size(), c.first.size());
+        EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + c.first.size()), c.first);
+        EXPECT_EQ(window->FileList->currentRow(), 0);
+        EXPECT_FALSE(window->Option2->isEnabled()) << "the worksheet viewer is not in this build";
+        EXPECT_EQ(window->Option3->isEnabled(), c.recover);
+        EXPECT_EQ(window->Option4->isEnabled(), c.copy);
+        EXPECT_TRUE(window->Option5->isEnabled());
+        EXPECT_EQ(window->Option6->isEnabled(), c.import);
+        EXPECT_EQ(window->Option7->isEnabled(), c.rebuild);
+        EXPECT_TRUE(window->OK->isEnabled());
+    }
+    // The category is the window's: the session's mode words do not change it.
+    Session().FormMode = "System";
+    EXPECT_EQ(window->Category().mode, "Site");
+    EXPECT_EQ(window->Category().folder, Site(1));
+}
+
+TEST_F(FileMaintTest, RecoverFromTheBackupFolder) {
+    MakeBakCopies(co, Site(1));
+    const std::string saved = Bytes(co + "madate.vts");
+    WithBook(co + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 7); });
+
+    auto lastBackup = [&](const std::string& date) {
+        dialogs.ExpectMessage({"These Files were last backed-up on " + date, "File Maintenance",
+                               Buttons::OK, Icon::Information, 1},
+                              AnswerOK);
+    };
+    lastBackup("");
+    Choose("SiteFiles", "mareport", "Option3");
+    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellText(1, 22, 3, "1 May 2026"); });
+    lastBackup("1 May 2026");
+    Click(*window, "Option3");
+    Notice("File mareport.vts cannot be recovered from backup folder", "File Recovery");
+    Click(*window, "OK");
+
+    lastBackup("");
+    Choose("CoFiles", "madate", "Option3");
+    Question("Are you sure that you want to recover madate.vts", "File Recovery");
+    Notice("File madate.vts has been recovered", "File Recovery");
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(co + "madate.vts"), saved);
+
+    // No copy to recover from: told, and the file stays.
+    const std::string macons = Bytes(co + "macons.vts");
+    fs::remove(Site(1) + "backup/macons.bak");
+    lastBackup("");
+    Choose("CoFiles", "macons", "Option3");
+    Question("Are you sure that you want to recover macons.vts", "File Recovery");
+    dialogs.ExpectMessageContaining({"macons.bak cannot be found - nothing has been changed",
+                                     "File Recovery", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(co + "macons.vts"), macons);
+}
+
+TEST_F(FileMaintTest, CopyFromTheRootTakesTheReportStyleTemplate) {
+    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellNumber(1, 7, 2, 2); });
+    Choose("SiteFiles", "mareport", "Option4");
+    Question("Are you sure that you want to copy mareport.vts", "File copy");
+    Notice("File mareport.vts has been copied", "File Copy");
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(Site(1) + "mareport.vts"), Bytes(root.File("mareport2.vts")));
+
+    Choose("CoFiles", "maparam", "Option4");
+    Question("Are you sure that you want to copy maparam.vts", "File copy", AnswerCancel);
+    Click(*window, "OK");
+    EXPECT_NE(Bytes(co + "maparam.vts"), Bytes(root.File("maparam.vts")));
+    Question("Are you sure that you want to copy maparam.vts", "File copy");
+    Notice("File maparam.vts has been copied", "File Copy");
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(co + "maparam.vts"), Bytes(root.File("maparam.vts")));
+}
+
+TEST_F(FileMaintTest, CheckForCorruptFiles) {
+    Choose("CoFiles", "", "Option5");
+    Notice("All files are readable", "File Corruption");
+    Click(*window, "OK");
+
+    std::ofstream(Site(1) + "madbase.vts") << "damaged";
+    Choose("SiteFiles", "", "Option5");
+    window->Check1->setChecked(true);
+    Notice("File madbase.vts is corrupt!", "File Corruption");
+    Click(*window, "OK");
+    EXPECT_EQ(Session().ErrorTrapping, "") << "a corrupt file ends the handler before the box";
+
+    fs::copy_file(root.File("madbase.vts"), Site(1) + "madbase.vts", fs::copy_options::overwrite_existing);
+    WithBook(Site(1) + "madbase.vts", [](Book& d) { d.SetCellFormula(2, 5, 12, "1/0"); });
+    Notice("All files are readable", "File Corruption");
+    dialogs.ExpectMessage({"Madbase has a formula error", "Formula Error", Buttons::OK,
+                           Icon::Exclamation, 1},
+                          AnswerOK);
+    Click(*window, "OK");
+    EXPECT_EQ(Session().ErrorTrapping, "N");
+}
+
+TEST_F(FileMaintTest, RecoverTheImportFile) {
+    const std::string tb = root.File("tb.csv");
+    WithBook(co + "maparam.vts", [&](Book& p) { p.SetCellText(1, 11, 2, tb); });
+    fs::create_directories(Site(1) + "backup");
+    std::ofstream(Site(1) + "backup/import.bak") << "1000,5\n";
+    std::ofstream(tb) << "broken";
+    Choose("CoFiles", "", "Option6");
+    Question("Are you sure that you want to recover the import file", "File Recovery");
+    Notice("Import file has been recovered", "File Recovery");
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(tb), "1000,5\n");
+}
+
+TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
+    WithBook(Site(1) + "madbase.vts", [](Book& d) {
+        // Rows 5 and 7 are records; row 6 lost its code; the count cell is wrong.
+        const char* codes[] = {"1000", "", "3000"};
+        for (int i = 0; i < 3; ++i) {
+            const int r = 5 + i;
+            if (*codes[i]) d.SetCellText(2, r, 5, codes[i]);
+            d.SetCellText(2, r, 6, "Account " + std::to_string(r));
+            d.SetCellNumber(2, r, 7, 10 + r);
+            d.SetCellNumber(2, r, 8, 20 + r);
+            d.SetCellText(2, r, 9, "BM" + std::to_string(r));
+            d.SetCellNumber(2, r, 10, 100 + r);
+            d.SetCellNumber(2, r, 11, 1 + r);
+            d.SetCellNumber(2, r, 14, 3 + r);
+            d.SetCellNumber(2, r, 16, 4 + r);
+            d.SetCellNumber(2, r, 27, 5 + r);
+        }
+        d.ClearCell(2, 6, 5);
+        d.SetCellNumber(2, 1, 19, 1);
+        d.SetCellFormula(2, 7, 28, "1/0");
+        d.SetCellNumber(3, 9, 5, 2355);
+    });
+    Choose("SiteFiles", "", "Option7");
+    Question("Are you sure that you want to rebuild madbase file", "File Rebuild");
+    dialogs.ExpectMessageContaining({"1 cell(s) of the damaged file held an error and could not be "
+                                     "carried: sheet 2 AB7",
+                                     "File Rebuild", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    Notice("Madbase file has been successfully rebuilt", "File Rebuild");
+    Click(*window, "OK");
+
+    const std::string db = Site(1) + "madbase.vts";
+    EXPECT_EQ(CellNumberOf(db, 2, 1, 19), 2);
+    struct Expect {
+        int row, col;
+        std::string text;
+    };
+    const Expect cells[] = {
+        {5, 5, "1000"}, {5, 8, "25"}, {5, 9, "BM5"}, {5, 11, "6"}, {5, 14, "8"}, {5, 16, "9"}, {5, 27, "10"},
+        {6, 5, "3000"}, {6, 6, "Account 7"}, {6, 8, "27"}, {6, 9, "BM7"}, {6, 10, "107"}, {6, 11, "8"},
+        {6, 14, "10"}, {6, 16, "11"}, {6, 27, "12"}, {6, 28, ""}, {7, 5, ""}, {7, 6, ""},
+        {6, 12, "115"},  // balance and journal, by the template's formula
+    };
+    for (const Expect& e : cells) EXPECT_EQ(CellTextOf(db, 2, e.row, e.col), e.text) << e.row << "," << e.col;
+    EXPECT_EQ(CellTextOf(db, 3, 9, 5), "2355");
+}
+
+TEST_F(FileMaintTest, TurnOffErrorTrappingAppliesOnClose) {
+    window->Check1->setChecked(true);
+    Click(*window, "Cancel");
+    EXPECT_EQ(Session().ErrorTrapping, "N");
+}
+
+TEST(FileMaintAccess, OnlySystemLevelLogonsOpenIt) {
+    ScriptedDialogs dialogs;
+    Session().SystemAccess = "N";
+    dialogs.ExpectMessage({"File Maintenance is only available to a system-level logon",
+                           "File Maintenance", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    ShowFileMaintenance(nullptr);
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,309 @@
+// Restore: a backup restored after the data changed gives back what was backed up; crafted,
+// foreign, short and interrupted restores change nothing.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "generate/rebuild.h"
+#include "periodend/restore_commit.h"
+#include "periodend/restore_options.h"
+#include "periodend/restore_run.h"
+#include "platform/book_data.h"
+#include "platform/company_lock.h"
+#include "support/widgets.h"
+#include "tests/periodend/backup_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Snapshot = std::map<std::string, std::string>;
+
+// Every file of the installation but the backups, by path, with its bytes.
+Snapshot Take(const std::string& root, const std::string& skip) {
+    Snapshot files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string path = e.path().string();
+        if (path.rfind(skip, 0) == 0 || !e.is_regular_file()) continue;
+        if (e.path().filename() == "corvanel.lock") continue;
+        std::ifstream in(path, std::ios::binary);
+        files[path] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+// The differing cells of two one-sheet books ("" when none), at most a few.
+std::string Differences(const Book& a, const Book& b) {
+    std::string out;
+    int shown = 0;
+    for (int col = 1; col <= 142; ++col) {
+        const int last = std::max(a.LastRow(1), b.LastRow(1));
+        for (int row = 1; row <= last && shown < 5; ++row) {
+            const std::string x = a.CellEntry(1, row, col), y = b.CellEntry(1, row, col);
+            if (x != y) {
+                out += "(" + std::to_string(row) + "," + std::to_string(col) + ") " + x + " != " + y + "; ";
+                ++shown;
+            }
+        }
+    }
+    return out;
+}
+
+class RestoreTest : public BackupFixture {
+protected:
+    Book Temp2, MaReport;
+    RestoreBooks RBooks() {
+        return {Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport};
+    }
+
+    // The backup workbook of site i as it stands now.
+    void BackupBookOf(int i, Book& out) {
+        Book hist, dbase, head, data;
+        hist.ReadFile(Site(i) + "mahist.vts");
+        dbase.ReadFile(Site(i) + "madbase.vts");
+        head.ReadFile(Site(i) + "mahead.vts");
+        data.ReadFile(Site(i) + "madata.vts");
+        BuildBackupBook(out, hist, dbase, head, data, false);
+    }
+
+    // Opens the restore window, adds the archives in this order and presses Restore; `then`
+    // answers what follows inside the run. Returns the window's result.
+    int Restore(const std::vector<std::string>& archives, const std::function<void()>& inside = {}) {
+        int result = -1;
+        dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
+            auto* available = Find<QListWidget>(w, "File1");
+            for (const std::string& name : archives) {
+                available->clearSelection();
+                const auto found = available->findItems(QString::fromStdString(name), Qt::MatchExactly);
+                EXPECT_EQ(found.size(), 1) << name;
+                if (!found.isEmpty()) found.front()->setSelected(true);
+                Click(w, "Add");
+            }
+            Click(w, "OK");
+            result = w.result();
+            if (w.isVisible()) w.reject();
+            return result;
+        });
+        if (inside) inside();
+        Session().LastFolder = backups;
+        RestoreOptions window(RBooks());
+        TheDialogs().ShowModal(window);
+        return result;
+    }
+
+    Snapshot Live() { return Take(root.Folder(), backups); }
+    void ExpectUnsuccessful(const std::string& reason = "") {
+        dialogs.ExpectMessageContaining({"Restore was unsuccessful!\n\n" + reason, "Restore Error",
+                                         Buttons::RetryCancel, Icon::Exclamation, 1},
+                                        AnswerCancel);
+    }
+};
+
+TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
+    Book before1, before3;
+    BackupBookOf(1, before1);
+    BackupBookOf(3, before3);
+    const std::string param = co + "maparam.vts";
+    WithBook(param, [&](Book& p) { p.SetCellText(1, 11, 2, "C:\\old\\tb.csv"); });
+    BackUp();
+
+    // Later work: other figures, another heading, another record, other settings.
+    FillSite(1, 900);
+    FillSite(3, 950);
+    WithBook(Site(3) + "madbase.vts", [](Book& d) {
+        d.SetCellText(2, 7, 5, "3000");
+        d.SetCellNumber(2, 1, 19, 3);
+    });
+    WithBook(param, [&](Book& p) {
+        p.SetCellText(1, 11, 2, "C:\\new\\tb.csv");
+        p.SetCellText(1, 41, 2, "C:\\elsewhere\\");
+    });
+    const std::string users = CellTextOf(root.File("macomp.vts"), 1, 6, 8);
+
+    Restore({ArchiveOf(1), ArchiveOf(3)});
+    dialogs.Verify();
+    EXPECT_EQ(Session().FormMode, "");
+    RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport});
+
+    Book after1, after3;
+    BackupBookOf(1, after1);
+    BackupBookOf(3, after3);
+    EXPECT_EQ(Differences(before1, after1), "");
+    EXPECT_EQ(Differences(before3, after3), "");
+    EXPECT_EQ(CellNumberOf(Site(3) + "madbase.vts", 2, 1, 19), 2) << "record count of the backup";
+    EXPECT_EQ(CellTextOf(Site(3) + "madbase.vts", 2, 7, 5), "");
+    EXPECT_EQ(CellTextOf(param, 1, 11, 2), "C:\\old\\tb.csv");
+    EXPECT_EQ(CellTextOf(param, 1, 41, 2), backups);
+    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), 1, 6, 8), users);
+    EXPECT_EQ(Session().SiteFolder, Site(1));
+    EXPECT_TRUE(fs::exists(Site(1) + "madata.vts"));
+    EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
+}
+
+TEST_F(RestoreTest, UntickedFolderOptionsKeepThisPCsFolders) {
+    BackUp();
+    WithBook(co + "maparam.vts", [&](Book& p) {
+        p.SetCellText(1, 11, 2, "C:\\here\\tb.csv");
+        p.SetCellText(1, 44, 8, "C:\\exports\\");
+    });
+    dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
+        auto* available = Find<QListWidget>(w, "File1");
+        available->selectAll();
+        Click(w, "Add");
+        Click(w, "Check1");
+        Click(w, "Check3");
+        Click(w, "OK");
+        return w.result();
+    });
+    Session().LastFolder = backups;
+    RestoreOptions window(RBooks());
+    TheDialogs().ShowModal(window);
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 11, 2), "C:\\here\\tb.csv");
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 44, 8), "C:\\exports\\");
+}
+
+void Craft(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+           mode_t linkMode = 0) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+        const zip_int64_t i = zip_file_add(z, name.c_str(), src, 0);
+        if (linkMode && name == "mabackup.vts")
+            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(linkMode) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST_F(RestoreTest, CraftedArchivesAreRefusedWithNothingChanged) {
+    BackUp();
+    WorkFolder good;
+    zip::ExtractArchive(backups + ArchiveOf(3), good.Path(), ArchiveEntryNames());
+    auto bytes = [&](const char* name) {
+        std::ifstream in(good.Path() + name, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::string id = bytes("siteid.vts"), backup = bytes("mabackup.vts");
+    RestoreLimits().maxEntrySize = 4 << 20;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        mode_t mode;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"climbing entry", {{"siteid.vts", id}, {"../mabackup.vts", backup}}, 0, "\"..\""},
+        {"absolute entry", {{"siteid.vts", id}, {"/tmp/mabackup.vts", backup}}, 0, "absolute"},
+        {"symbolic link", {{"siteid.vts", id}, {"mabackup.vts", "/etc/passwd"}}, S_IFLNK | 0777, "link"},
+        {"oversized entry", {{"siteid.vts", id}, {"mabackup.vts", std::string(5 << 20, '\0')}}, 0, "size allowed"},
+        {"missing entry", {{"siteid.vts", id}}, 0, "mabackup.vts is missing"},
+    };
+    const Snapshot live = Live();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Craft(backups + ArchiveOf(3), c.entries, c.mode);
+        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
+        dialogs.Verify();
+        ASSERT_FALSE(dialogs.Messages().empty());
+        EXPECT_NE(dialogs.Messages().back().text.find(c.reason), std::string::npos)
+            << dialogs.Messages().back().text;
+        EXPECT_EQ(Session().FormMode, "AbortBackup");
+        EXPECT_TRUE(Live() == live) << "a live file changed";
+    }
+    RestoreLimits() = zip::ExtractLimits{};
+}
+
+TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
+    BackUp();
+    FillSite(1, 900);
+    FillSite(3, 950);
+    const Snapshot live = Live();
+    for (int failAt : {0, 4, 9}) {
+        SCOPED_TRACE(failAt);
+        RestoreFiles::FailRenameForTest(failAt);
+        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "AbortBackup");
+        EXPECT_TRUE(Live() == live) << "a live file changed";
+        EXPECT_EQ(Session().CompanyName, "Alpha Motors");
+    }
+    RestoreFiles::FailRenameForTest(-1);
+
+    // A site whose own workbook cannot be read fails the whole restore too.
+    std::ofstream(Site(3) + "mareport.vts") << "damaged";
+    const Snapshot damaged = Live();
+    Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
+    EXPECT_TRUE(Live() == damaged);
+}
+
+TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen) {
+    BackUp();
+    FillSite(1, 900);
+    const Snapshot live = Live();
+    bool open = false;
+    dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
+        auto* available = Find<QListWidget>(w, "File1");
+        available->findItems(QString::fromStdString(ArchiveOf(3)), Qt::MatchExactly).front()->setSelected(true);
+        Click(w, "Add");
+        available->clearSelection();
+        available->findItems(QString::fromStdString(ArchiveOf(1)), Qt::MatchExactly).front()->setSelected(true);
+        Click(w, "Add");
+        Click(w, "OK");
+        open = w.isVisible();
+        w.reject();
+        return w.result();
+    });
+    dialogs.ExpectMessage({"You are about to restore data from Alpha Motors - East into Alpha "
+                           "Motors - North!  Do you want to continue?",
+                           "Restore", Buttons::YesNo, Icon::Critical, 2},
+                          AnswerNo);
+    Session().LastFolder = backups;
+    RestoreOptions window(RBooks());
+    TheDialogs().ShowModal(window);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(Live() == live);
+}
+
+TEST_F(RestoreTest, TooFewArchivesOrNoneAreToldBeforeAnythingChanges) {
+    BackUp();
+    const Snapshot live = Live();
+    Restore({ArchiveOf(1)}, [&] { ExpectUnsuccessful("2 active site(s) need a backup file each; 1 chosen"); });
+    EXPECT_TRUE(Live() == live);
+
+    Restore({}, [&] {
+        dialogs.ExpectMessage({"No files have been selected to restore", "Restore Error",
+                               Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+    });
+    EXPECT_TRUE(Live() == live);
+}
+
+TEST_F(RestoreTest, SecondProgramIsRefusedByTheLock) {
+    BackUp();
+    const Snapshot live = Live();
+    const int fd = ::open(CompanyLockFile(co).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
+        dialogs.ExpectMessageContaining({"Restore cannot start", "Restore Error", Buttons::OK,
+                                         Icon::Exclamation, 1},
+                                        AnswerOK);
+    });
+    ::close(fd);
+    EXPECT_EQ(Session().FormMode, "AbortBackup");
+    EXPECT_TRUE(Live() == live);
+}
+
+}  // namespace
+}  // namespace corvanel::test

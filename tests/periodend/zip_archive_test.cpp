@@ -1,0 +1,203 @@
+// Zip archives: bare names in, base names out, and crafted archives refused with nothing
+// written.
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/work_folder.h"
+#include "platform/zip_archive.h"
+#include "support/harness.h"
+
+namespace corvanel {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Entry {
+    std::string name;
+    std::string data;
+    mode_t mode = S_IFREG | 0644;
+};
+
+// An archive as another program could have made it, entry names and modes as given.
+void Craft(const std::string& path, const std::vector<Entry>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const Entry& e : entries) {
+        zip_source_t* src = zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+        const zip_int64_t i = zip_file_add(z, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0) << e.name;
+        zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(e.mode) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+class ZipArchiveTest : public test::RootTest {
+protected:
+    WorkFolder work{"ziptest"};
+    std::string out = work.Sub("out");
+    const std::set<std::string> wanted = {"siteid.vts", "mabackup.vts"};
+};
+
+TEST_F(ZipArchiveTest, WrittenArchiveHoldsBareNamesAndExtractsBack) {
+    const std::string src = work.Sub("src");
+    WriteText(src + "siteid.vts", "identity");
+    WriteText(src + "mabackup.vts", std::string(300000, 'x') + "end");
+    const std::string archive = root.File("corv co1 site1 mar24.zip");
+    zip::WriteArchive(archive, {src + "siteid.vts", src + "mabackup.vts"});
+
+    EXPECT_EQ(zip::ListArchive(archive), (std::vector<std::string>{"siteid.vts", "mabackup.vts"}));
+    EXPECT_FALSE(fs::exists(archive + ".part"));
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null").c_str()), 0);
+    }
+    const auto written = zip::ExtractArchive(archive, out, wanted);
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(ReadText(out + "siteid.vts"), "identity");
+    EXPECT_EQ(ReadText(out + "mabackup.vts"), std::string(300000, 'x') + "end");
+}
+
+TEST_F(ZipArchiveTest, RewritingAnArchiveReplacesItsEntries) {
+    const std::string src = work.Sub("src");
+    WriteText(src + "siteid.vts", "one");
+    WriteText(src + "maparam.vts", "param");
+    const std::string archive = root.File("a.zip");
+    zip::WriteArchive(archive, {src + "siteid.vts", src + "maparam.vts"});
+    WriteText(src + "siteid.vts", "two");
+    zip::WriteArchive(archive, {src + "siteid.vts"});
+    EXPECT_EQ(zip::ListArchive(archive), std::vector<std::string>{"siteid.vts"});
+    zip::ExtractArchive(archive, out, wanted);
+    EXPECT_EQ(ReadText(out + "siteid.vts"), "two");
+}
+
+TEST_F(ZipArchiveTest, MissingSourceFileFailsAndLeavesNoArchive) {
+    const std::string archive = root.File("b.zip");
+    EXPECT_THROW(zip::WriteArchive(archive, {root.File("nothing.vts")}), zip::ZipError);
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(archive + ".part"));
+}
+
+TEST_F(ZipArchiveTest, EntriesInFoldersArriveUnderTheirBaseNamesOnlyWhenWanted) {
+    const std::string archive = root.File("c.zip");
+    Craft(archive, {{"backup/siteid.vts", "id"}, {"other.txt", "x"}, {"dir/", "", S_IFDIR | 0755}});
+    EXPECT_EQ(zip::ExtractArchive(archive, out, wanted), std::vector<std::string>{"siteid.vts"});
+    EXPECT_EQ(FilesIn(out), std::vector<std::string>{"siteid.vts"});
+    EXPECT_EQ(ReadText(out + "siteid.vts"), "id");
+}
+
+TEST_F(ZipArchiveTest, CraftedArchivesAreRefusedWithNothingWritten) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"climbing name", {{"siteid.vts", "ok"}, {"../mabackup.vts", "evil"}}, "\"..\""},
+        {"climbing inside", {{"a/../../siteid.vts", "evil"}}, "\"..\""},
+        {"absolute name", {{"siteid.vts", "ok"}, {"/etc/mabackup.vts", "evil"}}, "absolute"},
+        {"drive name", {{"C:\\mabackup.vts", "evil"}}, "drive"},
+        {"symbolic link", {{"siteid.vts", "ok"}, {"mabackup.vts", "/etc/passwd", S_IFLNK | 0777}}, "link"},
+        {"device", {{"mabackup.vts", "", S_IFCHR | 0666}}, "device"},
+        {"twice", {{"siteid.vts", "a"}, {"x/siteid.vts", "b"}}, "twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string archive = root.File("crafted.zip");
+        Craft(archive, c.entries);
+        try {
+            zip::ExtractArchive(archive, out, wanted);
+            ADD_FAILURE() << "not refused";
+        } catch (const zip::UnsafeArchive& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(FilesIn(out).empty());
+        EXPECT_FALSE(fs::exists(root.Folder() + "mabackup.vts"));
+    }
+}
+
+TEST_F(ZipArchiveTest, ZipBombAndTooManyEntriesAreRefused) {
+    const std::string archive = root.File("bomb.zip");
+    Craft(archive, {{"siteid.vts", "ok"}, {"mabackup.vts", std::string(4 << 20, '\0')}});
+    zip::ExtractLimits limits;
+    limits.maxEntrySize = 1 << 20;
+    EXPECT_THROW(zip::ExtractArchive(archive, out, wanted, limits), zip::UnsafeArchive);
+    EXPECT_TRUE(FilesIn(out).empty());
+
+    std::vector<Entry> many;
+    for (int i = 0; i < 70; ++i) many.push_back({"f" + std::to_string(i), "x"});
+    Craft(archive, many);
+    EXPECT_THROW(zip::ExtractArchive(archive, out, wanted), zip::UnsafeArchive);
+}
+
+TEST_F(ZipArchiveTest, DamagedOrMissingArchiveIsAZipError) {
+    const std::string archive = root.File("damaged.zip");
+    WriteText(archive, "PK\x03\x04 not really a zip");
+    EXPECT_THROW(zip::ExtractArchive(archive, out, wanted), zip::ZipError);
+    EXPECT_THROW(zip::ExtractArchive(root.File("none.zip"), out, wanted), zip::ZipError);
+}
+
+TEST(WorkFolderTest, PrivateFolderGoesWithItsRun) {
+    std::string path;
+    {
+        WorkFolder w;
+        path = w.Path();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        WriteText(path + "f", "x");
+        fs::create_directory(path + "keep");
+        w.Clear();
+        EXPECT_FALSE(fs::exists(path + "f"));
+        EXPECT_TRUE(fs::exists(path + "keep"));
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(WorkFolderTest, FloppyDriveSpellings) {
+    for (const char* yes : {"A:", "a:", "A:\\", "a:\\", "a:/"}) EXPECT_TRUE(IsFloppyDrive(yes)) << yes;
+    for (const char* no : {"", "A", "B:", "A:\\x", "C:\\", "/media/a:"}) EXPECT_FALSE(IsFloppyDrive(no)) << no;
+}
+
+TEST(WorkFolderTest, DeleteTopLevelFilesLeavesFoldersAndLinkTargets) {
+    WorkFolder w;
+    const std::string medium = w.Sub("medium");
+    const std::string elsewhere = w.Sub("elsewhere");
+    WriteText(medium + "old.zip", "x");
+    WriteText(elsewhere + "precious", "keep");
+    fs::create_directory(medium + "folder");
+    WriteText(medium + "folder/inner", "keep");
+    fs::create_symlink(elsewhere + "precious", medium + "link");
+    EXPECT_TRUE(DeleteTopLevelFiles(medium));
+    EXPECT_FALSE(fs::exists(medium + "old.zip"));
+    EXPECT_TRUE(fs::exists(medium + "folder/inner"));
+    EXPECT_TRUE(fs::is_symlink(medium + "link"));
+    EXPECT_EQ(ReadText(elsewhere + "precious"), "keep");
+}
+
+}  // namespace
+}  // namespace corvanel

@@ -1,0 +1,192 @@
+// bench_backup [--sites N] [--codes-per-site N] [--keep DIR]
+// Times a backup and a restore (with its rebuild) of a company of N active sites (20) made
+// from the real templates, each site's month generated first so that its history, nominal
+// database and data hold figures. Prints the wall times and the peak memory of each step;
+// --keep DIR leaves the archives in DIR.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "generate/generate_books.h"
+#include "generate/generate_phases.h"
+#include "generate/generate_run.h"
+#include "generate/rebuild.h"
+#include "periodend/backup.h"
+#include "periodend/restore_options.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/memory.h"
+#include "session/sample_company.h"
+#include "session/session_state.h"
+#include "templates/install.h"
+
+namespace {
+
+using namespace corvanel;
+namespace fs = std::filesystem;
+
+// Answers every message with its first button, takes the offered backup folder and restores
+// every archive listed, in name order.
+class Driver : public Dialogs {
+public:
+    std::vector<std::string> shown;
+    int Message(const MessageInfo& info) override {
+        shown.push_back(info.title + ": " + info.text);
+        switch (info.buttons) {
+            case Buttons::YesNo:
+            case Buttons::YesNoCancel: return AnswerYes;
+            case Buttons::RetryCancel: return AnswerCancel;
+            default: return AnswerOK;
+        }
+    }
+    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    int ShowModal(QDialog& w) override {
+        if (w.objectName() == "RestoreOptions") {
+            w.findChild<QListWidget*>("File1")->selectAll();
+            w.findChild<QPushButton*>("Add")->click();
+        }
+        if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
+        return w.result();
+    }
+};
+
+// Peak resident memory (kB) since the last reset.
+long PeakKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+bool Shown(const Driver& d, const std::string& text) {
+    for (const std::string& m : d.shown)
+        if (m.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TuneAllocator();
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    int sites = 20, perSite = 250;
+    std::string keep;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sites" && i + 1 < argc) sites = std::atoi(argv[++i]);
+        else if (arg == "--codes-per-site" && i + 1 < argc) perSite = std::atoi(argv[++i]);
+        else if (arg == "--keep" && i + 1 < argc) keep = argv[++i];
+        else {
+            std::fputs("Usage: bench_backup [--sites N] [--codes-per-site N] [--keep DIR]\n", stderr);
+            return 2;
+        }
+    }
+    char pattern[] = "/tmp/bench_backup.XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string root = std::string(pattern) + "/";
+    int status = 1;
+    try {
+        InstallOptions options;
+        options.overwrite = true;
+        CreateInstallation(root, options);
+        SampleCompany sample;
+        sample.name = "Bench Motors";
+        sample.sites.clear();
+        for (int s = 1; s <= sites; ++s) sample.sites.push_back("Site " + std::to_string(s));
+        sample.codesPerSite = perSite;
+        const std::string company = WriteSampleCompany(root, sample);
+        if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
+        const std::string archives = keep.empty() ? root + "archives/" : fs::absolute(keep).string() + "/";
+        fs::create_directories(archives);
+
+        SessionState& s = Session();
+        s.RootFolder = root;
+        Book param, comp;
+        param.ReadFile(company + "maparam.vts");
+        TakeCompanySettings(param, company);
+        s.CompanyNumber = 1;
+        comp.ReadFile(root + "macomp.vts");
+        s.RevisionNumber = comp.CellText(1, 3, 2);
+        param.SetCellText(1, 41, 2, archives);
+        param.SetCellText(1, 22, 2, "Y");
+        param.WriteFile(company + "maparam.vts", FileType::Workbook);
+
+        Driver dialogs;
+        SetDialogs(&dialogs);
+        {
+            GenerateBooks gen;
+            GenerateAccounts(gen.run);
+        }
+        if (!Shown(dialogs, "Accounts Successfully Generated"))
+            throw std::runtime_error("the month could not be generated");
+        std::printf("Company of %d sites, %d codes each, generated, in %s\n", sites, perSite, root.c_str());
+
+        Book MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp, Temp2, MaReport;
+        MaDate.ReadFile(company + "madate.vts");
+        s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
+        s.PeriodText = MaDate.CellText(1, 5, 3);
+        const long before = PeakKb();
+
+        dialogs.shown.clear();
+        ResetPeak();
+        auto start = std::chrono::steady_clock::now();
+        BackupData({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
+        const double backup = Seconds(start);
+        const long backupPeak = PeakKb();
+        if (!Shown(dialogs, "Backup is complete")) throw std::runtime_error("the backup failed");
+        std::uintmax_t bytes = 0;
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(archives)) bytes += e.file_size(), ++count;
+
+        dialogs.shown.clear();
+        ResetPeak();
+        start = std::chrono::steady_clock::now();
+        s.LastFolder = archives;
+        {
+            RestoreOptions window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
+            dialogs.ShowModal(window);
+        }
+        const double restore = Seconds(start);
+        if (s.FormMode == "AbortBackup") {
+            for (const auto& m : dialogs.shown) std::printf("  shown: %s\n", m.c_str());
+            throw std::runtime_error("the restore failed");
+        }
+        start = std::chrono::steady_clock::now();
+        RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport});
+        const double rebuild = Seconds(start);
+        const long restorePeak = PeakKb();
+        SetDialogs(nullptr);
+
+        std::printf("Peak memory before the backup (setup and Generate): %ld MB\n", before / 1024);
+        std::printf("Backup: %.3f s, %d archives, %.1f MB, peak memory %ld MB\n", backup, count,
+                    bytes / 1048576.0, backupPeak / 1024);
+        std::printf("Restore: %.3f s extract and write, %.3f s rebuild, peak memory %ld MB\n", restore,
+                    rebuild, restorePeak / 1024);
+        std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites)\n", backup, restore + rebuild, sites);
+        status = 0;
+    } catch (const std::exception& e) {
+        SetDialogs(nullptr);
+        std::fprintf(stderr, "bench_backup: %s\n", e.what());
+    }
+    fs::remove_all(root);
+    return status;
+}
