@@ -16,16 +16,16 @@ constexpr int kTemplateCol = 7;
 
 using report::Style;
 
-// A print-area text that follows the company's layout group (B4) and report style (B7):
-// each report template stores its own areas.
-std::string ByLayout(const std::string& style1, const std::string& style2, const std::string& other) {
-    return "=IF($B$4=\"Standard\",IF($B$7&\"\"=\"2\",\"" + style2 + "\",\"" + style1 + "\"),\"" +
-           other + "\")";
-}
-std::string AreaOfSheet(int sheet) {
-    return ByLayout(report::TemplatePrintArea(Style::Standard1, sheet),
-                    report::TemplatePrintArea(Style::Standard2, sheet),
-                    report::TemplatePrintArea(Style::Other, sheet));
+// Row of the print-area text of report sheet 1..37.
+int AreaRow(int sheet) { return sheet <= 25 ? 44 + sheet : 74 + sheet - 25; }
+
+// Of two areas "A1:XN" the one reaching further down (same columns).
+std::string Taller(const std::string& a, const std::string& b) {
+    auto rows = [](const std::string& area) {
+        const std::size_t digits = area.find_last_not_of("0123456789");
+        return std::stoi(area.substr(digits + 1));
+    };
+    return rows(a) >= rows(b) ? a : b;
 }
 
 // Department d at row 44 + d; the site's own names of departments at row 94 + d.
@@ -37,16 +37,10 @@ void DepartmentTable(Book& b) {
         const layout::Department& dep = layout::DepartmentAt(d);
         const int row = 44 + d;
         b.SetCellText(kSheet, row, 1, dep.caption);
-        b.SetCellFormula(kSheet, row, 2, AreaOfSheet(d));
         b.SetCellText(kSheet, row, 3, dep.enabled ? "Y" : "N");
         // Print orders are the positions 1..25, which add up to 325 as the settings demand.
         b.SetCellText(kSheet, row, 4, std::to_string(d));
         b.SetCellNumber(kSheet, row, 5, report::kTemplateSplitRow);
-        if (d >= 22 && d <= 24)
-            b.SetCellFormula(kSheet, row, 6,
-                             ByLayout(report::SummaryCodesArea(Style::Standard1, d - 21),
-                                      report::SummaryCodesArea(Style::Standard2, d - 21),
-                                      report::SummaryCodesArea(Style::Other, d - 21)));
         if (dep.enabled) b.SetCellText(kSheet, row, kTemplateCol, "ENABLED");
         b.SetCellText(kSheet, row, kSiteOne, dep.enabled ? "Y" : "N");
         // Site 1 starts as a new site does: the captions of the enabled departments.
@@ -63,7 +57,6 @@ void ScheduleTable(Book& b) {
         const int row = 74 + k;
         const std::string name = layout::ScheduleReportName(k);
         b.SetCellText(kSheet, row, 1, name);
-        b.SetCellFormula(kSheet, row, 2, AreaOfSheet(25 + k));
         b.SetCellText(kSheet, row, 3, "Y");
         b.SetCellText(kSheet, row, kSiteOne, "Y");
     }
@@ -112,9 +105,25 @@ void ImportDepartmentTable(Book& b) {
 
 }  // namespace
 
+void ReportPrintAreas(Book& b) {
+    const bool standard = b.CellText(kSheet, 4, 2) == "Standard";
+    for (int sheet = 1; sheet <= 37; ++sheet) {
+        // A Standard company may take either report style: its areas cover both.
+        const std::string area =
+            standard ? Taller(report::TemplatePrintArea(Style::Standard1, sheet),
+                              report::TemplatePrintArea(Style::Standard2, sheet))
+                     : report::TemplatePrintArea(Style::Other, sheet);
+        b.SetCellText(kSheet, AreaRow(sheet), 2, area);
+    }
+    for (int k = 1; k <= 3; ++k)
+        b.SetCellText(kSheet, 65 + k, 6,
+                      report::SummaryCodesArea(standard ? Style::Standard1 : Style::Other, k));
+}
+
 void MaparamTables(Book& b) {
     DepartmentTable(b);
     ScheduleTable(b);
+    ReportPrintAreas(b);
     TwoPageTable(b);
     AnalysisReportTable(b);
     ImportDepartmentTable(b);

@@ -11,6 +11,9 @@ class Book;
 namespace templates {
 
 void BuildMaparam(Book& book);   // maparam.vts: company and per-site settings
+// The print areas of maparam.vts (report sheets, schedules, summary codes) that fit the
+// report template of the book's layout group (B4).
+void ReportPrintAreas(Book& param);
 void BuildMadate(Book& book);    // madate.vts: periods and the captions derived from them
 void BuildMadbase(Book& book);   // madbase.vts: nominal mapping database
 void BuildMahead(Book& book);    // mahead.vts: headings, line definitions, schedule structure

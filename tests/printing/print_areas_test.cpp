@@ -36,9 +36,14 @@ CellRange Area(const std::string& text) {
 Book ParamFor(const Layout& l) {
     Book param;
     templates::BuildMaparam(param);
-    param.SetCellText(1, 4, 2, l.group);
-    if (l.style) param.SetCellNumber(1, 7, 2, l.style);
-    param.Recalc();
+    // The installed template is of the Standard group; a company of another group takes
+    // its group's areas.
+    if (std::string(l.group) != "Standard") {
+        param.SetCellText(1, 4, 2, l.group);
+        templates::ReportPrintAreas(param);
+    } else {
+        param.SetCellNumber(1, 7, 2, l.style);
+    }
     return param;
 }
 
