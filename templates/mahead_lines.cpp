@@ -132,7 +132,10 @@ void ScheduleRows(Book& b, int s) {
 void AnalysisRows(Book& b, int r) {
     const int first = AnalysisFirstRow(r), title = first - 1 + 1000;
     const std::string used = Abs("R", 4 + r) + "=\"Y\"";
-    b.SetCellFormula(kSchedules, title, 1, AsText("A", first - 1));
+    // The title is the report's heading from the analysis settings, once it has one.
+    const std::string heading = H("Q", 4 + r);
+    b.SetCellFormula(kSchedules, title, 1,
+                     "IF(" + heading + "<>\"\"," + heading + "&\"\"," + AsText("A", first - 1) + ")");
     b.SetCellText(kSchedules, title, 3, "SH CODE");
     b.SetCellFormula(kSchedules, title, 5, "IF(" + used + ",\"Used\",\"Not Used\")");
     b.SetCellNumber(kSchedules, title, 6, title);

@@ -1,13 +1,10 @@
-// maimport.vts: the parser workbook. The run copies the cleaned trial balance onto sheet 1,
-// sorts its columns A and B, and fills row 1 of the system's parser sheet down over the
-// F2 lines; column A then holds each line's code as text, column B its balance (debit
-// positive) and, for "IR", column C the month's movement.
-//
-// The sort moves only columns A and B of the input, so every layout keeps what a line
-// needs in those two columns: delimited layouts other than tab arrive whole in column A
-// (the reader splits on tabs only), tab and Excel layouts put the code in A and the
-// balance in B. Columns C and D of a parser sheet are its work columns; a line that
-// cannot be read (blank, heading, text where the amount should be) gets balance 0.
+// maimport.vts: the parser workbook. The run copies the trial balance onto sheet 1 (one
+// line per row, its fields in columns A to F in the layout's order), sorts the lines by
+// column A, and fills row 1 of the system's parser sheet down over the F2 lines; column A
+// then holds each line's code as text, column B its balance (debit positive) and, for
+// "IR", column C the month's movement. Columns C and D of a parser sheet are otherwise its
+// work columns; a line that cannot be read (blank, heading, totals without a code, text
+// where the amount should be) gets balance 0.
 #include "templates/maimport.h"
 
 #include <string>
@@ -31,110 +28,88 @@ struct Parser {
     std::vector<string> extra;    // J1:N1 (sheet 16 only)
 };
 
-// The input line without quotes, its separators spread.
-string CommaLine(const char* sep = ",") { return f::Spread(f::CleanLine(), sep); }
+string Amount(int field) { return f::Amount(f::In(field)); }
 
-// Guard: the spread line in cell s had fewer than n separators.
-string Fewer(const string& s, int n) { return f::Separators(s) + "<" + std::to_string(n); }
-
-// Code first, signed balance last; a line of fewer fields than `fields` reads as nothing.
-Parser SignedDelimited(const char* code, const char* name, const char* sep, int fields) {
-    return {code, name, f::Code(f::Field("D1", 1)),
-            f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", fields - 1)), "",
-            CommaLine(sep), "", {}};
+// Code in field 1, balance in field `balance`.
+Parser Signed(const char* code, const char* name, int balance) {
+    return {code, name, f::Code(f::In(1)), f::Balance(Amount(balance)), "", "", "", {}};
 }
 
-// Debit minus credit: the last two fields of the spread line in s.
-string DebitMinusCredit(const string& s) {
-    return f::Amount(f::FieldFromRight(s, 2)) + "-" + f::Amount(f::FieldFromRight(s, 1));
-}
-
-// Code, description, debit, credit.
-Parser DebitCreditComma(const char* code, const char* name) {
-    return {code, name, f::Code(f::Field("D1", 1)), f::Balance(DebitMinusCredit("D1"), Fewer("D1", 3)),
-            "", CommaLine(), "", {}};
-}
-
-// Code in column A, signed balance in column B (tab-separated text or a workbook).
-Parser TwoColumns(const char* code, const char* name) {
-    return {code, name, f::Code("Input!A1"), f::Balance(f::Amount("Input!B1")), "", "", "", {}};
+// Code in field 1, debit and credit in fields `debit` and debit + 1.
+Parser DebitCredit(const char* code, const char* name, int debit) {
+    return {code, name, f::Code(f::In(1)),
+            f::Balance(Amount(debit) + "-" + Amount(debit + 1)), "", "", "", {}};
 }
 
 // Site, department, account, description, balance [, movement]: the code is the site,
 // the department in two characters, "00" and the account.
 string SiteDepartmentCode() {
-    const string site = f::Field("D1", 1), dept = f::Field("D1", 2), account = f::Field("D1", 3);
-    return "IFERROR(IF(OR(" + site + "=\"\"," + account + "=\"\"),\"\"," + site +
-           "&RIGHT(\"0\"&" + dept + ",2)&\"00\"&" + account + "),\"\")";
+    const string site = f::Code(f::In(1)), dept = f::Code(f::In(2)), account = f::Code(f::In(3));
+    return "IF(OR(" + site + "=\"\"," + account + "=\"\"),\"\"," + site + "&RIGHT(\"0\"&" +
+           dept + ",2)&\"00\"&" + account + ")";
+}
+
+// System P as a whole line in column A (a sheet holding the export's lines in one column):
+// the clean-up has removed the quotes and the first three commas, so the account runs into
+// the name; the code is its first F1 characters, or its leading digits when F1 is not
+// set, and the closing balance is the last comma field. A line split into its six fields
+// reads the main account and the closing balance from their own columns.
+Parser Axapta() {
+    const string whole = "IFERROR(" + f::In(2) + "&\"\"=\"\",FALSE)";
+    return {"P", "Axapta",
+            "IF(" + whole + "," + f::Code("LEFT(D1,C1)") + "," + f::Code(f::In(1)) + ")",
+            f::Balance("IF(" + whole + ",IF(LEN(D1)-LEN(SUBSTITUTE(D1,\",\",\"\"))<2,0," +
+                       f::Amount(f::LastCommaField("D1")) + ")," + Amount(6) + ")"),
+            "IF(" + f::CodeLength() + ">0," + f::CodeLength() + "," + f::LeadingDigits("D1", 12) + ")",
+            "IF(" + whole + "," + f::CleanLine() + ",\"\")", "", {}};
 }
 
 std::vector<Parser> Parsers() {
     std::vector<Parser> p;
-    // K: comma-separated Account,Description,Balance.
-    p.push_back(SignedDelimited("K", "Kerridge", ",", 3));
-    // F: fixed-width report: account 1-10, description 11-40, debit 41-55, credit 56-70.
-    p.push_back({"F", "Darts", f::Code("MID(D1,1,10)"),
-                 f::Balance(f::Amount("MID(D1,41,15)") + "-" + f::Amount("MID(D1,56,15)")), "",
-                 f::RawLine(), "", {}});
-    // D: tab-separated Code, Balance, Description.
-    p.push_back(TwoColumns("D", "Datawork"));
-    // B: one heading line, then Account,Description,Debit,Credit.
-    p.push_back(DebitCreditComma("B", "BMW"));
-    // M: one heading line, then Account;Description;Balance.
-    p.push_back(SignedDelimited("M", "Mercedes", ";", 3));
-    // A: one heading line, then Account,Description,Amount,DR or CR.
-    p.push_back({"A", "ADP Modems", f::Code(f::Field("D1", 1)),
-                 f::Balance("IF(UPPER(" + f::FieldFromRight("D1", 1) + ")=\"CR\",-1,1)*" +
-                                f::Amount(f::FieldFromRight("D1", 2)),
-                            Fewer("D1", 3)),
-                 "", CommaLine(), "", {}});
-    // L: Code,Description,Debit,Credit.
-    p.push_back(DebitCreditComma("L", "Elite"));
-    // G: three heading lines, then Account,Description,Balance.
-    p.push_back(SignedDelimited("G", "Global", ",", 3));
-    // X: tab-separated Code, Balance (anything after is ignored).
-    p.push_back(TwoColumns("X", "Special"));
-    // P: "Main account","Name","Opening balance","Debit","Credit","Closing balance". The
-    // clean-up has removed the quotes and the first three commas, so the account runs into
-    // the name: the code is its first F1 characters, or its leading digits when F1 is not
-    // set; the closing balance is still the last field.
-    p.push_back({"P", "Axapta", f::Code("LEFT(D1,C1)"),
-                 f::Balance(f::Amount(f::FieldFromRight(f::Spread("D1", ","), 1)),
-                            "LEN(D1)-LEN(SUBSTITUTE(D1,\",\",\"\"))<2"),
-                 "IF(" + f::CodeLength() + ">0," + f::CodeLength() + "," +
-                     f::LeadingDigits("D1", 12) + ")",
-                 f::CleanLine(), "", {}});
-    // I: Site,Department,Account,Description,Balance.
-    p.push_back({"I", "Kerridge - IR", SiteDepartmentCode(),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", 4)), "",
-                 CommaLine(), "", {}});
-    // C: workbook, code in A, balance in B, description in C; codes Excel stored as numbers
-    // get their leading zeros back from F1.
-    p.push_back({"C", "Pinnacle", f::NormalisedCode("C1"), f::Balance(f::Amount("Input!B1")),
-                 f::Code("Input!A1"), "", "", {}});
-    // N: one heading line, then No.,Name,Net change,Balance.
-    p.push_back(SignedDelimited("N", "DMS-Navigator", ",", 4));
-    // SP: list output |Account|Text|Balance| with thousands separators and a trailing minus
-    // on credits; rule and heading lines read as nothing. F1 pads or strips leading zeros.
-    // C holds the balance's text.
-    p.push_back({"SP", "SAP", f::NormalisedCode(f::Field("D1", 2)),
-                 f::Balance(f::TrailingMinusAmount("C1")),
-                 "SUBSTITUTE(" + f::Field("D1", 4) + ",\",\",\"\")",
-                 f::Spread(f::RawLine(), "|"), "", {}});
-    // EG: Branch,Account,Description,Debit,Credit. J the spread line, K its separators,
-    // L the account, M the debit, N the credit.
-    p.push_back({"EG", "Ego", "L1&\"\"", f::Balance("M1-N1", "K1<4"), "", "", "",
-                 {CommaLine(), f::Separators("J1"), f::Code(f::Field("J1", 2)),
-                  f::Amount(f::FieldFromRight("J1", 2)), f::Amount(f::FieldFromRight("J1", 1))}});
-    // IR: Site,Department,Account,Description,Balance,Movement.
-    p.push_back({"IR", "Kerridge - IR2012", SiteDepartmentCode(),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", 2)), Fewer("D1", 5)),
-                 f::Balance(f::Amount(f::FieldFromRight("D1", 1)), Fewer("D1", 5)), CommaLine(),
-                 "", {}});
-    // SA: N/C,Name,Debit,Credit, fields optionally quoted; four-digit codes.
-    p.push_back({"SA", "Sage", f::NormalisedCode("C1"),
-                 f::Balance(DebitMinusCredit("D1"), Fewer("D1", 3)), f::Code(f::Field("D1", 1)),
-                 CommaLine(), "4", {}});
+    // K: Account, Description, Balance.
+    p.push_back(Signed("K", "Kerridge", 3));
+    // F: fixed-width Account, Description, Debit, Credit (split into fields by the reader).
+    p.push_back(DebitCredit("F", "Darts", 3));
+    // D: Code, Balance, Description.
+    p.push_back(Signed("D", "Datawork", 2));
+    // B: one heading line, then Account, Description, Debit, Credit.
+    p.push_back(DebitCredit("B", "BMW", 3));
+    // M: one heading line, then Account; Description; Balance.
+    p.push_back(Signed("M", "Mercedes", 3));
+    // A: one heading line, then Account, Description, Amount, DR or CR.
+    p.push_back({"A", "ADP Modems", f::Code(f::In(1)),
+                 f::Balance("IF(UPPER(" + f::Code(f::In(4)) + ")=\"CR\",-1,1)*" + Amount(3)), "",
+                 "", "", {}});
+    // L: Code, Description, Debit, Credit.
+    p.push_back(DebitCredit("L", "Elite", 3));
+    // G: three heading lines, then Account, Description, Balance.
+    p.push_back(Signed("G", "Global", 3));
+    // X: Code, Balance (anything after is ignored).
+    p.push_back(Signed("X", "Special", 2));
+    // P: Main account, Name, Opening balance, Debit, Credit, Closing balance.
+    p.push_back(Axapta());
+    // I: Site, Department, Account, Description, Balance.
+    p.push_back({"I", "Kerridge - IR", SiteDepartmentCode(), f::Balance(Amount(5)), "", "", "", {}});
+    // C: Account, Balance, Description; codes Excel stored as numbers get their leading
+    // zeros back from F1.
+    p.push_back({"C", "Pinnacle", f::NormalisedCode("C1"), f::Balance(Amount(2)),
+                 f::Code(f::In(1)), "", "", {}});
+    // N: one heading line, then No., Name, Net change, Balance.
+    p.push_back(Signed("N", "DMS-Navigator", 4));
+    // SP: G/L account, Short text, Balance (credits with a trailing minus); rule and
+    // heading lines read as nothing. F1 pads or strips leading zeros.
+    p.push_back({"SP", "SAP", f::NormalisedCode("C1"), f::Balance(Amount(3)), f::Code(f::In(1)),
+                 "", "", {}});
+    // EG: Branch, Account, Description, Debit, Credit. J the account, K the debit, L the
+    // credit, M the branch, N the description.
+    p.push_back({"EG", "Ego", "J1&\"\"", f::Balance("K1-L1"), "", "", "",
+                 {f::Code(f::In(2)), Amount(4), Amount(5), f::Code(f::In(1)), f::Code(f::In(3))}});
+    // IR: Site, Department, Account, Description, Balance, Movement.
+    p.push_back({"IR", "Kerridge - IR2012", SiteDepartmentCode(), f::Balance(Amount(5)),
+                 f::Balance(Amount(6)), "", "", {}});
+    // SA: N/C, Name, Debit, Credit; four-digit codes.
+    p.push_back({"SA", "Sage", f::NormalisedCode("C1"), f::Balance(Amount(3) + "-" + Amount(4)),
+                 f::Code(f::In(1)), "", "4", {}});
     return p;
 }
 

@@ -9,42 +9,29 @@ const string kW = std::to_string(kWidth);
 const string kPad = "REPT(\" \"," + kW + ")";
 }  // namespace
 
-string RawLine() { return "IFERROR(Input!A1&\"\",\"\")"; }
+string In(int k) { return string("Input!") + static_cast<char>('A' + k - 1) + "1"; }
 
 string CleanLine() { return "IFERROR(TRIM(SUBSTITUTE(Input!A1&\"\",CHAR(34),\"\")),\"\")"; }
 
-string Spread(const string& line, const string& sep) {
-    return "SUBSTITUTE(" + line + ",\"" + sep + "\"," + kPad + ")";
-}
-
-string Field(const string& s, int k) {
-    return "TRIM(MID(" + s + "," + std::to_string((k - 1) * kWidth + 1) + "," + kW + "))";
-}
-
-string FieldFromRight(const string& s, int k) {
-    if (k == 1) return "TRIM(RIGHT(" + s + "," + kW + "))";
-    return "TRIM(LEFT(RIGHT(" + s + "," + std::to_string(k * kWidth) + ")," + kW + "))";
-}
-
-// CleanLine leaves no two spaces together, so each run of kWidth spaces is a separator.
-string Separators(const string& s) {
-    return "(LEN(" + s + ")-LEN(SUBSTITUTE(" + s + "," + kPad + ",\"\")))/" + kW;
+string LastCommaField(const string& s) {
+    return "TRIM(RIGHT(SUBSTITUTE(" + s + ",\",\"," + kPad + ")," + kW + "))";
 }
 
 string Code(const string& x) { return "IFERROR(TRIM(" + x + "&\"\"),\"\")"; }
 
+// Currency signs, thousands separators and spaces go; a trailing minus or brackets make
+// the rest negative.
 string Amount(const string& x) {
-    return "IFERROR(VALUE(SUBSTITUTE(TRIM(" + x + "&\"\"),\",\",\"\")),0)";
+    string u = "TRIM(" + x + "&\"\")";
+    for (const char* drop : {",", "\xC2\xA3", "$", "\xE2\x82\xAC", " "})
+        u = "SUBSTITUTE(" + u + ",\"" + drop + "\",\"\")";
+    const string text = "IF(RIGHT(" + u + ",1)=\"-\",-VALUE(LEFT(" + u + ",LEN(" + u +
+                        ")-1)),IF(LEFT(" + u + ",1)=\"(\",-VALUE(MID(" + u + ",2,LEN(" + u +
+                        ")-2)),VALUE(" + u + ")))";
+    return "IFERROR(IF(ISNUMBER(" + x + ")," + x + "," + text + "),0)";
 }
 
-string TrailingMinusAmount(const string& t) {
-    return "IF(RIGHT(" + t + ",1)=\"-\",-VALUE(LEFT(" + t + ",LEN(" + t + ")-1)),VALUE(" + t + "))";
-}
-
-string Balance(const string& x, const string& tooFew) {
-    const string none = tooFew.empty() ? "A1=\"\"" : "OR(A1=\"\"," + tooFew + ")";
-    return "IF(" + none + ",0,IFERROR(ROUND(" + x + ",2),0))";
-}
+string Balance(const string& x) { return "IF(A1=\"\",0,IFERROR(ROUND(" + x + ",2),0))"; }
 
 string CodeLengthCell() { return "IFERROR(INT(VALUE(F1)),0)"; }
 

@@ -4,6 +4,7 @@
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 
+#include "templates/maanal.h"
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
 #include "templates/maimport.h"
@@ -27,6 +28,7 @@ const std::vector<TemplateDef>& All() {
         {"mareport2.vts", BuildMareport2},
         {"masample.vts", BuildMasample},
         {"maimport.vts", BuildMaimport},
+        {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
     };
     return defs;

@@ -14,6 +14,7 @@
 
 #include "config/configure_save.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -250,6 +251,9 @@ void Configure::OK_Click() {
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
     }
+    // A backup or restore of the company must not run between the reads and the writes.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Configuration", "Configuration Settings")) return;
     s.Answer = std::to_string(TheDialogs().Msg(
         "Some of these settings will not become operative until you restart the application",
         "Configuration Settings", Buttons::OK, Icon::Exclamation));

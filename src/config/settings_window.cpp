@@ -16,6 +16,7 @@
 
 #include "config/settings_save.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/find_file.h"
@@ -370,6 +371,9 @@ void Settings::OK_Click() {
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
     }
+    // A backup or restore of the company must not run between the reads and the writes.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Settings", "Settings")) return;
     BeginBusy();
     SetBusyText("  Saving files - please wait...   ");
     try {

@@ -1,9 +1,11 @@
 // Systems "S" and "E": one workbook holding every site's ledger value of every MA line, a
 // column per site. The file must total zero; then each active site's column goes straight
 // into its madata.vts column L and the month is filed as for the mapped systems.
+#include <algorithm>
 #include <string>
 
 #include "generate/generate_phases.h"
+#include "generate/trial_balance_layouts.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -33,17 +35,53 @@ bool TotalsZero(Book& temp, bool systemS, std::string& shown) {
     return number == 0;
 }
 
+constexpr int kFirstLine = 5, kLastLine = 3160;
+
+int SiteColumn(bool systemS, int siteIndex) { return systemS ? siteIndex : siteIndex + 3; }
+
+// Amounts written as text (thousands separators, a currency sign, a trailing minus) become
+// the numbers they spell, so that the check counts them and the sites receive them.
+void AmountsAsNumbers(Book& temp, bool systemS) {
+    const int lastRow = std::min(kLastLine, temp.LastRow(1));
+    const int lastCol = temp.LastCol(1);
+    double n = 0;
+    for (int c = SiteColumn(systemS, 1); c <= lastCol; ++c)
+        for (int r = kFirstLine; r <= lastRow; ++r) {
+            if (temp.CellIsFormula(1, r, c)) continue;
+            const Value v = temp.CellValue(1, r, c);
+            if (v.IsText() && AmountFromText(v.text, n)) temp.SetCellNumber(1, r, c, n);
+        }
+}
+
+bool AnySiteBalance(const Book& temp, const Book& param, bool systemS) {
+    const SessionState& s = Session();
+    for (int site = 1; site <= s.SiteRowCount; ++site) {
+        if (param.CellEntry(1, 95 + site, 4) != "Y") continue;
+        const int c = SiteColumn(systemS, site);
+        for (int r = kFirstLine; r <= kLastLine; ++r)
+            if (temp.CellNumber(1, r, c) != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PhaseEnd DirectTrialBalances(GenerateContext& run) {
     SessionState& s = Session();
     const bool systemS = s.SystemCode == "S";
+    AmountsAsNumbers(run.Temp, systemS);
     std::string shown;
     if (!TotalsZero(run.Temp, systemS, shown)) {
         const int answer = TheDialogs().Msg(
             "Trial balance totals to £  " + shown +
                 " - check the data source file to ensure that balances total to zero",
             "Trial Balance Error", Buttons::OK, Icon::Exclamation);
+        s.Answer = std::to_string(answer);
+        return PhaseEnd::Abort;
+    }
+    if (!AnySiteBalance(run.Temp, run.MaParam, systemS)) {
+        const int answer = TheDialogs().Msg(NoBalancesMessage(s.ImportFilePath, s.SystemCode),
+                                            "Trial Balance Error", Buttons::OK, Icon::Exclamation);
         s.Answer = std::to_string(answer);
         return PhaseEnd::Abort;
     }
@@ -61,7 +99,7 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
         {
             NoAutoRecalc quiet(run.MaData);
             WriteCaptions(run.MaData, in);
-            const int column = systemS ? s.SiteIndex : s.SiteIndex + 3;
+            const int column = SiteColumn(systemS, s.SiteIndex);
             CopyValuesBetween(run.Temp, 1, 5, column, 3160, column, run.MaData, 1, 5, 12);
             run.MaData.ClearRange(5, 11, 3160, 11, ClearKind::Contents);
             SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "generate/generate_phases.h"
+#include "generate/trial_balance_read.h"
 #include "platform/book.h"
 #include "platform/paths.h"
 #include "session/session_state.h"
@@ -28,13 +29,19 @@ void RemoveFirstComma(std::string& text) {
     if (comma != std::string::npos) text.erase(comma, 1);
 }
 
-// System P exports quoted, comma-separated fields: the quotes go, then the first three
-// commas, one at a time. A line with fewer commas keeps all its characters.
+// System P exports quoted, comma-separated fields. A line that arrives whole in column A
+// (a sheet holding the export's lines in one column) loses its quotes, then its first
+// three commas, one at a time; a line with fewer commas keeps all its characters. A line
+// already split into its fields needs none of it.
 void CleanQuotesAndCommas(Book& temp) {
     temp.SetActiveSheet(1);
     const int last = temp.LastRow(1);
+    const int lastCol = temp.LastCol(1);
     for (int r = 1; r <= last; ++r) {
         if (!temp.CellValue(1, r, 1).IsText()) continue;
+        bool whole = true;
+        for (int c = 2; c <= lastCol && whole; ++c) whole = temp.CellIsEmpty(1, r, c);
+        if (!whole) continue;
         std::string text = temp.CellText(1, r, 1);
         std::string cleaned;
         cleaned.reserve(text.size());
@@ -56,7 +63,7 @@ void ImportTrialBalance(GenerateContext& run) {
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxFileBytes) throw Refused(path, "is too large to be a trial balance.");
 
-    run.Temp.ReadFile(path);
+    ReadTrialBalanceFile(path, s.SystemCode, run.Temp);
     // Nothing of an empty file would reach any site: it is refused before import.txt.
     bool empty = true;
     for (int sheet = 1; sheet <= run.Temp.SheetCount() && empty; ++sheet)

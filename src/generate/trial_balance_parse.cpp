@@ -9,6 +9,7 @@
 
 #include "generate/generate_phases.h"
 #include "generate/parser_code_length.h"
+#include "generate/trial_balance_layouts.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -42,6 +43,23 @@ double ControlNumber(const Book& import, int sheet, int row, const char* what) {
         throw std::runtime_error(std::string("The trial balance could not be parsed: its ") +
                                  what + " is " + import.CellText(sheet, row, 6) + ".");
     return import.CellNumber(sheet, row, 6);
+}
+
+// True when some parsed line has a code and a balance: a list of zeros is no trial balance,
+// and filing it would replace a month of accounts with nothing.
+bool AnyBalance(const Book& import, int sheet, int lastRow) {
+    for (int r = 1; r <= lastRow; ++r)
+        if (import.CellNumber(sheet, r, 2) != 0 && !import.CellText(sheet, r, 1).empty())
+            return true;
+    return false;
+}
+
+PhaseEnd RefuseNoBalances() {
+    SessionState& s = Session();
+    const int answer = TheDialogs().Msg(NoBalancesMessage(s.ImportFilePath, s.SystemCode),
+                                        "Trial Balance Error", Buttons::OK, Icon::Exclamation);
+    s.Answer = std::to_string(answer);
+    return PhaseEnd::Abort;
 }
 
 std::string BalanceQuestion(double total) {
@@ -99,8 +117,10 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
                          kMaxRows, kInputCols);
 
     const double lines = ControlNumber(import, sheet, 2, "line count");
-    if (lines < 1 || lines > kMaxRows - 1 || lines != std::floor(lines))
-        throw std::runtime_error("The trial balance holds no line the parser recognises.");
+    if (lines > kMaxRows - 1 || lines != std::floor(lines))
+        throw std::runtime_error("The trial balance could not be parsed: its line count is " +
+                                 NumberToText(lines) + ".");
+    if (lines < 1) return RefuseNoBalances();
     s.LastRow = static_cast<int>(lines);
 
     // The whole line moves with its code, so that fields beyond column B stay with it.
@@ -108,6 +128,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
 
     import.SetActiveSheet(sheet);
     SpreadParser(import, sheet, s.LastRow, s.SystemCode == "EG");
+    if (!AnyBalance(import, sheet, s.LastRow)) return RefuseNoBalances();
 
     const double total = ControlNumber(import, sheet, 3, "total");
     if (total != 0) {

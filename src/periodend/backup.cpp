@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "periodend/backup_parallel.h"
 #include "periodend/backup_set.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
@@ -77,6 +79,17 @@ void WriteRevisionOnly(const std::string& root, const std::string& folder) {
     out.WriteFile(folder + "macomp.vts", FileType::Workbook);
 }
 
+// What one site's backup needs, none of it from the session: the workers run side by side.
+struct SiteJob {
+    int index = 0;
+    bool companyFiles = false;
+    std::string folder, name, code;
+};
+
+struct SiteBooks {
+    Book &MaDbase, &MaHead, &MaHist, &MaData, &MaBackup, &Temp;
+};
+
 class BackupRun {
 public:
     explicit BackupRun(const BackupBooks& b) : b_(b), s_(Session()) {}
@@ -85,14 +98,15 @@ public:
 private:
     void ChooseFolder();
     void PrepareMedium();
-    void Site(int i, bool companyFiles);
-    void SiteOnce(int i, bool companyFiles);
-    void FloppyPrompt();
+    void FloppySite(const SiteJob& job);
+    void FloppyPrompt(const std::string& siteName);
+    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work) const;
     void Finish();
 
     const BackupBooks& b_;
     SessionState& s_;
-    std::string month_, caption_;
+    std::string month_, caption_, companyFolder_, rootFolder_, companyName_, subMode_;
+    bool hardDiskCopies_ = false, tolverin_ = false;
     bool floppy_ = false;
     std::string target_;  // the archive folder, ending '/'
     std::optional<WorkFolder> work_;
@@ -115,12 +129,54 @@ void BackupRun::Run() {
     work_.emplace("corvanel-backup");
 
     // The company files travel with the first active site, whichever index it has.
-    int first = 0;
-    for (int i = 1; i <= s_.SiteRowCount && !first; ++i)
-        if (b_.MaParam.CellText(1, kSiteTableRow + i, 4) == "Y") first = i;
+    std::vector<SiteJob> jobs;
     for (int i = 1; i <= s_.SiteRowCount; ++i) {
         if (b_.MaParam.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
-        Site(i, i == first);
+        SiteJob job;
+        job.index = i;
+        job.companyFiles = jobs.empty();
+        job.folder = JoinStored(s_.CompanyFolder, b_.MaParam.CellText(1, kSiteTableRow + i, 3));
+        job.name = b_.MaParam.CellText(1, kSiteTableRow + i, 2);
+        job.code = SiteBackupCode(b_.MaParam, i, s_.CompanyNumber);
+        jobs.push_back(job);
+    }
+    companyFolder_ = s_.CompanyFolder;
+    rootFolder_ = s_.RootFolder;
+    companyName_ = s_.CompanyName;
+    subMode_ = s_.SubMode;
+    hardDiskCopies_ = b_.MaParam.CellText(1, 22, 2) == "Y";
+    tolverin_ = s_.LayoutGroup == "Tolverin";
+
+    if (floppy_) {
+        for (const SiteJob& job : jobs) FloppySite(job);
+    } else if (!jobs.empty()) {
+        // Each worker has its own books; the first uses the main window's.
+        const int width = std::min<int>(SiteWorkers(), static_cast<int>(jobs.size()));
+        std::vector<std::unique_ptr<Book[]>> own;
+        std::vector<SiteBooks> books;
+        books.push_back({b_.MaDbase, b_.MaHead, b_.MaHist, b_.MaData, b_.MaBackup, b_.Temp});
+        for (int w = 1; w < width; ++w) {
+            own.push_back(std::make_unique<Book[]>(6));
+            Book* o = own.back().get();
+            books.push_back({o[0], o[1], o[2], o[3], o[4], o[5]});
+        }
+        BeginBusy();
+        SetBusyText("   Preparing " + jobs.front().name + " data files for backup - please wait...   ");
+        SetBusyProgress(5);
+        ForEachSite(
+            static_cast<int>(jobs.size()), width,
+            [&](int w, int k) {
+                const SiteJob& job = jobs[static_cast<std::size_t>(k)];
+                SiteFiles(books[static_cast<std::size_t>(w)], job,
+                          work_->Sub("site" + std::to_string(job.index)));
+            },
+            [&](int finished) {
+                const int n = static_cast<int>(jobs.size());
+                SetBusyText("   Preparing " + jobs[static_cast<std::size_t>(std::min(finished, n - 1))].name +
+                            " data files for backup - please wait...   ");
+                SetBusyProgress(5 + 95 * finished / n);
+            });
+        EndBusy();
     }
     Finish();
 }
@@ -177,13 +233,21 @@ void BackupRun::PrepareMedium() {
     }
 }
 
-void BackupRun::Site(int i, bool companyFiles) {
-    s_.SiteIndex = i;
-    s_.SiteFolder = JoinStored(s_.CompanyFolder, b_.MaParam.CellText(1, kSiteTableRow + i, 3));
-    s_.SiteName = b_.MaParam.CellText(1, kSiteTableRow + i, 2);
+// Drive A: one medium per site, each asked for in turn.
+void BackupRun::FloppySite(const SiteJob& job) {
+    s_.SiteIndex = job.index;
+    s_.SiteFolder = job.folder;
+    s_.SiteName = job.name;
     for (;;) {
         try {
-            SiteOnce(i, companyFiles);
+            FloppyPrompt(job.name);
+            BeginBusy();
+            SetBusyText("   Preparing " + job.name + " data files for backup - please wait...   ");
+            SetBusyProgress(5);
+            SiteFiles({b_.MaDbase, b_.MaHead, b_.MaHist, b_.MaData, b_.MaBackup, b_.Temp}, job,
+                      work_->Sub("site" + std::to_string(job.index)));
+            SetBusyProgress(100);
+            EndBusy();
             return;
         } catch (const DeviceError&) {
             EndBusy();
@@ -194,74 +258,57 @@ void BackupRun::Site(int i, bool companyFiles) {
     }
 }
 
-void BackupRun::FloppyPrompt() {
-    if (Ask("Insert disk for " + s_.SiteName + " backup - then click OK", "Backup",
+void BackupRun::FloppyPrompt(const std::string& siteName) {
+    if (Ask("Insert disk for " + siteName + " backup - then click OK", "Backup",
             Buttons::OKCancel, Icon::Information, 2) != AnswerOK)
         throw Stopped{};
     PrepareMedium();
 }
 
-void BackupRun::SiteOnce(int i, bool companyFiles) {
-    if (floppy_) FloppyPrompt();
-    BeginBusy();
-    SetBusyText("   Preparing " + s_.SiteName + " data files for backup - please wait...   ");
-    SetBusyProgress(5);
-    if (b_.MaParam.CellText(1, 22, 2) == "Y") MakeBakCopies(s_.CompanyFolder, s_.SiteFolder);
-    SetBusyProgress(15);
-
-    const std::string work = work_->Path();
-    work_->Clear();
-    if (companyFiles) {
-        WriteRevisionOnly(s_.RootFolder, work);
-        CopyInto(s_.RootFolder + "maprofile.vts", work, true);
-        CopyInto(s_.CompanyFolder + "maparam.vts", work, false);
-        CopyInto(s_.CompanyFolder + "madate.vts", work, false);
-        CopyInto(s_.CompanyFolder + "import.txt", work, true);
+// One site: the .bak copies, the backup and identity workbooks, the site zip and the
+// archive. Reads nothing of the session and shows nothing.
+void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work) const {
+    if (hardDiskCopies_) MakeBakCopies(companyFolder_, job.folder);
+    DeleteTopLevelFiles(work);
+    if (job.companyFiles) {
+        WriteRevisionOnly(rootFolder_, work);
+        CopyInto(rootFolder_ + "maprofile.vts", work, true);
+        CopyInto(companyFolder_ + "maparam.vts", work, false);
+        CopyInto(companyFolder_ + "madate.vts", work, false);
+        CopyInto(companyFolder_ + "import.txt", work, true);
     }
-
     try {
-        ReadWorkbook(b_.MaDbase, s_.SiteFolder + "madbase.vts");
-        ReadWorkbook(b_.MaHead, s_.SiteFolder + "mahead.vts");
-        ReadWorkbook(b_.MaHist, s_.SiteFolder + "mahist.vts");
-        ReadWorkbook(b_.MaData, s_.SiteFolder + "madata.vts");
+        ReadWorkbook(b.MaDbase, job.folder + "madbase.vts");
+        ReadWorkbook(b.MaHead, job.folder + "mahead.vts");
+        ReadWorkbook(b.MaHist, job.folder + "mahist.vts");
+        ReadWorkbook(b.MaData, job.folder + "madata.vts");
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
-    SetBusyProgress(20);
-    BuildBackupBook(b_.MaBackup, b_.MaHist, b_.MaDbase, b_.MaHead, b_.MaData,
-                    s_.LayoutGroup == "Tolverin");
-    SetBusyProgress(35);
-
-    SetBusyText("   Copying " + s_.SiteName + " backup files - please wait...   ");
-    BuildSiteIdBook(b_.Temp, s_.CompanyName, s_.SiteName);
-    b_.Temp.WriteFile(work + "siteid.vts", FileType::Workbook);
-    b_.MaBackup.WriteFile(work + "mabackup.vts", FileType::Workbook);
-    SetBusyProgress(75);
+    BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_);
+    BuildSiteIdBook(b.Temp, companyName_, job.name);
+    b.Temp.WriteFile(work + "siteid.vts", FileType::Workbook);
+    b.MaBackup.WriteFile(work + "mabackup.vts", FileType::Workbook);
 
     // The site zip: the backup folder is made whenever it is written to.
-    const std::string siteBackup = SiteBackupFolder(s_.SiteFolder);
+    const std::string siteBackup = SiteBackupFolder(job.folder);
     std::error_code ec;
     fs::create_directories(siteBackup, ec);
     if (ec) throw Failed(siteBackup + " cannot be made (" + ec.message() + ")");
-    zip::WriteArchive(siteBackup + (s_.SubMode == "MonthEnd" ? "mendbackup.zip" : "mabackup.zip"),
+    zip::WriteArchive(siteBackup + (subMode_ == "MonthEnd" ? "mendbackup.zip" : "mabackup.zip"),
                       {work + "mabackup.vts", work + "siteid.vts"});
-    SetBusyProgress(95);
 
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(work))
         if (e.is_regular_file()) files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
-    const std::string name = ArchiveName(SiteBackupCode(b_.MaParam, i, s_.CompanyNumber), i,
-                                         month_, caption_);
     try {
-        zip::WriteArchive(target_ + name, files);
+        zip::WriteArchive(target_ + ArchiveName(job.code, job.index, month_, caption_), files);
     } catch (const zip::ZipError& e) {
         if (floppy_) throw DeviceError(e.what());
         throw;
     }
-    work_->Clear();
-    SetBusyProgress(100);
-    EndBusy();
+    DeleteTopLevelFiles(work);
 }
 
 void BackupRun::Finish() {

@@ -26,6 +26,7 @@ void RestoreData(Corvanel& w) {
     }
     s.SiteRowCount = static_cast<int>(w.MaParam.CellNumber(1, 91, 2));
     s.PeriodText = w.MaDate.CellText(1, 5, 3);
+    s.PeriodText = w.MaDate.CellText(1, 5, 3);
     s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
     s.LastFolder = w.MaParam.CellText(1, 41, 2);
     if (s.LastFolder == "A:\\" || s.LastFolder == "a:\\")
@@ -40,15 +41,18 @@ void RestoreData(Corvanel& w) {
     TheDialogs().ShowModal(window);
     if (s.FormMode == "AbortBackup") return;
 
-    w.Rebuild();
+    // The restore has rebuilt every site it restored, for the restored period, before it
+    // committed: the sites' data and report workbooks on disk already match their history.
     try {
         w.Temp.ReadFile(s.CompanyFolder + "maparam.vts");
+        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
         w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
         TheDialogs().Msg(e.what(), "Restore Error", Buttons::OK, Icon::Exclamation);
         return;
     }
     s.PeriodText = w.MaDate.CellText(1, 5, 3);
+    s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
     s.SiteName = w.MaParam.CellText(1, 95 + s.SiteNumber, 2);
     w.ShowActiveCompany();
     w.ShowPeriod(w.Temp.CellText(1, 20, 2) == "Y");

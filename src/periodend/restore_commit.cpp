@@ -28,7 +28,8 @@ void RestoreFiles::FailRenameForTest(int n) { failRenameAt = n; }
 
 RestoreFiles::~RestoreFiles() { Discard(); }
 
-RestoreFiles::Slot& RestoreFiles::Add(const std::string& target) {
+std::string RestoreFiles::Add(const std::string& target) {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (const Slot& s : slots_)
         if (s.target == target) throw std::logic_error(target + " staged twice");
     Slot s;
@@ -36,26 +37,36 @@ RestoreFiles::Slot& RestoreFiles::Add(const std::string& target) {
     s.staged = target + ".restore-new";
     s.kept = target + ".restore-old";
     slots_.push_back(s);
-    return slots_.back();
+    return s.staged;
+}
+
+void RestoreFiles::Drop(const std::string& target) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = slots_.begin(); it != slots_.end(); ++it)
+        if (it->target == target) {
+            std::error_code ec;
+            fs::remove(it->staged, ec);
+            slots_.erase(it);
+            return;
+        }
 }
 
 void RestoreFiles::StageBook(const std::string& target, Book& book) {
-    Slot& s = Add(target);
+    const std::string staged = Add(target);
     try {
-        book.WriteFile(s.staged, FileType::Workbook);
+        book.WriteFile(staged, FileType::Workbook);
     } catch (...) {
-        slots_.pop_back();
+        Drop(target);
         throw;
     }
 }
 
 void RestoreFiles::StageCopy(const std::string& target, const std::string& source) {
-    Slot& s = Add(target);
+    const std::string staged = Add(target);
     std::error_code ec;
-    fs::copy_file(source, s.staged, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(source, staged, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        fs::remove(s.staged, ec);
-        slots_.pop_back();
+        Drop(target);
         throw std::runtime_error(target + " cannot be written (" + ec.message() + ")");
     }
 }

@@ -4,6 +4,7 @@
 // the staged files into place and, when one rename fails, puts back every file already
 // replaced. Until Commit nothing live has changed; Discard (or the destructor) removes what
 // was staged.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     RestoreFiles(const RestoreFiles&) = delete;
     RestoreFiles& operator=(const RestoreFiles&) = delete;
 
-    // Writes book (type 5) as the staged new content of target. Throws on failure.
+    // Writes book (type 5) as the staged new content of target. Throws on failure. Safe to
+    // call from several threads, each with its own book.
     void StageBook(const std::string& target, Book& book);
     // Copies a file as the staged new content of target. Throws on failure.
     void StageCopy(const std::string& target, const std::string& source);
@@ -35,7 +37,9 @@ private:
         std::string target, staged, kept;
         bool hadOld = false, replaced = false;
     };
-    Slot& Add(const std::string& target);
+    std::string Add(const std::string& target);  // the staged path
+    void Drop(const std::string& target);
+    std::mutex mutex_;  // sites are staged side by side
     std::vector<Slot> slots_;
 };
 

@@ -112,9 +112,11 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     data.SetAutoRecalc(true);  // recalculates what the copies changed
     Progress(c, 50);
 
-    b.MaReport.BindExternal("madata.vts", &data);
-    b.MaReport.Recalc();
-    b.MaReport.BindExternal("madata.vts", nullptr);
+    if (c.recalcReport) {
+        b.MaReport.BindExternal("madata.vts", &data);
+        b.MaReport.Recalc();
+        b.MaReport.BindExternal("madata.vts", nullptr);
+    }
     Progress(c, 60);
 }
 

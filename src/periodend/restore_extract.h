@@ -26,6 +26,7 @@ struct SiteRestoreContext {
     std::string companyName;   // the restored company name
     std::string siteName;      // the restored site name
     std::function<void(int)> progress;
+    bool recalcReport = true;  // false when the caller rebuilds the data first
 };
 
 void RestoreSiteBooks(const SiteRestoreBooks& books, const SiteRestoreContext& context);

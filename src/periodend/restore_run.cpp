@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "generate/rebuild.h"
+#include "periodend/backup_parallel.h"
 #include "periodend/backup_set.h"
 #include "periodend/restore_commit.h"
 #include "periodend/restore_extract.h"
@@ -75,6 +78,19 @@ struct SitePlan {
     int index = 0;
     std::string folder, name, work;
     bool skip = false;
+    std::string restoredName;  // the site's name in the restored settings
+};
+
+// One worker's books.
+struct SiteBooks {
+    Book &MaHead, &MaHist, &MaDbase, &MaData, &MaReport, &MaBackup, &MaDate;
+};
+
+// What every site's restore and rebuild share, none of it from the session.
+struct SiteShared {
+    std::string layoutGroup, customer, companyName, periodTextBefore, restoredPeriodText;
+    int periodBefore = 1, restoredPeriod = 1;
+    std::string datePath;  // the madate.vts the rebuild runs for
 };
 
 class Attempt {
@@ -86,7 +102,9 @@ private:
     bool Check(const ArchiveSource& source);
     void CheckArchivedParam(const Book& param);
     void StageCompany(RestoreFiles& files);
-    void StageSite(RestoreFiles& files, const SitePlan& p);
+    void StageSites(RestoreFiles& files);
+    static void StageSite(RestoreFiles& files, const SiteBooks& b, const SitePlan& p,
+                          const SiteShared& shared);
 
     const RestoreBooks& b_;
     const RestoreChoice& c_;
@@ -116,8 +134,7 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     RestoreFiles files;
     if (companyFiles_) StageCompany(files);
     else ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
-    for (const SitePlan& p : plan_)
-        if (!p.skip) StageSite(files, p);
+    StageSites(files);
     SetBusyText("  Restoring the company's files - please wait...  ");
     files.Commit();
     if (companyFiles_) s_.CompanyName = archivedName_;
@@ -233,37 +250,90 @@ void Attempt::StageCompany(RestoreFiles& files) {
     }
 }
 
-void Attempt::StageSite(RestoreFiles& files, const SitePlan& p) {
-    s_.SiteIndex = p.index;
-    s_.SiteFolder = p.folder;
+// Every site restored and rebuilt in memory and staged, a few side by side.
+void Attempt::StageSites(RestoreFiles& files) {
+    std::vector<SitePlan> sites;
+    for (SitePlan p : plan_) {
+        if (p.skip) continue;
+        p.restoredName = b_.MaParam.CellText(1, 41, 7 + p.index);
+        if (p.restoredName.empty()) p.restoredName = p.name;
+        sites.push_back(p);
+    }
+    if (sites.empty()) return;
+    SiteShared shared;
+    shared.layoutGroup = s_.LayoutGroup;
+    shared.customer = b_.MaParam.CellText(1, 4, 3);
+    shared.companyName = companyFiles_ ? archivedName_ : s_.CompanyName;
+    shared.periodBefore = s_.PeriodNumber;
+    shared.periodTextBefore = s_.PeriodText;
+    shared.datePath = companyFiles_ ? plan_.front().work + "madate.vts" : s_.CompanyFolder + "madate.vts";
+    Book date;
+    ReadWorkbook(date, shared.datePath);
+    shared.restoredPeriod = static_cast<int>(date.CellNumber(1, 3, 3));
+    shared.restoredPeriodText = date.CellText(1, 5, 3);
+    if (shared.restoredPeriod < 1 || shared.restoredPeriod > 12)
+        throw Failure("the period in the restored madate.vts is " + date.CellText(1, 3, 3) +
+                      "; it must be a number from 1 to 12");
+
+    const int width = std::min<int>(SiteWorkers(), static_cast<int>(sites.size()));
+    std::vector<std::unique_ptr<Book[]>> own;
+    std::vector<SiteBooks> books;
+    books.push_back({b_.MaHead, b_.MaHist, b_.MaDbase, b_.MaData, b_.MaReport, b_.MaBackup, b_.Temp});
+    for (int w = 1; w < width; ++w) {
+        own.push_back(std::make_unique<Book[]>(7));
+        Book* o = own.back().get();
+        books.push_back({o[0], o[1], o[2], o[3], o[4], o[5], o[6]});
+    }
     BeginBusy();
-    const std::string& f = p.folder;
-    ReadWorkbook(b_.MaDbase, f + "madbase.vts");
-    ReadWorkbook(b_.MaHead, f + "mahead.vts");
-    ReadWorkbook(b_.MaData, f + "madata.vts");
-    ReadWorkbook(b_.MaHist, f + "mahist.vts");
-    ReadWorkbook(b_.MaReport, f + "mareport.vts");
-    s_.SiteName = b_.MaParam.CellText(1, 41, 7 + p.index);
-    if (s_.SiteName.empty()) s_.SiteName = p.name;
+    SetBusyText("  Updating " + sites.front().restoredName + " files - please wait...  ");
     SetBusyProgress(10);
-    ReadWorkbook(b_.MaBackup, p.work + "mabackup.vts");
-    SetBusyText("  Updating " + s_.SiteName + " files - please wait...  ");
+    ForEachSite(
+        static_cast<int>(sites.size()), width,
+        [&](int w, int k) {
+            StageSite(files, books[static_cast<std::size_t>(w)], sites[static_cast<std::size_t>(k)],
+                      shared);
+        },
+        [&](int finished) {
+            const int n = static_cast<int>(sites.size());
+            SetBusyText("  Updating " + sites[static_cast<std::size_t>(std::min(finished, n - 1))].restoredName +
+                        " files - please wait...  ");
+            SetBusyProgress(10 + 90 * finished / n);
+        });
+    s_.SiteName = sites.back().restoredName;
+}
+
+// One site: its books refilled from the backup, rebuilt for the restored period (as Rebuild
+// System does), the report recalculated, all five staged. Reads nothing of the session.
+void Attempt::StageSite(RestoreFiles& files, const SiteBooks& b, const SitePlan& p,
+                        const SiteShared& shared) {
+    const std::string& f = p.folder;
+    ReadWorkbook(b.MaDbase, f + "madbase.vts");
+    ReadWorkbook(b.MaHead, f + "mahead.vts");
+    ReadWorkbook(b.MaData, f + "madata.vts");
+    ReadWorkbook(b.MaHist, f + "mahist.vts");
+    ReadWorkbook(b.MaReport, f + "mareport.vts");
+    ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
+    ReadWorkbook(b.MaDate, shared.datePath);
 
     SiteRestoreContext context;
-    context.layoutGroup = s_.LayoutGroup;
-    context.periodNumber = s_.PeriodNumber;
-    context.periodText = s_.PeriodText;
-    context.companyName = companyFiles_ ? archivedName_ : s_.CompanyName;
-    context.siteName = s_.SiteName;
-    context.progress = SetBusyProgress;
-    RestoreSiteBooks({b_.MaHead, b_.MaHist, b_.MaDbase, b_.MaData, b_.MaReport, b_.MaBackup},
-                     context);
-    files.StageBook(f + "mahead.vts", b_.MaHead);
-    files.StageBook(f + "mahist.vts", b_.MaHist);
-    files.StageBook(f + "madbase.vts", b_.MaDbase);
-    files.StageBook(f + "madata.vts", b_.MaData);
-    files.StageBook(f + "mareport.vts", b_.MaReport);
-    SetBusyProgress(100);
+    context.layoutGroup = shared.layoutGroup;
+    context.periodNumber = shared.periodBefore;
+    context.periodText = shared.periodTextBefore;
+    context.companyName = shared.companyName;
+    context.siteName = p.restoredName;
+    context.recalcReport = false;
+    RestoreSiteBooks({b.MaHead, b.MaHist, b.MaDbase, b.MaData, b.MaReport, b.MaBackup}, context);
+    RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
+                    shared.layoutGroup == "Dravel", shared.customer, {});
+    b.MaReport.BindExternal("madata.vts", &b.MaData);
+    b.MaReport.Recalc();
+    b.MaReport.BindExternal("madata.vts", nullptr);
+
+    files.StageBook(f + "mahead.vts", b.MaHead);
+    files.StageBook(f + "mahist.vts", b.MaHist);
+    files.StageBook(f + "madbase.vts", b.MaDbase);
+    files.StageBook(f + "madata.vts", b.MaData);
+    files.StageBook(f + "mareport.vts", b.MaReport);
 }
 
 }  // namespace

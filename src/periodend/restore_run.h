@@ -3,7 +3,9 @@
 // archive (the k-th active site from the k-th archive), with the company files from the
 // archive of the first active site. It is all or nothing: every archive is extracted into a
 // private work folder and checked against its site first, every restored book is staged
-// under a temporary name, and only then are they all renamed into place together. A refusal,
+// under a temporary name, and only then are they all renamed into place together. Each
+// site is rebuilt for the restored period in memory (generation's RebuildSiteData, as
+// Rebuild System does) before it is staged, so the restore and its rebuild are one step. A refusal,
 // a Cancel or a failure leaves every live file as it was.
 //
 // The installation's users, passwords and access rights are never taken from an archive:

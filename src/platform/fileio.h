@@ -3,6 +3,7 @@
 // and .xls read) and 3 (text). They work on BookData; Book::ReadFile and Book::WriteFile
 // call them and rebuild the book's dependency graph after a read.
 #include <string>
+#include <string_view>
 
 #include "platform/book.h"
 
@@ -35,6 +36,10 @@ enum class TextSeparator { Tab, Detect };
 // One sheet, "Sheet1".
 void ReadText(const std::string& path, BookData& out,
               TextSeparator separator = TextSeparator::Tab);
+
+// The bytes of a text file as UTF-8, decoded as ReadText decodes them (byte-order marks,
+// UTF-16, Windows-1252). Throws std::runtime_error naming `path` when they hold binary data.
+std::string DecodeText(std::string_view bytes, const std::string& path);
 
 // Writers throw std::runtime_error on failure; the target is replaced atomically, so a
 // failed write leaves an earlier file whole.

@@ -64,7 +64,8 @@ void ConfigTest::MakeUnreadable(const std::string& path) const {
 std::map<std::string, std::string> ConfigTest::Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root.Folder())) {
-        if (!entry.is_regular_file()) continue;
+        // The company lock file is no workbook: a save takes the lock before it can fail.
+        if (!entry.is_regular_file() || entry.path().filename() == "corvanel.lock") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();

@@ -1,5 +1,9 @@
 // The Configure window: what each tab shows, what Save writes, the workbooks rebuilt from
 // it, the checks that keep a bad value from writing anything, and the period boxes.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -17,6 +21,7 @@
 #include "config/config_fixture.h"
 #include "config/configure_save.h"
 #include "config/configure_window.h"
+#include "platform/company_lock.h"
 
 namespace corvanel::test {
 namespace {
@@ -307,6 +312,21 @@ TEST_F(ConfigureTest, SaveThatFailsOnADerivedWorkbookWritesNothing) {
         std::filesystem::remove(root.File(file));
         std::ofstream(root.File(file), std::ios::binary) << good;
     }
+}
+
+TEST_F(ConfigureTest, SaveWaitsForABackupRunningElsewhere) {
+    const int fd = ::open(CompanyLockFile(companyFolder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(fd, "Backup\n1\n", 9), 9);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const auto before = Snapshot();
+    OpenConfigure([](QDialog& w) {
+        Click(w, "OK");
+        EXPECT_TRUE(w.isVisible());
+        Click(w, "Cancel");
+    }, {{{"Configuration cannot start - Backup is already running", "Configuration Settings",
+          Buttons::OK, Icon::Exclamation, 1}, true}});
+    ::close(fd);
+    EXPECT_EQ(ChangedSince(before), Changed{});
 }
 
 TEST_F(ConfigureTest, CancelWritesNothing) {

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate/generate_phases.h"
@@ -123,6 +124,10 @@ TEST_F(DirectTrialBalanceTest, BalanceCheckToTwoDecimals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.system + " " + c.entry);
         Make(c.system, {{"Site A"}});
+        // Site A's own balances, which cancel out: the check is about the entry.
+        const int siteColumn = c.system == "S" ? 1 : 4;
+        temp.SetCellNumber(1, kLine + 1, siteColumn, 100);
+        temp.SetCellNumber(1, kLine + 2, siteColumn, -100);
         temp.SetCellEntry(1, c.row, c.col, c.entry);
         const std::string before = Bytes(Site(1) + "madata.vts");
         if (!c.shown.empty())
@@ -137,6 +142,53 @@ TEST_F(DirectTrialBalanceTest, BalanceCheckToTwoDecimals) {
         EXPECT_EQ(end, c.shown.empty() ? PhaseEnd::Continue : PhaseEnd::Abort);
         EXPECT_EQ(Bytes(Site(1) + "madata.vts") == before, !c.shown.empty());
         EXPECT_EQ(run.SitesWritten.size(), c.shown.empty() ? 1u : 0u);
+    }
+}
+
+// A file whose sites' columns hold no balance would file a month of zeros: refused, with
+// amounts written as text read as the numbers they spell.
+TEST_F(DirectTrialBalanceTest, NoBalanceInTheSitesColumnsIsRefused) {
+    struct Case {
+        std::string system;
+        std::vector<std::pair<int, std::string>> cells;  // column, text at kLine, kLine + 1 ...
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"S", {}, true},
+        {"S", {{1, "0.00"}, {1, "-0.00"}}, true},
+        {"S", {{2, "1,250.10"}, {2, "1,250.10-"}}, true},  // site 2 takes no part
+        {"E", {{1, "1250.10"}, {2, "-1250.10"}}, true},     // columns A-C are free
+        {"S", {{1, "1,250.10"}, {1, "(1,250.10)"}}, false},
+        {"E", {{4, "\xC2\xA3 1,250.10"}, {4, "-\xC2\xA3" "1,250.10"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system + " " + std::to_string(c.cells.size()));
+        Make(c.system, {{"Site A"}, {"Site B", false}});
+        int row = kLine;
+        for (const auto& [col, text] : c.cells) temp.SetCellText(1, row++, col, text);
+        const std::string before = Bytes(Site(1) + "madata.vts");
+        if (c.refused)
+            dialogs.ExpectMessage({"No balances found in " + Session().ImportFilePath +
+                                       " for system " +
+                                       (c.system == "S" ? "Kerridge Spreadsheet Interface (S)"
+                                                        : "Excel Spreadsheet (E)") +
+                                       ": no line of the file has a nominal code and a balance "
+                                       "other than zero. Check that the file is the trial "
+                                       "balance exported in this system's layout. Nothing has "
+                                       "been generated.",
+                                   "Trial Balance Error", Buttons::OK, Icon::Exclamation},
+                                  AnswerOK);
+        run.SitesWritten.clear();
+        const PhaseEnd end = DirectTrialBalances(run);
+        dialogs.Verify();
+        EXPECT_EQ(end, c.refused ? PhaseEnd::Abort : PhaseEnd::Continue);
+        EXPECT_EQ(Bytes(Site(1) + "madata.vts") == before, c.refused);
+        if (!c.refused) {
+            const int col = c.system == "S" ? 1 : 4;
+            EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", 1, kLine, 12), 1250.10);
+            EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", 1, kLine + 1, 12), -1250.10);
+            EXPECT_EQ(temp.CellNumber(1, kLine, col), 1250.10);
+        }
     }
 }
 

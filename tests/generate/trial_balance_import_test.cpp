@@ -88,6 +88,9 @@ TEST_F(ImportTest, FormulaInTheFileStaysText) {
 }
 
 // System P: the quotes go, then the first three commas; nothing else of a line is lost.
+// Lines that arrive whole in column A (a sheet holding the export's lines in one column)
+// lose their quotes and first three commas; lines the reader has split into their fields
+// need none of it and keep them.
 TEST_F(ImportTest, SystemPQuoteAndCommaCleanUp) {
     struct Case {
         std::string line, cleaned;
@@ -101,18 +104,31 @@ TEST_F(ImportTest, SystemPQuoteAndCommaCleanUp) {
         {R"("0123")" "x", "0123x"},
         {"no commas here", "no commas here"},
     };
-    std::string file;
-    for (const Case& c : cases) file += c.line + "\n";
-    file += "\n" + cases.front().line + "\n";  // a blank line does not stop the clean-up
-    WriteTrialBalance(file);
     Session().SystemCode = "P";
+    tbPath = companyFolder + "tb.xlsx";
+    Session().ImportFilePath = tbPath;
+    Book sheet;
+    sheet.NewBook();
+    for (size_t i = 0; i < cases.size(); ++i) sheet.SetCellText(1, int(i) + 1, 1, cases[i].line);
+    sheet.SetCellText(1, int(cases.size()) + 2, 1, cases.front().line);  // after a blank row
+    sheet.WriteFile(tbPath, FileType::Excel);
     ImportTrialBalance(books.run);
     CleanUpTrialBalance(books.run);
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(books.Temp.CellText(1, int(i) + 1, 1), cases[i].cleaned) << cases[i].line;
-    const int after = int(cases.size()) + 2;
-    EXPECT_EQ(books.Temp.CellText(1, after, 1), cases.front().cleaned);
-    EXPECT_EQ(Bytes(companyFolder + "import.txt"), file);
+    EXPECT_EQ(books.Temp.CellText(1, int(cases.size()) + 2, 1), cases.front().cleaned);
+    // import.txt holds the lines as read.
+    EXPECT_EQ(Bytes(ImportTxt()).substr(0, cases.front().line.size() + 1),
+              cases.front().line + "\n");
+
+    tbPath = companyFolder + "tb.csv";
+    Session().ImportFilePath = tbPath;
+    WriteTrialBalance(cases[1].line + "\n");
+    ImportTrialBalance(books.run);
+    CleanUpTrialBalance(books.run);
+    EXPECT_EQ(books.Temp.CellText(1, 1, 1), "40100");
+    EXPECT_EQ(books.Temp.CellText(1, 1, 2), "Sales, new cars");
+    EXPECT_EQ(books.Temp.CellNumber(1, 1, 3), -1500.25);
 }
 
 }  // namespace

@@ -95,10 +95,20 @@ TEST_F(ParseTest, SystemEGFillsItsExtraColumns) {
 }
 
 TEST_F(ParseTest, NothingParsedOrAParserErrorIsAFailureNotAnEmptyMonth) {
-    // Only blank codes: the line count is 0.
-    WriteSimpleParserBook();
-    Import("\t\t\tx\n");
-    EXPECT_THROW(ParseTrialBalance(books.run), std::runtime_error);
+    // Only blank codes (the line count is 0), or only zero balances: refused, not filed.
+    for (const char* file : {"\t\t\tx\n", "4000\t0\n5000\t0.00\n\t12.5\n"}) {
+        WriteSimpleParserBook();
+        Import(file);
+        dialogs.ExpectMessage({"No balances found in " + tbPath +
+                                   " for system Kerridge (K): no line of the file has a nominal "
+                                   "code and a balance other than zero. Check that the file is "
+                                   "the trial balance exported in this system's layout. Nothing "
+                                   "has been generated.",
+                               "Trial Balance Error", Buttons::OK, Icon::Exclamation},
+                              AnswerOK);
+        EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Abort) << file;
+        dialogs.Verify();
+    }
 
     // A total in error is no zero.
     WithBook(Session().RootFolder + "maimport.vts",
@@ -122,7 +132,7 @@ TEST_F(ParseTest, TrailingSitesThatTakeNoPartAreDropped) {
         MakeCompany(sites);
         WriteSimpleParserBook();
         for (size_t i = 0; i < c.flags.size(); ++i) SetParam(96 + int(i), 4, c.flags[i]);
-        Import("4000\t0\n");
+        Import("4000\t5\n5000\t-5\n");
         ASSERT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
         std::string flags;
         for (const auto& f : c.flags) flags += "[" + f + "]";

@@ -133,7 +133,6 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     Restore({ArchiveOf(1), ArchiveOf(3)});
     dialogs.Verify();
     EXPECT_EQ(Session().FormMode, "");
-    RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport});
 
     Book after1, after3;
     BackupBookOf(1, after1);

@@ -1,6 +1,6 @@
 // The parser workbook against one sample trial balance per system, taken the way a run
-// takes it: the file read as the reader reads it, the run's clean-up, the copy onto
-// the input sheet, the sort of its columns A and B, the fill-down of the parser sheet
+// takes it: the file read and split by the system's layout, the run's clean-up, the copy onto
+// the input sheet, the sort of its lines by column A, the fill-down of the parser sheet
 // over F2 rows.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generate/generate_phases.h"
+#include "generate/trial_balance_read.h"
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "templates/maimport.h"
@@ -82,7 +83,7 @@ void Parse(Parsing& run, const Book& temp, const std::string& system, const char
     run.book.CopyRangeFrom(kIn, 1, 1, 16384, 6, temp, 1, 1, 1, 16384, 6);
     run.lastRow = static_cast<int>(run.book.CellNumber(run.sheet, 2, 6));
     if (run.lastRow < 1) return;
-    run.book.SortRange(1, 1, run.lastRow, 2, true, {{1, true}});
+    run.book.SortRange(1, 1, run.lastRow, 6, true, {{1, true}});
     run.book.SetActiveSheet(run.sheet);
     run.book.FillDown(1, 1, run.lastRow, 4);
     if (system == "EG") run.book.FillDown(1, mi::kExtraFirstCol, run.lastRow, mi::kExtraLastCol);
@@ -142,9 +143,9 @@ const std::vector<SystemCase>& Cases() {
          "7777,Odd,abc", "7777"},
         {"X", "special.txt", nullptr, 4, kPlain, "7777\tabc", "7777"},
         {"P", "axapta.csv", "5", 4, WithCodes({"10100", "21000", "40000", "50000"}),
-         "77777Oddxyz,abc", "77777"},
+         "\"77777\",\"Odd\",\"x\",\"y\",\"z\",\"abc\"", "77777"},
         {"P", "axapta.csv", "", 4, WithCodes({"10100", "21000", "40000", "50000"}),
-         "77777Oddxyz,abc", "77777"},
+         "\"77777\",\"Odd\",\"x\",\"y\",\"z\",\"abc\"", "77777"},
         {"I", "kerridge-ir.csv", nullptr, 4,
          WithCodes({"100001000", "100002100", "110004000", "110005000"}), "1,5,7777,Odd,abc",
          "105007777"},
@@ -180,15 +181,17 @@ void ExpectLines(const std::vector<Parsed>& got, const std::vector<Parsed>& want
     }
 }
 
-// Puts a line into a row as the reader would: split on tabs.
-void PutLine(Book& book, int row, const std::string& line) {
-    std::size_t start = 0;
-    for (int col = 1;; ++col) {
-        const std::size_t tab = line.find('\t', start);
-        book.SetCellText(1, row, col, line.substr(start, tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
+// Puts a line into a row as the reader splits it for the system; "" puts it whole into
+// column A, as a sheet holding an export's lines in one column has it.
+void PutLine(Book& book, int row, const std::string& line, const std::string& system) {
+    if (system.empty()) {
+        book.SetCellText(1, row, 1, line);
+        return;
     }
+    Book split;
+    SplitTrialBalanceText(line, system, split);
+    const int cols = split.LastCol(1);
+    if (cols > 0) book.CopyRangeFrom(1, row, 1, row, cols, split, 1, 1, 1, 1, cols);
 }
 
 }  // namespace
@@ -197,7 +200,7 @@ TEST(MaimportTemplate, EverySystemParsesItsSampleToABalancedList) {
     for (const SystemCase& c : Cases()) {
         SCOPED_TRACE(Label(c));
         Book temp;
-        temp.ReadFile(Fixture(c.file));
+        ReadTrialBalanceFile(Fixture(c.file), c.system, temp);
         CleanUp(temp, c.system);
         Parsing run;
         Parse(run, temp, c.system, c.codeLength);
@@ -214,12 +217,12 @@ TEST(MaimportTemplate, OddLinesNeitherBreakTheParseNorTheTotal) {
     for (const SystemCase& c : Cases()) {
         SCOPED_TRACE(Label(c));
         Book temp;
-        temp.ReadFile(Fixture(c.file));
+        ReadTrialBalanceFile(Fixture(c.file), c.system, temp);
         CleanUp(temp, c.system);
         temp.SetActiveSheet(1);
         temp.InsertRange(2, 1, 2, 1, ShiftDirection::Rows);  // a blank line among the others
         const int last = temp.LastRow(1);
-        PutLine(temp, last + 2, c.oddLine);                  // and one before this line
+        PutLine(temp, last + 2, c.oddLine, c.system);        // and one before this line
         temp.SetCellFormula(1, last + 3, 1, "NA()");
         temp.SetCellFormula(1, last + 3, 2, "1/0");
         temp.SetCellText(1, last + 4, 1, "=SUM(A1:A3)");
@@ -259,7 +262,7 @@ TEST(MaimportTemplate, TotalIsTheDifferenceToThePenny) {
         Book temp;
         int row = 0;
         for (const auto& [code, amount] : c.lines)
-            PutLine(temp, ++row, std::string(code) + "\t" + amount);
+            PutLine(temp, ++row, std::string(code) + "\t" + amount, "X");
         Parsing run;
         Parse(run, temp, "X", nullptr);
         EXPECT_DOUBLE_EQ(run.book.CellNumber(run.sheet, 3, 6), c.total) << c.lines.size();
@@ -295,7 +298,7 @@ TEST(MaimportTemplate, CodeLengthNormalisesCodesOfDigitsOnly) {
         SCOPED_TRACE(std::string(c.system) + " " + c.input);
         Book temp;
         temp.NewBook();
-        PutLine(temp, 1, c.input);
+        PutLine(temp, 1, c.input, c.system == std::string("P") ? "" : c.system);
         Parsing run;
         Parse(run, temp, c.system, c.codeLength);
         EXPECT_EQ(run.book.CellText(run.sheet, 1, 1), c.code);

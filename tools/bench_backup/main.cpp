@@ -20,7 +20,6 @@
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
-#include "generate/rebuild.h"
 #include "periodend/backup.h"
 #include "periodend/restore_options.h"
 #include "platform/book.h"
@@ -170,18 +169,14 @@ int main(int argc, char** argv) {
             for (const auto& m : dialogs.shown) std::printf("  shown: %s\n", m.c_str());
             throw std::runtime_error("the restore failed");
         }
-        start = std::chrono::steady_clock::now();
-        RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport});
-        const double rebuild = Seconds(start);
         const long restorePeak = PeakKb();
         SetDialogs(nullptr);
 
         std::printf("Peak memory before the backup (setup and Generate): %ld MB\n", before / 1024);
         std::printf("Backup: %.3f s, %d archives, %.1f MB, peak memory %ld MB\n", backup, count,
                     bytes / 1048576.0, backupPeak / 1024);
-        std::printf("Restore: %.3f s extract and write, %.3f s rebuild, peak memory %ld MB\n", restore,
-                    rebuild, restorePeak / 1024);
-        std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites)\n", backup, restore + rebuild, sites);
+        std::printf("Restore with its rebuild: %.3f s, peak memory %ld MB\n", restore, restorePeak / 1024);
+        std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites)\n", backup, restore, sites);
         status = 0;
     } catch (const std::exception& e) {
         SetDialogs(nullptr);

@@ -248,6 +248,15 @@ void ReadText(const std::string& path, BookData& out, TextSeparator separator) {
     out = std::move(data);
 }
 
+std::string DecodeText(std::string_view body, const std::string& path) {
+    if (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF"))
+        return Utf16ToUtf8(body.substr(2), body[0] == '\xFE');
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    if (body.find('\0') != std::string_view::npos)
+        detail::Fail(path, "is not a text file (it holds binary data)");
+    return ToUtf8(body);
+}
+
 void WriteText(const BookData& data, int sheetIndex, const std::string& path) {
     if (sheetIndex < 1 || sheetIndex > static_cast<int>(data.sheets.size()))
         detail::Fail(path, "cannot be written: the book has no sheet " + std::to_string(sheetIndex));

@@ -1,0 +1,62 @@
+#pragma once
+// AnalEntry: the lines of the site's account analysis reports, four pages of 15 per report.
+// Update applies a page's entries to the window's own madata.vts; Save and Save/Exit freeze
+// the month's analysis totals and write madata.vts whole; Cancel writes nothing.
+#include <QDialog>
+
+#include <vector>
+
+#include "entry/anal_sections.h"
+#include "entry/entry_support.h"
+#include "platform/book.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace corvanel {
+
+class AnalEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnalEntry(QWidget* parent = nullptr);
+    ~AnalEntry() override;
+
+    // The load. False, after a message, when a workbook cannot be read or the site uses no
+    // report; the window must not be shown then.
+    bool Load();
+    static void Open(QWidget* parent);
+
+    QLabel *Heading = nullptr, *Section = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Update = nullptr,
+                *Save = nullptr, *AnalOK = nullptr, *Cancel = nullptr;
+    std::vector<LineSlot> Lines;  // 1..15
+
+    Book MaHead, MaDate, MaData;
+
+    void reject() override;
+
+private:
+    void Build();
+    void ShowSectionPage();
+    void Combo1_Click(int index);
+    void NextButton_Click();
+    void Previous_Click();
+    void Enter_Click();
+    void Update_Click();
+    void Save_Click();
+    void AnalOK_Click();
+    void Cancel_Click();
+    void SetBrowse(bool browse);
+    void WritePage();
+    bool SaveData(bool busy);
+
+    std::vector<AnalListEntry> sections_;
+    int lastAnalSection_ = 0;
+    int analPage_ = 0;  // 0..3
+};
+
+}  // namespace corvanel

@@ -1,0 +1,131 @@
+#include "entry/anal_set.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "entry/anal_settings.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+constexpr const char* kTitle = "Account Analysis Settings";
+
+void Tell(const std::string& text) {
+    Session().Answer =
+        std::to_string(TheDialogs().Msg(text, kTitle, Buttons::OK, Icon::Exclamation));
+}
+}  // namespace
+
+AnalSet::AnalSet(QWidget* parent) : QDialog(parent) { Build(); }
+AnalSet::~AnalSet() = default;
+
+void AnalSet::Build() {
+    setObjectName("AnalSet");
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+
+    auto* print = new QWidget;
+    auto* printGrid = new QGridLayout(print);
+    auto* label1 = new QLabel("Select account analysis reports to print", print);
+    label1->setObjectName("Label1");
+    printGrid->addWidget(label1, 0, 0, 1, 2);
+    auto* heads = new QWidget;
+    auto* headGrid = new QGridLayout(heads);
+    auto* label2 = new QLabel("Enter account analysis headings in appropriate boxes", heads);
+    label2->setObjectName("Label2");
+    headGrid->addWidget(label2, 0, 0, 1, 4);
+    for (int i = 0; i < 30; ++i) {
+        const QString n = "(" + QString::number(i) + ")";
+        Check1[i] = new QCheckBox(print);
+        Check1[i]->setObjectName("Check1" + n);
+        printGrid->addWidget(Check1[i], 1 + i % 15, i / 15);
+        auto* sheet = new QLabel("Sheet " + QString::number(i + 1), heads);
+        sheet->setObjectName("Label3" + n);
+        Text1[i] = new QLineEdit(heads);
+        Text1[i]->setObjectName("Text1" + n);
+        headGrid->addWidget(sheet, 1 + i % 15, 2 * (i / 15));
+        headGrid->addWidget(Text1[i], 1 + i % 15, 2 * (i / 15) + 1);
+    }
+    SSTab1->addTab(print, "Report Print Selection");
+    SSTab1->addTab(heads, "Report Headings");
+
+    Save = new QPushButton("Save", this);
+    Save->setObjectName("Save");
+    Save->setAutoDefault(false);
+    Cancel = new QPushButton("Cancel", this);
+    Cancel->setObjectName("Cancel");
+    Cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Save);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1);
+    layout->addLayout(buttons);
+
+    connect(Save, &QPushButton::clicked, this, &AnalSet::Save_Click);
+    connect(Cancel, &QPushButton::clicked, this, &AnalSet::Cancel_Click);
+}
+
+bool AnalSet::Load() {
+    const SessionState& s = Session();
+    Book param;
+    try {
+        param.ReadFile(s.CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        Tell(std::string("The settings could not be read - ") + e.what());
+        return false;
+    }
+    const AnalysisSettings settings = ReadAnalysisSettings(param, s.SiteNumber);
+    for (int i = 0; i < 30; ++i) {
+        const QString heading = QString::fromStdString(settings.headings[i]);
+        Text1[i]->setText(heading);
+        Check1[i]->setText(heading);
+        Check1[i]->setChecked(settings.used[i]);
+    }
+    SSTab1->setCurrentIndex(0);
+    return true;
+}
+
+void AnalSet::Open(QWidget* parent) {
+    AnalSet window(parent);
+    if (!window.Load()) return;
+    TheDialogs().ShowModal(window);
+}
+
+void AnalSet::Save_Click() {
+    AnalysisSettings settings;
+    for (int i = 0; i < 30; ++i) {
+        settings.headings[i] = Text1[i]->text().toStdString();
+        settings.used[i] = Check1[i]->isChecked();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        SaveAnalysisSettings(settings, Session());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        Tell(std::string("The settings could not be saved - ") + e.what());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    accept();
+}
+
+void AnalSet::Cancel_Click() { reject(); }
+
+}  // namespace corvanel

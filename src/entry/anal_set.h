@@ -1,0 +1,38 @@
+#pragma once
+// AnalSet: the company's account analysis headings and the current site's choice of
+// reports. Save writes maparam.vts, mahead.vts and madata.vts together and closes; Cancel
+// writes nothing.
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace corvanel {
+
+class AnalSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnalSet(QWidget* parent = nullptr);
+    ~AnalSet() override;
+
+    // Fills the boxes from the company's maparam.vts. False, after a message, when it
+    // cannot be read; the window must not be shown then.
+    bool Load();
+    static void Open(QWidget* parent);
+
+    QTabWidget* SSTab1 = nullptr;
+    std::array<QCheckBox*, 30> Check1{};
+    std::array<QLineEdit*, 30> Text1{};
+    QPushButton *Save = nullptr, *Cancel = nullptr;
+
+private:
+    void Build();
+    void Save_Click();
+    void Cancel_Click();
+};
+
+}  // namespace corvanel

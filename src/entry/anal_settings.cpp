@@ -1,0 +1,65 @@
+#include "entry/anal_settings.h"
+
+#include "entry/entry_support.h"
+// FillAndClearLines is moving from generate to mapping.
+#if __has_include("mapping/fill_and_clear.h")
+#include "mapping/fill_and_clear.h"
+#else
+#include "generate/fill_and_clear.h"
+#endif
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+constexpr int kFirstParamRow = 161, kFirstHeadRow = 5;
+}
+
+AnalysisSettings ReadAnalysisSettings(const Book& param, int siteNumber) {
+    AnalysisSettings out;
+    for (int r = 1; r <= 30; ++r) {
+        out.headings[r - 1] = param.CellText(1, 160 + r, 6);
+        out.used[r - 1] = param.CellText(1, 160 + r, 7 + siteNumber) == "Y";
+    }
+    return out;
+}
+
+void SaveAnalysisSettings(const AnalysisSettings& settings, const SessionState& s) {
+    const int siteCol = 7 + s.SiteNumber;
+    Book param, head, data;
+    param.ReadFile(s.CompanyFolder + "maparam.vts");
+    for (int r = 1; r <= 30; ++r) {
+        param.SetCellText(1, 160 + r, 6, settings.headings[r - 1]);
+        param.SetCellText(1, 160 + r, siteCol, settings.used[r - 1] ? "Y" : "N");
+    }
+    param.Recalc();
+
+    head.ReadFile(s.SiteFolder + "mahead.vts");
+    for (int r = 1; r <= 30; ++r) head.SetCellText(1, 4 + r, 17, settings.headings[r - 1]);
+    head.CopyRangeFrom(1, kFirstHeadRow, 18, kFirstHeadRow + 29, 18, param, 1, kFirstParamRow,
+                       siteCol, kFirstParamRow + 29, siteCol);
+    head.Recalc();
+
+    // The schedule-line part of the headings copy: line texts, SH codes and the "Not Used"
+    // markers, the total formula spread again and the lines out of use emptied.
+    data.ReadFile(s.SiteFolder + "madata.vts");
+    {
+        NoAutoRecalc quiet(data);
+        CopyValuesBetween(head, 3, 1, 1, 6100, 3, data, 1, 1, 27);
+        CopyValuesBetween(head, 3, 1, 5, 6100, 5, data, 1, 1, 28);
+        head.SetActiveSheet(1);
+        head.SetActiveCell(1, 1);
+        data.SetActiveSheet(1);
+        FillAndClearLines(data, kFillShLines, {0, 0, 60}, {});
+    }
+    data.Recalc();
+    data.SetActiveCell(1, 1);
+
+    WriteBooksTogether({{&param, s.CompanyFolder + "maparam.vts"},
+                        {&head, s.SiteFolder + "mahead.vts"},
+                        {&data, s.SiteFolder + "madata.vts"}});
+}
+
+}  // namespace corvanel

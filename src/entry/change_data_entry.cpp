@@ -1,0 +1,185 @@
+// ChgeData: the entry modes, the view switch and the saves.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+
+#include "entry/change_data.h"
+#include "entry/entry_support.h"
+#include "platform/dialogs.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+void Tell(const std::string& text, const std::string& title) {
+    Session().Answer =
+        std::to_string(TheDialogs().Msg(text, title, Buttons::OK, Icon::Exclamation));
+}
+
+std::string NotAnAmount(const std::string& text) {
+    return "\"" + text + "\" is not an amount - please enter a number such as 1000, 1,000.00 or -250";
+}
+
+}  // namespace
+
+void ChgeData::SetEntry(bool entry) {
+    for (QWidget* w : std::initializer_list<QWidget*>{NextRec, Previous, Monthly, Equally,
+                                                      Annually, Record, Quit, Save, Cancel})
+        w->setEnabled(!entry);
+    Update->setEnabled(entry);
+    for (int i = 0; i < 12; ++i) Text2[i]->setEnabled(entry);
+}
+
+void ChgeData::Monthly_Click() {
+    SetEntry(true);
+    Text2[0]->setFocus();
+    for (int i = 0; i < 12; ++i) SelectFirst20(Text2[i]);
+}
+
+// Only the months whose text the user changed are written: an unchanged box keeps the
+// stored value, which its format may show rounded. A text that is no amount stops the
+// whole update before anything is written.
+void ChgeData::Update_Click() {
+    const SessionState& s = Session();
+    std::array<std::optional<double>, 12> values;
+    for (int i = 0; i < 12; ++i) {
+        const std::string text = Text2[i]->text().toStdString();
+        if (text == shown_[i]) continue;
+        values[i] = text.empty() ? std::optional<double>(0) : ParseAmount(text);
+        if (!values[i]) {
+            Tell(NotAnAmount(text) + " for " + Label2[i]->text().toStdString(), "Monthly Value Entry");
+            Text2[i]->setFocus();
+            SelectFirst20(Text2[i]);
+            return;
+        }
+    }
+    SetEntry(false);
+    Record->setFocus();
+    for (int i = 0; i < 12; ++i)
+        if (values[i]) MaHist.SetCellNumber(s.SheetNumber, s.CurrentRow, 5 + i, *values[i]);
+    AfterChange();
+}
+
+void ChgeData::AfterChange() {
+    MaHist.Recalc();
+    DisplayRecord();
+    Record->setFocus();
+}
+
+// An empty answer or Cancel gives nullopt without a word; an answer that is no amount is
+// refused with a message.
+std::optional<double> ChgeData::AskAmount(const std::string& prompt, const std::string& title) {
+    const std::optional<std::string> answer = TheDialogs().Input(prompt, title, "");
+    Session().Answer = answer.value_or("");
+    if (!answer || answer->empty()) return std::nullopt;
+    const std::optional<double> n = ParseAmount(*answer);
+    if (!n) Tell(NotAnAmount(*answer), title);
+    return n;
+}
+
+void ChgeData::Equally_Click() {
+    const SessionState& s = Session();
+    if (const auto n = AskAmount("Enter value to be used in all months", "Monthly Value Entry"))
+        for (int c = 5; c <= 16; ++c) MaHist.SetCellNumber(s.SheetNumber, s.CurrentRow, c, *n);
+    AfterChange();
+}
+
+void ChgeData::Annually_Click() {
+    const SessionState& s = Session();
+    if (const auto n = AskAmount("Enter the annual value", "Annual Data Entry")) {
+        if (const auto months = AnnualSpread(*n)) {
+            for (int m = 1; m <= 12; ++m)
+                MaHist.SetCellNumber(s.SheetNumber, s.CurrentRow, 4 + m,
+                                     static_cast<double>((*months)[m - 1]));
+        } else {
+            Tell("The annual value " + NumberText(*n) +
+                     " is too large - it must lie between -2,147,483,648 and 2,147,483,647",
+                 "Annual Data Entry");
+        }
+    }
+    AfterChange();
+}
+
+void ChgeData::Statistics_Click() { SwitchView(true); }
+void ChgeData::TBValues_Click() { SwitchView(false); }
+
+// The statistics view lists every statistics and personnel line, to row 3156. Switching
+// ends a monthly entry that was open: its typed months are dropped with the line shown.
+void ChgeData::SwitchView(bool statistics) {
+    SessionState& s = Session();
+    SetEntry(false);
+    s.CurrentRow = s.FirstRow = statistics ? 2405 : 5;
+    s.LastRow = statistics ? 3156 : 2396;
+    FillList(2, 8);
+    Statistics->setVisible(!statistics);
+    TBValues->setVisible(statistics);
+    Label5->setVisible(!statistics);
+    Label15->setVisible(!statistics);
+    for (QLineEdit* box : Text1) box->setVisible(!statistics);
+    Previous->setEnabled(false);
+    Update->setEnabled(false);
+    NextRec->setEnabled(lines_.size() > 1);
+}
+
+bool ChgeData::Balanced() {
+    if (ScheduleMode()) return true;
+    if (FirstUnbalancedMonth(MaHist, Session().SheetNumber) == 0) return true;
+    Session().Answer = std::to_string(
+        TheDialogs().Msg("One or more monthly trial balances do not equal zero",
+                         "Entry Imbalance", Buttons::OK, Icon::Exclamation));
+    return false;
+}
+
+// The check row is a work row of this window: it is emptied before mahist.vts is written
+// and, while the window stays open, set up again.
+bool ChgeData::WriteChanges(bool exiting) {
+    SessionState& s = Session();
+    try {
+        if (ScheduleMode()) {
+            MaData.CopyRangeFrom(1, 5, 34, 3600, 45, MaHist, 7, 5, 5, 3600, 16);
+            MaData.Recalc();
+            WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"}});
+        } else {
+            ClearCheckRow(MaHist, s.SheetNumber);
+            MaHist.SetActiveSheet(s.SheetNumber);
+            try {
+                WriteBooksTogether({{&MaHist, s.SiteFolder + "mahist.vts"}});
+            } catch (...) {
+                SetUpCheckRow(MaHist, s.SheetNumber);
+                throw;
+            }
+            if (!exiting) SetUpCheckRow(MaHist, s.SheetNumber);
+        }
+    } catch (const std::exception& e) {
+        Tell(std::string("The changes could not be saved - ") + e.what(),
+             windowTitle().toStdString());
+        return false;
+    }
+    s.Answer = std::to_string(TheDialogs().Msg(
+        "You may need to take the [utilities] [rebuild system] option for these changes to "
+        "become effective!",
+        "", Buttons::OK, Icon::Exclamation));
+    return true;
+}
+
+void ChgeData::Save_Click() {
+    if (!Balanced()) return;
+    WriteChanges(false);
+}
+
+void ChgeData::Quit_Click() {
+    if (!Balanced()) return;
+    if (WriteChanges(true)) accept();
+}
+
+void ChgeData::Cancel_Click() { QDialog::reject(); }
+
+void ChgeData::reject() {
+    if (Cancel->isEnabled()) Cancel_Click();
+}
+
+}  // namespace corvanel

@@ -1,0 +1,201 @@
+#include "entry/entry_support.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include <cctype>
+#include <cmath>
+
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "platform/value.h"
+
+namespace corvanel {
+
+std::string NumberText(double n) { return NumberToText(n); }
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool StripPrefix(std::string_view& s, std::string_view prefix) {
+    if (s.substr(0, prefix.size()) != prefix) return false;
+    s.remove_prefix(prefix.size());
+    s = Trim(s);
+    return true;
+}
+
+// "12,345.67": groups of three after the first, then an optional fraction.
+std::optional<double> Grouped(std::string_view s) {
+    std::string plain;
+    std::size_t i = 0, lead = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) plain += s[i++], ++lead;
+    if (lead == 0 || lead > 3) return std::nullopt;
+    while (i < s.size() && s[i] == ',') {
+        ++i;
+        for (int k = 0; k < 3; ++k, ++i) {
+            if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+            plain += s[i];
+        }
+    }
+    if (i < s.size() && s[i] == '.') {
+        plain += s[i++];
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) plain += s[i++];
+    }
+    if (i != s.size()) return std::nullopt;
+    double n = 0;
+    if (!TextToNumber(plain, n)) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::optional<double> ParseAmount(std::string_view text) {
+    std::string_view s = Trim(text);
+    bool negative = false;
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+        negative = true;
+        s = Trim(s.substr(1, s.size() - 2));
+    }
+    if (!negative && StripPrefix(s, "-")) negative = true;
+    StripPrefix(s, "\xC2\xA3");  // £
+    if (s.empty() || s.front() == '-' || s.front() == '+') {
+        if (!s.empty() && s.front() == '+' && !negative) s.remove_prefix(1);
+        else return std::nullopt;
+    }
+    std::optional<double> n;
+    if (s.find(',') != std::string_view::npos) {
+        n = Grouped(s);
+    } else {
+        double plain = 0;
+        if (TextToNumber(s, plain)) n = plain;
+    }
+    if (!n || !std::isfinite(*n)) return std::nullopt;
+    return negative ? -*n : *n;
+}
+
+void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books) {
+    std::vector<SiteFile> files;
+    files.reserve(books.size());
+    for (const auto& [book, path] : books) files.push_back({book, path.c_str()});
+    // Whole paths: the folder part of each target is its own.
+    WriteSiteFiles("", files);
+}
+
+void RecalcReportOn(Book& report, const Book& data, const std::string& siteFolder) {
+    report.ReadFile(siteFolder + "mareport.vts");
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
+    report.BindExternal("madata.vts", nullptr);
+}
+
+int Px(int twips) { return (twips + 7) / 15; }
+
+void SelectFirst20(QLineEdit* box) { box->setSelection(0, 20); }
+
+void LineSlot::Show(bool label, bool boxes) {
+    Label4->setVisible(label);
+    Text1->setVisible(boxes);
+    Text2->setVisible(boxes);
+    Text3->setVisible(boxes);
+}
+
+void LineSlot::Place(int topTwips) {
+    const int top = Px(topTwips);
+    for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Text1),
+                       static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3)})
+        w->move(w->x(), top);
+}
+
+namespace {
+
+class ReturnAsTab : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return true;
+        // The next control of the tab order that could take the focus, as Tab would.
+        for (QWidget* next = w->nextInFocusChain(); next && next != w;
+             next = next->nextInFocusChain()) {
+            if (next->window() == w->window() && next->isEnabled() && next->isVisible() &&
+                (next->focusPolicy() & Qt::TabFocus)) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+QLineEdit* Box(QWidget* parent, const QString& name, int left, bool readOnly) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight);
+    box->setGeometry(Px(left), 0, Px(975), Px(285));
+    if (readOnly) {
+        box->setReadOnly(true);
+        box->setEnabled(false);
+        box->setFocusPolicy(Qt::NoFocus);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(224, 224, 224));
+        p.setColor(QPalette::Disabled, QPalette::Base, QColor(224, 224, 224));
+        box->setPalette(p);
+    }
+    return box;
+}
+
+}  // namespace
+
+std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumns& cols) {
+    std::vector<LineSlot> lines(count + 1);
+    for (int i = 1; i <= count; ++i) {
+        const QString n = "(" + QString::number(i) + ")";
+        LineSlot& s = lines[i];
+        s.Label4 = new QLabel(parent);
+        s.Label4->setObjectName("Label4" + n);
+        s.Label4->setGeometry(Px(cols.label), 0, Px(cols.labelWidth), Px(255));
+        QFont narrow("Arial");
+        narrow.setPointSizeF(8.25);
+        s.Label4->setFont(narrow);
+        s.Text1 = Box(parent, "Text1" + n, cols.text1, true);
+        s.Text2 = Box(parent, "Text2" + n, cols.text2, false);
+        s.Text3 = Box(parent, "Text3" + n, cols.text3, true);
+        QPalette grey = s.Text3->palette();
+        grey.setColor(QPalette::Text, QColor(128, 128, 128));
+        grey.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+        s.Text3->setPalette(grey);
+        ReturnMovesOn(s.Text2);
+        s.Show(false, false);
+    }
+    return lines;
+}
+
+void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int heightTwips) {
+    const char* texts[] = {"Cum NL Entry", "Manual Entry/Adj", "Cum Total Entry"};
+    const int lefts[] = {cols.text1, cols.text2, cols.text3};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(texts[i], parent);
+        label->setObjectName("Label" + QString::number(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setGeometry(Px(lefts[i]), Px(topTwips), Px(975), Px(heightTwips));
+    }
+}
+
+void ReturnMovesOn(QLineEdit* box) {
+    box->installEventFilter(new ReturnAsTab(box));
+}
+
+}  // namespace corvanel

@@ -1,0 +1,69 @@
+#pragma once
+// What the entry windows share: number texts, amount parsing, writing a window's workbooks
+// together, the report recalculation after a data save, and the row of line slots
+// (label, ledger box, manual box, total box) that statistics, schedule and analysis entry
+// show.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace corvanel {
+
+class Book;
+
+// A stored figure as the windows show it: plain decimal, no thousands separator, up to 15
+// significant digits ("12.5", "-300", "0").
+std::string NumberText(double n);
+
+// An amount typed by the user: blanks around, an optional "£", a leading "-" or enclosing
+// brackets for a negative, digits with or without thousands separators in their proper
+// places ("1,000", "12,345.67"), a decimal point, an exponent. nullopt for anything else,
+// so that a typing slip is refused rather than stored as a wrong figure.
+std::optional<double> ParseAmount(std::string_view text);
+
+// Writes the books all or none (each is staged beside its target, then all are renamed
+// into place; a failure puts back what was replaced). Paths are whole file paths.
+void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books);
+
+// Reads the site's mareport.vts into report and recalculates it against data (the madata.vts
+// about to be written, or just written), leaving the computed values in report.
+void RecalcReportOn(Book& report, const Book& data, const std::string& siteFolder);
+
+// Twips of the window layouts to pixels (15 twips a pixel at the usual 96 dpi).
+int Px(int twips);
+
+// Selects the first 20 characters of a box, so that typing replaces what it shows.
+void SelectFirst20(QLineEdit* box);
+
+// One line of an entry window: its label and three boxes, named as control arrays
+// ("Label4(3)", "Text1(3)", ...). The manual box turns Return into a Tab.
+struct LineSlot {
+    QLabel* Label4 = nullptr;
+    QLineEdit* Text1 = nullptr;  // ledger figure, never editable
+    QLineEdit* Text2 = nullptr;  // manual entry
+    QLineEdit* Text3 = nullptr;  // total, never editable
+    void Show(bool label, bool boxes);
+    void Place(int topTwips);
+};
+
+struct SlotColumns {
+    int label, labelWidth, text1, text2, text3;  // lefts and the label's width, twips
+};
+
+// Builds count slots (numbered from 1) on parent.
+std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumns& cols);
+
+// The column headings over the three boxes: "Cum NL Entry", "Manual Entry/Adj",
+// "Cum Total Entry", named Label1 to Label3.
+void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int heightTwips);
+
+// Makes Return (or Enter) in the box move the focus on as Tab does.
+void ReturnMovesOn(QLineEdit* box);
+
+}  // namespace corvanel

@@ -1,0 +1,190 @@
+#include "entry/print_anal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "entry/anal_print.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr const char* kTitle = "Print Account Analysis Reports";
+constexpr int kPageSetupCol = 10;  // the "AcctAnal" kind of the page-setup table
+
+int Tell(const std::string& text, Icon icon = Icon::Exclamation) {
+    const int answer = TheDialogs().Msg(text, kTitle, Buttons::OK, icon);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+}  // namespace
+
+PrintAnal::PrintAnal(QWidget* parent) : QDialog(parent) { Build(); }
+PrintAnal::~PrintAnal() = default;
+
+void PrintAnal::Build() {
+    setObjectName("PrintAnal");
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    Label1 = new QLabel("Select report to print", this);
+    Label1->setObjectName("Label1");
+    Depts = new QListWidget(this);
+    Depts->setObjectName("Depts");
+    PrintAll = new QCheckBox("Print all reports", this);
+    PrintAll->setObjectName("PrintAll");
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    Option1 = new QRadioButton("Print monthly reports", Frame1);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("Print cumulative reports", Frame1);
+    Option2->setObjectName("Option2");
+    Option3 = new QRadioButton("Print both", Frame1);
+    Option3->setObjectName("Option3");
+    Option1->setChecked(true);
+    auto* options = new QVBoxLayout(Frame1);
+    for (QRadioButton* o : {Option1, Option2, Option3}) options->addWidget(o);
+    Label2 = new QLabel("Number of copies", this);
+    Label2->setObjectName("Label2");
+    Text1 = new QLineEdit("1", this);
+    Text1->setObjectName("Text1");
+    OK = new QPushButton("OK", this);
+    OK->setObjectName("OK");
+    Cancel = new QPushButton("Cancel", this);
+    Cancel->setObjectName("Cancel");
+    Margins = new QPushButton("Page Setup...", this);
+    Margins->setObjectName("Margins");
+    for (QPushButton* b : {OK, Cancel, Margins}) b->setAutoDefault(false);
+    // The page-setup window belongs to printing, which this program does not have yet: the
+    // button stays unconnected.
+    Margins->setEnabled(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Depts, 1, 0, 4, 1);
+    grid->addWidget(PrintAll, 0, 1);
+    grid->addWidget(Frame1, 1, 1);
+    auto* copies = new QHBoxLayout;
+    copies->addWidget(Label2);
+    copies->addWidget(Text1);
+    grid->addLayout(copies, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {OK, Cancel, Margins}) buttons->addWidget(b);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+
+    connect(PrintAll, &QCheckBox::clicked, this, &PrintAnal::PrintAll_Click);
+    connect(OK, &QPushButton::clicked, this, &PrintAnal::OK_Click);
+    connect(Cancel, &QPushButton::clicked, this, &PrintAnal::Cancel_Click);
+}
+
+bool PrintAnal::Load() {
+    SessionState& s = Session();
+    Book param;
+    try {
+        param.ReadFile(s.CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        Tell(std::string("The settings could not be read - ") + e.what());
+        return false;
+    }
+    s.ColumnNumber = kPageSetupCol;
+    s.TopMargin = param.CellNumber(1, 2, kPageSetupCol);
+    s.BottomMargin = param.CellNumber(1, 3, kPageSetupCol);
+    s.LeftMargin = param.CellNumber(1, 4, kPageSetupCol);
+    s.RightMargin = param.CellNumber(1, 5, kPageSetupCol);
+    s.FooterMargin = param.CellNumber(1, 6, kPageSetupCol);
+    s.CentreAcross = param.CellText(1, 7, kPageSetupCol);
+    s.CentreDown = param.CellText(1, 8, kPageSetupCol);
+    s.RevisionInFooter = param.CellText(1, 9, kPageSetupCol);
+    for (int r = 1; r <= 30; ++r) {
+        if (param.CellText(1, 160 + r, 7 + s.SiteNumber) != "Y") continue;
+        Depts->addItem(QString::fromStdString(param.CellText(1, 160 + r, 6)));
+        reports_.push_back(r);
+    }
+    // The menu's check reads mahead.vts; the list is maparam.vts's, which may differ.
+    if (reports_.empty()) {
+        s.Answer = std::to_string(TheDialogs().Msg(
+            "There are no reports setup in [utilities] [account analysis settings]",
+            "Setup Error", Buttons::OK, Icon::Critical));
+        return false;
+    }
+    Depts->setCurrentRow(0);
+    return true;
+}
+
+void PrintAnal::Open(QWidget* parent) {
+    PrintAnal window(parent);
+    if (!window.Load()) return;
+    TheDialogs().ShowModal(window);
+}
+
+void PrintAnal::PrintAll_Click() {
+    const bool one = !PrintAll->isChecked();
+    Depts->setEnabled(one);
+    Label1->setEnabled(one);
+}
+
+// The chosen report is printed by its number, so that two reports with one heading, or an
+// empty heading, print only the one chosen.
+void PrintAnal::OK_Click() {
+    SessionState& s = Session();
+    const std::optional<int> copies = ParseCopies(Text1->text().toStdString());
+    if (!copies) {
+        Tell("The number of copies must be a whole number from 0 to 99");
+        return;
+    }
+    AnalPrintJob job;
+    job.copies = *copies;
+    job.forms = Option3->isChecked()   ? AnalForms::Both
+                : Option2->isChecked() ? AnalForms::Cumulative
+                                       : AnalForms::Monthly;
+    if (PrintAll->isChecked()) {
+        job.reports = reports_;
+    } else {
+        const int at = Depts->currentRow();
+        if (at < 0 || at >= static_cast<int>(reports_.size())) {
+            Tell("Select the report to print");
+            return;
+        }
+        job.reports = {reports_[at]};
+        s.DeptName = Depts->item(at)->text().toStdString();
+    }
+    s.Copies = job.copies;
+    std::vector<std::string> pdfs;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        pdfs = PrintAnalysisReports(job, s);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        s.DeptName = "";
+        Tell(std::string("The reports could not be printed - ") + e.what());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    s.DeptName = "";
+    if (pdfs.size() == 1)
+        Tell("The print has been saved as - " + pdfs.front(), Icon::Information);
+    else if (pdfs.size() > 1)
+        Tell("The prints have been saved in - " +
+                 QFileInfo(QString::fromStdString(pdfs.front())).absolutePath().toStdString(),
+             Icon::Information);
+}
+
+void PrintAnal::Cancel_Click() { reject(); }
+
+}  // namespace corvanel

@@ -1,0 +1,204 @@
+// SchedEnt: the saves with the month's copy of the totals, the control-total warning, the
+// controls sheet shown and printed, and the jump to the data validation view.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <exception>
+
+#include "entry/sched_entry.h"
+#include "generate/validation_view.h"
+#include "platform/dialogs.h"
+#include "platform/print_sheet.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kControls = 2;
+const char* const kControlsTitle = "SCHEDULE CONTROLS:";
+
+void Tell(const std::string& text) {
+    Session().Answer = std::to_string(
+        TheDialogs().Msg(text, "Schedule Entry", Buttons::OK, Icon::Exclamation));
+}
+
+std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+
+void ScreenWidths(Book& b) {
+    b.SetColWidth(1, 1, 256);
+    b.SetColWidth(2, 2, 7680);
+    b.SetColWidth(3, 5, 2816);
+}
+
+}  // namespace
+
+void SchedEnt::WarnControls() {
+    const double total = ControlTotal(MaData);
+    if (total == 0) return;
+    Session().Answer = std::to_string(TheDialogs().Msg(
+        ControlWarning(total), "Schedule Control Difference", Buttons::OK, Icon::Exclamation));
+}
+
+// The view settings every write of madata.vts is made with, on sheets 1..lastSheet.
+void SchedEnt::NormalView(int lastSheet) {
+    for (int sheet = 1; sheet <= lastSheet; ++sheet) {
+        MaData.SetActiveSheet(sheet);
+        MaData.SetLockView(false);
+        MaData.SetShowTabs(true);
+        MaData.SetMaxRow(16384);
+        MaData.SetMaxCol(256);
+    }
+}
+
+void SchedEnt::LockedView() {
+    MaData.SetActiveSheet(kControls);
+    MaData.SetLockView(true);
+    MaData.SetShowTabs(false);
+    MaData.SetMaxRow(105);
+    MaData.SetMaxCol(6);
+    MaData.SetViewScale(75);
+}
+
+// madata.vts and mareport.vts are written together, or neither.
+bool SchedEnt::WriteStep(bool exiting) {
+    SessionState& s = Session();
+    BeginBusy();
+    SetBusyText("  Updating schedule files - please wait...  ");
+    SetBusyProgress(10);
+    try {
+        for (int k = 1; k <= s.LastRow - s.FirstRow + 1; ++k)
+            MaData.SetCellEntry(1, s.FirstRow - 1 + k, 31, Lines[k].Text2->text().toStdString());
+        SetBusyProgress(30);
+        if (s.LayoutGroup != "Dravel") {
+            MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+            s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
+            FreezeMonth(MaData, s.PeriodNumber, 5, 3600);
+        }
+        SetBusyProgress(50);
+        NormalView(3);
+        MaData.SetActiveSheet(exiting ? 1 : 3);
+        MaData.Recalc();
+        SetBusyProgress(70);
+        RecalcReportOn(MaReport, MaData, s.SiteFolder);
+        WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"},
+                            {&MaReport, s.SiteFolder + "mareport.vts"}});
+        if (!exiting) LockedView();
+        SetBusyProgress(100);
+    } catch (const std::exception& e) {
+        EndBusy();
+        Tell(std::string("The schedules could not be saved - ") + e.what());
+        return false;
+    }
+    EndBusy();
+    s.SubMode = "";
+    return true;
+}
+
+void SchedEnt::Save_Click() { WriteStep(false); }
+
+// A failed save keeps the window open with its entries.
+void SchedEnt::SchedOK_Click() {
+    WarnControls();
+    if (WriteStep(true)) accept();
+}
+
+void SchedEnt::SchedCancel_Click() {
+    WarnControls();
+    Session().SubMode = "";
+    QDialog::reject();
+}
+
+void SchedEnt::reject() {
+    if (SchedCancel->isEnabled()) SchedCancel_Click();
+}
+
+void SchedEnt::FillGrid() {
+    const int rows = 105, cols = 6;
+    Grid->clear();
+    Grid->setRowCount(rows);
+    Grid->setColumnCount(cols);
+    QFont f = Grid->font();
+    f.setPointSizeF(f.pointSizeF() * 0.75);
+    Grid->setFont(f);
+    const int charWidth = QFontMetrics(f).averageCharWidth();
+    for (int c = 1; c <= cols; ++c) {
+        Grid->setColumnWidth(c - 1, MaData.ColWidth(c) * charWidth / 256 + 4);
+        for (int r = 1; r <= rows; ++r) {
+            const std::string text = MaData.CellFormattedText(kControls, r, c);
+            if (text.empty()) continue;
+            auto* item = new QTableWidgetItem(QString::fromStdString(text));
+            if (MaData.CellValue(kControls, r, c).IsNumber())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Grid->setItem(r - 1, c - 1, item);
+        }
+    }
+}
+
+void SchedEnt::View_Click() {
+    if (View->text() != "Hide Controls") {
+        Frame2->show();
+        LockedView();
+        ScreenWidths(MaData);
+        FillGrid();
+        View->setText("Hide Controls");
+    } else {
+        Frame2->hide();
+        MaData.SetActiveSheet(kControls);
+        MaData.SetLockView(false);
+        View->setText("Show Controls...");
+    }
+}
+
+// The print title and widths are the print's own; the screen's come back afterwards.
+void SchedEnt::PrintControl_Click() {
+    const SessionState& s = Session();
+    MaData.SetActiveSheet(kControls);
+    MaData.SetCellText(kControls, 1, 2,
+                       "SCHEDULE CONTROLS - " + Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+    MaData.SetColWidth(1, 1, 768);
+    MaData.SetColWidth(2, 2, 12800);
+    MaData.SetColWidth(3, 5, 3840);
+    MaData.SetPrintAreaRef(MaData.CellText(kControls, 5, 9));
+    MaData.Print().gridLines = false;
+    MaData.SetPrintHeader("");
+    MaData.SetPrintFooter("&L&09          Printed - &D @ &T");
+    MaData.SetPrintScale(75, true, 1, 1);
+    PrintSheetAndTell(MaData, "Schedule Controls", "Print Controls");
+    ScreenWidths(MaData);
+    MaData.SetCellText(kControls, 1, 2, kControlsTitle);
+}
+
+// madata.vts alone, as it stands: no recalculation and no month copy.
+bool SchedEnt::WriteDataOnly() {
+    const SessionState& s = Session();
+    try {
+        NormalView(3);
+        WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"}});
+    } catch (const std::exception& e) {
+        Tell(std::string("The schedules could not be saved - ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void SchedEnt::ViewVal_Click() {
+    SessionState& s = Session();
+    if (s.SubMode == "Update") {
+        const int answer = TheDialogs().Msg(
+            "You must save any changes before the data validation can be viewed - save now?",
+            "View Data Validation", Buttons::YesNo, Icon::Exclamation, 1);
+        s.Answer = std::to_string(answer);
+        if (answer != AnswerYes) return;
+        if (!WriteDataOnly()) return;
+    }
+    ShowValidation(this);
+    s.SubMode = "";
+}
+
+}  // namespace corvanel

@@ -1,0 +1,86 @@
+#include "entry/sched_sections.h"
+
+#include <stdexcept>
+
+#include "entry/entry_support.h"
+#include "generate/write_month.h"
+#include "platform/book.h"
+#include "platform/numformat.h"
+
+namespace corvanel {
+
+std::vector<SchedListEntry> ScheduleSections(const Book& head) {
+    std::vector<SchedListEntry> list;
+    for (int i = 1; i <= 120; ++i) {
+        if (head.CellText(3, 30 * i - 26, 5) != "Used") continue;
+        list.push_back({head.CellText(3, 30 * i - 27, 1) + " - " + head.CellText(3, 30 * i - 26, 1),
+                        30 * i - 25, i});
+    }
+    return list;
+}
+
+double ControlTotal(const Book& data) {
+    const double r = data.CellNumber(2, 7, 9);
+    if (!(r >= 1 && r <= 16384)) return 0;
+    return data.CellNumber(2, static_cast<int>(r), 5);
+}
+
+std::string ControlTotalText(double total) {
+    return total != 0 ? FormatNumber(total, "#,###") : std::string("0");
+}
+
+std::string ControlWarning(double total) {
+    return "Schedule controls total to \xC2\xA3 " + NumberText(total) +
+           " - they must be zero before schedules can be printed";
+}
+
+void FreezeMonth(Book& data, int period, int row1, int row2) {
+    if (period < 1 || period > 12)
+        throw std::runtime_error("the current period (madate.vts C3) is not a month from 1 to 12");
+    CopyValuesBetween(data, 1, row1, 32, row2, 32, data, 1, row1, 33 + period);
+}
+
+namespace {
+
+struct BadDebtCheck {
+    const char* heading;
+    const char* section;
+    int provisionFirst, provisionLast;
+    std::vector<int> agedRows;
+    const char* firstPiece;
+};
+
+const std::vector<BadDebtCheck>& Checks() {
+    static const std::vector<BadDebtCheck> checks = {
+        {"AGED GENERAL BAD DEBT PROVISION", "GENERAL AND WARRANTY", 545, 560,
+         {11, 22, 41, 52, 71, 82, 101, 112, 131, 142, 161, 172, 191, 202},
+         "The figures that you have entered in this section do not agree with the General and "
+         "Warranty Bad Debt"},
+        {"AGED VEHICLE BAD DEBT PROVISION", "VEHICLE", 575, 596,
+         {221, 230, 238, 251, 260, 268, 281, 290, 298, 311, 320, 328, 341, 350, 358, 371, 380,
+          388, 401, 410, 418, 431, 440, 448},
+         "The figures that you have entered in this section do not agree with the Vehicle Bad "
+         "Debt"},
+    };
+    return checks;
+}
+
+}  // namespace
+
+std::vector<std::string> BadDebtDifferences(const Book& data, const std::string& heading,
+                                            const std::string& section) {
+    std::vector<std::string> messages;
+    for (const BadDebtCheck& c : Checks()) {
+        if (heading != c.heading || section != c.section) continue;
+        double provisions = 0, aged = 0;
+        for (int r = c.provisionFirst; r <= c.provisionLast; ++r) provisions += data.CellNumber(1, r, 32);
+        for (int r : c.agedRows) aged += data.CellNumber(1, r, 32);
+        if (provisions != aged)
+            messages.push_back(std::string(c.firstPiece) +
+                               " Provisions that you have entered in the Aged Debtor sections - "
+                               "Please check your figures and correct as necessary");
+    }
+    return messages;
+}
+
+}  // namespace corvanel

@@ -1,0 +1,66 @@
+#pragma once
+// StatsEntry: the month's statistics of the current site, section by section. Updates go
+// into the window's own madata.vts; Save writes madata.vts and the recalculated mareport.vts
+// together; Cancel writes nothing.
+#include <QDialog>
+
+#include <vector>
+
+#include "entry/entry_support.h"
+#include "entry/statistics_sections.h"
+#include "platform/book.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace corvanel {
+
+class StatsEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit StatsEntry(QWidget* parent = nullptr);
+    ~StatsEntry() override;
+
+    // The window load: reads mahead.vts and madata.vts of SiteFolder and shows the first
+    // listed section. False, after a message, when a workbook cannot be read or nothing can
+    // be listed; the window must not be shown then.
+    bool Load();
+
+    // Opens the window modally over the current site (after the Statistics command's check).
+    static void Open(QWidget* parent);
+
+    QLabel* Section = nullptr;
+    QLabel* Label5 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Update = nullptr,
+                *Save = nullptr, *StatsOK = nullptr, *StatCancel = nullptr;
+    std::vector<LineSlot> Lines;  // 1..25
+
+    Book MaHead, MaData, MaReport;
+
+    void reject() override;
+
+private:
+    void Build();
+    void StatsDisplay();
+    void Combo1_Click(int index);
+    void NextButton_Click();
+    void Previous_Click();
+    void Enter_Click();
+    void Update_Click();
+    void Save_Click();
+    void StatsOK_Click();
+    void StatCancel_Click();
+    void WriteSection();
+    bool SaveFiles();
+    void SetBrowse(bool browse);
+
+    std::vector<StatsListEntry> entries_;
+};
+
+}  // namespace corvanel

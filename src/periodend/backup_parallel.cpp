@@ -1,0 +1,71 @@
+#include "periodend/backup_parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace corvanel {
+
+int SiteWorkers() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+void ForEachSite(int count, int width, const std::function<void(int, int)>& work,
+                 const std::function<void(int)>& done) {
+    if (count <= 0) return;
+    width = std::clamp(width, 1, count);
+    std::atomic<int> next{0}, finished{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    int failedItem = -1;
+    std::exception_ptr failure;
+
+    auto worker = [&](int w) {
+        for (;;) {
+            if (stop) return;
+            const int item = next++;
+            if (item >= count) return;
+            try {
+                work(w, item);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (failedItem < 0 || item < failedItem) {
+                    failedItem = item;
+                    failure = std::current_exception();
+                }
+                stop = true;
+            }
+            ++finished;
+        }
+    };
+    std::vector<std::future<void>> workers;
+    for (int w = 1; w < width; ++w) workers.push_back(std::async(std::launch::async, worker, w));
+    if (width == 1) {
+        // One worker: the calling thread itself, reporting after each site.
+        for (int item = 0; item < count; ++item) {
+            work(0, item);
+            if (done) done(item + 1);
+        }
+        return;
+    }
+    auto main = std::async(std::launch::async, worker, 0);
+    workers.push_back(std::move(main));
+    int shown = 0;
+    for (;;) {
+        bool all = true;
+        for (auto& f : workers)
+            if (f.wait_for(std::chrono::milliseconds(all ? 20 : 0)) != std::future_status::ready)
+                all = false;
+        if (const int now = finished; now != shown && done) done(shown = now);
+        if (all) break;
+    }
+    for (auto& f : workers) f.get();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace corvanel

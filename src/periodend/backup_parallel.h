@@ -1,0 +1,20 @@
+#pragma once
+// Sites worked on side by side: backup and restore read, build and write each site's books
+// with no user in between, so a few workers take the sites in turn, each with its own books
+// (memory grows with the workers, not with the sites). Everything the user sees stays on
+// the calling thread: progress is reported there as sites finish.
+#include <functional>
+
+namespace corvanel {
+
+// Runs work(worker, item) for items 0..count-1 on up to `width` workers (worker from 0 to
+// width-1, each used by one thread at a time). done(finished) runs on the calling thread as
+// items finish. After the first failure no further item starts; the failure of the
+// lowest-numbered failed item is rethrown once every worker has stopped.
+void ForEachSite(int count, int width, const std::function<void(int worker, int item)>& work,
+                 const std::function<void(int finished)>& done);
+
+// The number of workers for site work on this machine (1 to 4).
+int SiteWorkers();
+
+}  // namespace corvanel

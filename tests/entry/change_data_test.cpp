@@ -1,0 +1,371 @@
+// The change of monthly values: the annual spread, amount parsing, the line list, and the
+// window in each mode, with Cancel leaving every file as it was.
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include "entry/change_data.h"
+#include "entry/change_data_lines.h"
+#include "entry/entry_fixture.h"
+#include "entry/entry_support.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageInfo kRebuild{
+    "You may need to take the [utilities] [rebuild system] option for these changes to become "
+    "effective!",
+    "", Buttons::OK, Icon::Exclamation, 1};
+const MessageInfo kImbalance{"One or more monthly trial balances do not equal zero",
+                             "Entry Imbalance", Buttons::OK, Icon::Exclamation, 1};
+const InputInfo kEqually{"Enter value to be used in all months", "Monthly Value Entry", ""};
+const InputInfo kAnnually{"Enter the annual value", "Annual Data Entry", ""};
+
+// Two trial-balance lines of the template: changed by opposite amounts, the months balance.
+constexpr int kSales = 122, kCost = 133;
+
+TEST(AnnualSpreadTest, SharesAddUpToTheRoundedValue) {
+    struct Case {
+        double annual;
+        std::array<long long, 12> months;
+    };
+    const Case cases[] = {
+        {100, {8, 8, 8, 8, 8, 9, 8, 9, 8, 9, 8, 9}},
+        {1000, {83, 83, 83, 83, 84, 83, 84, 83, 84, 83, 84, 83}},
+        {7, {1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+        {-100, {-8, -8, -8, -8, -8, -9, -8, -9, -8, -9, -8, -9}},
+        {12.5, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {13.5, {1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.annual);
+        const auto spread = AnnualSpread(c.annual);
+        ASSERT_TRUE(spread.has_value());
+        EXPECT_EQ(*spread, c.months);
+    }
+    const auto largest = AnnualSpread(2147483647);
+    ASSERT_TRUE(largest.has_value());
+    long long sum = 0;
+    for (long long m : *largest) sum += m;
+    EXPECT_EQ(sum, 2147483647);
+    EXPECT_FALSE(AnnualSpread(2147483648.0).has_value());
+    EXPECT_FALSE(AnnualSpread(-2147483649.0).has_value());
+    EXPECT_FALSE(AnnualSpread(1e300).has_value());
+}
+
+TEST(ParseAmountTest, ReadsAmountsAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        std::optional<double> n;
+    };
+    const Case cases[] = {
+        {"1000", 1000},         {"1,000", 1000},       {" -1,234.56 ", -1234.56},
+        {"(250)", -250},        {"\xC2\xA3" "1,000", 1000}, {"12.5", 12.5},
+        {"1e3", 1000},          {"0", 0},              {"abc", std::nullopt},
+        {"1,00", std::nullopt}, {"1,0000", std::nullopt}, {"12abc", std::nullopt},
+        {"", std::nullopt},     {"--5", std::nullopt}, {"1e999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseAmount(c.text), c.n);
+    }
+}
+
+TEST(LineListTest, SkipsLinesNotInUseAndLinesWithoutACode) {
+    Book head;
+    head.NewBook();
+    head.SetSheetCount(2);
+    head.SetCellText(2, 4, 1, "SECTION");
+    for (int r = 5; r <= 9; ++r) {
+        head.SetCellNumber(2, r, 3, r);
+        head.SetCellNumber(2, r, 8, 4);
+        head.SetCellText(2, r, 1, "LINE " + std::to_string(r));
+    }
+    head.SetCellText(2, 6, 5, "Not Used");
+    head.SetCellText(2, 7, 3, "text");
+    head.SetCellText(2, 8, 1, "");
+    head.SetCellText(2, 8, 2, "SALES");
+    head.SetCellNumber(2, 9, 8, 0);  // no section row
+    const auto list = BuildLineList(head, 2, 5, 9, 8);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].text, "5 - SECTION - LINE 5 ");
+    EXPECT_EQ(list[1].text, "8 - SECTION - LINE 7 SALES");
+    EXPECT_EQ(list[2].text, "9 -  - LINE 9 ");
+    EXPECT_EQ(list[2].code, 9);
+}
+
+class ChangeDataTest : public EntryTest {
+protected:
+    static ChgeData& Window(QDialog& w) { return dynamic_cast<ChgeData&>(w); }
+    // Chooses the line of the code, as a click in the list does.
+    static void ChooseCode(QDialog& w, int code) {
+        auto* list = Find<QListWidget>(w, "List2");
+        auto* record = Find<QComboBox>(w, "Record");
+        ASSERT_TRUE(list && record);
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text().toInt() != code) continue;
+            emit record->activated(i);
+            return;
+        }
+        FAIL() << "no line " << code;
+    }
+    void Open(const std::string& mode, const std::function<void(QDialog&)>& drive) {
+        Session().FormMode = mode;
+        Drive("ChgeData", drive);
+        ChgeData::Open(nullptr);
+        dialogs.Verify();
+    }
+};
+
+// Each way of changing a line, on each year: the months of both lines as saved, the check
+// row left out of the file.
+TEST_F(ChangeDataTest, EachModeChangesTheYearAndSavesItBalanced) {
+    struct Mode {
+        const char* formMode;
+        int sheet;
+        const char* caption;
+    };
+    const Mode modes[] = {{"Current", 1, "Change Data for Current Year"},
+                          {"LastYear", 2, "Change Data for Last Year"},
+                          {"Budget", 5, "Change Data for Current Budget"}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.formMode);
+        const std::string hist = Site("mahist.vts");
+        // Start from empty months on both lines, so that the year balances.
+        WithBook(hist, [&](Book& b) {
+            for (int c = 5; c <= 16; ++c) {
+                b.SetCellNumber(m.sheet, kSales, c, 0);
+                b.SetCellNumber(m.sheet, kCost, c, 0);
+            }
+            for (int r = 5; r <= 2396; ++r)
+                for (int c = 5; c <= 16; ++c)
+                    if (b.CellNumber(m.sheet, r, c) != 0) b.ClearCell(m.sheet, r, c);
+        });
+        Then([&] {
+            dialogs.ExpectInput(kEqually, "1,000");
+            dialogs.ExpectInput(kEqually, "-1000");
+            dialogs.ExpectInput(kAnnually, "1200");
+            dialogs.ExpectInput(kAnnually, "(1,200)");
+            dialogs.ExpectMessage(kRebuild, AnswerOK);
+        });
+        Open(m.formMode, [&](QDialog& w) {
+            EXPECT_EQ(w.windowTitle().toStdString(), m.caption);
+            ChooseCode(w, kSales);
+            Click(w, "Monthly");
+            SetText(w, "Text2(0)", "250");
+            Click(w, "Update");
+            ChooseCode(w, kCost);
+            Click(w, "Monthly");
+            SetText(w, "Text2(0)", "-250");
+            Click(w, "Update");
+            EXPECT_EQ(TextOf(w, "Text1(0)"), "0");
+            // Equally on both, then Annually over both.
+            ChooseCode(w, kSales);
+            Click(w, "Equally");
+            EXPECT_EQ(TextOf(w, "Text2(5)"), "1000");
+            ChooseCode(w, kCost);
+            Click(w, "Equally");
+            ChooseCode(w, kSales);
+            Click(w, "Annually");
+            EXPECT_EQ(TextOf(w, "Text2(0)"), "100");
+            ChooseCode(w, kCost);
+            Click(w, "Annually");
+            Click(w, "Quit");
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+        });
+        for (int c = 5; c <= 16; ++c) {
+            EXPECT_EQ(CellNumberOf(hist, m.sheet, kSales, c), 100) << c;
+            EXPECT_EQ(CellNumberOf(hist, m.sheet, kCost, c), -100) << c;
+        }
+        for (int c = 5; c <= 17; ++c) EXPECT_EQ(CellTextOf(hist, m.sheet, kCheckRow, c), "") << c;
+    }
+}
+
+TEST_F(ChangeDataTest, CancelLeavesEveryFileAsItWas) {
+    const auto before = Snapshot();
+    for (const char* mode : {"Current", "LastYear", "Budget"}) {
+        SCOPED_TRACE(mode);
+        Then([&] {
+            dialogs.ExpectInput(kEqually, "5");
+        });
+        Open(mode, [&](QDialog& w) {
+            ChooseCode(w, kSales);
+            Click(w, "Equally");
+            Click(w, "Monthly");
+            SetText(w, "Text2(3)", "77");
+            Click(w, "Update");
+            Click(w, "Cancel");
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+        });
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+// Months the user leaves alone keep their stored value, whatever their format shows; a box
+// that is no amount stops the update before anything is written.
+TEST_F(ChangeDataTest, UpdateWritesOnlyChangedMonthsAndRefusesWhatIsNoAmount) {
+    WithBook(Site("mahist.vts"), [](Book& b) {
+        b.SetCellNumber(1, kSales, 5, 1234.567);
+        CellFormat f;
+        f.numberFormat = "#,##0";
+        b.SetFormat(1, kSales, 5, kSales, 16, f);
+    });
+    Then([&] {
+        dialogs.ExpectMessageContaining(
+            {"\"12x\" is not an amount", "Monthly Value Entry", Buttons::OK, Icon::Exclamation, 1},
+            AnswerOK);
+    });
+    Open("Current", [&](QDialog& w) {
+        const SessionState& s = Session();
+        ChgeData& window = Window(w);
+        ChooseCode(w, kSales);
+        EXPECT_EQ(TextOf(w, "Text2(0)"), "1,235");
+        Click(w, "Monthly");
+        SetText(w, "Text2(1)", "2,500");
+        SetText(w, "Text2(2)", "12x");
+        Click(w, "Update");
+        // Still entering, nothing written.
+        EXPECT_TRUE(FindWidget(w, "Update")->isEnabled());
+        EXPECT_EQ(window.MaHist.CellNumber(s.SheetNumber, kSales, 6), 0);
+        SetText(w, "Text2(2)", "");
+        Click(w, "Update");
+        EXPECT_EQ(window.MaHist.CellNumber(1, kSales, 5), 1234.567);
+        EXPECT_EQ(window.MaHist.CellNumber(1, kSales, 6), 2500);
+        EXPECT_EQ(window.MaHist.CellNumber(1, kSales, 7), 0);
+        Click(w, "Cancel");
+    });
+}
+
+TEST_F(ChangeDataTest, AnswersThatAreNoAmountOrTooLargeChangeNothing) {
+    Then([&] {
+        dialogs.ExpectInput(kEqually, "abc");
+        dialogs.ExpectMessage({"\"abc\" is not an amount - please enter a number such as 1000, "
+                               "1,000.00 or -250",
+                               "Monthly Value Entry", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        dialogs.ExpectInput(kAnnually, "3,000,000,000");
+        dialogs.ExpectMessage({"The annual value 3000000000 is too large - it must lie between "
+                               "-2,147,483,648 and 2,147,483,647",
+                               "Annual Data Entry", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        dialogs.ExpectInput(kEqually, std::nullopt);
+    });
+    Open("Current", [&](QDialog& w) {
+        ChgeData& window = Window(w);
+        ChooseCode(w, kSales);
+        std::vector<std::string> before;
+        for (int c = 5; c <= 16; ++c) before.push_back(window.MaHist.CellEntry(1, kSales, c));
+        Click(w, "Equally");
+        Click(w, "Annually");
+        Click(w, "Equally");
+        for (int c = 5; c <= 16; ++c) EXPECT_EQ(window.MaHist.CellEntry(1, kSales, c), before[c - 5]);
+        Click(w, "Cancel");
+    });
+}
+
+// Save keeps the window open and its checks working, but the check formulas never reach
+// the file; an unbalanced month blocks both saves.
+TEST_F(ChangeDataTest, SaveNeverStoresTheCheckRowAndImbalanceBlocksIt) {
+    const std::string hist = Site("mahist.vts");
+    const std::string before = Bytes(hist);
+    Then([&] {
+        dialogs.ExpectInput(kEqually, "10");
+        dialogs.ExpectMessage(kImbalance, AnswerOK);
+        dialogs.ExpectMessage(kImbalance, AnswerOK);
+        dialogs.ExpectInput(kEqually, "-10");
+        dialogs.ExpectMessage(kRebuild, AnswerOK);
+    });
+    Open("Current", [&](QDialog& w) {
+        ChooseCode(w, kSales);
+        Click(w, "Equally");
+        EXPECT_EQ(TextOf(w, "Text1(0)"), "10");
+        Click(w, "Save");
+        Click(w, "Quit");
+        EXPECT_EQ(Bytes(hist), before);
+        ChooseCode(w, kCost);
+        Click(w, "Equally");
+        Click(w, "Save");
+        EXPECT_EQ(TextOf(w, "Text1(0)"), "0");
+        Click(w, "Cancel");
+    });
+    for (int c = 5; c <= 17; ++c) EXPECT_EQ(CellTextOf(hist, 1, kCheckRow, c), "") << c;
+    EXPECT_EQ(CellNumberOf(hist, 1, kSales, 5) - CellNumberOf(hist, 1, kCost, 5), 20);
+}
+
+// Opening the budget empties rows 120i + 3 in the month columns only; saving makes it so.
+TEST_F(ChangeDataTest, BudgetRowsAreEmptiedInTheMonthColumnsOnly) {
+    const std::string hist = Site("mahist.vts");
+    WithBook(hist, [](Book& b) {
+        for (int i = 1; i <= 18; ++i) {
+            b.SetCellNumber(5, 120 * i + 3, 5, 7);
+            b.SetCellNumber(5, 120 * i + 3, 20, 9);
+        }
+    });
+    const std::string text = CellTextOf(hist, 5, 123, 1), year = CellTextOf(hist, 5, 123, 17);
+    Then([&] {
+        dialogs.ExpectMessage(kRebuild, AnswerOK);
+    });
+    Open("Budget", [&](QDialog& w) { Click(w, "Quit"); });
+    for (int i = 1; i <= 18; ++i) {
+        const int row = 120 * i + 3;
+        for (int c = 5; c <= 16; ++c) EXPECT_EQ(CellTextOf(hist, 5, row, c), "") << row;
+        EXPECT_EQ(CellNumberOf(hist, 5, row, 20), 9) << row;
+    }
+    EXPECT_EQ(CellTextOf(hist, 5, 123, 1), text);
+    Book b;
+    b.ReadFile(hist);
+    EXPECT_NE(b.CellFormula(5, 123, 17), "");
+}
+
+// The statistics view lists the personnel lines to the last, row 3156.
+TEST_F(ChangeDataTest, StatisticsViewListsEveryLine) {
+    Open("Current", [&](QDialog& w) {
+        Click(w, "Statistics");
+        auto* list = Find<QListWidget>(w, "List2");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->item(0)->text().toInt(), 2405);
+        const int last = list->item(list->count() - 1)->text().toInt();
+        EXPECT_GT(last, 3148);
+        EXPECT_LE(last, 3156);
+        EXPECT_FALSE(FindWidget(w, "Text1(0)")->isVisible());
+        EXPECT_TRUE(FindWidget(w, "TBValues")->isVisible());
+        Click(w, "TBValues");
+        EXPECT_EQ(list->item(0)->text().toInt() < 2397, true);
+        Click(w, "Cancel");
+    });
+}
+
+// Schedule history (Dravel): madata.vts columns 34-45 change through the work copy, and
+// mahist.vts is not written.
+TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
+    Session().LayoutGroup = "Dravel";
+    const std::string hist = Site("mahist.vts"), data = Site("madata.vts");
+    const std::string histBefore = Bytes(hist);
+    const std::string captions = CellTextOf(data, 1, 3, 34);
+    int code = 0;
+    Then([&] {
+        dialogs.ExpectInput(kEqually, "40");
+        dialogs.ExpectMessage(kRebuild, AnswerOK);
+    });
+    Open("Schedules", [&](QDialog& w) {
+        EXPECT_EQ(w.windowTitle().toStdString(), "Change Schedule History");
+        EXPECT_FALSE(FindWidget(w, "Annually")->isVisible());
+        EXPECT_FALSE(FindWidget(w, "Statistics")->isVisible());
+        EXPECT_EQ(TextOf(w, "Label2(0)"), captions);
+        code = Session().CurrentRow;
+        Click(w, "Equally");
+        Click(w, "Quit");
+    });
+    ASSERT_GT(code, 4);
+    for (int c = 34; c <= 45; ++c) EXPECT_EQ(CellNumberOf(data, 1, code, c), 40) << c;
+    EXPECT_EQ(CellTextOf(data, 1, 3, 34), captions);
+    EXPECT_EQ(Bytes(hist), histBefore);
+}
+
+}  // namespace
+}  // namespace corvanel::test

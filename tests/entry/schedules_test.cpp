@@ -1,0 +1,227 @@
+// Schedule entry: entries saved with the month's copy of the totals and the report, the
+// control-total warning, Cancel, the controls print, the validation jump, the bad-debt
+// cross-checks and the Schedules command's check.
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include "entry/commands.h"
+#include "entry/entry_fixture.h"
+#include "entry/sched_entry.h"
+#include "entry/sched_sections.h"
+#include "platform/book.h"
+#include "session/command_table.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "support/pdf_prints.h"
+
+namespace corvanel::test {
+namespace {
+
+constexpr int kControlRow = 110;  // the test's own control-total row of sheet 2
+
+MessageInfo Warning(const std::string& total) {
+    return {"Schedule controls total to \xC2\xA3 " + total +
+                " - they must be zero before schedules can be printed",
+            "Schedule Control Difference", Buttons::OK, Icon::Exclamation, 1};
+}
+
+class SchedulesTest : public EntryTest {
+protected:
+    // The control total made the total of the first listed section's first line, so that
+    // each test decides whether the controls agree.
+    SchedulesTest() {
+        Book head;
+        head.ReadFile(Site("mahead.vts"));
+        const auto sections = ScheduleSections(head);
+        EXPECT_FALSE(sections.empty());
+        if (sections.empty()) return;
+        line_ = sections.front().firstRow;
+        WithBook(Site("madata.vts"), [&](Book& b) {
+            b.SetCellFormula(2, kControlRow, 5, "AccountsData!AF" + std::to_string(line_));
+            b.SetCellNumber(2, 7, 9, kControlRow);
+        });
+        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), 1, 3, 3));
+    }
+    void Open(const std::function<void(QDialog&)>& drive) {
+        Drive("SchedEnt", drive);
+        SchedEnt::Open(nullptr);
+        dialogs.Verify();
+    }
+    static void Type(QDialog& w, const std::string& amount) {
+        Click(w, "Enter");
+        SetText(w, "Text2(1)", amount);
+        Click(w, "Update");
+    }
+    int line_ = 0, period_ = 0;
+};
+
+TEST_F(SchedulesTest, SaveExitWithADifferenceWarnsAndStillSaves) {
+    const std::string report = Bytes(Site("mareport.vts"));
+    Then([&] {
+        dialogs.ExpectMessage(Warning("12.5"), AnswerOK);
+    });
+    Open([&](QDialog& w) {
+        Type(w, "12.5");
+        EXPECT_EQ(TextOf(w, "Text4"), "13");
+        EXPECT_EQ(Session().SubMode, "Update");
+        Click(w, "SchedOK");
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    const std::string data = Site("madata.vts");
+    EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 12.5);
+    const double total = CellNumberOf(data, 1, line_, 32);
+    EXPECT_EQ(total, 12.5 + CellNumberOf(data, 1, line_, 30));
+    EXPECT_EQ(CellNumberOf(data, 1, line_, 33 + period_), total);
+    EXPECT_EQ(CellNumberOf(data, 2, kControlRow, 5), 12.5);
+    EXPECT_NE(Bytes(Site("mareport.vts")), report);
+    EXPECT_EQ(Session().SubMode, "");
+}
+
+TEST_F(SchedulesTest, SaveExitWithoutADifferenceSaysNothing) {
+    Open([&](QDialog& w) {
+        Type(w, std::to_string(-static_cast<long long>(CellNumberOf(Site("madata.vts"), 1, line_, 30))));
+        EXPECT_EQ(TextOf(w, "Text4"), "0");
+        Click(w, "SchedOK");
+    });
+    EXPECT_EQ(CellNumberOf(Site("madata.vts"), 1, line_, 33 + period_), 0);
+}
+
+TEST_F(SchedulesTest, CancelAfterUpdateWarnsAndWritesNothing) {
+    const auto before = Snapshot();
+    Then([&] {
+        dialogs.ExpectMessage(Warning("7"), AnswerOK);
+    });
+    Open([&](QDialog& w) {
+        Type(w, "7");
+        Click(w, "SchedCancel");
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Save keeps the window open; the Dravel layout keeps its rolling month columns.
+TEST_F(SchedulesTest, SaveCopiesTheMonthOutsideTheDravelLayout) {
+    struct Case {
+        const char* layout;
+        bool copied;
+    };
+    for (const Case& c : {Case{"Standard", true}, Case{"Dravel", false}}) {
+        SCOPED_TRACE(c.layout);
+        Session().LayoutGroup = c.layout;
+        const std::string data = Site("madata.vts");
+        WithBook(data, [&](Book& b) { b.SetCellNumber(1, line_, 33 + period_, -1); });
+        Open([&](QDialog& w) {
+            Type(w, "3");
+            Click(w, "Save");
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 3);
+            Type(w, "0");
+            Click(w, "SchedCancel");
+        });
+        EXPECT_EQ(CellNumberOf(data, 1, line_, 33 + period_),
+                  c.copied ? CellNumberOf(data, 1, line_, 32) : -1);
+    }
+}
+
+TEST_F(SchedulesTest, PrintControlsPrintsTheTitledSheetAndPutsItBack) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    PdfPrints prints(root.File("prints"));
+    Then([&] {
+        dialogs.ExpectMessageContaining(
+            {"The print has been saved as - ", "Print Controls", Buttons::OK, Icon::Information, 1},
+            AnswerOK);
+    });
+    Open([&](QDialog& w) {
+        Click(w, "PrintControl");
+        auto& window = dynamic_cast<SchedEnt&>(w);
+        EXPECT_EQ(window.MaData.CellText(2, 1, 2), "SCHEDULE CONTROLS:");
+        EXPECT_EQ(window.MaData.ColWidth(2), 7680);
+        Click(w, "SchedCancel");
+    });
+    ASSERT_EQ(prints.Files().size(), 1u);
+    const auto pages = PdfPageTexts(prints.Files().front());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages.front().find("SCHEDULE CONTROLS - DEMO MOTORS - " +
+                                 QString::fromStdString(Session().SiteName).toUpper().toStdString()),
+              std::string::npos)
+        << pages.front();
+}
+
+TEST_F(SchedulesTest, ViewValidationOffersToSavePendingEntries) {
+    const std::string data = Site("madata.vts");
+    const MessageInfo offer{
+        "You must save any changes before the data validation can be viewed - save now?",
+        "View Data Validation", Buttons::YesNo, Icon::Exclamation, 1};
+    const std::string before = Bytes(data);
+    Then([&] {
+        dialogs.ExpectMessage(offer, AnswerNo);
+        dialogs.ExpectMessage(offer, AnswerYes);
+        dialogs.ExpectModal("Validation", [](QDialog& v) { return v.result(); });
+        dialogs.ExpectMessage(Warning("4"), AnswerOK);
+    });
+    Open([&](QDialog& w) {
+        Type(w, "4");
+        Click(w, "ViewVal");
+        EXPECT_EQ(Bytes(data), before);
+        Click(w, "ViewVal");
+        EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 4);
+        EXPECT_EQ(Session().SubMode, "");
+        Click(w, "SchedCancel");
+    });
+}
+
+TEST(BadDebtTest, ProvisionsMustEqualTheAgedDebtors) {
+    struct Case {
+        const char* heading;
+        const char* section;
+        double provisions, aged;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"AGED GENERAL BAD DEBT PROVISION", "GENERAL AND WARRANTY", 1000, 999.99, 1},
+        {"AGED GENERAL BAD DEBT PROVISION", "GENERAL AND WARRANTY", 1000, 1000, 0},
+        {"AGED GENERAL BAD DEBT PROVISION", "OTHER", 1000, 999.99, 0},
+        {"Aged General Bad Debt Provision", "GENERAL AND WARRANTY", 1000, 999.99, 0},
+        {"AGED VEHICLE BAD DEBT PROVISION", "VEHICLE", 50, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.heading) + " / " + c.section);
+        Book data;
+        data.NewBook();
+        const bool vehicle = std::string(c.section) == "VEHICLE";
+        data.SetCellNumber(1, vehicle ? 575 : 545, 32, c.provisions / 2);
+        data.SetCellNumber(1, vehicle ? 596 : 560, 32, c.provisions / 2);
+        data.SetCellNumber(1, vehicle ? 448 : 202, 32, c.aged);
+        const auto messages = BadDebtDifferences(data, c.heading, c.section);
+        ASSERT_EQ(messages.size(), c.messages);
+        if (!messages.empty())
+            EXPECT_EQ(messages.front(),
+                      std::string("The figures that you have entered in this section do not agree "
+                                  "with the ") +
+                          (vehicle ? "Vehicle" : "General and Warranty") +
+                          " Bad Debt Provisions that you have entered in the Aged Debtor sections - "
+                          "Please check your figures and correct as necessary");
+    }
+}
+
+TEST_F(SchedulesTest, MenuAndToolbarRefuseASiteWithoutSchedules) {
+    WithBook(Company("maparam.vts"), [](Book& p) {
+        for (int s = 1; s <= 12; ++s) p.SetCellText(1, 74 + s, 8, "N");
+    });
+    CommandTable table;
+    RegisterEntryCommands(table);
+    Corvanel main;
+    for (const char* name : {"mnuSchedules", "Schedules"}) {
+        SCOPED_TRACE(name);
+        dialogs.ExpectMessage({"There are no schedules setup in [utilities] [settings]",
+                               "Setup Error", Buttons::OK, Icon::Critical, 1},
+                              AnswerOK);
+        (*table.Find(name))(main);
+        dialogs.Verify();
+    }
+    EXPECT_TRUE(dialogs.Modals().empty());
+}
+
+}  // namespace
+}  // namespace corvanel::test

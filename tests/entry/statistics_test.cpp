@@ -1,0 +1,221 @@
+// Statistics entry: the sections listed, entries saved into madata.vts and the report, and
+// the Statistics command's check from the menu and the toolbar.
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "entry/commands.h"
+#include "entry/entry_fixture.h"
+#include "entry/statistics_sections.h"
+#include "entry/stats_entry.h"
+#include "platform/book.h"
+#include "session/command_table.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+
+namespace corvanel::test {
+namespace {
+
+const MessageInfo kNoDepartments{"There are no departments setup in [utilities] [settings]",
+                                 "Setup Error", Buttons::OK, Icon::Critical, 1};
+
+// Department 16 (Parts Retail) is statistics section 14: its first line is MA row 2795,
+// which the report's parts block shows on sheet 16.
+constexpr int kPartsRetailSection = 14, kPartsRetailFirst = 2795, kPartsRetailSheet = 16;
+
+void Choose(QDialog& w, const std::string& caption) {
+    auto* combo = Find<QComboBox>(w, "Combo1");
+    ASSERT_NE(combo, nullptr);
+    const int i = combo->findText(QString::fromStdString(caption));
+    ASSERT_GE(i, 0) << caption;
+    emit combo->activated(i);
+}
+
+bool Enabled(QDialog& w, const std::string& name) {
+    QWidget* b = FindWidget(w, name);
+    return b && b->isEnabled();
+}
+
+TEST(StatisticsSectionsTest, ListsWhatIsInUse) {
+    TestRoot root;
+    struct Case {
+        const char* what;
+        std::function<void(Book&)> change;
+        std::size_t count;
+        std::string first, last;
+    };
+    const Case cases[] = {
+        // Departments 3-18 are in use in the template, 19 and 20 not.
+        {"template", [](Book&) {}, 25, "New Cars", "Personnel 7"},
+        {"department 3 not in use", [](Book& h) { h.SetCellText(1, 7, 8, "N"); }, 24,
+         "New Commercials", "Personnel 7"},
+        {"flag must be exactly Y", [](Book& h) { h.SetCellText(1, 7, 8, "y"); }, 24,
+         "New Commercials", "Personnel 7"},
+        {"no personnel", [](Book& h) { h.SetCellText(2, 3004, 5, "Not Used"); }, 18, "New Cars",
+         "General - Vehicle Registrations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book head;
+        head.ReadFile(root.File("mahead.vts"));
+        c.change(head);
+        const auto list = StatisticsSections(head);
+        ASSERT_EQ(list.size(), c.count);
+        EXPECT_EQ(list.front().caption, c.first);
+        EXPECT_EQ(list.back().caption, c.last);
+    }
+    EXPECT_EQ(StatsFirstRow(1), 2405);
+    EXPECT_EQ(StatsFirstRow(20), 2975);
+    EXPECT_EQ(StatsFirstRow(27), 3149);
+    EXPECT_EQ(StatsLastRow(26), 3148);
+    EXPECT_EQ(StatsLastRow(27), 3156);
+}
+
+class StatisticsTest : public EntryTest {};
+
+TEST_F(StatisticsTest, EntriesAreSavedIntoTheDataAndTheReport) {
+    Drive("StatsEntry", [&](QDialog& w) {
+        EXPECT_EQ(TextOf(w, "Section"), "NEW CARS STATISTICS");
+        EXPECT_FALSE(Enabled(w, "Previous"));
+        Choose(w, "Parts Retail");
+        EXPECT_EQ(Session().StatsSection, kPartsRetailSection);
+        EXPECT_EQ(TextOf(w, "Label4(1)"), "UNITS SOLD");
+        Click(w, "Enter");
+        EXPECT_FALSE(Enabled(w, "StatCancel"));
+        SetText(w, "Text2(1)", "4321");
+        SetText(w, "Text2(2)", "");
+        Click(w, "Update");
+        EXPECT_EQ(TextOf(w, "Text3(1)"), "4321");
+        EXPECT_EQ(TextOf(w, "Text2(2)"), "0");
+        // A second section, updated too, is saved with the first.
+        Choose(w, "General");
+        Click(w, "Enter");
+        SetText(w, "Text2(1)", "21");
+        Click(w, "Update");
+        Click(w, "StatsOK");
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    StatsEntry::Open(nullptr);
+    dialogs.Verify();
+
+    const std::string data = Site("madata.vts");
+    EXPECT_EQ(CellNumberOf(data, 1, kPartsRetailFirst, 10), 4321);
+    EXPECT_EQ(CellTextOf(data, 1, kPartsRetailFirst + 1, 10), "0");
+    EXPECT_EQ(CellNumberOf(data, 1, 2945, 10), 21);
+    EXPECT_EQ(CellNumberOf(data, 1, kPartsRetailFirst, 14), 4321);
+    Book report;
+    report.ReadFile(Site("mareport.vts"));
+    bool shown = false;
+    for (int r = 3; r <= 12 && !shown; ++r)
+        for (int c = 1; c <= 40 && !shown; ++c)
+            shown = report.CellValue(kPartsRetailSheet, r, c).IsNumber() &&
+                    report.CellNumber(kPartsRetailSheet, r, c) == 4321;
+    EXPECT_TRUE(shown) << "the report's parts block does not show the statistic";
+}
+
+TEST_F(StatisticsTest, CancelAfterUpdateWritesNothing) {
+    const auto before = Snapshot();
+    Drive("StatsEntry", [&](QDialog& w) {
+        Click(w, "Enter");
+        SetText(w, "Text2(1)", "99");
+        Click(w, "Update");
+        Click(w, "StatCancel");
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    });
+    StatsEntry::Open(nullptr);
+    dialogs.Verify();
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// The menu and the toolbar count what the window would list: departments 1 and 2 in use
+// give the window nothing, and neither way in opens it (nor crashes on its empty list).
+TEST_F(StatisticsTest, MenuAndToolbarRefuseAnEmptyList) {
+    WithBook(Site("mahead.vts"), [](Book& h) {
+        for (int d = 3; d <= 20; ++d) h.SetCellText(1, d + 4, 8, "N");
+        for (int row : {2944, 2974, 3004}) h.SetCellText(2, row, 5, "Not Used");
+    });
+    CommandTable table;
+    RegisterEntryCommands(table);
+    Corvanel main;
+    for (const char* name : {"mnuStatistics", "Statistics"}) {
+        SCOPED_TRACE(name);
+        dialogs.ExpectMessage(kNoDepartments, AnswerOK);
+        const CommandTable::Handler* handler = table.Find(name);
+        ASSERT_NE(handler, nullptr);
+        (*handler)(main);
+        dialogs.Verify();
+    }
+    EXPECT_TRUE(dialogs.Modals().empty());
+}
+
+TEST_F(StatisticsTest, MenuAndToolbarOpenTheWindowWhenSomethingIsListed) {
+    CommandTable table;
+    RegisterEntryCommands(table);
+    Corvanel main;
+    for (const char* name : {"mnuStatistics", "Statistics"}) {
+        SCOPED_TRACE(name);
+        Drive("StatsEntry", [](QDialog& w) { Click(w, "StatCancel"); });
+        (*table.Find(name))(main);
+        dialogs.Verify();
+    }
+}
+
+TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
+    WithBook(Site("mahead.vts"), [](Book& h) {
+        // Every line of New Cars out of use; the title row of New Commercials out of use.
+        for (int r = 2405; r <= 2429; ++r) h.SetCellText(2, r, 5, "Not Used");
+        h.SetCellText(2, 2434, 5, "Not Used");
+    });
+    Drive("StatsEntry", [&](QDialog& w) {
+        for (const char* caption : {"New Cars", "New Commercials"}) {
+            SCOPED_TRACE(caption);
+            Choose(w, caption);
+            EXPECT_EQ(TextOf(w, "Section"), "NO STATISTICS FOR THIS DEPARTMENT");
+            EXPECT_FALSE(Enabled(w, "Enter"));
+        }
+        Choose(w, "Personnel 7");
+        EXPECT_EQ(TextOf(w, "Section"), "PERSONNEL");
+        EXPECT_EQ(Session().LastRow, 3156);
+        EXPECT_FALSE(Enabled(w, "NextButton"));
+        Click(w, "StatCancel");
+    });
+    StatsEntry::Open(nullptr);
+    dialogs.Verify();
+}
+
+// Return in a manual box moves on as Tab does: from the last shown box to Update, where a
+// further Return applies the entries.
+TEST_F(StatisticsTest, ReturnMovesToTheNextBoxAndThenToUpdate) {
+    Drive("StatsEntry", [&](QDialog& w) {
+        Click(w, "Enter");
+        EXPECT_EQ(FocusName(w), "Text2(1)");
+        PressKey(w, "Text2(1)", Qt::Key_Return);
+        EXPECT_EQ(FocusName(w), "Text2(2)");
+        int last = 0;
+        for (int i = 1; i <= 25; ++i)
+            if (FindWidget(w, "Text2(" + std::to_string(i) + ")")->isVisible()) last = i;
+        ASSERT_GT(last, 2);
+        PressKey(w, "Text2(" + std::to_string(last) + ")", Qt::Key_Return);
+        EXPECT_EQ(FocusName(w), "Update");
+        Click(w, "Update");
+        Click(w, "StatCancel");
+    });
+    StatsEntry::Open(nullptr);
+    dialogs.Verify();
+}
+
+TEST(EntryCommandsTest, EveryCommandIsRegisteredOnce) {
+    CommandTable table;
+    RegisterEntryCommands(table);
+    for (const char* name :
+         {"mnuStatistics", "Statistics", "mnuSchedules", "Schedules", "mnuAccountAnal",
+          "mnuPrintAnal", "mnuAnalSet", "mnuSysAnalSet", "mnuChangeDataCur", "mnuChangeDataLyr",
+          "mnuChangeDataBud", "mnuChangeSchedHist"})
+        EXPECT_TRUE(table.Has(name)) << name;
+}
+
+}  // namespace
+}  // namespace corvanel::test

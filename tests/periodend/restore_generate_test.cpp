@@ -1,0 +1,148 @@
+// The demo-style company through a whole round: Generate, back up, Generate and change the
+// data again, restore, rebuild; the history, nominal database, headings and cumulatives are
+// those of the backup.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "generate/generate_books.h"
+#include "generate/generate_run.h"
+#include "generate/rebuild.h"
+#include "periodend/backup.h"
+#include "periodend/backup_set.h"
+#include "periodend/restore_options.h"
+#include "platform/book.h"
+#include "session/sample_company.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every message with its first button, takes the offered backup folder and restores
+// every archive listed; keeps what was shown.
+class AnswerFirst : public Dialogs {
+public:
+    std::vector<std::string> shown;
+    int Message(const MessageInfo& info) override {
+        shown.push_back(info.title + ": " + info.text);
+        if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
+        if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
+        return AnswerOK;
+    }
+    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    int ShowModal(QDialog& w) override {
+        if (w.objectName() == "RestoreOptions") {
+            w.findChild<QListWidget*>("File1")->selectAll();
+            w.findChild<QPushButton*>("Add")->click();
+        }
+        if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
+        return w.result();
+    }
+    bool Saw(const std::string& text) const {
+        for (const std::string& m : shown)
+            if (m.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+class RestoreGenerateTest : public RootTest {
+protected:
+    AnswerFirst answers;
+    std::string co;
+    Book MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp, Temp2, MaReport;
+
+    RestoreGenerateTest() {
+        SetDialogs(&answers);
+        root.Enter();
+        SampleCompany sample;
+        sample.sites = {"Town", "Country"};
+        co = WriteSampleCompany(root.Folder(), sample);
+        Book param;
+        param.ReadFile(co + "maparam.vts");
+        param.SetCellText(1, 41, 2, root.File("archives/"));
+        param.WriteFile(co + "maparam.vts", FileType::Workbook);
+        fs::create_directories(root.File("archives"));
+        Session().RootFolder = root.Folder();
+        TakeCompanySettings(param, co);
+        Session().CompanyNumber = 1;
+        Session().RevisionNumber = CellTextOf(root.File("macomp.vts"), 1, 3, 2);
+    }
+    ~RestoreGenerateTest() override { SetDialogs(&dialogs); }
+
+    void Generate() {
+        answers.shown.clear();
+        GenerateBooks books;
+        GenerateAccounts(books.run);
+        ASSERT_TRUE(answers.Saw("Accounts Successfully Generated"));
+    }
+    void Rebuild() { RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport}); }
+    void Snapshot(int site, Book& out) {
+        const std::string f = co + "site" + std::to_string(site) + "/";
+        Book hist, dbase, head, data;
+        hist.ReadFile(f + "mahist.vts");
+        dbase.ReadFile(f + "madbase.vts");
+        head.ReadFile(f + "mahead.vts");
+        data.ReadFile(f + "madata.vts");
+        BuildBackupBook(out, hist, dbase, head, data, false);
+    }
+    static int Differences(const Book& a, const Book& b, std::string& first) {
+        int count = 0;
+        const int last = std::max(a.LastRow(1), b.LastRow(1));
+        for (int col = 1; col <= 142; ++col)
+            for (int row = 1; row <= last; ++row)
+                if (a.CellEntry(1, row, col) != b.CellEntry(1, row, col) && count++ == 0)
+                    first = "(" + std::to_string(row) + "," + std::to_string(col) + ") " +
+                            a.CellEntry(1, row, col) + " != " + b.CellEntry(1, row, col);
+        return count;
+    }
+};
+
+TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
+    Generate();
+    Rebuild();
+    Book before1, before2;
+    Snapshot(1, before1);
+    Snapshot(2, before2);
+    ASSERT_FALSE(before1.CellText(1, 5, 67).empty()) << "the site has nominal records";
+
+    MaDate.ReadFile(co + "madate.vts");
+    Session().PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
+    Session().PeriodText = MaDate.CellText(1, 5, 3);
+    answers.shown.clear();
+    BackupData({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
+    ASSERT_TRUE(answers.Saw("Backup is complete")) << answers.shown.size();
+
+    // Another Generate and changes by hand.
+    Generate();
+    WithBook(co + "site1/madbase.vts", [](Book& d) {
+        d.SetCellText(2, 5, 6, "Renamed account");
+        d.SetCellNumber(2, 5, 11, 1234);
+    });
+    WithBook(co + "site2/mahist.vts", [](Book& h) { h.SetCellNumber(2, 20, 8, 99); });
+    WithBook(co + "site2/mahead.vts", [](Book& h) { h.SetCellText(1, 30, 2, "Changed heading"); });
+    WithBook(co + "site1/madata.vts", [](Book& d) { d.SetCellNumber(1, 20, 10, 77); });
+
+    answers.shown.clear();
+    Session().LastFolder = root.File("archives/");
+    RestoreOptions window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
+    answers.ShowModal(window);
+    ASSERT_EQ(Session().FormMode, "") << (answers.shown.empty() ? "" : answers.shown.back());
+
+    Book after1, after2;
+    Snapshot(1, after1);
+    Snapshot(2, after2);
+    std::string first;
+    EXPECT_EQ(Differences(before1, after1, first), 0) << first;
+    EXPECT_EQ(Differences(before2, after2, first), 0) << first;
+}
+
+}  // namespace
+}  // namespace corvanel::test
