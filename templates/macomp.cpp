@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "templates/session_templates.h"
 
 namespace corvanel::templates {
 
@@ -14,13 +15,6 @@ constexpr int S = macomp::kSheet;
 constexpr int kChar = 256;  // column widths are in 1/256 character
 
 void Label(Book& book, int row, int col, const char* text) { book.SetCellText(S, row, col, text); }
-
-// The text of a cell as a MATCH pattern that matches only itself: MATCH treats * ? and ~
-// as wildcards, and a company named "A*" must not find "Alpha Cars".
-std::string Literal(const std::string& cell) {
-    return "SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(" + cell +
-           ",\"~\",\"~~\"),\"*\",\"~*\"),\"?\",\"~?\")";
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ void BuildMacomp(Book& book) {
     Label(book, 5, 4, "Number");
     Label(book, 6, 4, "Row");
     book.SetCellFormula(S, 6, 5,
-                        "IF($E$3=\"\",\"\",IFERROR(MATCH(" + Literal("$E$3") +
+                        "IF($E$3=\"\",\"\",IFERROR(MATCH(" + cells::MatchLiteral("$E$3") +
                             ",$B$9:$B$16384,0)+8,\"\"))");
     book.SetCellFormula(S, 4, 5, "IF($E$6=\"\",\"\",INDEX($C$9:$C$16384,$E$6-8))");
     book.SetCellFormula(S, 5, 5, "IF($E$6=\"\",\"\",INDEX($E$9:$E$16384,$E$6-8))");
@@ -58,7 +52,7 @@ void BuildMacomp(Book& book) {
     Label(book, 7, 7, "Password");
     Label(book, 8, 7, "Level");
     book.SetCellFormula(S, 4, 8,
-                        "IF($H$2=\"\",\"\",IFERROR(MATCH(" + Literal("$H$2") +
+                        "IF($H$2=\"\",\"\",IFERROR(MATCH(" + cells::MatchLiteral("$H$2") +
                             ",$H$6:$IV$6,0)+7,\"\"))");
     book.SetCellFormula(S, 3, 8, "IF($H$4=\"\",\"\",INDEX($H$6:$IV$6,$H$4-7))");
     book.SetCellFormula(S, 5, 8, "COUNTA($H$6:$IV$6)");

@@ -21,6 +21,9 @@ void BuildMacons(Book& b) {
     const Book& head = TemplateHeadings();
     cells::CopyValues(b, 1, 1, 27, head, 3, 1, 1, 6100, 3);
     cells::CopyValues(b, 22, 2, 1, head, 1, 2, 1, 5100, 6);
+    // The list columns of the headings layout (G-R of rows 4-34: names, flags and entry
+    // numbers), which the headings editor reads on this sheet as on mahead.vts.
+    cells::CopyValues(b, 22, 4, 7, head, 1, 4, 7, 34, 18);
     // Names of the consolidated reports 1..25 and the consolidate flags of departments
     // 1..21 (as the company's department table has them).
     for (int d = 1; d <= layout::kDepartments; ++d) {

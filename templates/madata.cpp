@@ -162,8 +162,10 @@ struct Check {
 
 std::vector<Check> Checks() {
     std::vector<Check> checks = {
+        // The ledger and manual values as the site mapped them, before the rounding and
+        // inter-site lines take the difference (column N always balances after that).
         {"\"PROFIT PER PROFIT AND LOSS = PROFIT PER BALANCE SHEET\"",
-         "-ROUND(SUM(AccountsData!N5:N2284),2)", "ROUND(SUM(AccountsData!N2285:N2399),2)", ""},
+         "-ROUND(SUM(AccountsData!J5:L2284),2)", "ROUND(SUM(AccountsData!J2285:L2399),2)", ""},
         {"\"BALANCES ON ACCOUNT LINES NOT IN USE\"",
          "ROUND(SUMPRODUCT((AccountsData!E5:E2399=\"Not Used\")*(AccountsData!N5:N2399>0)*"
          "AccountsData!N5:N2399)-SUMPRODUCT((AccountsData!E5:E2399=\"Not Used\")*"

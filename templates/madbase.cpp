@@ -52,20 +52,24 @@ void NominalRecords(Book& b) {
     Text(b, kRecords, "R1", "Records");
     Number(b, kRecords, "S1", 0);
     // The last record row less 4: records of the mapping-workbook road leave a row empty for
-    // each line they list, so a count of the codes would stop short of the last record.
+    // each line they list, so a count of the codes would stop short of the last record. The
+    // look-ups find the last number and the last text of a sorted run; the count keeps every
+    // record of a list in any order ("A1", "~X", "B2"), whatever its codes sort as.
     Formula(b, kRecords, "T1",
-            "MAX(IFERROR(MATCH(9.99E+307,E5:E16384),0),IFERROR(MATCH(REPT(\"z\",60),E5:E16384),0))");
+            "MAX(IFERROR(MATCH(9.99E+307,E5:E16384),0),IFERROR(MATCH(REPT(\"z\",60),E5:E16384),0),"
+            "COUNTA(E5:E16384))");
     // Any formula of the book in error makes U1 read "Error": SUM passes errors on.
     Formula(b, kRecords, "U1",
             "IF(ISERROR(SUM(LookupLists!$F$5:$F$3160,LookupLists!$P$5:$P$6100,"
             "LookupLists!$AC$5:$AC$16384,$L$5:$M$16384,$S$3:$S$8,$T$1)),\"Error\",\"\")");
     // Templates of record columns 10..13, copied 9 columns left onto a record's row:
-    // L = balance + journal, M = 1 when the record has no MA code.
+    // L = balance + journal, M = 1 when the record has no MA code or one that is no number
+    // (a code typed or imported as the text of a number counts as that number).
     Text(b, kRecords, "R2", "New record");
     Number(b, kRecords, "S2", 0);
     Number(b, kRecords, "T2", 0);
     Formula(b, kRecords, "U2", "S2+T2");
-    Formula(b, kRecords, "V2", "IF(P2=0,1,0)");
+    Formula(b, kRecords, "V2", "IF(ISERROR(P2+0),1,IF(P2+0=0,1,0))");
 
     const char* labels[] = {"Unmapped total", "Balances", "Journals", "Balances to date",
                             "Checks", "Unmapped codes"};

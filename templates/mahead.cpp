@@ -1,6 +1,7 @@
 // mahead.vts sheet 1, the headings sheet: department, schedule and analysis lists with
-// their switches, and the heading blocks (ordinary 90-row department layout). Sheets 2
-// and 3 follow this sheet through formulas (mahead_lines.cpp).
+// their switches, and the heading blocks (the ordinary 90-row department layout, or in
+// mahead95.vts the 95-row "Tolverin" one). Sheets 2 and 3 follow this sheet through
+// formulas (mahead_lines.cpp).
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ const char* const kExpenses[] = {
     "SUNDRY EXPENSES",
 };
 constexpr int kExpenseCount = sizeof(kExpenses) / sizeof(kExpenses[0]);
+constexpr int kFirstExpenseLine = 36;
 
 void Expenses(std::vector<HeadingLine>& lines, int from, int count) {
     for (int i = 0; i < count && i < kExpenseCount; ++i)
@@ -41,7 +43,9 @@ std::vector<HeadingLine> TradingLines() {
     for (int i = 0; i < 6; ++i) lines[11 + i] = {costs[i], false, "", "", "C" + std::to_string(i + 1)};
     lines[21] = {"TOTAL COST OF SALES", true, "", "", ""};
     lines[22] = {"GROSS PROFIT", true, "", "", ""};
-    Expenses(lines, 23, kExpenseCount);
+    // "Import expense headings only" takes a trading block from its 37th row: the
+    // expenses start there.
+    Expenses(lines, kFirstExpenseLine, kExpenseCount);
     lines[78] = {"TOTAL EXPENSES", true, "", "", ""};
     lines[80] = {"NET PROFIT", true, "", "", ""};
     return lines;
@@ -131,13 +135,17 @@ void HeadingLists(Book& b) {
     for (int k = 2; k <= 6; ++k) b.SetCellText(kSheet, 28 + k, 10, "N");
 }
 
-void DepartmentBlocks(Book& b) {
+// A 95-row block is longer than the ordinary one; its rows past the template's lines feed
+// no MA row, so they are marked not to be listed.
+void DepartmentBlocks(Book& b, bool tolverin) {
     for (int d = 1; d <= 21; ++d) {
-        const int first = layout::DepartmentFirstRow(d);
+        const int first = layout::DepartmentFirstRow(d, tolverin);
+        const int last = layout::DepartmentLastRow(d, tolverin);
         b.SetCellText(kSheet, first - 1, 1, Upper(layout::DepartmentAt(d).caption));
         const std::vector<HeadingLine> lines = DepartmentLines(d);
         for (int i = 0; i < int(lines.size()); ++i)
-            WriteLine(b, first + i, lines[i], layout::MaRowOfHeading(d, first + i));
+            WriteLine(b, first + i, lines[i], layout::MaRowOfHeading(d, first + i, tolverin));
+        for (int k = first + int(lines.size()); k <= last; ++k) b.SetCellText(kSheet, k, 3, "N");
     }
 }
 
@@ -170,7 +178,9 @@ int ScheduleFirstRow(int s) { return 2005 + 30 * (s - 1); }
 int AnalysisFirstRow(int r) { return 3005 + 70 * (r - 1); }
 int ScheduleLineShRow(int s, int i) { return 30 * layout::SectionOfSchedule(s) - 25 + i; }
 
-void BuildMahead(Book& b) {
+namespace {
+
+void BuildHeadings(Book& b, bool tolverin) {
     b.NewBook();
     b.SetAutoRecalc(false);
     b.SetSheetCount(3);
@@ -179,10 +189,10 @@ void BuildMahead(Book& b) {
     b.SetSheetName(3, "ScheduleStructure");
     Text(b, kSheet, "A2", "HEADINGS");
     HeadingLists(b);
-    DepartmentBlocks(b);
+    DepartmentBlocks(b, tolverin);
     ScheduleBlocks(b);
     AnalysisBlocks(b);
-    MaheadLineDefinitions(b);
+    MaheadLineDefinitions(b, tolverin);
     MaheadScheduleStructure(b);
     b.SetActiveSheet(kSheet);
     b.SetColWidth(1, 1, 40 * 256);
@@ -192,5 +202,10 @@ void BuildMahead(Book& b) {
     b.SetAutoRecalc(true);
     b.Recalc();
 }
+
+}  // namespace
+
+void BuildMahead(Book& b) { BuildHeadings(b, false); }
+void BuildMahead95(Book& b) { BuildHeadings(b, true); }
 
 }  // namespace corvanel::templates

@@ -23,7 +23,7 @@ int ScheduleFirstRow(int s);          // sheet 1 row of schedule s's first line
 int AnalysisFirstRow(int r);          // sheet 1 row of analysis report r's first line
 int ScheduleLineShRow(int s, int i);  // SH row (sheet 3) of line i (from 0) of schedule s
 
-void MaheadLineDefinitions(Book& b);    // sheet 2
+void MaheadLineDefinitions(Book& b, bool tolverin);  // sheet 2
 void MaheadScheduleStructure(Book& b);  // sheet 3
 
 }  // namespace templates

@@ -22,10 +22,10 @@ std::string Abs(const char* col, int row) {
 // A sheet-1 cell as text: an empty cell gives "" rather than 0.
 std::string AsText(const char* col, int row) { return H(col, row) + "&\"\""; }
 
-void DepartmentRows(Book& b, int d) {
-    const int first = layout::DepartmentFirstRow(d);
+void DepartmentRows(Book& b, int d, bool tolverin) {
+    const int first = layout::DepartmentFirstRow(d, tolverin);
     const std::string unused = Abs("H", 4 + d) + "=\"N\"";
-    const int titleRow = layout::MaRowOfHeading(d, first - 1);
+    const int titleRow = layout::MaRowOfHeading(d, first - 1, tolverin);
     b.SetCellFormula(kLines, titleRow, 1, AsText("A", first - 1));
     b.SetCellText(kLines, titleRow, 3, "MA CODE");
     b.SetCellFormula(kLines, titleRow, 5, "IF(" + unused + ",\"Not Used\",\"\")");
@@ -33,7 +33,7 @@ void DepartmentRows(Book& b, int d) {
 
     const std::vector<HeadingLine> lines = DepartmentLines(d);
     for (int i = 0; i < int(lines.size()); ++i) {
-        const int k = first + i, m = layout::MaRowOfHeading(d, k);
+        const int k = first + i, m = layout::MaRowOfHeading(d, k, tolverin);
         b.SetCellFormula(kLines, m, 1, AsText("A", k));
         if (!lines[i].second.empty()) b.SetCellText(kLines, m, 2, lines[i].second);
         b.SetCellNumber(kLines, m, 3, m);
@@ -83,6 +83,8 @@ void StatisticsRows(Book& b) {
             if (!unused.empty()) b.SetCellFormula(kLines, m, 5, "IF(" + unused + ",\"Not Used\",\"\")");
             b.SetCellNumber(kLines, m, 8, title);
         }
+        // The rest of the section's 25 lines carry no statistic.
+        for (int i = int(lines.size()); i < 25; ++i) b.SetCellText(kLines, title + 1 + i, 5, "Not Used");
     }
 }
 
@@ -97,6 +99,7 @@ void PersonnelRows(Book& b) {
         const int first = 3005 + 24 * (j - 1);
         b.SetCellText(kLines, first, 1, "PERSONNEL " + std::to_string(j));
         b.SetCellText(kLines, first, 3, "MA CODE");
+        b.SetCellText(kLines, first, 4, "Space");  // the section's own caption line
         b.SetCellNumber(kLines, first, 8, first);
         for (int i = 0; i < 6; ++i) {
             const int m = first + 1 + i;
@@ -105,6 +108,8 @@ void PersonnelRows(Book& b) {
             b.SetCellText(kLines, m, 4, "M");
             b.SetCellNumber(kLines, m, 8, first);
         }
+        const int last = j == 7 ? 3156 : first + 23;
+        for (int m = first + 7; m <= last; ++m) b.SetCellText(kLines, m, 5, "Not Used");
     }
 }
 
@@ -151,11 +156,11 @@ void AnalysisRows(Book& b, int r) {
 
 }  // namespace
 
-void MaheadLineDefinitions(Book& b) {
+void MaheadLineDefinitions(Book& b, bool tolverin) {
     b.SetCellText(kLines, 1, 1, "LINE DEFINITIONS");
     b.SetCellText(kLines, 2, 1, "DESCRIPTION");
     b.SetCellText(kLines, 2, 3, "MA CODE");
-    for (int d = 1; d <= 21; ++d) DepartmentRows(b, d);
+    for (int d = 1; d <= 21; ++d) DepartmentRows(b, d, tolverin);
     StatisticsRows(b);
     PersonnelRows(b);
 }

@@ -17,12 +17,13 @@ constexpr int kBudget = 5;
 // empty between those operations.
 constexpr int kCheckRow = 2398, kTotalsRow = 2400;
 
-// Column Q, the line's figure for the year. Budget months are amounts of the month, so the
-// year is their sum. On the other year sheets a line holds cumulative values or balances
-// (an "M" line its month's own value), so the year's figure is its latest month.
+// Column Q, the line's figure for the year. Budget months are amounts of the month, and so
+// are the months of an "M" line: the year is their sum. Other lines hold cumulative values
+// or balances, so the year's figure is the latest month.
 void YearColumn(Book& b, int sheet) {
     const std::string formula =
-        sheet == kBudget ? "SUM(E5:P5)" : "IFERROR(INDEX(E5:P5,MATCH(9.99E+307,E5:P5)),0)";
+        sheet == kBudget ? "SUM(E5:P5)"
+                         : "IF($D5=\"M\",SUM(E5:P5),IFERROR(INDEX(E5:P5,MATCH(9.99E+307,E5:P5)),0))";
     b.SetCellFormula(sheet, 5, 17, formula);
     b.SetActiveSheet(sheet);
     b.CopyRange(6, 17, kCheckRow - 1, 17, 5, 17, 5, 17);

@@ -124,11 +124,11 @@ void SiteBookkeeping(Book& b) {
     Text(b, kSheet, "D91", "Site folder");
     Text(b, kSheet, "D92", "Site number");
     Formula(b, kSheet, "E91",
-            "IF(E90=\"\",\"\",IFERROR(INDEX($C$96:$C$" + last + ",MATCH(E90," + names +
-                ",0))&\"\",\"\"))");
+            "IF(E90=\"\",\"\",IFERROR(INDEX($C$96:$C$" + last + ",MATCH(" + cells::MatchLiteral("E90") + "," +
+                names + ",0))&\"\",\"\"))");
     Formula(b, kSheet, "E92",
-            "IF(E90=\"\",0,IFERROR(INDEX($E$96:$E$" + last + ",MATCH(E90," + names +
-                ",0)),0))");
+            "IF(E90=\"\",0,IFERROR(INDEX($E$96:$E$" + last + ",MATCH(" + cells::MatchLiteral("E90") + "," +
+                names + ",0)),0))");
     Text(b, kSheet, "A91", "Site rows");
     Number(b, kSheet, "B91", 1);
     Text(b, kSheet, "A93", "Sites");

@@ -20,6 +20,7 @@ const std::vector<TemplateDef>& All() {
         {"madate.vts", BuildMadate},
         {"madbase.vts", BuildMadbase},
         {"mahead.vts", BuildMahead},
+        {"mahead95.vts", BuildMahead95},
         {"madata.vts", BuildMadata},
         {"mahist.vts", BuildMahist},
         {"macons.vts", BuildMacons},

@@ -46,23 +46,31 @@ const char* ScheduleReportName(int k) { return kScheduleReportNames[k - 1]; }
 const char* HeadingScheduleName(int s) { return kHeadingScheduleNames[s - 1]; }
 bool HeadingScheduleUsed(int s) { return s <= 10 || (s >= 16 && s <= 20); }
 
-int DepartmentFirstRow(int d) {
+int DepartmentFirstRow(int d, bool tolverin) {
     if (d == 1) return 5;
     if (d == 2) return 42;
-    if (d == 21) return 1742;
-    return 90 * (d - 2) + 32;
+    if (d == 21) return tolverin ? 1837 : 1742;
+    return (tolverin ? 95 : 90) * (d - 2) + 32;
 }
 
-int DepartmentLastRow(int d) {
+int DepartmentLastRow(int d, bool tolverin) {
     if (d == 1) return 27;
     if (d == 2) return 105;
-    if (d == 21) return 1843;
-    return DepartmentFirstRow(d) + 80;
+    if (d == 21) return tolverin ? 1938 : 1843;
+    const int first = DepartmentFirstRow(d, tolverin);
+    if (!tolverin) return first + 80;
+    if (d == 9 || d == 10) return first + 89;
+    return first + (d == 20 ? 80 : 88);
 }
 
-// Departments 1..20 keep their sheet-1 rows as MA rows; the balance sheet (21) lands on
-// the balance-sheet lines 2285 onwards, where the period end treats values as balances.
-int MaRowOfHeading(int d, int k) { return d == 21 ? k + 2285 - 1742 : k; }
+// Departments 1..20 keep their sheet-1 rows of the ordinary layout as MA rows; the balance
+// sheet (21) lands on the balance-sheet lines 2285 onwards, where the period end treats
+// values as balances.
+int MaRowOfHeading(int d, int k, bool tolverin) {
+    const int i = k - DepartmentFirstRow(d, tolverin);
+    if (tolverin && i > DepartmentLastRow(d) - DepartmentFirstRow(d)) return 0;
+    return d == 21 ? 2285 + i : DepartmentFirstRow(d) + i;
+}
 
 // Schedules 10..15 are the new-vehicle sections, which the vehicle schedule picker finds
 // among sections 64..84.
@@ -81,6 +89,11 @@ void Parse(std::string_view a1, int& row, int& col) {
     while (i < a1.size() && a1[i] >= '0' && a1[i] <= '9') row = row * 10 + (a1[i++] - '0');
     if (col == 0 || i == digits || i != a1.size())
         throw std::invalid_argument("not a cell name: " + std::string(a1));
+}
+
+std::string MatchLiteral(const std::string& cell) {
+    return "SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(" + cell +
+           ",\"~\",\"~~\"),\"*\",\"~*\"),\"?\",\"~?\")";
 }
 
 std::string Col(int col) {

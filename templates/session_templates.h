@@ -17,6 +17,7 @@ void ReportPrintAreas(Book& param);
 void BuildMadate(Book& book);    // madate.vts: periods and the captions derived from them
 void BuildMadbase(Book& book);   // madbase.vts: nominal mapping database
 void BuildMahead(Book& book);    // mahead.vts: headings, line definitions, schedule structure
+void BuildMahead95(Book& book);  // mahead95.vts: the same in the 95-row "Tolverin" block layout
 void BuildMadata(Book& book);    // madata.vts: site data, schedule controls, validation
 void BuildMahist(Book& book);    // mahist.vts: history years, budget, work sheet
 void BuildMacons(Book& book);    // macons.vts: consolidation workbook
@@ -43,11 +44,14 @@ const char* ScheduleReportName(int k);            // k = 1..12, also the report 
 const char* HeadingScheduleName(int s);           // s = 1..30, "" when the template has none
 bool HeadingScheduleUsed(int s);
 
-// Heading block rows of department d (1..21) on mahead.vts sheet 1, ordinary layout.
-int DepartmentFirstRow(int d);
-int DepartmentLastRow(int d);
+// Heading block rows of department d (1..21) on mahead.vts sheet 1: the ordinary 90-row
+// layout, or the "Tolverin" 95-row one.
+int DepartmentFirstRow(int d, bool tolverin = false);
+int DepartmentLastRow(int d, bool tolverin = false);
 // MA row (line definitions) that the heading line at sheet-1 row k of department d feeds.
-int MaRowOfHeading(int d, int k);
+// The MA rows are those of the ordinary layout in both: a 95-row block's line i feeds the
+// 90-row block's line i, and its lines past the ordinary block's length feed none (0).
+int MaRowOfHeading(int d, int k, bool tolverin = false);
 // The schedule section (1..120) of mahead.vts sheet 3 fed by schedule heading block s.
 int SectionOfSchedule(int s);
 
@@ -62,6 +66,9 @@ void Formula(Book& b, int sheet, std::string_view a1, std::string_view formula);
 // Row and column of an A1 name ("E91" -> 91, 5). Throws std::invalid_argument.
 void Parse(std::string_view a1, int& row, int& col);
 std::string Col(int col);                    // 1 -> "A"
+// The text of a cell as a MATCH pattern that matches only itself: MATCH treats * ? and ~
+// as wildcards, and a name "A*" must not find "Alpha Cars".
+std::string MatchLiteral(const std::string& cell);
 std::string Ref(int row, int col);           // 91, 5 -> "E91"
 // Copies the values (not formulas) of a block of src onto dst, cell by cell.
 void CopyValues(Book& dst, int dstSheet, int dstRow, int dstCol, const Book& src,

@@ -1,6 +1,7 @@
 // The application: the logon window first; what follows a successful logon is one call.
 #include <QApplication>
 
+#include "app/register_commands.h"
 #include "platform/memory.h"
 #include "session/logon.h"
 #include "session/windows.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     corvanel::TuneAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
+    corvanel::RegisterAllCommands();
     corvanel::Logon logon(&AfterLogon);
     if (!logon.Load()) return 1;
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "config/commands.h"
 
 #include "config/configure_window.h"
+#include "config/data_update.h"
 #include "config/settings_window.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
@@ -14,6 +15,7 @@ void RegisterConfigCommands(CommandTable& table) {
         window.ShowActiveCompany();
     });
     table.Add("mnuConfigure", [](Corvanel& window) { ShowConfigure(&window); });
+    Hooks().OpenDataUpdate = OpenDataUpdate;
 }
 
 }  // namespace corvanel

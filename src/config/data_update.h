@@ -43,4 +43,7 @@ private:
     QLabel* panels_[2] = {nullptr, nullptr};
 };
 
+// The in-program data update (modeless); it runs at once and ends the program.
+void OpenDataUpdate();
+
 }  // namespace corvanel

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "config/save_together.h"
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "session/session_state.h"

@@ -1,12 +1,7 @@
 #include "entry/anal_settings.h"
 
 #include "entry/entry_support.h"
-// FillAndClearLines is moving from generate to mapping.
-#if __has_include("mapping/fill_and_clear.h")
 #include "mapping/fill_and_clear.h"
-#else
-#include "generate/fill_and_clear.h"
-#endif
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "session/session_state.h"

@@ -2,6 +2,7 @@
 // controls sheet shown and printed, and the jump to the data validation view.
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +128,8 @@ void SchedEnt::FillGrid() {
     f.setPointSizeF(f.pointSizeF() * 0.75);
     Grid->setFont(f);
     const int charWidth = QFontMetrics(f).averageCharWidth();
+    Grid->setHorizontalHeaderLabels({"A", "B", "C", "D", "E", "F"});
+    Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
     for (int c = 1; c <= cols; ++c) {
         Grid->setColumnWidth(c - 1, MaData.ColWidth(c) * charWidth / 256 + 4);
         for (int r = 1; r <= rows; ++r) {

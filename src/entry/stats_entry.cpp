@@ -59,7 +59,7 @@ void StatsEntry::Build() {
     Lines = MakeLineSlots(this, kSlots, kColumns);
     Label5 = new QLabel("Note - all figures are cumulative or as at the month end", this);
     Label5->setObjectName("Label5");
-    Label5->setGeometry(Px(240), Px(8280), Px(5055), Px(255));
+    Label5->setGeometry(Px(240), Px(8280), Px(7000), Px(255));
 
     Frame1 = new QGroupBox("Section", this);
     Frame1->setObjectName("Frame1");

@@ -256,10 +256,13 @@ void AbortEnding(const GenerateContext& run) {
     Say(text, kTitle, Buttons::OK, Icon::Exclamation);
 }
 
-void ErrorEnding(const GenerateContext& run) {
+// The cause, when the failure gave one, goes on a second line: a bad period, an unreadable
+// site workbook or a file too large is no matter of the import file's path.
+void ErrorEnding(const GenerateContext& run, const std::string& cause) {
     DefaultPointer();
     Say("Import of file " + Session().ImportFilePath +
-            " was unsuccessful! Please check path of import file in [utilities] [settings]",
+            " was unsuccessful! Please check path of import file in [utilities] [settings]" +
+            (cause.empty() ? std::string() : "\n" + cause),
         "Import Error", Buttons::OK, Icon::Exclamation);
     AbortEnding(run);
 }
@@ -292,9 +295,17 @@ void GenerateAccounts(GenerateContext& run) {
     SetBusyText("  Importing trial balance - please wait...  ");
     const bool trapping = s.ErrorTrapping != "N";
     bool failed = false;
+    std::string cause;
     try {
         if (Phases(run) == RunEnd::Success) SuccessEnding(run);
         else AbortEnding(run);
+    } catch (const std::exception& e) {
+        if (!trapping) {
+            CommonExit();
+            throw;
+        }
+        failed = true;
+        cause = e.what();
     } catch (...) {
         if (!trapping) {
             CommonExit();
@@ -305,7 +316,7 @@ void GenerateAccounts(GenerateContext& run) {
     // Out of the handler: the ending shows its messages with nothing half-unwound.
     if (failed) {
         try {
-            ErrorEnding(run);
+            ErrorEnding(run, cause);
         } catch (...) {
         }
     }

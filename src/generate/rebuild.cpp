@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/fileio.h"

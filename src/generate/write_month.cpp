@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "generate/generate_phases.h"
 #include "generate/write_month.h"
 #include "generate/site_month_pipeline.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_set.h"
+
 namespace corvanel {
 
 class Book;
@@ -85,8 +87,7 @@ void WriteSiteFiles(const std::string& folder, const std::vector<SiteFile>& file
 // renames them into place (all or none); DiscardSiteFiles removes staged files never
 // committed.
 struct StagedSiteFiles {
-    std::string folder;
-    std::vector<std::string> targets, staged;
+    FileSet files;
 };
 StagedSiteFiles StageSiteFiles(const std::string& folder, const std::vector<SiteFile>& files);
 void CommitSiteFiles(StagedSiteFiles& files);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "session/session_state.h"
 

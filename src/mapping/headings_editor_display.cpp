@@ -83,6 +83,9 @@ void Headings::ShowBlock(int flagCol, int numberCol, int lastListRow, int firstR
         }
         List1->setCurrentRow(-1);
     }
+    // No line of this block is chosen yet: the Hide box and the code boxes must not write
+    // into the line of the block shown before (a block may list no line at all).
+    s.CurrentRow = 0;
     // A remembered position beyond this block's list falls back to its last line.
     if (List1->count() > 0) List1->setCurrentRow(std::min(choice, List1->count() - 1));
 }

@@ -7,6 +7,7 @@
 #include "mapping/apply_headings.h"
 #include "platform/book.h"
 #include "platform/paths.h"
+#include "session/company_create.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -94,7 +95,8 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
 
 std::string DefaultHeadingsSource(const SessionState& s, bool consolidation, bool standAlone) {
     if (consolidation) return NativePath("c:\\mahead.vts");
-    if (standAlone) return s.RootFolder + "mahead.vts";
+    // The root template of the site's own block layout, so that the rows line up.
+    if (standAlone) return s.RootFolder + HeadingsTemplateFor(s.LayoutGroup);
     return PelgraveFolder(s.SiteFolder) + "headings.vts";
 }
 

@@ -172,12 +172,14 @@ void ImportMap::OK_Click() {
     accept();
 }
 
-void ImportMap::Cancel_Click() {
+void ImportMap::Cancel_Click() { reject(); }
+
+void ImportMap::reject() {
     Session().FormMode = "Abort";
     QDialog::reject();
 }
 
-// Escape is the Cancel button; the close box (reject) leaves without a word.
+// Escape is the Cancel button, as is the close box (reject).
 void ImportMap::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         Cancel_Click();

@@ -44,6 +44,10 @@ public:
     // The window's own copy of maparam.vts.
     Book& MaParam() { return *maParam_; }
 
+    // Every way out but OK is Cancel: the close box too, or the import would go on with
+    // the selection saved before.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

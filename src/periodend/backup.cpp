@@ -11,6 +11,8 @@
 #include "periodend/backup_parallel.h"
 #include "periodend/backup_set.h"
 #include "platform/book.h"
+#include "platform/book_data.h"
+#include "platform/fileio.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -55,6 +57,21 @@ struct SiteGuard {
     }
 };
 
+// Reads only the columns the backup workbook takes (keep(sheet, column)): the rest of a site
+// workbook, its lookup formulas above all, would only be parsed and wired up to be dropped.
+template <class Keep>
+void ReadColumns(Book& book, const std::string& path, Keep keep) {
+    BookData data;
+    fileio::ReadVts(path, data);
+    for (std::size_t s = 0; s < data.sheets.size(); ++s) {
+        Sheet& sheet = data.sheets[s];
+        for (std::size_t c = 0; c < sheet.columns.size(); ++c)
+            if (!sheet.columns[c].empty() && !keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1))
+                sheet.columns[c].clear();
+    }
+    book.ReplaceData(std::move(data));
+}
+
 void CopyInto(const std::string& source, const std::string& folder, bool optional) {
     std::error_code ec;
     if (optional && !fs::exists(source, ec)) return;
@@ -89,6 +106,8 @@ struct SiteJob {
 struct SiteBooks {
     Book &MaDbase, &MaHead, &MaHist, &MaData, &MaBackup, &Temp;
 };
+
+void ReadSiteForBackup(const SiteBooks& b, const std::string& folder);
 
 class BackupRun {
 public:
@@ -278,10 +297,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         CopyInto(companyFolder_ + "import.txt", work, true);
     }
     try {
-        ReadWorkbook(b.MaDbase, job.folder + "madbase.vts");
-        ReadWorkbook(b.MaHead, job.folder + "mahead.vts");
-        ReadWorkbook(b.MaHist, job.folder + "mahist.vts");
-        ReadWorkbook(b.MaData, job.folder + "madata.vts");
+        ReadSiteForBackup(b, job.folder);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
@@ -327,6 +343,21 @@ void BackupRun::Finish() {
                 " - you should now make arrangements to copy these files to some form of external "
                 "media if necessary",
             "Backup", Buttons::OK, Icon::Information);
+}
+
+void ReadSiteForBackup(const SiteBooks& b, const std::string& folder) {
+    auto in = [](int c, int from, int to) { return c >= from && c <= to; };
+    ReadColumns(b.MaDbase, folder + "madbase.vts", [&](int sheet, int c) {
+        return (sheet == 2 && (in(c, 5, 11) || c == 14 || c == 16 || c == 27 || c == 28)) ||
+               (sheet == 3 && in(c, 1, 5));
+    });
+    ReadColumns(b.MaHead, folder + "mahead.vts", [&](int sheet, int c) { return sheet == 1 && in(c, 1, 18); });
+    ReadColumns(b.MaHist, folder + "mahist.vts", [&](int sheet, int c) {
+        return (sheet <= 5 && in(c, 5, 16)) || (sheet == 2 && in(c, 34, 45));
+    });
+    ReadColumns(b.MaData, folder + "madata.vts", [&](int sheet, int c) {
+        return sheet == 1 && (in(c, 9, 12) || in(c, 30, 31) || in(c, 34, 45));
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/book_data.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "session/company_create.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -117,6 +118,8 @@ bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& t
         }
         source = s.RootFolder + "mareport" + std::to_string(style) + ".vts";
     }
+    // A site's headings come in its layout group's block layout (95-row for "Tolverin").
+    if (name == "mahead") source = s.RootFolder + HeadingsTemplateFor(s.LayoutGroup);
     if (!ReplaceFile(source, category.folder + fileName, "File Copy")) return false;
     Notice("File " + fileName + " has been copied", "File Copy");
     return true;

@@ -4,6 +4,7 @@
 
 #include "periodend/backup_set.h"
 #include "platform/book.h"
+#include "platform/book_data.h"
 
 namespace corvanel {
 
@@ -32,6 +33,16 @@ void Block(Book& dst, int dstSheet, int dstCol1, const Book& backup, int col1, i
 
 void Progress(const SiteRestoreContext& c, int value) {
     if (c.progress) c.progress(value);
+}
+
+// The row of the last nominal code (a number or a text) of the records, 0 when none.
+int LastCodeRow(const Book& db) {
+    const Column& codes = db.Data().sheets.at(1).columns[4];
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        if (it->first >= 5 && (it->second.value.IsNumber() || it->second.value.IsText()) &&
+            !(it->second.value.IsText() && it->second.value.text.empty()))
+            return it->first;
+    return 0;
 }
 
 std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
@@ -74,8 +85,9 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
         Block(db, 2, 16, backup, 74, 74, 5, 16384);
     }
     Block(db, 3, 1, backup, 75, 79, 2, 50);
-    db.SetAutoRecalc(true);  // recalculates what the copies changed
-    const int count = static_cast<int>(db.CellNumber(2, 1, 20));
+    // The record count the workbook computes (T1: the last code's row less 4), taken from
+    // the codes themselves so that the book is recalculated once, at the end.
+    const int count = LastCodeRow(db) == 0 ? 0 : LastCodeRow(db) - 4;
     db.SetCellNumber(2, 1, 19, count);
     db.SetActiveSheet(2);
     db.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
@@ -83,6 +95,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     PasteValues(db, 1, 3, 1, 3160, 4, b.MaHead, 2, 3, 1);
     db.SetActiveSheet(1);
     db.SetActiveCell(1, 1);
+    db.SetAutoRecalc(true);
+    db.Recalc();
     Progress(c, 30);
 
     // Data: current figures and schedules, last year's schedule values of this period and
@@ -109,7 +123,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     data.SetActiveSheet(1);
     data.SetActiveCell(1, 1);
     Progress(c, 40);
-    data.SetAutoRecalc(true);  // recalculates what the copies changed
+    // A caller that rebuilds the data next recalculates it there.
+    if (c.recalcReport) data.SetAutoRecalc(true);
     Progress(c, 50);
 
     if (c.recalcReport) {

@@ -334,6 +334,7 @@ void Attempt::StageSite(RestoreFiles& files, const SiteBooks& b, const SitePlan&
     files.StageBook(f + "madbase.vts", b.MaDbase);
     files.StageBook(f + "madata.vts", b.MaData);
     files.StageBook(f + "mareport.vts", b.MaReport);
+    b.MaData.SetAutoRecalc(true);  // the main window's books are left as they are found
 }
 
 }  // namespace

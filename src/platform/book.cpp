@@ -24,6 +24,18 @@ void Book::NewBook() {
 
 // ---- Cells ----------------------------------------------------------------------------
 
+namespace {
+// TRUE and FALSE typed into a cell, in any case, are the booleans.
+bool TypedBool(std::string_view entry, bool& out) {
+    if (entry.size() != 4 && entry.size() != 5) return false;
+    std::string upper(entry);
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    if (upper != "TRUE" && upper != "FALSE") return false;
+    out = upper == "TRUE";
+    return true;
+}
+}  // namespace
+
 std::string Book::CellEntry(int sheet, int row, int col) const {
     impl_->CheckCell(sheet, row, col);
     const Cell* c = impl_->Find(sheet, row, col);
@@ -39,11 +51,14 @@ void Book::SetCellEntry(int sheet, int row, int col, std::string_view entry) {
         return;
     }
     double n = 0;
+    bool b = false;
     Value v;
     if (entry.empty())
         v = Value{};
     else if (TextToNumber(entry, n))
         v = Value::Number(n);
+    else if (TypedBool(entry, b))
+        v = Value::Bool(b);
     else
         v = Value::Text(std::string(entry));
     impl_->SetContent(sheet, row, col, std::move(v), nullptr);

@@ -15,6 +15,12 @@ const CommandTable::Handler* CommandTable::Find(const std::string& name) const {
     return it == handlers_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> CommandTable::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : handlers_) names.push_back(name);
+    return names;
+}
+
 CommandTable& Commands() {
     static CommandTable table;
     return table;

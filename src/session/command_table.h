@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace corvanel {
 
@@ -22,6 +23,7 @@ public:
     // nullptr when the name has no handler.
     const Handler* Find(const std::string& name) const;
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
+    std::vector<std::string> Names() const;
     void Clear() { handlers_.clear(); }
 
 private:

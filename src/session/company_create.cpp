@@ -19,12 +19,20 @@ int ReportStyleOf(double cell) {
     return 0;
 }
 
+// The site templates copied under their own names; mahead.vts comes by layout group.
+constexpr const char* kSiteTemplates[] = {"madata.vts", "madbase.vts", "mahist.vts"};
+
 }  // namespace
+
+std::string HeadingsTemplateFor(const std::string& layoutGroup) {
+    return layoutGroup == "Tolverin" ? "mahead95.vts" : "mahead.vts";
+}
 
 std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportStyle) {
     Book temp;
     temp.ReadFile(root + "maparam.vts");
     const bool standard = temp.CellText(1, 4, 2) == "Standard";
+    const std::string headings = HeadingsTemplateFor(temp.CellText(1, 4, 2));
 
     Book reg;
     reg.ReadFile(root + "macomp.vts");
@@ -33,7 +41,7 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
     const std::string report = ReportTemplateFor(standard, reportStyle);
     if (report.empty()) throw std::runtime_error("no report style has been chosen");
     CheckTemplates(root, {"maparam.vts", "madate.vts", "macons.vts", "madata.vts",
-                          "madbase.vts", "mahead.vts", "mahist.vts", report});
+                          "madbase.vts", headings, "mahist.vts", report});
 
     const std::string number = std::to_string(n);
     CreatedCompany made{n, "New Company " + number, root + "co" + number + "/", false};
@@ -43,8 +51,8 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
         MakeFolder(siteFolder);
         for (const char* name : {"maparam.vts", "madate.vts", "macons.vts"})
             CopyTemplate(root, {name, name}, made.folder);
-        for (const char* name : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
-            CopyTemplate(root, {name, name}, siteFolder);
+        for (const char* name : kSiteTemplates) CopyTemplate(root, {name, name}, siteFolder);
+        CopyTemplate(root, {headings, "mahead.vts"}, siteFolder);
         CopyTemplate(root, {report, "mareport.vts"}, siteFolder);
 
         if (standard) {
@@ -82,14 +90,15 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
     const std::string report =
         ReportTemplateFor(standardGroup, ReportStyleOf(param.CellNumber(1, 7, 2)));
     if (report.empty()) return {SiteCreation::NoReportStyle, 0};
-    CheckTemplates(root, {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts", report});
+    const std::string headings = HeadingsTemplateFor(param.CellText(1, 4, 2));
+    CheckTemplates(root, {"madata.vts", "madbase.vts", headings, "mahist.vts", report});
 
     const std::string number = std::to_string(site);
     const std::string folder = companyFolder + "site" + number + "/";
     const bool madeFolder = MakeFolder(folder);
     try {
-        for (const char* name : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
-            CopyTemplate(root, {name, name}, folder);
+        for (const char* name : kSiteTemplates) CopyTemplate(root, {name, name}, folder);
+        CopyTemplate(root, {headings, "mahead.vts"}, folder);
         CopyTemplate(root, {report, "mareport.vts"}, folder);
 
         const int row = 95 + site;

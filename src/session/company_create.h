@@ -15,6 +15,10 @@ constexpr int kMaxCompanies = 92;
 // restore keeps are those of columns H to CV, so sites 1 to 93.
 constexpr int kMaxSites = 93;
 
+// The root template a site's mahead.vts is copied from: the 95-row department blocks
+// (mahead95.vts) for the "Tolverin" layout group, the 90-row ones for every other group.
+std::string HeadingsTemplateFor(const std::string& layoutGroup);
+
 struct CreatedCompany {
     int number = 0;
     std::string name;    // its name in the register, "New Company " & number

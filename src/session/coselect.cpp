@@ -17,6 +17,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "session/command_table.h"
 #include "session/coselect_support.h"
 #include "session/find_file.h"
 #include "session/session_state.h"
@@ -35,7 +36,7 @@ QPointer<CoSelect>& Current() {
 // Register cells (sheet 1 of macomp.vts and mafiles.vts).
 constexpr int kSheet = 1;
 constexpr int kFirstCompanyRow = 9;   // company n at row 8 + n
-constexpr int kColName = 2, kColActive = 4, kColNumber = 5;
+constexpr int kColName = 2, kColFolder = 3, kColActive = 4, kColNumber = 5;
 // The installation's support telephone number, in macomp.vts AZ2: a row that deleting a
 // user never shifts.
 constexpr int kSupportPhoneRow = 2, kSupportPhoneCol = 52;
@@ -173,7 +174,7 @@ void CoSelect::Load() {
         if (pending == "Update") {
             // The data update runs at once and ends the program.
             Unload();
-            OpenDataUpdate();
+            if (Hooks().OpenDataUpdate) Hooks().OpenDataUpdate();
             return;
         }
         if (pending == "Upgrade") {
@@ -242,8 +243,11 @@ void CoSelect::FillCompanyList() {
                 hasColumn ? CoControl->CellText(kSheet, row, s.UserColumn) : std::string();
             offered = (letter == "F" && active) || letter == "R";
         }
-        if (offered)
-            Company->addItem(QString::fromStdString(CoControl->CellText(kSheet, row, kColName)));
+        if (!offered) continue;
+        // Names need not be unique: the entry keeps its own register row.
+        auto* item = new QListWidgetItem(
+            QString::fromStdString(CoControl->CellText(kSheet, row, kColName)), Company);
+        item->setData(Qt::UserRole, row);
     }
 }
 
@@ -269,21 +273,22 @@ void CoSelect::OpenCompany() {
 
     CoControl->SetCellText(kSheet, 2, 8, s.UserId);
     CoControl->SetCellText(kSheet, 3, 5, name);
+    // Folder, number and access come from the chosen entry's own row, not from a lookup by
+    // name, which would find the first of two companies of the same name.
+    const int row = item->data(Qt::UserRole).toInt();
+    if (row < kFirstCompanyRow || row > 8 + s.CompanyRowCount ||
+        CoControl->CellText(kSheet, row, kColName) != name) {
+        Ask("The company " + name + " cannot be found in the company register.",
+            "Company Selection", Buttons::OK, Icon::Critical);
+        return;
+    }
     std::string access = "F";
     if (s.UserId != "kvx") {
-        const int row = static_cast<int>(CoControl->CellNumber(kSheet, 6, 5));
         const int col = static_cast<int>(CoControl->CellNumber(kSheet, 4, 8));
-        access = (row >= 1 && row <= 16384 && col >= 1 && col <= 256)
-                     ? CoControl->CellText(kSheet, row, col)
-                     : std::string();
+        access = (col >= 1 && col <= 256) ? CoControl->CellText(kSheet, row, col) : std::string();
     }
-    // The lookup of folder and number needs the rows in name order; the sorted copy is
-    // never written back.
-    if (s.CompanyRowCount > 0)
-        CoControl->SortRange(kFirstCompanyRow, kColName, 8 + s.CompanyRowCount, kColNumber,
-                             true, {{1, true}});
-    const std::string folder = CoControl->CellText(kSheet, 4, 5);
-    const int number = static_cast<int>(CoControl->CellNumber(kSheet, 5, 5));
+    const std::string folder = CoControl->CellText(kSheet, row, kColFolder);
+    const int number = static_cast<int>(CoControl->CellNumber(kSheet, row, kColNumber));
     if (number < 1 || number > s.CompanyRowCount || folder.empty()) {
         Ask("The company " + name + " cannot be found in the company register.",
             "Company Selection", Buttons::OK, Icon::Critical);
@@ -310,6 +315,7 @@ void CoSelect::DeleteClick() {
     QListWidgetItem* item = Company->currentItem();
     if (!item) return;   // nothing selected: the register is not touched
     Session().CompanyName = item->text().toStdString();
+    deleteRow_ = item->data(Qt::UserRole).toInt();
     try {
         DeleteCompany();
     } catch (const std::exception& e) {
@@ -327,18 +333,12 @@ void CoSelect::DeleteCompany() {
         // Read afresh: the users window may have saved the register since the load.
         CoControl->ReadFile(s.RootFolder + "macomp.vts");
         const int rows = static_cast<int>(CoControl->CellNumber(kSheet, 4, 2));
-        if (rows > 0)
-            CoControl->SortRange(kFirstCompanyRow, kColName, 8 + rows, kColNumber, true,
-                                 {{1, true}});
-        CoControl->SetCellText(kSheet, 3, 5, s.CompanyName);
-        s.CompanyFolder = CoControl->CellText(kSheet, 4, 5);
-        s.CompanyNumber = static_cast<int>(CoControl->CellNumber(kSheet, 5, 5));
-        if (rows > 0)
-            CoControl->SortRange(kFirstCompanyRow, kColName, 8 + rows, kColNumber, true,
-                                 {{4, true}});
-        const int row = 8 + s.CompanyNumber;
+        // The chosen entry's own row: another company may have the same name.
+        const int row = deleteRow_;
+        s.CompanyFolder = CoControl->CellText(kSheet, row, kColFolder);
+        s.CompanyNumber = static_cast<int>(CoControl->CellNumber(kSheet, row, kColNumber));
         // A failed lookup must not mark some other row.
-        if (s.CompanyNumber < 1 || s.CompanyNumber > rows ||
+        if (row < kFirstCompanyRow || row > 8 + rows ||
             CoControl->CellText(kSheet, row, kColName) != s.CompanyName) {
             s.FormMode = "";
             Ask("The company " + s.CompanyName +

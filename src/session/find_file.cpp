@@ -19,8 +19,8 @@ namespace corvanel {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Readers take .xlsx as well wherever an older file would have been .xls.
-QStringList ExcelPatterns() { return {"*.xls", "*.xlsx"}; }
+// Readers take .xlsx and OpenDocument .ods as well wherever an older file would have been .xls.
+QStringList ExcelPatterns() { return {"*.xls", "*.xlsx", "*.ods"}; }
 
 QString StartFolder() {
     const std::string& root = Session().RootFolder;

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <exception>
 
 #include "platform/dialogs.h"
 #include "session/busy.h"
+#include "session/command_table.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
@@ -36,6 +38,8 @@ bool OpenMainWindow() {
         EndProgram(1);
         return false;
     }
+    // Without a window manager showMaximized() alone leaves the window at its minimum size.
+    if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     return true;
 }
@@ -59,7 +63,7 @@ Corvanel::Corvanel(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
-    ConnectCommands();
+    DisableUnhandled();
 
     MaDbase.OnFindHit = NoteFoundCell;
 }
@@ -106,11 +110,11 @@ bool Corvanel::RefuseReadOnly() const {
 
 // No exception leaves a command: it ends the busy state the command may have left on and
 // says what failed.
-void Corvanel::RunGuarded(bool restricted, Handler handler) {
+void Corvanel::RunGuarded(bool restricted, const std::function<void()>& body) {
     std::string failure;
     try {
         if (restricted && RefuseReadOnly()) return;
-        if (handler) (this->*handler)();
+        body();
         return;
     } catch (const std::exception& e) {
         failure = e.what();
@@ -120,6 +124,16 @@ void Corvanel::RunGuarded(bool restricted, Handler handler) {
     if (ProgressBar1->isVisible() || Panel(3)->isVisible()) EndBusy();
     Session().Answer =
         std::to_string(TheDialogs().Msg(failure, "Corvanel - Error", Buttons::OK, Icon::Critical));
+}
+
+bool Corvanel::RunCommand(const std::string& name, bool restricted) {
+    const CommandTable::Handler* handler = Commands().Find(name);
+    if (!handler) return false;
+    // The handler is copied: a command that closes this window must not pull its own
+    // function out from under itself.
+    const CommandTable::Handler run = *handler;
+    RunGuarded(restricted, [this, &run] { run(*this); });
+    return true;
 }
 
 }  // namespace corvanel

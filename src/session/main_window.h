@@ -6,6 +6,7 @@
 // of the busy state.
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -50,6 +51,11 @@ public:
     QAction* Item(const std::string& name) const;
     // A toolbar button by its key; nullptr when there is none.
     QAction* Button(const std::string& key) const;
+    // Every menu item (submenus too) by control name, every toolbar button by key.
+    const std::map<std::string, QAction*>& Items() const { return items_; }
+    const std::map<std::string, QAction*>& Buttons() const { return buttons_; }
+    // The command a toolbar button runs: its menu twin's name, or its own key.
+    static std::string ButtonCommand(const std::string& key);
 
     // Set-up checks: each reads its workbook afresh and, when nothing is set up, shows its
     // "Setup Error" message and gives false.
@@ -61,17 +67,18 @@ public:
     // Help: opens the help file, or says where it was looked for.
     void ShowHelp();
 
-    // Rebuild System over every active site of the company (src/generate/rebuild.h).
-    void Rebuild();
+    // Runs the handler registered for a menu item or toolbar key under the main window's
+    // guard (read-only refusal, every failure caught and shown). False when the name has no
+    // handler.
+    bool RunCommand(const std::string& name, bool restricted);
 
 private:
-    using Handler = void (Corvanel::*)();
-
     // main_window_menus.cpp
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();
-    void ConnectCommands();
+    // Items and buttons without a handler are disabled, never silent.
+    void DisableUnhandled();
 
     // main_window_load.cpp
     void ApplyMenuRules();
@@ -86,53 +93,11 @@ private:
     // command that changes data however it was reached.
     void RunMenuItem(QAction* item);
     void Toolbar1_ButtonClick(QAction* button);
-    void RunGuarded(bool restricted, Handler handler);
+    void RunGuarded(bool restricted, const std::function<void()>& body);
     bool RefuseReadOnly() const;
-
-    // main_window_commands.cpp: one handler per menu item and toolbar button.
-    void mnuChangeCo_Click();
-    void mnuChangeSite_Click();
-    void mnuSiteID_Click();
-    void mnuUserName_Click();
-    void mnuUtilPass_Click();
-    void mnuRecords_Click();
-    void mnuNomRecords_Click();
-    void mnuJournals_Click();
-    void NominalRecords_Click();
-    void mnuExit_Click();
-    void mnuNewSite_Click();
-    void mnuVavuVovo_Click();
-    void mnuAbout_Click();
-    void mnuImportDatabase_Click();
-    void mnuMapAmend_Click();
-    void mnuMapNewDept_Click();
-    void mnuMapVersion_Click();
-    void mnuGenerate_Click();
-    void mnuSchedMap_Click();
-    void mnuVehSchedDatabase_Click();
-    void mnuRebuild_Click();
-    void mnuValidation_Click();
-    void mnuCompRecords_Click();
-    void mnuRegMap_Click();
-    void mnuPurgeDatabase_Click();
-
-    // main_window_headings.cpp
-    void ShowHeadings(const char* mode);
-    void ShowImportHeads();
-    void mnuUtilHeadsAccts_Click();
-    void mnuUtilHeadsSched_Click();
-    void mnuUtilHeadsAcctAnal_Click();
-    void mnuUtilConsHeads_Click();
-    void mnuSysHeadsAccounts_Click();
-    void mnuSysHeadsSched_Click();
-    void mnuSysConsHeads_Click();
-    void mnuImportHeads_Click();
-    void mnuImportConsHeads_Click();
 
     std::map<std::string, QAction*> items_;
     std::map<std::string, QAction*> buttons_;
-    std::map<std::string, Handler> itemHandlers_;
-    std::map<std::string, Handler> buttonHandlers_;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
 };
 

@@ -1,22 +1,12 @@
-// The commands of the main window's menu items and toolbar buttons, and the set-up checks
-// that several of them make before opening their window.
+// The session's own commands (file, user, site, help) and the set-up checks that commands of
+// several subsystems make before opening their window.
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "generate/generate_phases.h"
-#include "generate/generate_run.h"
-#include "generate/rebuild.h"
-#include "generate/validation_view.h"
-#include "mapping/comp_data.h"
-#include "mapping/journals.h"
-#include "mapping/mapping_commands.h"
-#include "mapping/mapping_registration.h"
-#include "mapping/nom_data.h"
-#include "mapping/vehicle_sched.h"
-#include "mapping/vehicle_sched_data.h"
 #include "platform/dialogs.h"
 #include "session/about.h"
+#include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/password_change.h"
 #include "session/program_end.h"
@@ -43,47 +33,6 @@ bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std:
 }
 }  // namespace
 
-void Corvanel::ConnectCommands() {
-    itemHandlers_ = {
-        {"mnuChangeCo", &Corvanel::mnuChangeCo_Click},
-        {"mnuChangeSite", &Corvanel::mnuChangeSite_Click},
-        {"mnuSiteID", &Corvanel::mnuSiteID_Click},
-        {"mnuUserName", &Corvanel::mnuUserName_Click},
-        {"mnuUtilPass", &Corvanel::mnuUtilPass_Click},
-        {"mnuRecords", &Corvanel::mnuRecords_Click},
-        {"mnuNomRecords", &Corvanel::mnuNomRecords_Click},
-        {"mnuJournals", &Corvanel::mnuJournals_Click},
-        {"mnuExit", &Corvanel::mnuExit_Click},
-        {"mnuNewSite", &Corvanel::mnuNewSite_Click},
-        {"mnuVavuVovo", &Corvanel::mnuVavuVovo_Click},
-        {"mnuAbout", &Corvanel::mnuAbout_Click},
-        {"mnuImportDatabase", &Corvanel::mnuImportDatabase_Click},
-        {"mnuMapAmend", &Corvanel::mnuMapAmend_Click},
-        {"mnuMapNewDept", &Corvanel::mnuMapNewDept_Click},
-        {"mnuMapVersion", &Corvanel::mnuMapVersion_Click},
-        {"mnuGenerate", &Corvanel::mnuGenerate_Click},
-        {"mnuSchedMap", &Corvanel::mnuSchedMap_Click},
-        {"mnuVehSchedDatabase", &Corvanel::mnuVehSchedDatabase_Click},
-        {"mnuCompRecords", &Corvanel::mnuCompRecords_Click},
-        {"mnuRegMap", &Corvanel::mnuRegMap_Click},
-        {"mnuPurgeDatabase", &Corvanel::mnuPurgeDatabase_Click},
-        {"mnuUtilHeadsAccts", &Corvanel::mnuUtilHeadsAccts_Click},
-        {"mnuUtilHeadsSched", &Corvanel::mnuUtilHeadsSched_Click},
-        {"mnuUtilHeadsAcctAnal", &Corvanel::mnuUtilHeadsAcctAnal_Click},
-        {"mnuUtilConsHeads", &Corvanel::mnuUtilConsHeads_Click},
-        {"mnuSysHeadsAccounts", &Corvanel::mnuSysHeadsAccounts_Click},
-        {"mnuSysHeadsSched", &Corvanel::mnuSysHeadsSched_Click},
-        {"mnuSysConsHeads", &Corvanel::mnuSysConsHeads_Click},
-        {"mnuImportHeads", &Corvanel::mnuImportHeads_Click},
-        {"mnuImportConsHeads", &Corvanel::mnuImportConsHeads_Click},
-        {"mnuRebuild", &Corvanel::mnuRebuild_Click},
-        {"mnuValidation", &Corvanel::mnuValidation_Click},
-    };
-    buttonHandlers_ = {
-        {"NominalRecords", &Corvanel::NominalRecords_Click},
-    };
-}
-
 // ---- Set-up checks -----------------------------------------------------------------------
 
 bool Corvanel::CheckDepartments() {
@@ -109,77 +58,41 @@ bool Corvanel::CheckConsolidationDepartments() {
                       "There are no departments setup in [consolidation] [consolidation settings]");
 }
 
-// ---- File --------------------------------------------------------------------------------
+// ---- The session's commands -------------------------------------------------------------
 
-void Corvanel::mnuChangeCo_Click() {
-    CloseMainWindow();
-    OpenCompanySelection();
+void RegisterSessionCommands(CommandTable& table) {
+    table.Add("mnuChangeCo", [](Corvanel&) {
+        CloseMainWindow();
+        OpenCompanySelection();
+    });
+    // Panel 1 is rewritten whether or not the site changed.
+    table.Add("mnuChangeSite", [](Corvanel& w) {
+        SiteSel window(&w);
+        TheDialogs().ShowModal(window);
+        w.ShowActiveCompany();
+    });
+    table.Add("mnuSiteID", [](Corvanel&) {
+        Tell("Site ID - " + Session().SiteFolder, "Site ID", Icon::Information);
+    });
+    table.Add("mnuUserName", [](Corvanel&) {
+        Tell("Current User - " + Session().UserDisplayName, "User Name", Icon::Information);
+    });
+    table.Add("mnuExit", [](Corvanel&) { EndProgram(0); });
+    table.Add("mnuUtilPass", [](Corvanel& w) { ShowNewPass(&w); });
+    // A site created here closes this window and returns to company selection.
+    table.Add("mnuNewSite", [](Corvanel& w) {
+        Session().FormMode = "SystemNew";
+        SiteSel window(&w);
+        TheDialogs().ShowModal(window);
+    });
+    table.Add("mnuVavuVovo", [](Corvanel& w) { w.ShowHelp(); });
+    table.Add("mnuAbout", [](Corvanel& w) {
+        AboutApp about(&w);
+        TheDialogs().ShowModal(about);
+    });
 }
-
-// Panel 1 is rewritten whether or not the site changed.
-void Corvanel::mnuChangeSite_Click() {
-    SiteSel window(this);
-    TheDialogs().ShowModal(window);
-    ShowActiveCompany();
-}
-
-void Corvanel::mnuSiteID_Click() {
-    Tell("Site ID - " + Session().SiteFolder, "Site ID", Icon::Information);
-}
-
-void Corvanel::mnuUserName_Click() {
-    Tell("Current User - " + Session().UserDisplayName, "User Name", Icon::Information);
-}
-
-void Corvanel::mnuExit_Click() { EndProgram(0); }
-
-void Corvanel::mnuUtilPass_Click() { ShowNewPass(this); }
-void Corvanel::mnuRecords_Click() { NomData::Open(this); }
-void Corvanel::mnuNomRecords_Click() { NomData::Open(this); }
-void Corvanel::mnuJournals_Click() { Journals::Open(this); }
-void Corvanel::NominalRecords_Click() { NomData::Open(this); }
-
-// ---- System ------------------------------------------------------------------------------
-
-// A site created here closes this window and returns to company selection.
-void Corvanel::mnuNewSite_Click() {
-    Session().FormMode = "SystemNew";
-    SiteSel window(this);
-    TheDialogs().ShowModal(window);
-}
-
-// ---- Mapping (the commands live with the mapping subsystem) ------------------------------
-
-void Corvanel::mnuImportDatabase_Click() { ImportMappingCommand(MaParam, MaDbase, Temp); }
-void Corvanel::mnuMapAmend_Click() { MapAmendCommand(MaParam, MaDbase, Temp); }
-void Corvanel::mnuMapNewDept_Click() { MapNewDeptCommand(MaParam, MaDbase, Temp); }
-void Corvanel::mnuMapVersion_Click() { MapVersionCommand(MaParam); }
-void Corvanel::mnuSchedMap_Click() { SchedData::Open(this); }
-void Corvanel::mnuVehSchedDatabase_Click() { CreateVehScheduleDatabase(MaParam, MaDbase, Temp); }
-void Corvanel::mnuRegMap_Click() { RegisterMappingCommand(MaParam); }
-void Corvanel::mnuPurgeDatabase_Click() { PurgeDatabaseCommand(MaDbase); }
-void Corvanel::mnuCompRecords_Click() { CompData::Open(this); }
-
-// ---- Generation ------------------------------------------------------------------------
-
-// The toolbar button "Generate" runs this handler too.
-void Corvanel::mnuGenerate_Click() {
-    GenerateContext run{MaParam, MaDate, Temp, MaImport, MaDbase, MaMap, MaData, MaReport, MaHist, {}, {}};
-    GenerateAccounts(run);
-}
-
-void Corvanel::Rebuild() { RebuildSystem({MaDate, MaParam, MaData, MaHist, MaReport}); }
-void Corvanel::mnuRebuild_Click() { Rebuild(); }
-void Corvanel::mnuValidation_Click() { ValidationCommand(MaData, this); }
 
 // ---- Help --------------------------------------------------------------------------------
-
-void Corvanel::mnuVavuVovo_Click() { ShowHelp(); }
-
-void Corvanel::mnuAbout_Click() {
-    AboutApp about(this);
-    TheDialogs().ShowModal(about);
-}
 
 void Corvanel::ShowHelp() {
     const std::string path = Session().RootFolder + "help/corvanel.html";

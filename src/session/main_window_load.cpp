@@ -163,6 +163,8 @@ void Corvanel::ApplyMenuRules() {
     } else {
         SetShown("mnuChangeSchedHist", false);
     }
+    // Nothing the rules enabled may be without its handler.
+    DisableUnhandled();
 }
 
 }  // namespace corvanel

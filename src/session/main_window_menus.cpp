@@ -15,6 +15,7 @@
 #include <cstring>
 #include <set>
 
+#include "session/command_table.h"
 #include "session/main_window.h"
 
 namespace corvanel {
@@ -283,7 +284,7 @@ void Corvanel::BuildMenus() {
     helpKey->setShortcut(QKeySequence(Qt::Key_F1));
     helpKey->setShortcutContext(Qt::ApplicationShortcut);
     addAction(helpKey);
-    connect(helpKey, &QAction::triggered, this, [this] { RunGuarded(false, &Corvanel::ShowHelp); });
+    connect(helpKey, &QAction::triggered, this, [this] { RunGuarded(false, [this] { ShowHelp(); }); });
 }
 
 void Corvanel::BuildToolbar() {
@@ -323,25 +324,33 @@ void Corvanel::BuildStatusBar() {
     ProgressBar1->hide();
 }
 
+std::string Corvanel::ButtonCommand(const std::string& key) {
+    const ButtonDef* def = FindButton(key);
+    if (!def) return "";
+    return *def->twin ? def->twin : def->key;
+}
+
+void Corvanel::DisableUnhandled() {
+    for (const MenuDef& def : kMenus) {
+        QAction* item = items_.at(def.name);
+        if (item->menu()) continue;
+        if (!Commands().Has(def.name)) item->setEnabled(false);
+    }
+    for (const ButtonDef& def : kButtons)
+        if (def.key && !Commands().Has(*def.twin ? def.twin : def.key))
+            buttons_.at(def.key)->setEnabled(false);
+}
+
 void Corvanel::RunMenuItem(QAction* item) {
     const std::string name = item->objectName().toStdString();
-    auto it = itemHandlers_.find(name);
-    RunGuarded(ReadOnlyRefusedItem(name), it == itemHandlers_.end() ? nullptr : it->second);
+    if (!RunCommand(name, ReadOnlyRefusedItem(name))) item->setEnabled(false);
 }
 
 void Corvanel::Toolbar1_ButtonClick(QAction* button) {
-    const std::string key = button->objectName().toStdString();
-    const ButtonDef* def = FindButton(key);
+    const ButtonDef* def = FindButton(button->objectName().toStdString());
     if (!def) return;
-    Handler handler = nullptr;
-    if (*def->twin) {
-        auto it = itemHandlers_.find(def->twin);
-        if (it != itemHandlers_.end()) handler = it->second;
-    } else {
-        auto it = buttonHandlers_.find(key);
-        if (it != buttonHandlers_.end()) handler = it->second;
-    }
-    RunGuarded(def->readOnlyRefused, handler);
+    if (!RunCommand(*def->twin ? def->twin : def->key, def->readOnlyRefused))
+        button->setEnabled(false);
 }
 
 }  // namespace corvanel

@@ -121,6 +121,14 @@ SiteSel::Found SiteSel::LookUpSite(const std::string& name) {
     Found found;
     found.folder = Temp->CellText(1, 91, 5);
     found.number = static_cast<int>(Temp->CellNumber(1, 92, 5));
+    // A workbook made before the lookup escaped its wildcards can match another site ("Nort~h"
+    // finds "North"): the row found must carry the name asked for.
+    const int rows = std::clamp(Session().SiteRowCount, 0, kMaxSiteRows);
+    bool same = false;
+    for (int row = kFirstSiteRow; row <= 95 + rows && !same; ++row)
+        same = Temp->CellText(1, row, kColName) == name &&
+               static_cast<int>(Temp->CellNumber(1, row, kColNumber)) == found.number;
+    if (!same) found = Found{};
     return found;
 }
 

@@ -12,8 +12,6 @@ void OpenCompanySelection();
 // The main window for the company chosen in company selection (modeless, maximised).
 // Returns false when its load failed (the program then ends, as the load's message says).
 bool OpenMainWindow();
-// The in-program data update (modeless); it runs at once and ends the program.
-void OpenDataUpdate();
 
 // Closes the main window, if open (Company Selection, site creation).
 void CloseMainWindow();

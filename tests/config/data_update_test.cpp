@@ -6,6 +6,7 @@
 
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "config/data_update.h"
 #include "session/windows.h"
 #include "support/harness.h"
 #include "support/template_company.h"

@@ -3,6 +3,8 @@
 // bank 1250.10, trade creditors -750.20, new car sales -1500.30, their cost 1000.40.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <string>
 #include <utility>
@@ -133,9 +135,12 @@ TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
             const double balancing = month.data.CellNumber(1, kRounding, kCumulativeCol) +
                                      month.data.CellNumber(1, kInterSite, kCumulativeCol);
             EXPECT_NEAR(balancing, -e.ledgerTotal, 1e-6);
-            // So the site's profit and loss agrees with its balance sheet.
+            // The validation's profit check compares what the site mapped before that
+            // posting: a site whose share does not balance shows its difference.
             EXPECT_NEAR(month.data.CellNumber(3, 3, 3), e.grossProfit, 1e-6);
-            EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
+            EXPECT_NEAR(month.data.CellNumber(3, 3, 5), -e.ledgerTotal, 1e-6);
+            EXPECT_EQ(month.data.CellNumber(3, 3, 7), std::fabs(e.ledgerTotal) > 0.005 ? 1 : 0)
+                << month.data.CellText(3, 3, 1);
             EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                         e.grossProfit, 1e-6);
         }

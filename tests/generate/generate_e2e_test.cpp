@@ -137,6 +137,10 @@ TEST_F(EndToEndTest, MappingDifferenceIsReportedAndTakenByTheInterSiteLine) {
     double accounts = 0;
     for (int r = 5; r <= 2399; ++r) accounts += month.data.CellNumber(1, r, kCumulativeCol);
     EXPECT_NEAR(accounts, 0, 1e-6);
+    // The validation's profit check sees the difference the posting hides.
+    EXPECT_EQ(month.data.CellNumber(3, 3, 7), 1) << month.data.CellText(3, 3, 1);
+    EXPECT_NEAR(month.data.CellNumber(3, 3, 5), 1000.40, 1e-6);
+    EXPECT_GE(month.data.CellNumber(3, 2, 9), 1);
 }
 
 // "IR": the site's records are made afresh by every run from the registered matrix, with
@@ -249,11 +253,13 @@ TEST_F(EndToEndTest, RegisteredMatrixServesEachSiteUnderItsNumber) {
             EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.balance, 1e-9);
             ledger += e.balance;
         }
-        // Each site's accounts are balanced on its inter-site and rounding lines.
+        // Each site's accounts are balanced on its inter-site and rounding lines; the
+        // validation's profit check, made before that posting, shows the site's share.
         EXPECT_NEAR(month.data.CellNumber(1, 2382, kCumulativeCol) +
                         month.data.CellNumber(1, 2386, kCumulativeCol),
                     -ledger, 1e-6);
-        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
+        EXPECT_NEAR(month.data.CellNumber(3, 3, 5), -ledger, 1e-6);
+        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 1) << month.data.CellText(3, 3, 1);
     }
 }
 

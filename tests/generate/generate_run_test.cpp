@@ -38,12 +38,13 @@ protected:
                                Icon::Exclamation, 1},
                               AnswerOK);
     }
-    void ExpectImportError() {
-        dialogs.ExpectMessage({"Import of file " + tbPath +
-                                   " was unsuccessful! Please check path of import file in "
-                                   "[utilities] [settings]",
-                               "Import Error", Buttons::OK, Icon::Exclamation, 1},
-                              AnswerOK);
+    // The fixed text, then the cause on a second line.
+    void ExpectImportError(const std::string& cause) {
+        dialogs.ExpectMessageContaining({"Import of file " + tbPath +
+                                             " was unsuccessful! Please check path of import file in "
+                                             "[utilities] [settings]\n" + cause,
+                                         "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                                        AnswerOK);
     }
     // The session and the busy state as every ending leaves them.
     void ExpectCommonExit() const {
@@ -75,7 +76,7 @@ TEST_F(RunTest, CancelAtTheConfirmationWritesNothing) {
 TEST_F(RunTest, MissingTrialBalanceEndsInTheErrorEnding) {
     std::ofstream(ImportTxt()) << "last month\n";
     ExpectConfirmation(AnswerOK);
-    ExpectImportError();
+    ExpectImportError(tbPath + ": cannot be opened");
     ExpectAborted();
     GenerateAccounts(books.run);
     dialogs.Verify();

@@ -171,6 +171,28 @@ TEST_F(TwoSitesTest, CodesNoSiteMapsEndTheRunWithTheLastSiteUntouched) {
     EXPECT_FALSE(fs::exists(SiteFile(1, "backup")));
 }
 
+// A failure that has nothing to do with the import file says what it was, on a second line
+// under the fixed text.
+TEST_F(SitesTest, ErrorEndingGivesTheCauseOnASecondLine) {
+    MakeCompany({{"North"}});
+    PutRecords(1, {{"1000", "2300"}, {"2100", "2305"}, {"4000", "122"}, {"5000", "123"}});
+    UseSample("kerridge.csv");
+    Book date;
+    date.ReadFile(companyFolder + "madate.vts");
+    date.SetCellNumber(1, 3, 3, 13);
+    date.WriteFile(companyFolder + "madate.vts", FileType::Workbook);
+    ExpectConfirmation();
+    dialogs.ExpectMessage({"Import of file " + tbPath +
+                               " was unsuccessful! Please check path of import file in "
+                               "[utilities] [settings]\nmadate.vts: the current period 13 is not a "
+                               "month from 1 to 12",
+                           "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    ExpectAborted();
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+}
+
 // Each site's nominal database is read while the site before it is looked up, and each
 // site's month is made ready while the next site is looked up; months are put in place in
 // site order. A site that fails either way stops the run there: the sites before it stay
@@ -193,11 +215,11 @@ TEST_F(SitesTest, AFailingSiteStopsTheWritingThereThoughLaterSitesWereMadeReady)
         }
 
         ExpectConfirmation();
-        dialogs.ExpectMessage({"Import of file " + tbPath +
-                                   " was unsuccessful! Please check path of import file in "
-                                   "[utilities] [settings]",
-                               "Import Error", Buttons::OK, Icon::Exclamation, 1},
-                              AnswerOK);
+        dialogs.ExpectMessageContaining({"Import of file " + tbPath +
+                                             " was unsuccessful! Please check path of import file in "
+                                             "[utilities] [settings]\n" + SiteFile(2, broken),
+                                         "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                                        AnswerOK);
         ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
         GenerateAccounts(books.run);
         dialogs.Verify();

@@ -118,6 +118,25 @@ TEST_F(HeadingsEditorTest, TickAndUntickTheHideMark) {
     EXPECT_TRUE(w.MaHead.CellIsEmpty(1, 5, 2));
 }
 
+// A block that lists no line leaves no line chosen: ticking Hide there marks nothing, in
+// particular not the line of the block shown before.
+TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
+    WithBook(site + "mahead.vts", [](Book& b) {
+        for (int r = 42; r <= 105; ++r) b.SetCellText(1, r, 3, "N");  // department 2
+    });
+    Headings w;
+    w.show();
+    ASSERT_EQ(Session().HeadingNumber, 1);
+    w.List1->setCurrentRow(3);
+    Click(w, "NextButton");
+    ASSERT_EQ(Session().HeadingNumber, 2);
+    ASSERT_EQ(w.List1->count(), 0);
+    Click(w, "Check1");
+    for (int r = 5; r <= 105; ++r) EXPECT_TRUE(w.MaHead.CellIsEmpty(1, r, 2)) << r;
+    Click(w, "Save");
+    EXPECT_EQ(Heading(8, 2), "");
+}
+
 TEST_F(HeadingsEditorTest, TolverinNeverOffersDepartmentEight) {
     Session().LayoutGroup = "Tolverin";
     Headings w;
@@ -229,6 +248,19 @@ TEST_F(ConsolidationHeadingsTest, SaveWritesTheConsolidationWorkbookOnly) {
     EXPECT_EQ(Heading(5, 1, "macons.vts", 22), "GROUP SALARIES");
     EXPECT_EQ(Heading(5, 1), "SALARIES");
     EXPECT_EQ(std::filesystem::last_write_time(site + "madata.vts"), dataTime);
+}
+
+// The consolidation's headings sheet carries the entry numbers of the headings layout, so
+// the step buttons know the last department in use.
+TEST_F(ConsolidationHeadingsTest, OneDepartmentInUseLeavesNextDisabled) {
+    WithBook(Session().CompanyFolder + "macons.vts", [](Book& b) {
+        for (int d = 2; d <= 21; ++d) b.SetCellText(22, 4 + d, 8, "N");
+    });
+    Headings w;
+    w.show();
+    EXPECT_EQ(Session().HeadingNumber, 1);
+    EXPECT_FALSE(w.NextButton->isEnabled());
+    EXPECT_FALSE(w.Previous->isEnabled());
 }
 
 TEST_F(HeadingsEditorTest, CancelWritesNothing) {

@@ -74,7 +74,7 @@ TEST_F(HeadingsImportTest, AllHeadingsFromAnotherSiteReplaceEveryBlock) {
     EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "SOURCE 2005");
     EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "SOURCE 2005");
     // The site variant leaves the consolidation headings alone.
-    EXPECT_EQ(Cons(158), "COMPUTER COSTS");
+    EXPECT_EQ(Cons(158), "SALARIES");
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(Session().SubMode, "");
     EXPECT_TRUE(dialogs.Messages().empty());
@@ -92,10 +92,34 @@ TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyKeepTheOtherRows) {
     EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 158, 1), "SOURCE 158");
 }
 
+// Every expense line of a trading department's template block lies in the rows that
+// "Import expense headings only" takes, so each arrives from the source.
+TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyBringEveryExpenseLine) {
+    std::vector<int> expenseRows;
+    WithBook(source, [&](Book& b) {
+        for (int d = 3; d <= 20; ++d)
+            for (int r = 90 * (d - 2) + 32; r <= 90 * (d - 2) + 112; ++r)
+                if (!b.CellText(1, r, 5).empty()) {  // an expense summary code
+                    b.SetCellText(1, r, 1, "SOURCE " + std::to_string(r));
+                    expenseRows.push_back(r);
+                }
+    });
+    ASSERT_EQ(expenseRows.size(), 18u * 28u);
+    Import(source, "Option2");
+    for (int r : expenseRows) EXPECT_EQ(Head(r), "SOURCE " + std::to_string(r));
+}
+
+// A stand-alone Tolverin site imports from the installation's 95-row headings template.
+TEST_F(HeadingsImportTest, StandAloneTolverinSiteOffersThe95RowTemplate) {
+    Session().LayoutGroup = "Tolverin";
+    ImportHeads w;
+    EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead95.vts"));
+}
+
 TEST_F(HeadingsImportTest, TolverinSiteStepsTheExpenseRowsBy95) {
     Session().LayoutGroup = "Tolverin";
     Import(source, "Option2");
-    EXPECT_EQ(Head(158), "COMPUTER COSTS");
+    EXPECT_EQ(Head(158), "SALARIES");  // the site's own: its block starts at row 127
     EXPECT_EQ(Head(163), "SOURCE 163");
     EXPECT_EQ(Head(210), "SOURCE 210");
 }
@@ -230,7 +254,7 @@ TEST_F(HeadingsImportTest, CancelAndCloseBoxClearTheModes) {
     again.show();
     again.close();
     EXPECT_EQ(Session().SubMode, "");
-    EXPECT_EQ(Cons(158), "COMPUTER COSTS");
+    EXPECT_EQ(Cons(158), "SALARIES");
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(ImportMapTest, NewDepartmentModeWithEverythingSelectedCanOnlyBeCancelled)
     EXPECT_EQ(Session().FormMode, "Abort");
 }
 
-// Cancel and Escape hand back "Abort"; the close box hands back nothing; none saves.
+// Cancel, Escape and the close box all hand back "Abort"; none saves.
 TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
     enum class Way { Cancel, Escape, CloseBox };
     for (Way way : {Way::Cancel, Way::Escape, Way::CloseBox}) {
@@ -172,7 +172,7 @@ TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
             w.close();
         }
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(Session().FormMode, way == Way::CloseBox ? "" : "Abort");
+        EXPECT_EQ(Session().FormMode, "Abort");
         EXPECT_EQ(ParamText(202, 9), "");
     }
 }

@@ -115,6 +115,16 @@ TEST_F(CommandTest, EachRefusalEndsTheImportSilently) {
              d.ExpectMessage(kSure, AnswerYes);
              d.ExpectModal("ImportMap", [](QDialog& w) { return Press(w, "Cancel"); });
          }},
+        {"selection closed by its close box", [](ScriptedDialogs& d, const std::string&) {
+             d.ExpectMessage(kSure, AnswerYes);
+             d.ExpectModal("ImportMap", [](QDialog& w) {
+                 auto* list = Find<QListWidget>(w, "List1");
+                 list->setCurrentItem(list->findItems("10 - New Vehicles", Qt::MatchExactly).front());
+                 Click(w, "Add");  // a choice made, then left by the close box
+                 w.close();
+                 return w.result();
+             });
+         }},
         {"picker cancelled", [](ScriptedDialogs& d, const std::string&) {
              d.ExpectMessage(kSure, AnswerYes);
              d.ExpectModal("ImportMap", ChooseDepartment("10 - New Vehicles"));

@@ -32,7 +32,7 @@ protected:
     }
     static std::string RecordFormulas(int row) {
         const std::string r = std::to_string(row);
-        return "J" + r + "+K" + r + " | IF(G" + r + "=0,1,0)";
+        return "J" + r + "+K" + r + " | IF(ISERROR(G" + r + "+0),1,IF(G" + r + "+0=0,1,0))";
     }
 };
 

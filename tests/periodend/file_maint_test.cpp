@@ -147,6 +147,15 @@ TEST_F(FileMaintTest, CopyFromTheRootTakesTheReportStyleTemplate) {
     EXPECT_EQ(Bytes(co + "maparam.vts"), Bytes(root.File("maparam.vts")));
 }
 
+TEST_F(FileMaintTest, CopyFromTheRootTakesTheHeadingsOfTheLayoutGroup) {
+    Session().LayoutGroup = "Tolverin";
+    Choose("SiteFiles", "mahead", "Option4");
+    Question("Are you sure that you want to copy mahead.vts", "File copy");
+    Notice("File mahead.vts has been copied", "File Copy");
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(Site(1) + "mahead.vts"), Bytes(root.File("mahead95.vts")));
+}
+
 TEST_F(FileMaintTest, CheckForCorruptFiles) {
     Choose("CoFiles", "", "Option5");
     Notice("All files are readable", "File Corruption");

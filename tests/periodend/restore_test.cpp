@@ -149,6 +149,25 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
 }
 
+TEST_F(RestoreTest, ProfilesOfEveryCompanyAreReplacedOnlyWhenAsked) {
+    BackUp();
+    const std::string profiles = root.File("maprofile.vts");
+    WithBook(profiles, [](Book& p) { p.SetCellText(1, 5, 4, "Another company's profile"); });
+    for (int answer : {AnswerNo, AnswerYes}) {
+        SCOPED_TRACE(answer);
+        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
+            dialogs.ExpectMessage({"The backup holds the trend and chart profiles of every company of "
+                                   "the installation it was made on. Replace this installation's "
+                                   "profiles (maprofile.vts) with those of the backup?",
+                                   "Restore", Buttons::YesNo, Icon::Question, 2},
+                                  answer);
+        });
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "");
+        EXPECT_EQ(CellTextOf(profiles, 1, 5, 4), answer == AnswerNo ? "Another company's profile" : "");
+    }
+}
+
 TEST_F(RestoreTest, UntickedFolderOptionsKeepThisPCsFolders) {
     BackUp();
     WithBook(co + "maparam.vts", [&](Book& p) {

@@ -46,6 +46,26 @@ TEST(BookCells, EntryIsParsedAsTyped) {
     }
 }
 
+TEST(BookCells, TypedTrueAndFalseAreBooleans) {
+    Book b;
+    b.SetCellEntry(1, 1, 1, "TRUE");
+    b.SetCellEntry(1, 2, 1, "text");
+    b.SetCellEntry(1, 1, 2, "false");
+    b.SetCellEntry(1, 2, 2, "Truest");
+    b.SetCellEntry(1, 1, 3, "=ISLOGICAL(A1)");
+    b.SetCellEntry(1, 2, 3, "=AND(A1:A3)");  // text and empty cells are skipped
+    b.SetCellEntry(1, 3, 3, "=B1");
+    b.SetCellEntry(1, 4, 3, "=OR(B1:B2)");
+    EXPECT_EQ(b.CellValue(1, 1, 1), Value::Bool(true));
+    EXPECT_EQ(b.CellEntry(1, 1, 1), "TRUE");
+    EXPECT_EQ(b.CellValue(1, 1, 2), Value::Bool(false));
+    EXPECT_EQ(b.CellValue(1, 2, 2), Value::Text("Truest"));
+    EXPECT_EQ(b.CellValue(1, 1, 3), Value::Bool(true));
+    EXPECT_EQ(b.CellValue(1, 2, 3), Value::Bool(true));
+    EXPECT_EQ(b.CellValue(1, 3, 3), Value::Bool(false));
+    EXPECT_EQ(b.CellValue(1, 4, 3), Value::Bool(false));
+}
+
 TEST(BookCells, TextStaysText) {
     struct Case {
         const char* text;

@@ -129,6 +129,29 @@ TEST(BookLookups, KeyAndAmountChangingTogether) {
     }
 }
 
+// Codes stored as text ("10") total with the number they spell, through the index and
+// as they change.
+TEST(BookLookups, TextCodesTotalAsTheirNumbers) {
+    Book b;
+    for (int r = 1; r <= 40; ++r) {
+        b.SetCellNumber(1, r, 1, 99);
+        b.SetCellNumber(1, r, 2, 1000);
+    }
+    b.SetCellText(1, 1, 1, "10");
+    b.SetCellNumber(1, 1, 2, 100);
+    b.SetCellNumber(1, 2, 1, 10);
+    b.SetCellNumber(1, 2, 2, 7);
+    Put(b, "D1", "=SUMIF($A$1:$A$40,10,$B$1:$B$40)");
+    Put(b, "D2", "=COUNTIF($A$1:$A$40,\"10\")");
+    EXPECT_EQ(Text(b, "D1"), "107");
+    EXPECT_EQ(Text(b, "D2"), "2");
+    b.SetCellText(1, 3, 1, "10");
+    EXPECT_EQ(Text(b, "D1"), "1107");
+    b.SetCellText(1, 1, 1, "11");
+    EXPECT_EQ(Text(b, "D1"), "1007");
+    EXPECT_EQ(Text(b, "D2"), "2");
+}
+
 // D1 totals key 5 over B1:B40, and B3 reads D1. Whatever key A3 holds, B3 stands in the
 // area D1 reads: the two are a cycle, as a full recalculation and every write agree.
 TEST(BookLookups, TotalReadByACellOfItsSumAreaIsACycle) {

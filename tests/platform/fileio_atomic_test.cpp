@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "fileio_test_util.h"
 #include "platform/fileio.h"
+#include "platform/fileio/fileio_internal.h"
 
 namespace corvanel::test {
 namespace {
@@ -128,6 +132,47 @@ TEST(FileioAtomic, ReadOnlyFolderLeavesTheOldFile) {
     chmod(sub.c_str(), 0755);
     EXPECT_EQ(ReadBytes(sub + "/a.vts"), "old");
     EXPECT_EQ(FilesIn(sub), std::vector<std::string>{"a.vts"});
+}
+
+// A save killed between writing and renaming leaves its temporary; the next save of that
+// file removes it, and leaves alone what a live save, or another file, holds.
+TEST(FileioAtomic, NextSaveRemovesStaleTemporariesOnly) {
+    TempDir dir;
+    const std::string path = dir.File("a.vts");
+    WriteBytes(path, "old");
+    // A writer killed mid-save (its process ends inside the write).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        fileio::detail::AtomicReplace(path, [](const std::string& tmp) {
+            WriteBytes(tmp, std::string(4096, 'z'));
+            _exit(0);
+        });
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string killed = ".a.vts.tmp-" + std::to_string(child) + "-";
+    std::vector<std::string> files = FilesIn(dir.Path());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].starts_with(killed)) << files[0];
+    const std::string self = std::to_string(getpid());
+    const std::string parent = std::to_string(getppid());
+    WriteBytes(dir.File(".a.vts.tmp-" + self + "-900-1"), "left by this process");
+    WriteBytes(dir.File(".a.vts.tmp-" + self + "-901-1"), "a live save of this process");
+    WriteBytes(dir.File(".a.vts.tmp-" + parent + "-0-1"), "a running writer's");
+    WriteBytes(dir.File(".b.vts.tmp-" + std::to_string(child) + "-0-1"), "another file's");
+    WriteBytes(dir.File(".a.vts.tmp-notapid"), "not ours");
+    const int live = ::open(dir.File(".a.vts.tmp-" + self + "-901-1").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+    fileio::AtomicWriteFile(path, "new");
+    close(live);
+    EXPECT_EQ(ReadBytes(path), "new");
+    std::vector<std::string> kept{".a.vts.tmp-" + parent + "-0-1", ".a.vts.tmp-" + self + "-901-1",
+                                  ".a.vts.tmp-notapid", ".b.vts.tmp-" + std::to_string(child) + "-0-1", "a.vts"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(dir.Path()), kept);
 }
 
 }  // namespace

@@ -389,8 +389,12 @@ TEST(FileioExcel, LibreOfficeReadsTheWrittenFile) {
     d.sheets.resize(1);
     fileio::WriteXlsx(d, dir.File("check.xlsx"));
     const std::string cmd = "cd '" + dir.Path() + "' && HOME='" + dir.Path() +
-                            "' libreoffice --headless --convert-to csv check.xlsx >/dev/null 2>&1";
+                            "' libreoffice --headless --convert-to "
+                            "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' "
+                            "check.xlsx >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The filter options ask for the cells as shown (the last true), whatever the version's
+    // default: the number formats written must survive.
     const std::string csv = ReadBytes(dir.File("check.csv"));
     EXPECT_NE(csv.find("Sales,\"1,234.50\""), std::string::npos) << csv;
     EXPECT_NE(csv.find("\"1,214.25\""), std::string::npos) << csv;

@@ -79,7 +79,10 @@ TEST(FileioVts, DamagedTruncatedOrForeignFilesAreRefused) {
         {"line ends mangled", [](std::string& b) { b.erase(4, 1); }, "is damaged"},
         {"version zero", [](std::string& b) { std::memset(b.data() + 8, 0, 4); }, "is damaged"},
         {"newer version", [](std::string& b) { b[8] = 2; }, "newer version of Corvanel"},
-        {"far newer version", [](std::string& b) { b[11] = 0x7F; }, "newer version of Corvanel"},
+        {"version's high byte damaged", [](std::string& b) { b[11] = char(0xE7); }, "is damaged"},
+        {"version byte damaged", [](std::string& b) { b[9] = 1; }, "is damaged"},
+        {"newer version, cut short", [](std::string& b) { b[8] = 2; b.pop_back(); }, "cut short"},
+        {"newer version, payload damaged", [](std::string& b) { b[8] = 2; b.back() ^= 1; }, "checksum"},
         {"reserved field set", [](std::string& b) { b[24] = 1; }, "is damaged"},
     };
     for (const Mutation& m : cases) {

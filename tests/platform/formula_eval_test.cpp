@@ -75,7 +75,15 @@ TEST_F(FormulaEval, CoercionAndComparison) {
     const Case cases[] = {
         {"B1+1", N(6)},              // text spelling a number is a number in arithmetic
         {"B3*2", N(5)},
-        {"B4+1", E(ErrorCode::Value)},  // "1,234" is not a number
+        {"B4+1", N(1235)},           // "1,234" is, as the spreadsheet reads it
+        {"\"1,000\"+0", N(1000)},
+        {"\"2024-01-15\"+0", N(45306)},  // ISO date text is the date's serial
+        {"\"1,0000\"+0", E(ErrorCode::Value)},
+        {"\"12-5\"+0", E(ErrorCode::Value)},
+        {"1E+20&\"\"", S("1E+20")},     // numbers become text in the General form
+        {"123456789012345678&\"\"", S("1.23456789012346E+17")},
+        {"999999999999999&\"\"", S("999999999999999")},
+        {"-1E+100&\"\"", S("-1E+100")},
         {"A4+1", E(ErrorCode::Value)},
         {"\"\"+1", E(ErrorCode::Value)},
         {"A5+1", N(2)},

@@ -1,4 +1,6 @@
 // The function table against Excel / LibreOffice results, errors included.
+#include <cmath>
+
 #include "formula_fixture.h"
 
 namespace corvanel::formula::testing {
@@ -125,6 +127,26 @@ TEST_F(FormulaFunctions, ConditionalSumsAndCounts) {
     Check(cases, std::size(cases));
 }
 
+TEST_F(FormulaFunctions, EqualityCriteriaMatchNumbersAndTheirText) {
+    // K1:K4 the number 5, the text "5", 5.0 and the text "5x"; L1:L4 amounts.
+    const Value keys[] = {N(5), S("5"), N(5.0), S("5x")};
+    for (int i = 0; i < 4; ++i) {
+        book.Set(1, A1(i + 1, 11), keys[i]);
+        book.Set(1, A1(i + 1, 12), N(std::pow(10.0, i)));
+    }
+    const Case cases[] = {
+        {"COUNTIF(K1:K4,\"5\")", N(3)},
+        {"COUNTIF(K1:K4,5)", N(3)},
+        {"COUNTIF(K1:K4,\"=5\")", N(3)},
+        {"COUNTIF(K1:K4,\"<>5\")", N(1)},
+        {"COUNTIF(K1:K4,\">4\")", N(2)},       // order compares numbers only
+        {"SUMIF(K1:K4,\"5\",L1:L4)", N(111)},
+        {"SUMIF(K1:K4,5,L1:L4)", N(111)},
+        {"COUNTIF(K1:K4,\"5x\")", N(1)},
+    };
+    Check(cases, std::size(cases));
+}
+
 TEST_F(FormulaFunctions, Text) {
     const Case cases[] = {
         {"LEFT(\"Hello\",2)", S("He")},
@@ -133,6 +155,17 @@ TEST_F(FormulaFunctions, Text) {
         {"LEFT(\"Hi\",-1)", E(ErrorCode::Value)},
         {"RIGHT(\"Hello\",3)", S("llo")},
         {"RIGHT(12345,2)", S("45")},
+        {"VALUE(\"1,000\")", N(1000)},          // thousands separators
+        {"VALUE(\"-1,234,567.5\")", N(-1234567.5)},
+        {"VALUE(\" 12,345 \")", N(12345)},
+        {"VALUE(\"1,00\")", E(ErrorCode::Value)},  // not grouped by threes
+        {"VALUE(\"1000,000\")", E(ErrorCode::Value)},
+        {"VALUE(\",100\")", E(ErrorCode::Value)},
+        {"VALUE(\"2024-01-15\")", N(45306)},    // ISO date as its serial
+        {"VALUE(\"2024-13-01\")", E(ErrorCode::Value)},
+        {"CONCATENATE(1E+20)", S("1E+20")},       // numbers become text in the General form
+        {"CONCATENATE(-1.5E+16,\"|\",123456789012345)", S("-1.5E+16|123456789012345")},
+        {"LEFT(123456789012345678,6)", S("1.2345")},
         {"MID(\"Hello\",2,3)", S("ell")},
         {"MID(\"Hello\",9,3)", S("")},
         {"MID(\"Hello\",0,3)", E(ErrorCode::Value)},
@@ -167,7 +200,7 @@ TEST_F(FormulaFunctions, Text) {
         {"CODE(\"\")", E(ErrorCode::Value)},
         {"VALUE(\" 12.5 \")", N(12.5)},
         {"VALUE(\"10%\")", N(0.1)},
-        {"VALUE(\"1,234\")", E(ErrorCode::Value)},
+        {"VALUE(\"1,234\")", N(1234)},            // as the spreadsheet reads it
         {"VALUE(\"abc\")", E(ErrorCode::Value)},
         {"TEXT(1234.5,\"#,##0.00\")", S("1,234.50")},
         {"TEXT(0.125,\"0%\")", S("13%")},
@@ -203,6 +236,8 @@ TEST_F(FormulaFunctions, Logic) {
         {"OR(A4,0)", B(true)},
         {"OR(Z1:Z3)", E(ErrorCode::Value)},     // nothing to judge
         {"AND(\"x\")", E(ErrorCode::Value)},
+        {"AND(B1:B6,A4)", B(true)},             // text in a range is skipped
+        {"OR(B1:B6,0)", B(false)},
         {"NOT(0)", B(true)},
         {"TRUE()", B(true)},
         {"FALSE()", B(false)},
@@ -290,6 +325,10 @@ TEST_F(FormulaFunctions, Dates) {
         {"EDATE(45000,12)", N(45366)},
         {"TODAY()", N(45000)},
         {"INT(NOW())", N(45000)},
+        {"MONTH(\"2024-03-15\")", N(3)},    // ISO date text is the date
+        {"YEAR(\"2024-3-5\")", N(2024)},
+        {"MONTH(\"2024-02-30\")", E(ErrorCode::Value)},  // no such day
+        {"DAY(\"15/03/2024\")", E(ErrorCode::Value)},
     };
     Check(cases, std::size(cases));
 }

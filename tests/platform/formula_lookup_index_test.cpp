@@ -113,7 +113,9 @@ TEST_F(LookupIndexTest, EqualValuesAreFoundWhereverTheyAreFiled) {
         {"COUNTIF(A1:A60,Sheet2!A1)", N(EdgeAbove()), N(2)},      // in the next granule
         {"COUNTIF(A1:A60,Sheet2!A1)", N(1e15 + 1), N(4)},         // equal to 15 digits
         {"COUNTIF(A1:A60,Sheet2!A1)", N(1e14 + 1), N(0)},
-        {"SUMIF(A1:A60,Sheet2!A1,B1:B60)", N(10), N(1.25 + 31 * 1.25)},
+        {"SUMIF(A1:A60,Sheet2!A1,B1:B60)", N(10), N((1 + 2 + 31 + 32) * 1.25)},  // "10" too
+        {"COUNTIF(A1:A60,Sheet2!A1)", S("-7.25"), N(4)},          // the number and its text
+        {"MATCH(Sheet2!A1,A1:A60,0)", S("10"), N(2)},            // MATCH keeps kinds apart
         {"SUMIF(A1:A60,Sheet2!A1,B1:B60)", N(-7.25), E(ErrorCode::Div0)},  // row 55
         {"SUMIF(A1:A60,Sheet2!A1,B1:B60)", S(""), N((9 + 14 + 39 + 44) * 1.25)},  // blank and ""
         {"MATCH(Sheet2!A1,A1:A60,0)", S("ÉCOLE"), N(15)},        // the first of several

@@ -48,6 +48,25 @@ TEST_F(CompanyCreateTest, TellsNumberNameFolderAndWhetherTheFolderIsNew) {
     }
 }
 
+// A site's headings come in its layout group's block layout: the 95-row blocks for
+// "Tolverin" (department 3's title in row 126), the 90-row ones for any other group (121).
+TEST_F(CompanyCreateTest, HeadingsTemplateFollowsTheLayoutGroup) {
+    for (const std::string group : {"Tolverin", "Dravel"}) {
+        SCOPED_TRACE(group);
+        SetLayoutGroup(group);
+        const auto made = CreateCompany(root.Folder(), 0);
+        ASSERT_TRUE(made.has_value());
+        WithBook(made->folder + "maparam.vts", [&](Book& b) { b.SetCellText(1, 4, 2, group); });
+        ASSERT_EQ(CreateSite(root.Folder(), made->folder, false).result, SiteCreation::Created);
+        const bool tolverin = group == "Tolverin";
+        for (const char* site : {"site1/", "site2/"}) {
+            const std::string head = made->folder + site + "mahead.vts";
+            EXPECT_EQ(CellTextOf(head, 1, tolverin ? 126 : 121, 1), "NEW CARS") << site;
+            EXPECT_EQ(CellTextOf(head, 1, tolverin ? 1836 : 1741, 1), "BALANCE SHEET") << site;
+        }
+    }
+}
+
 TEST_F(CompanyCreateTest, StandardGroupWithoutAStyleIsRefusedBeforeAnythingIsWritten) {
     SetLayoutGroup("Standard");
     const std::string before = Bytes(root.File("macomp.vts"));

@@ -1,9 +1,11 @@
 // Company selection: the load's pending actions and revision, who sees which company,
 // Open, Delete, and the buttons of each logon.
 #include <QLabel>
+#include <QAction>
 #include <QListWidget>
 
 #include "coselect_fixture.h"
+#include "session/main_window.h"
 
 namespace corvanel::test {
 namespace {
@@ -423,6 +425,70 @@ TEST_F(CoSelectTest, UpgradeStartsTheChosenProgramAndEnds) {
     EXPECT_EQ(endCodes, std::vector<int>{0});
     EXPECT_EQ(CompanySelection(), nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// Two companies may share a name: each list entry opens its own row with that row's access,
+// and Delete marks the entry chosen, not the first of the name.
+TEST_F(CoSelectTest, CompaniesOfOneNameOpenAndDeleteByTheirOwnRow) {
+    WriteCompanies({{1, "Alpha Motors", "Y"}, {2, "Alpha Motors", "Y"}});
+    MakeCompanyFiles(1, "Alpha Motors");
+    MakeCompanyFiles(2, "Alpha Motors");
+    AddUser(8, "dan", "");
+    struct Case {
+        const char* what;
+        const char* first;   // dan's letter for company 1
+        int entry;           // list entry chosen
+        int number;
+        const char* access;
+    };
+    const Case cases[] = {
+        {"read-only to the second only", "", 0, 2, "R"},
+        {"full to the first, choosing the second", "F", 1, 2, "R"},
+        {"full to the first, choosing the first", "F", 0, 1, "F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetAccess(8, 1, c.first);
+        SetAccess(8, 2, "R");
+        LogOnAs("dan", 8, "", "");
+        CoSelect* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        auto* list = Find<QListWidget>(*w, "Company");
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), c.entry);
+        list->setCurrentRow(c.entry);
+        Click(*w, "OpenCompany");
+        const SessionState& s = Session();
+        EXPECT_EQ(s.CompanyNumber, c.number);
+        EXPECT_EQ(s.CompanyFolder, root.File("co" + std::to_string(c.number) + "/"));
+        EXPECT_EQ(s.CompanyAccess, c.access);
+        Corvanel* main = MainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->Item("mnuNominal")->isVisible(), std::string(c.access) == "F");
+        EXPECT_EQ(main->Item("mnuGenerate")->isEnabled(), std::string(c.access) == "F");
+        CloseMainWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    LogOnAs("kvx", 4, "", "Y");
+    CoSelect* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    auto* list = Find<QListWidget>(*w, "Company");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    dialogs.ExpectMessage({"Are you sure you want to delete Alpha Motors?", "Delete Company",
+                           Buttons::YesNo, Icon::Critical, 2},
+                          AnswerYes);
+    Click(*w, "Delete");
+    EXPECT_EQ(CellTextOf(Macomp(), 1, 9, 4), "Y");
+    EXPECT_EQ(CellTextOf(Macomp(), 1, 10, 4), "N");
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #pragma once
 // A company folder written cell by cell, with only what the main window reads, so that each
 // test states the settings it depends on.
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QEvent>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/register_commands.h"
 #include "platform/book.h"
+#include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
@@ -101,6 +106,34 @@ protected:
     }
 
     std::vector<int> endCodes;
+};
+
+// For one test, the program's command table is replaced by recording handlers: under the
+// names the subsystems registered, or under every menu item and toolbar command, so that the
+// menu rules can be seen apart from which windows exist. The real table comes back after.
+class CommandSpy {
+public:
+    enum Scope { OnlyRegistered, Everything };
+    explicit CommandSpy(Scope scope) : registered_(Commands().Names()) {
+        std::set<std::string> names(registered_.begin(), registered_.end());
+        if (scope == Everything) {
+            Corvanel probe;
+            for (const auto& [name, item] : probe.Items())
+                if (!item->menu()) names.insert(name);
+            for (const auto& [key, button] : probe.Buttons())
+                names.insert(Corvanel::ButtonCommand(key));
+        }
+        Commands().Clear();
+        for (const std::string& name : names)
+            Commands().Add(name, [this, name](Corvanel&) { ran.push_back(name); });
+    }
+    ~CommandSpy() { RegisterAllCommands(); }
+    const std::vector<std::string>& Registered() const { return registered_; }
+
+    std::vector<std::string> ran;
+
+private:
+    std::vector<std::string> registered_;
 };
 
 }  // namespace corvanel::test

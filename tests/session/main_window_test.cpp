@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,7 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
 }
 
 TEST_F(MainWindowTest, YearEndDueShowsInPanelTwoAndEnablesYearEnd) {
+    CommandSpy spy(CommandSpy::Everything);
     struct Case {
         std::string flag, panel2;
         bool yearEnd;
@@ -213,6 +215,7 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowSettingsAndAccess) {
           {"NominalRecords", false}, {"MonthEnd", false}, {"ViewAccounts", true},
           {"PrintAccts", true}, {"ExportText", true}, {"Exit", true}}},
     };
+    CommandSpy spy(CommandSpy::Everything);
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.what);
         CompanyFiles files;
@@ -280,6 +283,7 @@ TEST_F(MainWindowTest, MappingItemsFollowTheSystemCode) {
 }
 
 TEST_F(MainWindowTest, EachCompanyGetsItsOwnMenus) {
+    CommandSpy spy(CommandSpy::Everything);
     CompanyFiles alpha;
     alpha.systemCode = "IR";
     alpha.siteMenuCount = "3";
@@ -319,6 +323,7 @@ TEST_F(MainWindowTest, EachCompanyGetsItsOwnMenus) {
 // ---- Read-only access --------------------------------------------------------------------
 
 TEST_F(MainWindowTest, ReadOnlyUserIsRefusedCommandsThatChangeDataByAnyRoute) {
+    CommandSpy spy(CommandSpy::Everything);
     WriteCompany(root, {});
     Session().CompanyAccess = "R";
     Corvanel* w = Open();
@@ -335,21 +340,74 @@ TEST_F(MainWindowTest, ReadOnlyUserIsRefusedCommandsThatChangeDataByAnyRoute) {
         w->Item(name)->trigger();
         dialogs.Verify();
     }
+    EXPECT_EQ(spy.ran, std::vector<std::string>{});
     // What a read-only user may do still runs.
-    dialogs.ExpectMessage({"Site ID - " + root.File("co1/site1/"), "Site ID", Buttons::OK,
-                           Icon::Information, 1},
-                          AnswerOK);
     w->Item("mnuSiteID")->trigger();
+    w->Button("PrintAccts")->trigger();
+    EXPECT_EQ(spy.ran, (std::vector<std::string>{"mnuSiteID", "mnuPrintAccounts"}));
 }
 
-TEST_F(MainWindowTest, FullAccessUserIsNotRefused) {
+TEST_F(MainWindowTest, FullAccessUserRunsWhatReadOnlyIsRefused) {
+    CommandSpy spy(CommandSpy::Everything);
     WriteCompany(root, {});
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
-    // Not built yet, so nothing at all happens; above all no refusal.
-    w->Item("mnuNomPrint")->trigger();
-    w->Item("mnuBackup")->trigger();
+    for (const char* name : {"mnuNominal", "mnuUtilities", "mnuSystem"})
+        EXPECT_TRUE(w->Item(name)->isVisible()) << name;
+    for (const char* name : {"mnuNomPrint", "mnuBackup", "mnuGenerate", "mnuImportConsHeads"}) {
+        EXPECT_TRUE(w->Item(name)->isEnabled()) << name;
+        w->Item(name)->trigger();
+    }
     w->Button("Statistics")->trigger();
+    w->Button("Generate")->trigger();
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(spy.ran, (std::vector<std::string>{"mnuNomPrint", "mnuBackup", "mnuGenerate",
+                                                 "mnuImportConsHeads", "Statistics",
+                                                 "mnuGenerate"}));
+}
+
+// Every connected item runs the handler registered under its own name; an item or button
+// without one is disabled; nothing is registered under a name the window does not have.
+TEST_F(MainWindowTest, EveryMenuItemRunsItsRegisteredHandlerOrIsDisabled) {
+    CommandSpy spy(CommandSpy::OnlyRegistered);
+    const std::set<std::string> registered(spy.Registered().begin(), spy.Registered().end());
+    ASSERT_FALSE(registered.empty());
+    CompanyFiles files;
+    for (int row : {13, 20, 23, 37}) files.flags[row] = "Y";
+    files.siteMenuCount = "2";
+    files.systemCode = "IR";
+    WriteCompany(root, files);
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+
+    std::set<std::string> known;
+    for (const auto& [name, item] : w->Items()) {
+        SCOPED_TRACE(name);
+        if (item->menu()) continue;
+        known.insert(name);
+        if (!registered.count(name)) {
+            EXPECT_FALSE(item->isEnabled());
+            continue;
+        }
+        spy.ran.clear();
+        item->setEnabled(true);  // some are disabled by this company's rules, not for want
+        item->trigger();
+        EXPECT_EQ(spy.ran, std::vector<std::string>{name});
+    }
+    for (const auto& [key, button] : w->Buttons()) {
+        SCOPED_TRACE(key);
+        const std::string command = Corvanel::ButtonCommand(key);
+        known.insert(command);
+        if (!registered.count(command)) {
+            EXPECT_FALSE(button->isEnabled());
+            continue;
+        }
+        spy.ran.clear();
+        button->setEnabled(true);
+        button->trigger();
+        EXPECT_EQ(spy.ran, std::vector<std::string>{command});
+    }
+    for (const std::string& name : registered) EXPECT_TRUE(known.count(name)) << name;
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 

@@ -51,7 +51,7 @@ protected:
         ResetSession();
         root = dir.path();
         Session().RootFolder = root.toStdString() + "/";
-        for (const char* name : {"a.vts", "mapping1.vts", "b.xls", "c.xlsx", "d.txt"})
+        for (const char* name : {"a.vts", "mapping1.vts", "b.xls", "c.xlsx", "d.txt", "f.ods"})
             WriteFile(root + "/" + name, "x");
         WriteFile(root + "/prog", "#!/bin/sh\npwd > \"$(dirname \"$0\")/started.txt\"\n", true);
         QDir(root).mkdir("sub");
@@ -93,7 +93,7 @@ protected:
 };
 
 const std::vector<std::string> kVts = {"a.vts", "mapping1.vts"};
-const std::vector<std::string> kExcel = {"b.xls", "c.xlsx"};
+const std::vector<std::string> kExcel = {"b.xls", "c.xlsx", "f.ods"};
 
 struct FileModeCase {
     std::string formMode, subMode, systemCode, layoutGroup;
@@ -122,9 +122,9 @@ TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
          "Select File", kExcel},
         {"ImportHistory", "Budget", "", "", "Find File", "Select File", kExcel},
         {"", "", "", "", "Find Import File", "Select File",
-         {"a.vts", "b.xls", "c.xlsx", "d.txt", "mapping1.vts", "prog"}},
+         {"a.vts", "b.xls", "c.xlsx", "d.txt", "f.ods", "mapping1.vts", "prog"}},
         {"SomethingElse", "", "", "", "Find Import File", "Select File",
-         {"a.vts", "b.xls", "c.xlsx", "d.txt", "mapping1.vts", "prog"}},
+         {"a.vts", "b.xls", "c.xlsx", "d.txt", "f.ods", "mapping1.vts", "prog"}},
     };
     for (const FileModeCase& c : cases) {
         SCOPED_TRACE(c.formMode + "/" + c.subMode + "/" + c.systemCode + "/" + c.layoutGroup);

@@ -429,3 +429,54 @@ TEST_F(SiteSelTest, FailedCopyLeavesTheSiteTableUntouched) {
 
 }  // namespace
 }  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// Names holding MATCH's wildcards open their own site; a workbook whose lookup still treats
+// them as wildcards finds another site, which is refused rather than opened.
+TEST_F(SiteSelTest, WildcardCharactersInSiteNamesOpenOnlyThatSite) {
+    struct Case {
+        const char* what;
+        bool oldLookup;
+        const char* chosen;
+        int number;  // 0: refused
+    };
+    const Case cases[] = {
+        {"tilde", false, "Nort~h", 3},
+        {"star", false, "N*", 4},
+        {"plain name beside them", false, "North", 2},
+        {"tilde, unescaped lookup", true, "Nort~h", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}, {3, "Nort~h", "Y"}, {4, "N*", "Y"}});
+        for (int site : {2, 3, 4}) MakeSiteFolder(site);
+        if (c.oldLookup)
+            WithBook(Maparam(), [](Book& b) {
+                b.SetCellEntry(1, 91, 5,
+                               "=IF(E90=\"\",\"\",IFERROR(INDEX($C$96:$C$200,MATCH(E90,"
+                               "$B$96:$B$200,0))&\"\",\"\"))");
+                b.SetCellEntry(1, 92, 5,
+                               "=IF(E90=\"\",0,IFERROR(INDEX($E$96:$E$200,MATCH(E90,"
+                               "$B$96:$B$200,0)),0))");
+            });
+        Session().SiteName = "Main";
+        Session().SiteNumber = 1;
+        SiteSel w;
+        w.show();
+        SelectSite(w, c.chosen);
+        if (c.number == 0)
+            dialogs.ExpectMessage({std::string("The site ") + c.chosen +
+                                       " cannot be found in the site table of maparam.vts.",
+                                   "Site Selection", Buttons::OK, Icon::Critical, 1},
+                                  AnswerOK);
+        Click(w, "OpenSite");
+        dialogs.Verify();
+        EXPECT_EQ(Session().SiteNumber, c.number == 0 ? 1 : c.number);
+        EXPECT_EQ(Session().SiteName, c.number == 0 ? "Main" : c.chosen);
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -61,7 +61,7 @@ TEST_F(CoSelectTest, UserGivenReadOnlyAccessSeesOnlyThatCompanyAndCannotChangeIt
                            "available to you.",
                            "Read-Only Access", Buttons::OK, Icon::Exclamation, 1},
                           AnswerOK);
-    main->Item("mnuBackup")->trigger();
+    main->Item("mnuImportConsHeads")->trigger();
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 
+#include "app/register_commands.h"
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    corvanel::RegisterAllCommands();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

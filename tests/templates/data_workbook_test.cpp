@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "support/template_company.h"
 #include "support/test_root.h"
@@ -165,7 +165,8 @@ TEST_F(SiteData, BalancedTrialBalanceGivesBalancedAccounts) {
 
 // A site whose mapped balances do not total zero (its share of a group trial balance, or
 // codes mapped to statistics lines): the pounds go to the inter-site line, the pence to
-// the rounding line, and the accounts still total zero.
+// the rounding line, and the accounts still total zero. The profit check compares what the
+// site mapped, before the difference is posted, so it shows the difference.
 TEST_F(SiteData, DifferenceGoesToInterSiteAndRoundingLines) {
     struct Case {
         double sales;           // instead of -12000.55
@@ -188,7 +189,9 @@ TEST_F(SiteData, DifferenceGoesToInterSiteAndRoundingLines) {
         EXPECT_NEAR(N(kInterSite), c.interSite, 1e-9);
         EXPECT_NEAR(N(kRounding), c.rounding, 1e-9);
         EXPECT_NEAR(AccountsTotal(), 0, 1e-9);
-        EXPECT_EQ(Disagreements(), 0);
+        EXPECT_EQ(Disagreements(), 1);
+        EXPECT_NEAR(madata.CellNumber(kChecks, 3, 5), -(c.sales + 12000.55), 1e-9);
+        EXPECT_NE(madata.CellText(kChecks, 3, 1).find("DOES NOT AGREE"), std::string::npos);
     }
 }
 

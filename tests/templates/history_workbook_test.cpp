@@ -56,9 +56,8 @@ TEST_F(History, WorkRowsStayEmpty) {
                 EXPECT_TRUE(book->CellIsEmpty(s, row, c)) << s << "," << row << "," << c;
 }
 
-// Column Q: the budget's months are month amounts, so the year is their sum; on the year
-// sheets a cumulative line, a balance or a month value has its latest month as the year's
-// figure.
+// Column Q, the year's figure: the budget's months and an "M" line's months are month
+// amounts, so the year is their sum; a cumulative line or a balance has its latest month.
 TEST(HistoryYearColumn, YearFigureByKindOfLine) {
     Book b;
     BuildMahist(b);
@@ -71,7 +70,8 @@ TEST(HistoryYearColumn, YearFigureByKindOfLine) {
     const Case cases[] = {
         {1, 122, {100, 250, 400}, 1, 400},        // cumulative sales to month 3
         {2, 2298, {900, 850, 1200}, 1, 1200},     // debtors balance
-        {1, 2410, {12, 13, 11}, 1, 11},           // "M" line: staff numbers
+        {1, 2410, {12, 13, 11}, 1, 36},           // "M" line: month values
+        {2, 2410, {5, 0, 7}, 3, 12},              // "M" line from month 3, last year
         {1, 122, {50, 75}, 5, 75},                // months 5 and 6 only
         {5, 122, {10, 20, 30}, 1, 60},            // budget months
         {5, 2298, {1000, -100, 50}, 1, 950},      // budget balance and its changes

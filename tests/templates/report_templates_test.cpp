@@ -37,10 +37,10 @@ const Layout kLayouts[] = {
 
 // New Cars (sheet 3): retail sales (MA 122), trade sales (123, no values), fleet sales
 // (124), the unused line 129, total sales (132), cost of retail sales (133), gross profit
-// (144), salaries (145) and net profit (202).
+// (144), salaries (158) and net profit (202).
 constexpr int kNewCars = 3;
 constexpr int kRetail = 122, kTrade = 123, kFleet = 124, kEmpty = 129, kTotalSales = 132;
-constexpr int kCostRetail = 133, kGrossProfit = 144, kSalaries = 145, kNetProfit = 202;
+constexpr int kCostRetail = 133, kGrossProfit = 144, kSalaries = 158, kNetProfit = 202;
 constexpr int kForecourt = 19, kForecourtNetProfit = 1642;
 
 // Column numbers of the data workbook (sheet 1).

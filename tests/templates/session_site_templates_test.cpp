@@ -89,6 +89,49 @@ TEST_F(MadbaseRecords, LineTotalsByMaShAndBmCode) {
     EXPECT_EQ(book.CellNumber(kLists, 5, 29), 1195.5);
 }
 
+// Imports keep source text as text: a code that spells a number totals and checks as that
+// number, whichever way it arrived; a code that is no number is flagged.
+TEST(MadbaseTextCodes, CodesSpellingNumbersCountAsThoseNumbers) {
+    Book b;
+    BuildMadbase(b);
+    WriteRecords(b, {
+        {"1000", 0, 0, 0, 100, 0},  // MA "10", SH "20", BM "30" as text
+        {"1001", 10, 20, 30, 7, 0},
+        {"1002", 0, 0, 0, 50, 0},   // MA "X10": no number
+        {"1003", 0, 0, 0, 4, 0},    // MA " 10 " as text, with blanks
+    });
+    b.SetCellText(kRecords, 5, 7, "10");
+    b.SetCellText(kRecords, 5, 8, "20");
+    b.SetCellText(kRecords, 5, 9, "30");
+    b.SetCellText(kRecords, 7, 7, "X10");
+    b.SetCellText(kRecords, 8, 7, " 10 ");
+    EXPECT_EQ(b.CellNumber(kLists, 10, 6), 111);   // MA 10
+    EXPECT_EQ(b.CellNumber(kLists, 20, 16), 107);  // SH 20
+    b.SetCellNumber(kLists, 5, 27, 30);            // a composite of BM code 30
+    b.CopyRangeFrom(kLists, 5, 29, 5, 29, b, kLists, 2, 35, 2, 35);
+    EXPECT_EQ(b.CellNumber(kLists, 5, 29), 107);
+    struct Check { int row; double flag; };
+    for (const Check& c : {Check{5, 0}, Check{6, 0}, Check{7, 1}, Check{8, 0}})
+        EXPECT_EQ(b.CellNumber(kRecords, c.row, 13), c.flag) << c.row;
+    EXPECT_EQ(b.CellNumber(kRecords, 7, 19), 1);  // S7: one record to check
+    // Moving the text code on moves its balance.
+    b.SetCellText(kRecords, 5, 7, "11");
+    EXPECT_EQ(b.CellNumber(kLists, 10, 6), 11);
+    EXPECT_EQ(b.CellNumber(kLists, 11, 6), 100);
+}
+
+// T1 counts the records whatever order their codes sort in.
+TEST(MadbaseTextCodes, RecordCountDoesNotStopAtCodesSortingLate) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"A1", "~X", "B2"}, {"A1", "ÉX", "B2"}, {"~X", "{Y", "|Z", "A"}, {"B2", "A1"}};
+    for (const auto& codes : lists) {
+        Book b;
+        BuildMadbase(b);
+        for (std::size_t i = 0; i < codes.size(); ++i) b.SetCellText(kRecords, 5 + int(i), 5, codes[i]);
+        EXPECT_EQ(b.CellNumber(kRecords, 1, 20), double(codes.size())) << codes[0] << codes[1];
+    }
+}
+
 TEST_F(MadbaseRecords, ErrorFlagFollowsFailingFormulas) {
     EXPECT_EQ(book.CellText(kRecords, 1, 21), "");
     book.SetCellText(kRecords, 6, 10, "forty");  // a balance that is no number
@@ -247,6 +290,84 @@ TEST(MaheadTemplate, BlockRowsOfTheOrdinaryLayout) {
         EXPECT_EQ(layout::DepartmentFirstRow(c.d), c.first) << c.d;
         EXPECT_EQ(layout::DepartmentLastRow(c.d), c.last) << c.d;
     }
+}
+
+// mahead95.vts: the department blocks 95 rows apart, each line feeding the MA row of the
+// same line of the ordinary layout, so madata, the history and the reports stay as they are.
+TEST(Mahead95Template, BlocksOfThe95RowLayoutFeedTheOrdinaryMaRows) {
+    Book b;
+    BuildMahead95(b);
+    struct Block { int d, first, last; const char* title; };
+    for (const Block& c : {Block{1, 5, 27, "ADMINISTRATION"}, Block{2, 42, 105, "OVERHEADS"},
+                           Block{3, 127, 215, "NEW CARS"}, Block{9, 697, 786, "MOTABILITY"},
+                           Block{20, 1742, 1822, "OTHER TRADING"},
+                           Block{21, 1837, 1938, "BALANCE SHEET"}}) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(layout::DepartmentFirstRow(c.d, true), c.first);
+        EXPECT_EQ(layout::DepartmentLastRow(c.d, true), c.last);
+        EXPECT_EQ(b.CellText(1, c.first - 1, 1), c.title);
+    }
+    struct Line { int row, ma; const char* text; };
+    for (const Line& l : {Line{127, 122, "RETAIL SALES"}, Line{163, 158, "SALARIES"},
+                          Line{207, 202, "NET PROFIT"}, Line{697 + 36, 698, "SALARIES"},
+                          Line{1837 + 15, 2300, "BANK ACCOUNT"}}) {
+        SCOPED_TRACE(l.row);
+        EXPECT_EQ(b.CellText(1, l.row, 1), l.text);
+        EXPECT_EQ(b.CellNumber(1, l.row, 4), l.ma);  // the code the editor shows
+        EXPECT_EQ(b.CellText(2, l.ma, 1), l.text);
+        b.SetCellText(1, l.row, 1, "EDITED");
+        b.SetCellText(1, l.row, 6, "TR9");
+        EXPECT_EQ(b.CellText(2, l.ma, 1), "EDITED");
+        EXPECT_EQ(b.CellText(2, l.ma, 7), "TR9");
+    }
+    // Rows of a 95-row block past the template's lines feed nothing and are not listed.
+    EXPECT_EQ(b.CellText(1, 127 + 81, 3), "N");
+    EXPECT_EQ(b.CellText(1, 786, 3), "N");
+    EXPECT_EQ(layout::MaRowOfHeading(9, 786, true), 0);
+    EXPECT_EQ(b.CellText(2, 126 - 5 * 1, 1), "NEW CARS");  // the title feeds MA row 121
+    // The line definitions match the ordinary template's, MA row for MA row.
+    Book ordinary;
+    BuildMahead(ordinary);
+    Book fresh;
+    BuildMahead95(fresh);
+    for (int m = 3; m <= 3160; ++m)
+        for (int c = 1; c <= 8; ++c)
+            ASSERT_EQ(fresh.CellText(2, m, c), ordinary.CellText(2, m, c)) << m << "," << c;
+}
+
+// "Import expense headings only" takes each trading block from its 37th row (ordinary:
+// to three rows past its end; 95-row: to row 95i + 125): every expense line of the template
+// lies there, in both layouts.
+TEST(MaheadTemplate, ExpenseLinesLieWhereTheExpenseImportTakesThem) {
+    for (bool tolverin : {false, true}) {
+        Book b;
+        if (tolverin) BuildMahead95(b);
+        else BuildMahead(b);
+        int expenses = 0;
+        for (int d = 3; d <= 20; ++d) {
+            const int first = layout::DepartmentFirstRow(d, tolverin), i = d - 2;
+            const int from = first + 36, to = tolverin ? 95 * i + 125 : 90 * i + 115;
+            for (int r = first; r <= layout::DepartmentLastRow(d, tolverin); ++r) {
+                if (!b.CellText(1, r, 5).starts_with("E")) continue;
+                ++expenses;
+                EXPECT_TRUE(r >= from && r <= to) << (tolverin ? "95-row " : "") << "row " << r;
+            }
+        }
+        EXPECT_EQ(expenses, 18 * 28);
+    }
+}
+
+// macons.vts sheet 22 is read by the headings editor as mahead.vts sheet 1 is: the entry
+// numbers and the schedule and report lists stand where the headings layout has them.
+TEST(MaconsHeadings, ListColumnsOfTheHeadingsLayout) {
+    Book cons, head;
+    BuildMacons(cons);
+    BuildMahead(head);
+    for (int r = 5; r <= 25; ++r) EXPECT_EQ(cons.CellNumber(22, r, 12), r - 4) << "L" << r;
+    for (int r = 4; r <= 34; ++r)
+        for (int c : {12, 13, 14, 16, 17, 18})
+            EXPECT_EQ(cons.CellText(22, r, c), head.CellText(1, r, c)) << r << "," << c;
+    EXPECT_EQ(cons.CellText(22, 5, 8), "Y");
 }
 
 }  // namespace

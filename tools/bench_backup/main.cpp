@@ -61,14 +61,16 @@ public:
     }
 };
 
-// Peak resident memory (kB) since the last reset.
-long PeakKb() {
+// Resident memory (kB): VmHWM the peak since the last reset, VmRSS the present.
+long StatusKb(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
     return 0;
 }
+long PeakKb() { return StatusKb("VmHWM:"); }
+long NowKb() { return StatusKb("VmRSS:"); }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
 
         dialogs.shown.clear();
         ResetPeak();
+        const long backupBase = NowKb();
         auto start = std::chrono::steady_clock::now();
         BackupData({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
         const double backup = Seconds(start);
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
 
         dialogs.shown.clear();
         ResetPeak();
+        const long restoreBase = NowKb();
         start = std::chrono::steady_clock::now();
         s.LastFolder = archives;
         {
@@ -173,9 +177,10 @@ int main(int argc, char** argv) {
         SetDialogs(nullptr);
 
         std::printf("Peak memory before the backup (setup and Generate): %ld MB\n", before / 1024);
-        std::printf("Backup: %.3f s, %d archives, %.1f MB, peak memory %ld MB\n", backup, count,
-                    bytes / 1048576.0, backupPeak / 1024);
-        std::printf("Restore with its rebuild: %.3f s, peak memory %ld MB\n", restore, restorePeak / 1024);
+        std::printf("Backup: %.3f s, %d archives, %.1f MB, peak memory %ld MB (+%ld MB during the run)\n",
+                    backup, count, bytes / 1048576.0, backupPeak / 1024, (backupPeak - backupBase) / 1024);
+        std::printf("Restore with its rebuild: %.3f s, peak memory %ld MB (+%ld MB during the run)\n",
+                    restore, restorePeak / 1024, (restorePeak - restoreBase) / 1024);
         std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites)\n", backup, restore, sites);
         status = 0;
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 // one, synced to disk and renamed over it, so a crash or a full disk never leaves a
 // half-written workbook behind.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 
@@ -34,6 +37,10 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
     int Release() { int f = fd_; fd_ = -1; return f; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
 private:
     int fd_;
 };
@@ -66,25 +73,65 @@ std::string ReadUpTo(const std::string& path, std::size_t limit) {
     return bytes;
 }
 
+// Held while a temporary is created and locked, and while a sweep judges one, so that a
+// sweep in this process never sees one of its own saves between the two steps.
+std::mutex tempMutex;
+
+// The prefix of every temporary of `target`: ".name.tmp-" then the writer's process id.
+std::string TempPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 // A name beside `target` that no other file has, created empty (O_EXCL) so that no
-// concurrent writer can take it.
-std::string CreateTempBeside(const std::string& target) {
+// concurrent writer can take it. The returned descriptor holds an exclusive flock on it
+// while the save lasts, which marks it live to anyone sweeping stale temporaries.
+std::string CreateTempBeside(const std::string& target, Fd& lock) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path p(target);
     std::filesystem::path dir = p.parent_path();
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+        std::string name = TempPrefix(p) + std::to_string(::getpid()) +
                            "-" + std::to_string(counter++) + "-" + std::to_string(rd() % 1000000);
         std::string tmp = (dir / name).string();
+        std::lock_guard<std::mutex> guard(tempMutex);
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
+            ::flock(fd, LOCK_EX | LOCK_NB);  // new and ours alone: cannot be held by another
+            lock.Reset(fd);
             return tmp;
         }
         if (errno != EEXIST) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
     }
     Fail(target, "cannot be written (no free temporary name in its folder)");
+}
+
+// Removes temporaries of `target` that a save killed before its rename left behind: those
+// no save holds locked whose writer is gone (or is this process, whose live saves all hold
+// their locks). Best effort: a temporary that cannot be judged is left alone.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::filesystem::path p(target);
+    const std::string prefix = TempPrefix(p);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(p.parent_path().empty() ? "." : p.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::size_t digits = prefix.size();
+        long pid = 0;
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && pid < (1L << 30))
+            pid = pid * 10 + (name[digits++] - '0');
+        if (digits == prefix.size() || digits >= name.size() || name[digits] != '-' || pid <= 0) continue;
+        const bool writerGone = pid == long(::getpid()) || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        if (!writerGone) continue;
+        const std::string path = it->path().string();
+        std::lock_guard<std::mutex> guard(tempMutex);
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save still holds it
+        ::unlink(path.c_str());
+    }
 }
 
 void SyncFile(const std::string& tmp, const std::string& target) {
@@ -139,7 +186,8 @@ void AtomicReplace(const std::string& pathIn,
         if (!ec) path = resolved.string();
     }
     if (std::filesystem::is_directory(path, ec)) Fail(pathIn, "is a folder, not a file");
-    std::string tmp = CreateTempBeside(path);
+    Fd lock(-1);
+    std::string tmp = CreateTempBeside(path, lock);
     try {
         writeTemp(tmp);
         SyncFile(tmp, pathIn);
@@ -149,7 +197,9 @@ void AtomicReplace(const std::string& pathIn,
         ::unlink(tmp.c_str());
         throw;
     }
+    lock.Reset(-1);
     SyncFolder(path);
+    RemoveStaleTemporaries(path);
 }
 
 }  // namespace detail

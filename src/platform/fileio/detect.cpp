@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "platform/fileio.h"
 #include "platform/fileio/fileio_internal.h"
@@ -17,16 +18,16 @@ constexpr std::string_view kOdsMime = "application/vnd.oasis.opendocument.spread
 
 class Zip {
 public:
-    explicit Zip(const std::string& path) {
-        int err = 0;
-        za_ = zip_open(path.c_str(), ZIP_RDONLY, &err);
-    }
+    explicit Zip(const std::string& path) { za_ = zip_open(path.c_str(), ZIP_RDONLY, &error_); }
+    explicit Zip(zip_t* za) : za_(za) {}
+    int Error() const { return error_; }
     ~Zip() { if (za_) zip_discard(za_); }
     Zip(const Zip&) = delete;
     Zip& operator=(const Zip&) = delete;
     zip_t* get() const { return za_; }
 private:
     zip_t* za_ = nullptr;
+    int error_ = 0;
 };
 
 bool HasEntry(zip_t* za, const char* name) {
@@ -43,14 +44,88 @@ std::string EntryHead(zip_t* za, const char* name, std::size_t limit) {
     return out;
 }
 
+std::string ZipErrorText(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    std::string text = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    return text;
+}
+
+// The name in the first local header: an Excel or OpenDocument file starts with one of its
+// own parts, which tells a damaged workbook from any other damaged archive.
+bool LooksLikeWorkbookPackage(const std::string& path) {
+    const std::string head = ReadFileHead(path, 30 + 64);
+    if (head.size() < 30) return false;
+    const std::size_t nameLength = std::size_t(static_cast<unsigned char>(head[26])) |
+                                   std::size_t(static_cast<unsigned char>(head[27])) << 8;
+    const std::string_view name = std::string_view(head).substr(30, nameLength);
+    return name == "[Content_Types].xml" || name == "mimetype" || name.starts_with("xl/") ||
+           name.starts_with("_rels/") || name.starts_with("docProps/");
+}
+
+[[noreturn]] void FailUnopened(const std::string& path, int err) {
+    Fail(path, std::string(LooksLikeWorkbookPackage(path) ? "is a damaged Excel file"
+                                                           : "is a damaged zip archive") +
+                   " (" + ZipErrorText(err) + ")");
+}
+
+std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
 }  // namespace
+
+void CheckZipPackage(const std::string& path) {
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (!za) FailUnopened(path, err);
+    Zip zip(za);
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    std::vector<zip_stat_t> parts(count > 0 ? std::size_t(count) : 0);
+    std::uint64_t total = 0;
+    // Sizes first, from the directory: a part that would not fit is refused before any
+    // of the package is inflated.
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t& st = parts[std::size_t(i)];
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            Fail(path, "is a damaged Excel file (part " + std::to_string(i + 1) + " cannot be read)");
+        const std::string name = (st.valid & ZIP_STAT_NAME) ? st.name : "?";
+        if (st.size > kMaxZipPartBytes)
+            Fail(path, "is too large to read: its part " + name + " unpacks to " + Megabytes(st.size) +
+                           ", more than the " + Megabytes(kMaxZipPartBytes) + " a workbook part may hold");
+        total += st.size;
+        if (total > kMaxZipPackageBytes)
+            Fail(path, "is too large to read: it unpacks to more than " + Megabytes(kMaxZipPackageBytes));
+    }
+    std::vector<char> buffer(64 * 1024);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_stat_t& st = parts[std::size_t(i)];
+        const std::string name = (st.valid & ZIP_STAT_NAME) ? st.name : "?";
+        auto damaged = [&](const std::string& why) {
+            Fail(path, "is a damaged Excel file: its part " + name + " " + why);
+        };
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!f) damaged(std::string("cannot be opened (") + zip_strerror(za) + ")");
+        std::uint64_t read = 0;
+        zip_int64_t n = 0;
+        // libzip checks the CRC when the part's end is reached; more bytes than the
+        // directory says, or fewer, are damage too.
+        while ((n = zip_fread(f, buffer.data(), buffer.size())) > 0) {
+            read += std::uint64_t(n);
+            if (read > st.size) break;
+        }
+        const std::string error = n < 0 ? zip_file_strerror(f) : "";
+        zip_fclose(f);
+        if (n < 0) damaged("fails its check (" + error + ")");
+        if (read != st.size) damaged("does not hold the size its directory gives");
+    }
+}
 
 ExcelFlavour DetectExcelFlavour(const std::string& path) {
     std::string head = ReadFileHead(path, 8);
     if (head.starts_with(kOle2Signature)) return ExcelFlavour::Xls;
     if (!head.starts_with(kZipSignature)) return ExcelFlavour::None;
     Zip zip(path);
-    if (!zip.get()) return ExcelFlavour::None;
+    if (!zip.get()) FailUnopened(path, zip.Error());
     if (HasEntry(zip.get(), "xl/workbook.xml")) return ExcelFlavour::Xlsx;
     if (HasEntry(zip.get(), "mimetype") &&
         EntryHead(zip.get(), "mimetype", 128).starts_with(kOdsMime))

@@ -354,6 +354,8 @@ void CompileFormulas(Import& im, bool ods) {
 
 template <typename Filter>
 void ReadWithOrcus(const std::string& path, BookData& out, bool* needsRecalc, bool ods) {
+    // orcus trusts the package: sizes, CRCs and caps are checked before it inflates anything.
+    detail::CheckZipPackage(path);
     Import im;
     try {
         Factory factory(im);

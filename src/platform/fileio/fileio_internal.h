@@ -44,6 +44,15 @@ void AtomicReplace(const std::string& path,
 enum class ExcelFlavour { None, Xlsx, Ods, Xls };
 ExcelFlavour DetectExcelFlavour(const std::string& path);
 
+// What a zip package (.xlsx, .ods) may unpack to, each part and in all: far above any real
+// workbook (a full 16384 x 256 sheet is about 150 MB of XML), far below what would exhaust
+// memory.
+inline constexpr std::uint64_t kMaxZipPartBytes = std::uint64_t(256) << 20;
+inline constexpr std::uint64_t kMaxZipPackageBytes = std::uint64_t(512) << 20;
+// Refuses (naming the file) a zip package that cannot be opened, whose sizes pass the caps
+// above, or any of whose parts fails its CRC or size check. Reads each part once, in pieces.
+void CheckZipPackage(const std::string& path);
+
 // CRC-32 of data; pass the CRC of what came before to continue over several pieces.
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t previous = 0);
 

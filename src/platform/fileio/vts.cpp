@@ -536,16 +536,18 @@ void detail::ParseVts(std::string_view bytes, const std::string& path, BookData&
     std::memcpy(&payloadSize, bytes.data() + 12, 8);
     std::memcpy(&crc, bytes.data() + 20, 4);
     std::memcpy(&reserved, bytes.data() + 24, 4);
-    if (version > kVtsVersion)
-        throw std::runtime_error(path + " was saved by a newer version of Corvanel (workbook format " +
-                                 std::to_string(version) + "; this version reads formats up to " +
-                                 std::to_string(kVtsVersion) + ")");
-    if (version == 0 || reserved != 0) Refuse(path, "its header is altered");
+    // Integrity first: a damaged header must not pass for a file from a newer version.
     if (payloadSize != bytes.size() - kHeaderSize)
         Refuse(path, payloadSize > bytes.size() - kHeaderSize ? "it is cut short"
                                                               : "data follows its end");
     if (detail::Crc32(bytes.data() + kHeaderSize, payloadSize) != crc)
         Refuse(path, "its checksum does not match");
+    // Formats are numbered one by one: a version beyond the low byte is damage, not news.
+    if (version == 0 || version > 0xFF || reserved != 0) Refuse(path, "its header is altered");
+    if (version > kVtsVersion)
+        throw std::runtime_error(path + " was saved by a newer version of Corvanel (workbook format " +
+                                 std::to_string(version) + "; this version reads formats up to " +
+                                 std::to_string(kVtsVersion) + ")");
     BookData data;
     try {
         In in(bytes.data() + kHeaderSize, payloadSize);

@@ -21,7 +21,7 @@ Criterion::Criterion(const Value& c) {
         }
         double n;
         ErrorCode e;
-        if (!s.empty() && TextToNumber(s, n)) operand_ = Value::Number(n);
+        if (!s.empty() && TextNumber(s, n)) operand_ = Value::Number(n);
         else if (EqualNoCase(s, "TRUE") || EqualNoCase(s, "FALSE")) operand_ = Value::Bool(EqualNoCase(s, "TRUE"));
         else if ((e = ParseErrorText(s)) != ErrorCode::None) operand_ = Value::Error(e);
         else operand_ = Value::Text(std::string(s));
@@ -37,10 +37,15 @@ bool Criterion::Test(const Value& cell) const {
     int cmp = 0;
     bool comparable = false;
     switch (operand_.kind) {
-    case ValueKind::Number:
+    case ValueKind::Number: {
+        double x = cell.number;
         comparable = cell.IsNumber();
-        if (comparable) cmp = ApproxEqual(cell.number, operand_.number) ? 0 : cell.number < operand_.number ? -1 : 1;
+        // An equality matches text that spells the number too ("5" counts with 5).
+        if (!comparable && cell.IsText() && (op_ == Op::Eq || op_ == Op::Ne))
+            comparable = TextNumber(cell.text, x);
+        if (comparable) cmp = ApproxEqual(x, operand_.number) ? 0 : x < operand_.number ? -1 : 1;
         break;
+    }
     case ValueKind::Text:
         if (operand_.text.empty()) {
             // "" and "=" match blank cells; "<>" matches the others.

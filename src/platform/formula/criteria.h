@@ -10,8 +10,8 @@ public:
     bool Matches(const Value& cell) const;
     bool MatchesEmpty() const { return matchesEmpty_; }
     // For a plain equality ("x", "=x", a number; no wildcards, not blank) the value it
-    // matches, else nullptr. Such a criterion matches only cells of its operand's kind that
-    // equal it, so an exact-match index can find them.
+    // matches, else nullptr. Such a criterion matches only cells that equal it (a number's
+    // also text spelling it, filed under the number's key), so an exact-match index can find them.
     const Value* EqualityOperand() const {
         return op_ == Op::Eq && !wildcard_ && !matchesEmpty_ ? &operand_ : nullptr;
     }

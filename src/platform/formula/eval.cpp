@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "platform/formula/dates.h"
 #include "platform/formula/functions.h"
 #include "platform/formula/textutil.h"
+#include "platform/numformat.h"
 
 namespace corvanel::formula {
 
@@ -13,12 +15,88 @@ constexpr double k2Pow44 = 1.0 / 17592186044416.0;          // 2^-44
 constexpr double k2Pow48 = 1.0 / (16777216.0 * 16777216.0);  // 2^-48
 }  // namespace
 
+namespace {
+
+std::string_view Trimmed(std::string_view t) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+bool Digits(std::string_view t, std::size_t from, std::size_t count) {
+    if (from + count > t.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// "yyyy-mm-dd" (month and day of one or two digits) that names a real day.
+bool IsoDate(std::string_view t, double& out) {
+    if (t.size() < 8 || t.size() > 10 || !Digits(t, 0, 4) || t[4] != '-') return false;
+    const std::size_t dash = t.find('-', 5);
+    if (dash == std::string_view::npos || dash < 6 || dash > 7) return false;
+    if (!Digits(t, 5, dash - 5) || t.size() - dash - 1 < 1 || t.size() - dash - 1 > 2 ||
+        !Digits(t, dash + 1, t.size() - dash - 1))
+        return false;
+    auto number = [&](std::size_t from, std::size_t to) {
+        int n = 0;
+        for (std::size_t i = from; i < to; ++i) n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, dash), d = number(dash + 1, t.size());
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, unsigned(m))) return false;
+    out = SerialFromDate(y, m, d);
+    return true;
+}
+
+// Digits grouped by threes with commas ("1,000", "-12,345.6"): the number without them.
+bool Grouped(std::string_view t, double& out) {
+    std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    std::size_t lead = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i == lead || i - lead > 3 || i >= t.size() || t[i] != ',') return false;
+    std::string plain(t.substr(0, i));
+    while (i < t.size() && t[i] == ',') {
+        if (!Digits(t, i + 1, 3)) return false;
+        plain.append(t.substr(i + 1, 3));
+        i += 4;
+    }
+    if (i < t.size() && t[i] != '.') return false;
+    plain.append(t.substr(i));
+    return TextToNumber(plain, out);
+}
+
+}  // namespace
+
+std::string NumberToGeneralText(double n) {
+    if (!std::isfinite(n) || std::fabs(n) < 1e15) return NumberToText(n);
+    const Decimal15 d = ToDecimal15(n);
+    if (d.count == 0 || d.exponent <= 15) return NumberToText(n);
+    std::string s;
+    if (d.negative) s += '-';
+    s += d.digits[0];
+    if (d.count > 1) {
+        s += '.';
+        s.append(d.digits + 1, std::size_t(d.count - 1));
+    }
+    s += "E+" + std::to_string(d.exponent - 1);
+    return s;
+}
+
+bool TextNumber(std::string_view text, double& out) {
+    if (TextToNumber(text, out)) return true;
+    const std::string_view t = Trimmed(text);
+    if (t.find(',') != std::string_view::npos) return Grouped(t, out);
+    return t.find('-', 1) != std::string_view::npos && IsoDate(t, out);
+}
+
 ErrorCode ToNumber(const Value& v, double& out) {
     switch (v.kind) {
     case ValueKind::Number: out = v.number; return ErrorCode::None;
     case ValueKind::Empty: out = 0; return ErrorCode::None;
     case ValueKind::Bool: out = v.boolean ? 1 : 0; return ErrorCode::None;
-    case ValueKind::Text: return TextToNumber(v.text, out) ? ErrorCode::None : ErrorCode::Value;
+    case ValueKind::Text: return TextNumber(v.text, out) ? ErrorCode::None : ErrorCode::Value;
     case ValueKind::Error: return v.error;
     }
     return ErrorCode::Value;
@@ -27,6 +105,7 @@ ErrorCode ToNumber(const Value& v, double& out) {
 ErrorCode ToString(const Value& v, std::string& out) {
     if (v.kind == ValueKind::Error) return v.error;
     if (v.kind == ValueKind::Text) out = v.text;
+    else if (v.kind == ValueKind::Number) out = NumberToGeneralText(v.number);
     else out = ValueToText(v);
     return ErrorCode::None;
 }
@@ -143,8 +222,10 @@ Value ApplyBinary(NodeKind k, const Value& a, const Value& b) {
         }
     }
     case NodeKind::Concat: {
-        std::string s = a.IsText() ? a.text : ValueToText(a);
-        s += b.IsText() ? b.text : ValueToText(b);
+        std::string s, t;
+        ToString(a, s);
+        ToString(b, t);
+        s += t;
         // The longest text a cell holds; beyond it chains of & would grow without bound.
         if (s.size() > 32767) return Value::Error(ErrorCode::Value);
         return Value::Text(std::move(s));

@@ -26,7 +26,15 @@ struct Matrix {
     const Value& At(int r, int c) const { return cells[std::size_t(r) * cols + c]; }
 };
 
+// A number as a formula turns it into text (A1&"", CONCATENATE): NumberToText's form while
+// the integer part has at most 15 digits, the exponent form beyond ("1E+20",
+// "1.23456789012346E+17"), as the spreadsheet's General form does.
+std::string NumberToGeneralText(double n);
+// Text a formula reads as a number: a plain number, one with thousands separators
+// ("1,000", "-1,234.5") or an ISO date ("2024-01-15", as its serial).
+bool TextNumber(std::string_view text, double& out);
 // Coercions: a number from empty (0), bool (0/1), number text; else #VALUE! or the error.
+// Text from a number is in the General form (NumberToGeneralText).
 ErrorCode ToNumber(const Value& v, double& out);
 ErrorCode ToString(const Value& v, std::string& out);
 ErrorCode ToBool(const Value& v, bool& out);

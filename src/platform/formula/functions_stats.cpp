@@ -29,7 +29,7 @@ ErrorCode ForEachNumber(Evaluator& ev, Args args, F&& f) {
             case ValueKind::Text:
                 if (!fromRef) {
                     double x;
-                    if (!TextToNumber(v.text, x)) {
+                    if (!TextNumber(v.text, x)) {
                         err = ErrorCode::Value;
                         return false;
                     }
@@ -76,7 +76,7 @@ Value Count(Evaluator& ev, Args a) {
         if (arg.kind == NodeKind::Missing) continue;
         ev.ForEachValue(arg, [&n](const Value& v, bool fromRef) {
             double x;
-            if (v.IsNumber() || (!fromRef && (v.IsBool() || (v.IsText() && TextToNumber(v.text, x))))) ++n;
+            if (v.IsNumber() || (!fromRef && (v.IsBool() || (v.IsText() && TextNumber(v.text, x))))) ++n;
             return true;
         });
     }

@@ -217,10 +217,10 @@ Value ValueFn(Evaluator& ev, Args a) {
     if (v.IsEmpty()) return Value::Number(0);
     if (v.IsBool()) return Value::Error(ErrorCode::Value);
     double x;
-    if (TextToNumber(v.text, x)) return Value::Number(x);
+    if (TextNumber(v.text, x)) return Value::Number(x);
     std::string_view t = v.text;
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    if (!t.empty() && t.back() == '%' && TextToNumber(t.substr(0, t.size() - 1), x))
+    if (!t.empty() && t.back() == '%' && TextNumber(t.substr(0, t.size() - 1), x))
         return NumberResult(x / 100);
     return Value::Error(ErrorCode::Value);
 }
@@ -231,7 +231,7 @@ Value Text(Evaluator& ev, Args a) {
     FORMULA_TRY(ev.Str(a[1], fmt));
     if (v.IsError()) return v;
     double x;
-    if (v.IsText() && TextToNumber(v.text, x)) v = Value::Number(x);
+    if (v.IsText() && TextNumber(v.text, x)) v = Value::Number(x);
     if (v.IsEmpty()) v = Value::Number(0);
     return TextResult(FormatValue(v, fmt));
 }

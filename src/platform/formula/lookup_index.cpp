@@ -37,7 +37,12 @@ std::uint64_t Granule(double x) {
 std::uint64_t FileKey(const Value& v) {
     switch (v.kind) {
     case ValueKind::Number: return Key(kNumber, Granule(v.number));
-    case ValueKind::Text: return Key(kText, FoldedHash(v.text));
+    case ValueKind::Text: {
+        // Text spelling a number files with the number: an equality criterion matches both.
+        double n;
+        if (TextNumber(v.text, n)) return Key(kNumber, Granule(n));
+        return Key(kText, FoldedHash(v.text));
+    }
     case ValueKind::Bool: return Key(kBool, v.boolean ? 1 : 0);
     case ValueKind::Error: return Key(kError, std::uint64_t(v.error));
     case ValueKind::Empty: break;
@@ -47,11 +52,12 @@ std::uint64_t FileKey(const Value& v) {
 
 int ProbeKeys(const Value& v, std::uint64_t keys[3]) {
     if (v.IsEmpty()) return 0;
-    if (!v.IsNumber()) {
+    double n = v.number;
+    if (!v.IsNumber() && !(v.IsText() && TextNumber(v.text, n))) {
         keys[0] = FileKey(v);
         return 1;
     }
-    const std::uint64_t g = Granule(v.number);
+    const std::uint64_t g = Granule(n);
     keys[0] = Key(kNumber, g - 1);
     keys[1] = Key(kNumber, g);
     keys[2] = Key(kNumber, g + 1);

@@ -13,7 +13,8 @@
 namespace corvanel::formula {
 
 // The key a non-empty value is filed under. Numbers go by value (to the 15 digits at which
-// they compare equal), text case-folded, booleans and errors by value; kinds never share.
+// they compare equal), text case-folded, booleans and errors by value. Text that spells a
+// number files as that number; other kinds never share.
 std::uint64_t FileKey(const Value& v);
 // The keys under which the values equal to v may be filed (a number near the edge of its
 // granule may equal one in the next); returns how many (0 for an empty value).

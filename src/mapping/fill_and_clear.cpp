@@ -1,4 +1,4 @@
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 
 #include "platform/book.h"
 

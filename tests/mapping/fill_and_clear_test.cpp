@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/fill_and_clear.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 
 namespace corvanel {

@@ -1,0 +1,22 @@
+#pragma once
+// Every subsystem's command registration, called once at start by the application and by
+// the test harness, so that both run the same table.
+#include "config/commands.h"
+#include "entry/commands.h"
+#include "generate/commands.h"
+#include "mapping/commands.h"
+#include "session/command_table.h"
+
+namespace corvanel {
+
+inline void RegisterAllCommands() {
+    CommandTable& table = Commands();
+    table.Clear();
+    RegisterSessionCommands(table);
+    RegisterMappingCommands(table);
+    RegisterGenerateCommands(table);
+    RegisterEntryCommands(table);
+    RegisterConfigCommands(table);
+}
+
+}  // namespace corvanel

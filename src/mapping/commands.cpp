@@ -1,0 +1,94 @@
+// The mapping subsystem's menu items and toolbar buttons.
+#include "mapping/commands.h"
+
+#include "mapping/comp_data.h"
+#include "mapping/headings_editor.h"
+#include "mapping/headings_import_window.h"
+#include "mapping/journals.h"
+#include "mapping/mapping_commands.h"
+#include "mapping/mapping_registration.h"
+#include "mapping/nom_data.h"
+#include "mapping/vehicle_sched.h"
+#include "mapping/vehicle_sched_data.h"
+#include "platform/dialogs.h"
+#include "session/command_table.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+bool Confirm(const std::string& text, const std::string& title) {
+    const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
+    Session().Answer = std::to_string(answer);
+    return answer != AnswerNo;
+}
+
+void ShowHeadings(Corvanel& w, const char* mode) {
+    Session().FormMode = mode;
+    Session().HeadingNumber = 1;
+    Headings window(&w);
+    if (window.Loaded()) TheDialogs().ShowModal(window);
+}
+
+void ShowImportHeads(Corvanel& w) {
+    ImportHeads window(&w);
+    if (window.Loaded()) TheDialogs().ShowModal(window);
+}
+
+void RegisterHeadingsCommands(CommandTable& table) {
+    table.Add("mnuUtilHeadsAccts", [](Corvanel& w) {
+        if (w.CheckDepartments()) ShowHeadings(w, "AccountsHeads");
+    });
+    table.Add("mnuUtilHeadsSched", [](Corvanel& w) {
+        if (w.CheckSchedules()) ShowHeadings(w, "SchedHeads");
+    });
+    table.Add("mnuUtilHeadsAcctAnal", [](Corvanel& w) {
+        if (w.CheckAnalysisReports()) ShowHeadings(w, "AcctAnalHeads");
+    });
+    table.Add("mnuUtilConsHeads", [](Corvanel& w) {
+        if (w.CheckConsolidationDepartments()) ShowHeadings(w, "ConsHeads");
+    });
+    table.Add("mnuSysHeadsAccounts", [](Corvanel& w) { ShowHeadings(w, "AccountsHeads"); });
+    table.Add("mnuSysHeadsSched", [](Corvanel& w) { ShowHeadings(w, "SchedHeads"); });
+    table.Add("mnuSysConsHeads", [](Corvanel& w) { ShowHeadings(w, "ConsHeads"); });
+    table.Add("mnuImportHeads", [](Corvanel& w) {
+        if (Confirm("This will overwrite your existing headings file - do you want to continue?",
+                    "Import Headings"))
+            ShowImportHeads(w);
+    });
+    table.Add("mnuImportConsHeads", [](Corvanel& w) {
+        if (!Confirm("This will overwrite your existing consolidation headings file - do you "
+                     "want to continue?",
+                     "Import Consolidation Headings"))
+            return;
+        Session().SubMode = "ConsHeads";
+        ShowImportHeads(w);
+    });
+}
+}  // namespace
+
+void RegisterMappingCommands(CommandTable& table) {
+    const auto records = [](Corvanel& w) { NomData::Open(&w); };
+    table.Add("mnuRecords", records);
+    table.Add("mnuNomRecords", records);
+    table.Add("NominalRecords", records);
+    table.Add("mnuJournals", [](Corvanel& w) { Journals::Open(&w); });
+    table.Add("mnuCompRecords", [](Corvanel& w) { CompData::Open(&w); });
+    table.Add("mnuSchedMap", [](Corvanel& w) { SchedData::Open(&w); });
+
+    table.Add("mnuImportDatabase",
+              [](Corvanel& w) { ImportMappingCommand(w.MaParam, w.MaDbase, w.Temp); });
+    table.Add("mnuMapAmend", [](Corvanel& w) { MapAmendCommand(w.MaParam, w.MaDbase, w.Temp); });
+    table.Add("mnuMapNewDept",
+              [](Corvanel& w) { MapNewDeptCommand(w.MaParam, w.MaDbase, w.Temp); });
+    table.Add("mnuMapVersion", [](Corvanel& w) { MapVersionCommand(w.MaParam); });
+    table.Add("mnuVehSchedDatabase",
+              [](Corvanel& w) { CreateVehScheduleDatabase(w.MaParam, w.MaDbase, w.Temp); });
+    table.Add("mnuRegMap", [](Corvanel& w) { RegisterMappingCommand(w.MaParam); });
+    table.Add("mnuPurgeDatabase", [](Corvanel& w) { PurgeDatabaseCommand(w.MaDbase); });
+
+    RegisterHeadingsCommands(table);
+}
+
+}  // namespace corvanel
