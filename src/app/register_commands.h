@@ -5,6 +5,7 @@
 #include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
+#include "printing/commands.h"
 #include "session/command_table.h"
 
 namespace corvanel {
@@ -15,6 +16,7 @@ inline void RegisterAllCommands() {
     RegisterSessionCommands(table);
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
+    RegisterPrintingCommands(table);
     RegisterEntryCommands(table);
     RegisterConfigCommands(table);
 }

@@ -1,7 +1,5 @@
 #include "printing/direct_prints.h"
 
-#include <QDir>
-#include <QString>
 
 #include <algorithm>
 #include <exception>
@@ -11,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/print_sheet.h"
 #include "platform/printers.h"
+#include "printing/print_dialog.h"
 #include "printing/print_kinds.h"
 #include "session/session_state.h"
 
@@ -139,13 +138,9 @@ bool PrintDirect(const std::string& document, const std::string& title,
                  const std::function<void(PrintJob&)>& print) {
     std::string pdfPath;
     if (CurrentPrinter() == kPdfFilePrinter) {
-        const QString offered =
-            QDir(QString::fromStdString(PdfPrinterFolder())).filePath(QString::fromStdString(document) + ".pdf");
-        const std::optional<std::string> path =
-            TheDialogs().Input("Save the print as the PDF file:", title, offered.toStdString());
-        if (!path || path->find_first_not_of(' ') == std::string::npos) return false;
+        const std::optional<std::string> path = AskPdfPath(document, title);
+        if (!path) return false;
         pdfPath = *path;
-        if (!QString::fromStdString(pdfPath).endsWith(".pdf", Qt::CaseInsensitive)) pdfPath += ".pdf";
     }
     try {
         PrintJob job(document, pdfPath);

@@ -132,13 +132,10 @@ private:
         if (spec_.printerSelection && Combo1->currentIndex() >= 0)
             SetCurrentPrinter(Combo1->currentText().toStdString());
         if (CurrentPrinter() == kPdfFilePrinter) {
-            const std::string stem = spec_.document.empty() ? spec_.caption : spec_.document;
-            const QString offered = QDir(Q(PdfPrinterFolder())).filePath(Q(stem) + ".pdf");
             const std::optional<std::string> path =
-                TheDialogs().Input("Save the print as the PDF file:", spec_.caption, offered.toStdString());
-            if (!path || path->find_first_not_of(' ') == std::string::npos) return;
+                AskPdfPath(spec_.document.empty() ? spec_.caption : spec_.document, spec_.caption);
+            if (!path) return;
             r.pdfPath = *path;
-            if (!QString::fromStdString(r.pdfPath).endsWith(".pdf", Qt::CaseInsensitive)) r.pdfPath += ".pdf";
         }
         r.all = PrintAll->isChecked();
         r.index = Depts->currentRow();
@@ -169,6 +166,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> AskPdfPath(const std::string& document, const std::string& title) {
+    const QString offered = QDir(Q(PdfPrinterFolder())).filePath(Q(document) + ".pdf");
+    std::optional<std::string> path =
+        TheDialogs().Input("Save the print as the PDF file:", title, offered.toStdString());
+    if (!path || path->find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    if (!Q(*path).endsWith(".pdf", Qt::CaseInsensitive)) *path += ".pdf";
+    return path;
+}
 
 int ParseCopies(const std::string& text) {
     const QString t = QString::fromStdString(text).trimmed();

@@ -6,6 +6,7 @@
 // default), asks the file name when the printer is "PDF file", and stays open after each
 // print so that further prints follow.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ enum class PrintDialogEnd { Cancel, Closed };
 PrintDialogEnd ShowPrintDialog(const PrintDialogSpec& spec,
                                const std::function<void(const PrintRequest&)>& print,
                                const std::function<void()>& pageSetup);
+
+// The file a print to "PDF file" writes: asked (title `title`), offered as `document`.pdf in
+// the PDF folder; ".pdf" is added when missing. nullopt when cancelled or left empty.
+std::optional<std::string> AskPdfPath(const std::string& document, const std::string& title);
 
 // Copies typed into the box: a whole number 0 to 99, blanks around allowed; -1 otherwise.
 int ParseCopies(const std::string& text);

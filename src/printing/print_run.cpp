@@ -72,18 +72,23 @@ std::vector<std::string> PrintEntries(const Book& param) {
     return entries;
 }
 
-void ShowPrintcopies() {
+void LoadReportOptions(const Book& param) {
     SessionState& s = Session();
-    auto books = std::make_unique<PrintBooks>();
-    books->Param.ReadFile(s.CompanyFolder + "maparam.vts");
-    const Book& param = books->Param;
-    s.BooksLoaded = "";
     s.ShowVarianceMonth = param.CellText(1, 24, 2);
     s.ShowVarianceYtd = param.CellText(1, 25, 2);
     s.ShowMonthPreviousYtd = param.CellText(1, 26, 2);
     s.ShowYtdPreviousYear = param.CellText(1, 27, 2);
     s.ShowZeroValue = param.CellText(1, 28, 2);
     s.PrintFontSize = param.CellNumber(1, 9, 2);
+}
+
+void ShowPrintcopies() {
+    SessionState& s = Session();
+    auto books = std::make_unique<PrintBooks>();
+    books->Param.ReadFile(s.CompanyFolder + "maparam.vts");
+    const Book& param = books->Param;
+    s.BooksLoaded = "";
+    LoadReportOptions(param);
     if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
     if (s.ColumnNumber >= kAccountsColumn && s.ColumnNumber <= kAnalysisColumn)
         LoadPageSetup(param, s.ColumnNumber);

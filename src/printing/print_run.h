@@ -27,6 +27,10 @@ struct PrintBooks {
 // prints at each OK. Throws when maparam.vts cannot be read (nothing is shown then).
 void ShowPrintcopies();
 
+// The report options (Show Variance Month .. Show Zero Value) and the print font size of
+// the company, as the print dialog takes them when it opens.
+void LoadReportOptions(const Book& param);
+
 // The list the dialog offers for the kind: department, schedule or report names.
 std::vector<std::string> PrintEntries(const Book& param);
 

@@ -98,12 +98,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         printing::PrintBooks books;
         books.Param.ReadFile(company + "maparam.vts");
-        s.ShowVarianceMonth = books.Param.CellText(1, 24, 2);
-        s.ShowVarianceYtd = books.Param.CellText(1, 25, 2);
-        s.ShowMonthPreviousYtd = books.Param.CellText(1, 26, 2);
-        s.ShowYtdPreviousYear = books.Param.CellText(1, 27, 2);
-        s.ShowZeroValue = books.Param.CellText(1, 28, 2);
-        s.PrintFontSize = books.Param.CellNumber(1, 9, 2);
+        printing::LoadReportOptions(books.Param);
         s.FormMode = "Accounts";
         s.SubMode = "";
         s.BooksLoaded = "";
