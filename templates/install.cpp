@@ -10,6 +10,7 @@
 #include "platform/book.h"
 #include "platform/passwords.h"
 #include "templates/macomp.h"
+#include "workbooks/macomp.h"
 #include "templates/templates.h"
 
 namespace corvanel {
@@ -17,7 +18,7 @@ namespace corvanel {
 namespace {
 
 namespace fs = std::filesystem;
-namespace mc = templates::macomp;
+namespace mc = macomp;
 
 constexpr std::string_view kRegisterName = "macomp.vts";
 constexpr int kMaxUsers = 256 - mc::kFirstUserCol + 1;  // columns H to IV

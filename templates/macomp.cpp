@@ -6,6 +6,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel::templates {
 
@@ -24,9 +25,9 @@ void BuildMacomp(Book& book) {
     Label(book, 1, 1, "Corvanel company register");
     Label(book, 3, 1, "Data revision");     // B3, C3 copied in by company selection
     Label(book, 4, 1, "Companies created");
-    book.SetCellNumber(S, 4, 2, 0);          // B4
+    SetCellNumber(book, macomp::CompanyRows, 0);
     Label(book, 6, 1, "Active companies");
-    book.SetCellFormula(S, 6, 2, "COUNTIF($D$9:$D$16384,\"Y\")");  // B6
+    SetCellFormula(book, macomp::ActiveCompanies, "COUNTIF($D$9:$D$16384,\"Y\")");  // B6
 
     // Company lookup: the name in E3. MATCH finds the row where the name stands now, so the
     // same formulas serve the stored (number) order and an in-memory sort by name.
@@ -35,11 +36,11 @@ void BuildMacomp(Book& book) {
     Label(book, 4, 4, "Folder");
     Label(book, 5, 4, "Number");
     Label(book, 6, 4, "Row");
-    book.SetCellFormula(S, 6, 5,
+    SetCellFormula(book, macomp::FoundRow,
                         "IF($E$3=\"\",\"\",IFERROR(MATCH(" + cells::MatchLiteral("$E$3") +
                             ",$B$9:$B$16384,0)+8,\"\"))");
-    book.SetCellFormula(S, 4, 5, "IF($E$6=\"\",\"\",INDEX($C$9:$C$16384,$E$6-8))");
-    book.SetCellFormula(S, 5, 5, "IF($E$6=\"\",\"\",INDEX($E$9:$E$16384,$E$6-8))");
+    SetCellFormula(book, macomp::FoundFolder, "IF($E$6=\"\",\"\",INDEX($C$9:$C$16384,$E$6-8))");
+    SetCellFormula(book, macomp::FoundNumber, "IF($E$6=\"\",\"\",INDEX($E$9:$E$16384,$E$6-8))");
 
     // User lookup: the ID in H2. Deleting a user shifts the IDs of row 6 left and shrinks
     // these ranges with them; rows 2 to 5 never move, so the formulas stay in column H.
@@ -51,11 +52,11 @@ void BuildMacomp(Book& book) {
     Label(book, 6, 7, "User ID");
     Label(book, 7, 7, "Password");
     Label(book, 8, 7, "Level");
-    book.SetCellFormula(S, 4, 8,
+    SetCellFormula(book, macomp::FoundUserColumn,
                         "IF($H$2=\"\",\"\",IFERROR(MATCH(" + cells::MatchLiteral("$H$2") +
                             ",$H$6:$IV$6,0)+7,\"\"))");
-    book.SetCellFormula(S, 3, 8, "IF($H$4=\"\",\"\",INDEX($H$6:$IV$6,$H$4-7))");
-    book.SetCellFormula(S, 5, 8, "COUNTA($H$6:$IV$6)");
+    SetCellFormula(book, macomp::FoundUserId, "IF($H$4=\"\",\"\",INDEX($H$6:$IV$6,$H$4-7))");
+    SetCellFormula(book, macomp::UserCount, "COUNTA($H$6:$IV$6)");
 
     // Company rows start at 9; row 8 heads them.
     Label(book, 8, 1, "Company");
@@ -74,7 +75,7 @@ void BuildMacomp(Book& book) {
     Label(book, macomp::kTodayRow, ax - 1, "Today");
     Label(book, macomp::kSystemPasswordRow, ax - 1, "System password");
     Label(book, macomp::kMasterPasswordRow, ax - 1, "Master password");
-    book.SetCellFormula(S, macomp::kTodayRow, ax, "TODAY()");
+    SetCellFormula(book, macomp::Today, "TODAY()");
     Label(book, macomp::kSupportPhoneRow, macomp::kSupportPhoneCol - 1, "Support telephone");
 
     book.SetActiveSheet(S);

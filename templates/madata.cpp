@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::templates {
 
@@ -74,9 +75,9 @@ void AccountsData(Book& b) {
     Number(b, kData, "Y3", 2382);
     Number(b, kData, "Y4", 1);
     const Book& dates = TemplatePeriods();
-    Text(b, kData, "Y5", dates.CellText(1, 5, 3));
+    Text(b, kData, "Y5", CellText(dates, madate::PeriodCaption));
     // Captions of the schedule month columns: the months of the financial year.
-    for (int m = 1; m <= 12; ++m) b.SetCellText(kData, 3, 33 + m, dates.CellText(1, 3, 13 + m));
+    for (int m = 1; m <= 12; ++m) b.SetCellText(kData, 3, 33 + m, CellText(dates, madate::MonthWordOf(m)));
 }
 
 // A schedule control: the schedules whose totals make it up and the ledger lines whose

@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::templates {
 
@@ -19,7 +20,7 @@ using cells::Number;
 using cells::Ref;
 using cells::Text;
 
-constexpr int kSheet = 1;
+using madate::kSheet;
 constexpr int kDateCol = 27;  // AA: the first day of each month used below (hidden)
 
 // AC1:AE12: month words, month names and short names, indexed by month number.
@@ -41,32 +42,32 @@ void MonthNames(Book& b) {
     const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
                            "July",    "August",   "September", "October", "November", "December"};
     for (int m = 1; m <= 12; ++m) {
-        b.SetCellText(kSheet, m, 29, words[m - 1]);
-        b.SetCellText(kSheet, m, 30, names[m - 1]);
-        b.SetCellText(kSheet, m, 31, std::string(names[m - 1]).substr(0, 3));
+        SetCellText(b, madate::CalendarWord(m), words[m - 1]);
+        SetCellText(b, madate::CalendarName(m), names[m - 1]);
+        SetCellText(b, madate::CalendarShort(m), std::string(names[m - 1]).substr(0, 3));
     }
 }
 
 void PeriodCells(Book& b) {
     Text(b, kSheet, "A3", "Current Processing Period");
-    Number(b, kSheet, "C3", 1);
-    Formula(b, kSheet, "AA3", "DATE($H$6,$H$5+$C$3-1,1)");
+    SetCellNumber(b, madate::CurrentPeriod, 1);
+    SetCellFormula(b, madate::CurrentDate, "DATE($H$6,$H$5+$C$3-1,1)");
     Text(b, kSheet, "A4", "Month");
-    Formula(b, kSheet, "C4", Word("AA3"));
+    SetCellFormula(b, madate::MonthWord, Word("AA3"));
     // The caption ends in the four-digit year, so its last two characters are the year.
     Text(b, kSheet, "A5", "Period");
-    Formula(b, kSheet, "C5", Name("AA3") + "&\" \"&YEAR(AA3)");
+    SetCellFormula(b, madate::PeriodCaption, Name("AA3") + "&\" \"&YEAR(AA3)");
     // Dravel figures: days in the current month, days of the year to its end.
     Text(b, kSheet, "A6", "Days");
-    Formula(b, kSheet, "C6", "DATE($H$6,$H$5+$C$3,1)-AA3");
-    Formula(b, kSheet, "D6", "DATE($H$6,$H$5+$C$3,1)-DATE($H$6,$H$5,1)");
+    SetCellFormula(b, madate::DaysInMonth, "DATE($H$6,$H$5+$C$3,1)-AA3");
+    SetCellFormula(b, madate::DaysToMonthEnd, "DATE($H$6,$H$5+$C$3,1)-DATE($H$6,$H$5,1)");
 
     Text(b, kSheet, "G4", "Financial Year");
-    Formula(b, kSheet, "H4", "IF($H$5=1,$H$6&\"\",$H$6&\"/\"&RIGHT($H$6+1,2))");
+    SetCellFormula(b, madate::FinancialYear, "IF($H$5=1,$H$6&\"\",$H$6&\"/\"&RIGHT($H$6+1,2))");
     Text(b, kSheet, "G5", "First Period of Financial Year");
-    Number(b, kSheet, "H5", 1);
+    SetCellNumber(b, madate::FirstMonth, 1);
     Text(b, kSheet, "G6", "First Processing Year");
-    Number(b, kSheet, "H6", 2026);
+    SetCellNumber(b, madate::FirstYear, 2026);
 }
 
 // Rows 9..20: period p at row 8 + p; N1:Y1 and N3:Y3 take period p in column 13 + p.
@@ -75,16 +76,16 @@ void MonthTable(Book& b) {
     for (int c = 1; c <= 9; ++c)
         if (*headers[c - 1]) b.SetCellText(kSheet, 8, c, headers[c - 1]);
     for (int p = 1; p <= 12; ++p) {
-        const int row = 8 + p;
-        const std::string date = Ref(row, kDateCol);
-        b.SetCellNumber(kSheet, row, 1, p);
-        b.SetCellFormula(kSheet, row, kDateCol, "DATE($H$6,$H$5+" + std::to_string(p - 1) + ",1)");
-        b.SetCellFormula(kSheet, row, 2, Word(date));
-        b.SetCellFormula(kSheet, row, 4, "MONTH(" + date + ")");
-        b.SetCellFormula(kSheet, row, 6, Name(date) + "&\" \"&YEAR(" + date + ")");
-        b.SetCellFormula(kSheet, row, 9, ShortLabel(date));
-        b.SetCellFormula(kSheet, 1, 13 + p, Short(date));
-        b.SetCellFormula(kSheet, 3, 13 + p, Ref(row, 2));
+        const std::string date = Ref(madate::PeriodRow(p), kDateCol);
+        const workbooks::Cell word = madate::PeriodWord(p);
+        SetCellNumber(b, madate::PeriodNumber(p), p);
+        SetCellFormula(b, madate::PeriodDate(p), "DATE($H$6,$H$5+" + std::to_string(p - 1) + ",1)");
+        SetCellFormula(b, word, Word(date));
+        SetCellFormula(b, madate::PeriodMonth(p), "MONTH(" + date + ")");
+        SetCellFormula(b, madate::PeriodName(p), Name(date) + "&\" \"&YEAR(" + date + ")");
+        SetCellFormula(b, madate::PeriodLabel(p), ShortLabel(date));
+        SetCellFormula(b, madate::MonthHeader(p), Short(date));
+        SetCellFormula(b, madate::MonthWordOf(p), Ref(word.row, word.col));
     }
     Text(b, kSheet, "M1", "Headers");
     Text(b, kSheet, "M3", "Months");
@@ -99,7 +100,7 @@ void RollingCaptions(Book& b) {
         const std::string date = Ref(row, kDateCol);
         b.SetCellFormula(kSheet, row, kDateCol,
                          "DATE($H$6,$H$5+$C$3-" + std::to_string(13 - i) + ",1)");
-        b.SetCellFormula(kSheet, row, 6, ShortLabel(date));
+        SetCellFormula(b, madate::RollingLabel(i), ShortLabel(date));
     }
 }
 

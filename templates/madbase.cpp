@@ -7,6 +7,7 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::templates {
 
@@ -16,7 +17,10 @@ using cells::Formula;
 using cells::Number;
 using cells::Text;
 
-constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
+using madbase::kLists;
+using madbase::kRecords;
+using madbase::kSwitches;
+using madbase::kVehicles;
 const std::string kLastRecordRow = "16384";
 
 std::string RecordsCol(const char* col) {
@@ -32,17 +36,17 @@ void LookupLists(Book& b) {
 
     Text(b, kLists, "F4", "MA Total");
     const std::string balance = RecordsCol("L");
-    for (int r = 5; r <= 3160; ++r)
-        b.SetCellFormula(kLists, r, 6, "SUMIF(" + RecordsCol("G") + "," + std::to_string(r) + "," + balance + ")");
+    for (int r = madbase::kFirstListRow; r <= madbase::kLastMaRow; ++r)
+        SetCellFormula(b, madbase::MaTotal(r), "SUMIF(" + RecordsCol("G") + "," + std::to_string(r) + "," + balance + ")");
     Text(b, kLists, "P4", "SH Total");
-    for (int r = 5; r <= 6100; ++r)
-        b.SetCellFormula(kLists, r, 16, "SUMIF(" + RecordsCol("H") + "," + std::to_string(r) + "," + balance + ")");
+    for (int r = madbase::kFirstListRow; r <= madbase::kLastShRow; ++r)
+        SetCellFormula(b, madbase::ShTotal(r), "SUMIF(" + RecordsCol("H") + "," + std::to_string(r) + "," + balance + ")");
 
     // Composites: AI1 their number (text), AI2 the balance formula that each new composite
     // row receives in AC by a copy 6 columns left: AG2 becomes AA of the new row.
     Text(b, kLists, "AH1", "Composites");
-    Text(b, kLists, "AI1", "0");
-    Formula(b, kLists, "AI2", "SUMIF(" + RecordsCol("I") + ",AG2," + balance + ")");
+    SetCellText(b, madbase::CompositeCount, "0");
+    SetCellFormula(b, madbase::CompositeFormula, "SUMIF(" + RecordsCol("I") + ",AG2," + balance + ")");
     Text(b, kLists, "AA4", "BM Code");
     Text(b, kLists, "AB4", "Description");
     Text(b, kLists, "AC4", "Balance");
@@ -50,16 +54,16 @@ void LookupLists(Book& b) {
 
 void NominalRecords(Book& b) {
     Text(b, kRecords, "R1", "Records");
-    Number(b, kRecords, "S1", 0);
+    SetCellNumber(b, madbase::RecordCount, 0);
     // The last record row less 4: records of the mapping-workbook road leave a row empty for
     // each line they list, so a count of the codes would stop short of the last record. The
     // look-ups find the last number and the last text of a sorted run; the count keeps every
     // record of a list in any order ("A1", "~X", "B2"), whatever its codes sort as.
-    Formula(b, kRecords, "T1",
+    SetCellFormula(b, madbase::LastRecord,
             "MAX(IFERROR(MATCH(9.99E+307,E5:E16384),0),IFERROR(MATCH(REPT(\"z\",60),E5:E16384),0),"
             "COUNTA(E5:E16384))");
     // Any formula of the book in error makes U1 read "Error": SUM passes errors on.
-    Formula(b, kRecords, "U1",
+    SetCellFormula(b, madbase::ErrorFlag,
             "IF(ISERROR(SUM(LookupLists!$F$5:$F$3160,LookupLists!$P$5:$P$6100,"
             "LookupLists!$AC$5:$AC$16384,$L$5:$M$16384,$S$3:$S$8,$T$1)),\"Error\",\"\")");
     // Templates of record columns 10..13, copied 9 columns left onto a record's row:
@@ -76,12 +80,12 @@ void NominalRecords(Book& b) {
     for (int i = 0; i < 6; ++i) b.SetCellText(kRecords, 3 + i, 18, labels[i]);
     // The unmapped list's total and count leave out the "Total" row that the unmapped-codes
     // report writes two rows below the list.
-    Formula(b, kRecords, "S3", "SUMIF(A5:A16384,\"<>Total\",B5:B16384)");
-    Formula(b, kRecords, "S4", "SUM(J5:J16384)");
-    Formula(b, kRecords, "S5", "SUM(K5:K16384)");
-    Formula(b, kRecords, "S6", "SUM(L5:L16384)");
-    Formula(b, kRecords, "S7", "SUM(M5:M16384)");
-    Formula(b, kRecords, "S8", "COUNTA(A5:A16384)-COUNTIF(A5:A16384,\"Total\")");
+    SetCellFormula(b, madbase::UnmappedTotal, "SUMIF(A5:A16384,\"<>Total\",B5:B16384)");
+    SetCellFormula(b, madbase::BalancesTotal, "SUM(J5:J16384)");
+    SetCellFormula(b, madbase::JournalsTotal, "SUM(K5:K16384)");
+    SetCellFormula(b, madbase::ToDateTotal, "SUM(L5:L16384)");
+    SetCellFormula(b, madbase::ChecksTotal, "SUM(M5:M16384)");
+    SetCellFormula(b, madbase::UnmappedCount, "COUNTA(A5:A16384)-COUNTIF(A5:A16384,\"Total\")");
 
     const char* headers[] = {"Unmapped Code", "Balance", "", "", "Nominal Code", "Description",
                              "MA Code", "SH Code", "BM Code", "Balance", "Journal",
@@ -96,26 +100,26 @@ void SwitchCodes(Book& b) {
     Text(b, kSwitches, "A6", "Pair");
     Text(b, kSwitches, "B6", "Debit MA Code");
     Text(b, kSwitches, "E6", "Credit MA Code");
-    for (int k = 1; k <= 12; ++k) b.SetCellNumber(kSwitches, 6 + k, 1, k);
+    for (int k = 1; k <= madbase::kSwitchPairs; ++k) b.SetCellNumber(kSwitches, 6 + k, 1, k);
     // Bank account and bank overdraft of the template balance sheet.
-    Number(b, kSwitches, "B7", 2300);
-    Number(b, kSwitches, "E7", 2350);
+    SetCellNumber(b, madbase::SwitchDebit(1), 2300);
+    SetCellNumber(b, madbase::SwitchCredit(1), 2350);
 }
 
 // B2 the number of vehicle departments, B5:B10 the account prefixes, B15 on the
 // department numbers; records from row 5 in E..I.
 void VehicleSchedules(Book& b) {
     Text(b, kVehicles, "A2", "Vehicle departments");
-    Number(b, kVehicles, "B2", 2);
+    SetCellNumber(b, madbase::VehicleDepartments, 2);
     Text(b, kVehicles, "A5", "Account prefixes");
     const int prefixes[6] = {10, 11, 12, 13, 14, 15};
-    for (int i = 0; i < 6; ++i) b.SetCellNumber(kVehicles, 5 + i, 2, prefixes[i]);
+    for (int i = 1; i <= 6; ++i) SetCellNumber(b, madbase::VehiclePrefix(i), prefixes[i - 1]);
     Text(b, kVehicles, "A15", "Department numbers");
-    Text(b, kVehicles, "B15", "10");
-    Text(b, kVehicles, "B16", "70");
+    SetCellText(b, madbase::VehicleDepartment(1), "10");
+    SetCellText(b, madbase::VehicleDepartment(2), "70");
     Text(b, kVehicles, "R1", "Records");
-    Formula(b, kVehicles, "S1", "COUNTA(E5:E16384)");
-    Formula(b, kVehicles, "T1", "S1+4");
+    SetCellFormula(b, madbase::VehicleRecordCount, "COUNTA(E5:E16384)");
+    SetCellFormula(b, madbase::VehicleLastRow, "S1+4");
     const char* headers[] = {"Nominal Code", "Nominal Description", "SH Code", "SH Description"};
     for (int i = 0; i < 4; ++i) b.SetCellText(kVehicles, 4, 5 + i, headers[i]);
 }

@@ -8,13 +8,13 @@
 
 #include "platform/book.h"
 #include "templates/templates.h"
+#include "workbooks/mafiles.h"
 
 namespace corvanel::templates {
 
 namespace {
 
-constexpr int S = 1;
-constexpr int kFirstNameRow = 5;
+constexpr int S = mafiles::kSheet;
 
 const std::vector<std::string> kCompanyFiles = {"maparam", "madate", "macons"};
 const std::vector<std::string> kSiteFiles = {"madata", "madbase", "mahead", "mahist", "mareport"};
@@ -27,9 +27,9 @@ std::string Stem(std::string_view fileName) {
 }
 
 void WriteList(Book& book, int col, const std::vector<std::string>& names) {
-    book.SetCellNumber(S, 3, col, static_cast<double>(names.size()));
+    SetCellNumber(book, mafiles::ListCount(col), static_cast<double>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
-        book.SetCellText(S, kFirstNameRow + static_cast<int>(i), col, names[i]);
+        SetCellText(book, mafiles::ListName(col, static_cast<int>(i)), names[i]);
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ void BuildMafiles(Book& book) {
     book.SetCellText(S, 1, 2, "Revision");
     book.SetCellText(S, 1, 3, "Date");
     book.SetCellText(S, 1, 4, "Pending action");
-    book.SetCellText(S, 2, 2, kRevision);
-    book.SetCellText(S, 2, 3, kRevisionDate);
+    SetCellText(book, mafiles::Revision, kRevision);
+    SetCellText(book, mafiles::RevisionDate, kRevisionDate);
     // D2 stays empty: no update or upgrade is pending in a new installation.
 
     book.SetCellText(S, 4, 1, "Root folder");
@@ -51,9 +51,9 @@ void BuildMafiles(Book& book) {
     // Every workbook the installation builds lives in the root folder.
     std::vector<std::string> rootFiles;
     for (const TemplateDef& def : All()) rootFiles.push_back(Stem(def.fileName));
-    WriteList(book, 1, rootFiles);
-    WriteList(book, 2, kCompanyFiles);
-    WriteList(book, 3, kSiteFiles);
+    WriteList(book, mafiles::kRootCol, rootFiles);
+    WriteList(book, mafiles::kCompanyCol, kCompanyFiles);
+    WriteList(book, mafiles::kSiteCol, kSiteFiles);
 
     CellFormat heading;
     heading.bold = true;

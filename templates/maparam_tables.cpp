@@ -5,19 +5,22 @@
 #include "platform/book.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::templates {
 
 namespace {
 
-constexpr int kSheet = 1;
-constexpr int kSiteOne = 8;  // settings column of site 1
-constexpr int kTemplateCol = 7;
+using maparam::kSheet;
+using maparam::SiteDepartmentName;
+constexpr int kSiteOne = 1;
 
 using report::Style;
 
-// Row of the print-area text of report sheet 1..37.
-int AreaRow(int sheet) { return sheet <= 25 ? 44 + sheet : 74 + sheet - 25; }
+// The print-area cell of report sheet 1..37.
+workbooks::Cell AreaOf(int sheet) {
+    return sheet <= 25 ? maparam::DepartmentTable.PrintArea(sheet) : maparam::ScheduleTable.PrintArea(sheet - 25);
+}
 
 // Of two areas "A1:XN" the one reaching further down (same columns).
 std::string Taller(const std::string& a, const std::string& b) {
@@ -32,54 +35,54 @@ std::string Taller(const std::string& a, const std::string& b) {
 void DepartmentTable(Book& b) {
     const char* headers[] = {"Department", "Print Area", "Consolidate", "Print Order",
                              "Split Row", "Summary Print Area", "Marker"};
-    for (int c = 1; c <= 7; ++c) b.SetCellText(kSheet, 44, c, headers[c - 1]);
+    for (int c = 1; c <= 7; ++c) b.SetCellText(kSheet, maparam::DepartmentTable.headRow, c, headers[c - 1]);
     for (int d = 1; d <= layout::kDepartments; ++d) {
         const layout::Department& dep = layout::DepartmentAt(d);
-        const int row = 44 + d;
-        b.SetCellText(kSheet, row, 1, dep.caption);
-        b.SetCellText(kSheet, row, 3, dep.enabled ? "Y" : "N");
+        const maparam::Departments& t = maparam::DepartmentTable;
+        SetCellText(b, t.Caption(d), dep.caption);
+        SetCellText(b, t.Consolidate(d), dep.enabled ? "Y" : "N");
         // Print orders are the positions 1..25, which add up to 325 as the settings demand.
-        b.SetCellText(kSheet, row, 4, std::to_string(d));
-        b.SetCellNumber(kSheet, row, 5, report::kTemplateSplitRow);
-        if (dep.enabled) b.SetCellText(kSheet, row, kTemplateCol, "ENABLED");
-        b.SetCellText(kSheet, row, kSiteOne, dep.enabled ? "Y" : "N");
+        SetCellText(b, t.PrintOrder(d), std::to_string(d));
+        SetCellNumber(b, t.SplitRow(d), report::kTemplateSplitRow);
+        if (dep.enabled) SetCellText(b, t.Marker(d), "ENABLED");
+        SetCellText(b, t.Site(d, kSiteOne), dep.enabled ? "Y" : "N");
         // Site 1 starts as a new site does: the captions of the enabled departments.
-        if (dep.enabled) b.SetCellText(kSheet, 94 + d, kSiteOne, dep.caption);
+        if (dep.enabled) SetCellText(b, SiteDepartmentName(d, kSiteOne), dep.caption);
     }
 }
 
 // Schedule k at row 74 + k; its report sheet is 25 + k and carries the same name.
 void ScheduleTable(Book& b) {
-    b.SetCellText(kSheet, 74, 1, "Schedule");
-    b.SetCellText(kSheet, 74, 2, "Print Area");
-    b.SetCellText(kSheet, 74, 3, "Consolidate");
+    const maparam::Schedules& t = maparam::ScheduleTable;
+    b.SetCellText(kSheet, t.headRow, 1, "Schedule");
+    b.SetCellText(kSheet, t.headRow, 2, "Print Area");
+    b.SetCellText(kSheet, t.headRow, 3, "Consolidate");
     for (int k = 1; k <= layout::kScheduleReports; ++k) {
-        const int row = 74 + k;
         const std::string name = layout::ScheduleReportName(k);
-        b.SetCellText(kSheet, row, 1, name);
-        b.SetCellText(kSheet, row, 3, "Y");
-        b.SetCellText(kSheet, row, kSiteOne, "Y");
+        SetCellText(b, t.Name(k), name);
+        SetCellText(b, t.Consolidate(k), "Y");
+        SetCellText(b, t.Site(k, kSiteOne), "Y");
     }
 }
 
 // Department d at row 124 + d: F consolidated two pages, G marks the departments that the
 // consolidation settings may choose.
 void TwoPageTable(Book& b) {
-    b.SetCellText(kSheet, 124, 6, "Consolidated 2-Page");
-    b.SetCellText(kSheet, 124, kTemplateCol, "Marker");
+    const maparam::TwoPages& t = maparam::TwoPageTable;
+    SetCellText(b, t.Consolidated(0), "Consolidated 2-Page");
+    SetCellText(b, t.Marker(0), "Marker");
     for (int d = 1; d <= layout::kDepartments; ++d) {
-        const int row = 124 + d;
-        b.SetCellText(kSheet, row, 6, "N");
-        if (layout::DepartmentAt(d).enabled) b.SetCellText(kSheet, row, kTemplateCol, "Y");
-        b.SetCellText(kSheet, row, kSiteOne, "N");
+        SetCellText(b, t.Consolidated(d), "N");
+        if (layout::DepartmentAt(d).enabled) SetCellText(b, t.Marker(d), "Y");
+        SetCellText(b, t.Site(d, kSiteOne), "N");
     }
 }
 
 // Analysis report r at row 160 + r; headings come from the analysis settings.
 void AnalysisReportTable(Book& b) {
-    b.SetCellText(kSheet, 160, 6, "Analysis Report Heading");
+    SetCellText(b, maparam::AnalysisTable.Heading(0), "Analysis Report Heading");
     for (int r = 1; r <= layout::kAnalysisReports; ++r)
-        b.SetCellText(kSheet, 160 + r, kSiteOne, "N");
+        SetCellText(b, maparam::AnalysisTable.Site(r, kSiteOne), "N");
 }
 
 // Departments of the dealer system "I" from row 200, and of "IR" at row 300 + the
@@ -92,31 +95,31 @@ void ImportDepartmentTable(Book& b) {
         {"40", "Parts"},        {"50", "Bodyshop"},      {"60", "Administration"},
         {"70", "Fleet"},        {"80", "Rental"},
     };
-    int row = 200;
+    int n = 1;
     for (const Dept& d : depts) {
-        b.SetCellText(kSheet, row, 6, d.code);
-        b.SetCellText(kSheet, row, kTemplateCol, d.name);
-        ++row;
-        const int matrixRow = 300 + std::stoi(d.code);
-        b.SetCellText(kSheet, matrixRow, 6, d.code);
-        b.SetCellText(kSheet, matrixRow, kTemplateCol, d.name);
+        SetCellText(b, maparam::ImportDepartmentTable.Code(n), d.code);
+        SetCellText(b, maparam::ImportDepartmentTable.Name(n), d.name);
+        ++n;
+        const int number = std::stoi(d.code);
+        SetCellText(b, maparam::MatrixDepartmentTable.Code(number), d.code);
+        SetCellText(b, maparam::MatrixDepartmentTable.Name(number), d.name);
     }
 }
 
 }  // namespace
 
 void ReportPrintAreas(Book& b) {
-    const bool standard = b.CellText(kSheet, 4, 2) == "Standard";
+    const bool standard = CellText(b, maparam::LayoutGroup) == "Standard";
     for (int sheet = 1; sheet <= 37; ++sheet) {
         // A Standard company may take either report style: its areas cover both.
         const std::string area =
             standard ? Taller(report::TemplatePrintArea(Style::Standard1, sheet),
                               report::TemplatePrintArea(Style::Standard2, sheet))
                      : report::TemplatePrintArea(Style::Other, sheet);
-        b.SetCellText(kSheet, AreaRow(sheet), 2, area);
+        SetCellText(b, AreaOf(sheet), area);
     }
     for (int k = 1; k <= 3; ++k)
-        b.SetCellText(kSheet, 65 + k, 6,
+        SetCellText(b, maparam::DepartmentTable.SummaryArea(21 + k),
                       report::SummaryCodesArea(standard ? Style::Standard1 : Style::Other, k));
 }
 

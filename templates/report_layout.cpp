@@ -9,6 +9,7 @@
 #include "templates/mahead_internal.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::templates::report {
 

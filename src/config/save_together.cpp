@@ -1,15 +1,13 @@
 #include "config/save_together.h"
 
-#include "generate/write_month.h"
+#include "platform/file_set.h"
 
 namespace corvanel {
 
-// The site-files writer stages and renames by full path when its folder is empty.
 void SaveTogether(const std::vector<BookFile>& files) {
-    std::vector<SiteFile> books;
-    books.reserve(files.size());
-    for (const BookFile& f : files) books.push_back({f.book, f.path.c_str()});
-    WriteSiteFiles("", books);
+    FileSet set;
+    for (const BookFile& f : files) set.StageBook(*f.book, f.path);
+    set.Commit();
 }
 
 }  // namespace corvanel

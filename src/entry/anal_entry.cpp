@@ -22,30 +22,13 @@ constexpr int kSlots = 15;
 constexpr const char* kTitle = "Account Analysis Entry";
 const SlotColumns kColumns{240, 3855, 4200, 5280, 6360};
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, int left, int top) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(Px(left), Px(top), Px(1095), Px(375));
-    b->setAutoDefault(false);
-    return b;
-}
-
-void Tell(const std::string& text) {
-    Session().Answer =
-        std::to_string(TheDialogs().Msg(text, kTitle, Buttons::OK, Icon::Exclamation));
-}
-
 }  // namespace
 
 AnalEntry::AnalEntry(QWidget* parent) : QDialog(parent) { Build(); }
 AnalEntry::~AnalEntry() = default;
 
 void AnalEntry::Build() {
-    setObjectName("AnalEntry");
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(Px(11715), Px(6315));
+    EntryFrame(*this, "AnalEntry", kTitle, 11715, 6315);
     QFont bold = font();
     bold.setBold(true);
     Heading = new QLabel(this);
@@ -65,29 +48,16 @@ void AnalEntry::Build() {
     note->setObjectName("Label5");
     note->setGeometry(Px(240), Px(5880), Px(5055), Px(255));
 
-    Frame1 = new QGroupBox("Section", this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(Px(7560), Px(720), Px(3975), Px(1455));
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(Px(240), Px(360), Px(3495), Px(315));
-    NextButton = Button(this, "NextButton", "Next", 8160, 1560);
-    Previous = Button(this, "Previous", "Previous", 9840, 1560);
-    Enter = Button(this, "Enter", "Enter", 8160, 3000);
-    Update = Button(this, "Update", "Update", 8160, 3480);
-    Save = Button(this, "Save", "Save", 8160, 4320);
-    AnalOK = Button(this, "AnalOK", "Save/Exit", 8160, 4800);
-    Cancel = Button(this, "Cancel", "Cancel", 9840, 4800);
-    Cancel->setDefault(true);
+    Panel = MakeEntryPanel(this, "AnalOK", "Cancel");
 
-    connect(Combo1, &QComboBox::activated, this, &AnalEntry::Combo1_Click);
-    connect(NextButton, &QPushButton::clicked, this, &AnalEntry::NextButton_Click);
-    connect(Previous, &QPushButton::clicked, this, &AnalEntry::Previous_Click);
-    connect(Enter, &QPushButton::clicked, this, &AnalEntry::Enter_Click);
-    connect(Update, &QPushButton::clicked, this, &AnalEntry::Update_Click);
-    connect(Save, &QPushButton::clicked, this, &AnalEntry::Save_Click);
-    connect(AnalOK, &QPushButton::clicked, this, &AnalEntry::AnalOK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &AnalEntry::Cancel_Click);
+    connect(Panel.Combo1, &QComboBox::activated, this, &AnalEntry::Combo1_Click);
+    connect(Panel.NextButton, &QPushButton::clicked, this, &AnalEntry::NextButton_Click);
+    connect(Panel.Previous, &QPushButton::clicked, this, &AnalEntry::Previous_Click);
+    connect(Panel.Enter, &QPushButton::clicked, this, &AnalEntry::Enter_Click);
+    connect(Panel.Update, &QPushButton::clicked, this, &AnalEntry::Update_Click);
+    connect(Panel.Save, &QPushButton::clicked, this, &AnalEntry::Save_Click);
+    connect(Panel.SaveExit, &QPushButton::clicked, this, &AnalEntry::AnalOK_Click);
+    connect(Panel.Cancel, &QPushButton::clicked, this, &AnalEntry::Cancel_Click);
 }
 
 bool AnalEntry::Load() {
@@ -105,37 +75,31 @@ bool AnalEntry::Load() {
         MaData.Recalc();
     } catch (const std::exception& e) {
         EndBusy();
-        Tell(std::string("The account analysis files could not be read - ") + e.what());
+        Tell(std::string("The account analysis files could not be read - ") + e.what(), kTitle);
         return false;
     }
     EndBusy();
     if (sections_.empty()) {
-        s.Answer = std::to_string(TheDialogs().Msg(
-            "There are no reports setup in [utilities] [account analysis settings]",
-            "Setup Error", Buttons::OK, Icon::Critical));
+        SetupError("There are no reports setup in [utilities] [account analysis settings]");
         return false;
     }
     lastAnalSection_ = sections_.back().report;
     {
-        const QSignalBlocker block(Combo1);
-        for (const AnalListEntry& e : sections_) Combo1->addItem(QString::fromStdString(e.heading));
+        const QSignalBlocker block(Panel.Combo1);
+        for (const AnalListEntry& e : sections_) Panel.Combo1->addItem(QString::fromStdString(e.heading));
     }
     Combo1_Click(0);
-    Cancel->setFocus();
+    Panel.Cancel->setFocus();
     return true;
 }
 
-void AnalEntry::Open(QWidget* parent) {
-    AnalEntry window(parent);
-    if (!window.Load()) return;
-    TheDialogs().ShowModal(window);
-}
+void AnalEntry::Open(QWidget* parent) { OpenLoaded<AnalEntry>(parent); }
 
 void AnalEntry::Combo1_Click(int index) {
     if (index < 0 || index >= static_cast<int>(sections_.size())) return;
     {
-        const QSignalBlocker block(Combo1);
-        Combo1->setCurrentIndex(index);
+        const QSignalBlocker block(Panel.Combo1);
+        Panel.Combo1->setCurrentIndex(index);
     }
     Session().AnalSection = sections_[index].report;
     ShowSectionPage();
@@ -144,7 +108,7 @@ void AnalEntry::Combo1_Click(int index) {
 void AnalEntry::NextButton_Click() {
     if (++analPage_ == 4) {
         analPage_ = 0;
-        Combo1_Click(Combo1->currentIndex() + 1);
+        Combo1_Click(Panel.Combo1->currentIndex() + 1);
         return;
     }
     ShowSectionPage();
@@ -153,7 +117,7 @@ void AnalEntry::NextButton_Click() {
 void AnalEntry::Previous_Click() {
     if (--analPage_ == -1) {
         analPage_ = 3;
-        Combo1_Click(Combo1->currentIndex() - 1);
+        Combo1_Click(Panel.Combo1->currentIndex() - 1);
         return;
     }
     ShowSectionPage();
@@ -161,11 +125,11 @@ void AnalEntry::Previous_Click() {
 
 void AnalEntry::ShowSectionPage() {
     SessionState& s = Session();
-    const int at = Combo1->currentIndex();
+    const int at = Panel.Combo1->currentIndex();
     const AnalListEntry& section = sections_[at];
-    Previous->setEnabled(!(at == 0 && analPage_ == 0));
-    NextButton->setEnabled(!(section.report == lastAnalSection_ && analPage_ == 3));
-    Update->setEnabled(false);
+    Panel.Previous->setEnabled(!(at == 0 && analPage_ == 0));
+    Panel.NextButton->setEnabled(!(section.report == lastAnalSection_ && analPage_ == 3));
+    Panel.Update->setEnabled(false);
     s.FirstRow = section.firstRow + 15 * analPage_;
     s.LastRow = s.FirstRow + 14;
     Section->setText("Page - " + QString::number(analPage_ + 1));
@@ -184,20 +148,13 @@ void AnalEntry::ShowSectionPage() {
     }
 }
 
-void AnalEntry::SetBrowse(bool browse) {
-    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, Save, AnalOK,
-                                                      Cancel, Combo1})
-        w->setEnabled(browse);
-    Update->setEnabled(!browse);
-}
-
 void AnalEntry::Enter_Click() {
-    SetBrowse(false);
+    Panel.SetBrowse(false);
     for (int k = 1; k <= kSlots; ++k) {
         Lines[k].Text2->setEnabled(true);
         SelectFirst20(Lines[k].Text2);
     }
-    Lines[1].Text2->setFocus();
+    EntryPanel::FocusFirstShown(Lines, kSlots);
 }
 
 void AnalEntry::WritePage() {
@@ -210,7 +167,7 @@ void AnalEntry::WritePage() {
 }
 
 void AnalEntry::Update_Click() {
-    SetBrowse(true);
+    Panel.SetBrowse(true);
     WritePage();
     MaData.Recalc();
     ShowSectionPage();
@@ -239,7 +196,7 @@ bool AnalEntry::SaveData(bool busy) {
     } catch (const std::exception& e) {
         if (busy) EndBusy();
         else QApplication::restoreOverrideCursor();
-        Tell(std::string("The account analysis could not be saved - ") + e.what());
+        Tell(std::string("The account analysis could not be saved - ") + e.what(), kTitle);
         return false;
     }
     if (busy) EndBusy();
@@ -256,7 +213,7 @@ void AnalEntry::AnalOK_Click() {
 void AnalEntry::Cancel_Click() { QDialog::reject(); }
 
 void AnalEntry::reject() {
-    if (Cancel->isEnabled()) Cancel_Click();
+    if (Panel.Cancel->isEnabled()) Cancel_Click();
 }
 
 }  // namespace corvanel

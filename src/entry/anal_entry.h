@@ -10,10 +10,7 @@
 #include "entry/entry_support.h"
 #include "platform/book.h"
 
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 
 namespace corvanel {
 
@@ -29,10 +26,7 @@ public:
     static void Open(QWidget* parent);
 
     QLabel *Heading = nullptr, *Section = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Update = nullptr,
-                *Save = nullptr, *AnalOK = nullptr, *Cancel = nullptr;
+    EntryPanel Panel;  // its save-and-close button is AnalOK
     std::vector<LineSlot> Lines;  // 1..15
 
     Book MaHead, MaDate, MaData;
@@ -50,7 +44,6 @@ private:
     void Save_Click();
     void AnalOK_Click();
     void Cancel_Click();
-    void SetBrowse(bool browse);
     void WritePage();
     bool SaveData(bool busy);
 

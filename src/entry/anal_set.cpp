@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "entry/anal_settings.h"
+#include "entry/entry_support.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
@@ -22,20 +23,13 @@ namespace corvanel {
 namespace {
 constexpr const char* kTitle = "Account Analysis Settings";
 
-void Tell(const std::string& text) {
-    Session().Answer =
-        std::to_string(TheDialogs().Msg(text, kTitle, Buttons::OK, Icon::Exclamation));
-}
 }  // namespace
 
 AnalSet::AnalSet(QWidget* parent) : QDialog(parent) { Build(); }
 AnalSet::~AnalSet() = default;
 
 void AnalSet::Build() {
-    setObjectName("AnalSet");
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    EntryFrame(*this, "AnalSet", kTitle);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
 
@@ -64,12 +58,8 @@ void AnalSet::Build() {
     SSTab1->addTab(print, "Report Print Selection");
     SSTab1->addTab(heads, "Report Headings");
 
-    Save = new QPushButton("Save", this);
-    Save->setObjectName("Save");
-    Save->setAutoDefault(false);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    Cancel->setAutoDefault(false);
+    Save = EntryButton(this, "Save", "Save");
+    Cancel = EntryButton(this, "Cancel", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Save);
@@ -83,15 +73,9 @@ void AnalSet::Build() {
 }
 
 bool AnalSet::Load() {
-    const SessionState& s = Session();
     Book param;
-    try {
-        param.ReadFile(s.CompanyFolder + "maparam.vts");
-    } catch (const std::exception& e) {
-        Tell(std::string("The settings could not be read - ") + e.what());
-        return false;
-    }
-    const AnalysisSettings settings = ReadAnalysisSettings(param, s.SiteNumber);
+    if (!ReadCompanyParam(param, kTitle)) return false;
+    const AnalysisSettings settings = ReadAnalysisSettings(param, Session().SiteNumber);
     for (int i = 0; i < 30; ++i) {
         const QString heading = QString::fromStdString(settings.headings[i]);
         Text1[i]->setText(heading);
@@ -102,11 +86,7 @@ bool AnalSet::Load() {
     return true;
 }
 
-void AnalSet::Open(QWidget* parent) {
-    AnalSet window(parent);
-    if (!window.Load()) return;
-    TheDialogs().ShowModal(window);
-}
+void AnalSet::Open(QWidget* parent) { OpenLoaded<AnalSet>(parent); }
 
 void AnalSet::Save_Click() {
     AnalysisSettings settings;
@@ -119,7 +99,7 @@ void AnalSet::Save_Click() {
         SaveAnalysisSettings(settings, Session());
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        Tell(std::string("The settings could not be saved - ") + e.what());
+        Tell(std::string("The settings could not be saved - ") + e.what(), kTitle);
         return;
     }
     QApplication::restoreOverrideCursor();

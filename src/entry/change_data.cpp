@@ -24,10 +24,7 @@ namespace corvanel {
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
+    return EntryButton(parent, name, text);
 }
 
 QLineEdit* Box(QWidget* parent, const QString& name, bool grey) {
@@ -63,10 +60,7 @@ ChgeData::ChgeData(QWidget* parent) : QDialog(parent) { Build(); }
 ChgeData::~ChgeData() = default;
 
 void ChgeData::Build() {
-    setObjectName("ChgeData");
-    setWindowTitle("Change Data ");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    EntryFrame(*this, "ChgeData", "Change Data ");
 
     Label12 = new QLabel("Enter values as required", this);
     Label12->setObjectName("Label12");
@@ -170,9 +164,7 @@ bool ChgeData::Load() {
         if (ScheduleMode()) MaData.ReadFile(s.SiteFolder + "madata.vts");
     } catch (const std::exception& e) {
         EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(
-            std::string("The files could not be read - ") + e.what(), info->caption,
-            Buttons::OK, Icon::Exclamation));
+        Tell(std::string("The files could not be read - ") + e.what(), info->caption);
         return false;
     }
     setWindowTitle(info->caption);
@@ -208,11 +200,7 @@ bool ChgeData::Load() {
     return true;
 }
 
-void ChgeData::Open(QWidget* parent) {
-    ChgeData window(parent);
-    if (!window.Load()) return;
-    TheDialogs().ShowModal(window);
-}
+void ChgeData::Open(QWidget* parent) { OpenLoaded<ChgeData>(parent); }
 
 // The list, and its first entry chosen. An empty list leaves nothing to show or change.
 void ChgeData::FillList(int sheet, int sectionCol) {

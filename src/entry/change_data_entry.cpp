@@ -15,11 +15,6 @@ namespace corvanel {
 
 namespace {
 
-void Tell(const std::string& text, const std::string& title) {
-    Session().Answer =
-        std::to_string(TheDialogs().Msg(text, title, Buttons::OK, Icon::Exclamation));
-}
-
 std::string NotAnAmount(const std::string& text) {
     return "\"" + text + "\" is not an amount - please enter a number such as 1000, 1,000.00 or -250";
 }

@@ -1,5 +1,7 @@
 #include "entry/commands.h"
 
+#include "entry/entry_support.h"
+
 #include "entry/anal_entry.h"
 #include "entry/anal_set.h"
 #include "entry/change_data.h"
@@ -17,9 +19,7 @@ namespace corvanel {
 bool CheckStatistics(Corvanel& main) {
     main.MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
     if (!StatisticsSections(main.MaHead).empty()) return true;
-    Session().Answer = std::to_string(
-        TheDialogs().Msg("There are no departments setup in [utilities] [settings]",
-                         "Setup Error", Buttons::OK, Icon::Critical));
+    SetupError("There are no departments setup in [utilities] [settings]");
     return false;
 }
 

@@ -1,18 +1,23 @@
 #include "entry/entry_support.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 
 #include <cctype>
 #include <cmath>
 
-#include "generate/write_month.h"
+#include "platform/file_set.h"
 #include "platform/book.h"
 #include "platform/value.h"
+#include "session/session_state.h"
 
 namespace corvanel {
 
@@ -83,11 +88,9 @@ std::optional<double> ParseAmount(std::string_view text) {
 }
 
 void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books) {
-    std::vector<SiteFile> files;
-    files.reserve(books.size());
-    for (const auto& [book, path] : books) files.push_back({book, path.c_str()});
-    // Whole paths: the folder part of each target is its own.
-    WriteSiteFiles("", files);
+    FileSet files;
+    for (const auto& [book, path] : books) files.StageBook(*book, path);
+    files.Commit();
 }
 
 void RecalcReportOn(Book& report, const Book& data, const std::string& siteFolder) {
@@ -196,6 +199,75 @@ void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int
 
 void ReturnMovesOn(QLineEdit* box) {
     box->installEventFilter(new ReturnAsTab(box));
+}
+
+void EntryFrame(QDialog& w, const char* name, const std::string& caption, int widthTwips,
+                int heightTwips) {
+    w.setObjectName(name);
+    w.setWindowTitle(QString::fromStdString(caption));
+    w.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (widthTwips > 0) w.setFixedSize(Px(widthTwips), Px(heightTwips));
+}
+
+QPushButton* EntryButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                         int width, int height) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (left || top) b->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void Tell(const std::string& text, const std::string& title, Icon icon) {
+    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+}
+
+bool ReadCompanyParam(Book& param, const std::string& title) {
+    try {
+        param.ReadFile(Session().CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        Tell(std::string("The settings could not be read - ") + e.what(), title);
+        return false;
+    }
+    return true;
+}
+
+void SetupError(const std::string& text) { Tell(text, "Setup Error", Icon::Critical); }
+
+EntryPanel MakeEntryPanel(QDialog* parent, const char* saveExitName, const char* cancelName) {
+    EntryPanel p;
+    p.Frame1 = new QGroupBox("Section", parent);
+    p.Frame1->setObjectName("Frame1");
+    p.Frame1->setGeometry(Px(7560), Px(720), Px(3975), Px(1455));
+    p.Combo1 = new QComboBox(p.Frame1);
+    p.Combo1->setObjectName("Combo1");
+    p.Combo1->setGeometry(Px(240), Px(360), Px(3495), Px(315));
+    p.NextButton = EntryButton(parent, "NextButton", "Next", 8160, 1560);
+    p.Previous = EntryButton(parent, "Previous", "Previous", 9840, 1560);
+    p.Enter = EntryButton(parent, "Enter", "Enter", 8160, 3000);
+    p.Update = EntryButton(parent, "Update", "Update", 8160, 3480);
+    p.Save = EntryButton(parent, "Save", "Save", 8160, 4320);
+    p.SaveExit = EntryButton(parent, saveExitName, "Save/Exit", 8160, 4800);
+    p.Cancel = EntryButton(parent, cancelName, "Cancel", 9840, 4800);
+    p.Cancel->setDefault(true);
+    return p;
+}
+
+void EntryPanel::SetBrowse(bool browse) const {
+    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, Save, SaveExit,
+                                                      Cancel, Combo1})
+        w->setEnabled(browse);
+    Update->setEnabled(!browse);
+}
+
+void EntryPanel::FocusFirstShown(const std::vector<LineSlot>& lines, int count) {
+    for (int i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
+        if (!lines[i].Text2->isHidden()) {
+            lines[i].Text2->setFocus();
+            return;
+        }
+    }
 }
 
 }  // namespace corvanel

@@ -9,8 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialogs.h"
+
+class QComboBox;
+class QDialog;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace corvanel {
@@ -65,5 +71,44 @@ void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int
 
 // Makes Return (or Enter) in the box move the focus on as Tab does.
 void ReturnMovesOn(QLineEdit* box);
+
+// The frame of an entry window: named, captioned, a title with a close box and no minimise
+// or maximise box; of fixed size when one is given (twips).
+void EntryFrame(QDialog& w, const char* name, const std::string& caption, int widthTwips = 0,
+                int heightTwips = 0);
+
+// A button of an entry window, placed in twips, never a default button by itself.
+QPushButton* EntryButton(QWidget* parent, const char* name, const char* text, int left = 0,
+                         int top = 0, int width = 1095, int height = 375);
+
+// A message of an entry window; its answer goes to Answer.
+void Tell(const std::string& text, const std::string& title, Icon icon = Icon::Exclamation);
+// The "Setup Error" refusal when there is nothing to show.
+void SetupError(const std::string& text);
+
+// Reads the company's maparam.vts; false, after telling the user why, when it cannot.
+bool ReadCompanyParam(Book& param, const std::string& title);
+
+// Loads a window and, when its Load succeeded, shows it modally.
+template <class Window>
+void OpenLoaded(QWidget* parent) {
+    Window window(parent);
+    if (window.Load()) TheDialogs().ShowModal(window);
+}
+
+// The section list and buttons that statistics and account analysis entry share, in their
+// places: Next, Previous, Enter, Update, Save, the save-and-close button and Cancel (the
+// window's default).
+struct EntryPanel {
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Update = nullptr,
+                *Save = nullptr, *SaveExit = nullptr, *Cancel = nullptr;
+    // Browsing: the list, navigation, Enter and the saves; entering: Update only.
+    void SetBrowse(bool browse) const;
+    // The first shown manual box of slots 1..count gets the focus.
+    static void FocusFirstShown(const std::vector<LineSlot>& lines, int count);
+};
+EntryPanel MakeEntryPanel(QDialog* parent, const char* saveExitName, const char* cancelName);
 
 }  // namespace corvanel

@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "entry/anal_print.h"
+#include "entry/entry_support.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
@@ -27,22 +28,13 @@ namespace {
 constexpr const char* kTitle = "Print Account Analysis Reports";
 constexpr int kPageSetupCol = 10;  // the "AcctAnal" kind of the page-setup table
 
-int Tell(const std::string& text, Icon icon = Icon::Exclamation) {
-    const int answer = TheDialogs().Msg(text, kTitle, Buttons::OK, icon);
-    Session().Answer = std::to_string(answer);
-    return answer;
-}
-
 }  // namespace
 
 PrintAnal::PrintAnal(QWidget* parent) : QDialog(parent) { Build(); }
 PrintAnal::~PrintAnal() = default;
 
 void PrintAnal::Build() {
-    setObjectName("PrintAnal");
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    EntryFrame(*this, "PrintAnal", kTitle);
     Label1 = new QLabel("Select report to print", this);
     Label1->setObjectName("Label1");
     Depts = new QListWidget(this);
@@ -64,13 +56,9 @@ void PrintAnal::Build() {
     Label2->setObjectName("Label2");
     Text1 = new QLineEdit("1", this);
     Text1->setObjectName("Text1");
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    Margins = new QPushButton("Page Setup...", this);
-    Margins->setObjectName("Margins");
-    for (QPushButton* b : {OK, Cancel, Margins}) b->setAutoDefault(false);
+    OK = EntryButton(this, "OK", "OK");
+    Cancel = EntryButton(this, "Cancel", "Cancel");
+    Margins = EntryButton(this, "Margins", "Page Setup...");
     // The page-setup window belongs to printing, which this program does not have yet: the
     // button stays unconnected.
     Margins->setEnabled(false);
@@ -96,12 +84,7 @@ void PrintAnal::Build() {
 bool PrintAnal::Load() {
     SessionState& s = Session();
     Book param;
-    try {
-        param.ReadFile(s.CompanyFolder + "maparam.vts");
-    } catch (const std::exception& e) {
-        Tell(std::string("The settings could not be read - ") + e.what());
-        return false;
-    }
+    if (!ReadCompanyParam(param, kTitle)) return false;
     s.ColumnNumber = kPageSetupCol;
     s.TopMargin = param.CellNumber(1, 2, kPageSetupCol);
     s.BottomMargin = param.CellNumber(1, 3, kPageSetupCol);
@@ -118,20 +101,14 @@ bool PrintAnal::Load() {
     }
     // The menu's check reads mahead.vts; the list is maparam.vts's, which may differ.
     if (reports_.empty()) {
-        s.Answer = std::to_string(TheDialogs().Msg(
-            "There are no reports setup in [utilities] [account analysis settings]",
-            "Setup Error", Buttons::OK, Icon::Critical));
+        SetupError("There are no reports setup in [utilities] [account analysis settings]");
         return false;
     }
     Depts->setCurrentRow(0);
     return true;
 }
 
-void PrintAnal::Open(QWidget* parent) {
-    PrintAnal window(parent);
-    if (!window.Load()) return;
-    TheDialogs().ShowModal(window);
-}
+void PrintAnal::Open(QWidget* parent) { OpenLoaded<PrintAnal>(parent); }
 
 void PrintAnal::PrintAll_Click() {
     const bool one = !PrintAll->isChecked();
@@ -145,7 +122,7 @@ void PrintAnal::OK_Click() {
     SessionState& s = Session();
     const std::optional<int> copies = ParseCopies(Text1->text().toStdString());
     if (!copies) {
-        Tell("The number of copies must be a whole number from 0 to 99");
+        Tell("The number of copies must be a whole number from 0 to 99", kTitle);
         return;
     }
     AnalPrintJob job;
@@ -158,7 +135,7 @@ void PrintAnal::OK_Click() {
     } else {
         const int at = Depts->currentRow();
         if (at < 0 || at >= static_cast<int>(reports_.size())) {
-            Tell("Select the report to print");
+            Tell("Select the report to print", kTitle);
             return;
         }
         job.reports = {reports_[at]};
@@ -172,17 +149,17 @@ void PrintAnal::OK_Click() {
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         s.DeptName = "";
-        Tell(std::string("The reports could not be printed - ") + e.what());
+        Tell(std::string("The reports could not be printed - ") + e.what(), kTitle);
         return;
     }
     QApplication::restoreOverrideCursor();
     s.DeptName = "";
     if (pdfs.size() == 1)
-        Tell("The print has been saved as - " + pdfs.front(), Icon::Information);
+        Tell("The print has been saved as - " + pdfs.front(), kTitle, Icon::Information);
     else if (pdfs.size() > 1)
         Tell("The prints have been saved in - " +
                  QFileInfo(QString::fromStdString(pdfs.front())).absolutePath().toStdString(),
-             Icon::Information);
+             kTitle, Icon::Information);
 }
 
 void PrintAnal::Cancel_Click() { reject(); }

@@ -26,11 +26,7 @@ const SlotColumns kColumns{240, 2775, 3240, 4320, 5400};
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text, int left, int top,
                     int width = 1215, int height = 350) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    b->setAutoDefault(false);
-    return b;
+    return EntryButton(parent, name, text, left, top, width, height);
 }
 
 }  // namespace
@@ -39,11 +35,7 @@ SchedEnt::SchedEnt(QWidget* parent) : QDialog(parent) { Build(); }
 SchedEnt::~SchedEnt() = default;
 
 void SchedEnt::Build() {
-    setObjectName("SchedEnt");
-    setWindowTitle("Schedule Entry");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(Px(13200), Px(9090));
+    EntryFrame(*this, "SchedEnt", "Schedule Entry", 13200, 9090);
     QFont bold = font();
     bold.setBold(true);
 
@@ -135,18 +127,14 @@ bool SchedEnt::Load() {
         MaData.ReadFile(s.SiteFolder + "madata.vts");
     } catch (const std::exception& e) {
         EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(
-            std::string("The schedule files could not be read - ") + e.what(), "Schedule Entry",
-            Buttons::OK, Icon::Exclamation));
+        Tell(std::string("The schedule files could not be read - ") + e.what(), "Schedule Entry");
         return false;
     }
     ShowControlTotal();
     SetBusyProgress(100);
     EndBusy();
     if (sections_.empty()) {
-        s.Answer = std::to_string(
-            TheDialogs().Msg("There are no schedules setup in [utilities] [settings]",
-                             "Setup Error", Buttons::OK, Icon::Critical));
+        SetupError("There are no schedules setup in [utilities] [settings]");
         return false;
     }
     {
@@ -163,11 +151,7 @@ bool SchedEnt::Load() {
     return true;
 }
 
-void SchedEnt::Open(QWidget* parent) {
-    SchedEnt window(parent);
-    if (!window.Load()) return;
-    TheDialogs().ShowModal(window);
-}
+void SchedEnt::Open(QWidget* parent) { OpenLoaded<SchedEnt>(parent); }
 
 void SchedEnt::ShowControlTotal() {
     Text4->setText(QString::fromStdString(ControlTotalText(ControlTotal(MaData))));

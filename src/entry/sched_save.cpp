@@ -24,10 +24,7 @@ namespace {
 constexpr int kControls = 2;
 const char* const kControlsTitle = "SCHEDULE CONTROLS:";
 
-void Tell(const std::string& text) {
-    Session().Answer = std::to_string(
-        TheDialogs().Msg(text, "Schedule Entry", Buttons::OK, Icon::Exclamation));
-}
+void Tell(const std::string& text) { corvanel::Tell(text, "Schedule Entry"); }
 
 std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 

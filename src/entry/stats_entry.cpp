@@ -23,30 +23,13 @@ constexpr int kSlots = 25;
 constexpr const char* kTitle = "Statistics Entry";
 const SlotColumns kColumns{240, 3855, 4200, 5280, 6360};
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, int left, int top) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(Px(left), Px(top), Px(1095), Px(375));
-    b->setAutoDefault(false);
-    return b;
-}
-
-void Tell(const std::string& text) {
-    Session().Answer =
-        std::to_string(TheDialogs().Msg(text, kTitle, Buttons::OK, Icon::Exclamation));
-}
-
 }  // namespace
 
 StatsEntry::StatsEntry(QWidget* parent) : QDialog(parent) { Build(); }
 StatsEntry::~StatsEntry() = default;
 
 void StatsEntry::Build() {
-    setObjectName("StatsEntry");
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(Px(11715), Px(8715));
+    EntryFrame(*this, "StatsEntry", kTitle, 11715, 8715);
     QFont bold("MS Sans Serif");
     bold.setPointSizeF(8.25);
     bold.setBold(true);
@@ -61,46 +44,34 @@ void StatsEntry::Build() {
     Label5->setObjectName("Label5");
     Label5->setGeometry(Px(240), Px(8280), Px(7000), Px(255));
 
-    Frame1 = new QGroupBox("Section", this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(Px(7560), Px(720), Px(3975), Px(1455));
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(Px(240), Px(360), Px(3495), Px(315));
+    Panel = MakeEntryPanel(this, "StatsOK", "StatCancel");
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->hide();
-
-    NextButton = Button(this, "NextButton", "Next", 8160, 1560);
-    Previous = Button(this, "Previous", "Previous", 9840, 1560);
-    Enter = Button(this, "Enter", "Enter", 8160, 3000);
-    Update = Button(this, "Update", "Update", 8160, 3480);
-    Save = Button(this, "Save", "Save", 8160, 4320);
-    StatsOK = Button(this, "StatsOK", "Save/Exit", 8160, 4800);
-    StatCancel = Button(this, "StatCancel", "Cancel", 9840, 4800);
-    StatCancel->setDefault(true);
     QFont regular = font();
     regular.setBold(false);
-    for (QPushButton* b : {NextButton, Previous, Enter, Update, Save, StatsOK, StatCancel})
+    for (QPushButton* b : {Panel.NextButton, Panel.Previous, Panel.Enter, Panel.Update,
+                           Panel.Save, Panel.SaveExit, Panel.Cancel})
         b->setFont(regular);
 
     // Tab order: Cancel, Update, Next, Previous, Save, Save/Exit, boxes 1-12, Enter, the
     // section list, boxes 13-25.
-    std::vector<QWidget*> order = {StatCancel, Update, NextButton, Previous, Save, StatsOK};
+    std::vector<QWidget*> order = {Panel.Cancel, Panel.Update, Panel.NextButton,
+                                   Panel.Previous, Panel.Save, Panel.SaveExit};
     for (int i = 1; i <= 12; ++i) order.push_back(Lines[i].Text2);
-    order.push_back(Enter);
-    order.push_back(Combo1);
+    order.push_back(Panel.Enter);
+    order.push_back(Panel.Combo1);
     for (int i = 13; i <= kSlots; ++i) order.push_back(Lines[i].Text2);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(Combo1, &QComboBox::activated, this, &StatsEntry::Combo1_Click);
-    connect(NextButton, &QPushButton::clicked, this, &StatsEntry::NextButton_Click);
-    connect(Previous, &QPushButton::clicked, this, &StatsEntry::Previous_Click);
-    connect(Enter, &QPushButton::clicked, this, &StatsEntry::Enter_Click);
-    connect(Update, &QPushButton::clicked, this, &StatsEntry::Update_Click);
-    connect(Save, &QPushButton::clicked, this, &StatsEntry::Save_Click);
-    connect(StatsOK, &QPushButton::clicked, this, &StatsEntry::StatsOK_Click);
-    connect(StatCancel, &QPushButton::clicked, this, &StatsEntry::StatCancel_Click);
+    connect(Panel.Combo1, &QComboBox::activated, this, &StatsEntry::Combo1_Click);
+    connect(Panel.NextButton, &QPushButton::clicked, this, &StatsEntry::NextButton_Click);
+    connect(Panel.Previous, &QPushButton::clicked, this, &StatsEntry::Previous_Click);
+    connect(Panel.Enter, &QPushButton::clicked, this, &StatsEntry::Enter_Click);
+    connect(Panel.Update, &QPushButton::clicked, this, &StatsEntry::Update_Click);
+    connect(Panel.Save, &QPushButton::clicked, this, &StatsEntry::Save_Click);
+    connect(Panel.SaveExit, &QPushButton::clicked, this, &StatsEntry::StatsOK_Click);
+    connect(Panel.Cancel, &QPushButton::clicked, this, &StatsEntry::StatCancel_Click);
 }
 
 bool StatsEntry::Load() {
@@ -117,57 +88,51 @@ bool StatsEntry::Load() {
         SetBusyProgress(100);
     } catch (const std::exception& e) {
         EndBusy();
-        Tell(std::string("The statistics files could not be read - ") + e.what());
+        Tell(std::string("The statistics files could not be read - ") + e.what(), kTitle);
         return false;
     }
     EndBusy();
     if (entries_.empty()) {
-        Session().Answer = std::to_string(
-            TheDialogs().Msg("There are no departments setup in [utilities] [settings]",
-                             "Setup Error", Buttons::OK, Icon::Critical));
+        SetupError("There are no departments setup in [utilities] [settings]");
         return false;
     }
     {
-        const QSignalBlocker block(Combo1);
+        const QSignalBlocker block(Panel.Combo1);
         for (const StatsListEntry& e : entries_) {
-            Combo1->addItem(QString::fromStdString(e.caption));
+            Panel.Combo1->addItem(QString::fromStdString(e.caption));
             List1->addItem(QString::number(e.section));
         }
     }
     Combo1_Click(0);
-    StatCancel->setFocus();
+    Panel.Cancel->setFocus();
     return true;
 }
 
-void StatsEntry::Open(QWidget* parent) {
-    StatsEntry window(parent);
-    if (!window.Load()) return;
-    TheDialogs().ShowModal(window);
-}
+void StatsEntry::Open(QWidget* parent) { OpenLoaded<StatsEntry>(parent); }
 
 // ---- Navigation --------------------------------------------------------------------------
 
 void StatsEntry::Combo1_Click(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     {
-        const QSignalBlocker block(Combo1);
-        Combo1->setCurrentIndex(index);
+        const QSignalBlocker block(Panel.Combo1);
+        Panel.Combo1->setCurrentIndex(index);
     }
     List1->setCurrentRow(index);
     Session().StatsSection = entries_[index].section;
     StatsDisplay();
 }
 
-void StatsEntry::NextButton_Click() { Combo1_Click(Combo1->currentIndex() + 1); }
-void StatsEntry::Previous_Click() { Combo1_Click(Combo1->currentIndex() - 1); }
+void StatsEntry::NextButton_Click() { Combo1_Click(Panel.Combo1->currentIndex() + 1); }
+void StatsEntry::Previous_Click() { Combo1_Click(Panel.Combo1->currentIndex() - 1); }
 
 void StatsEntry::StatsDisplay() {
     SessionState& s = Session();
-    const int at = Combo1->currentIndex();
-    Previous->setEnabled(at > 0);
-    NextButton->setEnabled(at < Combo1->count() - 1);
-    Enter->setEnabled(true);
-    Update->setEnabled(false);
+    const int at = Panel.Combo1->currentIndex();
+    Panel.Previous->setEnabled(at > 0);
+    Panel.NextButton->setEnabled(at < Panel.Combo1->count() - 1);
+    Panel.Enter->setEnabled(true);
+    Panel.Update->setEnabled(false);
     for (int i = 1; i <= kSlots; ++i) Lines[i].Show(false, false);
 
     const int section = s.StatsSection;
@@ -207,34 +172,22 @@ void StatsEntry::StatsDisplay() {
     }
     for (int i = 1; i <= kSlots; ++i) SelectFirst20(Lines[i].Text2);
     if (!anyBox) {
-        Enter->setEnabled(false);
+        Panel.Enter->setEnabled(false);
         Section->setText("NO STATISTICS FOR THIS DEPARTMENT");
     }
-    if (s.LayoutGroup == "Dravel" && Section->text() == "GENERAL") Enter->setEnabled(false);
+    if (s.LayoutGroup == "Dravel" && Section->text() == "GENERAL") Panel.Enter->setEnabled(false);
 }
 
 // ---- Entry -------------------------------------------------------------------------------
 
-void StatsEntry::SetBrowse(bool browse) {
-    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, Save, StatsOK,
-                                                      StatCancel, Combo1})
-        w->setEnabled(browse);
-    Update->setEnabled(!browse);
-}
-
 void StatsEntry::Enter_Click() {
-    SetBrowse(false);
+    Panel.SetBrowse(false);
     const SessionState& s = Session();
     for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
         Lines[i].Text2->setReadOnly(false);
         SelectFirst20(Lines[i].Text2);
     }
-    for (int i = 1; i <= kSlots; ++i) {
-        if (!Lines[i].Text2->isHidden()) {
-            Lines[i].Text2->setFocus();
-            break;
-        }
-    }
+    EntryPanel::FocusFirstShown(Lines, kSlots);
 }
 
 void StatsEntry::WriteSection() {
@@ -247,7 +200,7 @@ void StatsEntry::WriteSection() {
 }
 
 void StatsEntry::Update_Click() {
-    SetBrowse(true);
+    Panel.SetBrowse(true);
     WriteSection();
     MaData.Recalc();
     StatsDisplay();
@@ -270,7 +223,7 @@ bool StatsEntry::SaveFiles() {
         SetBusyProgress(100);
     } catch (const std::exception& e) {
         EndBusy();
-        Tell(std::string("The statistics could not be saved - ") + e.what());
+        Tell(std::string("The statistics could not be saved - ") + e.what(), kTitle);
         return false;
     }
     EndBusy();
@@ -288,7 +241,7 @@ void StatsEntry::StatCancel_Click() { QDialog::reject(); }
 
 // Escape and the close box act as Cancel, but not while entries are being typed.
 void StatsEntry::reject() {
-    if (StatCancel->isEnabled()) StatCancel_Click();
+    if (Panel.Cancel->isEnabled()) StatCancel_Click();
 }
 
 }  // namespace corvanel

@@ -10,11 +10,8 @@
 #include "entry/statistics_sections.h"
 #include "platform/book.h"
 
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QListWidget;
-class QPushButton;
 
 namespace corvanel {
 
@@ -34,11 +31,8 @@ public:
 
     QLabel* Section = nullptr;
     QLabel* Label5 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QComboBox* Combo1 = nullptr;
     QListWidget* List1 = nullptr;
-    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Update = nullptr,
-                *Save = nullptr, *StatsOK = nullptr, *StatCancel = nullptr;
+    EntryPanel Panel;  // its save-and-close button is StatsOK, its Cancel StatCancel
     std::vector<LineSlot> Lines;  // 1..25
 
     Book MaHead, MaData, MaReport;
@@ -58,7 +52,6 @@ private:
     void StatCancel_Click();
     void WriteSection();
     bool SaveFiles();
-    void SetBrowse(bool browse);
 
     std::vector<StatsListEntry> entries_;
 };

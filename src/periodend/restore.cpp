@@ -34,6 +34,20 @@ void RestoreData(Corvanel& w) {
                          "the backup set in the 'A' drive before continuing",
                          "Restore", Buttons::OK, Icon::None);
 
+    // A folder that cannot be listed (no medium, no such folder) is said before the window.
+    while (!s.LastFolder.empty() && !RestoreOptions::Archives(s.LastFolder)) {
+        const int answer = TheDialogs().Msg(
+            "The default path in utilities settings - " + s.LastFolder +
+                " - is not accessible!  There may be no media in the drive - insert media and re-try",
+            "Drive Error", Buttons::RetryCancel, Icon::Exclamation);
+        s.Answer = std::to_string(answer);
+        if (answer != AnswerRetry) {
+            s.LastFolder = "C:\\";
+            s.FormMode = "AbortBackup";
+            return;
+        }
+    }
+
     Book temp2, backup;
     RestoreOptions window({w.Temp, temp2, w.MaParam, w.MaDbase, w.MaHead, w.MaData, w.MaHist,
                            backup, w.MaReport},

@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel {
 
@@ -17,7 +18,7 @@ std::string SupportTelephone() {
     try {
         Book register_;
         register_.ReadFile(Session().RootFolder + "macomp.vts");
-        return register_.CellText(1, 2, 52);
+        return CellText(register_, macomp::SupportPhone);
     } catch (const std::exception&) {
         return {};
     }

@@ -4,6 +4,8 @@
 
 #include "platform/book.h"
 #include "session/coselect_support.h"
+#include "workbooks/maparam.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel {
 
@@ -31,12 +33,12 @@ std::string HeadingsTemplateFor(const std::string& layoutGroup) {
 std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportStyle) {
     Book temp;
     temp.ReadFile(root + "maparam.vts");
-    const bool standard = temp.CellText(1, 4, 2) == "Standard";
-    const std::string headings = HeadingsTemplateFor(temp.CellText(1, 4, 2));
+    const bool standard = CellText(temp, maparam::LayoutGroup) == "Standard";
+    const std::string headings = HeadingsTemplateFor(CellText(temp, maparam::LayoutGroup));
 
     Book reg;
     reg.ReadFile(root + "macomp.vts");
-    const int n = static_cast<int>(reg.CellNumber(1, 4, 2)) + 1;
+    const int n = static_cast<int>(CellNumber(reg, macomp::CompanyRows)) + 1;
     if (n > kMaxCompanies) return std::nullopt;
     const std::string report = ReportTemplateFor(standard, reportStyle);
     if (report.empty()) throw std::runtime_error("no report style has been chosen");
@@ -57,14 +59,14 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
 
         if (standard) {
             temp.ReadFile(made.folder + "maparam.vts");
-            temp.SetCellNumber(1, 7, 2, reportStyle);
+            SetCellNumber(temp, maparam::ReportStyle, reportStyle);
             temp.Recalc();
             temp.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
         }
 
         // The register is written last, so a failure above leaves it untouched.
         const int row = 8 + n;
-        reg.SetCellNumber(1, 4, 2, n);
+        SetCellNumber(reg, macomp::CompanyRows, n);
         reg.SetCellEntry(1, row, 1, "Company " + number);
         reg.SetCellEntry(1, row, 2, made.name);
         reg.SetCellEntry(1, row, 3, "co" + number + "\\");
@@ -85,12 +87,12 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
     Book param;
     param.ReadFile(companyFolder + "maparam.vts");
     param.SetActiveSheet(1);
-    const int site = static_cast<int>(param.CellNumber(1, 91, 2)) + 1;
+    const int site = static_cast<int>(CellNumber(param, maparam::SiteRows)) + 1;
     if (site > kMaxSites) return {SiteCreation::TooManySites, 0};
     const std::string report =
-        ReportTemplateFor(standardGroup, ReportStyleOf(param.CellNumber(1, 7, 2)));
+        ReportTemplateFor(standardGroup, ReportStyleOf(CellNumber(param, maparam::ReportStyle)));
     if (report.empty()) return {SiteCreation::NoReportStyle, 0};
-    const std::string headings = HeadingsTemplateFor(param.CellText(1, 4, 2));
+    const std::string headings = HeadingsTemplateFor(CellText(param, maparam::LayoutGroup));
     CheckTemplates(root, {"madata.vts", "madbase.vts", headings, "mahist.vts", report});
 
     const std::string number = std::to_string(site);
@@ -101,20 +103,23 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
         CopyTemplate(root, {headings, "mahead.vts"}, folder);
         CopyTemplate(root, {report, "mareport.vts"}, folder);
 
-        const int row = 95 + site;
-        const int col = 7 + site;
-        param.SetCellNumber(1, 91, 2, site);
-        param.SetCellEntry(1, row, 1, "Site " + number);
-        param.SetCellEntry(1, row, 2, "New Site " + number);
-        param.SetCellEntry(1, row, 3, "site" + number + "\\");
-        param.SetCellEntry(1, row, 4, "Y");
-        param.SetCellNumber(1, row, 5, site);
-        param.SetCellEntry(1, 41, col, "New Site " + number);
-        param.SetCellEntry(1, 42, col, "site" + number + "\\");
-        param.SetCellEntry(1, 44, col, "c:\\site" + number + "\\");
+        using maparam::SiteTable;
+        SetCellNumber(param, maparam::SiteRows, site);
+        SetCellEntry(param, SiteTable.Label(site), "Site " + number);
+        SetCellEntry(param, SiteTable.Name(site), "New Site " + number);
+        SetCellEntry(param, SiteTable.Folder(site), "site" + number + "\\");
+        SetCellEntry(param, SiteTable.Active(site), "Y");
+        SetCellNumber(param, SiteTable.Number(site), site);
+        SetCellEntry(param, maparam::SiteName.Of(site), "New Site " + number);
+        SetCellEntry(param, maparam::SiteFolder.Of(site), "site" + number + "\\");
+        SetCellEntry(param, maparam::SiteExportFolder.Of(site), "c:\\site" + number + "\\");
+        // The new site's names of the enabled departments start as their captions.
         for (int d = 1; d <= kDepartments; ++d)
-            if (param.CellText(1, 44 + d, 7) == "ENABLED")
-                param.CopyRange(94 + d, col, 94 + d, col, 44 + d, 1, 44 + d, 1);
+            if (CellText(param, maparam::DepartmentTable.Marker(d)) == "ENABLED") {
+                const workbooks::Cell to = maparam::SiteDepartmentName(d, site);
+                const workbooks::Cell from = maparam::DepartmentTable.Caption(d);
+                param.CopyRange(to.row, to.col, to.row, to.col, from.row, from.col, from.row, from.col);
+            }
         param.Recalc();
         param.WriteFile(companyFolder + "maparam.vts", FileType::Workbook);
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "session/session_state.h"
 #include "session/users.h"
 #include "session/windows.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -37,7 +38,7 @@ void CoSelect::NewCompany() {
         WaitPointer wait;
         const std::string root = s.RootFolder;
         Temp->ReadFile(root + "maparam.vts");
-        const bool standard = Temp->CellText(1, 4, 2) == "Standard";
+        const bool standard = CellText(*Temp, maparam::LayoutGroup) == "Standard";
         if (standard) {
             s.FormMode = "";
             SelReport styleWindow(this);

@@ -23,6 +23,8 @@
 #include "session/session_state.h"
 #include "session/users.h"
 #include "session/windows.h"
+#include "workbooks/macomp.h"
+#include "workbooks/mafiles.h"
 
 namespace corvanel {
 
@@ -33,13 +35,13 @@ QPointer<CoSelect>& Current() {
     return current;
 }
 
-// Register cells (sheet 1 of macomp.vts and mafiles.vts).
-constexpr int kSheet = 1;
-constexpr int kFirstCompanyRow = 9;   // company n at row 8 + n
-constexpr int kColName = 2, kColFolder = 3, kColActive = 4, kColNumber = 5;
-// The installation's support telephone number, in macomp.vts AZ2: a row that deleting a
-// user never shifts.
-constexpr int kSupportPhoneRow = 2, kSupportPhoneCol = 52;
+// Company rows of the register; their columns by number, for the sort and the row reads.
+constexpr int kSheet = macomp::kSheet;
+using macomp::kFirstCompanyRow;
+using macomp::kColName;
+using macomp::kColFolder;
+using macomp::kColActive;
+using macomp::kColNumber;
 
 const char* const kTitleFileError = "File Error";
 
@@ -166,11 +168,11 @@ void CoSelect::Load() {
         }
 
         ReadRegister();
-        const std::string phone = CoControl->CellText(kSheet, kSupportPhoneRow, kSupportPhoneCol);
+        const std::string phone = CellText(*CoControl, macomp::SupportPhone);
         SupportLine->setText(QString::fromStdString("Telephone Support: " + phone));
         SupportLine->setVisible(!phone.empty());
 
-        const std::string pending = MaFiles->CellText(kSheet, 2, 4);
+        const std::string pending = CellText(*MaFiles, mafiles::PendingAction);
         if (pending == "Update") {
             // The data update runs at once and ends the program.
             Unload();
@@ -183,20 +185,20 @@ void CoSelect::Load() {
             Delete->setEnabled(false);
             Security->setEnabled(false);
             OpenCompanyButton->setEnabled(s.SystemAccess == "Y");
-            s.RevisionNumber = CoControl->CellText(kSheet, 3, 2);
-            s.RevisionDate = CoControl->CellText(kSheet, 3, 3);
+            s.RevisionNumber = CellText(*CoControl, macomp::RevisionNumber);
+            s.RevisionDate = CellText(*CoControl, macomp::RevisionDate);
         } else {
-            s.RevisionNumber = MaFiles->CellText(kSheet, 2, 2);
-            s.RevisionDate = MaFiles->CellText(kSheet, 2, 3);
-            CoControl->SetCellText(kSheet, 3, 2, s.RevisionNumber);
-            CoControl->SetCellText(kSheet, 3, 3, s.RevisionDate);
+            s.RevisionNumber = CellText(*MaFiles, mafiles::Revision);
+            s.RevisionDate = CellText(*MaFiles, mafiles::RevisionDate);
+            SetCellText(*CoControl, macomp::RevisionNumber, s.RevisionNumber);
+            SetCellText(*CoControl, macomp::RevisionDate, s.RevisionDate);
             CoControl->WriteFile(s.RootFolder + "macomp.vts", FileType::Workbook);
         }
         Label3->setText(QString::fromStdString("Revision " + s.RevisionNumber + " - " +
                                                s.RevisionDate));
 
-        s.CompanyRowCount = static_cast<int>(CoControl->CellNumber(kSheet, 4, 2));
-        s.CompanyCount = static_cast<int>(CoControl->CellNumber(kSheet, 6, 2));
+        s.CompanyRowCount = static_cast<int>(CellNumber(*CoControl, macomp::CompanyRows));
+        s.CompanyCount = static_cast<int>(CellNumber(*CoControl, macomp::ActiveCompanies));
 
         if (s.CompanyRowCount <= 0) {
             OpenCompanyButton->setEnabled(false);
@@ -271,8 +273,8 @@ void CoSelect::OpenCompany() {
     SessionState& s = Session();
     const std::string name = item->text().toStdString();
 
-    CoControl->SetCellText(kSheet, 2, 8, s.UserId);
-    CoControl->SetCellText(kSheet, 3, 5, name);
+    SetCellText(*CoControl, macomp::FindUserId, s.UserId);
+    SetCellText(*CoControl, macomp::FindCompany, name);
     // Folder, number and access come from the chosen entry's own row, not from a lookup by
     // name, which would find the first of two companies of the same name.
     const int row = item->data(Qt::UserRole).toInt();
@@ -284,7 +286,7 @@ void CoSelect::OpenCompany() {
     }
     std::string access = "F";
     if (s.UserId != "kvx") {
-        const int col = static_cast<int>(CoControl->CellNumber(kSheet, 4, 8));
+        const int col = static_cast<int>(CellNumber(*CoControl, macomp::FoundUserColumn));
         access = (col >= 1 && col <= 256) ? CoControl->CellText(kSheet, row, col) : std::string();
     }
     const std::string folder = CoControl->CellText(kSheet, row, kColFolder);
@@ -332,7 +334,7 @@ void CoSelect::DeleteCompany() {
     if (answer == AnswerYes) {
         // Read afresh: the users window may have saved the register since the load.
         CoControl->ReadFile(s.RootFolder + "macomp.vts");
-        const int rows = static_cast<int>(CoControl->CellNumber(kSheet, 4, 2));
+        const int rows = static_cast<int>(CellNumber(*CoControl, macomp::CompanyRows));
         // The chosen entry's own row: another company may have the same name.
         const int row = deleteRow_;
         s.CompanyFolder = CoControl->CellText(kSheet, row, kColFolder);

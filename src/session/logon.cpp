@@ -21,6 +21,7 @@
 #include "session/password_box.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel {
 
@@ -167,7 +168,7 @@ bool Logon::Load() {
         return false;
     }
     s.SystemAccess = "";
-    const std::string phone = Temp.CellText(1, kRowSupportPhone, kColSupportPhone);
+    const std::string phone = CellText(Temp, macomp::SupportPhone);
     SupportLine->setText(phone.empty() ? QString()
                                        : QString::fromStdString("Telephone Support: " + phone));
     SupportLine->setVisible(!phone.empty());
@@ -178,7 +179,7 @@ bool Logon::Load() {
         move(frame.topLeft());
     }
     show();
-    Text1->setText(QString::fromStdString(Temp.CellText(1, kRowLastId, kColE)));
+    Text1->setText(QString::fromStdString(CellText(Temp, macomp::LastUserId)));
     Text2->setFocus(Qt::OtherFocusReason);
     SelectFirst20(Text1);
     SelectFirst20(Text2);
@@ -263,7 +264,7 @@ bool Logon::SaveRegister() {
 }
 
 void Logon::SetLastLogonToday() {
-    Temp.SetCellNumber(1, kRowLastSystemLogon, kColAX, Temp.CellNumber(1, kRowToday, kColAX));
+    SetCellNumber(Temp, macomp::LastSystemLogon, CellNumber(Temp, macomp::Today));
 }
 
 void Logon::OK_Click() {
@@ -280,8 +281,8 @@ void Logon::RunOK() {
     const std::string typedId = Text1->text().toStdString();
 
     // E2 keeps the last typed ID even when it proves wrong.
-    Temp.SetCellText(1, kRowUserInput, kColH, typedId);
-    Temp.SetCellText(1, kRowLastId, kColE, typedId);
+    SetCellText(Temp, macomp::FindUserId, typedId);
+    SetCellText(Temp, macomp::LastUserId, typedId);
     Temp.Recalc();
     if (!SaveRegister()) return;
 
@@ -291,9 +292,9 @@ void Logon::RunOK() {
         s.UserLevel = typedId == "kvy" ? "S" : "";
         s.UserDisplayName = typedId == "kvy" ? "logged on as supervisor" : "Logged on as system";
     } else {
-        const std::string input = Temp.CellText(1, kRowUserInput, kColH);
-        const double column = Temp.CellNumber(1, kRowUserColumn, kColH);
-        const bool known = !typedId.empty() && Temp.CellText(1, kRowUserFound, kColH) == input &&
+        const std::string input = CellText(Temp, macomp::FindUserId);
+        const double column = CellNumber(Temp, macomp::FoundUserColumn);
+        const bool known = !typedId.empty() && CellText(Temp, macomp::FoundUserId) == input &&
                            column >= kFirstUserColumn && column <= kLastColumn;
         if (!known) {
             const int answer = Ask(typedId.empty() ? kNoUserId : kUnknownUserId);
@@ -304,16 +305,16 @@ void Logon::RunOK() {
         }
         s.UserId = input;
         s.UserColumn = static_cast<int>(column);
-        s.UserLevel = Temp.CellText(1, kRowUserLevel, s.UserColumn);
-        s.UserDisplayName = Temp.CellText(1, kRowUserName, s.UserColumn);
+        s.UserLevel = CellText(Temp, macomp::UserLevel(s.UserColumn));
+        s.UserDisplayName = CellText(Temp, macomp::UserName(s.UserColumn));
     }
 
     // The system password is refused for the run once its last use is dated after today.
-    if (Temp.CellNumber(1, kRowLastSystemLogon, kColAX) > Temp.CellNumber(1, kRowToday, kColAX))
+    if (CellNumber(Temp, macomp::LastSystemLogon) > CellNumber(Temp, macomp::Today))
         s.ClockSetBack = "N";
 
     const std::string typedPassword = Text2->text().toStdString();
-    const std::string systemPassword = Temp.CellText(1, kRowSystemPassword, kColAX);
+    const std::string systemPassword = CellText(Temp, macomp::SystemPassword);
     if (s.ClockSetBack == "N" && SecretMatches(systemPassword, typedPassword)) {
         Ask(kClockSetBack);
         EndRun(0);
@@ -321,11 +322,11 @@ void Logon::RunOK() {
     }
 
     // An empty own password cell (a user not yet given one, or D7 never set) opens nothing.
-    const std::string ownPassword = Temp.CellText(1, kRowUserPassword, s.UserColumn);
+    const std::string ownPassword = CellText(Temp, macomp::UserPassword(s.UserColumn));
     if (!SecretMatches(ownPassword, typedPassword)) {
         const bool isSystem = SecretMatches(systemPassword, typedPassword);
         const bool isMaster =
-            SecretMatches(Temp.CellText(1, kRowMasterPassword, kColAX), typedPassword);
+            SecretMatches(CellText(Temp, macomp::MasterPassword), typedPassword);
         if (!isSystem && !isMaster) {
             const int answer = Ask(kWrongPassword);
             Text2->setText(kStars);
@@ -344,8 +345,8 @@ void Logon::RunOK() {
             s.MasterPasswordUsed = "Y";
         }
         s.SystemAccess = "Y";
-    } else if (Temp.CellNumber(1, kRowLastSystemLogon, kColAX) == 0 ||
-               Temp.CellText(1, kRowLastSystemLogon, kColAX).empty()) {
+    } else if (CellNumber(Temp, macomp::LastSystemLogon) == 0 ||
+               CellText(Temp, macomp::LastSystemLogon).empty()) {
         SetLastLogonToday();
         if (!SaveRegister()) return;
     }

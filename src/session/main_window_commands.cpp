@@ -13,6 +13,7 @@
 #include "session/session_state.h"
 #include "session/site_sel.h"
 #include "session/windows.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -42,7 +43,8 @@ bool Corvanel::CheckDepartments() {
 
 bool Corvanel::CheckSchedules() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
-    return CountSetUp(MaParam, 7 + Session().SiteNumber, 75, 86,
+    const maparam::Schedules& t = maparam::ScheduleTable;
+    return CountSetUp(MaParam, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(12),
                       "There are no schedules setup in [utilities] [settings]");
 }
 
@@ -54,7 +56,9 @@ bool Corvanel::CheckAnalysisReports() {
 
 bool Corvanel::CheckConsolidationDepartments() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
-    return CountSetUp(MaParam, 3, 45, 65,
+    // The 21 departments, not the summaries.
+    const maparam::Departments& t = maparam::DepartmentTable;
+    return CountSetUp(MaParam, t.Consolidate(1).col, t.Row(1), t.Row(21),
                       "There are no departments setup in [consolidation] [consolidation settings]");
 }
 

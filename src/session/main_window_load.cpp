@@ -9,13 +9,15 @@
 #include "session/about.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
+#include "workbooks/madate.h"
 
 namespace corvanel {
 
 namespace {
 // maparam.vts cells of sheet 1.
-std::string ParamText(const Book& book, int row, int col) { return book.CellText(1, row, col); }
-bool ParamFlag(const Book& book, int row) { return ParamText(book, row, 2) == "Y"; }
+bool ParamFlag(const Book& book, workbooks::Cell c) { return CellText(book, c) == "Y"; }
 
 constexpr int kRecordLimit = 14950;
 }  // namespace
@@ -31,9 +33,9 @@ bool Corvanel::Load() {
 
         s.FileName = "madate.vts";
         MaDate.ReadFile(s.CompanyFolder + s.FileName);
-        s.PeriodText = MaDate.CellText(1, 5, 3);
+        s.PeriodText = CellText(MaDate, madate::PeriodCaption);
         ShowActiveCompany();
-        ShowPeriod(ParamFlag(Temp, 20));
+        ShowPeriod(ParamFlag(Temp, maparam::YearEndDue));
 
         s.FileName = "madbase.vts";
         MaDbase.ReadFile(s.SiteFolder + s.FileName);
@@ -58,7 +60,7 @@ void Corvanel::ShowFileError() {
 
 void Corvanel::CheckRecordCount() {
     SessionState& s = Session();
-    if (MaDbase.CellNumber(2, 1, 19) <= kRecordLimit) return;
+    if (CellNumber(MaDbase, madbase::RecordCount) <= kRecordLimit) return;
     const int answer = TheDialogs().Msg(
         "The number of records in the " + s.SiteName +
             " database is approaching or has exceeded it's limit - the accuracy of the accounts "
@@ -81,10 +83,10 @@ void Corvanel::ApplyMenuRules() {
     const Book& p = Temp;
     const std::string& code = s.SystemCode;
     const bool manySites = s.SiteMenuCount > 1;
-    const bool analysis = ParamFlag(p, 13);
-    const bool headingsOnSystem = ParamFlag(p, 31);
+    const bool analysis = ParamFlag(p, maparam::AccountAnalysis);
+    const bool headingsOnSystem = ParamFlag(p, maparam::HeadingsOnSystemMenu);
     // The customer word is read from the workbook at each test.
-    auto customer = [&p] { return ParamText(p, 4, 3); };
+    auto customer = [&p] { return CellText(p, maparam::CustomerWord); };
 
     // 1
     if (code == "S" || code == "E") SetShown("mnuNominal", false);
@@ -116,14 +118,14 @@ void Corvanel::ApplyMenuRules() {
         SetShown("mnuUtilConsHeads", !headingsOnSystem);
     }
     // 7
-    const bool recordsOnSystem = ParamFlag(p, 32);
+    const bool recordsOnSystem = ParamFlag(p, maparam::NominalOnSystemMenu);
     SetShown("mnuNomRecords", recordsOnSystem);
     SetShown("mnuRecords", !recordsOnSystem);
     SetButtonShown("NominalRecords", !recordsOnSystem);
     // 8
-    SetShown("mnuJournals", ParamFlag(p, 23));
+    SetShown("mnuJournals", ParamFlag(p, maparam::JournalProcessing));
     // 9
-    SetShown("mnuComposites", ParamFlag(p, 37));
+    SetShown("mnuComposites", ParamFlag(p, maparam::CompositeReporting));
     // 10
     SetShown("mnuCompExtract", customer() == "Vesk" || s.LayoutGroup == "Dravel");
     // 11: the mapping items by system code
@@ -144,7 +146,7 @@ void Corvanel::ApplyMenuRules() {
     SetShown("mnuVehSchedDatabase", m.vehSched);
     SetEnabled("mnuMapNewDept", m.newDept);
     // 12
-    SetEnabled("mnuYearEnd", ParamFlag(p, 20));
+    SetEnabled("mnuYearEnd", ParamFlag(p, maparam::YearEndDue));
     // 13
     if (s.CompanyAccess == "R") {
         for (const char* name : {"mnuNominal", "mnuUtilities", "mnuSystem"}) SetShown(name, false);

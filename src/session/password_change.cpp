@@ -18,6 +18,7 @@
 #include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/user_edits.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel {
 
@@ -175,7 +176,7 @@ bool NewPass::ColumnIsTheUsers(const Book& book) {
     const bool builtIn = s.UserId == "kvx" && s.UserColumn == kBuiltInColumn;
     const bool ownColumn = s.UserColumn >= 8 && s.UserColumn <= kLastColumn &&
                            !s.UserId.empty() &&
-                           book.CellText(kSheet, kRowUserId, s.UserColumn) == s.UserId;
+                           CellText(book, macomp::UserId(s.UserColumn)) == s.UserId;
     if (builtIn || ownColumn) return true;
     Ask(MessageInfo{"Your user details have changed since you logged on, so the password "
                     "cannot be changed here. Log on again to change it.",
@@ -193,9 +194,9 @@ void NewPass::CheckCurrentPassword() {
     const std::string typed = Text1->text().toStdString();
     // An empty password cell accepts nothing, as at logon.
     const bool accepted =
-        SecretMatches(Param.CellText(kSheet, kRowSystemPassword, kColAX), typed) ||
-        SecretMatches(Param.CellText(kSheet, kRowUserPassword, s.UserColumn), typed) ||
-        SecretMatches(Param.CellText(kSheet, kRowMasterPassword, kColAX), typed);
+        SecretMatches(CellText(Param, macomp::SystemPassword), typed) ||
+        SecretMatches(CellText(Param, macomp::UserPassword(s.UserColumn)), typed) ||
+        SecretMatches(CellText(Param, macomp::MasterPassword), typed);
     if (accepted) {
         Label2->show();
         Text2->show();
@@ -226,7 +227,7 @@ void NewPass::StoreNewPassword() {
         reject();
         return;
     }
-    fresh.SetCellText(kSheet, kRowUserPassword, Session().UserColumn,
+    SetCellText(fresh, macomp::UserPassword(Session().UserColumn),
                       HashPassword(Text2->text().toStdString()));
     fresh.Recalc();
     try {

@@ -10,6 +10,8 @@
 #include "platform/fileio.h"
 #include "session/company_create.h"
 #include "session/coselect_support.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
@@ -40,16 +42,21 @@ void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
     dbase.SetAutoRecalc(false);
     for (int k = 0; k < codesPerSite; ++k) {
         const int line = (site - 1) * codesPerSite + k;
-        const int r = 5 + k;
+        using madbase::Record;
+        namespace rec = madbase::rec;
+        const int r = madbase::kFirstRecordRow + k;
         char code[16];
         std::snprintf(code, sizeof code, "%04d", Code(line));
-        dbase.SetCellText(2, r, 5, code);
-        dbase.SetCellText(2, r, 6, kNames[line % (sizeof kNames / sizeof kNames[0])]);
-        dbase.SetCellNumber(2, r, 7, MaLine(line));
-        dbase.SetCellNumber(2, r, 16, 0);
-        dbase.CopyRangeFrom(2, r, 12, r, 13, dbase, 2, 2, 21, 2, 22);
+        SetCellText(dbase, Record(r, rec::Code), code);
+        SetCellText(dbase, Record(r, rec::Description), kNames[line % (sizeof kNames / sizeof kNames[0])]);
+        SetCellNumber(dbase, Record(r, rec::MaCode), MaLine(line));
+        SetCellNumber(dbase, Record(r, rec::LastMonthEnd), 0);
+        // Balance to date and check from the template row's U2:V2.
+        dbase.CopyRangeFrom(madbase::kRecords, r, rec::BalanceToDate, r, rec::Check, dbase, madbase::kRecords,
+                            madbase::kRecordTemplateRow, rec::BalanceToDate + 9, madbase::kRecordTemplateRow,
+                            rec::Check + 9);
     }
-    dbase.SetCellText(2, 1, 19, std::to_string(codesPerSite));
+    SetCellText(dbase, madbase::RecordCount, std::to_string(codesPerSite));
     dbase.SetAutoRecalc(true);
     dbase.Recalc();
     dbase.WriteFile(siteFolder + "madbase.vts", FileType::Workbook);
@@ -61,14 +68,14 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
     const std::string relative = "co" + std::to_string(made.number) + "\\";
     Book param;
     param.ReadFile(made.folder + "maparam.vts");
-    if (param.CellNumber(1, 91, 2) != static_cast<double>(c.sites.size()))
+    if (CellNumber(param, maparam::SiteRows) != static_cast<double>(c.sites.size()))
         throw std::runtime_error("the template maparam.vts does not describe one first site");
-    param.SetCellText(1, 8, 2, c.name);
-    param.SetCellEntry(1, 11, 2, relative + c.trialBalanceFile);
-    param.SetCellEntry(1, 14, 2, "SA");
+    SetCellText(param, maparam::CompanyName, c.name);
+    SetCellEntry(param, maparam::ImportFile, relative + c.trialBalanceFile);
+    SetCellEntry(param, maparam::SystemCode, "SA");
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
-        param.SetCellEntry(1, 95 + s, 2, c.sites[s - 1]);
-        param.SetCellEntry(1, 41, 7 + s, c.sites[s - 1]);
+        SetCellEntry(param, maparam::SiteTable.Name(s), c.sites[s - 1]);
+        SetCellEntry(param, maparam::SiteName.Of(s), c.sites[s - 1]);
         MapCodes(made.folder + "site" + std::to_string(s) + "/", s, c.codesPerSite);
     }
     param.Recalc();
@@ -123,7 +130,7 @@ std::string WriteSampleCompany(const std::string& root, const SampleCompany& c) 
     try {
         Book param;
         param.ReadFile(made->folder + "maparam.vts");
-        const bool standard = param.CellText(1, 4, 2) == "Standard";
+        const bool standard = CellText(param, maparam::LayoutGroup) == "Standard";
         // The template describes site 1; the others are created as New Site creates them.
         for (int s = 2; s <= static_cast<int>(c.sites.size()); ++s)
             if (CreateSite(root, made->folder, standard).result != SiteCreation::Created)

@@ -5,6 +5,7 @@
 #include "platform/book.h"
 #include "platform/paths.h"
 #include "platform/value.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -25,16 +26,14 @@ void NoteFoundCell(int row, int col) {
 }
 
 namespace {
-std::string ParamText(const Book& book, int row, int col) { return book.CellText(1, row, col); }
-
 // A cell that must hold a number; an empty cell counts as 0.
-int WholeNumber(const Book& book, int sheet, int row, int col) {
-    const Value v = book.CellValue(sheet, row, col);
+int WholeNumber(const Book& book, workbooks::Cell c) {
+    const Value v = CellValue(book, c);
     double n = 0;
     if (v.IsNumber()) n = v.number;
     else if (v.IsEmpty()) n = 0;
     else if (!(v.IsText() && TextToNumber(v.text, n)))
-        throw std::runtime_error("cell " + std::to_string(row) + "," + std::to_string(col) +
+        throw std::runtime_error("cell " + std::to_string(c.row) + "," + std::to_string(c.col) +
                                  " does not hold a number");
     return static_cast<int>(n);
 }
@@ -43,18 +42,18 @@ int WholeNumber(const Book& book, int sheet, int row, int col) {
 void TakeCompanySettings(const Book& param, const std::string& companyFolder) {
     SessionState& s = Session();
     s.CompanyFolder = companyFolder;
-    s.SiteFolder = JoinStored(s.CompanyFolder, ParamText(param, 42, 8));
-    s.ImportFilePath = ParamText(param, 11, 2);
-    s.SystemCode = ParamText(param, 14, 2);
-    s.BalancingCode = ParamText(param, 16, 2);
-    s.DefaultFileName = ParamText(param, 18, 2);
-    s.CompanyName = ParamText(param, 8, 2);
-    s.SiteName = ParamText(param, 41, 8);
-    s.SiteMenuCount = WholeNumber(param, 1, 93, 2);
-    s.NoMonthEndBackup = ParamText(param, 33, 2);
+    s.SiteFolder = JoinStored(s.CompanyFolder, CellText(param, maparam::SiteFolder.Of(1)));
+    s.ImportFilePath = CellText(param, maparam::ImportFile);
+    s.SystemCode = CellText(param, maparam::SystemCode);
+    s.BalancingCode = CellText(param, maparam::BalancingCode);
+    s.DefaultFileName = CellText(param, maparam::CustomerTextFile);
+    s.CompanyName = CellText(param, maparam::CompanyName);
+    s.SiteName = CellText(param, maparam::SiteName.Of(1));
+    s.SiteMenuCount = WholeNumber(param, maparam::ActiveSites);
+    s.NoMonthEndBackup = CellText(param, maparam::NoBackupAtMonthEnd);
     s.SiteNumber = 1;
-    s.LayoutGroup = ParamText(param, 4, 2);
-    s.CustomerCode = ParamText(param, 4, 3);
+    s.LayoutGroup = CellText(param, maparam::LayoutGroup);
+    s.CustomerCode = CellText(param, maparam::CustomerWord);
 }
 
 }  // namespace corvanel

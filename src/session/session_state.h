@@ -112,6 +112,7 @@ struct SessionState {
     int FirstRow = 0, LastRow = 0, CurrentRow = 0, ParentRow = 0;
     int RangeStart = 0, RangeEnd = 0;
     int ColumnNumber = 0;
+    int PeriodShift = 0;         // months the history moves at a change of year end
     int SheetNumber = 0;
     std::string DeptName;
 };

@@ -14,13 +14,16 @@
 #include "platform/value.h"
 #include "session/coselect_support.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
 namespace {
-constexpr int kFirstSiteRow = 96;      // site s at row 95 + s
-constexpr int kColName = 2, kColActive = 4, kColNumber = 5;
-constexpr int kMaxSiteRows = 16384 - 95;
+using maparam::SiteTable;
+constexpr int kFirstSiteRow = SiteTable.Row(1);
+constexpr int kColName = maparam::site_col::Name, kColNumber = maparam::site_col::Number;
+constexpr int kMaxSiteRows = 16384 - SiteTable.headRow;
 // The nominal database holds about 15,000 records before its accuracy suffers.
 constexpr double kRecordWarning = 14950;
 }  // namespace
@@ -87,12 +90,12 @@ void SiteSel::Load() {
     const std::string path = s.CompanyFolder + "maparam.vts";
     try {
         Temp->ReadFile(path);
-        s.SiteRowCount = static_cast<int>(Temp->CellNumber(1, 91, 2));
-        s.SiteMenuCount = static_cast<int>(Temp->CellNumber(1, 93, 2));
-        const int last = 95 + std::clamp(s.SiteRowCount, 0, kMaxSiteRows);
-        for (int row = kFirstSiteRow; row <= last; ++row)
-            if (Temp->CellEntry(1, row, kColActive) == "Y")
-                Site->addItem(QString::fromStdString(Temp->CellText(1, row, kColName)));
+        s.SiteRowCount = static_cast<int>(CellNumber(*Temp, maparam::SiteRows));
+        s.SiteMenuCount = static_cast<int>(CellNumber(*Temp, maparam::ActiveSites));
+        const int last = std::clamp(s.SiteRowCount, 0, kMaxSiteRows);
+        for (int n = 1; n <= last; ++n)
+            if (CellEntry(*Temp, SiteTable.Active(n)) == "Y")
+                Site->addItem(QString::fromStdString(CellText(*Temp, SiteTable.Name(n))));
         if (Site->count() > 0) Site->setCurrentRow(0);
         loaded_ = true;
     } catch (const std::exception& e) {
@@ -105,7 +108,7 @@ void SiteSel::Load() {
 void SiteSel::SortSitesBy(int key) {
     const int rows = std::clamp(Session().SiteRowCount, 0, kMaxSiteRows);
     if (rows > 0)
-        Temp->SortRange(kFirstSiteRow, kColName, 95 + rows, kColNumber, true, {{key, true}});
+        Temp->SortRange(kFirstSiteRow, kColName, SiteTable.Row(rows), kColNumber, true, {{key, true}});
 }
 
 SiteSel::Found SiteSel::LookUpSite(const std::string& name) {
@@ -115,19 +118,19 @@ SiteSel::Found SiteSel::LookUpSite(const std::string& name) {
     double number = 0;
     // A name is written as typed, but never as a formula.
     if (TextToNumber(name, number))
-        Temp->SetCellNumber(1, 90, 5, number);
+        SetCellNumber(*Temp, maparam::SiteLookupName, number);
     else
-        Temp->SetCellText(1, 90, 5, name);
+        SetCellText(*Temp, maparam::SiteLookupName, name);
     Found found;
-    found.folder = Temp->CellText(1, 91, 5);
-    found.number = static_cast<int>(Temp->CellNumber(1, 92, 5));
+    found.folder = CellText(*Temp, maparam::SiteLookupFolder);
+    found.number = static_cast<int>(CellNumber(*Temp, maparam::SiteLookupNumber));
     // A workbook made before the lookup escaped its wildcards can match another site ("Nort~h"
     // finds "North"): the row found must carry the name asked for.
     const int rows = std::clamp(Session().SiteRowCount, 0, kMaxSiteRows);
     bool same = false;
-    for (int row = kFirstSiteRow; row <= 95 + rows && !same; ++row)
-        same = Temp->CellText(1, row, kColName) == name &&
-               static_cast<int>(Temp->CellNumber(1, row, kColNumber)) == found.number;
+    for (int n = 1; n <= rows && !same; ++n)
+        same = CellText(*Temp, SiteTable.Name(n)) == name &&
+               static_cast<int>(CellNumber(*Temp, SiteTable.Number(n))) == found.number;
     if (!same) found = Found{};
     return found;
 }
@@ -171,7 +174,7 @@ void SiteSel::OpenSelectedSite() {
 
     try {
         MaDbase->ReadFile(s.SiteFolder + "madbase.vts");
-        if (MaDbase->CellNumber(2, 1, 19) > kRecordWarning)
+        if (CellNumber(*MaDbase, madbase::RecordCount) > kRecordWarning)
             Ask("The number of records in the " + s.SiteName +
                     " database is approaching or has exceeded it's limit - the accuracy of the "
                     "accounts cannot be guaranteed - please contact support for advice",
@@ -219,17 +222,16 @@ void SiteSel::DeleteSelectedSite(int activeSite) {
             return;
         }
         SortSitesBy(4);
-        const int row = 95 + found.number;
         // A failed lookup must not mark some other row.
         if (found.number < 1 || found.number > s.SiteRowCount ||
-            Temp->CellText(1, row, kColName) != name) {
+            CellText(*Temp, SiteTable.Name(found.number)) != name) {
             Ask("The site " + name +
                     " cannot be found in the site table of maparam.vts - nothing has been "
                     "deleted.",
                 "Delete Site", Buttons::OK, Icon::Critical);
             return;
         }
-        Temp->SetCellText(1, row, kColActive, "N");
+        SetCellText(*Temp, SiteTable.Active(found.number), "N");
         Temp->Recalc();
         Temp->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/book.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel::users {
 
@@ -15,11 +16,11 @@ void ReadRegister(Book& reg, const std::string& path) {
 }
 
 int CountUsers(const Book& reg) {
-    int count = std::clamp(static_cast<int>(reg.CellNumber(kSheet, kUserCountRow, kFirstUserCol)),
+    int count = std::clamp(static_cast<int>(CellNumber(reg, macomp::UserCount)),
                            0, kLastCol - kFirstUserCol + 1);
     while (kFirstUserCol + count <= kLastCol) {
         const int col = kFirstUserCol + count;
-        if (reg.CellIsEmpty(kSheet, kNameRow, col) && reg.CellIsEmpty(kSheet, kIdRow, col)) break;
+        if (CellIsEmpty(reg, macomp::UserName(col)) && CellIsEmpty(reg, macomp::UserId(col))) break;
         ++count;
     }
     return count;
@@ -29,7 +30,7 @@ std::vector<UserEdits::UserKey> UserEdits::UsersOf(const Book& reg) {
     std::vector<UserKey> keys;
     const int count = CountUsers(reg);
     for (int col = kFirstUserCol; col < kFirstUserCol + count; ++col)
-        keys.push_back({reg.CellText(kSheet, kNameRow, col), reg.CellText(kSheet, kIdRow, col)});
+        keys.push_back({CellText(reg, macomp::UserName(col)), CellText(reg, macomp::UserId(col))});
     return keys;
 }
 

@@ -23,6 +23,7 @@
 #include "session/password_box.h"
 #include "session/session_state.h"
 #include "session/user_edits.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel {
 
@@ -234,7 +235,7 @@ void UserSec::FillRecord() {
     const QSignalBlocker block(Record);
     Record->clear();
     for (int col = kFirstUserCol; col <= LastUserColumn(); ++col)
-        Record->addItem(QString::fromStdString(Temp.CellText(kSheet, kNameRow, col)));
+        Record->addItem(QString::fromStdString(CellText(Temp, macomp::UserName(col))));
 }
 
 void UserSec::SetButtonsEnabled(bool on) {
@@ -244,9 +245,9 @@ void UserSec::SetButtonsEnabled(bool on) {
 void UserSec::DisplayRecord() {
     const int col = currentColumn_;
     SetButtonsEnabled(true);
-    Text1[1]->setText(QString::fromStdString(Temp.CellText(kSheet, kIdRow, col)));
+    Text1[1]->setText(QString::fromStdString(CellText(Temp, macomp::UserId(col))));
     Text1[2]->clear();  // a stored password is never shown
-    Combo1->setCurrentIndex(Temp.CellText(kSheet, kLevelRow, col) == "S" ? 1 : 0);
+    Combo1->setCurrentIndex(CellText(Temp, macomp::UserLevel(col)) == "S" ? 1 : 0);
 
     const QSignalBlocker blockAllowed(UserCompany);
     const QSignalBlocker blockAvailable(Company);
@@ -254,7 +255,7 @@ void UserSec::DisplayRecord() {
     UserCompany->clear();
     Company->clear();
     const int companies = std::clamp(
-        static_cast<int>(Temp.CellNumber(kSheet, kCompanyCountRow, kCompanyCountCol)), 0,
+        static_cast<int>(CellNumber(Temp, macomp::CompanyRows)), 0,
         kMaxCompanyRows);
     for (int n = 1; n <= companies; ++n) {
         const int row = 8 + n;
@@ -325,13 +326,13 @@ void UserSec::WriteUserId() {
     if (lower != Text1[1]->text()) Text1[1]->setText(lower);
     const std::string id = lower.toStdString();
     for (int col = kFirstUserCol; col <= LastUserColumn(); ++col) {
-        if (col == currentColumn_ || Temp.CellText(kSheet, kIdRow, col) != id) continue;
+        if (col == currentColumn_ || CellText(Temp, macomp::UserId(col)) != id) continue;
         Ask("User ID " + id + " already exists", "Duplicate Record", Buttons::OK,
             Icon::Exclamation);
         DisplayRecord();
         return;
     }
-    if (Temp.CellText(kSheet, kIdRow, currentColumn_) != id)
+    if (CellText(Temp, macomp::UserId(currentColumn_)) != id)
         edits_->SetCell(Temp, kIdRow, currentColumn_, id);
 }
 
@@ -461,7 +462,7 @@ bool UserSec::SaveRegister() {
             kTitle, Buttons::OK, Icon::Exclamation);
         return false;
     }
-    fresh.ClearCell(kSheet, kUserInputRow, kFirstUserCol);
+    ClearCell(fresh, macomp::FindUserId);
     fresh.Recalc();
     try {
         fresh.WriteFile(path, FileType::Workbook);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::matrend {
 
@@ -42,9 +43,9 @@ constexpr int kMonthHeaderSheet = MonthSheet, kMonthHeaderRow = MonthRow, kMonth
 // The template is one file for every company of the installation: a reader that loads it
 // for a company sets the month row from that company's madate.vts (N1:Y1), so that another
 // company's last configuration save does not decide its months.
-inline void SetMonthRow(Book& trend, const Book& madate) {
+inline void SetMonthRow(Book& trend, const Book& dates) {
     for (int i = 1; i <= 12; ++i) {
-        std::string month = madate.CellText(1, 1, 13 + i);
+        std::string month = CellText(dates, madate::MonthHeader(i));
         for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         trend.SetCellText(MonthSheet, MonthRow, MonthFirstCol - 1 + i, month);
     }

@@ -397,7 +397,10 @@ TEST(FileioExcel, LibreOfficeReadsTheWrittenFile) {
     // default: the number formats written must survive.
     const std::string csv = ReadBytes(dir.File("check.csv"));
     EXPECT_NE(csv.find("Sales,\"1,234.50\""), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\"1,214.25\""), std::string::npos) << csv;
+    // The formula cell has no format of its own; some versions lend it its inputs' format.
+    EXPECT_TRUE(csv.find("TRUE,1214.25") != std::string::npos ||
+                csv.find("TRUE,\"1,214.25\"") != std::string::npos)
+        << csv;
     EXPECT_NE(csv.find("Sales!"), std::string::npos) << csv;
 }
 

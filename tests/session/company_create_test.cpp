@@ -7,6 +7,7 @@
 #include "platform/book.h"
 #include "session/company_create.h"
 #include "support/harness.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -23,7 +24,7 @@ std::string Bytes(const std::string& path) {
 class CompanyCreateTest : public RootTest {
 protected:
     void SetLayoutGroup(const std::string& group) {
-        WithBook(root.File("maparam.vts"), [&](Book& b) { b.SetCellText(1, 4, 2, group); });
+        WithBook(root.File("maparam.vts"), [&](Book& b) { SetCellText(b, maparam::LayoutGroup, group); });
     }
 };
 
@@ -56,7 +57,7 @@ TEST_F(CompanyCreateTest, HeadingsTemplateFollowsTheLayoutGroup) {
         SetLayoutGroup(group);
         const auto made = CreateCompany(root.Folder(), 0);
         ASSERT_TRUE(made.has_value());
-        WithBook(made->folder + "maparam.vts", [&](Book& b) { b.SetCellText(1, 4, 2, group); });
+        WithBook(made->folder + "maparam.vts", [&](Book& b) { SetCellText(b, maparam::LayoutGroup, group); });
         ASSERT_EQ(CreateSite(root.Folder(), made->folder, false).result, SiteCreation::Created);
         const bool tolverin = group == "Tolverin";
         for (const char* site : {"site1/", "site2/"}) {

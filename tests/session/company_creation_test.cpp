@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "coselect_fixture.h"
+#include "support/named_cells.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -27,7 +29,7 @@ protected:
             WithBook(root.File(name), [&](Book& b) { b.SetCellText(1, 16000, 200, name); });
     }
     void SetLayoutGroup(const std::string& group) {
-        WithBook(root.File("maparam.vts"), [&](Book& b) { b.SetCellText(1, 4, 2, group); });
+        WithBook(root.File("maparam.vts"), [&](Book& b) { SetCellText(b, maparam::LayoutGroup, group); });
     }
     std::string ReportOrigin(int company) {
         return CellTextOf(root.File("co" + std::to_string(company) + "/site1/mareport.vts"), 1,
@@ -79,7 +81,7 @@ TEST_F(CompanyCreationTest, TwoCompaniesCreatedByStyleAndOpenedEach) {
         for (const char* f : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
             EXPECT_TRUE(SameBytes(co + "site1/" + f, Bytes(root.File(f)))) << f;
         EXPECT_EQ(ReportOrigin(c.n), c.report);
-        EXPECT_EQ(CellNumberOf(co + "maparam.vts", "B7"), c.style);
+        EXPECT_EQ(CellNumberOf(co + "maparam.vts", maparam::ReportStyle), c.style);
 
         const int row = 8 + c.n;
         EXPECT_EQ(CellTextOf(Macomp(), 1, row, 1), "Company " + n);
@@ -129,13 +131,13 @@ TEST_F(CompanyCreationTest, YesToUserAccessOpensTheUsersWindow) {
 
 TEST_F(CompanyCreationTest, OtherLayoutGroupAsksNoStyleAndCopiesTheGroupReport) {
     SetLayoutGroup("Dravel");
-    const double templateStyle = CellNumberOf(root.File("maparam.vts"), "B7");
+    const double templateStyle = CellNumberOf(root.File("maparam.vts"), maparam::ReportStyle);
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage(Created("New Company 1"), AnswerNo);
     PressNewCompany();
     EXPECT_EQ(ReportOrigin(1), "mareport.vts");
     EXPECT_TRUE(SameBytes(root.File("co1/maparam.vts"), Bytes(root.File("maparam.vts"))));
-    EXPECT_EQ(CellNumberOf(root.File("co1/maparam.vts"), "B7"), templateStyle);
+    EXPECT_EQ(CellNumberOf(root.File("co1/maparam.vts"), maparam::ReportStyle), templateStyle);
 }
 
 TEST_F(CompanyCreationTest, StyleWindowCancelledLeavesNoTrace) {

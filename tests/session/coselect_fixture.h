@@ -19,6 +19,7 @@
 #include "session/session_state.h"
 #include "session/windows.h"
 #include "support/harness.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -100,7 +101,7 @@ protected:
             fs::copy_file(root.File(f), co + "site1/" + f, fs::copy_options::overwrite_existing);
         fs::copy_file(root.File("mareport1.vts"), co + "site1/mareport.vts",
                       fs::copy_options::overwrite_existing);
-        WithBook(co + "maparam.vts", [&](Book& b) { b.SetCellText(1, 8, 2, name); });
+        WithBook(co + "maparam.vts", [&](Book& b) { SetCellText(b, maparam::CompanyName, name); });
     }
     void SetPending(const std::string& action) {
         WithBook(root.File("mafiles.vts"), [&](Book& b) { b.SetCellText(1, 2, 4, action); });

@@ -17,6 +17,9 @@
 #include "session/about.h"
 #include "session/coselect.h"
 #include "main_window_fixture.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
@@ -68,8 +71,8 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
 
     // The hidden books hold what the procedures of the window expect after the load.
     EXPECT_EQ(w->Temp.CellText(1, 8, 2), "Alpha Motors");
-    EXPECT_EQ(w->MaDate.CellText(1, 5, 3), "April 24");
-    EXPECT_EQ(w->MaDbase.CellNumber(2, 1, 19), 100);
+    EXPECT_EQ(CellText(w->MaDate, madate::PeriodCaption), "April 24");
+    EXPECT_EQ(CellNumber(w->MaDbase, madbase::RecordCount), 100);
     EXPECT_TRUE(endCodes.empty());
 }
 
@@ -689,7 +692,7 @@ TEST_F(MainWindowTest, ScheduleCheckReadsTheCurrentSitesColumn) {
     WriteCompany(root, {});
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
-    WithBook(root.File("co1/maparam.vts"), [](Book& b) { b.SetCellText(1, 80, 9, "Y"); });
+    WithBook(root.File("co1/maparam.vts"), [](Book& b) { SetCellText(b, maparam::ScheduleTable.Site(6, 2), "Y"); });
     dialogs.ExpectMessage({"There are no schedules setup in [utilities] [settings]", "Setup Error",
                            Buttons::OK, Icon::Critical, 1},
                           AnswerOK);

@@ -14,6 +14,10 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
@@ -83,30 +87,30 @@ TEST_F(SampleCompanyTest, EveryCodeOfTheTrialBalanceIsMappedByExactlyOneSite) {
             SCOPED_TRACE(s);
             const std::string n = std::to_string(s);
             const std::string dbase = co + "site" + n + "/madbase.vts";
-            const int records = std::stoi(CellTextOf(dbase, 2, 1, 19));
+            const int records = std::stoi(CellTextOf(dbase, madbase::RecordCount));
             EXPECT_EQ(records, c.perSite);
             for (int r = 5; r < 5 + records; ++r) {
-                const std::string code = CellTextOf(dbase, 2, r, 5);
+                const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
                 EXPECT_EQ(mappedBy.count(code), 0u) << code;
                 mappedBy[code] = s;
-                EXPECT_GT(CellNumberOf(dbase, 2, r, 7), 0) << code;
+                EXPECT_GT(CellNumberOf(dbase, madbase::Record(r, madbase::rec::MaCode)), 0) << code;
             }
             // The site as site creation records it, under its own name.
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 1), "Site " + n);
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 2), c.sites[s - 1]);
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 3), "site" + n + "\\");
-            EXPECT_EQ(CellTextOf(param, 1, 95 + s, 4), "Y");
-            EXPECT_EQ(CellNumberOf(param, 1, 95 + s, 5), s);
-            EXPECT_EQ(CellTextOf(param, 1, 41, 7 + s), c.sites[s - 1]);
-            EXPECT_EQ(CellTextOf(param, 1, 42, 7 + s), "site" + n + "\\");
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Label(s)), "Site " + n);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Name(s)), c.sites[s - 1]);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Folder(s)), "site" + n + "\\");
+            EXPECT_EQ(CellTextOf(param, maparam::SiteTable.Active(s)), "Y");
+            EXPECT_EQ(CellNumberOf(param, maparam::SiteTable.Number(s)), s);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteName.Of(s)), c.sites[s - 1]);
+            EXPECT_EQ(CellTextOf(param, maparam::SiteFolder.Of(s)), "site" + n + "\\");
             EXPECT_TRUE(fs::is_regular_file(co + "site" + n + "/mareport.vts"));
         }
         for (const auto& [code, balance] : tb) EXPECT_EQ(mappedBy.count(code), 1u) << code;
 
-        EXPECT_EQ(CellNumberOf(param, 1, 91, 2), c.sites.size());
-        EXPECT_EQ(CellTextOf(param, 1, 8, 2), "Demo Motors");
-        EXPECT_EQ(CellTextOf(param, 1, 14, 2), "SA");
-        EXPECT_EQ(CellTextOf(param, 1, 11, 2), "co1\\" + company.trialBalanceFile);
+        EXPECT_EQ(CellNumberOf(param, maparam::SiteRows), c.sites.size());
+        EXPECT_EQ(CellTextOf(param, maparam::CompanyName), "Demo Motors");
+        EXPECT_EQ(CellTextOf(param, maparam::SystemCode), "SA");
+        EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "co1\\" + company.trialBalanceFile);
         const std::string reg = fresh.File("macomp.vts");
         EXPECT_EQ(CellTextOf(reg, 1, 9, 2), "Demo Motors");
         EXPECT_EQ(CellTextOf(reg, 1, 9, 3), "co1\\");
@@ -132,7 +136,7 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     GenerateContext& run = books.run;
     const char* const title = "Generate Management Accounts";
     dialogs.ExpectMessage({"Generate accounts for month ending - " +
-                               CellTextOf(co + "madate.vts", 1, 5, 3) + " ?",
+                               CellTextOf(co + "madate.vts", madate::PeriodCaption) + " ?",
                            title, Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerOK);
     dialogs.ExpectMessage(
@@ -145,9 +149,9 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     for (int site = 1; site <= static_cast<int>(demo.sites.size()); ++site) {
         const std::string dbase = co + "site" + std::to_string(site) + "/madbase.vts";
         for (int r = 5; r < 5 + demo.codesPerSite; ++r) {
-            const std::string code = CellTextOf(dbase, 2, r, 5);
+            const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
             ASSERT_EQ(tb.count(code), 1u) << code;
-            EXPECT_NEAR(CellNumberOf(dbase, 2, r, 10), tb.at(code), 0.001) << code;
+            EXPECT_NEAR(CellNumberOf(dbase, madbase::Record(r, madbase::rec::Balance)), tb.at(code), 0.001) << code;
         }
     }
 }
@@ -156,7 +160,7 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
 // and no folder of it.
 TEST_F(SampleCompanyTest, FailureAfterCreationRestoresTheRegister) {
     // A template that claims two sites already makes the sample's sites fall out of step.
-    WithBook(root.File("maparam.vts"), [](Book& b) { b.SetCellNumber(1, 91, 2, 2); });
+    WithBook(root.File("maparam.vts"), [](Book& b) { SetCellNumber(b, maparam::SiteRows, 2); });
     const std::string before = Bytes(root.File("macomp.vts"));
     SampleCompany company;
     company.sites = {"North", "South"};

@@ -8,6 +8,9 @@
 
 #include "coselect_fixture.h"
 #include "session/site_sel.h"
+#include "support/named_cells.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
@@ -195,7 +198,7 @@ TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
     }
     // The count may be stored as text.
     MakeSiteFolder(2);
-    WithBook(root.File("co1/site2/madbase.vts"), [](Book& b) { b.SetCellText(2, 1, 19, "20000"); });
+    WithBook(root.File("co1/site2/madbase.vts"), [](Book& b) { SetCellText(b, madbase::RecordCount, "20000"); });
     dialogs.ExpectMessage(DatabaseWarning("North"), AnswerOK);
     SiteSel w;
     w.show();
@@ -205,7 +208,7 @@ TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
 
 TEST_F(SiteSelTest, FolderTextLeadingOutsideTheCompanyIsRefused) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
-    WithBook(Maparam(), [](Book& b) { b.SetCellText(1, 97, 3, "..\\..\\"); });
+    WithBook(Maparam(), [](Book& b) { SetCellText(b, maparam::SiteTable.Folder(2), "..\\..\\"); });
     SiteSel w;
     w.show();
     SelectSite(w, "North");
@@ -249,13 +252,13 @@ TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
     dialogs.ExpectMessage(DeleteQuestion("Zed"), AnswerYes);
     Click(w, "DeleteSite");
 
-    EXPECT_EQ(CellTextOf(Maparam(), "D97"), "N");
+    EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Active(2)), "N");
     const char* names[] = {"Main", "Zed", "Alpha"};
     for (int s = 1; s <= 3; ++s) {
         SCOPED_TRACE(s);
-        EXPECT_EQ(CellTextOf(Maparam(), 1, 95 + s, 2), names[s - 1]);
-        EXPECT_EQ(CellTextOf(Maparam(), 1, 95 + s, 3), "site" + std::to_string(s) + "\\");
-        EXPECT_EQ(CellNumberOf(Maparam(), 1, 95 + s, 5), s);
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Name(s)), names[s - 1]);
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Folder(s)), "site" + std::to_string(s) + "\\");
+        EXPECT_EQ(CellNumberOf(Maparam(), maparam::SiteTable.Number(s)), s);
     }
     EXPECT_TRUE(fs::exists(root.File("co1/site2/madbase.vts")));
     EXPECT_EQ(Session().SiteName, "Main");
@@ -316,24 +319,24 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
             EXPECT_TRUE(SameBytes(folder + f, Bytes(root.File(f)))) << f;
         EXPECT_EQ(ReportOrigin(3), c.report);
 
-        EXPECT_EQ(CellNumberOf(Maparam(), "B91"), 3);
-        EXPECT_EQ(CellTextOf(Maparam(), "A98"), "Site 3");
-        EXPECT_EQ(CellTextOf(Maparam(), "B98"), "New Site 3");
-        EXPECT_EQ(CellTextOf(Maparam(), "C98"), "site3\\");
-        EXPECT_EQ(CellTextOf(Maparam(), "D98"), "Y");
-        EXPECT_EQ(CellNumberOf(Maparam(), "E98"), 3);
-        EXPECT_EQ(CellTextOf(Maparam(), "J41"), "New Site 3");
-        EXPECT_EQ(CellTextOf(Maparam(), "J42"), "site3\\");
-        EXPECT_EQ(CellTextOf(Maparam(), "J44"), "c:\\site3\\");
-        EXPECT_EQ(CellTextOf(Maparam(), "J95"), "New Cars");
-        EXPECT_EQ(CellTextOf(Maparam(), "J96"), "");
+        EXPECT_EQ(CellNumberOf(Maparam(), maparam::SiteRows), 3);
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Label(3)), "Site 3");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Name(3)), "New Site 3");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Folder(3)), "site3\\");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteTable.Active(3)), "Y");
+        EXPECT_EQ(CellNumberOf(Maparam(), maparam::SiteTable.Number(3)), 3);
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteName.Of(3)), "New Site 3");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteFolder.Of(3)), "site3\\");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteExportFolder.Of(3)), "c:\\site3\\");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteDepartmentName(1, 3)), "New Cars");
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteDepartmentName(2, 3)), "");
         Book param;
         param.ReadFile(Maparam());
         for (int d = 1; d <= 25; ++d) {
             SCOPED_TRACE(d);
-            const bool enabled = param.CellText(1, 44 + d, 7) == "ENABLED";
-            EXPECT_EQ(param.CellText(1, 94 + d, 10),
-                      enabled ? param.CellText(1, 44 + d, 1) : std::string());
+            const bool enabled = CellText(param, maparam::DepartmentTable.Marker(d)) == "ENABLED";
+            EXPECT_EQ(CellText(param, maparam::SiteDepartmentName(d, 3)),
+                      enabled ? CellText(param, maparam::DepartmentTable.Caption(d)) : std::string());
         }
         // The session stays on its site; the window is gone.
         EXPECT_EQ(Session().SiteNumber, 1);
@@ -371,7 +374,7 @@ TEST_F(SiteSelTest, CreationModeReturnsToCompanySelectionAndOutlastsANo) {
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     dialogs.ExpectMessage(kBackToCompanies, AnswerOK);
     Click(w, "CreateSite");
-    EXPECT_EQ(CellNumberOf(Maparam(), "B91"), 2);
+    EXPECT_EQ(CellNumberOf(Maparam(), maparam::SiteRows), 2);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_NE(CompanySelection(), nullptr);
@@ -379,7 +382,7 @@ TEST_F(SiteSelTest, CreationModeReturnsToCompanySelectionAndOutlastsANo) {
 
 TEST_F(SiteSelTest, NewSiteRefusedWithoutAFittingReportStyle) {
     WriteSites({{1, "Main", "Y"}});
-    WithBook(Maparam(), [](Book& b) { b.SetCellNumber(1, 7, 2, 3); });
+    WithBook(Maparam(), [](Book& b) { SetCellNumber(b, maparam::ReportStyle, 3); });
     const std::string before = Bytes(Maparam());
     SiteSel w;
     w.show();
@@ -395,7 +398,7 @@ TEST_F(SiteSelTest, NewSiteRefusedWithoutAFittingReportStyle) {
 }
 
 TEST_F(SiteSelTest, NewSiteRefusedBeyondTheLastSiteColumn) {
-    WithBook(Maparam(), [](Book& b) { b.SetCellNumber(1, 91, 2, 93); });
+    WithBook(Maparam(), [](Book& b) { SetCellNumber(b, maparam::SiteRows, 93); });
     const std::string before = Bytes(Maparam());
     SiteSel w;
     w.show();

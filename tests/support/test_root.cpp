@@ -14,6 +14,7 @@
 #include "session/program_end.h"
 #include "session/session_state.h"
 #include "templates/install.h"
+#include "support/named_cells.h"
 
 namespace corvanel::test {
 
@@ -158,6 +159,14 @@ double CellNumberOf(const std::string& path, std::string_view a1) {
     int row, col;
     ParseA1(a1, row, col);
     return CellNumberOf(path, 1, row, col);
+}
+
+std::string CellTextOf(const std::string& path, workbooks::Cell cell) {
+    return CellTextOf(path, cell.sheet, cell.row, cell.col);
+}
+
+double CellNumberOf(const std::string& path, workbooks::Cell cell) {
+    return CellNumberOf(path, cell.sheet, cell.row, cell.col);
 }
 
 void WithBook(const std::string& path, const std::function<void(Book&)>& fn) {

@@ -10,12 +10,13 @@
 #include "platform/book.h"
 #include "support/template_company.h"
 #include "support/test_root.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
 
 constexpr int kData = 1, kControls = 2, kChecks = 3;
-constexpr int kRecords = 2;
+using madbase::kRecords;
 
 // MA rows of the template headings.
 constexpr int kRetailSales = 122;      // new cars, first trading line
@@ -45,7 +46,7 @@ class SiteData : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string folder = MakeTemplateCompany(root, TemplateCompany{}) + "site1/";
-        madbase.ReadFile(folder + "madbase.vts");
+        dbase.ReadFile(folder + "madbase.vts");
         madata.ReadFile(folder + "madata.vts");
     }
 
@@ -54,19 +55,19 @@ protected:
     void Generate(const std::vector<Record>& records) {
         int row = 5;
         for (const Record& r : records) {
-            madbase.SetCellText(kRecords, row, 5, r.code);
-            if (r.ma) madbase.SetCellNumber(kRecords, row, 7, r.ma);
-            if (r.sh) madbase.SetCellNumber(kRecords, row, 8, r.sh);
-            madbase.SetCellNumber(kRecords, row, 10, r.balance);
+            SetCellText(dbase, madbase::Record(row, madbase::rec::Code), r.code);
+            if (r.ma) SetCellNumber(dbase, madbase::Record(row, madbase::rec::MaCode), r.ma);
+            if (r.sh) SetCellNumber(dbase, madbase::Record(row, madbase::rec::ShCode), r.sh);
+            SetCellNumber(dbase, madbase::Record(row, madbase::rec::Balance), r.balance);
             ++row;
         }
-        madbase.SetActiveSheet(kRecords);
-        madbase.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
-        if (row > 6) madbase.CopyRange(6, 12, row - 1, 13, 5, 12, 5, 13);
-        madbase.SetCellNumber(kRecords, 1, 19, madbase.CellNumber(kRecords, 1, 20));
-        madbase.Recalc();
-        for (int r = 5; r <= 3160; ++r) madata.SetCellNumber(kData, r, 11, madbase.CellNumber(1, r, 6));
-        for (int r = 5; r <= 6100; ++r) madata.SetCellNumber(kData, r, 30, madbase.CellNumber(1, r, 16));
+        dbase.SetActiveSheet(kRecords);
+        dbase.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
+        if (row > 6) dbase.CopyRange(6, 12, row - 1, 13, 5, 12, 5, 13);
+        SetCellNumber(dbase, madbase::RecordCount, CellNumber(dbase, madbase::LastRecord));
+        dbase.Recalc();
+        for (int r = madbase::kFirstListRow; r <= madbase::kLastMaRow; ++r) madata.SetCellNumber(kData, r, 11, CellNumber(dbase, madbase::MaTotal(r)));
+        for (int r = madbase::kFirstListRow; r <= madbase::kLastShRow; ++r) madata.SetCellNumber(kData, r, 30, CellNumber(dbase, madbase::ShTotal(r)));
         Refill();
     }
 
@@ -89,7 +90,7 @@ protected:
     double Disagreements() const { return madata.CellNumber(kChecks, 2, 9); }
 
     TestRoot root;
-    Book madbase, madata;
+    Book dbase, madata;
 };
 
 // A month's trial balance that balances: sales and salaries against the bank, debtors and

@@ -7,6 +7,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::templates {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(History, SheetsAndHeaderRow) {
     BuildMadate(dates);
     for (int s = 1; s <= kMonths; ++s)
         for (int c = 5; c <= 16; ++c)
-            EXPECT_EQ(book->CellText(s, 1, c), dates.CellText(1, 3, c + 9)) << s << "," << c;
+            EXPECT_EQ(book->CellText(s, 1, c), CellText(dates, madate::MonthWordOf(c - 4))) << s << "," << c;
     EXPECT_FALSE(book->CellText(1, 1, 5).empty());
     EXPECT_EQ(book->LastRow(kMonths), 1);
     EXPECT_EQ(book->LastRow(kWork), 0);

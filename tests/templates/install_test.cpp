@@ -13,11 +13,12 @@
 #include "platform/passwords.h"
 #include "templates/install.h"
 #include "templates/macomp.h"
+#include "workbooks/macomp.h"
 #include "templates/templates.h"
 
 using namespace corvanel;
 namespace fs = std::filesystem;
-namespace mc = corvanel::templates::macomp;
+namespace mc = corvanel::macomp;
 
 namespace {
 

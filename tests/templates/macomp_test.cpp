@@ -10,9 +10,10 @@
 
 #include "platform/book.h"
 #include "templates/macomp.h"
+#include "workbooks/macomp.h"
 
 using namespace corvanel;
-namespace mc = corvanel::templates::macomp;
+namespace mc = corvanel::macomp;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "templates/templates.h"
+#include "workbooks/maparam.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::templates {
 namespace {
@@ -234,7 +236,7 @@ TEST(TemplateAgreement, ReportScheduleSheetsCarryTheScheduleNames) {
         build(report);
         ASSERT_EQ(report.SheetCount(), 37);
         for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(report.SheetName(25 + k), param.CellText(1, 74 + k, 1)) << k;
+            EXPECT_EQ(report.SheetName(25 + k), CellText(param, maparam::ScheduleTable.Name(k))) << k;
     }
 }
 
@@ -258,7 +260,7 @@ TEST(TemplateAgreement, HistoryMonthsAreThoseOfThePeriods) {
     ASSERT_EQ(hist.SheetCount(), 7);
     for (int s = 1; s <= 6; ++s)
         for (int m = 1; m <= 12; ++m)
-            EXPECT_EQ(hist.CellText(s, 1, 4 + m), dates.CellText(1, 3, 13 + m)) << s << "," << m;
+            EXPECT_EQ(hist.CellText(s, 1, 4 + m), CellText(dates, madate::MonthWordOf(m))) << s << "," << m;
 }
 
 TEST(TemplateAgreement, SampleHasOneSheetPerStyle) {
@@ -286,7 +288,7 @@ TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
     EXPECT_EQ(date.CellText(1, 5, 3), "January 2026");
     Book param;
     param.ReadFile((dir / "maparam.vts").string());
-    EXPECT_EQ(param.CellNumber(1, 93, 2), 1);
+    EXPECT_EQ(CellNumber(param, maparam::ActiveSites), 1);
     std::filesystem::remove_all(dir);
 }
 

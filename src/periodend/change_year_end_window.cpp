@@ -1,0 +1,126 @@
+#include "periodend/change_year_end_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/value.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kFirstMonthRow = 9, kLastMonthRow = 20;  // madate.vts MonthTable
+
+QLineEdit* ReadOnlyBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEnabled(false);
+    return box;
+}
+
+}  // namespace
+
+ChangeYEnd::ChangeYEnd(QWidget* parent) : QDialog(parent) {
+    setObjectName("ChangeYEnd");
+    setWindowTitle("Change Year End");
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Current First Period of Financial Year (1-12)", this), 0, 0);
+    Text1 = ReadOnlyBox(this, "Text1");
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(new QLabel("New First Period of Financial Year (1-12)", this), 1, 0);
+    Text2 = ReadOnlyBox(this, "Text2");
+    grid->addWidget(Text2, 1, 1);
+
+    Label3 = new QLabel(
+        "WARNING - The periods above cannot be changed - if you continue, the current "
+        "processing period will become the first period of the new year and all historical "
+        "data will be changed to reflect this",
+        this);
+    Label3->setObjectName("Label3");
+    Label3->setWordWrap(true);
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+
+    OK = new QPushButton("OK", this);
+    OK->setObjectName("OK");
+    Cancel = new QPushButton("Cancel", this);
+    Cancel->setObjectName("Cancel");
+    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(Label3);
+    layout->addLayout(buttons);
+
+    Load();
+}
+
+void ChangeYEnd::Load() {
+    SessionState& s = Session();
+    OK->setEnabled(false);
+    try {
+        MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+    } catch (const std::exception& e) {
+        Label3->setText(QString::fromStdString(std::string(e.what()) +
+                                               " - the year end cannot be changed."));
+        return;
+    }
+    Text1->setText(QString::fromStdString(NumberToText(MaDate.CellNumber(1, 5, 8))));
+    const std::string month = MaDate.CellText(1, 4, 3);
+    int row = 0;
+    for (int r = kFirstMonthRow; r <= kLastMonthRow && !row; ++r)
+        if (MaDate.CellText(1, r, 2) == month) row = r;
+    const double first = row ? MaDate.CellNumber(1, row, 4) : 0;
+    if (!row || first < 1 || first > 12 || first != static_cast<int>(first)) {
+        // Nothing to change to: no file is written and nothing can be handed over.
+        Label3->setText(QString::fromStdString(
+            "The month of the current processing period (" + month +
+            ") is not in the month table of madate.vts - the year end cannot be changed."));
+        return;
+    }
+    newFirstPeriod_ = static_cast<int>(first);
+    // The months move by the current period's place in the year: row 8 + p holds period p.
+    shift_ = row - kFirstMonthRow;
+    Text2->setText(QString::number(newFirstPeriod_));
+    s.PeriodShift = shift_;
+
+    MaDate.SetCellNumber(1, 5, 8, newFirstPeriod_);
+    if (newFirstPeriod_ > 1) MaDate.SetCellNumber(1, 6, 8, MaDate.CellNumber(1, 6, 8) - 1);
+    MaDate.Recalc();
+    MaDate.WriteFile(s.CompanyFolder + "newmadate.vts", FileType::Workbook);
+    OK->setEnabled(true);
+}
+
+void ChangeYEnd::OK_Click() {
+    SessionState& s = Session();
+    // The question defaults to No: Yes rewrites the whole history of every site.
+    const int answer = TheDialogs().Msg(
+        "This option will run the year end for " + MaDate.CellText(1, 4, 8) +
+            " - are you sure that you want to continue with this option to change the year end?",
+        "Change Year End", Buttons::YesNo, Icon::Critical, 2);
+    s.Answer = std::to_string(answer);
+    if (answer != AnswerYes) return;
+    s.ColumnNumber = newFirstPeriod_;
+    s.PeriodShift = shift_;
+    s.YearEndMode = "ChangeYearEnd";
+    accept();
+}
+
+void ChangeYEnd::Cancel_Click() { reject(); }
+
+}  // namespace corvanel

@@ -1,0 +1,166 @@
+// CloseMonth: the frame of the month close roll over the company's active sites.
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "periodend/month_close.h"
+#include "periodend/month_end_context.h"
+#include "periodend/month_end_files.h"
+#include "periodend/month_end_sites.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kPeriodCell[] = {1, 3, 3};   // madate.vts C3
+constexpr int kCaptionCell[] = {1, 5, 3};  // madate.vts C5
+constexpr int kYearEndDue[] = {1, 20, 2};  // maparam.vts B20
+
+// Each site in flight holds its four workbooks; more at once gains little and only costs
+// memory, which stays bounded whatever the number of sites.
+constexpr unsigned kMaxWidth = 4;
+
+// One site's roll on a worker, with books of its own that go when it ends.
+struct SiteRoll {
+    PeriodEndSite site;
+    PeriodEndFiles files;
+    std::exception_ptr error;
+    std::future<void> done;
+};
+
+// Rolls every site, a few side by side, and takes their staged files into `files`. Throws
+// the first failure in site order, naming its site in `where`; no site is started after a
+// failure is known, and the staged files of every site are then discarded.
+void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& sites,
+               PeriodEndFiles& files, std::string& where) {
+    const unsigned width = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWidth);
+    std::deque<std::unique_ptr<SiteRoll>> running;
+    std::vector<std::unique_ptr<SiteRoll>> finished;
+    bool failed = false;
+    auto finishOldest = [&] {
+        std::unique_ptr<SiteRoll> job = std::move(running.front());
+        running.pop_front();
+        job->done.wait();
+        failed = failed || job->error;
+        SetBusyText(" Processing month end for " + job->site.name + " - please wait...  ");
+        SetBusyProgress(static_cast<int>(100 * (finished.size() + 1) / sites.size()));
+        finished.push_back(std::move(job));
+    };
+    for (const PeriodEndSite& site : sites) {
+        while (running.size() >= width) finishOldest();
+        if (failed) break;
+        auto job = std::make_unique<SiteRoll>();
+        job->site = site;
+        SiteRoll* raw = job.get();
+        job->done = std::async(std::launch::async, [raw, &in] {
+            try {
+                Book data, hist, report, dbase;
+                CloseSiteMonth(in, raw->site.folder, data, hist, report, dbase, raw->files, {});
+            } catch (...) {
+                raw->error = std::current_exception();
+            }
+        });
+        running.push_back(std::move(job));
+    }
+    while (!running.empty()) finishOldest();
+    for (auto& job : finished)
+        if (job->error) {
+            where = job->site.name;
+            std::rethrow_exception(job->error);  // the jobs' staged files go with them
+        }
+    for (auto& job : finished) files.Adopt(std::move(job->files));
+}
+
+MonthCloseInput ReadInput(Book& date, int period, const std::string& layoutGroup) {
+    MonthCloseInput in;
+    in.period = period;
+    in.layoutGroup = layoutGroup;
+    // The next period's captions; the book is put back to the closed period afterwards
+    // and advanced only once every site is ready.
+    date.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period + 1);
+    date.Recalc();
+    in.nextCaption = date.CellText(kCaptionCell[0], kCaptionCell[1], kCaptionCell[2]);
+    for (int row = 24; row <= 36; ++row) in.rollingCaptions.push_back(date.CellValue(1, row, 6));
+    in.daysInMonth = date.CellNumber(1, 6, 3);
+    in.daysToDate = date.CellNumber(1, 6, 4);
+    date.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period);
+    date.Recalc();
+    return in;
+}
+
+}  // namespace
+
+bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    SessionState& s = Session();
+    const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
+    const std::string savedText = s.PeriodText;
+    const int savedNumber = s.PeriodNumber;
+    const std::string savedDue = books.MaParam.CellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2]);
+    s.PeriodText = books.MaDate.CellText(kCaptionCell[0], kCaptionCell[1], kCaptionCell[2]);
+    const int period = static_cast<int>(books.MaDate.CellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2]));
+    s.PeriodNumber = period;
+
+    BeginBusy();
+    PeriodEndFiles files;
+    std::string where;  // the site in hand, for the message
+    bool closed = false;
+    std::string failure;
+    try {
+        if (period < 1 || period > 12)
+            throw std::runtime_error("madate.vts: the current period " + std::to_string(period) +
+                                     " is not a month from 1 to 12");
+        const MonthCloseInput in = ReadInput(books.MaDate, period, s.LayoutGroup);
+        RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), files, where);
+        if (period == 12) {
+            books.MaParam.SetCellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2], "Y");
+            files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");
+        }
+        books.MaDate.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period == 12 ? 1 : period + 1);
+        books.MaDate.Recalc();
+        files.Stage(books.MaDate, s.CompanyFolder + "madate.vts");
+        files.Commit();
+        closed = true;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    EndBusy();
+    s.SiteFolder = savedFolder;
+    s.SiteName = savedName;
+
+    if (!closed) {
+        files.Discard();
+        // The books and the session go back to what is on disk.
+        books.MaDate.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period);
+        books.MaDate.Recalc();
+        books.MaParam.SetCellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2], savedDue);
+        s.PeriodText = savedText;
+        s.PeriodNumber = savedNumber;
+        const std::string site = where.empty() ? "" : " (site " + where + ")";
+        s.Answer = std::to_string(TheDialogs().Msg(
+            "Month end was stopped" + site + ": " + failure +
+                " - no file of the company has been changed.",
+            "Month-End", Buttons::OK, Icon::Critical));
+        if (services.ShowPeriod) services.ShowPeriod(savedDue == "Y");
+        return false;
+    }
+
+    if (period == 12) {
+        if (services.EnableYearEnd) services.EnableYearEnd(true);
+        s.PeriodNumber = 0;
+    }
+    s.PeriodText = books.MaDate.CellText(kCaptionCell[0], kCaptionCell[1], kCaptionCell[2]);
+    if (services.ShowPeriod)
+        services.ShowPeriod(books.MaParam.CellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2]) == "Y");
+    return true;
+}
+
+}  // namespace corvanel

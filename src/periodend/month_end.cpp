@@ -1,0 +1,139 @@
+#include "periodend/month_end.h"
+
+#include <exception>
+#include <string>
+
+#include "periodend/month_close.h"
+#include "periodend/month_end_context.h"
+#include "periodend/backup_set.h"
+#include "periodend/month_end_sites.h"
+#include "platform/book.h"
+#include "platform/company_lock.h"
+#include "platform/dialogs.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr char kTitle[] = "Month-End";
+
+int Ask(const std::string& text, Buttons buttons, int defaultButton) {
+    const int answer = TheDialogs().Msg(text, kTitle, buttons, Icon::Exclamation, defaultButton);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+// The .bak copies of every active site, with the two backup dates, in place of a backup.
+void CopiesInsteadOfBackup(const PeriodEndBooks& books) {
+    SessionState& s = Session();
+    Ask("PLEASE NOTE - You have chosen not to back-up files to floppy disk!  You must take "
+        "alternative steps to back-up Corvanel - if you do not then Ostrevy Computer Services "
+        "can accept no responsibility for any future loss of data due to back-ups being "
+        "unavailable. If you want to re-instate back-up to floppy disk please call Ostrevy "
+        "Computer Services",
+        Buttons::OK, 1);
+    if (books.MaParam.CellEntry(1, 22, 2) != "Y") return;
+    for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
+        MakeBakCopies(s.CompanyFolder, site.folder);
+    const std::string today = LongDateToday();
+    books.MaParam.SetCellEntry(1, 22, 3, today);
+    books.MaParam.SetCellEntry(1, 22, 4, today);
+    books.MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+}
+
+// False when the month end must stop: the backup was cancelled or failed.
+bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    SessionState& s = Session();
+    if (s.NoMonthEndBackup == "Y") {
+        CopiesInsteadOfBackup(books);
+        return true;
+    }
+    if (!services.BackupData) return false;
+    s.SubMode = "MonthEnd";
+    BackupOutcome outcome = BackupOutcome::Failed;
+    try {
+        outcome = services.BackupData();
+    } catch (...) {
+        s.SubMode.clear();
+        throw;
+    }
+    s.SubMode.clear();
+    // A backup that did not complete stops the month end before anything is rolled.
+    return outcome == BackupOutcome::Completed && s.FormMode != "Abort Mend" &&
+           s.FormMode != "Abort" && s.StatusWord != "MonthEndAbort";
+}
+
+// False when the user cancels the month end at the balances question.
+bool OfferBalancesPrint(const PeriodEndServices& services) {
+    const SessionState& s = Session();
+    if (s.SystemCode == "S" || s.SystemCode == "E") return true;
+    const int answer =
+        Ask("Print Database Balances? - Cancel will abort month-end process", Buttons::YesNoCancel, 3);
+    if (answer == AnswerCancel) return false;
+    if (answer == AnswerYes && services.PrintNominalBalances) {
+        try {
+            services.PrintNominalBalances();
+        } catch (const std::exception& e) {
+            // The data has been secured by now: the chain goes on to the close question.
+            Session().Answer = std::to_string(TheDialogs().Msg(
+                std::string("The database balances could not be printed: ") + e.what(), kTitle,
+                Buttons::OK, Icon::Exclamation));
+        }
+    }
+    return true;
+}
+
+bool ConfirmClose(const std::string& periodText) {
+    for (;;) {
+        if (Ask("Close Month End for " + periodText + "? - Cancel will abort month-end process",
+                Buttons::OKCancel, 2) == AnswerOK)
+            return true;
+        if (Ask("Are you sure you want to cancel the month-end?", Buttons::YesNo, 2) != AnswerNo)
+            return false;
+    }
+}
+
+void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    SessionState& s = Session();
+    ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
+    s.PeriodText = books.MaDate.CellText(1, 5, 3);
+    s.PeriodNumber = static_cast<int>(books.MaDate.CellNumber(1, 3, 3));
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
+    // A month closed while the year end is due would file period 1 over last year's.
+    if (books.MaParam.CellEntry(1, 20, 2) == "Y") {
+        Ask("The year end is due - run Year End before the month end of the new year.",
+            Buttons::OK, 1);
+        return;
+    }
+    if (Ask("Process Month End for " + s.PeriodText + "?", Buttons::OKCancel, 2) != AnswerOK) return;
+    s.SiteRowCount = static_cast<int>(books.MaParam.CellNumber(1, 91, 2));
+    if (!SecureData(books, services)) return;
+    if (!OfferBalancesPrint(services)) return;
+    if (!ConfirmClose(s.PeriodText)) return;
+    // The backup and the print may have loaded other contents into the books.
+    ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
+    CloseMonth(books, services);
+}
+
+}  // namespace
+
+void MonthEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    // One month end, year end, backup or restore of the company at a time; the backup the
+    // month end runs shares the lock.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, Session().CompanyFolder, "Month End", kTitle)) {
+        Session().StatusWord.clear();
+        return;
+    }
+    try {
+        Chain(books, services);
+    } catch (...) {
+        Session().StatusWord.clear();
+        throw;
+    }
+    Session().StatusWord.clear();
+}
+
+}  // namespace corvanel

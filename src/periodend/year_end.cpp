@@ -1,0 +1,165 @@
+// The year end's frame: the questions, the backup, the site loop and the company's new year.
+#include "periodend/year_end.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "periodend/month_end_context.h"
+#include "periodend/month_end_files.h"
+#include "periodend/backup_set.h"
+#include "periodend/month_end_sites.h"
+#include "platform/book.h"
+#include "platform/company_lock.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr char kTitle[] = "Year End";
+
+int Ask(const std::string& text, const char* title, Buttons buttons, Icon icon, int defaultButton) {
+    const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+// False when the run must end: the backup was cancelled or did not complete.
+bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    SessionState& s = Session();
+    if (s.NoMonthEndBackup == "Y") {
+        Ask("PLEASE NOTE - You have chosen not to back-up files to floppy disk!  You must take "
+            "alternative steps to back-up Corvanel - if you do not then Ostrevy Computer Services "
+            "can accept no responsibility for any future loss of data due to back-ups being "
+            "unavailable. If you want to re-instate back-up to floppy disk please call Ostrevy "
+            "Computer Services",
+            "Year-End", Buttons::OK, Icon::Exclamation, 1);
+        // Every active site gets its copies: the year end rewrites them all.
+        if (books.MaParam.CellEntry(1, 22, 2) == "Y")
+            for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
+                MakeBakCopies(s.CompanyFolder, site.folder);
+        return true;
+    }
+    if (!services.BackupData) return false;
+    const BackupOutcome outcome = services.BackupData();
+    return outcome == BackupOutcome::Completed && s.FormMode != "Abort" &&
+           s.FormMode != "Abort Mend" && s.StatusWord != "MonthEndAbort";
+}
+
+YearEndInput ReadInput(const Book& date, const std::string& layoutGroup, bool change) {
+    const SessionState& s = Session();
+    YearEndInput in;
+    in.layoutGroup = layoutGroup;
+    in.newCaption = date.CellText(1, 5, 3);
+    for (int row = 24; row <= 36; ++row) in.rollingCaptions.push_back(date.CellValue(1, row, 6));
+    in.daysInMonth = date.CellNumber(1, 6, 3);
+    in.daysToDate = date.CellNumber(1, 6, 4);
+    in.change = change;
+    if (change) {
+        if (s.PeriodShift < 0 || s.PeriodShift > 11 || s.ColumnNumber < 1 || s.ColumnNumber > 12)
+            throw std::runtime_error("the new first period of the financial year is not known");
+        in.shift = s.PeriodShift;
+        for (int row = 9; row <= 20; ++row) in.monthNames.push_back(date.CellText(1, row, 2));
+    }
+    return in;
+}
+
+// The run from its questions to the commit. False when it ended before anything changed.
+bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool change,
+         std::string& where) {
+    SessionState& s = Session();
+    const std::string dateFile = s.CompanyFolder + (change ? "newmadate.vts" : "madate.vts");
+    ReadWorkbook(books.MaDate, dateFile);
+    const std::string yearLabel = books.MaDate.CellText(1, 4, 8);
+    const double year = books.MaDate.CellNumber(1, 6, 8);
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
+    s.SiteRowCount = static_cast<int>(books.MaParam.CellNumber(1, 91, 2));
+
+    if (Ask("Before processing the Year End for " + yearLabel +
+                " you should Import Budgets for each site, although you can still import the "
+                "budgets after the Year End has been completed - click [OK] to continue with Year "
+                "End or [Cancel] so that you can Import Budgets",
+            kTitle, Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
+        return false;
+    if (!SecureData(books, services)) return false;
+    if (Ask("Close Year End for " + yearLabel + "? - Cancel will abort year end process", kTitle,
+            Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
+        return false;
+
+    // The backup reloads both books; the run works on the files as they stand.
+    ReadWorkbook(books.MaDate, dateFile);
+    ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
+    books.MaDate.SetCellNumber(1, 3, 3, 1);
+    books.MaDate.SetCellNumber(1, 6, 8, year + 1);
+    books.MaDate.Recalc();
+
+    BeginBusy();
+    const YearEndInput in = ReadInput(books.MaDate, s.LayoutGroup, change);
+    PeriodEndFiles files;
+    for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
+        s.SiteFolder = site.folder;
+        s.SiteName = site.name;
+        where = site.name;
+        SetBusyText("  Processing year end for " + site.name + " - please wait...  ");
+        YearEndSite(in, site.folder, site.name, books.MaDbase, books.MaData, books.MaHist,
+                    books.MaReport, files, SetBusyProgress);
+    }
+    where.clear();
+    if (change) books.MaDate.SetCellNumber(1, 5, 8, s.ColumnNumber);
+    books.MaDate.Recalc();
+    files.Stage(books.MaDate, s.CompanyFolder + "madate.vts");
+    books.MaParam.SetCellEntry(1, 20, 2, "N");
+    files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");
+    files.Commit();
+    s.PeriodText = books.MaDate.CellText(1, 5, 3);
+    return true;
+}
+
+}  // namespace
+
+void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
+    SessionState& s = Session();
+    const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
+    const bool change = s.YearEndMode == "ChangeYearEnd";
+    std::string where, failure;
+    bool done = false;
+    CompanyLock lock;
+    if (TakeCompanyLock(lock, s.CompanyFolder, change ? "Change Year End" : "Year End", kTitle)) {
+        try {
+            done = Run(books, services, change, where);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (done) {
+        if (services.EnableYearEnd) services.EnableYearEnd(false);
+        s.YearEndMode.clear();
+    }
+    if (s.YearEndMode == "ChangeYearEnd") {
+        std::error_code ec;
+        std::filesystem::remove(s.CompanyFolder + "newmadate.vts", ec);
+    }
+    EndBusy();
+    s.SiteFolder = savedFolder;
+    s.SiteName = savedName;
+    if (!failure.empty()) {
+        // Back to what is on disk, which nothing of this run has changed.
+        try {
+            ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
+            ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
+        } catch (...) {
+        }
+        const std::string site = where.empty() ? "" : " (site " + where + ")";
+        Ask("Year end was stopped" + site + ": " + failure +
+                " - no file of the company has been changed.",
+            kTitle, Buttons::OK, Icon::Critical, 1);
+    }
+    if (services.ShowPeriod) services.ShowPeriod(books.MaParam.CellEntry(1, 20, 2) == "Y");
+}
+
+}  // namespace corvanel

@@ -1,0 +1,172 @@
+// The change of year end: the window's hand-over, and each site's history realigned on
+// the new first period.
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <filesystem>
+
+#include "month_end_fixture.h"
+#include "periodend/change_year_end.h"
+#include "session/session_state.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChangeYearEndTest : public PeriodEndTest {
+protected:
+    // What the history held before the change, read as numbers.
+    static double Old(const Book& hist, int sheet, int line, int period) {
+        return hist.CellNumber(sheet, line, 4 + period);
+    }
+    // The months of the new last year and the two years before it, by the rule: the four
+    // years as movements end to end, moved shift months earlier, accumulated again.
+    static std::array<std::array<double, 13>, 5> Expected(const Book& hist, int line, bool carried,
+                                                          int shift) {
+        const int years[4] = {4, 3, 2, 1};
+        double movements[48];
+        for (int k = 0; k < 4; ++k)
+            for (int p = 1; p <= 12; ++p) {
+                const double v = Old(hist, years[k], line, p);
+                movements[12 * k + p - 1] =
+                    p == 1 || carried ? v : v - Old(hist, years[k], line, p - 1);
+            }
+        std::array<std::array<double, 13>, 5> out{};
+        for (int k = 0; k < 3; ++k) {
+            double running = 0;
+            for (int p = 1; p <= 12; ++p) {
+                const int i = 12 * k + p - 1 + shift;
+                const double m = i < 48 ? movements[i] : 0;
+                running = p == 1 || carried ? m : running + m;
+                out[years[k]][p] = running;
+            }
+        }
+        return out;
+    }
+    void DriveWindow(const std::string& expectFirst, const std::string& expectNew, int answer) {
+        dialogs.ExpectModal("ChangeYEnd", [=, this](QDialog& w) {
+            EXPECT_EQ(TextOf(w, "Text1"), expectFirst);
+            EXPECT_EQ(TextOf(w, "Text2"), expectNew);
+            EXPECT_FALSE(Find<QLineEdit>(w, "Text2")->isEnabled());
+            EXPECT_TRUE(fs::exists(CompanyFile("newmadate.vts")));
+            Click(w, "OK");
+            if (answer == AnswerNo) Click(w, "Cancel");
+            return w.result();
+        });
+        // Rewriting all history is not the default.
+        dialogs.ExpectMessageContaining({"This option will run the year end for ", "Change Year End",
+                                         Buttons::YesNo, Icon::Critical, 2},
+                                        answer);
+    }
+};
+
+TEST_F(ChangeYearEndTest, MovesEveryYearThreeMonthsOnTheNewFirstPeriod) {
+    SetUpCompany(4);  // April of a January year: April becomes period 1
+    Book old[3];
+    for (int site = 1; site <= 2; ++site) old[site].ReadFile(SiteFile(site, "mahist.vts"));
+    const double year = CellNumberOf(CompanyFile("madate.vts"), "H6");
+
+    DriveWindow("1", "4", AnswerYes);
+    dialogs.ExpectMessageContaining({"Before processing the Year End for ", "Year End",
+                                     Buttons::OKCancel, Icon::Exclamation, 2},
+                                    AnswerOK);
+    dialogs.ExpectMessageContaining({"Close Year End for ", "Year End", Buttons::OKCancel,
+                                     Icon::Exclamation, 2},
+                                    AnswerOK);
+    const std::string question =
+        "If you have not yet imported the budgets for the new year for %s - do you want to keep "
+        "the remaining budgets for the old financial year until you are ready to import new "
+        "budgets?";
+    auto budgetQuestion = [&](const std::string& site) {
+        std::string text = question;
+        text.replace(text.find("%s"), 2, site);
+        return MessageInfo{text, "Year End", Buttons::YesNo, Icon::Question, 1};
+    };
+    dialogs.ExpectMessage(budgetQuestion("North"), AnswerYes);
+    dialogs.ExpectMessage(budgetQuestion("South"), AnswerNo);
+    ChangeYearEnd(Books(), Services());
+
+    EXPECT_FALSE(fs::exists(CompanyFile("newmadate.vts")));
+    EXPECT_EQ(Session().YearEndMode, "");
+    EXPECT_EQ(Session().PeriodShift, 3);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 1);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "H5"), 4);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "H6"), year);
+    EXPECT_EQ(CellTextOf(CompanyFile("madate.vts"), "C4"), "APR");
+
+    for (int site = 1; site <= 2; ++site) {
+        SCOPED_TRACE("site " + std::to_string(site));
+        Book hist;
+        hist.ReadFile(SiteFile(site, "mahist.vts"));
+        const struct {
+            int line;
+            bool carried;
+        } lines[] = {{kSales, false}, {kMonthLine, true}, {kBank, true}, {kCost, false}};
+        for (const auto& l : lines) {
+            const auto expected = Expected(old[site], l.line, l.carried, 3);
+            for (int sheet = 2; sheet <= 4; ++sheet)
+                for (int p = 1; p <= 12; ++p)
+                    EXPECT_DOUBLE_EQ(hist.CellNumber(sheet, l.line, 4 + p), expected[sheet][p])
+                        << "line " << l.line << " sheet " << sheet << " period " << p;
+            for (int p = 1; p <= 12; ++p) EXPECT_TRUE(hist.CellIsEmpty(1, l.line, 4 + p));
+        }
+        // Last year starts with the old last year's April and ends with this year's March.
+        EXPECT_DOUBLE_EQ(hist.CellNumber(2, kMonthLine, 5), HistFigure(site, kMonthLine, 2, 4));
+        EXPECT_DOUBLE_EQ(hist.CellNumber(2, kMonthLine, 16), HistFigure(site, kMonthLine, 1, 3));
+        EXPECT_DOUBLE_EQ(hist.CellNumber(2, kBank, 14), HistFigure(site, kBank, 1, 1));
+
+        // Each month of the years balances on row 2384.
+        for (int sheet = 2; sheet <= 4; ++sheet)
+            for (int col = 5; col <= 16; ++col) {
+                double total = 0;
+                for (int row = 5; row <= 2399; ++row) total += hist.CellNumber(sheet, row, col);
+                EXPECT_NEAR(total, 0, 1e-6) << "sheet " << sheet << " column " << col;
+                EXPECT_TRUE(hist.CellIsEmpty(sheet, 2400, col));
+            }
+        for (int sheet = 1; sheet <= 6; ++sheet) {
+            EXPECT_EQ(hist.CellText(sheet, 1, 5), "APR") << sheet;
+            EXPECT_EQ(hist.CellText(sheet, 1, 16), "MAR") << sheet;
+        }
+        EXPECT_EQ(hist.LastRow(7), 0);
+
+        // North kept its remaining budgets, South's stayed as they were.
+        for (int p = 1; p <= 12; ++p) {
+            const double oldBudget = old[site].CellNumber(5, kSales, 4 + p);
+            if (site == 2) EXPECT_EQ(hist.CellNumber(5, kSales, 4 + p), oldBudget) << p;
+            else if (p <= 9) EXPECT_EQ(hist.CellNumber(5, kSales, 4 + p), HistFigure(1, kSales, 5, p + 3)) << p;
+            else EXPECT_TRUE(hist.CellIsEmpty(5, kSales, 4 + p)) << p;
+        }
+    }
+}
+
+TEST_F(ChangeYearEndTest, NoOnTheConfirmationRunsNothing) {
+    SetUpCompany(4);
+    const FolderBytes stored = ReadFolder(companyFolder);
+    DriveWindow("1", "4", AnswerNo);
+    ChangeYearEnd(Books(), Services());
+    EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
+    EXPECT_EQ(Session().YearEndMode, "");
+}
+
+TEST_F(ChangeYearEndTest, AMonthNotInTheTableKeepsOKDisabledAndWritesNothing) {
+    SetUpCompany(4);
+    WithBook(CompanyFile("madate.vts"), [](Book& b) { b.SetCellText(1, 4, 3, "Apr"); });
+    Session().PeriodShift = 7;  // an earlier change's shift must not be used
+    const FolderBytes stored = ReadFolder(companyFolder);
+    dialogs.ExpectModal("ChangeYEnd", [](QDialog& w) {
+        EXPECT_EQ(TextOf(w, "Text2"), "");
+        EXPECT_FALSE(Find<QPushButton>(w, "OK")->isEnabled());
+        Click(w, "Cancel");
+        return w.result();
+    });
+    ChangeYearEnd(Books(), Services());
+    EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
+    EXPECT_EQ(Session().PeriodShift, 7);
+    EXPECT_EQ(Session().YearEndMode, "");
+}
+
+}  // namespace
+}  // namespace corvanel::test

@@ -1,0 +1,182 @@
+#include "month_end_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "mapping/fill_and_clear.h"
+#include "session/session_state.h"
+
+namespace corvanel::test {
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RecordRow {
+    const char* code;
+    int ma;
+    double balance, journal, lastMonthEnd;
+};
+
+// Sales, cost and bank of a site's month: the account lines total zero.
+double Sales(int site, int period) { return -1000.0 * site - 10 * period; }
+double Cost(int site) { return 600.0 * site; }
+double Bank(int site, int period) { return -(Sales(site, period) + Cost(site)); }
+
+}  // namespace
+
+double HistFigure(int site, int line, int sheet, int period) {
+    return site * 10000 + sheet * 1000 + period * 10 + line % 7;
+}
+
+FolderBytes ReadFolder(const std::string& folder) {
+    FolderBytes out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        // The company lock's file is no data of the company.
+        if (!e.is_regular_file() || e.path().filename() == "corvanel.lock") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        out[fs::relative(e.path(), folder).string()] = bytes.str();
+    }
+    return out;
+}
+
+std::vector<std::string> Differences(const FolderBytes& a, const FolderBytes& b) {
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : a) {
+        auto it = b.find(name);
+        if (it == b.end() || it->second != bytes) out.push_back(name);
+    }
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out.push_back(name);
+    return out;
+}
+
+PeriodEndTest::PeriodEndTest() = default;
+
+std::string PeriodEndTest::SiteFile(int site, const std::string& name) const {
+    return companyFolder + "site" + std::to_string(site) + "/" + name;
+}
+
+std::string PeriodEndTest::CompanyFile(const std::string& name) const { return companyFolder + name; }
+
+void PeriodEndTest::SetParam(int row, int col, const std::string& entry) const {
+    WithBook(CompanyFile("maparam.vts"), [&](Book& b) { b.SetCellEntry(1, row, col, entry); });
+}
+
+void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
+    company.sites = {{"North"}, {"South"}};
+    company.layoutGroup = layoutGroup;
+    companyFolder = MakeTemplateCompany(root, company);
+    EnterTemplateSite(root, company, 1);
+    SessionState& s = Session();
+    s.SystemCode = "K";
+    s.NoMonthEndBackup = "N";
+    s.SiteRowCount = 2;
+    SetParam(20, 2, "N");
+    SetParam(22, 2, "N");
+    WithBook(CompanyFile("madate.vts"), [&](Book& b) { b.SetCellNumber(1, 3, 3, period); });
+    s.PeriodText = CellTextOf(CompanyFile("madate.vts"), 1, 5, 3);
+    s.PeriodNumber = period;
+
+    for (int site = 1; site <= 2; ++site) {
+        Book data;
+        data.ReadFile(SiteFile(site, "madata.vts"));
+        data.SetAutoRecalc(false);
+        FillAndClearLines(data, kFillAllStages, {0, 0, 0}, {});
+        const std::pair<int, double> ledger[] = {
+            {kSales, Sales(site, period)}, {kCost, Cost(site)}, {kBank, Bank(site, period)}};
+        for (const auto& [line, value] : ledger) {
+            data.SetCellNumber(1, line, 11, value);
+            data.SetCellNumber(1, line, 15, value / 2);    // last month's cumulative
+            data.SetCellNumber(1, line, 18, 70.0 * site);  // last month's budget to date
+            data.SetCellNumber(1, line, 19, 7.0 * site);   // this month's budget
+            for (int col : {20, 21, 23}) data.SetCellNumber(1, line, col, -1);  // to be replaced
+        }
+        data.SetCellNumber(1, kShLine, 30, 77.0 * site);
+        for (int m = 1; m <= 12; ++m) data.SetCellNumber(1, kShLine, 33 + m, 300 + 10 * site + m);
+        data.SetCellNumber(1, 4, 25, period);
+        data.SetCellText(1, 5, 25, s.PeriodText);
+        data.SetAutoRecalc(true);
+        data.WriteFile(SiteFile(site, "madata.vts"), FileType::Workbook);
+
+        WithBook(SiteFile(site, "mahist.vts"), [&](Book& h) {
+            h.SetAutoRecalc(false);
+            for (int sheet = 1; sheet <= 5; ++sheet) {
+                h.SetCellText(sheet, kMonthLine, 4, "M");
+                for (int line : {kSales, kCost, kBank, kMonthLine})
+                    for (int p = 1; p <= 12; ++p) {
+                        if (sheet == 1 && p >= period) break;
+                        h.SetCellNumber(sheet, line, 4 + p, HistFigure(site, line, sheet, p));
+                    }
+            }
+            // This month as Generate files it.
+            h.CopyRangeFrom(1, 5, 4 + period, 3160, 4 + period, data, 1, 5, 14, 3160, 14);
+            for (int m = 1; m <= 12; ++m) h.SetCellNumber(2, kShLine, 33 + m, 500 + 10 * site + m);
+            h.SetAutoRecalc(true);
+        });
+
+        // Records out of code order, with journals and last month-end balances.
+        const RecordRow records[] = {
+            {"5000", kCost, Cost(site), 0, 11},
+            {"1000", kBank, Bank(site, period) - 25, 25, 22},
+            {"4000", kSales, Sales(site, period) + 25, -25, 33},
+        };
+        WithBook(SiteFile(site, "madbase.vts"), [&](Book& b) {
+            b.SetAutoRecalc(false);
+            int row = 5;
+            for (const RecordRow& r : records) {
+                b.SetCellText(2, row, 5, r.code);
+                b.SetCellText(2, row, 6, std::string("Account ") + r.code);
+                b.SetCellNumber(2, row, 7, r.ma);
+                b.SetCellNumber(2, row, 10, r.balance);
+                b.SetCellNumber(2, row, 11, r.journal);
+                b.SetCellNumber(2, row, 14, r.balance + r.journal - r.lastMonthEnd);
+                b.SetCellNumber(2, row, 16, r.lastMonthEnd);
+                b.CopyRangeFrom(2, row, 12, row, 13, b, 2, 2, 21, 2, 22);
+                ++row;
+            }
+            b.SetCellText(2, 1, 19, "3");
+            b.SetAutoRecalc(true);
+            b.Recalc();
+        });
+
+        WithBook(SiteFile(site, "mareport.vts"), [&](Book& r) {
+            r.BindExternal("madata.vts", &data);
+            r.Recalc();
+            r.BindExternal("madata.vts", nullptr);
+        });
+    }
+}
+
+PeriodEndServices PeriodEndTest::Services() {
+    PeriodEndServices services;
+    services.BackupData = [this] {
+        SessionState& s = Session();
+        backupSubModes.push_back(s.SubMode);
+        s.StatusWord.clear();
+        if (backupAnswer == BackupOutcome::Cancelled)
+            s.FormMode = s.SubMode == "MonthEnd" ? "Abort Mend" : "Abort";
+        return backupAnswer;
+    };
+    services.PrintNominalBalances = [this] { ++prints; };
+    services.ShowPeriod = [this](bool due) { periodShown.push_back(due); };
+    services.EnableYearEnd = [this](bool on) { yearEndItem.push_back(on); };
+    return services;
+}
+
+void PeriodEndTest::ExpectMonthEndQuestions(const std::string& periodText) {
+    dialogs.ExpectMessage({"Process Month End for " + periodText + "?", "Month-End",
+                           Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    dialogs.ExpectMessage({"Print Database Balances? - Cancel will abort month-end process",
+                           "Month-End", Buttons::YesNoCancel, Icon::Exclamation, 3},
+                          AnswerYes);
+    dialogs.ExpectMessage({"Close Month End for " + periodText +
+                               "? - Cancel will abort month-end process",
+                           "Month-End", Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+}
+
+}  // namespace corvanel::test

@@ -1,0 +1,206 @@
+// The month end's chain of questions: what each answer and each way of securing the data
+// leads to. The roll itself is month_close_test's.
+#include <QDialog>
+
+#include <filesystem>
+#include <fstream>
+
+#include "month_end_fixture.h"
+#include "periodend/backup.h"
+#include "periodend/month_end.h"
+#include "periodend/month_end_backup.h"
+#include "session/session_state.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPleaseNote[] =
+    "PLEASE NOTE - You have chosen not to back-up files to floppy disk!  You must take "
+    "alternative steps to back-up Corvanel - if you do not then Ostrevy Computer Services can "
+    "accept no responsibility for any future loss of data due to back-ups being unavailable. If "
+    "you want to re-instate back-up to floppy disk please call Ostrevy Computer Services";
+
+class MonthEndTest : public PeriodEndTest {
+protected:
+    MonthEndTest() { SetUpCompany(4); }
+    void ExpectProcess(int answer) {
+        dialogs.ExpectMessage({"Process Month End for " + Session().PeriodText + "?", "Month-End",
+                               Buttons::OKCancel, Icon::Exclamation, 2},
+                              answer);
+    }
+    void ExpectPrint(int answer) {
+        dialogs.ExpectMessage({"Print Database Balances? - Cancel will abort month-end process",
+                               "Month-End", Buttons::YesNoCancel, Icon::Exclamation, 3},
+                              answer);
+    }
+    void ExpectClose(int answer) {
+        dialogs.ExpectMessage({"Close Month End for " + Session().PeriodText +
+                                   "? - Cancel will abort month-end process",
+                               "Month-End", Buttons::OKCancel, Icon::Exclamation, 2},
+                              answer);
+    }
+    void ExpectSureToCancel(int answer) {
+        dialogs.ExpectMessage({"Are you sure you want to cancel the month-end?", "Month-End",
+                               Buttons::YesNo, Icon::Exclamation, 2},
+                              answer);
+    }
+    bool Rolled() const { return CellNumberOf(CompanyFile("madate.vts"), "C3") != 4; }
+};
+
+TEST_F(MonthEndTest, CancelAtTheFirstQuestionTouchesNothing) {
+    const FolderBytes stored = ReadFolder(companyFolder);
+    Session().StatusWord = "MonthEndAbort";
+    ExpectProcess(AnswerCancel);
+    MonthEnd(Books(), Services());
+    EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
+    EXPECT_TRUE(backupSubModes.empty());
+    EXPECT_EQ(Session().StatusWord, "");
+}
+
+// A backup that did not complete stops the month end before its other questions.
+TEST_F(MonthEndTest, ABackupThatDidNotCompleteStopsTheMonthEnd) {
+    for (BackupOutcome outcome : {BackupOutcome::Cancelled, BackupOutcome::Failed}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        backupAnswer = outcome;
+        ExpectProcess(AnswerOK);
+        MonthEnd(Books(), Services());
+        dialogs.Verify();
+        EXPECT_FALSE(Rolled());
+        EXPECT_EQ(Session().SubMode, "");
+        EXPECT_EQ(prints, 0);
+    }
+    EXPECT_EQ(backupSubModes, (std::vector<std::string>{"MonthEnd", "MonthEnd"}));
+}
+
+TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
+    Session().NoMonthEndBackup = "Y";
+    SetParam(22, 2, "Y");
+    fs::remove_all(SiteFile(2, "backup"));
+    ExpectProcess(AnswerOK);
+    dialogs.ExpectMessage({kPleaseNote, "Month-End", Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
+    ExpectPrint(AnswerNo);
+    ExpectClose(AnswerCancel);
+    ExpectSureToCancel(AnswerYes);
+    MonthEnd(Books(), Services());
+
+    EXPECT_TRUE(backupSubModes.empty());
+    EXPECT_FALSE(Rolled());
+    for (int site = 1; site <= 2; ++site)
+        for (const char* name : {"maparam.bak", "madate.bak", "macons.bak", "madbase.bak",
+                                 "mahead.bak", "mahist.bak", "madata.bak"})
+            EXPECT_TRUE(fs::exists(SiteFile(site, std::string("backup/") + name)))
+                << "site " << site << " " << name;
+    EXPECT_NE(CellTextOf(CompanyFile("maparam.vts"), 1, 22, 3), "");
+    EXPECT_NE(CellTextOf(CompanyFile("maparam.vts"), 1, 22, 4), "");
+}
+
+TEST_F(MonthEndTest, WithoutBackupsOrCopiesOnlyTheNoteIsShown) {
+    Session().NoMonthEndBackup = "Y";
+    ExpectProcess(AnswerOK);
+    dialogs.ExpectMessage({kPleaseNote, "Month-End", Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
+    ExpectPrint(AnswerCancel);
+    MonthEnd(Books(), Services());
+    EXPECT_FALSE(fs::exists(SiteFile(1, "backup/madata.bak")));
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), 1, 22, 3), "");
+    EXPECT_FALSE(Rolled());
+}
+
+TEST_F(MonthEndTest, CancellingTheCloseCanBeTakenBack) {
+    ExpectProcess(AnswerOK);
+    ExpectPrint(AnswerNo);
+    ExpectClose(AnswerCancel);
+    ExpectSureToCancel(AnswerNo);
+    ExpectClose(AnswerOK);
+    MonthEnd(Books(), Services());
+    EXPECT_TRUE(Rolled());
+    EXPECT_EQ(prints, 0);
+}
+
+TEST_F(MonthEndTest, DirectTrialBalanceSystemsAreNotOfferedThePrint) {
+    Session().SystemCode = "S";
+    ExpectProcess(AnswerOK);
+    ExpectClose(AnswerCancel);
+    ExpectSureToCancel(AnswerYes);
+    MonthEnd(Books(), Services());
+    EXPECT_FALSE(Rolled());
+}
+
+}  // namespace
+}  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// The month end with the real backup, into a folder of the test.
+class MonthEndBackupTest : public PeriodEndTest {
+protected:
+    MonthEndBackupTest() {
+        SetUpCompany(4);
+        backups = root.File("backups/");
+        fs::create_directories(backups);
+        SetParam(41, 2, backups);
+    }
+    PeriodEndServices WithRealBackup() {
+        PeriodEndServices services = Services();
+        services.BackupData = [this] {
+            return RunPeriodEndBackup({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
+        };
+        return services;
+    }
+    void ExpectFolder() {
+        dialogs.ExpectModal("FindPath", [](QDialog& w) {
+            Click(w, "OK");
+            return w.result();
+        });
+    }
+    std::string backups;
+    Book MaHead, MaBackup, Temp;
+};
+
+TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
+    const std::string april = Session().PeriodText;
+    dialogs.ExpectMessage({"Process Month End for " + april + "?", "Month-End", Buttons::OKCancel,
+                           Icon::Exclamation, 2},
+                          AnswerOK);
+    ExpectFolder();
+    dialogs.ExpectMessageContaining({"Backup is complete - your backup files have been copied to - ",
+                                     "Backup", Buttons::OK, Icon::Information, 1},
+                                    AnswerOK);
+    dialogs.ExpectMessage({"Print Database Balances? - Cancel will abort month-end process",
+                           "Month-End", Buttons::YesNoCancel, Icon::Exclamation, 3},
+                          AnswerNo);
+    dialogs.ExpectMessage({"Close Month End for " + april + "? - Cancel will abort month-end process",
+                           "Month-End", Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    MonthEnd(Books(), WithRealBackup());
+    for (int site = 1; site <= 2; ++site) {
+        EXPECT_TRUE(fs::exists(SiteFile(site, "backup/mendbackup.zip"))) << site;
+        EXPECT_FALSE(fs::exists(SiteFile(site, "backup/mabackup.zip"))) << site;
+    }
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 5);
+}
+
+// The backup's failure on an unreadable site file leaves no stop word; the month end stops
+// all the same, before anything is rolled.
+TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
+    std::ofstream(SiteFile(2, "madbase.vts"), std::ios::trunc) << "not a workbook";
+    const FolderBytes stored = ReadFolder(companyFolder);
+    dialogs.ExpectMessage({"Process Month End for " + Session().PeriodText + "?", "Month-End",
+                           Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    ExpectFolder();
+    dialogs.ExpectMessage({"Backup was unsuccessful - one of the site files cannot be read!",
+                           "Backup Error", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    MonthEnd(Books(), WithRealBackup());
+    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 4);
+    for (const char* name : {"site1/madata.vts", "site1/mahist.vts", "site1/madbase.vts",
+                             "site2/madata.vts", "madate.vts"})
+        EXPECT_EQ(ReadFolder(companyFolder).at(name), stored.at(name)) << name;
+}
+
+}  // namespace
+}  // namespace corvanel::test
