@@ -6,6 +6,7 @@
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "printing/commands.h"
+#include "periodend/commands_backup.h"
 #include "periodend/commands_period.h"
 #include "session/command_table.h"
 
@@ -19,6 +20,7 @@ inline void RegisterAllCommands() {
     RegisterGenerateCommands(table);
     RegisterPrintingCommands(table);
     RegisterEntryCommands(table);
+    RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
     RegisterConfigCommands(table);
 }

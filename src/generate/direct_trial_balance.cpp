@@ -13,6 +13,7 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -56,7 +57,7 @@ void AmountsAsNumbers(Book& temp, bool systemS) {
 bool AnySiteBalance(const Book& temp, const Book& param, bool systemS) {
     const SessionState& s = Session();
     for (int site = 1; site <= s.SiteRowCount; ++site) {
-        if (param.CellEntry(1, 95 + site, 4) != "Y") continue;
+        if (CellEntry(param, maparam::SiteTable.Active(site)) != "Y") continue;
         const int c = SiteColumn(systemS, site);
         for (int r = kFirstLine; r <= kLastLine; ++r)
             if (temp.CellNumber(1, r, c) != 0) return true;

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -46,7 +47,7 @@ std::string Upper(const std::string& text) {
 }
 
 bool SiteActive(const Book& param, int index) {
-    return param.CellEntry(1, 95 + index, 4) == "Y";
+    return CellEntry(param, maparam::SiteTable.Active(index)) == "Y";
 }
 
 // SiteFolder and SiteName for the site of SiteIndex.
@@ -62,10 +63,10 @@ bool ReadSettingsAndPeriod(GenerateContext& run) {
     SessionState& s = Session();
     try {
         run.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.ImportFilePath = run.MaParam.CellEntry(1, 11, 2);
-        s.MaRoundingCode = static_cast<int>(run.MaParam.CellNumber(1, 17, 2));
-        s.MaInterSiteCode = static_cast<int>(run.MaParam.CellNumber(1, 19, 2));
-        s.SiteRowCount = std::clamp(static_cast<int>(run.MaParam.CellNumber(1, 91, 2)), 0,
+        s.ImportFilePath = CellEntry(run.MaParam, maparam::ImportFile);
+        s.MaRoundingCode = static_cast<int>(CellNumber(run.MaParam, maparam::RoundingCode));
+        s.MaInterSiteCode = static_cast<int>(CellNumber(run.MaParam, maparam::InterSiteCode));
+        s.SiteRowCount = std::clamp(static_cast<int>(CellNumber(run.MaParam, maparam::SiteRows)), 0,
                                     kMaxSiteRows);
         run.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
         s.PeriodText = run.MaDate.CellText(1, 5, 3);
@@ -196,7 +197,7 @@ void BackUpSite(GenerateContext& run, bool& passingOver, std::vector<std::future
     if (!SiteActive(run.MaParam, s.SiteIndex)) return;
     PointAtSite(run.MaParam);
     SetBusyText("  Backing-up " + s.SiteName + " files - please wait...  ");
-    if (run.MaParam.CellText(1, 22, 2) != "Y") return;
+    if (CellText(run.MaParam, maparam::BackupToHardDisk) != "Y") return;
     passingOver = true;
     copies.push_back(std::async(std::launch::async, [site = s.SiteFolder] {
         namespace fs = std::filesystem;
@@ -236,7 +237,7 @@ void SuccessEnding(GenerateContext& run) {
     for (auto& copy : copies) copy.wait();
     Attempt(passingOver, [&] {
         const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-        run.MaParam.SetCellText(1, 22, 3, today.toStdString());
+        SetCellText(run.MaParam, maparam::LastBackupDate, today.toStdString());
     });
     Attempt(passingOver, [&] {
         run.MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);

@@ -16,6 +16,7 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -68,14 +69,14 @@ private:
 void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
     SessionState& s = Session();
     // The file name is stored text: it must name a file inside the root folder.
-    const std::string mapPath = JoinStored(s.RootFolder, run.MaParam.CellText(1, 38, 8));
+    const std::string mapPath = JoinStored(s.RootFolder, CellText(run.MaParam, maparam::RegisteredMapFile));
     if (mapPath != run.MaMapPath) {
         run.MaMapPath.clear();
         run.MaMap.ReadFile(mapPath);
         run.MaMapPath = mapPath;
     }
     const MappingMatrix matrix(run.MaMap);
-    const double interSiteCode = run.MaParam.CellNumber(1, 19, 2);
+    const double interSiteCode = CellNumber(run.MaParam, maparam::InterSiteCode);
     // A later site reads the lines handed on to it; the hand-on carries codes and balances
     // only, so their month movement is not known there.
     if (!firstActiveSite) s.LastRow = s.UnmappedRow - 5;
@@ -84,7 +85,7 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
     // The first digit of a code is the number of the site it belongs to: the site in hand
     // (its site table row), not whichever site the main window has open.
     const std::string sitePrefix =
-        NumberToText(run.MaParam.CellNumber(1, 95 + s.SiteIndex, 5));
+        NumberToText(CellNumber(run.MaParam, maparam::SiteTable.Number(s.SiteIndex)));
 
     Book& db = run.MaDbase;
     Book& tb = run.MaImport;

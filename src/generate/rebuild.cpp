@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -83,7 +84,7 @@ void RebuildSite(const RebuildBooks& b, const SessionState& s, bool dravel) {
     b.MaData.ReadFile(dataPath);
     b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     b.MaReport.ReadFile(reportPath);
-    Session().CustomerCode = b.MaParam.CellText(1, 4, 3);
+    Session().CustomerCode = CellText(b.MaParam, maparam::CustomerWord);
 
     RebuildSiteData(b.MaData, b.MaHist, b.MaDate, s.PeriodNumber, s.PeriodText, dravel,
                     s.CustomerCode, SetBusyProgress);
@@ -192,7 +193,7 @@ std::vector<std::string> RebuildSystem(const RebuildBooks& b) {
         s.PeriodNumber = static_cast<int>(b.MaDate.CellNumber(1, 3, 3));
         s.PeriodText = b.MaDate.CellText(1, 5, 3);
         b.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.SiteRowCount = static_cast<int>(b.MaParam.CellNumber(1, 91, 2));
+        s.SiteRowCount = static_cast<int>(CellNumber(b.MaParam, maparam::SiteRows));
         // Any other period would take the line definitions for history.
         if (s.PeriodNumber < 1 || s.PeriodNumber > 12)
             throw std::runtime_error("The current period in madate.vts is " +

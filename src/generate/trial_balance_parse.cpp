@@ -16,6 +16,7 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -73,7 +74,7 @@ std::string BalanceQuestion(double total) {
 // loop's last index, where codes no site maps are reported, is an active site.
 void DropTrailingInactiveSites(const Book& param) {
     SessionState& s = Session();
-    while (s.SiteRowCount > 0 && param.CellEntry(1, 95 + s.SiteRowCount, 4) != "Y")
+    while (s.SiteRowCount > 0 && CellEntry(param, maparam::SiteTable.Active(s.SiteRowCount)) != "Y")
         --s.SiteRowCount;
 }
 

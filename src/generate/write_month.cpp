@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/numformat.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -80,8 +81,8 @@ SiteMonthInput SiteMonthInputNow(const GenerateContext& run) {
     in.periodText = s.PeriodText;
     in.period = CheckedPeriod();
     // The run read both codes from maparam.vts at its start; MaParam still holds them.
-    in.roundingCode = run.MaParam.CellNumber(1, 17, 2);
-    in.interSiteCode = run.MaParam.CellNumber(1, 19, 2);
+    in.roundingCode = CellNumber(run.MaParam, maparam::RoundingCode);
+    in.interSiteCode = CellNumber(run.MaParam, maparam::InterSiteCode);
     return in;
 }
 

@@ -34,6 +34,11 @@ struct MonthCloseInput {
 void CopyValues(const Book& src, int srcSheet, int row1, int col1, int row2, int col2,
                 Book& dst, int dstSheet, int dstRow, int dstCol);
 
+// The Dravel layout's period captions of madata.vts: Y5:Y17 the thirteen month captions
+// (madate.vts F24:F36), Y20 and Y21 the month's days and the days to date, J2950 the latter.
+void WriteDravelCaptions(Book& data, const std::vector<Value>& captions, double daysInMonth,
+                         double daysToDate);
+
 // One site's roll in memory: reads the folder's madata.vts, mahist.vts, mareport.vts and
 // madbase.vts into the books given, rolls them and stages the four into files. progress
 // (may be empty) gets the bar's values.

@@ -86,16 +86,7 @@ void RollDravelColumns(const MonthCloseInput& in, Book& data) {
                        data.CellNumber(kData, kBalancingRow, kRollLast) -
                            data.CellNumber(kData, kTotalRow, kRollLast));
 
-    for (int i = 0; i < static_cast<int>(in.rollingCaptions.size()); ++i) {
-        const Value& v = in.rollingCaptions[i];
-        const int row = kFirstRow + i;
-        if (v.IsNumber()) data.SetCellNumber(kData, row, kCaptionCol, v.number);
-        else if (v.IsEmpty()) data.ClearRange(row, kCaptionCol, row, kCaptionCol, ClearKind::Contents);
-        else data.SetCellText(kData, row, kCaptionCol, ValueToText(v));
-    }
-    data.SetCellNumber(kData, 20, kCaptionCol, in.daysInMonth);
-    data.SetCellNumber(kData, 21, kCaptionCol, in.daysToDate);
-    data.SetCellNumber(kData, kDaysRow, 10, in.daysToDate);
+    WriteDravelCaptions(data, in.rollingCaptions, in.daysInMonth, in.daysToDate);
 }
 
 // The month's journals go; the year-to-date balances become last month's.
@@ -127,6 +118,21 @@ void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
 }
 
 }  // namespace
+
+void WriteDravelCaptions(Book& data, const std::vector<Value>& captions, double daysInMonth,
+                         double daysToDate) {
+    data.SetActiveSheet(kData);
+    for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+        const Value& v = captions[i];
+        const int row = kFirstRow + i;
+        if (v.IsNumber()) data.SetCellNumber(kData, row, kCaptionCol, v.number);
+        else if (v.IsEmpty()) data.ClearRange(row, kCaptionCol, row, kCaptionCol, ClearKind::Contents);
+        else data.SetCellText(kData, row, kCaptionCol, ValueToText(v));
+    }
+    data.SetCellNumber(kData, 20, kCaptionCol, daysInMonth);
+    data.SetCellNumber(kData, 21, kCaptionCol, daysToDate);
+    data.SetCellNumber(kData, kDaysRow, 10, daysToDate);
+}
 
 void CopyValues(const Book& src, int srcSheet, int row1, int col1, int row2, int col2, Book& dst,
                 int dstSheet, int dstRow, int dstCol) {

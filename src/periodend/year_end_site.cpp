@@ -5,6 +5,7 @@
 
 #include "generate/write_month.h"
 #include "periodend/change_year_end.h"
+#include "periodend/month_close.h"
 #include "periodend/backup_set.h"
 #include "periodend/month_end_files.h"
 #include "periodend/year_end.h"
@@ -62,18 +63,7 @@ void ResetData(const YearEndInput& in, Book& data, const Book& hist) {
 
     data.SetCellNumber(kData, 4, kCaptionCol, 1);
     data.SetCellText(kData, 5, kCaptionCol, in.newCaption);
-    if (dravel) {
-        for (int i = 0; i < static_cast<int>(in.rollingCaptions.size()); ++i) {
-            const Value& v = in.rollingCaptions[i];
-            const int row = kFirstRow + i;
-            if (v.IsNumber()) data.SetCellNumber(kData, row, kCaptionCol, v.number);
-            else if (v.IsEmpty()) data.ClearRange(row, kCaptionCol, row, kCaptionCol, ClearKind::Contents);
-            else data.SetCellText(kData, row, kCaptionCol, ValueToText(v));
-        }
-        data.SetCellNumber(kData, 20, kCaptionCol, in.daysInMonth);
-        data.SetCellNumber(kData, 21, kCaptionCol, in.daysToDate);
-        data.SetCellNumber(kData, 2950, 10, in.daysToDate);
-    }
+    if (dravel) WriteDravelCaptions(data, in.rollingCaptions, in.daysInMonth, in.daysToDate);
 }
 
 }  // namespace

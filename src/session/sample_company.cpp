@@ -8,6 +8,7 @@
 
 #include "platform/book.h"
 #include "platform/fileio.h"
+#include "session/demo_dealer.h"
 #include "session/company_create.h"
 #include "session/coselect_support.h"
 #include "workbooks/maparam.h"
@@ -62,6 +63,36 @@ void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
     dbase.WriteFile(siteFolder + "madbase.vts", FileType::Workbook);
 }
 
+// The demo dealer's accounts as each site's nominal records, its trial balance as Sage
+// exports it, and its history.
+void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
+    Book date;
+    date.ReadFile(made.folder + "madate.vts");
+    const DemoDealer dealer = MakeDemoDealer(static_cast<int>(date.CellNumber(1, 3, 3)));
+    for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
+        const std::string folder = made.folder + "site" + std::to_string(s) + "/";
+        Book dbase;
+        dbase.ReadFile(folder + "madbase.vts");
+        dbase.SetAutoRecalc(false);
+        int r = 5;
+        for (const DemoAccount& a : dealer.accounts) {
+            if (a.site != s) continue;
+            dbase.SetCellText(2, r, 5, a.code);
+            dbase.SetCellText(2, r, 6, a.name);
+            dbase.SetCellNumber(2, r, 7, a.ma);
+            dbase.SetCellNumber(2, r, 16, a.lastMonthEnd);
+            dbase.CopyRangeFrom(2, r, 12, r, 13, dbase, 2, 2, 21, 2, 22);
+            ++r;
+        }
+        dbase.SetCellText(2, 1, 19, std::to_string(r - 5));
+        dbase.SetAutoRecalc(true);
+        dbase.WriteFile(folder + "madbase.vts", FileType::Workbook);
+        WriteDemoHistory(folder, s, dealer);
+    }
+    fileio::AtomicWriteFile(made.folder + c.trialBalanceFile,
+                            SageReportExport(c.name + " Ltd", date.CellText(1, 5, 3), dealer.accounts));
+}
+
 // What the settings and the configuration would give the company after its creation: the
 // names, the trial-balance file, the system code; then the nominal records and the file.
 void Furnish(const std::string& root, const CreatedCompany& made, const SampleCompany& c) {
@@ -76,13 +107,17 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         SetCellEntry(param, maparam::SiteTable.Name(s), c.sites[s - 1]);
         SetCellEntry(param, maparam::SiteName.Of(s), c.sites[s - 1]);
-        MapCodes(made.folder + "site" + std::to_string(s) + "/", s, c.codesPerSite);
+        if (!c.dealer) MapCodes(made.folder + "site" + std::to_string(s) + "/", s, c.codesPerSite);
     }
     param.Recalc();
     param.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
 
-    const int lines = c.codesPerSite * static_cast<int>(c.sites.size());
-    fileio::AtomicWriteFile(made.folder + c.trialBalanceFile, SageTrialBalance(lines));
+    if (c.dealer) {
+        FurnishDealer(made, c);
+    } else {
+        const int lines = c.codesPerSite * static_cast<int>(c.sites.size());
+        fileio::AtomicWriteFile(made.folder + c.trialBalanceFile, SageTrialBalance(lines));
+    }
 
     Book reg;
     reg.ReadFile(root + "macomp.vts");
@@ -96,8 +131,8 @@ SampleCompany DemoCompany() {
     SampleCompany demo;
     demo.name = "Demo Motors";
     demo.sites = {"Main Dealership", "Used Car Centre"};
-    demo.codesPerSite = 12;
     demo.trialBalanceFile = "sage-trial-balance.csv";
+    demo.dealer = true;
     return demo;
 }
 
@@ -120,6 +155,7 @@ std::string SageTrialBalance(int lines) {
 }
 
 std::string WriteSampleCompany(const std::string& root, const SampleCompany& c) {
+    if (c.dealer && c.sites.size() != 2) throw std::invalid_argument("the demo dealer has two sites");
     if (c.sites.empty() || c.codesPerSite < 1) throw std::invalid_argument("no sites or codes");
     if (static_cast<int>(c.sites.size()) > kMaxSites)
         throw std::invalid_argument("a company can have no more than " +

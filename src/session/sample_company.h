@@ -14,9 +14,12 @@ struct SampleCompany {
     std::vector<std::string> sites = {"Main Site"};  // folders site1, site2, ... all active
     int codesPerSite = 10;             // nominal codes mapped by each site, in site order
     std::string trialBalanceFile = "trial-balance.csv";  // in the company folder
+    // The demo dealer of demo_dealer.h in place of `codesPerSite` synthetic codes: its
+    // accounts, its Sage report export and its history (two sites).
+    bool dealer = false;
 };
 
-// The company of the demo installation.
+// The company of the demo installation: the demo dealer.
 SampleCompany DemoCompany();
 
 // The Sage layout (N/C, Name, Debit, Credit, heading line first) of `lines` accounts with

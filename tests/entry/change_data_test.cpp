@@ -26,8 +26,9 @@ const MessageInfo kImbalance{"One or more monthly trial balances do not equal ze
 const InputInfo kEqually{"Enter value to be used in all months", "Monthly Value Entry", ""};
 const InputInfo kAnnually{"Enter the annual value", "Annual Data Entry", ""};
 
-// Two trial-balance lines of the template: changed by opposite amounts, the months balance.
-constexpr int kSales = 122, kCost = 133;
+// Two trial-balance lines of the template that the demo company leaves empty (new
+// commercials): changed by opposite amounts, the months balance.
+constexpr int kSales = 212, kCost = 223;
 
 TEST(AnnualSpreadTest, SharesAddUpToTheRoundedValue) {
     struct Case {

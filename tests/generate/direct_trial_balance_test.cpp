@@ -9,6 +9,7 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 namespace {
@@ -35,8 +36,8 @@ protected:
         s.PeriodText = "February";
         s.SiteRowCount = static_cast<int>(sites.size());
         param.ReadFile(companyFolder + "maparam.vts");
-        param.SetCellNumber(1, 17, 2, 2390);
-        param.SetCellNumber(1, 19, 2, 2380);
+        SetCellNumber(param, maparam::RoundingCode, 2390);
+        SetCellNumber(param, maparam::InterSiteCode, 2380);
         for (std::size_t i = 1; i <= sites.size(); ++i)
             test::WithBook(Site(i) + "madata.vts", [](Book& b) {
                 b.SetCellNumber(1, kLine, 3, kLine);

@@ -6,6 +6,7 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 namespace {
@@ -50,8 +51,8 @@ protected:
         s.SiteIndex = 1;
         s.SiteNumber = 2;  // the site open in the main window is not the site in hand
         param.ReadFile(s.CompanyFolder + "maparam.vts");
-        param.SetCellText(1, 38, 8, "irmap.vts");
-        param.SetCellNumber(1, 19, 2, 2380);
+        SetCellText(param, maparam::RegisteredMapFile, "irmap.vts");
+        SetCellNumber(param, maparam::InterSiteCode, 2380);
         Book m;
         BuildMatrix(m);
         m.WriteFile(root.File("irmap.vts"), FileType::Workbook);
@@ -168,7 +169,7 @@ TEST_F(IrMappingTest, PlacesEachLineByDepartmentAndAccount) {
 TEST_F(IrMappingTest, InterSiteLineNeedsItsMaCode) {
     for (double interSite : {2380.0, 0.0}) {
         SCOPED_TRACE(interSite);
-        param.SetCellNumber(1, 19, 2, interSite);
+        SetCellNumber(param, maparam::InterSiteCode, interSite);
         Lines({{"999999", "12", "0"}, {"110001234", "-12", "0"}});
         MapThroughRegisteredWorkbook(run, true);
         EXPECT_EQ(RecordOf(999999) != 0, interSite != 0);
@@ -199,7 +200,7 @@ TEST_F(IrMappingTest, ALaterSiteReadsTheLinesHandedOnUnderItsOwnNumber) {
 TEST_F(IrMappingTest, MappingFileMustBeReadableInsideTheRoot) {
     for (const char* name : {"", "nosuch.vts", "../irmap.vts", "/etc/passwd"}) {
         SCOPED_TRACE(name);
-        param.SetCellText(1, 38, 8, name);
+        SetCellText(param, maparam::RegisteredMapFile, name);
         Lines({{"110001234", "50", "5"}});
         EXPECT_THROW(MapThroughRegisteredWorkbook(run, true), std::runtime_error);
     }

@@ -17,6 +17,7 @@
 #include "support/harness.h"
 #include "session/main_window_fixture.h"
 #include "support/template_company.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(RebuildTest, StandardLayoutTakesTheComparisonsOfThePeriod) {
 TEST_F(RebuildTest, CustomerQuenmorTakesLastYearsScheduleMonths) {
     Make({});
     SetPeriod(5, "May");
-    WithBook(Company("maparam.vts"), [](Book& b) { b.SetCellText(1, 4, 3, "Quenmor"); });
+    WithBook(Company("maparam.vts"), [](Book& b) { SetCellText(b, maparam::CustomerWord, "Quenmor"); });
     SetHistory(1, 2, kShLine, 34, Months(3000));
     SetHistory(1, 2, kLateShLine, 34, Months(4000));
     WithBook(File(1, "madata.vts"), [](Book& b) {

@@ -11,6 +11,7 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 namespace {
@@ -47,8 +48,8 @@ protected:
         site = s.SiteFolder;
 
         param.ReadFile(s.CompanyFolder + "maparam.vts");
-        param.SetCellNumber(1, 17, 2, kRoundingCode);
-        param.SetCellNumber(1, 19, 2, kInterSiteCode);
+        SetCellNumber(param, maparam::RoundingCode, kRoundingCode);
+        SetCellNumber(param, maparam::InterSiteCode, kInterSiteCode);
 
         // Lines in use whatever the template's headings hold there, and a schedule total
         // formula left from before, so that freezing before the refill shows.

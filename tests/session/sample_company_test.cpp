@@ -10,6 +10,8 @@
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
+#include "generate/trial_balance_layouts.h"
+#include "generate/trial_balance_read.h"
 #include "platform/book.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
@@ -25,6 +27,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // Code -> balance of a Sage trial balance as written (debit positive, credit negative).
+// The demo's Sage report export through the program's own reader: its lines with a code.
+std::map<std::string, double> ReadDemoTrialBalance(const std::string& path) {
+    Book b;
+    ReadTrialBalanceFile(path, "SA", b);
+    std::map<std::string, double> lines;
+    for (int r = 1; r <= b.LastRow(1); ++r) {
+        const std::string code = b.CellText(1, r, 1);
+        double debit = 0, credit = 0;
+        const bool amounts = AmountFromText(b.CellText(1, r, 3), debit) ||
+                             AmountFromText(b.CellText(1, r, 4), credit);
+        if (code.empty() || !amounts) continue;
+        EXPECT_TRUE(lines.emplace(code, debit - credit).second) << "twice: " << code;
+    }
+    return lines;
+}
+
 std::map<std::string, double> ReadSage(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::map<std::string, double> lines;
@@ -145,15 +163,95 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     dialogs.Verify();
 
     EXPECT_EQ(run.SitesWritten, demo.sites);
-    const auto tb = ReadSage(co + demo.trialBalanceFile);
+    const auto tb = ReadDemoTrialBalance(co + demo.trialBalanceFile);
     for (int site = 1; site <= static_cast<int>(demo.sites.size()); ++site) {
         const std::string dbase = co + "site" + std::to_string(site) + "/madbase.vts";
-        for (int r = 5; r < 5 + demo.codesPerSite; ++r) {
+        const int records = static_cast<int>(CellNumberOf(dbase, 2, 1, 19));
+        EXPECT_GT(records, 20);
+        for (int r = 5; r < 5 + records; ++r) {
             const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
             ASSERT_EQ(tb.count(code), 1u) << code;
             EXPECT_NEAR(CellNumberOf(dbase, madbase::Record(r, madbase::rec::Balance)), tb.at(code), 0.001) << code;
         }
     }
+}
+
+// The demo's month reads as a dealer's accounts: every line of each site totals zero, each
+// department's sales, gross margin and net profit are those of a franchised dealer, and the
+// month has a budget and last year's figure beside it.
+TEST_F(SampleCompanyTest, DemoMonthIsBelievable) {
+    const SampleCompany demo = DemoCompany();
+    const std::string co = WriteSampleCompany(root.Folder(), demo);
+    root.Enter();
+    Book param;
+    param.ReadFile(co + "maparam.vts");
+    TakeCompanySettings(param, co);
+    Session().SiteRowCount = static_cast<int>(demo.sites.size());
+    GenerateBooks books;
+    dialogs.ExpectMessage({"Generate accounts for month ending - " +
+                               CellTextOf(co + "madate.vts", 1, 5, 3) + " ?",
+                           "Generate Management Accounts", Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    dialogs.ExpectMessage({"Accounts Successfully Generated", "Generate Management Accounts",
+                           Buttons::OK, Icon::Information, 1},
+                          AnswerOK);
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+
+    const auto tb = ReadDemoTrialBalance(co + demo.trialBalanceFile);
+    EXPECT_GE(tb.size(), 110u);
+    EXPECT_LE(tb.size(), 160u);
+
+    struct Department {
+        int site, base;
+        const char* name;
+        double minSales, minMargin, maxMargin;  // gross margin on sales
+    };
+    const Department departments[] = {
+        {1, 121, "new cars", 300000, 0.05, 0.15}, {2, 391, "used cars", 200000, 0.06, 0.16},
+        {1, 931, "service", 80000, 0.55, 0.80},   {1, 1291, "parts retail", 60000, 0.20, 0.35},
+        {1, 1381, "parts trade", 60000, 0.12, 0.25}, {1, 1021, "bodyshop", 50000, 0.30, 0.50},
+    };
+    std::map<int, Book> data;
+    for (int site : {1, 2}) {
+        data[site].ReadFile(co + "site" + std::to_string(site) + "/madata.vts");
+        // Every line of the site, profit and loss and balance sheet, totals zero.
+        EXPECT_NEAR(data[site].CellNumber(1, 2401, 13), 0, 0.005) << site;
+    }
+    double netProfit = 0;
+    for (const Department& d : departments) {
+        const Book& b = data[d.site];
+        auto sum = [&](int from, int to, int col) {
+            double t = 0;
+            for (int r = d.base + from; r <= d.base + to; ++r) t += b.CellNumber(1, r, col);
+            return t;
+        };
+        const double sales = -sum(1, 7, 14), cost = sum(12, 17, 14), expenses = sum(24, 51, 14);
+        const double margin = (sales - cost) / sales;
+        EXPECT_GT(sales, d.minSales) << d.name;
+        EXPECT_GT(margin, d.minMargin) << d.name;
+        EXPECT_LT(margin, d.maxMargin) << d.name;
+        EXPECT_LT(expenses, sales - cost + 20000) << d.name;  // no department far in the red
+        netProfit += sales - cost - expenses;
+        // The budget and last year sit within a quarter of the month's sales.
+        const double budget = -sum(1, 7, 19), lastYear = -sum(1, 7, 20);
+        EXPECT_NEAR(budget / sales, 1, 0.25) << d.name;
+        EXPECT_NEAR(lastYear / sales, 1, 0.25) << d.name;
+    }
+    // Administration and overheads, and what is left for the month.
+    double central = 0;
+    for (int r = 5; r <= 24; ++r) central += data[1].CellNumber(1, r, 14);
+    for (int r = 42; r <= 69; ++r) central += data[1].CellNumber(1, r, 14);
+    EXPECT_GT(central, 50000);
+    EXPECT_GT(netProfit - central, 0);
+    EXPECT_LT(netProfit - central, 0.1 * 1500000);
+    // Last year's twelve months and the budget are in the history for the later reports.
+    const std::string hist = co + "site1/mahist.vts";
+    for (int m = 5; m <= 16; ++m) {
+        EXPECT_LT(CellNumberOf(hist, 2, 122, m), -100000) << m;  // new car retail sales, cumulative
+        EXPECT_LT(CellNumberOf(hist, 5, 122, m), -100000) << m;  // the month's budget
+    }
+    EXPECT_LT(CellNumberOf(hist, 2, 122, 16), CellNumberOf(hist, 2, 122, 5) * 10);
 }
 
 // A company that cannot be finished leaves the installation as it was: the register whole

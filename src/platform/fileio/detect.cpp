@@ -2,6 +2,8 @@
 #include <zip.h>
 
 #include <array>
+#include <cctype>
+#include <string_view>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +72,66 @@ bool LooksLikeWorkbookPackage(const std::string& path) {
                    " (" + ZipErrorText(err) + ")");
 }
 
+bool IsXmlPart(std::string_view name) {
+    auto endsWith = [&](std::string_view suffix) {
+        if (name.size() < suffix.size()) return false;
+        for (std::size_t i = 0; i < suffix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) !=
+                suffix[i])
+                return false;
+        return true;
+    };
+    return endsWith(".xml") || endsWith(".rels");
+}
+
+// The root element's name from the start of an XML part: past a byte-order mark, the
+// declaration, comments and a doctype. Empty when there is none.
+std::string RootName(std::string_view head, bool& selfClosed) {
+    std::size_t i = head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+        if (head.substr(i, 2) == "<?") {
+            i = head.find("?>", i);
+        } else if (head.substr(i, 4) == "<!--") {
+            i = head.find("-->", i);
+        } else if (head.substr(i, 2) == "<!") {
+            i = head.find('>', i);
+        } else {
+            break;
+        }
+        if (i == std::string_view::npos) return {};
+        i = head.find('>', i) + 1;
+    }
+    if (i >= head.size() || head[i] != '<') return {};
+    std::size_t end = i + 1;
+    while (end < head.size() && !std::isspace(static_cast<unsigned char>(head[end])) &&
+           head[end] != '/' && head[end] != '>')
+        ++end;
+    const std::size_t close = head.find('>', end);
+    selfClosed = close != std::string_view::npos && close > 0 && head[close - 1] == '/';
+    return std::string(head.substr(i + 1, end - i - 1));
+}
+
+// A part cut short inside a package whose directory and checksum agree with the cut (as a
+// program that died while writing leaves it) must not reach the spreadsheet library, which
+// reads past the end of such a part: it has to end by closing its root element.
+bool XmlPartComplete(std::string_view head, std::string_view tail) {
+    bool selfClosed = false;
+    const std::string root = RootName(head, selfClosed);
+    if (root.empty()) return false;
+    std::size_t end = tail.size();
+    while (end > 0 && (std::isspace(static_cast<unsigned char>(tail[end - 1])) || tail[end - 1] == '\0'))
+        --end;
+    tail = tail.substr(0, end);
+    if (!tail.ends_with('>')) return false;
+    if (selfClosed && tail.ends_with("/>")) return true;
+    const std::size_t open = tail.rfind("</");
+    if (open == std::string_view::npos) return false;
+    std::string_view last = tail.substr(open + 2, tail.size() - open - 3);
+    while (!last.empty() && std::isspace(static_cast<unsigned char>(last.back()))) last.remove_suffix(1);
+    return last == root;
+}
+
 std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 }  // namespace
@@ -107,16 +169,24 @@ void CheckZipPackage(const std::string& path) {
         if (!f) damaged(std::string("cannot be opened (") + zip_strerror(za) + ")");
         std::uint64_t read = 0;
         zip_int64_t n = 0;
+        const bool xml = IsXmlPart(name);
+        std::string head, tail;
         // libzip checks the CRC when the part's end is reached; more bytes than the
         // directory says, or fewer, are damage too.
         while ((n = zip_fread(f, buffer.data(), buffer.size())) > 0) {
             read += std::uint64_t(n);
             if (read > st.size) break;
+            if (!xml) continue;
+            const std::string_view got(buffer.data(), std::size_t(n));
+            if (head.size() < 4096) head.append(got.substr(0, 4096 - head.size()));
+            tail.append(got);
+            if (tail.size() > 2048) tail.erase(0, tail.size() - 1024);
         }
         const std::string error = n < 0 ? zip_file_strerror(f) : "";
         zip_fclose(f);
         if (n < 0) damaged("fails its check (" + error + ")");
         if (read != st.size) damaged("does not hold the size its directory gives");
+        if (xml && st.size > 0 && !XmlPartComplete(head, tail)) damaged("is cut short");
     }
 }
 

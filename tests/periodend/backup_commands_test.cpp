@@ -1,0 +1,75 @@
+// Backup, Restore and File Maintenance from the main window's menus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <filesystem>
+
+#include "periodend/file_maint.h"
+#include "support/widgets.h"
+#include "tests/session/main_window_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupCommandsTest : public MainWindowTest {};
+
+FileMaint* OpenFileMaint() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FileMaint*>(w); f && f->isVisible()) return f;
+    return nullptr;
+}
+
+TEST_F(BackupCommandsTest, MenuItemsRunTheirProcedures) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const char* item : {"mnuBackup", "mnuRestore", "mnuFileMaintenenace"})
+        EXPECT_TRUE(w->Item(item)->isEnabled()) << item;
+
+    dialogs.ExpectModal("FindPath", [](QDialog& d) {
+        Click(d, "Cancel");
+        return d.result();
+    });
+    w->Item("mnuBackup")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(Session().FormMode, "Abort");
+
+    dialogs.ExpectModal("RestoreOptions", [](QDialog& d) {
+        Click(d, "Cancel");
+        return d.result();
+    });
+    w->Item("mnuRestore")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(Session().FormMode, "AbortBackup");
+    EXPECT_EQ(w->Panel(1)->text().toStdString(), "   Active Company : Alpha Motors - Main Site   ");
+
+    w->Item("mnuFileMaintenenace")->trigger();
+    FileMaint* maintenance = OpenFileMaint();
+    ASSERT_NE(maintenance, nullptr);
+    EXPECT_FALSE(maintenance->isModal());
+    maintenance->close();
+}
+
+TEST_F(BackupCommandsTest, RestoreSaysAFolderThatCannotBeListed) {
+    CompanyFiles c;
+    WriteCompany(root, c);
+    WithBook(root.File("co1/maparam.vts"), [&](Book& p) { p.SetCellText(1, 41, 2, root.File("gone/")); });
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    dialogs.ExpectMessage({"The default path in utilities settings - " + root.File("gone/") +
+                               " - is not accessible!  There may be no media in the drive - insert "
+                               "media and re-try",
+                           "Drive Error", Buttons::RetryCancel, Icon::Exclamation, 1},
+                          AnswerCancel);
+    w->Item("mnuRestore")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(Session().LastFolder, "C:\\");
+    EXPECT_EQ(Session().FormMode, "AbortBackup");
+}
+
+}  // namespace
+}  // namespace corvanel::test
