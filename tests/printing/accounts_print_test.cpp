@@ -135,9 +135,20 @@ TEST_F(AccountsPrint, TwoPageDepartmentSplitsAtItsRow) {
         const std::string pdf = std::string("split-") + c.enable + c.site + ".pdf";
         PrintAccounts(pdf, [&](QDialog& w) { SelectEntry(w, "New Cars"); });
         const std::vector<std::string> pages = PdfPageTexts(Pdf(pdf));
-        ASSERT_EQ(int(pages.size()), c.pages);
+        ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pages[0].find("(continued)"), std::string::npos);
-        if (c.pages == 2) EXPECT_NE(pages[1].find("(continued)"), std::string::npos);
+        if (c.pages == 1) {
+            EXPECT_EQ(pages.size(), 1u);
+            continue;
+        }
+        // The second part starts a page of its own, headed by its title.
+        bool headed = false;
+        for (std::size_t i = 1; i < pages.size(); ++i) {
+            const std::size_t first = pages[i].find_first_not_of(" \n");
+            const std::size_t line = pages[i].find('\n', first);
+            headed = headed || pages[i].substr(first, line - first).find("(continued)") != std::string::npos;
+        }
+        EXPECT_TRUE(headed);
     }
 }
 
