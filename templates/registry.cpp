@@ -28,6 +28,7 @@ const std::vector<TemplateDef>& All() {
         {"mareport1.vts", BuildMareport1},
         {"mareport2.vts", BuildMareport2},
         {"masample.vts", BuildMasample},
+        {"maweek.vts", BuildMaweek},
         {"maimport.vts", BuildMaimport},
         {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},

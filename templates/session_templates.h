@@ -25,6 +25,7 @@ void BuildMareport(Book& book);  // mareport.vts: report template of the non-Sta
 void BuildMareport1(Book& book); // mareport1.vts: Standard, report style 1
 void BuildMareport2(Book& book); // mareport2.vts: Standard, report style 2
 void BuildMasample(Book& book);  // masample.vts: sample report of each style
+void BuildMaweek(Book& book);    // maweek.vts: weekly management controls
 void BuildMatrend(Book& book);   // matrend.vts: history and trend report template
 
 namespace layout {

@@ -9,6 +9,7 @@
 #include "periodend/commands_backup.h"
 #include "periodend/commands_period.h"
 #include "session/command_table.h"
+#include "viewing/commands.h"
 
 namespace corvanel {
 
@@ -19,6 +20,7 @@ inline void RegisterAllCommands() {
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
     RegisterPrintingCommands(table);
+    RegisterViewingCommands(table);
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);

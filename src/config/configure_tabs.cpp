@@ -12,6 +12,7 @@
 
 #include "config/configure_save.h"
 #include "config/configure_window.h"
+#include "session/command_table.h"
 
 namespace corvanel {
 
@@ -188,9 +189,10 @@ void Configure::BuildPresentationTab() {
     Option2 = Named(new QRadioButton("Standard 2 - coloured areas - no borders", frame), "Option2");
     Sample1 = Named(new QPushButton("Sample...", frame), "Sample1");
     Sample2 = Named(new QPushButton("Sample...", frame), "Sample2");
-    // The samples are shown by the accounts viewer, which is not part of this program yet.
-    Sample1->setEnabled(false);
-    Sample2->setEnabled(false);
+    // The samples are shown by the viewer, when the program has one.
+    for (QPushButton* sample : {Sample1, Sample2}) sample->setEnabled(bool(Hooks().ShowReportSample));
+    connect(Sample1, &QPushButton::clicked, this, [this] { Hooks().ShowReportSample(1, this); });
+    connect(Sample2, &QPushButton::clicked, this, [this] { Hooks().ShowReportSample(2, this); });
     styles->addWidget(Option1, 1, 0);
     styles->addWidget(Sample1, 1, 1);
     styles->addWidget(Option2, 2, 0);

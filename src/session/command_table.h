@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace corvanel {
 
 class Corvanel;  // the main window, whose hidden books and status bar the handlers use
@@ -37,6 +39,8 @@ CommandTable& Commands();
 // update window (configuration) when an update is pending. Unset hooks do nothing.
 struct SessionHooks {
     std::function<void()> OpenDataUpdate;
+    // The report-style choice's "Sample..." buttons: the sample of style 1 or 2 (viewing).
+    std::function<void(int style, QWidget* parent)> ShowReportSample;
 };
 SessionHooks& Hooks();
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "session/command_table.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -30,8 +31,6 @@ SelReport::SelReport(QWidget* parent)
     Option1->setChecked(true);
     Option2 = new QRadioButton("Standard 2 - coloured areas - no borders", this);
     Option2->setObjectName("Option2");
-    // The sample buttons show masample.vts through the viewer, which is not part of this
-    // program yet.
     Sample1 = new QPushButton("Sample...", this);
     Sample1->setObjectName("Sample1");
     Sample2 = new QPushButton("Sample...", this);
@@ -56,6 +55,10 @@ SelReport::SelReport(QWidget* parent)
     layout->addLayout(options);
     layout->addLayout(buttons);
 
+    // The samples are shown by the viewer, when the program has one.
+    for (QPushButton* sample : {Sample1, Sample2}) sample->setEnabled(bool(Hooks().ShowReportSample));
+    connect(Sample1, &QPushButton::clicked, this, [this] { Hooks().ShowReportSample(1, this); });
+    connect(Sample2, &QPushButton::clicked, this, [this] { Hooks().ShowReportSample(2, this); });
     connect(OK, &QPushButton::clicked, this, &SelReport::OKClick);
     connect(Cancel, &QPushButton::clicked, this, &SelReport::CancelClick);
 }

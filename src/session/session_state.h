@@ -96,6 +96,7 @@ struct SessionState {
     std::string ShowVarianceMonth, ShowVarianceYtd, ShowMonthPreviousYtd, ShowYtdPreviousYear,
         ShowZeroValue;
     int SplitRow = 0;
+    int DrillLine = 0;           // the MA line the drill-down window shows
     int Copies = 0;
     std::string PrintArea;
     // Printing: the print dialog's books built ("Yes"), the printer current when it opened,

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -22,6 +23,7 @@
 #include "config/configure_save.h"
 #include "config/configure_window.h"
 #include "platform/company_lock.h"
+#include "session/command_table.h"
 
 namespace corvanel::test {
 namespace {
@@ -58,6 +60,8 @@ TEST_F(ConfigureTest, OpeningShowsEveryTab) {
         b.SetCellText(1, 31, 2, "Y");
         b.SetCellText(1, 98, 8, "Own Name");
     });
+    int shown = 0;
+    Hooks().ShowReportSample = [&shown](int style, QWidget*) { shown = style; };
     OpenConfigure([](QDialog& w) {
         EXPECT_EQ(TabOf(w), 0);
         EXPECT_EQ(TextOf(w, "Combo1"), "SAP");
@@ -78,10 +82,14 @@ TEST_F(ConfigureTest, OpeningShowsEveryTab) {
         EXPECT_TRUE(Checked(w, "Check16(1)"));
         EXPECT_EQ(TextOf(w, "Text11(1)"), "New Cars");
         EXPECT_FALSE(Find<QWidget>(w, "Text11(2)")->isEnabled());
-        // The report-style samples wait for the accounts viewer.
-        EXPECT_FALSE(Find<QWidget>(w, "Sample1")->isEnabled());
+        // The report-style samples open through the viewer's hook.
+        QPushButton* sample = Find<QPushButton>(w, "Sample2");
+        EXPECT_TRUE(sample->isEnabled());
+        sample->click();
         Click(w, "Cancel");
     });
+    Hooks().ShowReportSample = nullptr;
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(ConfigureTest, SaveWritesEveryTabToItsCells) {

@@ -263,12 +263,23 @@ TEST(TemplateAgreement, HistoryMonthsAreThoseOfThePeriods) {
             EXPECT_EQ(hist.CellText(s, 1, 4 + m), CellText(dates, madate::MonthWordOf(m))) << s << "," << m;
 }
 
+// One page of the same department in each style: the same lines with the same figures,
+// the MA code in the drill column and no formula left to recalculate.
 TEST(TemplateAgreement, SampleHasOneSheetPerStyle) {
     Book sample;
     BuildMasample(sample);
     ASSERT_EQ(sample.SheetCount(), 2);
-    EXPECT_EQ(sample.CellNumber(1, 5, 4), 12500);
-    EXPECT_EQ(sample.CellNumber(2, 5, 4), 12500);
+    int lines = 0;
+    for (int r = 1; r <= 100; ++r) {
+        if (sample.CellNumber(1, r, 17) <= 0) continue;
+        ++lines;
+        EXPECT_EQ(sample.CellNumber(2, r, 17), sample.CellNumber(1, r, 17)) << r;
+        EXPECT_EQ(sample.CellNumber(2, r, 1), sample.CellNumber(1, r, 1)) << r;
+        EXPECT_FALSE(sample.CellIsFormula(1, r, 1)) << r;
+    }
+    EXPECT_GT(lines, 5);
+    EXPECT_NE(sample.CellNumber(1, 5, 1), 0);
+    EXPECT_EQ(sample.CellText(1, 16, 16).empty(), false);
 }
 
 TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
@@ -278,7 +289,7 @@ TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
     BuildAll(dir.string());
     for (const char* name : {"maparam.vts", "madate.vts", "madbase.vts", "mahead.vts",
                              "madata.vts", "mahist.vts", "macons.vts", "mareport.vts",
-                             "mareport1.vts", "mareport2.vts", "masample.vts"}) {
+                             "mareport1.vts", "mareport2.vts", "masample.vts", "maweek.vts"}) {
         Book b;
         EXPECT_EQ(b.ReadFile((dir / name).string()), FileType::Workbook) << name;
     }

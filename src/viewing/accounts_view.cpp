@@ -1,0 +1,249 @@
+#include "viewing/accounts_view.h"
+
+#include <QString>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "platform/book_data.h"
+#include "platform/fileio.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr int kSheets = 37, kDepartments = 25, kSchedules = 12;
+constexpr int kRows = 1500, kCols = 50;
+constexpr int kScheduleRows = 350;
+
+enum class Group { Standard, Dravel, Other };
+
+struct ColumnRule {
+    int optionRow;          // maparam (1, row, 2); "N" hides the columns
+    int cols[3][2];         // by group: first and last column
+};
+const ColumnRule kColumnRules[] = {
+    {24, {{9, 10}, {7, 8}, {7, 8}}},
+    {25, {{28, 29}, {22, 23}, {22, 23}}},
+    {26, {{12, 14}, {9, 11}, {9, 11}}},
+    {27, {{31, 33}, {24, 26}, {24, 26}}},
+    {34, {{17, 17}, {3, 3}, {14, 14}}},
+    {35, {{18, 18}, {4, 4}, {15, 15}}},
+};
+const int kStyleOneSpacers[] = {4, 8, 11, 19, 23, 27, 30};
+
+bool IsMarkedSchedule(const std::string& name, Group group) {
+    return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
+           name == "Used Retail Schedule" ||
+           (name == "Personnel Schedule" && group == Group::Standard);
+}
+
+// Print position of department d, 0 when the cell holds no position 1 to 25.
+int PositionOf(const Book& param, int d) {
+    const double p = param.CellNumber(1, 44 + d, 4);
+    return p >= 1 && p <= kDepartments && p == static_cast<int>(p) ? static_cast<int>(p) : 0;
+}
+
+// Values only, with the cells' formats: what the clipboard's copy and paste of values
+// leaves in the report copy, taken straight into the view's sheet.
+void CopyValues(BookData& to, int toSheet, const BookData& from, int fromSheet) {
+    Sheet& dst = to.sheets[toSheet - 1];
+    const Sheet& src = from.sheets[fromSheet - 1];
+    std::vector<std::uint32_t> formatMap(from.formats.size(), UINT32_MAX);
+    for (int c = 1; c <= kCols; ++c) {
+        Column& out = dst.columns[c - 1];
+        out.clear();
+        for (auto it = src.columns[c - 1].begin(); it != src.columns[c - 1].end() && it->first <= kRows; ++it) {
+            Cell cell;
+            cell.value = it->second.value;
+            std::uint32_t& f = formatMap[it->second.format];
+            if (f == UINT32_MAX) f = to.FormatIndex(from.formats[it->second.format]);
+            cell.format = f;
+            out.emplace_hint(out.end(), it->first, std::move(cell));
+        }
+    }
+}
+
+// A site's name for a sheet must be a valid sheet name that no other sheet bears; else the
+// sheet keeps the report's own.
+bool SheetNameFree(const BookData& book, const std::string& name, int sheet) {
+    if (name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos) return false;
+    const QString wanted = QString::fromStdString(name);
+    for (std::size_t i = 0; i < book.sheets.size(); ++i)
+        if (int(i) + 1 != sheet &&
+            QString::fromStdString(book.sheets[i].name).compare(wanted, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+void ApplyRowRules(Book& v, int p, Group group, bool berundelli25, bool hideZero) {
+    int m1 = group == Group::Standard || berundelli25 ? 35 : 28;
+    int m2 = m1 + 1;
+    for (int r = 1; r <= kRows; ++r) {
+        const bool first = v.CellText(p, r, m1) == "H";
+        if (hideZero ? first : first && v.CellText(p, r, m2) == "H") v.SetRowsHidden(r, r, true);
+    }
+}
+
+}  // namespace
+
+void HidePartsLinesByPosition(Book& book, const Book& param) {
+    const int style = static_cast<int>(param.CellNumber(1, 7, 2));
+    if (style != 1 && style != 2) return;
+    const int firstShown = style == 1 ? 20 : 23;
+    const int headingSheet = PositionOf(param, 1);
+    std::vector<int> departments;
+    if (param.CellText(1, 42, 2) == "Y") departments = {16, 17};
+    if (param.CellText(1, 42, 4) == "Y") departments.push_back(15);
+    for (int d : departments) {
+        const int sheet = PositionOf(param, d);
+        if (!sheet || !headingSheet || sheet > book.SheetCount() || headingSheet > book.SheetCount())
+            continue;
+        book.SetActiveSheet(sheet);
+        book.CopyRangeFrom(sheet, firstShown, 16, firstShown, 18, book, headingSheet, 3, 16, 3, 18);
+        book.SetRowsHidden(3, firstShown - 1, true);
+        book.SetSelection(firstShown, 1, firstShown, 50);
+        book.SetBorder(BorderSide::Top, 0);
+        book.SetSelection(1, 1, 1, 1);
+    }
+}
+
+void BuildAccountsView(Book& view, Book& temp, Book& param) {
+    SessionState& s = Session();
+    param.ReadFile(s.CompanyFolder + "maparam.vts");
+    s.ShowVarianceMonth = param.CellEntry(1, 24, 2);
+    s.ShowVarianceYtd = param.CellEntry(1, 25, 2);
+    s.ShowMonthPreviousYtd = param.CellEntry(1, 26, 2);
+    s.ShowYtdPreviousYear = param.CellEntry(1, 27, 2);
+    s.ShowZeroValue = param.CellEntry(1, 28, 2);
+    // The view takes stored values only: the report's formulas are read but never worked
+    // into a dependency graph, which is most of what loading a workbook costs.
+    const std::string path = s.SiteFolder + "mareport.vts";
+    BookData report;
+    try {
+        fileio::ReadVts(path, report);
+    } catch (const std::exception&) {
+        temp.ReadFile(path);  // another kind of workbook, or a clear error about this one
+        report = temp.Data();
+    }
+    if (report.sheets.size() < kSheets)
+        throw std::runtime_error("The report workbook " + s.SiteFolder +
+                                 "mareport.vts does not hold its 37 sheets.");
+
+    const int c = 7 + s.SiteNumber;
+    const Group group = s.LayoutGroup == "Standard" ? Group::Standard
+                        : s.LayoutGroup == "Dravel" ? Group::Dravel : Group::Other;
+    for (int d = 1; d <= kDepartments; ++d) {
+        const std::string name = param.CellText(1, 94 + d, c);
+        if (!name.empty() && SheetNameFree(report, name, d)) report.sheets[d - 1].name = name;
+    }
+    SetBusyProgress(50);
+
+    // The view's cells are filled in a fresh book's contents and handed over whole.
+    BookData to;
+    const BookData& from = report;
+    to.sheets.resize(kSheets);
+    for (int sheet = 1; sheet <= kSheets; ++sheet) {
+        const Sheet& src = from.sheets[sheet - 1];
+        Sheet& dst = to.sheets[sheet - 1];
+        dst.name = "Sheet" + std::to_string(sheet);
+        for (const auto& [col, w] : src.colWidths)
+            if (col <= kCols) dst.colWidths[col] = w;
+        for (const auto& [row, h] : src.rowHeights)
+            if (row <= kRows) dst.rowHeights[row] = h;
+    }
+    to.defaultColWidth = from.defaultColWidth;
+    to.defaultRowHeight = from.defaultRowHeight;
+    std::vector<int> shownAt(kDepartments + 1, 0);
+    std::set<std::string> names;
+    auto take = [&](int position, int sheet) {
+        CopyValues(to, position, from, sheet);
+        // A name another sheet already bears stays the new book's own.
+        const std::string name = from.sheets[sheet - 1].name;
+        if (names.insert(name).second) to.sheets[position - 1].name = name;
+    };
+    for (int p = 1; p <= kDepartments; ++p)
+        for (int d = 1; d <= kDepartments; ++d)
+            if (PositionOf(param, d) == p) {
+                take(p, d);
+                shownAt[p] = d;
+            }
+    for (int p = kDepartments + 1; p <= kSheets; ++p) take(p, p);
+    view.ReplaceData(std::move(to));
+    SetBusyProgress(80);
+
+    const int styleOne = group == Group::Standard && param.CellNumber(1, 7, 2) == 1;
+    const bool berundelli = param.CellText(1, 4, 3) == "Berundelli";
+    const bool hideZero = param.CellText(1, 29, 2) == "Y";
+    const bool twoPage = param.CellText(1, 38, 2) == "Y";
+    const int g = static_cast<int>(group);
+    for (int p = 1; p <= kSheets; ++p) {
+        view.SetActiveSheet(p);
+        if (p <= kDepartments) {
+            for (const ColumnRule& rule : kColumnRules)
+                if (param.CellText(1, rule.optionRow, 2) == "N")
+                    view.SetColsHidden(rule.cols[g][0], rule.cols[g][1], true);
+            if (styleOne)
+                for (int col : kStyleOneSpacers) view.SetColsHidden(col, col, true);
+            ApplyRowRules(view, p, group, berundelli && p == 25 && group != Group::Standard,
+                          hideZero);
+            if (twoPage) {
+                if (group == Group::Standard) {
+                    view.SetRowsHidden(101, 105, true);
+                } else if (shownAt[p]) {
+                    // A split row that is no row number forms no rows to hide.
+                    const double split = param.CellNumber(1, 44 + shownAt[p], 5);
+                    s.SplitRow = static_cast<int>(split);
+                    if (split >= 1 && split + 3 <= kRows && split == s.SplitRow)
+                        view.SetRowsHidden(s.SplitRow, s.SplitRow + 3, true);
+                }
+            }
+        }
+        view.SetShowZeroCells(s.ShowZeroValue == "Y");
+        if (group == Group::Standard || (berundelli && p == 25)) view.SetColsHidden(35, 39, true);
+        else view.SetColsHidden(28, 32, true);
+        if (IsMarkedSchedule(view.SheetName(p), group))
+            for (int r = 1; r <= kScheduleRows; ++r)
+                if (view.CellText(p, r, 35) == "H" && view.CellText(p, r, 36) == "H")
+                    view.SetRowsHidden(r, r, true);
+        view.SetSelection(1, 1, 1, 1);
+        view.ScrollToTopLeft();
+        view.SetViewScale(70);
+        view.SetMaxRow(kRows);
+        view.SetMaxCol(kCols);
+    }
+    view.SetLockView(true);
+    if (group == Group::Dravel) {
+        view.SetActiveSheet(32);
+        view.SetColsHidden(7, 9, true);
+    }
+    HidePartsLinesByPosition(view, param);
+
+    // Sheets of schedules and departments the site does not use, from the last position
+    // down so that the positions still to be examined keep their numbers.
+    auto remove = [&](int position) {
+        if (view.SheetCount() > 1) {
+            view.DeleteSheets(position, 1);
+            return;
+        }
+        // The last sheet: a book keeps one, so an empty sheet takes its place.
+        view.InsertSheets(1, 1);
+        view.DeleteSheets(2, 1);
+        view.SetSheetName(1, "No Reports");
+    };
+    for (int k = kSchedules; k >= 1; --k)
+        if (param.CellText(1, 74 + k, c) != "Y") remove(kDepartments + k);
+    SetBusyProgress(85);
+    // Each position is examined once, by the department it shows: two departments given
+    // one position must not delete two sheets.
+    for (int p = kDepartments; p >= 1; --p)
+        if (shownAt[p] && param.CellText(1, 44 + shownAt[p], c) != "Y") remove(p);
+    view.SetActiveSheet(1);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,282 @@
+#include "viewing/drill_down.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/dialogs.h"
+#include "platform/grid_view.h"
+#include "platform/numformat.h"
+#include "platform/print_sheet.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr const char* kCaption = "Accounts Drill-Down Enquiry";
+constexpr const char* kAmount = "#,##0.00";
+constexpr int kRecords = 2, kLists = 1;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+template <class W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
+std::string Amount(double n) { return FormatNumber(n, kAmount); }
+
+QLineEdit* Box(QWidget* parent, const char* name, bool amount) {
+    auto* box = Named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    QFont f("MS Sans Serif");
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    box->setFont(f);
+    if (amount) box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* text, bool bold = false) {
+    auto* l = Named(new QLabel(text, parent), name);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+// Column captions above a list, in the grid's column widths.
+QWidget* Headings(QWidget* parent, const char* names[4]) {
+    auto* w = new QWidget(parent);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    const char* texts[] = {"Nominal Code", "Nominal Description", "Month Balance", "YTD Balance"};
+    const int stretch[] = {15, 35, 20, 20};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = Label(w, names[i], texts[i]);
+        if (i >= 2) l->setAlignment(Qt::AlignRight);
+        row->addWidget(l, stretch[i]);
+    }
+    return w;
+}
+
+}  // namespace
+
+namespace drill {
+
+int FillList(Book& list, const Book& dbase, int ma) {
+    list.NewBook();
+    const int records = static_cast<int>(dbase.CellNumber(kRecords, 1, 19));
+    int row = 1;
+    for (int k = 1; k <= records; ++k) {
+        if (dbase.CellNumber(kRecords, k + 4, 7) != ma) continue;
+        list.SetCellText(1, row, 1, dbase.CellText(kRecords, k + 4, 5));
+        list.SetCellText(1, row, 2, dbase.CellText(kRecords, k + 4, 6));
+        list.SetCellNumber(1, row, 3, dbase.CellNumber(kRecords, k + 4, 14));
+        list.SetCellNumber(1, row, 4, dbase.CellNumber(kRecords, k + 4, 12));
+        ++row;
+    }
+    const int count = row - 1;
+    if (count) list.SortRange(1, 1, count, 4, true, {{1}});
+    list.SetCellFormula(1, 1, 10, "sum(c1:c16384)");
+    list.SetCellFormula(1, 1, 11, "sum(d1:d16384)");
+    list.SetSelection(1, 10, 1, 11);
+    list.FormatNumbers(kAmount);
+    list.SetAlignment(HAlign::Right, false, VAlign::Bottom);
+
+    list.SetLockView(true);
+    list.SetShowTabs(false);
+    list.SetViewScale(80);
+    list.SetColWidth(1, 1, 3840);
+    list.SetColWidth(2, 2, 8960);
+    list.SetColWidth(3, 4, 5120);
+    // Formats on the rows that hold records: an empty cell shows nothing whatever its format.
+    const int last = std::max(count, 1);
+    list.SetSelection(1, 3, last, 4);
+    list.FormatNumbers(kAmount);
+    list.SetAlignment(HAlign::Right, false, VAlign::Bottom);
+    list.SetSelection(1, 1, last, 11);
+    list.SetFontName("MS Sans Serif");
+    list.SetFontSize(10);
+    list.SetSelection(1, 1, 1, 1);
+    list.SetMaxCol(4);
+    return count;
+}
+
+std::string Caption(const Book& dbase, int ma) {
+    return std::to_string(ma) + " - " + dbase.CellText(kLists, ma, 1) + " " +
+           dbase.CellText(kLists, ma, 2);
+}
+
+namespace {
+
+// One section of the print block from row `top`: title, headings, the list and its total.
+// Gives the row of the total.
+int Section(Book& drill, int top, const std::string& caption, const Book& list, int count) {
+    drill.SetCellText(1, top, 50, "NOMINAL BALANCES FOR MA CODE " + caption);
+    const char* headings[] = {"Nominal Code", "Nominal Description", "Month Balance", "YTD Balance"};
+    for (int i = 0; i < 4; ++i) drill.SetCellText(1, top + 2, 50 + i, headings[i]);
+    drill.CopyRangeFrom(1, top + 3, 50, top + 3 + count, 53, list, 1, 1, 1, count + 1, 4);
+    const int total = top + count + 5;
+    drill.SetCellText(1, total, 50, "Total for MA Code " + caption);
+    drill.SetCellNumber(1, total, 52, list.CellNumber(1, 1, 10));
+    drill.SetCellNumber(1, total, 53, list.CellNumber(1, 1, 11));
+    drill.SetSelection(top, 50, top + 2, 53);
+    drill.SetFontBold(true);
+    drill.SetSelection(top + 2, 52, top + 2, 53);
+    drill.SetAlignment(HAlign::Right, false, VAlign::Bottom);
+    return total;
+}
+
+}  // namespace
+
+void WritePrintBlock(Book& drill, int n, const std::string& caption, const Book* drill2, int m,
+                     const std::string& caption2) {
+    drill.SetActiveSheet(1);
+    drill.SetColWidth(50, 50, 3840);
+    drill.SetColWidth(51, 51, 8960);
+    drill.SetColWidth(52, 53, 3840);
+    int last = Section(drill, 1, caption, drill, n) + 1;
+    if (drill2) last = Section(drill, n + 9, caption2, *drill2, m);
+    drill.SetSelection(1, 50, last, 53);
+    drill.FormatNumbers(kAmount);
+    drill.SetFontName("Arial");
+    drill.SetFontSize(9);
+    drill.Print().gridLines = false;
+    drill.SetPrintHeader("");
+    drill.SetPrintFooter("");
+    drill.SetPrintAreaFromSelection();
+}
+
+}  // namespace drill
+
+DrillDown::DrillDown(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setObjectName("DrillDown");
+    setWindowTitle(kCaption);
+    Text1 = Box(this, "Text1", false);
+    Text2 = Box(this, "Text2", true);
+    Text3 = Box(this, "Text3", true);
+    Upper = Named(new GridView(this), "MaDrill");
+    Label6 = Label(this, "Label6", "Total", true);
+    PrintDrill = Named(new QPushButton("Print", this), "PrintDrill");
+    Cancel = Named(new QPushButton("Close", this), "Cancel");
+    for (QPushButton* b : {PrintDrill, Cancel}) b->setFixedSize(1095 / 15, 375 / 15);
+
+    lowerHalf_ = new QWidget(this);
+    Text4 = Box(lowerHalf_, "Text4", false);
+    Text5 = Box(lowerHalf_, "Text5", true);
+    Text6 = Box(lowerHalf_, "Text6", true);
+    Text7 = Box(lowerHalf_, "Text7", true);
+    Text8 = Box(lowerHalf_, "Text8", true);
+    Lower = Named(new GridView(lowerHalf_), "MaDrill2");
+
+    const char* upperNames[] = {"Label2", "Label3", "Label5", "Label4"};
+    const char* lowerNames[] = {"Label11", "Label10", "Label8", "Label9"};
+    auto totals = [](QWidget* parent, QLabel* label, QLineEdit* a, QLineEdit* b) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(label, 50);
+        row->addWidget(a, 20);
+        row->addWidget(b, 20);
+        (void)parent;
+        return row;
+    };
+    auto* caption = new QHBoxLayout;
+    caption->addWidget(Label(this, "Label1", "MA Code", true));
+    caption->addWidget(Text1, 1);
+
+    auto* lower = new QVBoxLayout(lowerHalf_);
+    lower->setContentsMargins(0, 0, 0, 0);
+    auto* caption2 = new QHBoxLayout;
+    caption2->addWidget(Label(lowerHalf_, "Label12", "MA Code", true));
+    caption2->addWidget(Text4, 1);
+    lower->addLayout(caption2);
+    lower->addWidget(Headings(lowerHalf_, lowerNames));
+    lower->addWidget(Lower, 1);
+    lower->addLayout(totals(lowerHalf_, Label(lowerHalf_, "Label7", "Total Cost of Sales", true),
+                            Text5, Text6));
+    lower->addLayout(totals(lowerHalf_,
+                            Label(lowerHalf_, "Label13", "Gross Profit (+) / Loss (-)", true),
+                            Text7, Text8));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(PrintDrill);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(caption);
+    layout->addWidget(Headings(this, upperNames));
+    layout->addWidget(Upper, 1);
+    layout->addLayout(totals(this, Label6, Text2, Text3));
+    layout->addWidget(lowerHalf_, 1);
+    layout->addLayout(buttons);
+    setFixedSize(9225 / 15, 9165 / 15);
+
+    connect(PrintDrill, &QPushButton::clicked, this, &DrillDown::PrintDrill_Click);
+    connect(Cancel, &QPushButton::clicked, this, &DrillDown::Cancel_Click);
+}
+
+DrillDown::~DrillDown() {
+    Upper->SetBook(nullptr);
+    Lower->SetBook(nullptr);
+}
+
+bool DrillDown::Load() {
+    const int line = Session().DrillLine;
+    try {
+        MaDbase.ReadFile(Session().SiteFolder + "madbase.vts");
+        if (MaDbase.SheetCount() < kRecords)
+            throw std::runtime_error("the nominal database has no record sheet");
+    } catch (const std::exception& e) {
+        TheDialogs().Msg(std::string("The nominal database could not be read: ") + e.what(),
+                         kCaption, Buttons::OK, Icon::Exclamation);
+        return false;
+    }
+    sales_ = MaDbase.CellText(kLists, line, 2) == "SALES";
+    upperCount_ = drill::FillList(MaDrill, MaDbase, line);
+    Text1->setText(Q(drill::Caption(MaDbase, line)));
+    Text2->setText(Q(Amount(MaDrill.CellNumber(1, 1, 10))));
+    Text3->setText(Q(Amount(MaDrill.CellNumber(1, 1, 11))));
+    Upper->SetBook(&MaDrill);
+    if (!sales_) {
+        lowerHalf_->hide();
+        setFixedSize(9225 / 15, 4830 / 15);
+        return true;
+    }
+    Label6->setText("Total Sales");
+    lowerCount_ = drill::FillList(MaDrill2, MaDbase, line + 1);
+    Text4->setText(Q(drill::Caption(MaDbase, line + 1)));
+    Text5->setText(Q(Amount(MaDrill2.CellNumber(1, 1, 10))));
+    Text6->setText(Q(Amount(MaDrill2.CellNumber(1, 1, 11))));
+    Text7->setText(Q(Amount(-(MaDrill.CellNumber(1, 1, 10) + MaDrill2.CellNumber(1, 1, 10)))));
+    Text8->setText(Q(Amount(-(MaDrill.CellNumber(1, 1, 11) + MaDrill2.CellNumber(1, 1, 11)))));
+    Lower->SetBook(&MaDrill2);
+    return true;
+}
+
+void DrillDown::PrintDrill_Click() {
+    drill::WritePrintBlock(MaDrill, upperCount_, Text1->text().toStdString(),
+                           sales_ ? &MaDrill2 : nullptr, lowerCount_, Text4->text().toStdString());
+    PrintSheetAndTell(MaDrill, "Drill-Down " + std::to_string(Session().DrillLine), kCaption);
+    MaDrill.SetSelection(1, 1, 1, 1);
+    Upper->Refresh();
+}
+
+void DrillDown::Cancel_Click() { accept(); }
+
+void ShowDrillDown(QWidget* parent) {
+    DrillDown window(parent);
+    if (!window.Load()) return;
+    TheDialogs().ShowModal(window);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,67 @@
+#pragma once
+// DrillDown: the nominal records of the current site mapped to one MA line (DrillLine),
+// with their month and year-to-date balances and totals; for a "SALES" line also the next
+// line (its cost of sales) and the gross profit of the two. Print writes both lists into a
+// print block beside the upper list and prints it. The window reads madbase.vts only.
+#include <QDialog>
+
+#include <string>
+
+#include "platform/book.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvanel {
+
+class GridView;
+
+namespace drill {
+// The records of MA code ma in the database (sheet 2, records 1 to N) into sheet 1 of list:
+// A code, B description, C month balance, D year-to-date balance, sorted by code; J1 and K1
+// the totals. Gives the number of records.
+int FillList(Book& list, const Book& dbase, int ma);
+// "120 - NEW CAR SALES SALES": the code, its line text and its line type.
+std::string Caption(const Book& dbase, int ma);
+// The print block in AX:BA of drill's sheet 1 (one section, or two for a sales line), left
+// selected, as the print area.
+void WritePrintBlock(Book& drill, int n, const std::string& caption, const Book* drill2, int m,
+                     const std::string& caption2);
+}  // namespace drill
+
+class DrillDown : public QDialog {
+    Q_OBJECT
+public:
+    explicit DrillDown(QWidget* parent = nullptr);
+    ~DrillDown() override;
+
+    // Reads the site's madbase.vts and fills both lists. False, after a message, when it
+    // cannot be read.
+    bool Load();
+
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr,
+              *Text5 = nullptr, *Text6 = nullptr, *Text7 = nullptr, *Text8 = nullptr;
+    QLabel* Label6 = nullptr;
+    GridView* Upper = nullptr;  // MaDrill
+    GridView* Lower = nullptr;  // MaDrill2
+    QPushButton* PrintDrill = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    Book MaDbase, MaDrill, MaDrill2;
+
+    bool IsSales() const { return sales_; }
+
+private:
+    void PrintDrill_Click();
+    void Cancel_Click();
+
+    QWidget* lowerHalf_ = nullptr;
+    bool sales_ = false;
+    int upperCount_ = 0, lowerCount_ = 0;
+};
+
+// Opens the window modally for DrillLine.
+void ShowDrillDown(QWidget* parent);
+
+}  // namespace corvanel

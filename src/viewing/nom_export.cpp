@@ -1,0 +1,175 @@
+// The nominal balances window's Export: the report built as for the print, its block copied
+// as values with its formats into an empty workbook under the database's heading rows, and
+// saved as an Excel workbook where the user confirms.
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QString>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/find_path.h"
+#include "session/session_state.h"
+#include "viewing/export_paths.h"
+#include "viewing/nom_print.h"
+#include "viewing/nominal_report.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr const char* kCaption = "Print Nominal Balances";
+
+int Say(const std::string& text, const std::string& title, Buttons b, Icon i) {
+    const int answer = TheDialogs().Msg(text, title, b, i);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+}  // namespace
+
+void NomPrint::ExportBal_Click() {
+    SessionState& s = Session();
+    hide();
+    staysLoaded_ = true;  // until something is written, the window stays as it is
+    try {
+        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        if (!DefaultExportName(MaParam, MaDate, "NomBal.xlsx")) return;
+    } catch (const std::exception& e) {
+        Say(std::string("The export could not be prepared: ") + e.what(), kCaption, Buttons::OK,
+            Icon::Exclamation);
+        return;
+    }
+    s.FormMode = "ExportNomBal";
+    {
+        FindPath picker(this);
+        TheDialogs().ShowModal(picker);
+    }
+    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return;
+    const std::string picked = s.PickedPath;
+    const std::string path = ExportTarget(picked);
+    if (!ExportPathAllowed(path, "File Export")) {
+        s.FormMode.clear();
+        return;
+    }
+    BeginBusy();
+    SetBusyText(" Exporting nominal balances as Excel file - please wait...   ");
+    SetBusyProgress(10);
+    std::string start, finish;
+    if (!CheckCodes("exported", start, finish)) {
+        EndBusy();
+        return;
+    }
+    ExportReport(path, picked, start, finish);
+}
+
+void NomPrint::ExportReport(const std::string& path, const std::string& picked,
+                            const std::string& start, const std::string& finish) {
+    SessionState& s = Session();
+    const bool byMa = Option1->isChecked();
+    const bool month = Check2->isChecked();
+    int lastRow = 0;
+    try {
+        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
+        lastRow = nomreport::Prepare(MaDbase, s.LayoutGroup == "Standard");
+    } catch (const std::exception& e) {
+        EndBusy();
+        Say(std::string("The nominal balances could not be exported: ") + e.what(), kCaption,
+            Buttons::OK, Icon::Exclamation);
+        return Finish();
+    }
+    SetBusyText("  Sorting nominal records - please wait...  ");
+    SetBusyProgress(20);
+
+    Book& db = MaDbase;
+    const int c = month ? 14 : 13;
+    nomreport::Block block;
+    int exportLast = 0;  // last record row of the export sheet
+    try {
+        if (byMa) {
+            block = nomreport::MaOrder(db, lastRow, start, finish, month, false, true);
+            exportLast = 5 + block.lastRecord - block.firstRow;
+        } else {
+            block = nomreport::NominalOrder(db, lastRow, month, true);
+            SetBusyProgress(40);
+            exportLast = lastRow;
+        }
+        SetBusyProgress(80);
+        SetBusyText("  Exporting nominal records - please wait...  ");
+        db.SetColWidth(6, 6, 5632);
+        db.SetFontName("Arial Narrow");
+        const double size = MaParam.CellNumber(1, 10, 2);
+        if (size > 0) db.SetFontSize(size);
+
+        Clipboard::Instance().Clear();
+        Clipboard::Wait(100);
+        db.CopySelection();
+        Clipboard::Wait(100);
+        Temp.NewBook();
+        Temp.SetActiveSheet(1);
+        Temp.SetSelection(5, 1, 5, 1);
+        Temp.PasteWithFormats();
+        Temp.PasteValues();
+
+        db.SetCellText(nomreport::kSheet, 1, 8, "");
+        Temp.CopyRangeFrom(1, 1, 1, 4, c - 4, db, nomreport::kSheet, 1, 5, 4, c);
+        for (int k = 1; k <= 11; ++k) Temp.SetColWidth(k, k, db.ColWidth(k + 4));
+        if (!Check1->isChecked())
+            for (int r = 5; r <= exportLast; ++r) {
+                bool zero = true;
+                for (int col = 6; col <= 10 && zero; ++col) zero = Temp.CellNumber(1, r, col) == 0;
+                if (zero) Temp.SetRowsHidden(r, r, true);
+            }
+        SetBusyProgress(90);
+        if (byMa) {
+            const int flagCol = month ? 10 : 9;
+            for (int r = 5; r <= exportLast; ++r)
+                if (Temp.CellNumber(1, r, flagCol) != 0) {
+                    Temp.SetSelection(r, 1, r, flagCol);
+                    Temp.SetBorder(BorderSide::Bottom, 7);
+                }
+        }
+        if (MaParam.CellText(1, 37, 2) == "N") Temp.SetColsHidden(5, 5, true);
+        Temp.ReplaceInRange("$G", "$C", 1, 10, 16384, 10);
+        PrintSettings& p = Temp.Print();
+        p.leftMargin = p.rightMargin = p.topMargin = p.bottomMargin = 0.5;
+        p.header.clear();
+        p.footer.clear();
+        p.gridLines = false;
+        p.landscape = Check3->isChecked();
+        Temp.SetViewScale(70);
+        Temp.SetSelection(1, 1, 1, 1);
+    } catch (const std::exception&) {
+        if (byMa) return FailEntry();
+        EndBusy();
+        Say("The nominal balances could not be exported.", kCaption, Buttons::OK, Icon::Exclamation);
+        return Finish();
+    }
+
+    try {
+        Temp.WriteFile(path, FileType::Excel);
+    } catch (const std::exception&) {
+        Say("The Excel file " + picked + " may be open -  if so please close it and try  again",
+            "Entry Error", Buttons::OK, Icon::Exclamation);
+        try {
+            SaveOptions();
+        } catch (const std::exception&) {
+        }
+        return Finish();
+    }
+    SetBusyProgress(100);
+    EndBusy();
+    Say("The Excel file has been saved as - " + QString::fromStdString(picked).toLower().toStdString(),
+        "File Export", Buttons::OK, Icon::Information);
+    try {
+        SaveOptions();
+    } catch (const std::exception& e) {
+        Say(std::string("The settings could not be saved: ") + e.what(), kCaption, Buttons::OK,
+            Icon::Exclamation);
+    }
+    Finish();
+}
+
+}  // namespace corvanel

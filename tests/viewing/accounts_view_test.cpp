@@ -1,0 +1,152 @@
+// The accounts view build: print order, the site's names, hidden columns and rows, removed
+// sheets, and the report options taken into the session.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "viewing/accounts_view.h"
+#include "viewing/viewing_fixture.h"
+
+namespace corvanel::test {
+namespace {
+
+class AccountsViewTest : public ViewingTest {
+protected:
+    void Param(const std::function<void(Book&)>& change) {
+        WithBook(companyFolder + "maparam.vts", change);
+    }
+    void Build() { BuildAccountsView(view, temp, param); }
+    // Marks a row of a report sheet on disk, with a text in the drill column.
+    void Mark(int sheet, int row, const char* first, const char* second) {
+        WithBook(SitePath(1, "mareport.vts"), [&](Book& b) {
+            b.SetCellText(sheet, row, 35, first);
+            b.SetCellText(sheet, row, 36, second);
+        });
+    }
+    Book view, temp, param;
+    static constexpr int kSite = 8;  // site 1's settings column
+};
+
+TEST_F(AccountsViewTest, SheetsStandInPrintOrderUnderTheSiteNames) {
+    WithBook(SitePath(1, "mareport.vts"), [](Book& b) {
+        b.SetActiveSheet(1);
+        b.SetColWidth(20, 20, 4000);
+        b.SetCellNumber(2, 7, 1, 222);
+        b.SetCellNumber(1, 7, 1, 111);
+    });
+    Param([](Book& b) {
+        b.SetCellText(1, 45, 4, "2");
+        b.SetCellText(1, 46, 4, "1");
+        b.SetCellText(1, 94 + 2, kSite, "Second Dept Here");
+        b.SetCellText(1, 94 + 1, kSite, "");
+    });
+    Build();
+    EXPECT_EQ(view.SheetName(1), "Second Dept Here");
+    EXPECT_EQ(view.CellNumber(1, 7, 1), 222);
+    EXPECT_EQ(view.CellNumber(2, 7, 1), 111);
+    // Sizes go by sheet number, not by print position.
+    view.SetActiveSheet(1);
+    EXPECT_EQ(view.ColWidth(20), 4000);
+    // A department without a site name keeps the report's own sheet name.
+    Book report;
+    report.ReadFile(SitePath(1, "mareport.vts"));
+    EXPECT_EQ(view.SheetName(2), report.SheetName(1));
+    EXPECT_FALSE(view.CellIsFormula(1, 7, 1));
+    EXPECT_EQ(view.ActiveSheet(), 1);
+    EXPECT_TRUE(view.LockView());
+}
+
+TEST_F(AccountsViewTest, OnlyTheSheetsTheSiteUsesRemain) {
+    Param([](Book& b) {
+        for (int d = 1; d <= 25; ++d) b.SetCellText(1, 44 + d, kSite, d <= 4 ? "Y" : "N");
+        for (int k = 1; k <= 12; ++k) b.SetCellText(1, 74 + k, kSite, k == 2 || k == 5 ? "Y" : "N");
+    });
+    Build();
+    ASSERT_EQ(view.SheetCount(), 6);
+    Book report;
+    report.ReadFile(SitePath(1, "mareport.vts"));
+    EXPECT_EQ(view.SheetName(5), report.SheetName(27));
+    EXPECT_EQ(view.SheetName(6), report.SheetName(30));
+}
+
+TEST_F(AccountsViewTest, OptionsHideColumnsAndTakeTheSession) {
+    Param([](Book& b) {
+        b.SetCellText(1, 24, 2, "N");
+        b.SetCellText(1, 25, 2, "Y");
+        b.SetCellText(1, 28, 2, "Y");
+        b.SetCellText(1, 34, 2, "N");
+        b.SetCellText(1, 35, 2, "Y");
+    });
+    Build();
+    view.SetActiveSheet(1);
+    for (int col : {9, 10, 17, 4, 8, 11, 19, 23, 27, 30, 35, 39}) EXPECT_TRUE(view.ColHidden(col)) << col;
+    for (int col : {1, 5, 16, 18, 28, 29}) EXPECT_FALSE(view.ColHidden(col)) << col;
+    EXPECT_TRUE(view.ShowZeroCells());
+    EXPECT_EQ(Session().ShowVarianceMonth, "N");
+    EXPECT_EQ(Session().ShowZeroValue, "Y");
+}
+
+TEST_F(AccountsViewTest, ZeroLinesHideByTheFirstMarkerOrBoth) {
+    for (const char* option : {"Y", "N"}) {
+        Param([&](Book& b) { b.SetCellText(1, 29, 2, option); });
+        Mark(1, 150, "H", "");
+        Mark(1, 151, "H", "H");
+        Mark(1, 152, "", "H");
+        Build();
+        view.SetActiveSheet(1);
+        EXPECT_EQ(view.RowHidden(150), std::string(option) == "Y") << option;
+        EXPECT_TRUE(view.RowHidden(151)) << option;
+        EXPECT_FALSE(view.RowHidden(152)) << option;
+    }
+}
+
+TEST_F(AccountsViewTest, TwoPageRowsHiddenOnEverySheet) {
+    for (const char* option : {"Y", "N"}) {
+        Param([&](Book& b) { b.SetCellText(1, 38, 2, option); });
+        Build();
+        for (int p : {1, 5}) {
+            view.SetActiveSheet(p);
+            // Row 101 holds the second page's title, which no marker hides.
+            for (int r = 101; r <= 103; ++r)
+                EXPECT_EQ(view.RowHidden(r), std::string(option) == "Y") << option << p << "," << r;
+        }
+    }
+}
+
+TEST_F(AccountsViewTest, PartsLinesFoldedInStyleTwo) {
+    Param([](Book& b) {
+        b.SetCellNumber(1, 7, 2, 2);
+        b.SetCellText(1, 42, 2, "Y");
+    });
+    WithBook(SitePath(1, "mareport.vts"), [](Book& b) { b.SetCellText(1, 3, 16, "HEADING"); });
+    Build();
+    Book report;
+    report.ReadFile(SitePath(1, "mareport.vts"));
+    const int sheet16 = view.FindSheet(report.SheetName(16));
+    ASSERT_GT(sheet16, 0);
+    view.SetActiveSheet(sheet16);
+    for (int r = 3; r <= 22; ++r) EXPECT_TRUE(view.RowHidden(r)) << r;
+    EXPECT_EQ(view.CellText(sheet16, 23, 16), "HEADING");
+}
+
+TEST_F(AccountsViewTest, MarkedSchedulesHideTheirRows) {
+    Book report;
+    report.ReadFile(SitePath(1, "mareport.vts"));
+    const int retail = report.FindSheet("New Retail Schedule");
+    const int labour = report.FindSheet("Service Labour Schedule");
+    ASSERT_GT(retail, 25);
+    ASSERT_GT(labour, 25);
+    Mark(retail, 10, "H", "H");
+    Mark(labour, 10, "H", "H");
+    Build();
+    view.SetActiveSheet(view.FindSheet("New Retail Schedule"));
+    EXPECT_TRUE(view.RowHidden(10));
+    view.SetActiveSheet(view.FindSheet("Service Labour Schedule"));
+    EXPECT_FALSE(view.RowHidden(10));
+}
+
+}  // namespace
+}  // namespace corvanel::test

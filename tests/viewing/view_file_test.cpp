@@ -1,0 +1,214 @@
+// The viewer: the accounts of a generated demo site, drill-down from a line, the report
+// samples, and the workbook view's Save, which refuses a file changed since it was read.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generate/generate_books.h"
+#include "generate/generate_run.h"
+#include "platform/book.h"
+#include "platform/grid_view.h"
+#include "session/command_table.h"
+#include "session/sample_company.h"
+#include "session/sel_report.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+#include "viewing/drill_down.h"
+#include "viewing/view_file.h"
+
+namespace corvanel::test {
+namespace {
+
+// The demo company after Generate Accounts, its first site current.
+class DemoViewTest : public RootTest {
+protected:
+    DemoViewTest() {
+        co = WriteSampleCompany(root.Folder(), DemoCompany());
+        root.Enter();
+        Book param;
+        param.ReadFile(co + "maparam.vts");
+        TakeCompanySettings(param, co);
+        Session().SiteRowCount = 2;
+        GenerateBooks books;
+        dialogs.ExpectMessageContaining({"Generate accounts for month ending - ",
+                                         "Generate Management Accounts", Buttons::OKCancel,
+                                         Icon::Exclamation, 2},
+                                        AnswerOK);
+        dialogs.ExpectMessage({"Accounts Successfully Generated", "Generate Management Accounts",
+                               Buttons::OK, Icon::Information, 1},
+                              AnswerOK);
+        GenerateAccounts(books.run);
+        dialogs.Verify();
+    }
+    std::string co;
+};
+
+// The first sheet and row of the view whose drill column holds ma.
+bool FindLine(const Book& view, int ma, int& sheet, int& row) {
+    for (sheet = 1; sheet <= view.SheetCount(); ++sheet)
+        for (row = 1; row <= 1500; ++row)
+            if (view.CellValue(sheet, row, 17).IsNumber() && view.CellNumber(sheet, row, 17) == ma)
+                return true;
+    return false;
+}
+
+TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
+    Book dbase;
+    dbase.ReadFile(Session().SiteFolder + "madbase.vts");
+    const int ma = static_cast<int>(dbase.CellNumber(2, 5, 7));
+    double month = 0, ytd = 0;
+    int records = 0;
+    for (int r = 5; r < 5 + static_cast<int>(dbase.CellNumber(2, 1, 19)); ++r)
+        if (dbase.CellNumber(2, r, 7) == ma) {
+            month += dbase.CellNumber(2, r, 14);
+            ytd += dbase.CellNumber(2, r, 12);
+            ++records;
+        }
+    ASSERT_GT(records, 0);
+
+    dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
+        auto& view = static_cast<ViewFile&>(w);
+        EXPECT_EQ(w.windowTitle().toStdString(), "View Accounts Worksheet");
+        EXPECT_FALSE(view.Save->isVisibleTo(&w));
+        EXPECT_TRUE(view.Drill->isVisibleTo(&w));
+        EXPECT_TRUE(view.View->Tabs()->isVisibleTo(&w));
+        EXPECT_EQ(view.View->Tabs()->count(), view.Shown.SheetCount());
+        EXPECT_EQ(view.Shown.ViewScale(), 70);
+        EXPECT_EQ(Session().FileName, "mareport.vts");
+
+        // A line without a number in its drill column.
+        view.View->SetActiveCell(1, 1);
+        dialogs.ExpectMessage({"Drill-down is not available for this line", "Invalid selection",
+                               Buttons::OK, Icon::Information, 1},
+                              AnswerOK);
+        Click(w, "Drill");
+        dialogs.Verify();
+
+        int sheet = 0, row = 0;
+        EXPECT_TRUE(FindLine(view.Shown, ma, sheet, row)) << ma;
+        view.View->ShowSheet(sheet);
+        // The grid shows the stored values, formatted as the report formats them.
+        const QModelIndex cell = view.View->Table()->model()->index(row - 1, 15);
+        EXPECT_EQ(cell.data().toString().toStdString(), view.Shown.CellText(sheet, row, 16));
+        view.View->SetActiveCell(row, 1);
+        dialogs.ExpectModal("DrillDown", [&](QDialog& d) {
+            auto& drill = static_cast<DrillDown&>(d);
+            EXPECT_EQ(drill.Text1->text().toStdString().rfind(std::to_string(ma) + " - ", 0), 0u);
+            EXPECT_DOUBLE_EQ(drill.MaDrill.CellNumber(1, 1, 10), month);
+            EXPECT_DOUBLE_EQ(drill.MaDrill.CellNumber(1, 1, 11), ytd);
+            EXPECT_FALSE(drill.MaDrill.CellText(1, records, 1).empty());
+            EXPECT_TRUE(drill.MaDrill.CellText(1, records + 1, 1).empty());
+            Click(d, "Cancel");
+            return 0;
+        });
+        emit view.View->Table()->doubleClicked(view.View->Table()->model()->index(row - 1, 0));
+        dialogs.Verify();
+        EXPECT_EQ(Session().DrillLine, ma);
+        Click(w, "Cancel");
+        return 0;
+    });
+    ShowAccountsView(nullptr);
+    EXPECT_EQ(Session().SubMode, "");
+}
+
+class ViewFileTest : public RootTest {};
+
+TEST_F(ViewFileTest, SampleShowsItsStyleLocked) {
+    for (int style : {1, 2}) {
+        dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
+            auto& view = static_cast<ViewFile&>(w);
+            EXPECT_EQ(w.windowTitle().toStdString(),
+                      "View Accounts Sample - Report " + std::to_string(style));
+            EXPECT_EQ(view.Shown.ActiveSheet(), style);
+            EXPECT_FALSE(view.View->Tabs()->isVisibleTo(&w));
+            EXPECT_TRUE(view.Shown.LockView());
+            EXPECT_EQ(view.View->Table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+            EXPECT_TRUE(view.Drill->isVisibleTo(&w));
+            return 0;
+        });
+        ShowReportSample(style, nullptr);
+        EXPECT_EQ(Session().SubMode, "Sample" + std::to_string(style));
+    }
+}
+
+// The report-style choice's "Sample..." buttons open the sample through the session's hook.
+TEST_F(ViewFileTest, SampleButtonsOfTheStyleChoice) {
+    const auto registered = Hooks().ShowReportSample;
+    Hooks().ShowReportSample = nullptr;
+    {
+        SelReport choice;
+        EXPECT_FALSE(Find<QPushButton>(choice, "Sample1")->isEnabled());
+    }
+    Hooks().ShowReportSample = [](int style, QWidget* parent) { ShowReportSample(style, parent); };
+    SelReport choice;
+    dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
+        EXPECT_EQ(w.windowTitle().toStdString(), "View Accounts Sample - Report 2");
+        return 0;
+    });
+    Click(choice, "Sample2");
+    dialogs.Verify();
+    Hooks().ShowReportSample = registered;
+}
+
+class WorkbookViewTest : public RootTest {
+protected:
+    WorkbookViewTest() {
+        std::filesystem::create_directories(root.File("co1"));
+        std::filesystem::copy_file(root.File("maparam.vts"), root.File("co1/maparam.vts"));
+        Session().CompanyFolder = root.File("co1/");
+    }
+    std::string Path() const { return root.File("co1/maparam.vts"); }
+};
+
+TEST_F(WorkbookViewTest, SaveWritesTheEditsBackToTheFileItCameFrom) {
+    ViewFile* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "View Worksheet - maparam.vts");
+    EXPECT_TRUE(w->Save->isVisibleTo(w));
+    EXPECT_FALSE(w->Drill->isVisibleTo(w));
+    EXPECT_EQ(w->SavePath(), Path());
+    // Opening again while it is open loads nothing.
+    EXPECT_EQ(OpenWorkbookView("Company", "madate.vts", nullptr), w);
+    QAbstractItemModel* model = w->View->Table()->model();
+    EXPECT_TRUE(model->setData(model->index(2, 1), "Changed Group", Qt::EditRole));
+    // The folder the session points at later does not move the save.
+    Session().CompanyFolder = root.File("elsewhere/");
+    Click(*w, "Save");
+    QApplication::processEvents();
+    EXPECT_EQ(CellTextOf(Path(), 1, 3, 2), "Changed Group");
+}
+
+TEST_F(WorkbookViewTest, SaveRefusesAFileChangedSinceItWasRead) {
+    ViewFile* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
+    ASSERT_NE(w, nullptr);
+    QAbstractItemModel* model = w->View->Table()->model();
+    model->setData(model->index(2, 1), "Mine", Qt::EditRole);
+    WithBook(Path(), [](Book& b) { b.SetCellText(1, 3, 2, "Theirs"); });
+    dialogs.ExpectMessageContaining({"has been changed since it was opened here - it has not been saved",
+                                     "View Worksheet", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    Click(*w, "Save");
+    dialogs.Verify();
+    EXPECT_EQ(CellTextOf(Path(), 1, 3, 2), "Theirs");
+    EXPECT_TRUE(w->isVisible());
+    Click(*w, "Cancel");
+    QApplication::processEvents();
+}
+
+TEST_F(WorkbookViewTest, AFileNameWithAFolderIsRefused) {
+    dialogs.ExpectMessageContaining({"The workbook could not be opened", "View Worksheet",
+                                     Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    EXPECT_EQ(OpenWorkbookView("Company", "../macomp.vts", nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace corvanel::test

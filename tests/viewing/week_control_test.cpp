@@ -1,0 +1,174 @@
+// The weekly management controls: the template's figures from a company summary and the
+// day counts in either style, and the window's print, export and kept day counts.
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "support/pdf_prints.h"
+#include "templates/session_templates.h"
+#include "viewing/viewing_fixture.h"
+#include "viewing/week_control.h"
+#include "workbooks/maweek.h"
+
+namespace corvanel::test {
+namespace {
+
+using namespace maweek;
+
+// A company summary in the Standard layout's columns: a line on page 1 (source row 6) and
+// one on page 2 (source row 106), a line out of use (row 7) and the summary's title.
+void Summary(Book& week) {
+    const int s = SourceSheet;
+    week.SetCellText(s, 1, 1, "DEMO MOTORS");
+    week.SetCellText(s, 2, 1, "COMPANY SUMMARY - June 2026");
+    week.SetCellText(s, 3, 16, "Description");
+    week.SetCellText(s, 6, 16, "NEW CARS");
+    week.SetCellNumber(s, 6, 1, 500);     // month actual
+    week.SetCellNumber(s, 6, 5, 1000);    // month budget
+    week.SetCellNumber(s, 6, 20, 3000);   // year to date
+    week.SetCellNumber(s, 6, 24, 6000);   // budget to date
+    week.SetCellNumber(s, 6, 12, 400);    // last year's month
+    week.SetCellNumber(s, 6, 31, 2500);   // last year to date
+    week.SetCellText(s, 7, 16, "UNUSED LINE");
+    week.SetCellText(s, 7, 35, "H");
+    week.SetCellText(s, 7, 36, "H");
+    week.SetCellText(s, 106, 16, "SERVICE");
+    week.SetCellNumber(s, 106, 5, 200);
+}
+
+TEST(WeekTemplate, FiguresOfEitherStyle) {
+    struct Case { int style; double total, days; };
+    for (const Case c : {Case{1, 20, 10}, Case{2, 20, 5}}) {
+        SCOPED_TRACE(c.style);
+        Book week;
+        templates::BuildMaweek(week);
+        Summary(week);
+        const StyleCells& cells = CellsOf(c.style);
+        week.SetCellNumber(ReportSheet, 2, cells.daysCol, c.total);
+        week.SetCellNumber(ReportSheet, 3, cells.daysCol, c.days);
+        week.Recalc();
+        const int s = ReportSheet;
+        EXPECT_EQ(week.CellText(s, cells.noteRow, cells.noteCol), "June 2026");
+        EXPECT_EQ(week.CellText(s, 7, 1), "NEW CARS");
+        EXPECT_EQ(week.CellNumber(s, 7, 2), 1000);
+        const double gone = c.days / c.total;
+        EXPECT_DOUBLE_EQ(week.CellNumber(s, 7, 3), 1000 * gone);          // budget to date
+        EXPECT_EQ(week.CellNumber(s, 7, 4), 500);                         // actual to date
+        EXPECT_DOUBLE_EQ(week.CellNumber(s, 7, 5), 500 - 1000 * gone);
+        EXPECT_DOUBLE_EQ(week.CellNumber(s, 7, 7), 500 / gone);           // projected month
+        EXPECT_DOUBLE_EQ(week.CellNumber(s, 7, 9), 6000 - 1000 + 1000 * gone);
+        EXPECT_EQ(week.CellNumber(s, 7, 10), 3000);
+        if (c.style == 2) {
+            EXPECT_EQ(week.CellNumber(s, 7, 13), 400);
+            EXPECT_EQ(week.CellNumber(s, 7, 14), 2500);
+        } else {
+            EXPECT_EQ(week.CellText(s, 7, 13), "");
+        }
+        // The out-of-use line and the empty rows carry both markers; the lines none.
+        EXPECT_EQ(week.CellText(s, 8, cells.marker1), "H");
+        EXPECT_EQ(week.CellText(s, 8, cells.marker2), "H");
+        EXPECT_EQ(week.CellText(s, 20, cells.marker1), "H");
+        EXPECT_EQ(week.CellText(s, 7, cells.marker1), "");
+        // Page 2 of the summary follows page 1 of the report.
+        const int page2 = c.style == 2 ? 86 : 66;
+        EXPECT_EQ(week.CellText(s, page2, 1), "SERVICE");
+        EXPECT_EQ(week.CellText(s, page2, cells.marker1), "");
+    }
+}
+
+class WeekControlTest : public ViewingTest {
+protected:
+    std::string Param() const { return companyFolder + "maparam.vts"; }
+};
+
+TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
+    WithBook(Param(), [](Book& b) {
+        b.SetCellNumber(1, 30, 6, 22);
+        b.SetCellNumber(1, 31, 6, 9);
+    });
+    PdfPrints prints(root.File("prints"));
+    dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
+        auto& week = static_cast<WeekControl&>(w);
+        EXPECT_EQ(TextOf(w, "Text1"), "22");
+        EXPECT_EQ(TextOf(w, "Text2"), "9");
+        EXPECT_EQ(TextOf(w, "Label4"),
+                  "NB - You must generate the accounts for month ending " +
+                      week.MaWeek.CellText(1, 4, 11) +
+                      " using the latest download file before printing the weekly report");
+        SetText(w, "Text1", "20");
+        SetText(w, "Text2", "10");
+        SetText(w, "Text3", "2");
+        dialogs.ExpectMessageContaining({"The print has been saved as - ", "Print Weekly Management Controls",
+                                         Buttons::OK, Icon::Information, 1},
+                                        AnswerOK);
+        Click(w, "PrintWeek");
+        EXPECT_EQ(week.MaWeek.CellNumber(1, 2, 18), 20);
+        EXPECT_EQ(week.MaWeek.CellNumber(1, 3, 18), 10);
+        EXPECT_TRUE(week.MaWeek.RowHidden(100));
+        EXPECT_EQ(week.MaWeek.PrintAreaRef(), "A1:L123");
+        return w.result();
+    });
+    ShowWeekControls(nullptr);
+    EXPECT_EQ(prints.Files().size(), 2u);
+    EXPECT_EQ(CellNumberOf(Param(), 1, 30, 6), 20);
+    EXPECT_EQ(CellNumberOf(Param(), 1, 31, 6), 10);
+}
+
+TEST_F(WeekControlTest, CancelKeepsTheOldCounts) {
+    dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
+        SetText(w, "Text1", "31");
+        Click(w, "Cancel");
+        return w.result();
+    });
+    ShowWeekControls(nullptr);
+    EXPECT_EQ(CellNumberOf(Param(), 1, 30, 6), 0);
+}
+
+TEST_F(WeekControlTest, ExportIsOneSheetOfValuesWithoutWorkingColumns) {
+    const std::string out = root.File("exports/012week.xlsx");
+    std::filesystem::create_directories(root.File("exports"));
+    WithBook(Param(), [](Book& b) {
+        b.SetCellNumber(1, 7, 2, 2);
+        b.SetCellText(1, 39, 8, "N");
+        b.SetCellText(1, 40, 8, "Branch1");
+    });
+    dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
+        SetText(w, "Text1", "20");
+        SetText(w, "Text2", "5");
+        dialogs.ExpectModal("FindPath", [&](QDialog& p) {
+            EXPECT_NE(TextOf(p, "Text1").find("Branch1WeekControls.xlsx"), std::string::npos)
+                << TextOf(p, "Text1");
+            SetText(p, "Text1", out);
+            Click(p, "OK");
+            return p.result();
+        });
+        dialogs.ExpectMessage({"The Excel file has been saved as - " +
+                                   QString::fromStdString(out).toLower().toStdString(),
+                               "File Export",
+                               Buttons::OK, Icon::Information, 1},
+                              AnswerOK);
+        Click(w, "ExportWeek");
+        return w.result();
+    });
+    ShowWeekControls(nullptr);
+    Book x;
+    x.ReadFile(out);
+    ASSERT_EQ(x.SheetCount(), 1);
+    EXPECT_EQ(x.SheetName(1), "Weekly Controls");
+    EXPECT_EQ(x.CellText(1, 2, 1), "WEEKLY MANAGEMENT CONTROLS");
+    EXPECT_FALSE(x.CellIsFormula(1, 6, 3));
+    EXPECT_EQ(x.CellText(1, 5, 13), "Last Year Month");
+    // The six working columns (S to X) are gone: nothing stands beyond O in the day rows.
+    for (int col = 16; col <= 30; ++col) EXPECT_EQ(x.CellText(1, 2, col), "") << col;
+    EXPECT_EQ(CellNumberOf(Param(), 1, 31, 6), 5);
+}
+
+}  // namespace
+}  // namespace corvanel::test
