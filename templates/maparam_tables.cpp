@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "templates/report_internal.h"
 #include "templates/session_templates.h"
 #include "workbooks/maparam.h"
 
@@ -14,6 +15,22 @@ using maparam::kSheet;
 using maparam::SiteDepartmentName;
 constexpr int kSiteOne = 1;
 
+using report::Style;
+
+// The print-area cell of report sheet 1..37.
+workbooks::Cell AreaOf(int sheet) {
+    return sheet <= 25 ? maparam::DepartmentTable.PrintArea(sheet) : maparam::ScheduleTable.PrintArea(sheet - 25);
+}
+
+// Of two areas "A1:XN" the one reaching further down (same columns).
+std::string Taller(const std::string& a, const std::string& b) {
+    auto rows = [](const std::string& area) {
+        const std::size_t digits = area.find_last_not_of("0123456789");
+        return std::stoi(area.substr(digits + 1));
+    };
+    return rows(a) >= rows(b) ? a : b;
+}
+
 // Department d at row 44 + d; the site's own names of departments at row 94 + d.
 void DepartmentTable(Book& b) {
     const char* headers[] = {"Department", "Print Area", "Consolidate", "Print Order",
@@ -23,12 +40,10 @@ void DepartmentTable(Book& b) {
         const layout::Department& dep = layout::DepartmentAt(d);
         const maparam::Departments& t = maparam::DepartmentTable;
         SetCellText(b, t.Caption(d), dep.caption);
-        SetCellEntry(b, t.PrintArea(d), "A1:AG200");
         SetCellText(b, t.Consolidate(d), dep.enabled ? "Y" : "N");
         // Print orders are the positions 1..25, which add up to 325 as the settings demand.
         SetCellText(b, t.PrintOrder(d), std::to_string(d));
-        SetCellNumber(b, t.SplitRow(d), 101);
-        if (d >= 22 && d <= 24) SetCellText(b, t.SummaryArea(d), "AI1:AX120");
+        SetCellNumber(b, t.SplitRow(d), report::kTemplateSplitRow);
         if (dep.enabled) SetCellText(b, t.Marker(d), "ENABLED");
         SetCellText(b, t.Site(d, kSiteOne), dep.enabled ? "Y" : "N");
         // Site 1 starts as a new site does: the captions of the enabled departments.
@@ -45,7 +60,6 @@ void ScheduleTable(Book& b) {
     for (int k = 1; k <= layout::kScheduleReports; ++k) {
         const std::string name = layout::ScheduleReportName(k);
         SetCellText(b, t.Name(k), name);
-        SetCellEntry(b, t.PrintArea(k), name == "Road Map" ? "A1:AB45" : "A1:R60");
         SetCellText(b, t.Consolidate(k), "Y");
         SetCellText(b, t.Site(k, kSiteOne), "Y");
     }
@@ -94,9 +108,25 @@ void ImportDepartmentTable(Book& b) {
 
 }  // namespace
 
+void ReportPrintAreas(Book& b) {
+    const bool standard = CellText(b, maparam::LayoutGroup) == "Standard";
+    for (int sheet = 1; sheet <= 37; ++sheet) {
+        // A Standard company may take either report style: its areas cover both.
+        const std::string area =
+            standard ? Taller(report::TemplatePrintArea(Style::Standard1, sheet),
+                              report::TemplatePrintArea(Style::Standard2, sheet))
+                     : report::TemplatePrintArea(Style::Other, sheet);
+        SetCellText(b, AreaOf(sheet), area);
+    }
+    for (int k = 1; k <= 3; ++k)
+        SetCellText(b, maparam::DepartmentTable.SummaryArea(21 + k),
+                      report::SummaryCodesArea(standard ? Style::Standard1 : Style::Other, k));
+}
+
 void MaparamTables(Book& b) {
     DepartmentTable(b);
     ScheduleTable(b);
+    ReportPrintAreas(b);
     TwoPageTable(b);
     AnalysisReportTable(b);
     ImportDepartmentTable(b);

@@ -8,6 +8,7 @@
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
 #include "templates/maimport.h"
+#include "templates/matrend.h"
 
 namespace corvanel::templates {
 

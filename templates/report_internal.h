@@ -52,6 +52,8 @@ struct Placement {
     int secondHeading = 0;       // first of the page-2 heading rows
     int lastRow = 0;
 };
+// The split row the company settings template gives every sheet (maparam.vts column E).
+constexpr int kTemplateSplitRow = 101;
 // The first row of the second page's heading of sheet 1..25: row 101 on the Standard
 // styles, elsewhere the split row the company settings template gives the sheet.
 int SplitRowOf(Style style, int sheet);
@@ -89,6 +91,11 @@ void FormatReportSheet(Book& b, int sheet, Style style, const std::vector<int>& 
 
 // Page setup of the department and summary sheets.
 void ReportPageSetup(Book& b, int sheet, Style style, int lastRow);
+
+// The print area each template stores on its sheet 1..37, and the area of the summary-code
+// view of summary k (1..3) once the summary-code print has hidden or removed its columns.
+std::string TemplatePrintArea(Style style, int sheet);
+std::string SummaryCodesArea(Style style, int k);
 
 void DepartmentSheet(Book& b, Style style, int d);
 void SummarySheet(Book& b, Style style, int k);

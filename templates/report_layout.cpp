@@ -138,18 +138,8 @@ int FirstLineRow(Style style, int d) {
 }
 
 int SplitRowOf(Style style, int sheet) {
-    if (IsStandard(style)) return 101;
-    static const std::array<int, layout::kDepartments> rows = [] {
-        std::array<int, layout::kDepartments> all{};
-        Book param;
-        BuildMaparam(param);
-        for (int d = 1; d <= layout::kDepartments; ++d) {
-            const int row = int(CellNumber(param, maparam::DepartmentTable.SplitRow(d)));
-            all[d - 1] = row > 20 ? row : 101;
-        }
-        return all;
-    }();
-    return rows[sheet - 1];
+    (void)sheet;
+    return IsStandard(style) ? 101 : kTemplateSplitRow;
 }
 
 Placement PlaceDepartment(Style style, int d) {

@@ -11,6 +11,9 @@ class Book;
 namespace templates {
 
 void BuildMaparam(Book& book);   // maparam.vts: company and per-site settings
+// The print areas of maparam.vts (report sheets, schedules, summary codes) that fit the
+// report template of the book's layout group (B4).
+void ReportPrintAreas(Book& param);
 void BuildMadate(Book& book);    // madate.vts: periods and the captions derived from them
 void BuildMadbase(Book& book);   // madbase.vts: nominal mapping database
 void BuildMahead(Book& book);    // mahead.vts: headings, line definitions, schedule structure
@@ -23,7 +26,7 @@ void BuildMareport1(Book& book); // mareport1.vts: Standard, report style 1
 void BuildMareport2(Book& book); // mareport2.vts: Standard, report style 2
 void BuildMasample(Book& book);  // masample.vts: sample report of each style
 void BuildMaweek(Book& book);    // maweek.vts: weekly management controls
-void BuildMatrend(Book& book);   // matrend.vts: trend template (its month row)
+void BuildMatrend(Book& book);   // matrend.vts: history and trend report template
 
 namespace layout {
 

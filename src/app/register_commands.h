@@ -5,6 +5,7 @@
 #include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
+#include "printing/commands.h"
 #include "periodend/commands_backup.h"
 #include "periodend/commands_period.h"
 #include "session/command_table.h"
@@ -18,6 +19,7 @@ inline void RegisterAllCommands() {
     RegisterSessionCommands(table);
     RegisterMappingCommands(table);
     RegisterGenerateCommands(table);
+    RegisterPrintingCommands(table);
     RegisterViewingCommands(table);
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);

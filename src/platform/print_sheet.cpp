@@ -1,6 +1,8 @@
 #include "platform/print_sheet.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -13,6 +15,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/book.h"
@@ -314,77 +317,154 @@ std::string NewPdfPath(const std::string& document) {
 
 }  // namespace
 
-std::string PrintSheet(const Book& book, const std::string& document) {
-    const PrintSettings& ps = book.Print();
-    const std::vector<CellRange> areas = Areas(book);
-    const printlayout::Titles titles = Titles(book);
-
+struct PrintJob::Impl {
+    std::string document, pdfPath, tempPath, printerName;
     std::unique_ptr<QPrinter> printer;
-    std::string pdfPath;
-    const std::string systemPrinter = SystemDefaultPrinter();
-    if (PdfPrinterIsDefault() || systemPrinter.empty()) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-    } else {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(Q(systemPrinter)),
-                                             QPrinter::HighResolution);
-        if (!printer->isValid())
-            throw PrintError("The printer " + systemPrinter + " cannot be used");
-    }
-    printer->setDocName(Q(document));
-    printer->setFullPage(true);
-    printer->setPageOrientation(ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-
-    const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Point);
-    const double left = ps.leftMargin * kPointsPerInch, top = ps.topMargin * kPointsPerInch;
-    const double roomWidth = paper.width() - left - ps.rightMargin * kPointsPerInch;
-    const double roomHeight = paper.height() - top - ps.bottomMargin * kPointsPerInch;
-    if (roomWidth <= 0 || roomHeight <= 0)
-        throw PrintError("The margins of the sheet \"" + SheetName(book) + "\" leave no room to print");
-
     QPainter painter;
-    PagePainter pages(painter, *printer, book);
-    const printlayout::Plan plan = printlayout::PlanPages(
-        areas, titles, ps,
-        {[&](int r) { return pages.RowPoints(r); }, [&](int c) { return pages.ColPoints(c); }},
-        roomWidth, roomHeight);
-    if (plan.pages.empty())
-        throw PrintError("There is nothing to print on the sheet \"" + SheetName(book) + "\"");
+    int sheets = 0, pages = 0;
+    bool finished = false;
 
-    if (printer->outputFormat() == QPrinter::PdfFormat) {
-        pdfPath = NewPdfPath(document);
-        printer->setOutputFileName(Q(pdfPath));
+    std::string Failed() const {
+        return pdfPath.empty() ? "The printer " + printerName + " failed to print"
+                               : "The PDF file " + pdfPath + " could not be written";
     }
-    if (!painter.begin(printer.get()))
-        throw PrintError(pdfPath.empty() ? "The printer " + systemPrinter + " could not be started"
-                                         : "The PDF file " + pdfPath + " could not be written");
-
-    const QDateTime now = QDateTime::currentDateTime();
-    headerfooter::Context context{now.toString("dd/MM/yyyy").toStdString(),
-                                  now.toString("HH:mm").toStdString(), SheetName(book), 1,
-                                  static_cast<int>(plan.pages.size())};
-    const std::string failed = pdfPath.empty() ? "The printer " + systemPrinter + " failed to print"
-                                               : "The PDF file " + pdfPath + " could not be written";
-    for (std::size_t n = 0; n < plan.pages.size(); ++n) {
-        if (n > 0 && !printer->newPage()) {
-            painter.end();
-            throw PrintError(failed);
+    void Abandon() {
+        if (painter.isActive()) painter.end();
+        printer.reset();
+        if (!tempPath.empty()) QFile::remove(Q(tempPath));
+        finished = true;
+    }
+    void Start() {
+        printerName = CurrentPrinter();
+        if (printerName == kPdfFilePrinter) {
+            printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            if (pdfPath.empty()) pdfPath = NewPdfPath(document);
+            const QFileInfo target(Q(pdfPath));
+            if (!QDir().mkpath(target.absolutePath()))
+                throw PrintError("The folder " + target.absolutePath().toStdString() +
+                                 " for the PDF file could not be made");
+            tempPath = target.absoluteDir()
+                           .filePath("." + target.fileName() + ".tmp-" +
+                                     QString::number(QCoreApplication::applicationPid()))
+                           .toStdString();
+            printer->setOutputFileName(Q(tempPath));
+        } else {
+            printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(Q(printerName)),
+                                                 QPrinter::HighResolution);
+            if (!printer->isValid()) throw PrintError("The printer " + printerName + " cannot be used");
         }
-        const printlayout::Page& page = plan.pages[n];
-        double x = left, y = top;
-        if (ps.hCentre) x += std::max(0.0, (roomWidth - pages.BlockWidth(page) * plan.scale) / 2);
-        if (ps.vCentre) y += std::max(0.0, (roomHeight - pages.BlockHeight(page) * plan.scale) / 2);
-        pages.Cells(page, x, y, plan.scale);
-        context.page = static_cast<int>(n) + 1;
-        pages.HeaderFooter(headerfooter::Parse(ps.header, context), paper.width(), paper.height(),
-                           ps.headerMargin * kPointsPerInch, true);
-        pages.HeaderFooter(headerfooter::Parse(ps.footer, context), paper.width(), paper.height(),
-                           ps.footerMargin * kPointsPerInch, false);
+        printer->setDocName(Q(document));
+        printer->setFullPage(true);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     }
-    if (!painter.end() || printer->printerState() == QPrinter::Error) throw PrintError(failed);
-    return pdfPath;
+
+    void Add(const Book& book) {
+        const PrintSettings& ps = book.Print();
+        const std::vector<CellRange> areas = Areas(book);
+        const printlayout::Titles titles = Titles(book);
+        if (!printer) Start();
+        // Each sheet keeps its own orientation; the PDF engine takes a new layout at a new page.
+        printer->setPageOrientation(ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Point);
+        const double left = ps.leftMargin * kPointsPerInch, top = ps.topMargin * kPointsPerInch;
+        const double roomWidth = paper.width() - left - ps.rightMargin * kPointsPerInch;
+        const double roomHeight = paper.height() - top - ps.bottomMargin * kPointsPerInch;
+        if (roomWidth <= 0 || roomHeight <= 0)
+            throw PrintError("The margins of the sheet \"" + SheetName(book) + "\" leave no room to print");
+
+        PagePainter sheetPages(painter, *printer, book);
+        const printlayout::Plan plan = printlayout::PlanPages(
+            areas, titles, ps,
+            {[&](int r) { return sheetPages.RowPoints(r); }, [&](int c) { return sheetPages.ColPoints(c); }},
+            roomWidth, roomHeight);
+        if (plan.pages.empty())
+            throw PrintError("There is nothing to print on the sheet \"" + SheetName(book) + "\"");
+
+        const QDateTime now = QDateTime::currentDateTime();
+        headerfooter::Context context{now.toString("dd/MM/yyyy").toStdString(),
+                                      now.toString("HH:mm").toStdString(), SheetName(book), 1,
+                                      static_cast<int>(plan.pages.size())};
+        for (std::size_t n = 0; n < plan.pages.size(); ++n) {
+            if (!painter.isActive()) {
+                if (!painter.begin(printer.get()))
+                    throw PrintError(pdfPath.empty() ? "The printer " + printerName + " could not be started"
+                                                     : "The PDF file " + pdfPath + " could not be written");
+            } else if (!printer->newPage()) {
+                throw PrintError(Failed());
+            }
+            const printlayout::Page& page = plan.pages[n];
+            double x = left, y = top;
+            if (ps.hCentre) x += std::max(0.0, (roomWidth - sheetPages.BlockWidth(page) * plan.scale) / 2);
+            if (ps.vCentre) y += std::max(0.0, (roomHeight - sheetPages.BlockHeight(page) * plan.scale) / 2);
+            sheetPages.Cells(page, x, y, plan.scale);
+            context.page = static_cast<int>(n) + 1;
+            sheetPages.HeaderFooter(headerfooter::Parse(ps.header, context), paper.width(), paper.height(),
+                                    ps.headerMargin * kPointsPerInch, true);
+            sheetPages.HeaderFooter(headerfooter::Parse(ps.footer, context), paper.width(), paper.height(),
+                                    ps.footerMargin * kPointsPerInch, false);
+            ++pages;
+        }
+        ++sheets;
+    }
+};
+
+PrintJob::PrintJob(std::string document, std::string pdfPath) : impl_(std::make_unique<Impl>()) {
+    impl_->document = std::move(document);
+    impl_->pdfPath = std::move(pdfPath);
+}
+
+PrintJob::~PrintJob() {
+    if (!impl_->finished) impl_->Abandon();
+}
+
+void PrintJob::Add(const Book& book) {
+    if (impl_->finished) throw PrintError("The print has already ended");
+    try {
+        impl_->Add(book);
+    } catch (...) {
+        impl_->Abandon();
+        throw;
+    }
+}
+
+int PrintJob::Sheets() const { return impl_->sheets; }
+int PrintJob::Pages() const { return impl_->pages; }
+bool PrintJob::ToPdf() const {
+    return impl_->printer ? !impl_->pdfPath.empty() : CurrentPrinter() == kPdfFilePrinter;
+}
+
+std::string PrintJob::Finish() {
+    Impl& j = *impl_;
+    if (j.finished) throw PrintError("The print has already ended");
+    if (!j.painter.isActive()) {  // nothing added
+        j.Abandon();
+        return "";
+    }
+    const bool ended = j.painter.end() && j.printer->printerState() != QPrinter::Error;
+    if (!ended) {
+        const std::string failed = j.Failed();
+        j.Abandon();
+        throw PrintError(failed);
+    }
+    j.printer.reset();
+    j.finished = true;
+    if (j.tempPath.empty()) return "";
+    std::error_code ec;
+    std::filesystem::rename(j.tempPath, j.pdfPath, ec);
+    if (ec) {
+        QFile::remove(Q(j.tempPath));
+        throw PrintError("The PDF file " + j.pdfPath + " could not be written: " + ec.message());
+    }
+    j.tempPath.clear();
+    return j.pdfPath;
+}
+
+std::string PrintSheet(const Book& book, const std::string& document) {
+    PrintJob job(document);
+    job.Add(book);
+    return job.Finish();
 }
 
 bool PrintSheetAndTell(const Book& book, const std::string& document, const std::string& title) {

@@ -3,6 +3,7 @@
 // as its print settings lay it out: print area (or the used cells), repeated titles,
 // margins, header and footer, scale or fit to pages, grid lines, orientation, centring and
 // breaks. Hidden rows and columns are left out; cells print their displayed text.
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,33 @@ class Book;
 class PrintError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One print job on the current printer (printers.h): the sheets added print one after
+// another into one document, each with its own print settings and orientation. For the PDF
+// printer the file is written under a temporary name and renamed into place by Finish, so
+// an abandoned or failed job leaves no file behind.
+class PrintJob {
+public:
+    // `pdfPath`: the file the PDF printer writes; "" = a new file in its folder named after
+    // the document.
+    explicit PrintJob(std::string document, std::string pdfPath = "");
+    ~PrintJob();  // a job not finished is abandoned
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // Prints the active sheet of the book. Throws PrintError (the job is then abandoned).
+    void Add(const Book& book);
+    int Sheets() const;
+    int Pages() const;
+    bool ToPdf() const;
+    // Ends the job: the PDF file written, or "" for a real printer (also when nothing was
+    // added: no file is made). Throws PrintError.
+    std::string Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Prints the active sheet as the job `document` (also the stem of the PDF printer's file).

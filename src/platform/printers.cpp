@@ -7,31 +7,59 @@ namespace corvanel {
 
 namespace {
 
-struct PdfPrinter {
-    bool isDefault = false;
+struct Choice {
+    std::string current;  // "" = not chosen: the system's default
+    bool pdf = false;     // "PDF file" forced (tests, file-only prints)
     std::string folder;
 };
 
-PdfPrinter& Pdf() {
-    static PdfPrinter p;
-    return p;
+Choice& State() {
+    static Choice c;
+    return c;
 }
 
 }  // namespace
+
+std::vector<std::string> InstalledPrinters() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+    names.push_back(kPdfFilePrinter);
+    return names;
+}
 
 std::string SystemDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     return info.isNull() ? std::string() : info.printerName().toStdString();
 }
 
-void SetPdfPrinterDefault(bool on) { Pdf().isDefault = on; }
+std::string CurrentPrinter() {
+    if (State().pdf) return kPdfFilePrinter;
+    if (!State().current.empty()) return State().current;
+    const std::string system = SystemDefaultPrinter();
+    return system.empty() ? std::string(kPdfFilePrinter) : system;
+}
 
-bool PdfPrinterIsDefault() { return Pdf().isDefault || SystemDefaultPrinter().empty(); }
+bool SetCurrentPrinter(const std::string& name) {
+    for (const std::string& installed : InstalledPrinters())
+        if (installed == name) {
+            State().current = name;
+            State().pdf = false;
+            return true;
+        }
+    return false;
+}
 
-void SetPdfPrinterFolder(const std::string& folder) { Pdf().folder = folder; }
+void SetPdfPrinterDefault(bool on) {
+    State().pdf = on;
+    if (!on) State().current.clear();
+}
+
+bool PdfPrinterIsDefault() { return CurrentPrinter() == kPdfFilePrinter; }
+
+void SetPdfPrinterFolder(const std::string& folder) { State().folder = folder; }
 
 std::string PdfPrinterFolder() {
-    if (!Pdf().folder.empty()) return Pdf().folder;
+    if (!State().folder.empty()) return State().folder;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty()) docs = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     return docs.toStdString();

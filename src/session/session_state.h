@@ -99,6 +99,12 @@ struct SessionState {
     int DrillLine = 0;           // the MA line the drill-down window shows
     int Copies = 0;
     std::string PrintArea;
+    // Printing: the print dialog's books built ("Yes"), the printer current when it opened,
+    // and the month a re-print prints
+    std::string BooksLoaded;
+    int PreviousPrinterIndex = 0;
+    int ReprintMonth = 0;
+    std::string ReprintMonthText;
 
     // Scratch
     int FileType = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// matrend.vts, the trend template of the root folder: the fixed cells that the
-// configuration save writes and the trend readers take.
+// matrend.vts, the history and trend report template (and matemp.vts, a trend report filled
+// from it): one report sheet per department reading a data sheet of MA rows. Rows and
+// columns count from 1.
 #include <cctype>
 #include <string>
 
@@ -9,12 +10,35 @@
 
 namespace corvanel::matrend {
 
+// Report sheets 1..21 and the data sheet 22; the Dravel layout has 26 report sheets and
+// its data on sheet 27.
+constexpr int kReportSheets = 21;
+constexpr int kDataSheet = 22;
+constexpr int kReportSheetsDravel = 26;
+constexpr int kDataSheetDravel = 27;
+constexpr int ReportSheets(bool dravel) { return dravel ? kReportSheetsDravel : kReportSheets; }
+constexpr int DataSheet(bool dravel) { return dravel ? kDataSheetDravel : kDataSheet; }
+
+// ---- Report sheet d ------------------------------------------------------------------
+// A1, Dravel layout: "COMPANY - SITE" in upper case.
+constexpr int kCaptionRow = 1, kCaptionCol = 1;
+// Title: Z1, Dravel layout K1 ("REPORT FOR LAST YEAR - 2018").
+constexpr int kTitleRow = 1;
+constexpr int kTitleCol = 26;
+constexpr int kTitleColDravel = 11;
+constexpr int TitleCol(bool dravel) { return dravel ? kTitleColDravel : kTitleCol; }
+// AP2: how many months the report shows (months after it stay blank).
+constexpr int kMonthCountRow = 2, kMonthCountCol = 42;
+// AP3: 12 = a year still running (the totals are the year to date), 1 = a whole year.
+constexpr int kModeRow = 3, kModeCol = 42;
 // Sheet 1 AP3:BA3: the twelve month headers of the financial year, upper case, month i
-// (1 to 12) in column 41 + i.
+// (1 to 12) in column 41 + i, written by the configuration. The report build overwrites AP3
+// in its loaded copy.
 constexpr int MonthSheet = 1;
 constexpr int MonthRow = 3;
 constexpr int MonthFirstCol = 42;
 constexpr int MonthLastCol = 53;
+constexpr int kMonthHeaderSheet = MonthSheet, kMonthHeaderRow = MonthRow, kMonthHeaderCol = MonthFirstCol;
 
 // The template is one file for every company of the installation: a reader that loads it
 // for a company sets the month row from that company's madate.vts (N1:Y1), so that another
@@ -25,6 +49,35 @@ inline void SetMonthRow(Book& trend, const Book& dates) {
         for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         trend.SetCellText(MonthSheet, MonthRow, MonthFirstCol - 1 + i, month);
     }
+}
+// The lines: text A, MA code B, line number C, months 1..12 in D..O, the year in P, the
+// monthly average in Q; first line row 5, column headings in row 3.
+constexpr int kTextCol = 1, kMaCodeCol = 2, kLineNoCol = 3;
+constexpr int kFirstMonthCol = 4, kYearCol = 16, kAverageCol = 17;
+constexpr int kHeadingRow = 3, kFirstLineRow = 5;
+// AE: "H" hides the row in print (rows 1..150).
+constexpr int kHideCol = 31;
+constexpr int kHideRows = 150;
+// The printed block (font size) and the last printed column, AC.
+constexpr int kPrintedRows = 150, kPrintedCols = 50;
+constexpr int kLastPrintedCol = 29;
+
+// ---- Data sheet -----------------------------------------------------------------------
+// MA row r holds line r; lines run over rows 5..3160; the data reaches row 5000.
+constexpr int kFirstDataRow = 5, kLastDataRow = 3160, kDataRows = 5000;
+// Other layouts: a year sheet of mahist.vts as it stands (A..D line definitions, D "M" for
+// a line of month values, E..P months 1..12, Q the year), month names in E1:P1.
+constexpr int kFlagCol = 4;
+constexpr int kDataFirstMonthCol = 5;
+constexpr int kDataLastCol = 25;  // Y
+// Dravel layout: A..G the line definitions of mahead.vts (from row 2), H..S months 1..12,
+// T the year, U..AB as in mahist.vts; Y1 the group name.
+constexpr int kDravelDefsCols = 7;
+constexpr int kDravelFirstMonthCol = 8;
+constexpr int kDravelLastCol = 28;  // AB
+constexpr int kGroupNameRow = 1, kGroupNameCol = 25;
+constexpr int DataFirstMonthCol(bool dravel) {
+    return dravel ? kDravelFirstMonthCol : kDataFirstMonthCol;
 }
 
 }  // namespace corvanel::matrend

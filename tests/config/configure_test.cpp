@@ -74,7 +74,7 @@ TEST_F(ConfigureTest, OpeningShowsEveryTab) {
         EXPECT_EQ(TextOf(w, "Text4"), "2026");
         EXPECT_EQ(TextOf(w, "Text5(1)"), "2300");
         EXPECT_EQ(TextOf(w, "Text6(1)"), "2350");
-        EXPECT_EQ(TextOf(w, "Text8(1)"), "A1:AG200");
+        EXPECT_EQ(TextOf(w, "Text8(1)"), "A1:AG117");
         EXPECT_EQ(TextOf(w, "Text10(1)"), "35");
         EXPECT_TRUE(Find<QRadioButton>(w, "Option1")->isChecked());
         // Named vehicle sections in use, the first one named.

@@ -1,0 +1,135 @@
+// The print entries of the main window: each checks the set-up its print needs, refuses
+// with its message when it is missing, and otherwise opens the print window in its mode.
+#include "printing/commands.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <cmath>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/value.h"
+#include "printing/direct_prints.h"
+#include "printing/print_run.h"
+#include "printing/reprint_window.h"
+#include "session/command_table.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+using namespace printing;
+
+void Refuse(const std::string& text, const std::string& title, Icon icon) {
+    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+}
+
+// The wait pointer while a direct print works, put back on every path.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+void PrintAccounts(Corvanel& w) {
+    w.MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
+    int count = 0;
+    for (int row = 5; row <= 29; ++row) count += w.MaHead.CellText(1, row, 8) == "Y";
+    if (count == 0) return Refuse("There are no departments setup in [utilities] [settings]", "Setup Error", Icon::Critical);
+    Session().FormMode = "Accounts";
+    Session().SubMode = "";
+    ShowPrintcopies();
+}
+
+void PrintSchedules(Corvanel& w) {
+    SessionState& s = Session();
+    w.MaData.ReadFile(s.SiteFolder + "madata.vts");
+    w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    const double row = std::round(w.MaData.CellNumber(2, 7, 9));
+    const double total = row >= 1 && row <= 16384 ? w.MaData.CellNumber(2, static_cast<int>(row), 5) : 0;
+    if (total != 0 && w.MaParam.CellEntry(1, 21, 2) == "N")
+        return Refuse("Schedules cannot be printed - controls total to £ " + NumberToText(total) +
+                          " - they must be zero",
+                      "Schedule Control Difference", Icon::Exclamation);
+    if (!w.CheckSchedules()) return;
+    s.FormMode = "Schedules";
+    s.SubMode = "";
+    ShowPrintcopies();
+}
+
+CommandTable::Handler Report(const char* label, int sheet) {
+    return [label, sheet](Corvanel& w) {
+        if (!w.CheckDepartments()) return;
+        SessionState& s = Session();
+        s.FormMode = "Reports";
+        s.SubMode = label;
+        s.SheetNumber = sheet;
+        ShowPrintcopies();
+    };
+}
+
+void PrintAccountsMap(Corvanel&) {
+    Session().FormMode = "AccountsMap";
+    ShowPrintcopies();
+}
+
+void RePrintAccounts(Corvanel& w) {
+    SessionState& s = Session();
+    w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+    s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
+    if (s.PeriodNumber == 1)
+        return Refuse("There are no previous accounts available to print!", "Re-print Error", Icon::Exclamation);
+    ShowRePrint();
+}
+
+std::string SiteDocument(const std::string& kind) {
+    return Session().SiteName.empty() ? kind : kind + " - " + Session().SiteName;
+}
+
+CommandTable::Handler Mapping(MappingPrint kind, const char* name) {
+    return [kind, name](Corvanel& w) {
+        PrintDirect(SiteDocument(name), "Print Mapping",
+                    [&](PrintJob& job) { PrintMappingSheet(w.MaHead, kind, job); });
+    };
+}
+
+void PrintSumCodes(Corvanel& w) {
+    Hourglass wait;
+    PrintDirect(SiteDocument("Summary Codes"), "Print Summary Codes",
+                [&](PrintJob& job) { PrintSummaryCodes(w.MaParam, w.MaData, w.MaReport, job); });
+}
+
+void PrintValControls(Corvanel& w) {
+    PrintDirect(SiteDocument("Validation Controls"), "Print Validation Controls",
+                [&](PrintJob& job) { PrintValidationControls(w.MaData, job); });
+}
+
+void RebuildReport(Corvanel& w) {
+    Hourglass wait;
+    RebuildReportFile(w.MaData, w.MaReport);
+}
+
+}  // namespace
+
+void RegisterPrintingCommands(CommandTable& table) {
+    table.Add("mnuPrintAccounts", PrintAccounts);
+    table.Add("mnuPrintSchedules", PrintSchedules);
+    table.Add("mnuCurRep", Report("Current Year", 1));
+    table.Add("mnuLyrRep", Report("Last Year", 2));
+    table.Add("mnuPrev1Rep", Report("Previous Year 1", 3));
+    table.Add("mnuPrev2Rep", Report("Previous Year 2", 4));
+    table.Add("mnuBudRep", Report("Budgets", 5));
+    table.Add("mnuPrintAccountMap", PrintAccountsMap);
+    table.Add("mnuPrintAnalMap", Mapping(MappingPrint::Analysis, "Account Analysis Mapping"));
+    table.Add("mnuPrintSheduleMap", Mapping(MappingPrint::Schedules, "Schedules Mapping"));
+    table.Add("mnuPrintStatisticMap", Mapping(MappingPrint::Statistics, "Statistics Mapping"));
+    table.Add("mnuPrintValControls", PrintValControls);
+    table.Add("mnuRePrintAccts", RePrintAccounts);
+    table.Add("mnuPrintSumCodes", PrintSumCodes);
+    table.Add("mnuRebuildReport", RebuildReport);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,47 @@
+#pragma once
+// The steps of each print kind, called by the print run (print_run.cpp).
+#include <string>
+
+namespace corvanel {
+class Book;
+class PrintJob;
+}
+
+namespace corvanel::printing {
+
+struct PrintBooks;
+struct PrintRequest;
+
+// Site and company settings the kinds read from maparam.vts.
+int SiteColumn();  // 7 + SiteNumber
+bool IsStandard();
+bool IsDravel();
+// A print flag of the site: maparam.vts (1, row, SiteColumn()) is "Y".
+bool SiteFlag(const Book& param, int row);
+// Department or summary d prints on two pages: "Enable 2-Page Printing" and the site's
+// two-page flag of d.
+bool TwoPages(const Book& param, int d);
+
+// Accounts (and the preparation the schedules share).
+void PrepareReportBook(PrintBooks& books);
+void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
+void PrintScheduleSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
+
+// Reports and trends.
+void BuildTrendReportBook(PrintBooks& books);
+void PrepareTrendSheets(PrintBooks& books);
+void PrintTrendSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
+// The accounts print area of a department with its last column made AC.
+std::string TrendPrintArea(const std::string& accountsArea, bool standard);
+
+// The accounts mapping, read afresh from mahead.vts each time.
+void PrintAccountsMapping(PrintBooks& books, const PrintRequest& request, PrintJob& job);
+
+// The re-print's data workbook: the month ReprintMonth rebuilt from the history, in memory.
+void RebuildReprintData(PrintBooks& books);
+
+// Copies rows row1..row2 of a column of one book into a column of another as values.
+void CopyColumnValues(Book& dst, int dstSheet, int dstCol, const Book& src, int srcSheet,
+                      int srcCol, int row1, int row2);
+
+}  // namespace corvanel::printing

@@ -1,0 +1,134 @@
+// PrintMargins: the margins are chosen from the nine entries of the company's margin list
+// and stored by their position (entry i is i/4 inch), never by reading the entry's text,
+// which the other number format writes with a decimal comma.
+#include "printing/print_margins.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "printing/page_setup.h"
+#include "session/session_state.h"
+
+namespace corvanel::printing {
+
+namespace {
+
+const char* CaptionOf(const std::string& mode) {
+    if (mode == "Accounts") return "Accounts Page Setup";
+    if (mode == "Schedules") return "Schedules Page Setup";
+    if (mode == "Reports") return "Reports Page Setup";
+    if (mode == "AccountsMap") return "Mapping Page Setup";
+    if (mode == "AcctAnal") return "Accounts Analysis Page Setup";
+    return "Set Print Margins";
+}
+
+class PrintMargins : public QDialog {
+public:
+    PrintMargins() {
+        setObjectName("PrintMargins");
+        setWindowTitle("Set Print Margins");
+        auto* margins = new QGroupBox("  Margins in inches", this);
+        auto* form = new QFormLayout(margins);
+        const char* names[] = {"Top", "Bottom", "Left", "Right", "Footer"};
+        for (int i = 0; i < 5; ++i) {
+            boxes_[i] = new QComboBox(margins);
+            boxes_[i]->setObjectName(names[i]);
+            form->addRow(QString(names[i]) + ":", boxes_[i]);
+        }
+        auto* centre = new QGroupBox("  Centre on page", this);
+        auto* centreLayout = new QVBoxLayout(centre);
+        Horizontally = new QCheckBox("Horizontally", centre);
+        Horizontally->setObjectName("Horizontally");
+        Vertically = new QCheckBox("Vertically", centre);
+        Vertically->setObjectName("Vertically");
+        centreLayout->addWidget(Horizontally);
+        centreLayout->addWidget(Vertically);
+        Revision = new QCheckBox("Show software revision number in footer", this);
+        Revision->setObjectName("Revision");
+        OK = new QPushButton("OK", this);
+        OK->setObjectName("OK");
+        OK->setDefault(true);
+        Cancel = new QPushButton("Cancel", this);
+        Cancel->setObjectName("Cancel");
+        auto* layout = new QVBoxLayout(this);
+        auto* top = new QHBoxLayout;
+        top->addWidget(margins);
+        top->addWidget(centre);
+        layout->addLayout(top);
+        layout->addWidget(Revision);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(OK);
+        buttons->addWidget(Cancel);
+        layout->addLayout(buttons);
+        connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+        connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+        Load();
+    }
+
+private:
+    void Load() {
+        SessionState& s = Session();
+        param_.ReadFile(s.CompanyFolder + "maparam.vts");
+        if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
+        if (s.FormMode != "Trends") setWindowTitle(CaptionOf(s.FormMode));
+        Revision->setEnabled(s.FormMode != "AcctAnal");
+        const int list = param_.CellText(1, 36, 2) == "Y" ? kMarginListOther : kMarginListUk;
+        for (QComboBox* box : boxes_)
+            for (int i = 0; i < kMarginListEntries; ++i)
+                box->addItem(QString::fromStdString(param_.CellEntry(1, kMarginListFirstRow + i, list)));
+        LoadPageSetup(param_, s.ColumnNumber);
+        const double margins[] = {s.TopMargin, s.BottomMargin, s.LeftMargin, s.RightMargin, s.FooterMargin};
+        for (int i = 0; i < 5; ++i) boxes_[i]->setCurrentIndex(MarginPosition(margins[i]));
+        Horizontally->setChecked(s.CentreAcross == "Y");
+        Vertically->setChecked(s.CentreDown == "Y");
+        Revision->setChecked(s.RevisionInFooter == "Y");
+    }
+
+    void OK_Click() {
+        SessionState& s = Session();
+        const SessionState before = s;
+        double* margins[] = {&s.TopMargin, &s.BottomMargin, &s.LeftMargin, &s.RightMargin, &s.FooterMargin};
+        for (int i = 0; i < 5; ++i) *margins[i] = std::max(boxes_[i]->currentIndex(), 0) / 4.0;
+        s.CentreAcross = Horizontally->isChecked() ? "Y" : "N";
+        s.CentreDown = Vertically->isChecked() ? "Y" : "N";
+        s.RevisionInFooter = Revision->isChecked() ? "Y" : "N";
+        try {
+            StorePageSetup(param_, s.ColumnNumber);
+            param_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+        } catch (const std::exception& e) {
+            s = before;
+            TheDialogs().Msg(std::string("The page setup could not be saved - ") + e.what(),
+                             windowTitle().toStdString(), Buttons::OK, Icon::Exclamation);
+            return;
+        }
+        accept();
+    }
+
+    Book param_;
+    std::array<QComboBox*, 5> boxes_{};
+    QCheckBox *Horizontally, *Vertically, *Revision;
+    QPushButton *OK, *Cancel;
+};
+
+}  // namespace
+
+bool ShowPrintMargins() {
+    PrintMargins window;
+    return TheDialogs().ShowModal(window) == QDialog::Accepted;
+}
+
+}  // namespace corvanel::printing

@@ -1,0 +1,49 @@
+#pragma once
+// The print run behind the print dialog: the books a print kind needs (read at the first OK
+// of an opening of the dialog, kept for the further OKs), and the print of the selection.
+// The kind is the session's FormMode ("Accounts", "Schedules", "Reports", "Trends",
+// "AccountsMap"), with SubMode and SheetNumber where the kind needs them. Nothing is saved.
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+
+namespace corvanel {
+class PrintJob;
+}
+
+namespace corvanel::printing {
+
+struct PrintRequest;
+
+// The dialog's hidden books.
+struct PrintBooks {
+    Book Param;   // the company's maparam.vts, read when the dialog opens
+    Book Report;  // the book printed: mareport.vts, matrend.vts or matemp.vts
+    Book MaDate, MaHist, Madata, MaHead;
+};
+
+// Opens the print dialog for the kind in FormMode (page setup loaded, list filled) and
+// prints at each OK. Throws when maparam.vts cannot be read (nothing is shown then).
+void ShowPrintcopies();
+
+// The report options (Show Variance Month .. Show Zero Value) and the print font size of
+// the company, as the print dialog takes them when it opens.
+void LoadReportOptions(const Book& param);
+
+// The list the dialog offers for the kind: department, schedule or report names.
+std::vector<std::string> PrintEntries(const Book& param);
+
+// One OK: builds the books unless BooksLoaded is "Yes", then adds the chosen sheets, as many
+// copies as asked, to the job. BooksLoaded becomes "Yes" once the books are built.
+void PrintSelection(PrintBooks& books, const PrintRequest& request, PrintJob& job);
+
+// One OK as the dialog runs it: busy state, a print job on the current printer (to
+// request.pdfPath for "PDF file"), the selection, the job finished. A failure is shown
+// (title `title`) and leaves no file; false then.
+bool RunPrint(PrintBooks& books, const PrintRequest& request, const std::string& title);
+
+// The name of the print for the job and the PDF file offered ("Accounts - Main Site").
+std::string PrintDocumentName();
+
+}  // namespace corvanel::printing

@@ -1,0 +1,203 @@
+// History-year, budget and trend reports: matrend.vts filled from a year of the site's
+// history (or matemp.vts as the trend profile saved it), its sheets prepared and printed.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/print_sheet.h"
+#include "printing/page_setup.h"
+#include "printing/print_dialog.h"
+#include "printing/print_kinds.h"
+#include "printing/print_run.h"
+#include "session/session_state.h"
+#include "workbooks/matrend.h"
+
+namespace corvanel::printing {
+
+namespace mt = corvanel::matrend;
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+int YearsBack(const std::string& label) {
+    if (label == "Last Year") return 1;
+    if (label == "Previous Year 1") return 2;
+    if (label == "Previous Year 2") return 3;
+    return 0;  // "Current Year", "Budgets"
+}
+
+bool KnownLabel(const std::string& label) {
+    return label == "Current Year" || label == "Last Year" || label == "Previous Year 1" ||
+           label == "Previous Year 2" || label == "Budgets";
+}
+
+// The budget's months as running totals, like the history years (a line of month values,
+// "M", keeps the month's own budget).
+void BudgetRunningTotals(Book& report, int data, int firstMonthCol, const Book& hist) {
+    for (int m = 2; m <= 12; ++m) {
+        const int col = firstMonthCol + m - 1;
+        for (int r = mt::kFirstDataRow; r <= mt::kLastDataRow; ++r) {
+            const double month = hist.CellNumber(5, r, 4 + m);
+            const double value = report.CellText(data, r, mt::kFlagCol) == "M"
+                                     ? month
+                                     : month + report.CellNumber(data, r, col - 1);
+            if (value != 0 || !report.CellIsEmpty(data, r, col)) report.SetCellNumber(data, r, col, value);
+        }
+    }
+}
+
+// The number of report sheets prepared and printed.
+int ReportCount() { return IsDravel() ? 25 : mt::kReportSheets; }
+
+}  // namespace
+
+std::string TrendPrintArea(const std::string& accountsArea, bool standard) {
+    std::string area;
+    for (std::size_t i = 0; i < accountsArea.size(); ++i) {
+        if (accountsArea.compare(i, 2, "AG") == 0) {
+            area += "AC";
+            ++i;
+        } else if (!standard && accountsArea[i] == 'Z') {
+            area += "AC";
+        } else {
+            area += accountsArea[i];
+        }
+    }
+    return area;
+}
+
+void BuildTrendReportBook(PrintBooks& books) {
+    SessionState& s = Session();
+    Book& report = books.Report;
+    s.PeriodNumber = static_cast<int>(books.MaDate.CellNumber(1, 3, 3));
+    if (s.FormMode == "Trends") {
+        report.ReadFile(s.RootFolder + "matemp.vts");
+        report.SetActiveSheet(1);
+        return;
+    }
+    report.ReadFile(s.RootFolder + "matrend.vts");
+    books.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
+    const bool dravel = IsDravel();
+    const int sheets = mt::ReportSheets(dravel), data = mt::DataSheet(dravel);
+    if (report.SheetCount() < data)
+        throw std::runtime_error("The report template " + s.RootFolder + "matrend.vts has " +
+                                 std::to_string(report.SheetCount()) + " sheets; the " +
+                                 s.LayoutGroup + " layout needs " + std::to_string(data));
+    const int year = static_cast<int>(books.MaDate.CellNumber(1, 6, 8));  // H6
+    s.ColumnNumber = mt::TitleCol(dravel);
+    s.RangeEnd = sheets;
+    report.SetAutoRecalc(false);
+    for (int d = 1; d <= sheets; ++d) {
+        if (dravel)
+            report.SetCellText(d, mt::kCaptionRow, mt::kCaptionCol, Upper(s.CompanyName + " - " + s.SiteName));
+        if (KnownLabel(s.SubMode))
+            report.SetCellText(d, mt::kTitleRow, s.ColumnNumber,
+                               "REPORT FOR " + Upper(s.SubMode) + " - " +
+                                   std::to_string(year - YearsBack(s.SubMode)));
+        const bool current = s.SubMode == "Current Year";
+        report.SetCellNumber(d, mt::kMonthCountRow, mt::kMonthCountCol, current ? s.PeriodNumber - 1 : 12);
+        report.SetCellNumber(d, mt::kModeRow, mt::kModeCol, current ? 12 : 1);
+    }
+    const Book& hist = books.MaHist;
+    const bool budget = s.SubMode == "Budgets";
+    if (dravel) {
+        books.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+        Clipboard::Instance().Clear();
+        Clipboard::Wait(100);
+        books.MaHead.SetActiveSheet(2);
+        books.MaHead.SetSelection(2, 1, mt::kDataRows, mt::kDravelDefsCols);
+        books.MaHead.CopySelection();
+        Clipboard::Wait(100);
+        report.SetActiveSheet(data);
+        report.SetSelection(2, 1, mt::kDataRows, mt::kDravelDefsCols);
+        report.PasteValues();
+        report.SetSelection(1, 1, 1, 1);
+        books.MaHead.SetSelection(1, 1, 1, 1);
+        report.CopyRangeFrom(data, 1, mt::kDravelFirstMonthCol, mt::kDataRows, mt::kDravelLastCol, hist,
+                             s.SheetNumber, 1, 5, mt::kDataRows, 25);
+        if (budget) BudgetRunningTotals(report, data, mt::kDravelFirstMonthCol, hist);
+        report.SetCellText(data, mt::kGroupNameRow, mt::kGroupNameCol, Upper(books.Param.CellText(1, 3, 2)));
+    } else {
+        report.CopyRangeFrom(data, 1, 1, mt::kDataRows, mt::kDataLastCol, hist, s.SheetNumber, 1, 1,
+                             mt::kDataRows, mt::kDataLastCol);
+        if (budget) BudgetRunningTotals(report, data, mt::kDataFirstMonthCol, hist);
+    }
+    // The month names go to the data sheet's own month columns: in the Dravel layout sheet
+    // 22 is a report sheet, whose title they would overwrite.
+    for (int m = 1; m <= 12; ++m)
+        report.SetCellText(data, 1, mt::DataFirstMonthCol(dravel) + m - 1, books.MaDate.CellText(1, 8 + m, 2));
+    report.SetAutoRecalc(true);
+    report.Recalc();
+    report.Recalc();
+}
+
+void PrepareTrendSheets(PrintBooks& books) {
+    SessionState& s = Session();
+    Book& report = books.Report;
+    const Book& param = books.Param;
+    const int count = std::min(ReportCount(), report.SheetCount());
+    s.RangeEnd = count;
+    for (int d = 1; d <= count; ++d) {
+        report.SetActiveSheet(d);
+        if (param.CellText(1, 34, 2) == "N") report.SetColsHidden(mt::kMaCodeCol, mt::kMaCodeCol, true);
+        if (param.CellText(1, 35, 2) == "N") report.SetColsHidden(mt::kLineNoCol, mt::kLineNoCol, true);
+        report.SetShowZeroCells(s.ShowZeroValue == "Y");
+        for (int row = 1; row <= mt::kHideRows; ++row)
+            if (report.CellText(d, row, mt::kHideCol) == "H") report.SetRowsHidden(row, row, true);
+        s.SplitRow = static_cast<int>(param.CellNumber(1, 44 + d, 5));
+        if (TwoPages(param, d)) {
+            if (s.SplitRow > 1) report.AddRowPageBreak(s.SplitRow);
+        } else if (s.SplitRow >= 1) {
+            report.SetRowsHidden(s.SplitRow, s.SplitRow + 3, true);
+        }
+        const std::string name = param.CellText(1, 94 + d, SiteColumn());
+        if (!name.empty()) report.SetSheetName(d, name);
+    }
+    report.SetActiveSheet(1);
+}
+
+namespace {
+
+void PrintTrendSheet(PrintBooks& books, int d, PrintJob& job) {
+    const Book& param = books.Param;
+    SheetPrint how;
+    how.fontRows = mt::kPrintedRows;
+    how.area = TrendPrintArea(param.CellText(1, 44 + d, 2), IsStandard());
+    how.scale = TwoPages(param, d) ? SheetPrint::Scale{40, false, 1, 1} : SheetPrint::Scale{100, true, 1, 1};
+    how.landscape = true;
+    PrintWithPageSetup(books.Report, d, how, job);
+}
+
+}  // namespace
+
+void PrintTrendSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job) {
+    const Book& param = books.Param;
+    const int count = std::min(ReportCount(), books.Report.SheetCount());
+    for (int copy = 1; copy <= request.copies; ++copy) {
+        if (request.all) {
+            for (int p = 1; p <= count; ++p)
+                for (int d = 1; d <= count; ++d)
+                    if (static_cast<int>(param.CellNumber(1, 44 + d, 4)) == p) {
+                        books.Report.SetActiveSheet(d);
+                        if (SiteFlag(param, 44 + d)) PrintTrendSheet(books, d, job);
+                    }
+            continue;
+        }
+        if (request.index < 0) continue;
+        Session().ListText = request.entry;
+        for (int d = 1; d <= count; ++d)
+            if (books.Report.SheetName(d) == request.entry) {
+                PrintTrendSheet(books, d, job);
+                break;
+            }
+    }
+}
+
+}  // namespace corvanel::printing

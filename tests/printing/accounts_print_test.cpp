@@ -1,0 +1,202 @@
+// Printing the accounts of the generated demo company to a PDF file through the print
+// dialog, and reading the pages back.
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "print_fixture.h"
+#include "printing/print_run.h"
+#include "session/session_state.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNewCars = 3;
+constexpr int kText = 16, kMarker1 = 35;  // Standard report sheets
+
+std::string Squeezed(const std::string& s) { return std::regex_replace(s, std::regex("\\s+"), " "); }
+
+int Count(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+class AccountsPrint : public PrintTest {
+protected:
+    void PrintAccounts(const std::string& pdf, const std::function<void(QDialog&)>& drive,
+                       const std::string& caption = "Print Accounts") {
+        Session().FormMode = "Accounts";
+        Session().SubMode = "";
+        PrintThroughDialog(caption, "Accounts - Main Dealership", pdf, drive);
+        printing::ShowPrintcopies();
+        dialogs.Verify();
+    }
+    Book StoredReport() {
+        Book b;
+        b.ReadFile(Site() + "mareport.vts");
+        return b;
+    }
+};
+
+TEST_F(AccountsPrint, PrintAllGivesTheDepartmentsInPrintOrderLandscapeWithTheFooter) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    Param([](Book& p) {
+        for (int d = 1; d <= 25; ++d) p.SetCellNumber(1, 44 + d, 4, 26 - d);
+        p.SetCellText(1, 9, 6, "Y");  // revision in the accounts footer
+    });
+    std::vector<std::string> listed;
+    PrintAccounts("accounts.pdf", [&](QDialog& w) {
+        listed = Entries(w);
+        Click(w, "PrintAll");
+    });
+    const Book report = StoredReport();
+    std::vector<int> expected;
+    for (int d = 25; d >= 1; --d)
+        if (d != 19 && d != 20) expected.push_back(d);  // the demo does not use 19 and 20
+    ASSERT_EQ(listed.size(), expected.size());
+    EXPECT_EQ(listed.front(), "Company Summary");
+    EXPECT_EQ(listed.back(), "Administration");
+
+    const std::string pdf = Pdf("accounts.pdf");
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), expected.size());
+    EXPECT_EQ(PdfPageSize(pdf), "842 x 595");
+    const std::string today = QDate::currentDate().toString("dd/MM/yyyy").toStdString();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string title = Squeezed(report.CellText(expected[i], 2, 1));
+        EXPECT_NE(Squeezed(pages[i]).find(title), std::string::npos) << "page " << i + 1 << ": " << title;
+        EXPECT_NE(pages[i].find("Printed - " + today + " @ "), std::string::npos) << i;
+        EXPECT_NE(pages[i].find("Revision - 3.28"), std::string::npos) << i;
+    }
+    // Nothing else is left in the print folder: the file was written under a temporary name.
+    EXPECT_EQ(prints->Files(), std::vector<std::string>{pdf});
+}
+
+TEST_F(AccountsPrint, ReportOptionsHideColumnsAndZeroLines) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    Param([](Book& p) {
+        p.SetCellText(1, 24, 2, "N");  // no month variance
+        p.SetCellText(1, 34, 2, "N");  // no MA code
+        p.SetCellText(1, 35, 2, "Y");  // line numbers
+        p.SetCellText(1, 29, 2, "Y");  // hide zero lines
+        p.SetCellText(1, 9, 6, "N");   // no revision
+    });
+    // The department with the most lines carrying figures, and its zero lines.
+    const Book report = StoredReport();
+    int best = 0, bestLines = -1;
+    auto isLine = [&](int d, int r) {
+        return !report.CellText(d, r, kText).empty() && report.CellIsFormula(d, r, kMarker1);
+    };
+    for (int d = 1; d <= 21; ++d) {
+        int lines = 0;
+        for (int r = 5; r <= 150; ++r) lines += isLine(d, r) && report.CellText(d, r, kMarker1) != "H";
+        if (lines > bestLines) best = d, bestLines = lines;
+    }
+    ASSERT_GT(bestLines, 0);
+    const std::string name = report.SheetName(best);
+    PrintAccounts("one.pdf", [&](QDialog& w) { SelectEntry(w, name); });
+    const std::string text = PdfText(Pdf("one.pdf"));
+    EXPECT_EQ(PdfPages(Pdf("one.pdf")), 1);
+    EXPECT_EQ(Count(text, "Var %"), 1);  // the year to date's only
+    // Headings wrap in their cells: "MA" over "Code", "Line" over "No".
+    EXPECT_EQ(Count(text, "Code"), 0);
+    EXPECT_GE(Count(text, "Line"), 1) << text;
+    EXPECT_EQ(Count(text, "Revision"), 0);
+    std::vector<std::string> shown, hidden;
+    for (int r = 5; r <= 150; ++r) {
+        if (!isLine(best, r)) continue;
+        const std::string t = report.CellText(best, r, kText);
+        (report.CellText(best, r, kMarker1) == "H" ? hidden : shown).push_back(t);
+    }
+    for (const std::string& t : shown) EXPECT_NE(text.find(t), std::string::npos) << t;
+    for (const std::string& t : hidden)
+        if (std::find(shown.begin(), shown.end(), t) == shown.end())
+            EXPECT_EQ(text.find(t), std::string::npos) << t;
+}
+
+TEST_F(AccountsPrint, TwoPageDepartmentSplitsAtItsRow) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    struct Case { const char* enable; const char* site; int pages; };
+    for (const Case& c : {Case{"Y", "Y", 2}, Case{"N", "Y", 1}, Case{"Y", "N", 1}}) {
+        SCOPED_TRACE(std::string(c.enable) + c.site);
+        Param([&](Book& p) {
+            p.SetCellText(1, 38, 2, c.enable);
+            p.SetCellText(1, 124 + kNewCars, 8, c.site);
+        });
+        const std::string pdf = std::string("split-") + c.enable + c.site + ".pdf";
+        PrintAccounts(pdf, [&](QDialog& w) { SelectEntry(w, "New Cars"); });
+        const std::vector<std::string> pages = PdfPageTexts(Pdf(pdf));
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages[0].find("(continued)"), std::string::npos);
+        if (c.pages == 1) {
+            EXPECT_EQ(pages.size(), 1u);
+            continue;
+        }
+        // The second part starts a page of its own, headed by its title.
+        bool headed = false;
+        for (std::size_t i = 1; i < pages.size(); ++i) {
+            const std::size_t first = pages[i].find_first_not_of(" \n");
+            const std::size_t line = pages[i].find('\n', first);
+            headed = headed || pages[i].substr(first, line - first).find("(continued)") != std::string::npos;
+        }
+        EXPECT_TRUE(headed);
+    }
+}
+
+// A further OK prints from the books the first built: the report workbook is not read again.
+TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    Session().FormMode = "Accounts";
+    Session().SubMode = "";
+    const std::string report = Site() + "mareport.vts";
+    dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
+        SelectEntry(w, "New Cars");
+        Click(w, "OK");
+        EXPECT_EQ(Session().BooksLoaded, "Yes");
+        fs::rename(report, report + ".away");
+        SelectEntry(w, "Used Cars");
+        Click(w, "OK");
+        Click(w, "Cancel");
+        return w.result();
+    });
+    const std::string offered = prints->Folder() + "/Accounts - Main Dealership.pdf";
+    dialogs.ExpectInput({"Save the print as the PDF file:", "Print Accounts", offered}, Pdf("first.pdf"));
+    dialogs.ExpectInput({"Save the print as the PDF file:", "Print Accounts", offered}, Pdf("second.pdf"));
+    printing::ShowPrintcopies();
+    dialogs.Verify();
+    fs::rename(report + ".away", report);
+    const Book stored = StoredReport();
+    EXPECT_NE(Squeezed(PdfText(Pdf("first.pdf"))).find(Squeezed(stored.CellText(3, 2, 1))), std::string::npos);
+    EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(Squeezed(stored.CellText(6, 2, 1))), std::string::npos);
+    EXPECT_EQ(Session().BooksLoaded, "");  // Cancel
+    EXPECT_EQ(Session().FormMode, "");
+}
+
+// A failing print says so and leaves no file: here the print area stored for the
+// department is no range.
+TEST_F(AccountsPrint, FailedPrintIsReportedAndLeavesNoFile) {
+    Param([](Book& p) { p.SetCellText(1, 44 + kNewCars, 2, "nowhere"); });
+    Session().FormMode = "Accounts";
+    Session().SubMode = "";
+    PrintThroughDialog("Print Accounts", "Accounts - Main Dealership", "failed.pdf",
+                       [](QDialog& w) { SelectEntry(w, "New Cars"); });
+    dialogs.ExpectMessageContaining({"Nothing was printed - The print area \"nowhere\"", "Print Accounts",
+                                     Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    printing::ShowPrintcopies();
+    dialogs.Verify();
+    EXPECT_TRUE(prints->Files().empty());
+    for (const auto& e : fs::directory_iterator(prints->Folder())) ADD_FAILURE() << e.path();
+}
+
+}  // namespace
+}  // namespace corvanel::test

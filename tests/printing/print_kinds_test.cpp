@@ -1,0 +1,233 @@
+// The schedules, re-print, page setup, history and budget reports of the generated demo.
+#include <QComboBox>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/book.h"
+#include "platform/print_sheet.h"
+#include "print_fixture.h"
+#include "printing/print_dialog.h"
+#include "printing/print_kinds.h"
+#include "printing/print_run.h"
+#include "printing/reprint_window.h"
+#include "session/session_state.h"
+#include "templates/matrend.h"
+#include "workbooks/matrend.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace mt = corvanel::matrend;
+
+constexpr int kNewCars = 3, kRetail = 122;
+
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[e.path().string()] = bytes.str();
+    }
+    return files;
+}
+
+using KindsPrint = PrintTest;
+
+TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    Param([](Book& p) { p.SetCellText(1, 74 + 3, 8, "N"); });  // the site leaves out New Agency
+    Session().FormMode = "Schedules";
+    Session().SubMode = "";
+    std::vector<std::string> listed;
+    PrintThroughDialog("Print Schedules", "Schedules - Main Dealership", "schedules.pdf", [&](QDialog& w) {
+        listed = Entries(w);
+        Click(w, "PrintAll");
+    });
+    printing::ShowPrintcopies();
+    dialogs.Verify();
+    ASSERT_EQ(listed.size(), 11u);
+    EXPECT_EQ(listed[0], "New Retail Schedule");
+    EXPECT_EQ(listed[2], "New Vehicle Schedule");
+    const std::string text = PdfText(Pdf("schedules.pdf"));
+    std::size_t at = 0;
+    for (const std::string& name : listed) {
+        if (name == "Road Map") continue;  // titled by its own layout
+        std::string upper = name;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::size_t found = text.find(upper, at);
+        EXPECT_NE(found, std::string::npos) << upper;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find("NEW AGENCY SCHEDULE"), std::string::npos);
+}
+
+TEST_F(KindsPrint, RePrintShowsTheEarlierMonthAndLeavesEveryFileAsItWas) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    WithBook(Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 3); });
+    // The current year's history: retail sales of month 1.
+    WithBook(Site() + "mahist.vts", [](Book& h) { h.SetCellNumber(1, kRetail, 5, -12345); });
+    const std::string month1 = CellTextOf(Company() + "madate.vts", 1, 9, 6);
+    const std::string month2 = CellTextOf(Company() + "madate.vts", 1, 10, 6);
+    ASSERT_FALSE(month1.empty());
+    const auto before = Snapshot(root.Folder() + "co1");
+    std::vector<std::string> months;
+    dialogs.ExpectModal("RePrint", [&](QDialog& w) {
+        auto* combo = Find<QComboBox>(w, "Combo1");
+        for (int i = 0; combo && i < combo->count(); ++i) months.push_back(combo->itemText(i).toStdString());
+        Click(w, "OK");
+        return w.result();
+    });
+    PrintThroughDialog("Re-Print Accounts for " + month1, "Accounts " + month1 + " - Main Dealership",
+                       "reprint.pdf", [](QDialog& w) { SelectEntry(w, "New Cars"); });
+    printing::ShowRePrint();
+    dialogs.Verify();
+    EXPECT_EQ(months, (std::vector<std::string>{month1, month2}));
+    EXPECT_EQ(Session().ReprintMonth, 1);
+    const std::string text = PdfText(Pdf("reprint.pdf"));
+    EXPECT_NE(text.find("12,345"), std::string::npos);
+    EXPECT_NE(text.find(month1), std::string::npos);
+    EXPECT_EQ(Snapshot(root.Folder() + "co1"), before);
+}
+
+TEST_F(KindsPrint, RePrintCancelOpensNothing) {
+    WithBook(Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 2); });
+    Session().FormMode = "Before";
+    dialogs.ExpectModal("RePrint", [](QDialog& w) {
+        Click(w, "Cancel");
+        return w.result();
+    });
+    printing::ShowRePrint();
+    EXPECT_EQ(Session().FormMode, "Before");
+}
+
+// The page setup stores each margin by its list position (a quarter inch per step), also
+// when the list shows the other number format's "0,25".
+TEST_F(KindsPrint, PageSetupStoresMarginsByListPosition) {
+    struct Case { const char* format; int top, left; double topInches, leftInches; const char* shown; };
+    for (const Case& c : {Case{"N", 2, 1, 0.5, 0.25, "0.5"}, Case{"Y", 3, 5, 0.75, 1.25, "0,75"}}) {
+        SCOPED_TRACE(c.format);
+        Param([&](Book& p) { p.SetCellText(1, 36, 2, c.format); });
+        Session().FormMode = "Schedules";
+        std::string shown, caption;
+        dialogs.ExpectModal("Printcopies", [](QDialog& w) {
+            Click(w, "Margins");
+            Click(w, "Cancel");
+            return w.result();
+        });
+        dialogs.ExpectModal("PrintMargins", [&](QDialog& w) {
+            caption = w.windowTitle().toStdString();
+            Find<QComboBox>(w, "Top")->setCurrentIndex(c.top);
+            Find<QComboBox>(w, "Left")->setCurrentIndex(c.left);
+            shown = Find<QComboBox>(w, "Top")->currentText().toStdString();
+            Click(w, "Vertically");
+            Click(w, "OK");
+            return w.result();
+        });
+        printing::ShowPrintcopies();
+        dialogs.Verify();
+        EXPECT_EQ(caption, "Schedules Page Setup");
+        EXPECT_EQ(shown, c.shown);
+        const std::string param = Company() + "maparam.vts";
+        EXPECT_EQ(CellNumberOf(param, 1, 2, 7), c.topInches);
+        EXPECT_EQ(CellNumberOf(param, 1, 4, 7), c.leftInches);
+        EXPECT_EQ(CellNumberOf(param, 1, 3, 7), 0.5);  // bottom as it was
+        EXPECT_EQ(CellTextOf(param, 1, 8, 7), "Y");
+        EXPECT_EQ(Session().TopMargin, c.topInches);
+        Param([](Book& p) { p.SetCellText(1, 8, 7, "N"); });
+    }
+}
+
+// A history year poured into the report template: titles, month counts, and the budget's
+// months made running totals.
+TEST_F(KindsPrint, ReportBookTakesTheYearAndTitles) {
+    WithBook(Company() + "madate.vts", [](Book& d) {
+        d.SetCellNumber(1, 3, 3, 4);
+        d.SetCellNumber(1, 6, 8, 2019);
+    });
+    WithBook(Site() + "mahist.vts", [](Book& h) {
+        for (int m = 1; m <= 3; ++m) h.SetCellNumber(5, kRetail, 4 + m, -10.0 * m);
+        h.SetCellText(5, kRetail + 1, 4, "M");
+        for (int m = 1; m <= 3; ++m) h.SetCellNumber(5, kRetail + 1, 4 + m, -10.0 * m);
+    });
+    struct Case { const char* label; int sheet; const char* title; int shown, mode; };
+    const Case cases[] = {
+        {"Last Year", 2, "REPORT FOR LAST YEAR - 2018", 12, 1},
+        {"Current Year", 1, "REPORT FOR CURRENT YEAR - 2019", 3, 12},
+        {"Budgets", 5, "REPORT FOR BUDGETS - 2019", 12, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Session().FormMode = "Reports";
+        Session().SubMode = c.label;
+        Session().SheetNumber = c.sheet;
+        printing::PrintBooks books;
+        books.Param.ReadFile(Company() + "maparam.vts");
+        books.MaDate.ReadFile(Company() + "madate.vts");
+        printing::BuildTrendReportBook(books);
+        const Book& r = books.Report;
+        for (int d : {1, kNewCars, 21}) {
+            EXPECT_EQ(r.CellText(d, 1, mt::kTitleCol), c.title);
+            EXPECT_EQ(r.CellNumber(d, mt::kMonthCountRow, mt::kMonthCountCol), c.shown);
+            EXPECT_EQ(r.CellNumber(d, mt::kModeRow, mt::kModeCol), c.mode);
+        }
+        EXPECT_EQ(r.CellText(mt::kDataSheet, 1, 5), CellTextOf(Company() + "madate.vts", 1, 9, 2));
+        if (std::string(c.label) == "Budgets") {
+            for (int m = 1; m <= 3; ++m) {
+                EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail, 4 + m), -10.0 * m * (m + 1) / 2) << m;
+                EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail + 1, 4 + m), -10.0 * m) << m;
+            }
+        }
+    }
+}
+
+// The Dravel layout titles its reports in K1; the month names go to its data sheet, not
+// over the title of report sheet 22.
+TEST_F(KindsPrint, DravelTitlesStayWhereTheMonthNamesGo) {
+    Book dravel;
+    templates::BuildMatrendDravel(dravel);
+    dravel.WriteFile(root.File("matrend.vts"), FileType::Workbook);
+    WithBook(Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 6, 8, 2019); });
+    Session().LayoutGroup = "Dravel";
+    Session().CompanyName = "Demo Motors";
+    Session().FormMode = "Reports";
+    Session().SubMode = "Last Year";
+    Session().SheetNumber = 2;
+    printing::PrintBooks books;
+    books.Param.ReadFile(Company() + "maparam.vts");
+    books.MaDate.ReadFile(Company() + "madate.vts");
+    printing::BuildTrendReportBook(books);
+    const Book& r = books.Report;
+    for (int d : {1, 22, 26}) {
+        EXPECT_EQ(r.CellText(d, 1, mt::kTitleColDravel), "REPORT FOR LAST YEAR - 2018") << d;
+        EXPECT_EQ(r.CellText(d, 1, 1), "DEMO MOTORS - MAIN DEALERSHIP") << d;
+    }
+    EXPECT_EQ(r.CellText(22, 1, 5), "");  // E1 of report sheet 22 untouched
+    EXPECT_EQ(r.CellText(mt::kDataSheetDravel, 1, mt::kDravelFirstMonthCol),
+              CellTextOf(Company() + "madate.vts", 1, 9, 2));
+}
+
+TEST(TrendArea, LastColumnBecomesAC) {
+    EXPECT_EQ(printing::TrendPrintArea("A1:AG120", true), "A1:AC120");
+    EXPECT_EQ(printing::TrendPrintArea("A1:Z120", false), "A1:AC120");
+    EXPECT_EQ(printing::TrendPrintArea("A1:Z120", true), "A1:Z120");
+}
+
+TEST(Copies, WholeNumbersOnly) {
+    struct Case { const char* text; int copies; };
+    for (const Case& c : {Case{"3", 3}, Case{" 2 ", 2}, Case{"0", 0}, Case{"1.5", -1}, Case{"x", -1},
+                          Case{"-1", -1}, Case{"", -1}, Case{"100", -1}})
+        EXPECT_EQ(printing::ParseCopies(c.text), c.copies) << c.text;
+}
+
+}  // namespace
+}  // namespace corvanel::test
