@@ -27,6 +27,8 @@ inline double CellNumber(const Book& b, Cell c) { return b.CellNumber(c.sheet, c
 inline std::string CellFormula(const Book& b, Cell c) { return b.CellFormula(c.sheet, c.row, c.col); }
 inline Value CellValue(const Book& b, Cell c) { return b.CellValue(c.sheet, c.row, c.col); }
 inline bool CellIsEmpty(const Book& b, Cell c) { return b.CellIsEmpty(c.sheet, c.row, c.col); }
+inline bool CellIsFormula(const Book& b, Cell c) { return b.CellIsFormula(c.sheet, c.row, c.col); }
+inline CellFormat Format(const Book& b, Cell c) { return b.Format(c.sheet, c.row, c.col); }
 inline void SetCellText(Book& b, Cell c, std::string_view text) { b.SetCellText(c.sheet, c.row, c.col, text); }
 inline void SetCellEntry(Book& b, Cell c, std::string_view entry) { b.SetCellEntry(c.sheet, c.row, c.col, entry); }
 inline void SetCellNumber(Book& b, Cell c, double n) { b.SetCellNumber(c.sheet, c.row, c.col, n); }

@@ -15,6 +15,10 @@ inline constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
 inline constexpr int kFirstListRow = 5, kLastMaRow = 3160, kLastShRow = 6100;
 inline constexpr int kMaTotalCol = 6, kShListCol = 12, kShTotalCol = 16;
 inline constexpr int kBmCodeCol = 27, kBmDescCol = 28, kBmBalanceCol = 29;  // AA, AB, AC
+// The lines as the headings give them: MA text A, MA code C, D "Hidden" on a total line;
+// SH text L (kShListCol), SH code N.
+inline constexpr int kMaTextCol = 1, kMaCodeCol = 3, kMaHiddenCol = 4, kShCodeCol = 14;
+inline constexpr Cell List(int row, int col) { return {kLists, row, col}; }
 inline constexpr Cell MaTotal(int maRow) { return {kLists, maRow, kMaTotalCol}; }
 inline constexpr Cell ShTotal(int shRow) { return {kLists, shRow, kShTotalCol}; }
 inline constexpr Cell CompositeCount{kLists, 1, 35};     // AI1: number of composites, text
@@ -27,9 +31,13 @@ inline constexpr int UnmappedCode = 1, UnmappedBalance = 2;     // A, B: the unm
 inline constexpr int Code = 5, Description = 6, MaCode = 7, ShCode = 8, BmCode = 9;  // E-I
 inline constexpr int Balance = 10, Journal = 11, BalanceToDate = 12, Check = 13;     // J-M
 inline constexpr int MonthMovement = 14, LastMonthEnd = 16;                          // N, P
+inline constexpr int LastCol = 28;  // AB: a record's row runs E to AB; a rebuild carries it whole
 }  // namespace rec
 inline constexpr Cell Record(int row, int col) { return {kRecords, row, col}; }
 inline constexpr Cell RecordsTitle{kRecords, 1, 5};      // E1: company and site
+// The unmapped-codes report (unmapped.vts, a copy of this book) titles its list in A1:A2.
+inline constexpr Cell UnmappedCompany{kRecords, 1, 1};   // A1: company name
+inline constexpr Cell UnmappedCaption{kRecords, 2, 1};   // A2: "n Unmapped Nominal Codes"
 inline constexpr Cell RecordCount{kRecords, 1, 19};      // S1: records imported
 inline constexpr Cell LastRecord{kRecords, 1, 20};       // T1: last record row less 4
 inline constexpr Cell ErrorFlag{kRecords, 1, 21};        // U1: "Error" if any formula is
@@ -41,6 +49,7 @@ inline constexpr Cell ChecksTotal{kRecords, 7, 19};      // S7
 inline constexpr Cell UnmappedCount{kRecords, 8, 19};    // S8
 // Row 2, R:V: the templates of record columns J..M, copied 9 columns left.
 inline constexpr int kRecordTemplateRow = 2, kRecordTemplateCol = 19;
+inline constexpr Cell RecordTemplate(int col) { return {kRecords, kRecordTemplateRow, col + 9}; }
 
 // Switch codes: pair k (1-12) at row 6 + k, debit MA code in B, credit MA code in E.
 inline constexpr int kSwitchPairs = 12;
@@ -54,8 +63,12 @@ inline constexpr Cell VehiclePrefix(int i) { return {kVehicles, 4 + i, 2}; }    
 inline constexpr Cell VehicleDepartment(int i) { return {kVehicles, 14 + i, 2}; }   // i from 1
 inline constexpr Cell VehicleRecordCount{kVehicles, 1, 19};  // S1
 inline constexpr Cell VehicleLastRow{kVehicles, 1, 20};      // T1
+inline constexpr int kFirstVehicleRow = 5;
 namespace veh {
 inline constexpr int Code = 5, Description = 6, ShCode = 7, ShDescription = 8;  // E-H
+inline constexpr int Spare = 9;       // I: cleared with the record
+inline constexpr int LastMoved = 16;  // P: a sort moves E to P together
 }
+inline constexpr Cell Vehicle(int row, int col) { return {kVehicles, row, col}; }
 
 }  // namespace corvanel::madbase

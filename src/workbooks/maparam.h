@@ -112,7 +112,8 @@ inline constexpr PerSite SiteName{41};            // site/franchise name
 inline constexpr PerSite SiteFolder{42};          // site folder
 inline constexpr PerSite SiteId{43};              // site number/ID
 inline constexpr PerSite SiteExportFolder{44};    // export file path
-inline constexpr Cell RegisteredMapFile{kSheet, 38, 8};  // H38: registered mapping file
+inline constexpr PerSite SiteMapFile{38};         // registered mapping file
+inline constexpr Cell RegisteredMapFile = SiteMapFile.Of(1);  // H38: site 1's, read for IR
 
 // Departments: department d (1-25, 21 departments and 4 summaries) at row 44 + d.
 struct Departments : Table {
@@ -158,6 +159,7 @@ inline constexpr AnalysisReports AnalysisTable{{kSheet, 160}};
 // Import departments: code in F, name in G; system "I" from row 200 on, "IR" at row 300 +
 // the department number.
 struct ImportDepartments : Table {
+    constexpr Cell NewMark(int n) const { return At(n, 4); }  // D: "New" while just chosen
     constexpr Cell Code(int n) const { return At(n, 6); }
     constexpr Cell Name(int n) const { return At(n, TemplateColumn); }
     constexpr Cell Site(int n, int site) const { return At(n, SiteColumn(site)); }

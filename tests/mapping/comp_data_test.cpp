@@ -19,13 +19,17 @@
 #include "session/main_window_fixture.h"
 #include "session/session_state.h"
 #include "site_fixture.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
 
 using Composites = std::vector<std::pair<std::string, std::string>>;
 
-constexpr int kAA = 27, kAB = 28, kAC = 29, kAI = 35;
+using madbase::kBmBalanceCol;
+using madbase::kBmCodeCol;
+using madbase::kBmDescCol;
+using madbase::List;
 
 const char* const kButtons[] = {"NextRec", "Previous", "Search", "Delete", "Sort", "Edit",
                                 "NewRec",  "Save",     "Cancel", "UpDate"};
@@ -57,8 +61,11 @@ protected:
         PutComposites(composites);
         WithBook(Madbase(), [&](Book& b) {
             b.SetAutoRecalc(false);
-            for (int row = 5; row < 5 + static_cast<int>(composites.size()); ++row)
-                b.CopyRangeFrom(1, row, kAC, row, kAC, b, 1, 2, kAI, 2, kAI);
+            const workbooks::Cell from = madbase::CompositeFormula;
+            const int first = madbase::kFirstListRow;
+            for (int row = first; row < first + static_cast<int>(composites.size()); ++row)
+                b.CopyRangeFrom(madbase::kLists, row, kBmBalanceCol, row, kBmBalanceCol, b,
+                                from.sheet, from.row, from.col, from.row, from.col);
         });
     }
     std::unique_ptr<CompData> OpenWindow() {
@@ -81,7 +88,7 @@ protected:
     }
     // The balance formula that a composite in `row` must hold: AI2 moved to AC row.
     static std::string BalanceFormula(const Book& b, int row) {
-        std::string formula = b.CellEntry(1, 2, kAI);
+        std::string formula = CellEntry(b, madbase::CompositeFormula);
         const auto at = formula.find("AG2");
         EXPECT_NE(at, std::string::npos) << formula;
         if (at != std::string::npos) formula.replace(at, 3, "AA" + std::to_string(row));
@@ -90,10 +97,11 @@ protected:
     // Code, description and balance of the stored composites, rows 5 to AI1 + 4.
     static std::vector<std::string> Rows(const Book& b) {
         std::vector<std::string> out;
-        const int count = std::stoi(b.CellText(1, 1, kAI));
-        for (int row = 5; row < 5 + count; ++row)
-            out.push_back(b.CellText(1, row, kAA) + "|" + b.CellText(1, row, kAB) + "|" +
-                          b.CellText(1, row, kAC));
+        const int count = std::stoi(CellText(b, madbase::CompositeCount));
+        for (int row = madbase::kFirstListRow; row < madbase::kFirstListRow + count; ++row)
+            out.push_back(CellText(b, List(row, kBmCodeCol)) + "|" +
+                          CellText(b, List(row, kBmDescCol)) + "|" +
+                          CellText(b, List(row, kBmBalanceCol)));
         return out;
     }
 };
@@ -198,10 +206,10 @@ TEST_F(CompDataTest, NewRecordsTakeTheNextRowTheCountAndTheBalanceFormula) {
     EXPECT_EQ(UsableButtons(*w), kEditing);
     Click(*w, "UpDate");
     const Book& b = w->MaDbase;
-    EXPECT_TRUE(b.CellValue(1, 1, kAI).IsText());
-    EXPECT_EQ(b.CellText(1, 1, kAI), "1");
-    EXPECT_EQ(b.CellEntry(1, 5, kAA), "123");
-    EXPECT_EQ(b.CellEntry(1, 5, kAC), BalanceFormula(b, 5));
+    EXPECT_TRUE(CellValue(b, madbase::CompositeCount).IsText());
+    EXPECT_EQ(CellText(b, madbase::CompositeCount), "1");
+    EXPECT_EQ(CellEntry(b, List(5, kBmCodeCol)), "123");
+    EXPECT_EQ(CellEntry(b, List(5, kBmBalanceCol)), BalanceFormula(b, 5));
     EXPECT_EQ(Session().StatusWord, "");
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 1");
     // The boxes keep what was typed, now read-only.
@@ -215,8 +223,8 @@ TEST_F(CompDataTest, NewRecordsTakeTheNextRowTheCountAndTheBalanceFormula) {
 
     TypeNew(*w, "ABC", "SECOND");
     Click(*w, "UpDate");
-    EXPECT_EQ(b.CellText(1, 1, kAI), "2");
-    EXPECT_EQ(b.CellEntry(1, 6, kAC), BalanceFormula(b, 6));
+    EXPECT_EQ(CellText(b, madbase::CompositeCount), "2");
+    EXPECT_EQ(CellEntry(b, List(6, kBmBalanceCol)), BalanceFormula(b, 6));
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 2 of 2");
     EXPECT_FALSE(Usable(*w, "NextRec"));
     EXPECT_TRUE(Usable(*w, "Previous"));
@@ -240,10 +248,10 @@ TEST_F(CompDataTest, TypedCodesAndDescriptionsAreStoredAsEntries) {
         TypeNew(*w, c.typed, c.typed);
         Click(*w, "UpDate");
         const Book& b = w->MaDbase;
-        EXPECT_EQ(b.CellEntry(1, 5, kAA), c.entry) << c.typed;
-        EXPECT_EQ(b.CellValue(1, 5, kAA).IsNumber(), c.number) << c.typed;
-        EXPECT_FALSE(b.CellIsFormula(1, 5, kAA)) << c.typed;
-        EXPECT_FALSE(b.CellIsFormula(1, 5, kAB)) << c.typed;
+        EXPECT_EQ(CellEntry(b, List(5, kBmCodeCol)), c.entry) << c.typed;
+        EXPECT_EQ(CellValue(b, List(5, kBmCodeCol)).IsNumber(), c.number) << c.typed;
+        EXPECT_FALSE(CellIsFormula(b, List(5, kBmCodeCol))) << c.typed;
+        EXPECT_FALSE(CellIsFormula(b, List(5, kBmDescCol))) << c.typed;
     }
 }
 
@@ -284,10 +292,10 @@ TEST_F(CompDataTest, ADuplicateCodeAbandonsTheNewRecordAndShowsTheStoredOne) {
         Click(*w, "Edit");
         SetText(*w, "Text1(2)", "CHANGED");
         Click(*w, "UpDate");
-        EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "2") << c.typed;
-        EXPECT_EQ(w->MaDbase.CellText(1, c.existingRow, kAB), "CHANGED") << c.typed;
-        EXPECT_TRUE(w->MaDbase.CellIsEmpty(1, 7, kAA)) << c.typed;
-        EXPECT_TRUE(w->MaDbase.CellIsEmpty(1, 7, kAC)) << c.typed;
+        EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "2") << c.typed;
+        EXPECT_EQ(CellText(w->MaDbase, List(c.existingRow, kBmDescCol)), "CHANGED") << c.typed;
+        EXPECT_TRUE(CellIsEmpty(w->MaDbase, List(7, kBmCodeCol))) << c.typed;
+        EXPECT_TRUE(CellIsEmpty(w->MaDbase, List(7, kBmBalanceCol))) << c.typed;
     }
 }
 
@@ -305,21 +313,21 @@ TEST_F(CompDataTest, AnEmptyCodeIsAskedForAgain) {
     EXPECT_EQ(FocusName(*w), "Text1(1)");
     EXPECT_EQ(UsableButtons(*w), kEditing);
     EXPECT_EQ(Session().StatusWord, "NewRecord");
-    EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "1");
+    EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "1");
 
     // A stored code typed into the reopened box is refused even before the box is left.
     SetText(*w, "Text1(1)", "100");
     dialogs.ExpectMessage(Duplicate("100"), AnswerOK);
     Click(*w, "UpDate");
     dialogs.Verify();
-    EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "1");
+    EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "1");
     EXPECT_EQ(Session().StatusWord, "");
 
     Click(*w, "NewRec");
     SetText(*w, "Text1(1)", "NEW");
     Click(*w, "UpDate");
-    EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "2");
-    EXPECT_EQ(w->MaDbase.CellText(1, 6, kAA), "NEW");
+    EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "2");
+    EXPECT_EQ(CellText(w->MaDbase, List(6, kBmCodeCol)), "NEW");
 }
 
 TEST_F(CompDataTest, EditChangesTheDescriptionOnly) {
@@ -333,9 +341,9 @@ TEST_F(CompDataTest, EditChangesTheDescriptionOnly) {
     EXPECT_EQ(UsableButtons(*w), kEditing);
     SetText(*w, "Text1(2)", "WORKSHOP");
     Click(*w, "UpDate");
-    EXPECT_EQ(w->MaDbase.CellText(1, 6, kAA), "ABC");
-    EXPECT_EQ(w->MaDbase.CellText(1, 6, kAB), "WORKSHOP");
-    EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "2");
+    EXPECT_EQ(CellText(w->MaDbase, List(6, kBmCodeCol)), "ABC");
+    EXPECT_EQ(CellText(w->MaDbase, List(6, kBmDescCol)), "WORKSHOP");
+    EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "2");
     EXPECT_EQ(Entries(*w, "Record"), (std::vector<std::string>{"100-PARTS", "ABC-WORKSHOP"}));
     EXPECT_EQ(TextOf(*w, "Record"), "ABC - WORKSHOP");
     EXPECT_EQ(UsableButtons(*w),
@@ -355,9 +363,9 @@ TEST_F(CompDataTest, AChoiceInTheListDropsAnAdditionInProgress) {
     SetText(*w, "Text1(2)", "CHANGED");
     Click(*w, "UpDate");
     EXPECT_EQ(Session().LastRow, 6);
-    EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "2");
-    EXPECT_EQ(w->MaDbase.CellText(1, 6, kAB), "CHANGED");
-    EXPECT_TRUE(w->MaDbase.CellIsEmpty(1, 7, kAA));
+    EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "2");
+    EXPECT_EQ(CellText(w->MaDbase, List(6, kBmDescCol)), "CHANGED");
+    EXPECT_TRUE(CellIsEmpty(w->MaDbase, List(7, kBmCodeCol)));
 }
 
 TEST_F(CompDataTest, DeleteMovesCodesDescriptionsAndFormulasUpTogether) {
@@ -384,8 +392,11 @@ TEST_F(CompDataTest, DeleteMovesCodesDescriptionsAndFormulasUpTogether) {
         EXPECT_EQ(TextOf(*w, "Text1(1)"), c.shown) << c.choose;
         EXPECT_EQ(TextOf(*w, "Label6"), c.position) << c.choose;
         EXPECT_EQ(Entries(*w, "Record").size(), c.left.size()) << c.choose;
-        for (int row = 5; row < 5 + static_cast<int>(c.left.size()); ++row)
-            EXPECT_EQ(w->MaDbase.CellEntry(1, row, kAC), BalanceFormula(w->MaDbase, row)) << row;
+        const int first = madbase::kFirstListRow;
+        for (int row = first; row < first + static_cast<int>(c.left.size()); ++row)
+            EXPECT_EQ(CellEntry(w->MaDbase, List(row, kBmBalanceCol)),
+                      BalanceFormula(w->MaDbase, row))
+                << row;
         Click(*w, "Save");
         // Each balance still belongs to the code beside it.
         EXPECT_EQ(Rows(Stored()), c.left) << c.choose;
@@ -398,8 +409,9 @@ TEST_F(CompDataTest, DeletingTheOnlyRecordLeavesNone) {
     dialogs.ExpectMessage(kSureToDelete, AnswerOK);
     Click(*w, "Delete");
     dialogs.Verify();
-    EXPECT_EQ(w->MaDbase.CellText(1, 1, kAI), "0");
-    for (int col : {kAA, kAB, kAC}) EXPECT_TRUE(w->MaDbase.CellIsEmpty(1, 5, col)) << col;
+    EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "0");
+    for (int col : {kBmCodeCol, kBmDescCol, kBmBalanceCol})
+        EXPECT_TRUE(CellIsEmpty(w->MaDbase, List(5, col))) << col;
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 0 of 0");
     EXPECT_EQ(Session().CurrentRow, 5);
     EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"NewRec", "Save", "Cancel"}));
@@ -418,8 +430,9 @@ TEST_F(CompDataTest, SortMovesCodesAndDescriptionsAndLeavesTheFormulas) {
     EXPECT_EQ(TextOf(*w, "Record"), "100 - A");
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 4");
     EXPECT_EQ(Session().CurrentRow, 5);
-    for (int row = 5; row <= 8; ++row)
-        EXPECT_EQ(w->MaDbase.CellEntry(1, row, kAC), BalanceFormula(w->MaDbase, row)) << row;
+    for (int row = madbase::kFirstListRow; row < madbase::kFirstListRow + 4; ++row)
+        EXPECT_EQ(CellEntry(w->MaDbase, List(row, kBmBalanceCol)), BalanceFormula(w->MaDbase, row))
+            << row;
     Click(*w, "NextRec");
     EXPECT_EQ(TextOf(*w, "Record"), "200 - B");
     Click(*w, "Save");
@@ -443,10 +456,10 @@ TEST_F(CompDataTest, SaveFromTheMenuWritesTheBookInCodeOrderAndCloses) {
     dialogs.Verify();
     const Book b = Stored();
     EXPECT_EQ(Rows(b), (std::vector<std::string>{"5|FIVE|12.5", "9|NINE|0"}));
-    EXPECT_TRUE(b.CellValue(1, 1, kAI).IsText());
-    EXPECT_EQ(b.Format(1, 5, kAA).hAlign, HAlign::Left);
-    EXPECT_EQ(b.Format(1, 6, kAB).hAlign, HAlign::Left);
-    EXPECT_EQ(b.Format(1, 7, kAA).hAlign, HAlign::General);
+    EXPECT_TRUE(CellValue(b, madbase::CompositeCount).IsText());
+    EXPECT_EQ(Format(b, List(5, kBmCodeCol)).hAlign, HAlign::Left);
+    EXPECT_EQ(Format(b, List(6, kBmDescCol)).hAlign, HAlign::Left);
+    EXPECT_EQ(Format(b, List(7, kBmCodeCol)).hAlign, HAlign::General);
     EXPECT_EQ(b.ActiveSheet(), 1);
 }
 
@@ -505,7 +518,8 @@ TEST_F(CompDataTest, ABookThatCannotBeReadOpensNothing) {
     };
     const Case cases[] = {{"abc", "abc"}, {"-1", "-1"}, {"1.5", "1.5"}, {nullptr, "madbase.vts"}};
     for (const Case& c : cases) {
-        if (c.count) WithBook(Madbase(), [&](Book& b) { b.SetCellText(1, 1, kAI, c.count); });
+        if (c.count)
+            WithBook(Madbase(), [&](Book& b) { SetCellText(b, madbase::CompositeCount, c.count); });
         else std::filesystem::remove(Madbase());
         dialogs.ExpectMessageContaining({c.named, "File Error", Buttons::OK, Icon::Critical, 1},
                                         AnswerOK);

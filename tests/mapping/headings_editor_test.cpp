@@ -17,7 +17,9 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
@@ -98,7 +100,8 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     EXPECT_EQ(Heading(122, 6), "S9");
     EXPECT_EQ(Heading(123, 1), "TRADE SALES");
     // Applied to the site's other workbooks.
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 122, 1), "NEW RETAIL SALES");
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(122, madbase::kMaTextCol)),
+              "NEW RETAIL SALES");
     EXPECT_EQ(CellTextOf(site + "mahist.vts", 5, 122, 1), "NEW RETAIL SALES");
     EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 122, 6), "E9");
     EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 123, 1), "TRADE SALES");
@@ -201,7 +204,8 @@ TEST_F(ScheduleHeadingsTest, ListsTextsAloneAndAppliesTheScheduleLines) {
     Click(w, "Save");
     EXPECT_EQ(Heading(2005, 1), "OPENING STOCK");
     EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "OPENING STOCK");
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 5, 12), "OPENING STOCK");
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(5, madbase::kShListCol)),
+              "OPENING STOCK");
     EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "OPENING STOCK");
 }
 

@@ -15,7 +15,10 @@
 #include "session/picker_lists.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -69,7 +72,8 @@ TEST_F(HeadingsImportTest, AllHeadingsFromAnotherSiteReplaceEveryBlock) {
     EXPECT_EQ(Head(23, 8), "N");
     // Sheets 2 and 3 followed, and the site's other workbooks with them.
     EXPECT_EQ(CellTextOf(site + "mahead.vts", 2, 133, 1), "SOURCE 133");
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 133, 1), "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(133, madbase::kMaTextCol)),
+              "SOURCE 133");
     EXPECT_EQ(CellTextOf(site + "mahist.vts", 2, 133, 1), "SOURCE 133");
     EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "SOURCE 2005");
     EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "SOURCE 2005");
@@ -89,7 +93,8 @@ TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyKeepTheOtherRows) {
     EXPECT_EQ(Head(205), "SOURCE 205");
     EXPECT_EQ(Head(210), "");                // between two blocks
     EXPECT_EQ(Head(42), "SOURCE 42");        // department 2 whole
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", 1, 158, 1), "SOURCE 158");
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(158, madbase::kMaTextCol)),
+              "SOURCE 158");
 }
 
 // Every expense line of a trading department's template block lies in the rows that
@@ -163,7 +168,8 @@ TEST_F(HeadingsImportTest, StandAloneCompanyImportsTheInstallationsHeadings) {
 
 // The budgeting product keeps the same company and site folders in its own tree.
 TEST_F(HeadingsImportTest, BudgetingProductsHeadingsFromItsMirrorFolder) {
-    WithBook(Session().CompanyFolder + "maparam.vts", [](Book& b) { b.SetCellText(1, 30, 2, "N"); });
+    WithBook(Session().CompanyFolder + "maparam.vts",
+             [](Book& b) { SetCellText(b, maparam::StandAlone, "N"); });
     std::string mirror = site;
     const std::size_t at = mirror.find("corvanel");
     ASSERT_NE(at, std::string::npos) << mirror;

@@ -13,9 +13,13 @@
 
 #include "mapping/import_map.h"
 #include "mapping/mapping_fixture.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+// The import department table of maparam.vts, by line.
+constexpr const maparam::ImportDepartments& kDepts = maparam::ImportDepartmentTable;
 
 const MessageInfo kNoSelection{"No departments have been selected", "Selection Error",
                                Buttons::OK, Icon::None, 1};
@@ -46,9 +50,9 @@ using ImportMapTest = MappingTest;
 
 TEST_F(ImportMapTest, NormalModeOffersEveryDepartmentAndShowsTheSitesSelection) {
     UseSite(2, "I");
-    SetParam(250, 6, "99");  // flagged, but holds no department name
-    Flag({201, 250}, 2);
-    Flag({202}, 1);          // another site's choice
+    SetParam(kDepts.Code(51), "99");  // flagged, but holds no department name
+    Flag(kDepts, {2, 51}, 2);
+    Flag(kDepts, {3}, 1);  // another site's choice
     ImportMap w;
     ASSERT_TRUE(w.Loaded());
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping by Department");
@@ -68,26 +72,26 @@ TEST_F(ImportMapTest, MatrixSystemUsesItsOwnRows) {
     Click(w, "Add");
     Click(w, "OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(ParamText(330, 8), "Y");
-    EXPECT_EQ(ParamText(202, 8), "");
+    EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Site(30, 1)), "Y");
+    EXPECT_EQ(ParamText(kDepts.Site(3, 1)), "");
 }
 
 // An entry added twice shows twice; removing one clears the flag of its rows all the same,
 // and rows with the same text go together. The table, not the list, is what is saved.
 TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
     UseSite(2, "I");
-    SetParam(208, 6, "10");
-    SetParam(208, 7, "New Vehicles");
-    Flag({201}, 2);
+    SetParam(kDepts.Code(9), "10");
+    SetParam(kDepts.Name(9), "New Vehicles");
+    Flag(kDepts, {2}, 2);
     ImportMap w;
     Choose(w.List1, "10 - New Vehicles");
     Click(w, "Add");
     Click(w, "Add");
     EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles",
                                                           "10 - New Vehicles"}));
-    EXPECT_EQ(w.MaParam().CellText(1, 200, 9), "Y");
-    EXPECT_EQ(w.MaParam().CellText(1, 208, 9), "Y");
-    EXPECT_EQ(ParamText(200, 9), "");  // nothing reaches the file before OK
+    EXPECT_EQ(CellText(w.MaParam(), kDepts.Site(1, 2)), "Y");
+    EXPECT_EQ(CellText(w.MaParam(), kDepts.Site(9, 2)), "Y");
+    EXPECT_EQ(ParamText(kDepts.Site(1, 2)), "");  // nothing reaches the file before OK
 
     ClickSelected(w, "10 - New Vehicles");
     ASSERT_TRUE(w.Remove->isEnabled());
@@ -97,10 +101,10 @@ TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
 
     Click(w, "OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(ParamText(200, 9), "");
-    EXPECT_EQ(ParamText(208, 9), "");
-    EXPECT_EQ(ParamText(201, 9), "Y");
-    EXPECT_EQ(ParamText(200, 4), "");  // marks belong to the new-department mode
+    EXPECT_EQ(ParamText(kDepts.Site(1, 2)), "");
+    EXPECT_EQ(ParamText(kDepts.Site(9, 2)), "");
+    EXPECT_EQ(ParamText(kDepts.Site(2, 2)), "Y");
+    EXPECT_EQ(ParamText(kDepts.NewMark(1)), "");  // marks belong to the new-department mode
     EXPECT_EQ(Session().FormMode, "");
 }
 
@@ -114,7 +118,7 @@ TEST_F(ImportMapTest, OkWithoutASelectionIsRefused) {
 
 TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
     UseSite(2, "I");
-    Flag({200, 202}, 2);
+    Flag(kDepts, {1, 3}, 2);
     Session().FormMode = "NewDept";
     ImportMap w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping for New Department");
@@ -128,21 +132,21 @@ TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
 
     Choose(w.List1, "40 - Parts");
     Click(w, "Add");
-    EXPECT_EQ(w.MaParam().CellText(1, 203, 4), "New");
+    EXPECT_EQ(CellText(w.MaParam(), kDepts.NewMark(4)), "New");
     Choose(w.List1, "50 - Bodyshop");
     Click(w, "Add");
     ClickSelected(w, "50 - Bodyshop");
     Click(w, "Remove");
     Click(w, "OK");
     EXPECT_EQ(Session().FormMode, "NewDept");
-    EXPECT_EQ(ParamText(203, 4) + ParamText(203, 9), "NewY");
-    EXPECT_EQ(ParamText(204, 4) + ParamText(204, 9), "");
-    EXPECT_EQ(ParamText(200, 4) + ParamText(200, 9), "Y");
+    EXPECT_EQ(ParamText(kDepts.NewMark(4)) + ParamText(kDepts.Site(4, 2)), "NewY");
+    EXPECT_EQ(ParamText(kDepts.NewMark(5)) + ParamText(kDepts.Site(5, 2)), "");
+    EXPECT_EQ(ParamText(kDepts.NewMark(1)) + ParamText(kDepts.Site(1, 2)), "Y");
 }
 
 TEST_F(ImportMapTest, NewDepartmentModeWithEverythingSelectedCanOnlyBeCancelled) {
     UseSite(2, "I");
-    Flag({200, 201, 202, 203, 204, 205, 206, 207}, 2);
+    Flag(kDepts, {1, 2, 3, 4, 5, 6, 7, 8}, 2);
     Session().FormMode = "NewDept";
     ImportMap w;
     EXPECT_TRUE(Entries(w.List1).empty());
@@ -173,7 +177,7 @@ TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
         }
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(Session().FormMode, "Abort");
-        EXPECT_EQ(ParamText(202, 9), "");
+        EXPECT_EQ(ParamText(kDepts.Site(3, 2)), "");
     }
 }
 

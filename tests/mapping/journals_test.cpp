@@ -10,9 +10,14 @@
 #include "mapping/journals.h"
 #include "session/session_state.h"
 #include "site_fixture.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 const InputInfo kValueBox{"Enter the value for the journal - precede credits with a minus (-)",
                           "Journal Value Entry", "0"};
@@ -75,11 +80,11 @@ TEST_F(JournalsTest, ABalancedJournalIsSavedAndTheWindowCloses) {
     EXPECT_EQ(w->result(), QDialog::Accepted);
     Book b;
     b.ReadFile(Madbase());
-    EXPECT_EQ(b.CellNumber(2, 5, 11), 100);
-    EXPECT_EQ(b.CellNumber(2, 6, 11), 25);
-    EXPECT_EQ(b.CellNumber(2, 7, 11), -100);
-    EXPECT_EQ(b.CellNumber(2, 5, 12), 1100);  // recalculated before the write
-    EXPECT_EQ(b.CellText(2, 1, 19), "3");  // the records are as they were
+    EXPECT_EQ(CellNumber(b, Record(5, rec::Journal)), 100);
+    EXPECT_EQ(CellNumber(b, Record(6, rec::Journal)), 25);
+    EXPECT_EQ(CellNumber(b, Record(7, rec::Journal)), -100);
+    EXPECT_EQ(CellNumber(b, Record(5, rec::BalanceToDate)), 1100);  // recalculated before the write
+    EXPECT_EQ(CellText(b, madbase::RecordCount), "3");              // the records are as they were
 }
 
 TEST_F(JournalsTest, TheTotalIsTheExactDecimalSumOfTheValuesAsTyped) {
@@ -102,7 +107,7 @@ TEST_F(JournalsTest, TheTotalIsTheExactDecimalSumOfTheValuesAsTyped) {
         for (const std::string& v : c.values) EnterValue(*w, v);
         EXPECT_EQ(TextOf(*w, "Text2"), c.total);
         EXPECT_EQ(TextOf(*w, "Text1(4)"), c.journal);
-        EXPECT_EQ(NumberToText(w->MaDbase.CellNumber(2, 6, 11)), c.journal);
+        EXPECT_EQ(NumberToText(CellNumber(w->MaDbase, Record(6, rec::Journal))), c.journal);
         if (!c.saves) {
             dialogs.ExpectMessage(kUnbalanced, AnswerOK);
             Click(*w, "Save");
@@ -144,12 +149,13 @@ TEST_F(JournalsTest, EmptyAndNonNumericAnswersChangeNothing) {
         Click(*w, "Enter");
         dialogs.Verify();
         EXPECT_EQ(TextOf(*w, "Text2"), "0") << c.answer.value_or("(cancel)");
-        EXPECT_EQ(w->MaDbase.CellEntry(2, 5, 11), "0") << c.answer.value_or("(cancel)");
+        EXPECT_EQ(CellEntry(w->MaDbase, Record(5, rec::Journal)), "0")
+            << c.answer.value_or("(cancel)");
     }
     // An empty journal cell stays empty: nothing is written for nothing entered.
-    w->MaDbase.ClearCell(2, 5, 11);
+    ClearCell(w->MaDbase, Record(5, rec::Journal));
     EnterValue(*w, "");
-    EXPECT_TRUE(w->MaDbase.CellIsEmpty(2, 5, 11));
+    EXPECT_TRUE(CellIsEmpty(w->MaDbase, Record(5, rec::Journal)));
 }
 
 TEST_F(JournalsTest, OneRecordOrNone) {
@@ -161,13 +167,13 @@ TEST_F(JournalsTest, OneRecordOrNone) {
     EXPECT_EQ(TextOf(*w, "Text1(4)"), "-500");
 
     PutRecords({});
-    const std::string before = CellTextOf(Madbase(), 2, 1, 19);
+    const std::string before = CellTextOf(Madbase(), madbase::RecordCount);
     auto empty = OpenWindow();
     EXPECT_EQ(TextOf(*empty, "Label6"), "Record 0 of 0");
     EXPECT_FALSE(Usable(*empty, "Enter"));
     Click(*empty, "Save");
     EXPECT_FALSE(empty->isVisible());
-    EXPECT_EQ(CellTextOf(Madbase(), 2, 1, 19), before);
+    EXPECT_EQ(CellTextOf(Madbase(), madbase::RecordCount), before);
 }
 
 TEST_F(JournalsTest, SearchFindsTheRecordToPostTo) {

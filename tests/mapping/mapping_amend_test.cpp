@@ -9,9 +9,17 @@
 #include "mapping/mapping_amend.h"
 #include "mapping/mapping_fixture.h"
 #include "mapping/mapping_records.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+// The import department table of maparam.vts, by line.
+constexpr const maparam::ImportDepartments& kDepts = maparam::ImportDepartmentTable;
+
+namespace rec = madbase::rec;
 
 const MessageInfo kUpdated{"Database successfully updated!", "Import Mapping Amendments",
                            Buttons::OK, Icon::Information, 1};
@@ -30,7 +38,9 @@ protected:
     std::string Balances(int row) const {
         Book b;
         b.ReadFile(Dbase());
-        return b.CellText(2, row, 10) + "/" + b.CellText(2, row, 11) + " " + b.CellFormula(2, row, 12);
+        return CellText(b, madbase::Record(row, rec::Balance)) + "/" +
+               CellText(b, madbase::Record(row, rec::Journal)) + " " +
+               CellFormula(b, madbase::Record(row, rec::BalanceToDate));
     }
 };
 
@@ -43,8 +53,8 @@ TEST_F(AmendTest, WholeCodesAreAmendedOrAddedUnchanged) {
                     {"1200", false, "Bank again", "2310", "", ""},
                     {"0150", true, "Petty", "2320", "", ""}});
     WithBook(Dbase(2), [](Book& b) {
-        b.SetCellNumber(2, 5, 10, 500);
-        b.SetCellNumber(2, 5, 11, 25);
+        SetCellNumber(b, madbase::Record(5, rec::Balance), 500);
+        SetCellNumber(b, madbase::Record(5, rec::Journal), 25);
     });
     const std::string path = WriteWorkbook(
         "amend.vts", {{"Sheet1",
@@ -66,9 +76,9 @@ TEST_F(AmendTest, WholeCodesAreAmendedOrAddedUnchanged) {
     EXPECT_EQ(Records(), expected);
     EXPECT_EQ(Balances(5), "500/25 J5+K5");
     EXPECT_EQ(Balances(9), "/ J9+K9");
-    EXPECT_EQ(CountCell(2, 19), 5);
-    EXPECT_EQ(CountCell(2, 20), 5);
-    EXPECT_EQ(ParamText(38, 9), "amend.vts");
+    EXPECT_EQ(DbaseNumber(2, madbase::RecordCount), 5);
+    EXPECT_EQ(DbaseNumber(2, madbase::LastRecord), 5);
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "amend.vts");
 }
 
 TEST_F(AmendTest, EmptyListChangesNothingButStillRegistersTheFile) {
@@ -79,14 +89,14 @@ TEST_F(AmendTest, EmptyListChangesNothingButStillRegistersTheFile) {
     EXPECT_EQ(Amend(path), MappingOutcome::Done);
     EXPECT_EQ(Records(), (std::vector<Record>{{"1100", false, "Cash", "2300", "", ""}}));
     EXPECT_EQ(Balances(5), "/ J5+K5");
-    EXPECT_EQ(ParamText(38, 8), "empty.vts");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(1)), "empty.vts");
 }
 
 // ---- Amendments by department ("I") --------------------------------------------------------
 
 TEST_F(AmendTest, DepartmentAmendmentMatchesSiteNumberAndCode) {
     UseSite(2, "I");
-    Flag({200, 202}, 2);
+    Flag(kDepts, {1, 3}, 2);
     SeedRecords(2, {{"21000", true, "Sales", "10", "120", "4"}});
     const std::string path = WriteWorkbook(
         "amend.vts", {{"Sheet1",
@@ -112,13 +122,14 @@ TEST_F(AmendTest, UnreadableListOrFullDatabaseChangesNothing) {
     dialogs.ExpectMessage(Unsuccessful(), AnswerOK);
     EXPECT_EQ(Amend(root.File("nowhere.vts")), MappingOutcome::Failed);
     EXPECT_EQ(Records().size(), 1u);
-    EXPECT_EQ(ParamText(38, 9), "");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "");
 
     // A database one record short of full takes one more, not two.
     WithBook(Dbase(2), [](Book& b) {
         b.SetAutoRecalc(false);
-        for (int r = 6; r <= 16383; ++r) b.SetCellNumber(2, r, 5, 100000 + r);
-        b.SetCellNumber(2, 1, 19, 16379);
+        for (int r = 6; r < madbase::kLastRecordRow; ++r)
+            SetCellNumber(b, madbase::Record(r, rec::Code), 100000 + r);
+        SetCellNumber(b, madbase::RecordCount, 16379);
     });
     const std::string path = WriteWorkbook(
         "amend.vts", {{"Sheet1", {{"7001", "One", "1", "", ""}, {"7002", "Two", "1", "", ""}}}});
@@ -126,18 +137,18 @@ TEST_F(AmendTest, UnreadableListOrFullDatabaseChangesNothing) {
                            Icon::Exclamation, 1},
                           AnswerOK);
     EXPECT_EQ(Amend(path), MappingOutcome::Failed);
-    EXPECT_EQ(CellTextOf(Dbase(2), 2, 16384, 5), "");
-    EXPECT_EQ(CountCell(2, 19), 16379);
+    EXPECT_EQ(CellTextOf(Dbase(2), madbase::Record(madbase::kLastRecordRow, rec::Code)), "");
+    EXPECT_EQ(DbaseNumber(2, madbase::RecordCount), 16379);
 }
 
 // ---- New departments -----------------------------------------------------------------------
 
 TEST_F(AmendTest, NewDepartmentsAreAppendedAndTheirMarksCleared) {
     UseSite(2, "I");
-    Flag({200}, 2);
-    Flag({202, 204}, 2);                       // 30 and 50 just chosen
-    SetParam(202, 4, "New");
-    SetParam(204, 4, "New");
+    Flag(kDepts, {1}, 2);
+    Flag(kDepts, {3, 5}, 2);  // 30 and 50 just chosen
+    SetParam(kDepts.NewMark(3), "New");
+    SetParam(kDepts.NewMark(5), "New");
     SeedRecords(2, {{"24000", true, "Sales", "10", "", ""}});
     const std::string path = WriteWorkbook(
         "depts.vts", {{"10", {{"4999", "Not new", "1", "", ""}}},
@@ -151,40 +162,40 @@ TEST_F(AmendTest, NewDepartmentsAreAppendedAndTheirMarksCleared) {
                                           {"25000", true, "Labour", "300", "310", "2"},
                                           {"20500", true, "Leading zero", "301", "", ""}};
     EXPECT_EQ(Records(), expected);
-    EXPECT_EQ(CountCell(2, 20), 3);
-    for (int row : {202, 204}) {
-        EXPECT_EQ(ParamText(row, 4), "") << row;
-        EXPECT_EQ(ParamText(row, 9), "Y") << row;  // the skipped department keeps its flag
+    EXPECT_EQ(DbaseNumber(2, madbase::LastRecord), 3);
+    for (int n : {3, 5}) {
+        EXPECT_EQ(ParamText(kDepts.NewMark(n)), "") << n;
+        EXPECT_EQ(ParamText(kDepts.Site(n, 2)), "Y") << n;  // the skipped department keeps its flag
     }
-    EXPECT_EQ(ParamText(38, 9), "depts.vts");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "depts.vts");
 }
 
 TEST_F(AmendTest, CancelAtAMissingDepartmentWithdrawsTheMarksAndSavesNothing) {
     UseSite(2, "I");
-    Flag({200, 202, 204}, 2);
-    SetParam(202, 4, "New");
-    SetParam(204, 4, "New");
+    Flag(kDepts, {1, 3, 5}, 2);
+    SetParam(kDepts.NewMark(3), "New");
+    SetParam(kDepts.NewMark(5), "New");
     SeedRecords(2, {{"24000", true, "Sales", "10", "", ""}});
     const std::string path = WriteWorkbook("depts.vts", {{"30", {{"5000", "Labour", "300", "", ""}}}});
     dialogs.ExpectMessage(Missing("50"), AnswerCancel);
     EXPECT_EQ(AddDepartments(path), MappingOutcome::Cancelled);
     EXPECT_EQ(Records(), (std::vector<Record>{{"24000", true, "Sales", "10", "", ""}}));
-    for (int row : {202, 204}) {
-        EXPECT_EQ(ParamText(row, 4), "") << row;
-        EXPECT_EQ(ParamText(row, 9), "") << row;
+    for (int n : {3, 5}) {
+        EXPECT_EQ(ParamText(kDepts.NewMark(n)), "") << n;
+        EXPECT_EQ(ParamText(kDepts.Site(n, 2)), "") << n;
     }
-    EXPECT_EQ(ParamText(200, 9), "Y");  // imported before: not withdrawn
-    EXPECT_EQ(ParamText(38, 9), "");
+    EXPECT_EQ(ParamText(kDepts.Site(1, 2)), "Y");  // imported before: not withdrawn
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "");
 }
 
 TEST_F(AmendTest, FailedNewDepartmentImportKeepsTheMarks) {
     UseSite(2, "I");
-    Flag({202}, 2);
-    SetParam(202, 4, "New");
+    Flag(kDepts, {3}, 2);
+    SetParam(kDepts.NewMark(3), "New");
     dialogs.ExpectMessage(Unsuccessful(), AnswerOK);
     EXPECT_EQ(AddDepartments(root.File("nowhere.vts")), MappingOutcome::Failed);
-    EXPECT_EQ(ParamText(202, 4), "New");
-    EXPECT_EQ(ParamText(202, 9), "Y");
+    EXPECT_EQ(ParamText(kDepts.NewMark(3)), "New");
+    EXPECT_EQ(ParamText(kDepts.Site(3, 2)), "Y");
 }
 
 // ---- Mapping version -----------------------------------------------------------------------
@@ -195,7 +206,7 @@ TEST_F(AmendTest, MappingVersionShowsTheSitesRegisteredFile) {
                            Icon::Information, 1},
                           AnswerOK);
     ShowMappingVersion(maParam);
-    SetParam(38, 9, "mapping2024.vts");
+    SetParam(maparam::SiteMapFile.Of(2), "mapping2024.vts");
     dialogs.ExpectMessage({"Current mapping file for this site - mapping2024.vts", "Mapping File",
                            Buttons::OK, Icon::Information, 1},
                           AnswerOK);

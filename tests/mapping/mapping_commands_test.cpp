@@ -11,9 +11,13 @@
 #include "mapping/mapping_commands.h"
 #include "mapping/mapping_fixture.h"
 #include "session/main_window_fixture.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+// The import department table of maparam.vts, by line.
+constexpr const maparam::ImportDepartments& kDepts = maparam::ImportDepartmentTable;
 
 MessageInfo Question(const std::string& text, const std::string& title) {
     return {text, title, Buttons::YesNo, Icon::Critical, 2};
@@ -84,7 +88,7 @@ TEST_F(CommandTest, DepartmentImportRunsThroughSelectionPickerAndBothQuestions) 
     ImportCommand();
     EXPECT_EQ(caption, "Find Mapping File");
     EXPECT_EQ(Records(), (std::vector<Record>{{"24000", true, "Sales", "10", "", ""}}));
-    EXPECT_EQ(ParamText(38, 9), "kerridge.vts");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "kerridge.vts");
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(Session().BusyText, "  Importing database - please wait...   ");
 }
@@ -147,7 +151,7 @@ TEST_F(CommandTest, EachRefusalEndsTheImportSilently) {
         dialogs.Verify();
         EXPECT_EQ(Records(), kOld);
         EXPECT_EQ(Session().FormMode, "");
-        EXPECT_EQ(ParamText(38, 9), "");
+        EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "");
     }
 }
 
@@ -178,21 +182,21 @@ TEST_F(CommandTest, AmendmentsAskTwiceAndPickTheListByLayout) {
 
 TEST_F(CommandTest, NewDepartmentAbandonedWithdrawsItsMarks) {
     UseSite(2, "I");
-    Flag({200}, 2);
+    Flag(kDepts, {1}, 2);
     // Cancelled selection: a mark left by an earlier failed run goes as well.
-    Flag({207}, 2);
-    SetParam(207, 4, "New");
+    Flag(kDepts, {8}, 2);
+    SetParam(kDepts.NewMark(8), "New");
     dialogs.ExpectModal("ImportMap", [](QDialog& w) { return Press(w, "Cancel"); });
     MapNewDeptCommand(maParam, maDbase, temp);
-    EXPECT_EQ(ParamText(207, 4) + ParamText(207, 9), "");
-    EXPECT_EQ(ParamText(200, 9), "Y");
+    EXPECT_EQ(ParamText(kDepts.NewMark(8)) + ParamText(kDepts.Site(8, 2)), "");
+    EXPECT_EQ(ParamText(kDepts.Site(1, 2)), "Y");
     EXPECT_EQ(Session().FormMode, "");
 
     // Picker cancelled after a department was chosen.
     dialogs.ExpectModal("ImportMap", ChooseDepartment("30 - Service"));
     dialogs.ExpectModal("FindFile", [](QDialog& w) { return Press(w, "Cancel"); });
     MapNewDeptCommand(maParam, maDbase, temp);
-    EXPECT_EQ(ParamText(202, 4) + ParamText(202, 9), "");
+    EXPECT_EQ(ParamText(kDepts.NewMark(3)) + ParamText(kDepts.Site(3, 2)), "");
     EXPECT_EQ(Session().FormMode, "");
 }
 
@@ -209,7 +213,7 @@ TEST_F(CommandTest, NewDepartmentImportsTheChosenDepartment) {
     MapNewDeptCommand(maParam, maDbase, temp);
     EXPECT_EQ(Records(), (std::vector<Record>{{"24000", true, "Sales", "10", "", ""},
                                               {"25000", true, "Labour", "300", "", ""}}));
-    EXPECT_EQ(ParamText(202, 4) + ParamText(202, 9), "Y");
+    EXPECT_EQ(ParamText(kDepts.NewMark(3)) + ParamText(kDepts.Site(3, 2)), "Y");
     EXPECT_EQ(Session().FormMode, "");
 }
 

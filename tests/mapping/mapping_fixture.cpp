@@ -5,10 +5,14 @@
 
 #include "platform/fileio_xls_fixture.h"
 #include "platform/value.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
 namespace fs = std::filesystem;
+namespace rec = madbase::rec;
+using madbase::kRecords;
 
 void PrintTo(const Record& r, std::ostream* os) {
     *os << "{" << (r.codeIsText ? "text " : "number ") << r.code << " | " << r.desc << " | "
@@ -25,6 +29,13 @@ void PutEntry(Book& b, int sheet, int row, int col, const std::string& entry) {
     else b.SetCellText(sheet, row, col, entry);
 }
 }  // namespace
+
+void CopyRecordFormulas(Book& b, int row) {
+    using madbase::RecordTemplate;
+    b.CopyRangeFrom(kRecords, row, rec::BalanceToDate, row, rec::Check, b, kRecords,
+                    madbase::kRecordTemplateRow, RecordTemplate(rec::BalanceToDate).col,
+                    madbase::kRecordTemplateRow, RecordTemplate(rec::Check).col);
+}
 
 void FillRow(Book& b, int sheet, int row, const SourceRow& r) {
     const std::string* cells[5] = {&r.code, &r.desc, &r.ma, &r.sh, &r.bm};
@@ -52,35 +63,37 @@ void MappingTest::UseSite(int site, const std::string& systemCode) {
     maParam.ReadFile(Param());
 }
 
-void MappingTest::Flag(const std::vector<int>& rows, int site, const std::string& flag) {
+void MappingTest::Flag(const maparam::ImportDepartments& table, const std::vector<int>& lines,
+                       int site, const std::string& flag) {
     WithBook(Param(), [&](Book& b) {
-        for (int r : rows) b.SetCellText(1, r, 7 + site, flag);
+        for (int n : lines) SetCellText(b, table.Site(n, site), flag);
     });
     maParam.ReadFile(Param());
 }
 
-void MappingTest::SetParam(int row, int col, const std::string& text) {
-    WithBook(Param(), [&](Book& b) { b.SetCellText(1, row, col, text); });
+void MappingTest::SetParam(workbooks::Cell cell, const std::string& text) {
+    WithBook(Param(), [&](Book& b) { SetCellText(b, cell, text); });
     maParam.ReadFile(Param());
 }
 
-std::string MappingTest::ParamText(int row, int col) const {
-    return CellTextOf(Param(), 1, row, col);
-}
+std::string MappingTest::ParamText(workbooks::Cell cell) const { return CellTextOf(Param(), cell); }
 
 std::vector<Record> MappingTest::Records(int site) const {
     Book b;
     b.ReadFile(Dbase(site));
     std::vector<Record> out;
-    const int count = static_cast<int>(b.CellNumber(2, 1, 19));
-    for (int r = 5; r < 5 + count; ++r)
-        out.push_back({b.CellText(2, r, 5), b.CellValue(2, r, 5).IsText(), b.CellText(2, r, 6),
-                       b.CellText(2, r, 7), b.CellText(2, r, 8), b.CellText(2, r, 9)});
+    const int count = static_cast<int>(CellNumber(b, madbase::RecordCount));
+    for (int r = madbase::kFirstRecordRow; r < madbase::kFirstRecordRow + count; ++r) {
+        auto text = [&](int col) { return CellText(b, madbase::Record(r, col)); };
+        out.push_back({text(rec::Code), CellValue(b, madbase::Record(r, rec::Code)).IsText(),
+                       text(rec::Description), text(rec::MaCode), text(rec::ShCode),
+                       text(rec::BmCode)});
+    }
     return out;
 }
 
-double MappingTest::CountCell(int site, int col) const {
-    return CellNumberOf(Dbase(site), 2, 1, col);
+double MappingTest::DbaseNumber(int site, workbooks::Cell cell) const {
+    return CellNumberOf(Dbase(site), cell);
 }
 
 void MappingTest::SeedRecords(int site, const std::vector<Record>& records,
@@ -89,18 +102,21 @@ void MappingTest::SeedRecords(int site, const std::vector<Record>& records,
     WithBook(Dbase(site), [&](Book& b) {
         b.SetAutoRecalc(false);
         for (size_t i = 0; i < records.size(); ++i) {
-            const int row = 5 + static_cast<int>(i);
+            const int row = madbase::kFirstRecordRow + static_cast<int>(i);
             const Record& r = records[i];
-            if (r.codeIsText) b.SetCellText(2, row, 5, r.code);
-            else b.SetCellEntry(2, row, 5, r.code);
-            b.SetCellText(2, row, 6, r.desc);
-            b.SetCellEntry(2, row, 7, r.ma);
-            b.SetCellEntry(2, row, 8, r.sh);
-            b.SetCellEntry(2, row, 9, r.bm);
-            b.CopyRangeFrom(2, row, 12, row, 13, b, 2, 2, 21, 2, 22);
-            if (i < lastMonthEnd.size()) b.SetCellNumber(2, row, 16, lastMonthEnd[i]);
+            if (r.codeIsText)
+                SetCellText(b, madbase::Record(row, rec::Code), r.code);
+            else
+                SetCellEntry(b, madbase::Record(row, rec::Code), r.code);
+            SetCellText(b, madbase::Record(row, rec::Description), r.desc);
+            SetCellEntry(b, madbase::Record(row, rec::MaCode), r.ma);
+            SetCellEntry(b, madbase::Record(row, rec::ShCode), r.sh);
+            SetCellEntry(b, madbase::Record(row, rec::BmCode), r.bm);
+            CopyRecordFormulas(b, row);
+            if (i < lastMonthEnd.size())
+                SetCellNumber(b, madbase::Record(row, rec::LastMonthEnd), lastMonthEnd[i]);
         }
-        b.SetCellNumber(2, 1, 19, static_cast<double>(records.size()));
+        SetCellNumber(b, madbase::RecordCount, static_cast<double>(records.size()));
     });
 }
 

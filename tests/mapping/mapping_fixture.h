@@ -9,6 +9,9 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -41,15 +44,17 @@ protected:
     std::string Dbase(int site) const { return company + "site" + std::to_string(site) + "/madbase.vts"; }
     std::string Dbase() const { return Dbase(Session().SiteNumber); }
 
-    // maparam.vts on disk: the site flag ("Y" or "") of table rows, a cell.
-    void Flag(const std::vector<int>& rows, int site, const std::string& flag = "Y");
-    void SetParam(int row, int col, const std::string& text);
-    std::string ParamText(int row, int col) const;
+    // maparam.vts on disk: the site flag ("Y" or "") of lines of an import department
+    // table, a cell.
+    void Flag(const maparam::ImportDepartments& table, const std::vector<int>& lines, int site,
+              const std::string& flag = "Y");
+    void SetParam(workbooks::Cell cell, const std::string& text);
+    std::string ParamText(workbooks::Cell cell) const;
 
-    // Records of madbase.vts on disk: rows 5 to S1 + 4; S1 and T1.
+    // Records of madbase.vts on disk: rows 5 to S1 + 4; a cell such as S1 or T1.
     std::vector<Record> Records(int site) const;
     std::vector<Record> Records() const { return Records(Session().SiteNumber); }
-    double CountCell(int site, int col) const;  // S1 (19) or T1 (20) of sheet 2
+    double DbaseNumber(int site, workbooks::Cell cell) const;
     // Writes records (and optionally column P) straight into a site's madbase.vts, with
     // their formula columns, as an earlier import would have left them.
     void SeedRecords(int site, const std::vector<Record>& records,
@@ -69,5 +74,8 @@ protected:
 };
 
 void FillRow(Book& b, int sheet, int row, const SourceRow& r);
+// Record columns L:M of madbase.vts `row` from their templates in row 2, as a window or an
+// import leaves them.
+void CopyRecordFormulas(Book& b, int row);
 
 }  // namespace corvanel::test

@@ -12,9 +12,17 @@
 #include "mapping/mapping_fixture.h"
 #include "mapping/mapping_import.h"
 #include "mapping/mapping_records.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+// The import department table of maparam.vts, by line.
+constexpr const maparam::ImportDepartments& kDepts = maparam::ImportDepartmentTable;
+
+namespace rec = madbase::rec;
 
 const MessageInfo kImported{"Database successfully imported!", "Import Database", Buttons::OK,
                             Icon::Information, 1};
@@ -28,7 +36,8 @@ protected:
     std::string Formulas(int row) const {
         Book b;
         b.ReadFile(Dbase());
-        return b.CellFormula(2, row, 12) + " | " + b.CellFormula(2, row, 13);
+        return CellFormula(b, madbase::Record(row, rec::BalanceToDate)) + " | " +
+               CellFormula(b, madbase::Record(row, rec::Check));
     }
     static std::string RecordFormulas(int row) {
         const std::string r = std::to_string(row);
@@ -40,7 +49,7 @@ protected:
 
 TEST_F(ImportTest, DepartmentSheetsOfTheSelectionBecomeRecordsWithTheSiteNumber) {
     UseSite(2, "I");
-    Flag({200, 202}, 2);  // departments 10 and 30
+    Flag(kDepts, {1, 3}, 2);  // departments 10 and 30
     const std::string path = WriteWorkbook(
         "kerridge.vts",
         {{"20", {{"9000", "Not selected", "100", "", ""}}},
@@ -58,18 +67,18 @@ TEST_F(ImportTest, DepartmentSheetsOfTheSelectionBecomeRecordsWithTheSiteNumber)
                                           {"24100", true, "After a blank row", "12", "", ""},
                                           {"25000", true, "Labour", "300", "", ""}};
     EXPECT_EQ(Records(), expected);
-    EXPECT_EQ(CountCell(2, 19), 4);
-    EXPECT_EQ(CountCell(2, 20), 4);  // T1 agrees: no gap, nothing beyond
+    EXPECT_EQ(DbaseNumber(2, madbase::RecordCount), 4);
+    EXPECT_EQ(DbaseNumber(2, madbase::LastRecord), 4);  // T1 agrees: no gap, nothing beyond
     for (int row = 5; row <= 8; ++row) EXPECT_EQ(Formulas(row), RecordFormulas(row)) << row;
     EXPECT_EQ(Formulas(9), " | ");
-    EXPECT_EQ(ParamText(38, 9), "kerridge.vts");
-    EXPECT_EQ(ParamText(38, 8), "");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "kerridge.vts");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(1)), "");
 }
 
 TEST_F(ImportTest, SiteOneEndsWithTheTbErrorRecordWithoutTheSiteNumber) {
     UseSite(1, "I");
-    Flag({200}, 1);
-    SetParam(16, 2, "0999");  // balancing code, leading zero kept
+    Flag(kDepts, {1}, 1);
+    SetParam(maparam::BalancingCode, "0999");  // balancing code, leading zero kept
     const std::string path = WriteWorkbook("k.vts", {{"10", {{"4000", "Sales", "10", "", ""}}}});
     dialogs.ExpectMessage(kImported, AnswerOK);
     EXPECT_EQ(Import(path), MappingOutcome::Done);
@@ -77,10 +86,10 @@ TEST_F(ImportTest, SiteOneEndsWithTheTbErrorRecordWithoutTheSiteNumber) {
     const std::vector<Record> expected = {{"14000", true, "Sales", "10", "", ""},
                                           {"0999", true, "TB Error Account", "2382", "", ""}};
     EXPECT_EQ(Records(), expected);
-    EXPECT_EQ(CountCell(1, 19), 2);
+    EXPECT_EQ(DbaseNumber(1, madbase::RecordCount), 2);
     EXPECT_EQ(Formulas(6), RecordFormulas(6));
-    EXPECT_EQ(CellNumberOf(Dbase(), 2, 6, 7), 2382);
-    EXPECT_EQ(ParamText(38, 8), "k.vts");
+    EXPECT_EQ(CellNumberOf(Dbase(), madbase::Record(6, rec::MaCode)), 2382);
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(1)), "k.vts");
 }
 
 TEST_F(ImportTest, NoDepartmentSelectedLeavesOnlyTheTbErrorRecordAtSiteOne) {
@@ -97,7 +106,7 @@ TEST_F(ImportTest, NoDepartmentSelectedLeavesOnlyTheTbErrorRecordAtSiteOne) {
 
 TEST_F(ImportTest, OnlyTheFirst2000RowsOfADepartmentSheetAreRead) {
     UseSite(2, "I");
-    Flag({200}, 2);
+    Flag(kDepts, {1}, 2);
     SourceSheet sheet{"10", {}};
     for (int r = 1; r <= 2001; ++r) sheet.rows.push_back({std::to_string(100000 + r), "D", "10", "", ""});
     const std::string path = WriteWorkbook("k.vts", {sheet});
@@ -120,8 +129,8 @@ TEST_F(ImportTest, MissingDepartmentSheetAsksAndCancelSavesNothing) {
         SCOPED_TRACE(c.answer);
         UseSite(2, "I");
         SeedRecords(2, {{"old", true, "Kept", "5", "", ""}});
-        SetParam(201, 6, "ab");
-        Flag({200, 201}, 2);
+        SetParam(kDepts.Code(2), "ab");
+        Flag(kDepts, {1, 2}, 2);
         const std::string path =
             WriteWorkbook("k.vts", {{"AB", {{"7000", "Wrong case", "1", "", ""}}},
                                     {"10", {{"4000", "Sales", "10", "", ""}}}});
@@ -131,7 +140,7 @@ TEST_F(ImportTest, MissingDepartmentSheetAsksAndCancelSavesNothing) {
         std::vector<std::string> codes;
         for (const Record& r : Records()) codes.push_back(r.code);
         EXPECT_EQ(codes, c.codes);
-        EXPECT_EQ(ParamText(38, 9), c.answer == AnswerOK ? "k.vts" : "");
+        EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), c.answer == AnswerOK ? "k.vts" : "");
         dialogs.Verify();
     }
 }
@@ -140,7 +149,7 @@ TEST_F(ImportTest, MissingDepartmentSheetAsksAndCancelSavesNothing) {
 
 TEST_F(ImportTest, MatrixGivesOneRecordPerUsedAccountAndDepartment) {
     UseSite(2, "IR");
-    Flag({310, 330}, 2);
+    Flag(maparam::MatrixDepartmentTable, {10, 30}, 2);
     Book m;
     m.NewBook();
     const char* names[] = {"NEW CARS", "SERVICE", "HIRE"};
@@ -167,19 +176,19 @@ TEST_F(ImportTest, MatrixGivesOneRecordPerUsedAccountAndDepartment) {
     EXPECT_EQ(Records(), expected);
     Book db;
     db.ReadFile(Dbase());
-    EXPECT_TRUE(db.CellValue(2, 5, 7).IsText());  // the matrix cell's text
+    EXPECT_TRUE(CellValue(db, madbase::Record(5, rec::MaCode)).IsText());  // the matrix cell's text
     // The department table follows the header, selected or not; flags stay.
-    EXPECT_EQ(ParamText(310, 7), "NEW CARS");
-    EXPECT_EQ(ParamText(355, 6), "55");
-    EXPECT_EQ(ParamText(355, 7), "HIRE");
-    EXPECT_EQ(ParamText(355, 9), "");
-    EXPECT_EQ(ParamText(320, 7), "Used Vehicles");
-    EXPECT_EQ(ParamText(38, 9), "mapping2024.vts");
+    EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Name(10)), "NEW CARS");
+    EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Code(55)), "55");
+    EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Name(55)), "HIRE");
+    EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Site(55, 2)), "");
+    EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Name(20)), "Used Vehicles");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "mapping2024.vts");
 }
 
 TEST_F(ImportTest, SelectedDepartmentMissingFromTheMatrixAsks) {
     UseSite(2, "IR");
-    Flag({310, 340}, 2);
+    Flag(maparam::MatrixDepartmentTable, {10, 40}, 2);
     Book m;
     m.NewBook();
     m.SetCellNumber(1, 2, 3, 10);
@@ -209,9 +218,9 @@ TEST_F(ImportTest, ListIsCopiedAsItStandsFromXlsxAndXls) {
         dialogs.ExpectMessage(kImported, AnswerOK);
         EXPECT_EQ(Import(path), MappingOutcome::Done);
         EXPECT_EQ(Records(), expected);  // no site number, no TB Error Account record
-        EXPECT_EQ(CountCell(1, 19), 3);
+        EXPECT_EQ(DbaseNumber(1, madbase::RecordCount), 3);
         EXPECT_EQ(Formulas(7), RecordFormulas(7));
-        EXPECT_EQ(ParamText(38, 8), "");  // a list registers no name
+        EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(1)), "");  // a list registers no name
         dialogs.Verify();
     }
 }
@@ -238,16 +247,17 @@ TEST_F(ImportTest, OddSourceCellsAreTakenAsData) {
     EXPECT_EQ(Import(path), MappingOutcome::Done);
     Book db;
     db.ReadFile(Dbase());
-    EXPECT_EQ(db.CellNumber(2, 1, 19), 3);
-    EXPECT_EQ(db.CellEntry(2, 5, 5), "100");
-    EXPECT_EQ(db.CellEntry(2, 5, 6), "Formula text");
-    EXPECT_EQ(db.CellText(2, 5, 7), "#DIV/0!");
-    EXPECT_TRUE(db.CellValue(2, 5, 7).IsText());
-    EXPECT_EQ(db.CellFormula(2, 6, 6), "");
-    EXPECT_EQ(db.CellText(2, 6, 6), "=HYPERLINK(\"file:///etc/passwd\")");
-    EXPECT_EQ(db.CellText(2, 6, 7), "not a number");
-    EXPECT_EQ(db.CellText(2, 7, 6).size(), 100000u);
-    EXPECT_EQ(db.CellText(2, 1, 21), "");  // U1: no formula of the book in error
+    EXPECT_EQ(CellNumber(db, madbase::RecordCount), 3);
+    EXPECT_EQ(CellEntry(db, madbase::Record(5, rec::Code)), "100");
+    EXPECT_EQ(CellEntry(db, madbase::Record(5, rec::Description)), "Formula text");
+    EXPECT_EQ(CellText(db, madbase::Record(5, rec::MaCode)), "#DIV/0!");
+    EXPECT_TRUE(CellValue(db, madbase::Record(5, rec::MaCode)).IsText());
+    EXPECT_EQ(CellFormula(db, madbase::Record(6, rec::Description)), "");
+    EXPECT_EQ(CellText(db, madbase::Record(6, rec::Description)),
+              "=HYPERLINK(\"file:///etc/passwd\")");
+    EXPECT_EQ(CellText(db, madbase::Record(6, rec::MaCode)), "not a number");
+    EXPECT_EQ(CellText(db, madbase::Record(7, rec::Description)).size(), 100000u);
+    EXPECT_EQ(CellText(db, madbase::ErrorFlag), "");  // U1: no formula of the book in error
 }
 
 // Column P (the last month end) stays with its code when the records are replaced.
@@ -265,9 +275,9 @@ TEST_F(ImportTest, LastMonthEndFollowsItsCode) {
     Import(path);
     Book db;
     db.ReadFile(Dbase());
-    EXPECT_EQ(db.CellEntry(2, 5, 16), "90");
-    EXPECT_EQ(db.CellEntry(2, 6, 16), "50");
-    EXPECT_EQ(db.CellEntry(2, 7, 16), "");
+    EXPECT_EQ(CellEntry(db, madbase::Record(5, rec::LastMonthEnd)), "90");
+    EXPECT_EQ(CellEntry(db, madbase::Record(6, rec::LastMonthEnd)), "50");
+    EXPECT_EQ(CellEntry(db, madbase::Record(7, rec::LastMonthEnd)), "");
 }
 
 // ---- Failures ------------------------------------------------------------------------------
@@ -299,8 +309,8 @@ TEST_F(ImportTest, FailuresShowOneMessageAndLeaveTheFilesAsTheyWere) {
          }},
         {"inter-site MA code not a number", "I", 1,
          [this] {
-             Flag({200}, 1);
-             SetParam(19, 2, "abc");
+             Flag(kDepts, {1}, 1);
+             SetParam(maparam::InterSiteCode, "abc");
              return WriteWorkbook("k.vts", {{"10", {{"4000", "Sales", "10", "", ""}}}});
          }},
         {"department number not a number", "IR", 2, [&] { return matrixWithHeader("x"); }},
@@ -317,7 +327,8 @@ TEST_F(ImportTest, FailuresShowOneMessageAndLeaveTheFilesAsTheyWere) {
         if (std::filesystem::exists(Dbase(c.site)))
             SeedRecords(c.site, {{"old", true, "Kept", "5", "", ""}});
         const std::string path = c.setUp();
-        const std::string paramBefore = ParamText(355, 6) + ParamText(38, 7 + c.site);
+        const std::string paramBefore = ParamText(maparam::MatrixDepartmentTable.Code(55)) +
+                                        ParamText(maparam::SiteMapFile.Of(c.site));
         dialogs.ExpectMessage(Unsuccessful(), AnswerOK);
         EXPECT_EQ(Import(path), MappingOutcome::Failed);
         if (std::filesystem::exists(Dbase(c.site))) {
@@ -325,14 +336,16 @@ TEST_F(ImportTest, FailuresShowOneMessageAndLeaveTheFilesAsTheyWere) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(Dbase(c.site)));
         }
-        EXPECT_EQ(ParamText(355, 6) + ParamText(38, 7 + c.site), paramBefore);
+        EXPECT_EQ(ParamText(maparam::MatrixDepartmentTable.Code(55)) +
+                      ParamText(maparam::SiteMapFile.Of(c.site)),
+                  paramBefore);
         dialogs.Verify();
     }
 }
 
 TEST_F(ImportTest, MoreRecordsThanTheSheetHoldsAreRefusedWholly) {
     UseSite(2, "IR");
-    Flag({310, 320, 330, 340}, 2);
+    Flag(maparam::MatrixDepartmentTable, {10, 20, 30, 40}, 2);
     Book m;
     m.NewBook();
     m.SetAutoRecalc(false);
@@ -350,7 +363,7 @@ TEST_F(ImportTest, MoreRecordsThanTheSheetHoldsAreRefusedWholly) {
                           AnswerOK);
     EXPECT_EQ(Import(path), MappingOutcome::Failed);
     EXPECT_EQ(Records(), (std::vector<Record>{{"old", true, "Kept", "5", "", ""}}));
-    EXPECT_EQ(ParamText(38, 9), "");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "");
 }
 
 }  // namespace

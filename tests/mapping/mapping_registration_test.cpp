@@ -19,9 +19,15 @@
 #include "mapping/mapping_fixture.h"
 #include "mapping/mapping_registration.h"
 #include "session/main_window_fixture.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+namespace rec = madbase::rec;
+namespace veh = madbase::veh;
 
 const char kTitle[] = "Register Mapping File";
 MessageInfo Registered(const std::string& name) {
@@ -106,11 +112,11 @@ TEST_F(RegistrationTest, UnderIrTheNameIsStoredForTheCurrentSiteOnly) {
         dialogs.Verify();
         EXPECT_EQ(caption, "Find Mapping File");
         // Only the name: generation looks for it in the root folder.
-        EXPECT_EQ(ParamText(38, 7 + site), "mapping2025.vts") << site;
-        EXPECT_EQ(maParam.CellText(1, 38, 7 + site), "mapping2025.vts") << site;
+        EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(site)), "mapping2025.vts") << site;
+        EXPECT_EQ(CellText(maParam, maparam::SiteMapFile.Of(site)), "mapping2025.vts") << site;
         EXPECT_EQ(Session().FormMode, "");
     }
-    EXPECT_EQ(ParamText(38, 10), "");
+    EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(3)), "");
 }
 
 TEST_F(RegistrationTest, OtherSystemsAreToldButNothingIsWritten) {
@@ -126,7 +132,7 @@ TEST_F(RegistrationTest, OtherSystemsAreToldButNothingIsWritten) {
 
 TEST_F(RegistrationTest, NoFileChosenEndsSilently) {
     UseSite(1, "IR");
-    SetParam(38, 8, "mapping2024.vts");
+    SetParam(maparam::SiteMapFile.Of(1), "mapping2024.vts");
     const std::string before = Bytes(Param());
     struct Case {
         const char* pick;
@@ -173,16 +179,17 @@ TEST_F(RegistrationTest, PurgeEmptiesTheRecordsAndKeepsEverythingElse) {
                 {11, 22});
     WithBook(Dbase(1), [](Book& b) {
         b.SetAutoRecalc(false);
-        b.SetCellNumber(2, 5, 10, 150);   // balance
-        b.SetCellNumber(2, 5, 11, 25);    // journal
-        b.SetCellNumber(2, 5, 14, 40);    // month movement
-        b.SetCellText(2, 5, 1, "9999");   // unmapped work list
-        b.SetCellNumber(2, 5, 2, 3);
-        b.SetCellNumber(2, 16384, 5, 1);  // a stray cell in the last row
-        b.SetCellEntry(1, 5, 27, "77");   // a composite
-        b.SetCellText(1, 1, 35, "1");
-        b.SetCellNumber(3, 8, 2, 1234);   // a switch pair
-        b.SetCellText(4, 5, 5, "1001");   // a vehicle schedule record
+        SetCellNumber(b, madbase::Record(5, rec::Balance), 150);        // balance
+        SetCellNumber(b, madbase::Record(5, rec::Journal), 25);         // journal
+        SetCellNumber(b, madbase::Record(5, rec::MonthMovement), 40);   // month movement
+        SetCellText(b, madbase::Record(5, rec::UnmappedCode), "9999");  // unmapped work list
+        SetCellNumber(b, madbase::Record(5, rec::UnmappedBalance), 3);
+        SetCellNumber(b, madbase::Record(madbase::kLastRecordRow, rec::Code),
+                      1);  // a stray cell in the last row
+        SetCellEntry(b, madbase::List(5, madbase::kBmCodeCol), "77");  // a composite
+        SetCellText(b, madbase::CompositeCount, "1");
+        SetCellNumber(b, madbase::SwitchDebit(2), 1234);         // a switch pair
+        SetCellText(b, madbase::Vehicle(5, veh::Code), "1001");  // a vehicle schedule record
     });
     dialogs.ExpectMessage(kPurgeQuestion, AnswerYes);
     Purge();
@@ -191,39 +198,40 @@ TEST_F(RegistrationTest, PurgeEmptiesTheRecordsAndKeepsEverythingElse) {
 
     Book b;
     b.ReadFile(Dbase(1));
-    for (int row : {5, 6, 16384})
-        for (int col = 5; col <= 13; ++col)
-            EXPECT_TRUE(b.CellIsEmpty(2, row, col)) << row << "/" << col;
-    EXPECT_TRUE(b.CellValue(2, 1, 19).IsNumber());
-    EXPECT_EQ(b.CellNumber(2, 1, 19), 0);
-    EXPECT_EQ(b.CellNumber(2, 1, 20), 0);  // T1 recalculated
-    EXPECT_FALSE(b.CellFormula(2, 2, 21).empty());  // the record templates stay
-    EXPECT_EQ(b.CellNumber(2, 5, 14), 40);
-    EXPECT_EQ(b.CellNumber(2, 5, 16), 11);
-    EXPECT_EQ(b.CellNumber(2, 6, 16), 22);
-    EXPECT_EQ(b.CellText(2, 5, 1), "9999");
-    EXPECT_EQ(b.CellNumber(2, 5, 2), 3);
-    EXPECT_EQ(b.CellText(1, 5, 27), "77");
-    EXPECT_EQ(b.CellText(1, 1, 35), "1");
-    EXPECT_EQ(b.CellNumber(3, 8, 2), 1234);
-    EXPECT_EQ(b.CellText(4, 5, 5), "1001");
+    for (int row : {5, 6, madbase::kLastRecordRow})
+        for (int col = rec::Code; col <= rec::Check; ++col)
+            EXPECT_TRUE(CellIsEmpty(b, madbase::Record(row, col))) << row << "/" << col;
+    EXPECT_TRUE(CellValue(b, madbase::RecordCount).IsNumber());
+    EXPECT_EQ(CellNumber(b, madbase::RecordCount), 0);
+    EXPECT_EQ(CellNumber(b, madbase::LastRecord), 0);  // T1 recalculated
+    EXPECT_FALSE(CellFormula(b, madbase::RecordTemplate(rec::BalanceToDate))
+                     .empty());  // the record templates stay
+    EXPECT_EQ(CellNumber(b, madbase::Record(5, rec::MonthMovement)), 40);
+    EXPECT_EQ(CellNumber(b, madbase::Record(5, rec::LastMonthEnd)), 11);
+    EXPECT_EQ(CellNumber(b, madbase::Record(6, rec::LastMonthEnd)), 22);
+    EXPECT_EQ(CellText(b, madbase::Record(5, rec::UnmappedCode)), "9999");
+    EXPECT_EQ(CellNumber(b, madbase::Record(5, rec::UnmappedBalance)), 3);
+    EXPECT_EQ(CellText(b, madbase::List(5, madbase::kBmCodeCol)), "77");
+    EXPECT_EQ(CellText(b, madbase::CompositeCount), "1");
+    EXPECT_EQ(CellNumber(b, madbase::SwitchDebit(2)), 1234);
+    EXPECT_EQ(CellText(b, madbase::Vehicle(5, veh::Code)), "1001");
     // The main window's copy is the purged book.
-    EXPECT_EQ(maDbase.CellNumber(2, 1, 19), 0);
-    EXPECT_TRUE(maDbase.CellIsEmpty(2, 5, 5));
+    EXPECT_EQ(CellNumber(maDbase, madbase::RecordCount), 0);
+    EXPECT_TRUE(CellIsEmpty(maDbase, madbase::Record(5, rec::Code)));
     EXPECT_TRUE(maDbase.AutoRecalc());
     // The other site is untouched.
-    EXPECT_EQ(CellTextOf(Dbase(2), 2, 1, 19), "0");
+    EXPECT_EQ(CellTextOf(Dbase(2), madbase::RecordCount), "0");
 }
 
 TEST_F(RegistrationTest, PurgeOfAnEmptyDatabaseRewritesTheCount) {
-    WithBook(Dbase(1), [](Book& b) { b.SetCellText(2, 1, 19, "0"); });
+    WithBook(Dbase(1), [](Book& b) { SetCellText(b, madbase::RecordCount, "0"); });
     dialogs.ExpectMessage(kPurgeQuestion, AnswerYes);
     Purge();
     dialogs.Verify();
     Book b;
     b.ReadFile(Dbase(1));
-    EXPECT_TRUE(b.CellValue(2, 1, 19).IsNumber());
-    EXPECT_EQ(b.CellNumber(2, 1, 19), 0);
+    EXPECT_TRUE(CellValue(b, madbase::RecordCount).IsNumber());
+    EXPECT_EQ(CellNumber(b, madbase::RecordCount), 0);
 }
 
 TEST_F(RegistrationTest, PurgeAnsweredNoWritesNothing) {
@@ -279,8 +287,9 @@ TEST_F(MainWindowTest, RegistrationAndPurgeRunFromTheirMenuItems) {
     dialogs.ExpectMessage(kPurgeQuestion, AnswerYes);
     w->Item("mnuPurgeDatabase")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(CellNumberOf(root.File("co1/site1/madbase.vts"), 2, 1, 19), 0);
-    EXPECT_TRUE(CellTextOf(root.File("co1/site1/madbase.vts"), 2, 5, 5).empty());
+    EXPECT_EQ(CellNumberOf(root.File("co1/site1/madbase.vts"), madbase::RecordCount), 0);
+    EXPECT_TRUE(
+        CellTextOf(root.File("co1/site1/madbase.vts"), madbase::Record(5, rec::Code)).empty());
     EXPECT_FALSE(w->Panel(3)->isVisibleTo(w));
     EXPECT_FALSE(w->ProgressBar1->isVisibleTo(w));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -8,9 +8,15 @@
 
 #include "nom_data_fixture.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 TEST_F(NomDataTest, NewRecordsKeepTheirCodesExactly) {
     struct Case {
@@ -35,14 +41,14 @@ TEST_F(NomDataTest, NewRecordsKeepTheirCodesExactly) {
         EXPECT_EQ(Session().StatusWord, "NewRecord") << c.typed;
         Click(*w, "UpDate");
         EXPECT_EQ(Session().StatusWord, "") << c.typed;
-        EXPECT_EQ(w->MaDbase.CellText(2, row, 5), c.stored) << c.typed;
-        EXPECT_EQ(w->MaDbase.CellValue(2, row, 5).IsNumber(), c.number) << c.typed;
-        EXPECT_FALSE(w->MaDbase.CellIsFormula(2, row, 5)) << c.typed;
+        EXPECT_EQ(CellText(w->MaDbase, Record(row, rec::Code)), c.stored) << c.typed;
+        EXPECT_EQ(CellValue(w->MaDbase, Record(row, rec::Code)).IsNumber(), c.number) << c.typed;
+        EXPECT_FALSE(CellIsFormula(w->MaDbase, Record(row, rec::Code))) << c.typed;
         ++row;
     }
     const int count = 3 + int(std::size(cases));
-    EXPECT_EQ(w->MaDbase.CellText(2, 1, 19), std::to_string(count));
-    EXPECT_TRUE(w->MaDbase.CellValue(2, 1, 19).IsText());
+    EXPECT_EQ(CellText(w->MaDbase, madbase::RecordCount), std::to_string(count));
+    EXPECT_TRUE(CellValue(w->MaDbase, madbase::RecordCount).IsText());
     EXPECT_EQ(TextOf(*w, "Label6"), "Record " + std::to_string(count) + " of " + std::to_string(count));
     EXPECT_EQ(Entries(*w, "Record").back(), "=A1+1-NEW ONE");
     EXPECT_EQ(TextOf(*w, "Record"), "=A1+1 - NEW ONE");
@@ -50,10 +56,10 @@ TEST_F(NomDataTest, NewRecordsKeepTheirCodesExactly) {
     EXPECT_TRUE(Usable(*w, "Previous"));
     EXPECT_FALSE(Usable(*w, "UpDate"));
     // A new record receives the record templates: its balance formula adds its own row.
-    EXPECT_EQ(w->MaDbase.CellFormula(2, 8, 12), "J8+K8");
-    EXPECT_EQ(w->MaDbase.CellNumber(2, 8, 7), 5);
+    EXPECT_EQ(CellFormula(w->MaDbase, Record(8, rec::BalanceToDate)), "J8+K8");
+    EXPECT_EQ(CellNumber(w->MaDbase, Record(8, rec::MaCode)), 5);
     // Nothing reached the file yet.
-    EXPECT_EQ(CellTextOf(Madbase(), 2, 1, 19), "3");
+    EXPECT_EQ(CellTextOf(Madbase(), madbase::RecordCount), "3");
 }
 
 TEST_F(NomDataTest, TheFirstRecordOfAnEmptySiteIsSaved) {
@@ -67,13 +73,15 @@ TEST_F(NomDataTest, TheFirstRecordOfAnEmptySiteIsSaved) {
     Click(*w, "Save");
     EXPECT_FALSE(w->isVisible());
     const Book b = Stored();
-    EXPECT_EQ(b.CellText(2, 1, 19), "1");
-    EXPECT_EQ(b.CellNumber(2, 5, 5), 4000);
-    EXPECT_EQ(b.CellNumber(2, 5, 6), 123);  // a description that is a number stays one
-    EXPECT_EQ(b.CellNumber(2, 5, 7), 5);
-    EXPECT_EQ(b.CellNumber(2, 5, 8), 5);
-    EXPECT_TRUE(b.CellIsEmpty(2, 5, 9));
-    EXPECT_EQ(b.CellNumber(2, 1, 20), 1);  // T1 counts the record after Save's recalculation
+    EXPECT_EQ(CellText(b, madbase::RecordCount), "1");
+    EXPECT_EQ(CellNumber(b, Record(5, rec::Code)), 4000);
+    EXPECT_EQ(CellNumber(b, Record(5, rec::Description)),
+              123);  // a description that is a number stays one
+    EXPECT_EQ(CellNumber(b, Record(5, rec::MaCode)), 5);
+    EXPECT_EQ(CellNumber(b, Record(5, rec::ShCode)), 5);
+    EXPECT_TRUE(CellIsEmpty(b, Record(5, rec::BmCode)));
+    EXPECT_EQ(CellNumber(b, madbase::LastRecord),
+              1);  // T1 counts the record after Save's recalculation
 }
 
 TEST_F(NomDataTest, ADuplicateCodeShowsTheStoredRecordAndAddsNothing) {
@@ -93,8 +101,8 @@ TEST_F(NomDataTest, ADuplicateCodeShowsTheStoredRecordAndAddsNothing) {
     SetText(*w, "Text1(2)", "RENT AND RATES");
     Click(*w, "UpDate");
     EXPECT_EQ(Session().LastRow, 7);
-    EXPECT_EQ(w->MaDbase.CellText(2, 7, 6), "RENT AND RATES");
-    EXPECT_TRUE(w->MaDbase.CellIsEmpty(2, 8, 5));
+    EXPECT_EQ(CellText(w->MaDbase, Record(7, rec::Description)), "RENT AND RATES");
+    EXPECT_TRUE(CellIsEmpty(w->MaDbase, Record(8, rec::Code)));
 }
 
 TEST_F(NomDataTest, UpDateRefusesADuplicateTypedIntoTheReopenedCodeBox) {
@@ -135,7 +143,7 @@ TEST_F(NomDataTest, UpDateWithoutAnMaCodeKeepsTheRecordOpen) {
 TEST_F(NomDataTest, CodesAreCheckedAgainstTheListsAsTheBoxIsLeft) {
     PutComposites({{"71", "FIRST"}, {"72", "SECOND"}, {"ABC", "LETTERS"}});
     PutRecords(kThreeRecords);
-    SetParam("B37", "Y");
+    SetParam(maparam::CompositeReporting, "Y");
     struct Case {
         int box;
         const char* typed;
@@ -184,9 +192,9 @@ TEST_F(NomDataTest, StoredCodesAreDescribedWhereTypingThemIsRefused) {
     PutRecords({{"1000", "A", "27", "5001", "73"}, {"1001", "B", "5", "", "74"}});
     WithBook(Madbase(), [](Book& b) {
         b.SetAutoRecalc(false);
-        b.SetCellText(1, 5001, 12, "ANALYSIS LINE");
+        SetCellText(b, madbase::List(5001, madbase::kShListCol), "ANALYSIS LINE");
     });
-    SetParam("B37", "Y");
+    SetParam(maparam::CompositeReporting, "Y");
     auto w = OpenWindow();
     EXPECT_EQ(TextOf(*w, "Text2"), "TOTAL ADMINISTRATION");
     EXPECT_EQ(TextOf(*w, "Text3"), "ANALYSIS LINE");
@@ -214,7 +222,7 @@ TEST_F(NomDataTest, LeavingTheBoxByTheKeyboardRunsTheCheck) {
 TEST_F(NomDataTest, PickedCodesFillTheBoxAndItsDescription) {
     PutComposites({{"71", "FIRST"}});
     PutRecords(kThreeRecords);
-    SetParam("B37", "Y");
+    SetParam(maparam::CompositeReporting, "Y");
     auto w = OpenWindow();
     Click(*w, "Edit");
     struct Case {
@@ -260,7 +268,7 @@ TEST_F(NomDataTest, PickedCodesFillTheBoxAndItsDescription) {
         EXPECT_EQ(TextOf(*w, c.description), text) << c.button;
     }
     Click(*w, "UpDate");
-    EXPECT_EQ(w->MaDbase.CellNumber(2, 5, 9), 71);
+    EXPECT_EQ(CellNumber(w->MaDbase, Record(5, rec::BmCode)), 71);
 }
 
 TEST_F(NomDataTest, DeleteMovesTheRecordsBelowUpWithTheirOwnValues) {
@@ -278,7 +286,8 @@ TEST_F(NomDataTest, DeleteMovesTheRecordsBelowUpWithTheirOwnValues) {
         PutRecords(kThreeRecords);
         WithBook(Madbase(), [](Book& b) {
             b.SetAutoRecalc(false);
-            for (int row = 5; row <= 7; ++row) b.SetCellNumber(2, row, 16, row * 10);
+            for (int row = 5; row <= 7; ++row)
+                SetCellNumber(b, Record(row, rec::LastMonthEnd), row * 10);
         });
         auto w = OpenWindow();
         Choose(*w, "Record", c.deleteRow - 5);
@@ -288,19 +297,23 @@ TEST_F(NomDataTest, DeleteMovesTheRecordsBelowUpWithTheirOwnValues) {
         Click(*w, "Delete");
         dialogs.Verify();
         const Book& b = w->MaDbase;
-        EXPECT_EQ(b.CellText(2, 1, 19), "2");
+        EXPECT_EQ(CellText(b, madbase::RecordCount), "2");
         EXPECT_EQ(Session().CurrentRow, c.shownRow);
         EXPECT_EQ(TextOf(*w, "Label6"), "Record " + std::to_string(c.shownRow - 4) + " of 2");
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(b.CellText(2, 5 + i, 5), c.codes[i]) << "deleting row " << c.deleteRow;
+            EXPECT_EQ(CellText(b, Record(madbase::kFirstRecordRow + i, rec::Code)), c.codes[i])
+                << "deleting row " << c.deleteRow;
             // Balance, formulas and last month-end value stay beside their code.
             const int from = c.codes[i] == "1000" ? 5 : c.codes[i] == "0456" ? 6 : 7;
-            EXPECT_EQ(b.CellNumber(2, 5 + i, 10), 100.0 * (from - 4));
-            EXPECT_EQ(b.CellFormula(2, 5 + i, 12), "J" + std::to_string(5 + i) + "+K" + std::to_string(5 + i));
-            EXPECT_EQ(b.CellNumber(2, 5 + i, 16), from * 10);
+            EXPECT_EQ(CellNumber(b, Record(madbase::kFirstRecordRow + i, rec::Balance)),
+                      100.0 * (from - 4));
+            EXPECT_EQ(CellFormula(b, Record(madbase::kFirstRecordRow + i, rec::BalanceToDate)),
+                      "J" + std::to_string(5 + i) + "+K" + std::to_string(5 + i));
+            EXPECT_EQ(CellNumber(b, Record(madbase::kFirstRecordRow + i, rec::LastMonthEnd)),
+                      from * 10);
         }
-        EXPECT_TRUE(b.CellIsEmpty(2, 7, 5));
-        EXPECT_TRUE(b.CellIsEmpty(2, 7, 12));
+        EXPECT_TRUE(CellIsEmpty(b, Record(7, rec::Code)));
+        EXPECT_TRUE(CellIsEmpty(b, Record(7, rec::BalanceToDate)));
         EXPECT_EQ(Entries(*w, "Record").size(), 2u);
     }
 }
@@ -313,7 +326,7 @@ TEST_F(NomDataTest, DeletingTheOnlyRecordLeavesNone) {
                           AnswerOK);
     Click(*w, "Delete");
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 0 of 0");
-    EXPECT_EQ(w->MaDbase.CellText(2, 1, 19), "0");
+    EXPECT_EQ(CellText(w->MaDbase, madbase::RecordCount), "0");
     EXPECT_EQ(Session().CurrentRow, 5);
     EXPECT_FALSE(Usable(*w, "Delete"));
     EXPECT_FALSE(Usable(*w, "Edit"));
@@ -347,7 +360,7 @@ TEST_F(NomDataTest, DeleteAnsweredCancelKeepsTheRecord) {
                            Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerCancel);
     Click(*w, "Delete");
-    EXPECT_EQ(w->MaDbase.CellText(2, 1, 19), "3");
+    EXPECT_EQ(CellText(w->MaDbase, madbase::RecordCount), "3");
     EXPECT_EQ(Session().Answer, "2");
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "1000");
 }
@@ -356,7 +369,7 @@ TEST_F(NomDataTest, NoRecordIsAddedBeyondTheLastRowOfTheSheet) {
     PutRecords(kThreeRecords);
     WithBook(Madbase(), [](Book& b) {
         b.SetAutoRecalc(false);
-        b.SetCellText(2, 1, 19, "16380");
+        SetCellText(b, madbase::RecordCount, "16380");
     });
     auto w = OpenWindow();
     dialogs.ExpectMessage(Warning("There is no room for another record - the sheet is full",
@@ -382,7 +395,7 @@ TEST_F(NomDataTest, LeavingAnAdditionDropsIt) {
         EXPECT_EQ(TextOf(*w, "Text1(1)"), "0456");
         Click(*w, "Edit");
         Click(*w, "UpDate");
-        EXPECT_TRUE(w->MaDbase.CellIsEmpty(2, 8, 5));
+        EXPECT_TRUE(CellIsEmpty(w->MaDbase, Record(8, rec::Code)));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "mapping/nom_data.h"
 #include "site_fixture.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 

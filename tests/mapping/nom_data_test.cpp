@@ -10,9 +10,15 @@
 
 #include "nom_data_fixture.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 const char* const kButtons[] = {"NextRec", "Previous", "Search", "Delete", "Sort", "Edit",
                                 "NewRec",  "Save",     "Cancel", "UpDate"};
@@ -148,10 +154,11 @@ TEST_F(NomDataTest, SortByCodeOrMaCodeReordersTheCopyAndTheList) {
     const char* codes[] = {"200", "100", "300"};
     const double balances[] = {2, 1, 3};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(b.CellText(2, 5 + i, 5), codes[i]);
+        EXPECT_EQ(CellText(b, Record(madbase::kFirstRecordRow + i, rec::Code)), codes[i]);
         // The balance, its formula and the value columns travel with the record.
-        EXPECT_EQ(b.CellNumber(2, 5 + i, 10), balances[i]);
-        EXPECT_EQ(b.CellNumber(2, 5 + i, 12), balances[i]);
+        EXPECT_EQ(CellNumber(b, Record(madbase::kFirstRecordRow + i, rec::Balance)), balances[i]);
+        EXPECT_EQ(CellNumber(b, Record(madbase::kFirstRecordRow + i, rec::BalanceToDate)),
+                  balances[i]);
     }
 }
 
@@ -197,7 +204,7 @@ TEST_F(NomDataTest, WithoutCompositeReportingTheBmCodeIsHiddenAndKept) {
     PutComposites({{"77", "GROUP"}});
     PutRecords({{"1000", "A", "5", "", "77"}});
     for (const char* setting : {"Y", "N"}) {
-        SetParam("B37", setting);
+        SetParam(maparam::CompositeReporting, setting);
         auto w = OpenWindow();
         const bool shown = std::string(setting) == "Y";
         for (const char* name : {"Label10", "Label11", "Text1(5)", "Text4", "SelectBM"})
@@ -209,8 +216,8 @@ TEST_F(NomDataTest, WithoutCompositeReportingTheBmCodeIsHiddenAndKept) {
         Click(*w, "UpDate");
         Click(*w, "Save");
     }
-    EXPECT_EQ(CellNumberOf(Madbase(), 2, 5, 9), 77);
-    EXPECT_EQ(CellTextOf(Madbase(), 2, 5, 6), "CHANGED");
+    EXPECT_EQ(CellNumberOf(Madbase(), Record(5, rec::BmCode)), 77);
+    EXPECT_EQ(CellTextOf(Madbase(), Record(5, rec::Description)), "CHANGED");
 }
 
 TEST_F(NomDataTest, OpenedFromTheMenuSavesAlignedRecordsAndCloses) {
@@ -223,12 +230,12 @@ TEST_F(NomDataTest, OpenedFromTheMenuSavesAlignedRecordsAndCloses) {
     NomData::Open();
     dialogs.Verify();
     const Book b = Stored();
-    EXPECT_EQ(b.Format(2, 7, 5).hAlign, HAlign::Left);
-    EXPECT_EQ(b.Format(2, 7, 6).hAlign, HAlign::Left);
-    EXPECT_EQ(b.Format(2, 5, 9).hAlign, HAlign::Centre);
-    EXPECT_EQ(b.Format(2, 8, 5).hAlign, HAlign::General);
+    EXPECT_EQ(Format(b, Record(7, rec::Code)).hAlign, HAlign::Left);
+    EXPECT_EQ(Format(b, Record(7, rec::Description)).hAlign, HAlign::Left);
+    EXPECT_EQ(Format(b, Record(5, rec::BmCode)).hAlign, HAlign::Centre);
+    EXPECT_EQ(Format(b, Record(8, rec::Code)).hAlign, HAlign::General);
     EXPECT_EQ(b.ActiveSheet(), 1);
-    EXPECT_EQ(b.CellText(2, 6, 5), "0456");
+    EXPECT_EQ(CellText(b, Record(6, rec::Code)), "0456");
 }
 
 TEST_F(NomDataTest, AFailedSaveSaysSoAndKeepsTheWindowAndItsChanges) {
@@ -245,7 +252,7 @@ TEST_F(NomDataTest, AFailedSaveSaysSoAndKeepsTheWindowAndItsChanges) {
     Click(*w, "Save");
     dialogs.Verify();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->MaDbase.CellText(2, 5, 6), "CHANGED");
+    EXPECT_EQ(CellText(w->MaDbase, Record(5, rec::Description)), "CHANGED");
 }
 
 TEST_F(NomDataTest, ABookThatCannotBeReadOpensNothing) {
@@ -259,7 +266,7 @@ TEST_F(NomDataTest, ABookThatCannotBeReadOpensNothing) {
         if (c.count) PutRecords(kThreeRecords);
         if (c.count) WithBook(Madbase(), [&](Book& b) {
             b.SetAutoRecalc(false);
-            b.SetCellText(2, 1, 19, c.count);
+            SetCellText(b, madbase::RecordCount, c.count);
         });
         else std::filesystem::remove(Madbase());
         dialogs.ExpectMessageContaining({c.named, "File Error", Buttons::OK, Icon::Critical, 1},

@@ -15,11 +15,14 @@
 
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "mapping/mapping_fixture.h"
 #include "templates/session_templates.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 
 namespace fs = std::filesystem;
+namespace rec = madbase::rec;
 
 namespace {
 
@@ -82,40 +85,40 @@ void SiteTest::PutRecords(const std::vector<NominalRecord>& records) {
     // Stored as a window leaves them before Save: the totals are not recalculated.
     WithBook(Madbase(), [&](Book& b) {
         b.SetAutoRecalc(false);
-        int row = 5;
+        int row = madbase::kFirstRecordRow;
         for (const NominalRecord& r : records) {
-            if (!r.code.empty() && r.code[0] == '0') b.SetCellText(2, row, 5, r.code);
-            else b.SetCellEntry(2, row, 5, r.code);
-            b.SetCellEntry(2, row, 6, r.description);
-            b.SetCellEntry(2, row, 7, r.ma);
-            b.SetCellEntry(2, row, 8, r.sh);
-            b.SetCellEntry(2, row, 9, r.bm);
-            b.SetCellNumber(2, row, 10, r.balance);
-            b.SetCellNumber(2, row, 11, r.journal);
-            b.CopyRangeFrom(2, row, 12, row, 13, b, 2, 2, 21, 2, 22);
+            if (!r.code.empty() && r.code[0] == '0')
+                SetCellText(b, madbase::Record(row, rec::Code), r.code);
+            else
+                SetCellEntry(b, madbase::Record(row, rec::Code), r.code);
+            SetCellEntry(b, madbase::Record(row, rec::Description), r.description);
+            SetCellEntry(b, madbase::Record(row, rec::MaCode), r.ma);
+            SetCellEntry(b, madbase::Record(row, rec::ShCode), r.sh);
+            SetCellEntry(b, madbase::Record(row, rec::BmCode), r.bm);
+            SetCellNumber(b, madbase::Record(row, rec::Balance), r.balance);
+            SetCellNumber(b, madbase::Record(row, rec::Journal), r.journal);
+            CopyRecordFormulas(b, row);
             ++row;
         }
-        b.SetCellText(2, 1, 19, std::to_string(records.size()));
+        SetCellText(b, madbase::RecordCount, std::to_string(records.size()));
     });
 }
 
 void SiteTest::PutComposites(const std::vector<std::pair<std::string, std::string>>& composites) {
     WithBook(Madbase(), [&](Book& b) {
         b.SetAutoRecalc(false);
-        int row = 5;
+        int row = madbase::kFirstListRow;
         for (const auto& [code, text] : composites) {
-            b.SetCellEntry(1, row, 27, code);
-            b.SetCellText(1, row, 28, text);
+            SetCellEntry(b, madbase::List(row, madbase::kBmCodeCol), code);
+            SetCellText(b, madbase::List(row, madbase::kBmDescCol), text);
             ++row;
         }
-        b.SetCellText(1, 1, 35, std::to_string(composites.size()));
+        SetCellText(b, madbase::CompositeCount, std::to_string(composites.size()));
     });
 }
 
-void SiteTest::SetParam(const std::string& a1, const std::string& text) {
-    int row, col;
-    ParseA1(a1, row, col);
-    WithBook(Maparam(), [&](Book& b) { b.SetCellText(1, row, col, text); });
+void SiteTest::SetParam(workbooks::Cell cell, const std::string& text) {
+    WithBook(Maparam(), [&](Book& b) { SetCellText(b, cell, text); });
 }
 
 std::string SiteTest::Bytes(const std::string& path) {

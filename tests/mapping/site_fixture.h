@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "workbooks/cell.h"
 
 namespace corvanel::test {
 
@@ -31,8 +32,8 @@ protected:
     void PutRecords(const std::vector<NominalRecord>& records);
     // Composites AA/AB from row 5, AI1 their number as text.
     void PutComposites(const std::vector<std::pair<std::string, std::string>>& composites);
-    // A maparam.vts setting of sheet 1.
-    void SetParam(const std::string& a1, const std::string& text);
+    // A maparam.vts setting.
+    void SetParam(workbooks::Cell cell, const std::string& text);
     // The file's bytes, to show that nothing was written.
     static std::string Bytes(const std::string& path);
 

@@ -15,9 +15,13 @@
 #include "mapping/mapping_fixture.h"
 #include "mapping/unmapped_list.h"
 #include "support/pdf_prints.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+namespace rec = madbase::rec;
 
 const MessageInfo kReminder{
     "Check that you have registered the latest mapping file before calling support over this "
@@ -31,14 +35,14 @@ protected:
         Book b;
         b.ReadFile(root.File("madbase.vts"));
         b.SetAutoRecalc(false);  // only values are written
-        b.SetCellText(2, 1, 1, "Alpha Motors");
-        b.SetCellText(2, 2, 1, "2 Unmapped Nominal Codes");
-        b.SetCellText(2, 5, 1, "4000");
-        b.SetCellNumber(2, 5, 2, 100.5);
-        b.SetCellText(2, 6, 1, "0123");
-        b.SetCellNumber(2, 6, 2, 49.5);
-        b.SetCellText(2, 9, 1, "Total");
-        b.SetCellNumber(2, 9, 2, 150);
+        SetCellText(b, madbase::UnmappedCompany, "Alpha Motors");
+        SetCellText(b, madbase::UnmappedCaption, "2 Unmapped Nominal Codes");
+        SetCellText(b, madbase::Record(5, rec::UnmappedCode), "4000");
+        SetCellNumber(b, madbase::Record(5, rec::UnmappedBalance), 100.5);
+        SetCellText(b, madbase::Record(6, rec::UnmappedCode), "0123");
+        SetCellNumber(b, madbase::Record(6, rec::UnmappedBalance), 49.5);
+        SetCellText(b, madbase::Record(9, rec::UnmappedCode), "Total");
+        SetCellNumber(b, madbase::Record(9, rec::UnmappedBalance), 150);
         b.WriteFile(company + "unmapped.vts", FileType::Workbook);
         SessionState& s = Session();
         s.UnmappedCount = 2;
@@ -88,7 +92,7 @@ TEST_F(UnmappedTest, MatrixSystemIsRemindedEachTimeTheWindowBecomesActive) {
 TEST_F(UnmappedTest, ExportWritesTheListAsValuesInColumnsAToC) {
     const std::string folder = root.File("exports");
     std::filesystem::create_directories(folder);
-    SetParam(44, 9, folder + "/");
+    SetParam(maparam::SiteExportFolder.Of(2), folder + "/");
     Session().CompanyName = "Smith/Jones";  // a separator in a name is no folder
     UnMapped w;
     const std::string offered = folder + "/Smith-Jones Unmapped Codes.xlsx";
@@ -144,11 +148,11 @@ TEST_F(UnmappedTest, PrintsTheCodesAndTheTotalUnderTheTitleRows) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     // Hidden title rows and cells beside and below the list stay off the print.
     WithBook(company + "unmapped.vts", [](Book& b) {
-        b.SetActiveSheet(2);
+        b.SetActiveSheet(madbase::kRecords);
         b.SetRowsHidden(1, 4, true);
-        b.SetCellText(2, 3, 1, "Title three");
-        b.SetCellText(2, 5, 3, "Beside the list");
-        b.SetCellText(2, 10, 1, "Below the list");
+        SetCellText(b, madbase::Record(3, rec::UnmappedCode), "Title three");
+        SetCellText(b, madbase::Record(5, rec::UnmappedBalance + 1), "Beside the list");
+        SetCellText(b, madbase::Record(10, rec::UnmappedCode), "Below the list");
     });
     PdfPrints prints(root.File("prints"));
     UnMapped w;
@@ -170,7 +174,7 @@ TEST_F(UnmappedTest, PrintsTheCodesAndTheTotalUnderTheTitleRows) {
     EXPECT_LT(page.find("Alpha Motors"), page.find("4000"));
     // The window's copy only: the file keeps its settings.
     WithBook(company + "unmapped.vts", [](Book& b) {
-        b.SetActiveSheet(2);
+        b.SetActiveSheet(madbase::kRecords);
         EXPECT_EQ(b.PrintAreaRef(), "");
     });
 }

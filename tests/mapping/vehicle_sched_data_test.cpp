@@ -16,10 +16,14 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "site_fixture.h"
+#include "support/named_cells.h"
 #include "vehicle_sched_fixture.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
+
+namespace veh = madbase::veh;
 
 const std::vector<VehRecord> kThree = {
     {"110001000", "NEW CAR SALES", "1895", "DEMONSTRATORS"},
@@ -139,7 +143,7 @@ TEST_F(SchedDataTest, SortBySHCodeOrNominalCodeMovesWholeRecords) {
                  {"110001000", "NEW CAR SALES", "", ""},
                  {"0110001100", "USED CAR SALES", "1895", "USED"}});
     WithBook(Madbase(), [](Book& b) {
-        for (int r = 5; r <= 7; ++r) b.SetCellNumber(kVehSheet, r, 16, r);  // column P
+        for (int r = 5; r <= 7; ++r) SetCellNumber(b, madbase::Vehicle(r, veh::LastMoved), r);
     });
     const InputInfo question{"Sort by nominal code or MA code (N/S)", "Sort Selection", ""};
     auto w = OpenWindow();
@@ -178,7 +182,10 @@ TEST_F(SchedDataTest, SortBySHCodeOrNominalCodeMovesWholeRecords) {
                                           {"110001200", "TRADE SALES", "1896", "TRADE"}};
     const double p[] = {7, 6, 5};
     EXPECT_EQ(VehicleRows(Madbase(), 7), order);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.CellNumber(kVehSheet, 5 + i, 16), p[i]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CellNumber(b, madbase::Vehicle(madbase::kFirstVehicleRow + i, veh::LastMoved)),
+                  p[i])
+            << i;
 }
 
 TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
@@ -231,13 +238,14 @@ TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
     Click(*w, "Save");
     EXPECT_FALSE(w->isVisible());
     const Book b = Stored();
-    EXPECT_EQ(b.CellValue(kVehSheet, 6, 7), Value::Number(1895));
-    EXPECT_EQ(b.CellText(kVehSheet, 6, 8), "NEW CAR STOCK - DEMONSTRATORS ");
-    EXPECT_EQ(b.CellText(kVehSheet, 6, 5), "0110001100");
-    EXPECT_TRUE(b.CellValue(kVehSheet, 6, 5).IsText());
-    for (int col = 5; col <= 9; ++col) {
-        EXPECT_EQ(b.Format(kVehSheet, 7, col).hAlign, HAlign::Left) << col;
-        EXPECT_EQ(b.Format(kVehSheet, 8, col).hAlign, HAlign::General) << col;
+    EXPECT_EQ(CellValue(b, madbase::Vehicle(6, veh::ShCode)), Value::Number(1895));
+    EXPECT_EQ(CellText(b, madbase::Vehicle(6, veh::ShDescription)),
+              "NEW CAR STOCK - DEMONSTRATORS ");
+    EXPECT_EQ(CellText(b, madbase::Vehicle(6, veh::Code)), "0110001100");
+    EXPECT_TRUE(CellValue(b, madbase::Vehicle(6, veh::Code)).IsText());
+    for (int col = veh::Code; col <= veh::Spare; ++col) {
+        EXPECT_EQ(Format(b, madbase::Vehicle(7, col)).hAlign, HAlign::Left) << col;
+        EXPECT_EQ(Format(b, madbase::Vehicle(8, col)).hAlign, HAlign::General) << col;
     }
     EXPECT_EQ(b.ActiveSheet(), 1);
 }
@@ -305,10 +313,10 @@ TEST_F(SchedDataTest, UpDateStoresCodesAsTypedAndNeverAsFormulas) {
         {7, Value::Number(110001200), Value(), Value()},
     };
     for (const Expected& e : expected) {
-        EXPECT_EQ(b.CellValue(kVehSheet, e.row, 5), e.code) << e.row;
-        EXPECT_EQ(b.CellValue(kVehSheet, e.row, 7), e.sh) << e.row;
-        EXPECT_EQ(b.CellValue(kVehSheet, e.row, 8), e.shText) << e.row;
-        EXPECT_FALSE(b.CellIsFormula(kVehSheet, e.row, 8)) << e.row;
+        EXPECT_EQ(CellValue(b, madbase::Vehicle(e.row, veh::Code)), e.code) << e.row;
+        EXPECT_EQ(CellValue(b, madbase::Vehicle(e.row, veh::ShCode)), e.sh) << e.row;
+        EXPECT_EQ(CellValue(b, madbase::Vehicle(e.row, veh::ShDescription)), e.shText) << e.row;
+        EXPECT_FALSE(CellIsFormula(b, madbase::Vehicle(e.row, veh::ShDescription))) << e.row;
     }
 }
 
@@ -324,7 +332,7 @@ TEST_F(SchedDataTest, ChoosingARecordWhileEditingDropsTheEdit) {
     Choose(*w, "Record", 0);
     EXPECT_EQ(TextOf(*w, "Text1(3)"), "1895");
     Click(*w, "Save");
-    EXPECT_EQ(CellTextOf(Madbase(), kVehSheet, 5, 7), "1895");
+    EXPECT_EQ(CellTextOf(Madbase(), madbase::Vehicle(5, veh::ShCode)), "1895");
 }
 
 // The nominal code box opens only for a record that has lost its code.
@@ -343,8 +351,8 @@ TEST_F(SchedDataTest, ARecordWithoutCodeNeedsOneThatNoOtherRecordHas) {
         PutSchedule({{"110001000", "A", "1895", "X"}, {"", "NO CODE", "1896", "Y"},
                      {"110001200", "C", "", ""}});
         WithBook(Madbase(), [](Book& b) {
-            b.SetCellNumber(kVehSheet, 6, 9, 1);
-            b.SetCellNumber(kVehSheet, 1, 19, 3);
+            SetCellNumber(b, madbase::Vehicle(6, veh::Spare), 1);
+            SetCellNumber(b, madbase::VehicleRecordCount, 3);
         });
         auto w = OpenWindow();
         Click(*w, "NextRec");
@@ -369,11 +377,13 @@ TEST_F(SchedDataTest, ARecordWithoutCodeNeedsOneThatNoOtherRecordHas) {
         if (c.duplicate) {
             EXPECT_EQ(Session().CurrentRow, 7) << c.typed;
             EXPECT_EQ(TextOf(*w, "Record"), "110001200 - C") << c.typed;
-            for (int col = 5; col <= 9; ++col)
-                EXPECT_TRUE(w->MaDbase.CellIsEmpty(kVehSheet, 6, col)) << c.typed << " " << col;
+            for (int col = veh::Code; col <= veh::Spare; ++col)
+                EXPECT_TRUE(CellIsEmpty(w->MaDbase, madbase::Vehicle(6, col)))
+                    << c.typed << " " << col;
         } else {
-            EXPECT_EQ(w->MaDbase.CellValue(kVehSheet, 6, 5), Value::Number(110001100));
-            EXPECT_EQ(w->MaDbase.CellText(kVehSheet, 6, 7), "1896");
+            EXPECT_EQ(CellValue(w->MaDbase, madbase::Vehicle(6, veh::Code)),
+                      Value::Number(110001100));
+            EXPECT_EQ(CellText(w->MaDbase, madbase::Vehicle(6, veh::ShCode)), "1896");
             EXPECT_EQ(Entries(*w, "Record")[1], "110001100-NO CODE");
         }
     }

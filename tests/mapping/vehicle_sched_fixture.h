@@ -9,10 +9,9 @@
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
-
-inline constexpr int kVehSheet = 4;
 
 inline std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,25 +37,30 @@ inline void PrintTo(const VehRecord& r, std::ostream* os) {
 
 // Records in rows 5 on: codes and descriptions as the build writes them (text), SH codes
 // as typed. S1 follows through its formula.
-inline void PutVehicleRecords(Book& b, const std::vector<VehRecord>& records, int firstRow = 5) {
+inline void PutVehicleRecords(Book& b, const std::vector<VehRecord>& records,
+                              int firstRow = madbase::kFirstVehicleRow) {
+    namespace veh = madbase::veh;
     int row = firstRow;
     for (const VehRecord& r : records) {
-        if (!r.code.empty()) b.SetCellText(kVehSheet, row, 5, r.code);
-        if (!r.desc.empty()) b.SetCellText(kVehSheet, row, 6, r.desc);
-        if (!r.sh.empty()) b.SetCellEntry(kVehSheet, row, 7, r.sh);
-        if (!r.shDesc.empty()) b.SetCellText(kVehSheet, row, 8, r.shDesc);
+        if (!r.code.empty()) SetCellText(b, madbase::Vehicle(row, veh::Code), r.code);
+        if (!r.desc.empty()) SetCellText(b, madbase::Vehicle(row, veh::Description), r.desc);
+        if (!r.sh.empty()) SetCellEntry(b, madbase::Vehicle(row, veh::ShCode), r.sh);
+        if (!r.shDesc.empty()) SetCellText(b, madbase::Vehicle(row, veh::ShDescription), r.shDesc);
         ++row;
     }
 }
 
 // Rows 5 to `last` of sheet 4 of a workbook on disk.
 inline std::vector<VehRecord> VehicleRows(const std::string& path, int last) {
+    namespace veh = madbase::veh;
     Book b;
     b.ReadFile(path);
     std::vector<VehRecord> out;
-    for (int r = 5; r <= last; ++r)
-        out.push_back({b.CellText(kVehSheet, r, 5), b.CellText(kVehSheet, r, 6),
-                       b.CellText(kVehSheet, r, 7), b.CellText(kVehSheet, r, 8)});
+    for (int r = madbase::kFirstVehicleRow; r <= last; ++r) {
+        auto text = [&](int col) { return CellText(b, madbase::Vehicle(r, col)); };
+        out.push_back(
+            {text(veh::Code), text(veh::Description), text(veh::ShCode), text(veh::ShDescription)});
+    }
     return out;
 }
 

@@ -14,11 +14,17 @@
 #include "mapping/vehicle_sched.h"
 #include "platform/book.h"
 #include "session/main_window_fixture.h"
+#include "support/named_cells.h"
 #include "templates/session_templates.h"
 #include "vehicle_sched_fixture.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+namespace rec = madbase::rec;
+namespace veh = madbase::veh;
 
 // ==== The build ==============================================================================
 
@@ -29,19 +35,21 @@ protected:
         std::vector<SourceRow> rows = {{"", "", "10", "", ""}, {"", "", "15", "", ""}};
         for (const auto& [code, desc] : accounts) rows.push_back({code, desc, "", "", ""});
         WriteWorkbook("mapping7.vts", {{"Matrix", rows}});
-        SetParam(38, 8, "mapping7.vts");
+        SetParam(maparam::RegisteredMapFile, "mapping7.vts");
     }
     // Sheet 4's template cells: prefixes B5:B10 ("" empty), department numbers from B15.
     void SetTemplateCells(const std::vector<std::string>& prefixes,
                           const std::vector<std::string>& departments) {
         WithBook(Dbase(), [&](Book& b) {
-            b.SetCellNumber(kVehSheet, 2, 2, static_cast<double>(departments.size()));
+            SetCellNumber(b, madbase::VehicleDepartments, static_cast<double>(departments.size()));
             for (int i = 0; i < 6; ++i) {
-                if (prefixes[i].empty()) b.ClearCell(kVehSheet, 5 + i, 2);
-                else b.SetCellEntry(kVehSheet, 5 + i, 2, prefixes[i]);
+                if (prefixes[i].empty())
+                    ClearCell(b, madbase::VehiclePrefix(1 + i));
+                else
+                    SetCellEntry(b, madbase::VehiclePrefix(1 + i), prefixes[i]);
             }
             for (size_t k = 0; k < departments.size(); ++k)
-                b.SetCellText(kVehSheet, 15 + static_cast<int>(k), 2, departments[k]);
+                SetCellText(b, madbase::VehicleDepartment(1 + static_cast<int>(k)), departments[k]);
         });
     }
     void Build() { CreateVehScheduleDatabase(maParam, maDbase, temp); }
@@ -75,21 +83,22 @@ TEST_F(BuildTest, CodesRunDepartmentPrefixAndMatrixOrder) {
 
     Book b;
     b.ReadFile(Dbase());
-    EXPECT_TRUE(b.CellValue(kVehSheet, 5, 5).IsText());
-    EXPECT_TRUE(b.CellValue(kVehSheet, 11, 5).IsText());  // "20700..." keeps its zero
-    EXPECT_EQ(b.CellNumber(kVehSheet, 1, 19), 12);        // S1 recalculated before the write
-    EXPECT_EQ(b.CellNumber(kVehSheet, 1, 20), 16);
+    EXPECT_TRUE(CellValue(b, madbase::Vehicle(5, veh::Code)).IsText());
+    EXPECT_TRUE(
+        CellValue(b, madbase::Vehicle(11, veh::Code)).IsText());  // "20700..." keeps its zero
+    EXPECT_EQ(CellNumber(b, madbase::VehicleRecordCount), 12);  // S1 recalculated before the write
+    EXPECT_EQ(CellNumber(b, madbase::VehicleLastRow), 16);
     // The main window's books as the build leaves them.
     EXPECT_EQ(temp.CellText(1, 3, 2), "HIGH STOCK");
-    EXPECT_EQ(maDbase.ActiveSheet(), kVehSheet);
-    EXPECT_EQ(maDbase.CellText(kVehSheet, 5, 5), "2150030");
-    EXPECT_EQ(maParam.CellText(1, 38, 8), "mapping7.vts");
+    EXPECT_EQ(maDbase.ActiveSheet(), madbase::kVehicles);
+    EXPECT_EQ(CellText(maDbase, madbase::Vehicle(5, veh::Code)), "2150030");
+    EXPECT_EQ(CellText(maParam, maparam::RegisteredMapFile), "mapping7.vts");
 }
 
 TEST_F(BuildTest, SiteOnesRegisteredMatrixServesEverySite) {
     UseSite(2, "IR");
     RegisterMatrix({{"1000", "SALES"}});
-    SetParam(38, 9, "elsewhere.vts");  // site 2's own registration is not read
+    SetParam(maparam::SiteMapFile.Of(2), "elsewhere.vts");  // site 2's own registration is not read
     SetTemplateCells({"10", "", "", "", "", ""}, {"40"});
     dialogs.ExpectMessage(kCreated, AnswerOK);
     Build();
@@ -108,7 +117,7 @@ TEST_F(BuildTest, RebuildKeepsEachSortedSHCodeWithItsOwnNominalCode) {
                               {"110001000", "SALES", "1896", "NEW CARS"},
                               {"110001100", "PARTS", "", ""},
                               {"110001000", "SALES", "1999", "SECOND"}});  // the first counts
-        b.SetCellNumber(kVehSheet, 8, 9, 5);  // column I of the last record
+        SetCellNumber(b, madbase::Vehicle(8, veh::Spare), 5);  // column I of the last record
     });
     dialogs.ExpectMessage(kCreated, AnswerOK);
     Build();
@@ -120,8 +129,8 @@ TEST_F(BuildTest, RebuildKeepsEachSortedSHCodeWithItsOwnNominalCode) {
                                       {}}));
     Book b;
     b.ReadFile(Dbase());
-    EXPECT_TRUE(b.CellValue(kVehSheet, 5, 7).IsNumber());
-    EXPECT_TRUE(b.CellIsEmpty(kVehSheet, 8, 9));
+    EXPECT_TRUE(CellValue(b, madbase::Vehicle(5, veh::ShCode)).IsNumber());
+    EXPECT_TRUE(CellIsEmpty(b, madbase::Vehicle(8, veh::Spare)));
 
     // An unchanged matrix gives the same rows with the same SH codes.
     dialogs.ExpectMessage(kCreated, AnswerOK);
@@ -141,7 +150,7 @@ TEST_F(BuildTest, NoDepartmentsEmptiesTheRecordsAndStillSaves) {
     dialogs.ExpectMessage(kCreated, AnswerOK);
     Build();
     EXPECT_EQ(VehicleRows(Dbase(), 6), (std::vector<VehRecord>{{}, {}}));
-    EXPECT_EQ(CellNumberOf(Dbase(), kVehSheet, 1, 19), 0);
+    EXPECT_EQ(CellNumberOf(Dbase(), madbase::VehicleRecordCount), 0);
 }
 
 TEST_F(BuildTest, FailuresSayWhyAndWriteNothing) {
@@ -151,12 +160,14 @@ TEST_F(BuildTest, FailuresSayWhyAndWriteNothing) {
         const char* text;  // part of the message
     };
     const Case cases[] = {
-        {"nothing registered", [this] { SetParam(38, 8, ""); }, "No mapping file is registered"},
-        {"name leads outside", [this] { SetParam(38, 8, "..\\mapping7.vts"); },
+        {"nothing registered", [this] { SetParam(maparam::RegisteredMapFile, ""); },
+         "No mapping file is registered"},
+        {"name leads outside", [this] { SetParam(maparam::RegisteredMapFile, "..\\mapping7.vts"); },
          "does not name a file of the program folder"},
-        {"absolute name", [this] { SetParam(38, 8, "/etc/passwd"); },
+        {"absolute name", [this] { SetParam(maparam::RegisteredMapFile, "/etc/passwd"); },
          "does not name a file of the program folder"},
-        {"matrix missing", [this] { SetParam(38, 8, "mapping8.vts"); }, "mapping8.vts"},
+        {"matrix missing", [this] { SetParam(maparam::RegisteredMapFile, "mapping8.vts"); },
+         "mapping8.vts"},
         {"more records than the sheet holds",
          [this] {
              // Five prefix rows of 10 take each of 4000 accounts: 20000 records.
@@ -178,7 +189,8 @@ TEST_F(BuildTest, FailuresSayWhyAndWriteNothing) {
         Build();
         dialogs.Verify();
         EXPECT_EQ(FileBytes(Dbase()), before) << c.what;
-        EXPECT_EQ(maDbase.CellText(kVehSheet, 5, 5), "9") << c.what;  // the copy is the file again
+        EXPECT_EQ(CellText(maDbase, madbase::Vehicle(5, veh::Code)), "9")
+            << c.what;  // the copy is the file again
     }
 }
 
@@ -196,7 +208,7 @@ TEST(ApplyVehicleScheduleCodes, MatchesCodesAsNumbersAndLeavesTheRestAlone) {
                           {"ABC", "", "1700"},
                           {"", "", "1650"},  // no code
                           {"115002500", "", "2000"}});
-    b.SetCellNumber(kVehSheet, 1, 20, 11);
+    SetCellNumber(b, madbase::VehicleLastRow, 11);
     struct Case {
         const char* code;    // the nominal record's code, as typed
         const char* before;  // its SH code
@@ -213,26 +225,29 @@ TEST(ApplyVehicleScheduleCodes, MatchesCodesAsNumbersAndLeavesTheRestAlone) {
         {"0", "7", "7"},             // an empty code is no 0
         {"115002100", "", "1895"},
     };
-    int row = 5;
+    int row = madbase::kFirstRecordRow;
     for (const Case& c : cases) {
-        b.SetCellEntry(2, row, 5, c.code);
-        b.SetCellEntry(2, row, 8, c.before);
+        SetCellEntry(b, madbase::Record(row, rec::Code), c.code);
+        SetCellEntry(b, madbase::Record(row, rec::ShCode), c.before);
         ++row;
     }
-    b.SetCellEntry(2, row, 5, "115002100");  // beyond the last record: untouched
-    b.SetCellNumber(2, row, 8, 7);
+    SetCellEntry(b, madbase::Record(row, rec::Code),
+                 "115002100");  // beyond the last record: untouched
+    SetCellNumber(b, madbase::Record(row, rec::ShCode), 7);
 
     ApplyVehicleScheduleCodes(b, row - 1);
 
-    row = 5;
+    row = madbase::kFirstRecordRow;
     for (const Case& c : cases) {
-        EXPECT_EQ(b.CellText(2, row, 8), c.after) << c.code;
-        if (*c.after) EXPECT_TRUE(b.CellValue(2, row, 8).IsNumber()) << c.code;
-        else EXPECT_TRUE(b.CellIsEmpty(2, row, 8)) << c.code;
+        EXPECT_EQ(CellText(b, madbase::Record(row, rec::ShCode)), c.after) << c.code;
+        if (*c.after)
+            EXPECT_TRUE(CellValue(b, madbase::Record(row, rec::ShCode)).IsNumber()) << c.code;
+        else
+            EXPECT_TRUE(CellIsEmpty(b, madbase::Record(row, rec::ShCode))) << c.code;
         ++row;
     }
-    EXPECT_EQ(b.CellNumber(2, row, 8), 7);
-    EXPECT_EQ(b.CellText(kVehSheet, 5, 7), "1895");  // sheet 4 is only read
+    EXPECT_EQ(CellNumber(b, madbase::Record(row, rec::ShCode)), 7);
+    EXPECT_EQ(CellText(b, madbase::Vehicle(5, veh::ShCode)), "1895");  // sheet 4 is only read
 }
 
 // ==== The menu items ==========================================================================
@@ -242,12 +257,13 @@ TEST_F(MainWindowTest, VehicleScheduleItemsBuildAndOpenTheRecords) {
     files.systemCode = "IR";
     WriteCompany(root, files);
     const std::string dbase = root.File("co1/site1/madbase.vts");
-    WithBook(root.File("co1/maparam.vts"), [](Book& b) { b.SetCellText(1, 38, 8, "mapping1.vts"); });
+    WithBook(root.File("co1/maparam.vts"),
+             [](Book& b) { SetCellText(b, maparam::RegisteredMapFile, "mapping1.vts"); });
     WithBook(dbase, [](Book& b) {
-        b.SetCellNumber(kVehSheet, 2, 2, 1);
-        b.SetCellNumber(kVehSheet, 5, 2, 20);
-        b.SetCellText(kVehSheet, 15, 2, "10");
-        b.SetCellFormula(kVehSheet, 1, 19, "COUNTA(E5:E16384)");
+        SetCellNumber(b, madbase::VehicleDepartments, 1);
+        SetCellNumber(b, madbase::VehiclePrefix(1), 20);
+        SetCellText(b, madbase::VehicleDepartment(1), "10");
+        SetCellFormula(b, madbase::VehicleRecordCount, "COUNTA(E5:E16384)");
     });
     Book matrix;
     matrix.NewBook();
@@ -260,7 +276,7 @@ TEST_F(MainWindowTest, VehicleScheduleItemsBuildAndOpenTheRecords) {
     dialogs.ExpectMessage(kCreated, AnswerOK);
     w->Item("mnuVehSchedDatabase")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(CellTextOf(dbase, kVehSheet, 5, 5), "110002000");
+    EXPECT_EQ(CellTextOf(dbase, madbase::Vehicle(5, veh::Code)), "110002000");
 
     dialogs.ExpectModal("SchedData", [](QDialog& window) {
         EXPECT_EQ(TextOf(window, "Record"), "110002000 - NEW CAR SALES");

@@ -9,6 +9,7 @@
 #include "periodend/file_maint.h"
 #include "support/widgets.h"
 #include "tests/session/main_window_fixture.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -57,7 +58,8 @@ TEST_F(BackupCommandsTest, MenuItemsRunTheirProcedures) {
 TEST_F(BackupCommandsTest, RestoreSaysAFolderThatCannotBeListed) {
     CompanyFiles c;
     WriteCompany(root, c);
-    WithBook(root.File("co1/maparam.vts"), [&](Book& p) { p.SetCellText(1, 41, 2, root.File("gone/")); });
+    WithBook(root.File("co1/maparam.vts"),
+             [&](Book& p) { SetCellText(p, maparam::BackupFolder, root.File("gone/")); });
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectMessage({"The default path in utilities settings - " + root.File("gone/") +

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "support/named_cells.h"
 #include "support/widgets.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 BackupFixture::BackupFixture() {
     company.sites = {{"North"}, {"West", false}, {"East"}};
@@ -12,12 +20,12 @@ BackupFixture::BackupFixture() {
     EnterTemplateSite(root, company, 1);
     SessionState& s = Session();
     s.CompanyNumber = 1;
-    s.RevisionNumber = CellTextOf(root.File("macomp.vts"), 1, 3, 2);
+    s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
     backups = root.File("backups/");
     std::filesystem::create_directories(backups);
     WithBook(co + "maparam.vts", [&](Book& p) {
-        p.SetCellText(1, 41, 2, backups);
-        p.SetCellText(1, 22, 2, "Y");
+        SetCellText(p, maparam::BackupFolder, backups);
+        SetCellText(p, maparam::BackupToHardDisk, "Y");
     });
     // The installation's trend and chart profiles.
     Book profile;
@@ -27,13 +35,14 @@ BackupFixture::BackupFixture() {
     FillSite(1, 100);
     FillSite(3, 300);
     MaDate.ReadFile(co + "madate.vts");
-    s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
-    s.PeriodText = MaDate.CellText(1, 5, 3);
+    s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
+    s.PeriodText = CellText(MaDate, madate::PeriodCaption);
 }
 
 std::string BackupFixture::ArchiveOf(int i) const {
     const std::string date = co + "madate.vts";
-    return ArchiveName("co1", i, CellTextOf(date, 1, 4, 3), CellTextOf(date, 1, 5, 3));
+    return ArchiveName("co1", i, CellTextOf(date, madate::MonthWord),
+                       CellTextOf(date, madate::PeriodCaption));
 }
 
 void BackupFixture::FillSite(int i, double base) {
@@ -46,19 +55,19 @@ void BackupFixture::FillSite(int i, double base) {
         h.SetCellNumber(2, 6, 34, base + 4);  // SH line 6 is in use
     });
     WithBook(f + "madbase.vts", [&](Book& d) {
-        d.SetCellText(2, 5, 5, "1000");
-        d.SetCellText(2, 5, 6, "Sales new cars");
-        d.SetCellNumber(2, 5, 7, 10);
-        d.SetCellNumber(2, 5, 8, 20);
-        d.SetCellText(2, 5, 9, "BM1");
-        d.SetCellNumber(2, 5, 10, -(base + 5));
-        d.SetCellNumber(2, 5, 11, 5);
-        d.SetCellNumber(2, 5, 16, base + 6);
-        d.SetCellText(2, 6, 5, "2000");
-        d.SetCellNumber(2, 6, 7, 11);
-        d.SetCellNumber(2, 6, 10, base + 5);
-        d.SetCellNumber(2, 1, 19, 2);
-        d.SetCellNumber(3, 8, 2, base + 7);
+        SetCellText(d, Record(5, rec::Code), "1000");
+        SetCellText(d, Record(5, rec::Description), "Sales new cars");
+        SetCellNumber(d, Record(5, rec::MaCode), 10);
+        SetCellNumber(d, Record(5, rec::ShCode), 20);
+        SetCellText(d, Record(5, rec::BmCode), "BM1");
+        SetCellNumber(d, Record(5, rec::Balance), -(base + 5));
+        SetCellNumber(d, Record(5, rec::Journal), 5);
+        SetCellNumber(d, Record(5, rec::LastMonthEnd), base + 6);
+        SetCellText(d, Record(6, rec::Code), "2000");
+        SetCellNumber(d, Record(6, rec::MaCode), 11);
+        SetCellNumber(d, Record(6, rec::Balance), base + 5);
+        SetCellNumber(d, madbase::RecordCount, 2);
+        SetCellNumber(d, madbase::SwitchDebit(2), base + 7);
     });
     WithBook(f + "mahead.vts", [&](Book& h) { h.SetCellText(1, 40, 3, "Heading " + std::to_string(i)); });
     WithBook(f + "madata.vts", [&](Book& d) {

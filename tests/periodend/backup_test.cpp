@@ -10,7 +10,10 @@
 #include <fstream>
 
 #include "platform/company_lock.h"
+#include "support/named_cells.h"
 #include "tests/periodend/backup_fixture.h"
+#include "workbooks/macomp.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -47,14 +50,14 @@ TEST_F(BackupTest, ActiveSitesGetArchivesZipsCopiesAndTheDates) {
         EXPECT_FALSE(fs::exists(b + "mabackup.vts"));
     }
     EXPECT_FALSE(fs::exists(Site(2) + "backup"));
-    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 3), LongDateToday());
-    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 4), LongDateToday());
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), LongDateToday());
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastHardDiskBackupDate), LongDateToday());
 }
 
 TEST_F(BackupTest, ArchiveHoldsTheSitesBlocksAndIdentityWithoutTheUserRegister) {
     WithBook(root.File("macomp.vts"), [](Book& reg) {
-        reg.SetCellText(1, 6, 8, "SUPER");
-        reg.SetCellText(1, 7, 8, "$argon2id$secret-hash");
+        SetCellText(reg, macomp::UserId(macomp::UserColumn(1)), "SUPER");
+        SetCellText(reg, macomp::UserPassword(macomp::UserColumn(1)), "$argon2id$secret-hash");
     });
     BackUp();
     WorkFolder out;
@@ -83,13 +86,15 @@ TEST_F(BackupTest, ArchiveHoldsTheSitesBlocksAndIdentityWithoutTheUserRegister) 
 
     zip::ExtractArchive(backups + ArchiveOf(1), out.Path(), ArchiveEntryNames());
     const std::string comp = out.Path() + "macomp.vts";
-    EXPECT_EQ(CellTextOf(comp, 1, 3, 2), Session().RevisionNumber);
-    EXPECT_EQ(CellTextOf(comp, 1, 7, 8), "") << "no password hash leaves the installation";
-    EXPECT_EQ(CellTextOf(comp, 1, 9, 2), "");
+    EXPECT_EQ(CellTextOf(comp, macomp::RevisionNumber), Session().RevisionNumber);
+    EXPECT_EQ(CellTextOf(comp, macomp::UserPassword(macomp::UserColumn(1))), "")
+        << "no password hash leaves the installation";
+    EXPECT_EQ(CellTextOf(comp, macomp::CompanyTable.Name(1)), "");
 }
 
 TEST_F(BackupTest, CompanyFilesGoWithTheFirstActiveSiteWhenSiteOneIsInactive) {
-    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellText(1, 96, 4, "N"); });
+    WithBook(co + "maparam.vts",
+             [](Book& p) { SetCellText(p, maparam::SiteTable.Active(1), "N"); });
     std::ofstream(co + "import.txt") << "1000\t5\n";
     BackUp();
     EXPECT_FALSE(fs::exists(backups + ArchiveOf(1)));
@@ -125,12 +130,12 @@ TEST_F(BackupTest, CancelledFolderChoiceWritesNothing) {
         EXPECT_EQ(Session().StatusWord, "");
         EXPECT_TRUE(fs::is_empty(backups));
         EXPECT_FALSE(fs::exists(Site(1) + "backup"));
-        EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 3), "");
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
     }
 }
 
 TEST_F(BackupTest, NoBakCopiesWhenHardDiskBackupIsOff) {
-    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellText(1, 22, 2, "N"); });
+    WithBook(co + "maparam.vts", [](Book& p) { SetCellText(p, maparam::BackupToHardDisk, "N"); });
     BackUp();
     EXPECT_FALSE(fs::exists(Site(1) + "backup/maparam.bak"));
     EXPECT_TRUE(fs::exists(Site(1) + "backup/mabackup.zip")) << "the folder is made for the zip";
@@ -147,8 +152,8 @@ protected:
         BackupData(Books());
         dialogs.Verify();
         EXPECT_EQ(Session().StatusWord, statusWord);
-        EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 3), "");
-        EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 22, 4), "");
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastHardDiskBackupDate), "");
         EXPECT_EQ(Session().SiteFolder, Site(1));
         EXPECT_EQ(Session().SiteName, "North");
     }

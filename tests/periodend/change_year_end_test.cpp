@@ -10,6 +10,8 @@
 #include "month_end_fixture.h"
 #include "periodend/change_year_end.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
@@ -67,7 +69,7 @@ TEST_F(ChangeYearEndTest, MovesEveryYearThreeMonthsOnTheNewFirstPeriod) {
     SetUpCompany(4);  // April of a January year: April becomes period 1
     Book old[3];
     for (int site = 1; site <= 2; ++site) old[site].ReadFile(SiteFile(site, "mahist.vts"));
-    const double year = CellNumberOf(CompanyFile("madate.vts"), "H6");
+    const double year = CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear);
 
     DriveWindow("1", "4", AnswerYes);
     dialogs.ExpectMessageContaining({"Before processing the Year End for ", "Year End",
@@ -92,10 +94,10 @@ TEST_F(ChangeYearEndTest, MovesEveryYearThreeMonthsOnTheNewFirstPeriod) {
     EXPECT_FALSE(fs::exists(CompanyFile("newmadate.vts")));
     EXPECT_EQ(Session().YearEndMode, "");
     EXPECT_EQ(Session().PeriodShift, 3);
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 1);
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "H5"), 4);
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "H6"), year);
-    EXPECT_EQ(CellTextOf(CompanyFile("madate.vts"), "C4"), "APR");
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 1);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstMonth), 4);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear), year);
+    EXPECT_EQ(CellTextOf(CompanyFile("madate.vts"), madate::MonthWord), "APR");
 
     for (int site = 1; site <= 2; ++site) {
         SCOPED_TRACE("site " + std::to_string(site));
@@ -153,7 +155,7 @@ TEST_F(ChangeYearEndTest, NoOnTheConfirmationRunsNothing) {
 
 TEST_F(ChangeYearEndTest, AMonthNotInTheTableKeepsOKDisabledAndWritesNothing) {
     SetUpCompany(4);
-    WithBook(CompanyFile("madate.vts"), [](Book& b) { b.SetCellText(1, 4, 3, "Apr"); });
+    WithBook(CompanyFile("madate.vts"), [](Book& b) { SetCellText(b, madate::MonthWord, "Apr"); });
     Session().PeriodShift = 7;  // an earlier change's shift must not be used
     const FolderBytes stored = ReadFolder(companyFolder);
     dialogs.ExpectModal("ChangeYEnd", [](QDialog& w) {

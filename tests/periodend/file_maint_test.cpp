@@ -14,11 +14,18 @@
 #include <iterator>
 
 #include "periodend/file_maint.h"
+#include "support/named_cells.h"
 #include "support/widgets.h"
 #include "tests/periodend/backup_fixture.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 namespace fs = std::filesystem;
 
@@ -96,7 +103,7 @@ TEST_F(FileMaintTest, ListButtonsFillTheListAndEnableTheirOptions) {
 TEST_F(FileMaintTest, RecoverFromTheBackupFolder) {
     MakeBakCopies(co, Site(1));
     const std::string saved = Bytes(co + "madate.vts");
-    WithBook(co + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 7); });
+    WithBook(co + "madate.vts", [](Book& d) { SetCellNumber(d, madate::CurrentPeriod, 7); });
 
     auto lastBackup = [&](const std::string& date) {
         dialogs.ExpectMessage({"These Files were last backed-up on " + date, "File Maintenance",
@@ -105,7 +112,8 @@ TEST_F(FileMaintTest, RecoverFromTheBackupFolder) {
     };
     lastBackup("");
     Choose("SiteFiles", "mareport", "Option3");
-    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellText(1, 22, 3, "1 May 2026"); });
+    WithBook(co + "maparam.vts",
+             [](Book& p) { SetCellText(p, maparam::LastBackupDate, "1 May 2026"); });
     lastBackup("1 May 2026");
     Click(*window, "Option3");
     Notice("File mareport.vts cannot be recovered from backup folder", "File Recovery");
@@ -132,7 +140,7 @@ TEST_F(FileMaintTest, RecoverFromTheBackupFolder) {
 }
 
 TEST_F(FileMaintTest, CopyFromTheRootTakesTheReportStyleTemplate) {
-    WithBook(co + "maparam.vts", [](Book& p) { p.SetCellNumber(1, 7, 2, 2); });
+    WithBook(co + "maparam.vts", [](Book& p) { SetCellNumber(p, maparam::ReportStyle, 2); });
     Choose("SiteFiles", "mareport", "Option4");
     Question("Are you sure that you want to copy mareport.vts", "File copy");
     Notice("File mareport.vts has been copied", "File Copy");
@@ -171,7 +179,8 @@ TEST_F(FileMaintTest, CheckForCorruptFiles) {
     EXPECT_EQ(Session().ErrorTrapping, "") << "a corrupt file ends the handler before the box";
 
     fs::copy_file(root.File("madbase.vts"), Site(1) + "madbase.vts", fs::copy_options::overwrite_existing);
-    WithBook(Site(1) + "madbase.vts", [](Book& d) { d.SetCellFormula(2, 5, 12, "1/0"); });
+    WithBook(Site(1) + "madbase.vts",
+             [](Book& d) { SetCellFormula(d, Record(5, rec::BalanceToDate), "1/0"); });
     Notice("All files are readable", "File Corruption");
     dialogs.ExpectMessage({"Madbase has a formula error", "Formula Error", Buttons::OK,
                            Icon::Exclamation, 1},
@@ -182,7 +191,7 @@ TEST_F(FileMaintTest, CheckForCorruptFiles) {
 
 TEST_F(FileMaintTest, RecoverTheImportFile) {
     const std::string tb = root.File("tb.csv");
-    WithBook(co + "maparam.vts", [&](Book& p) { p.SetCellText(1, 11, 2, tb); });
+    WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::ImportFile, tb); });
     fs::create_directories(Site(1) + "backup");
     std::ofstream(Site(1) + "backup/import.bak") << "1000,5\n";
     std::ofstream(tb) << "broken";
@@ -198,22 +207,22 @@ TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
         // Rows 5 and 7 are records; row 6 lost its code; the count cell is wrong.
         const char* codes[] = {"1000", "", "3000"};
         for (int i = 0; i < 3; ++i) {
-            const int r = 5 + i;
-            if (*codes[i]) d.SetCellText(2, r, 5, codes[i]);
-            d.SetCellText(2, r, 6, "Account " + std::to_string(r));
-            d.SetCellNumber(2, r, 7, 10 + r);
-            d.SetCellNumber(2, r, 8, 20 + r);
-            d.SetCellText(2, r, 9, "BM" + std::to_string(r));
-            d.SetCellNumber(2, r, 10, 100 + r);
-            d.SetCellNumber(2, r, 11, 1 + r);
-            d.SetCellNumber(2, r, 14, 3 + r);
-            d.SetCellNumber(2, r, 16, 4 + r);
-            d.SetCellNumber(2, r, 27, 5 + r);
+            const int r = madbase::kFirstRecordRow + i;
+            if (*codes[i]) SetCellText(d, Record(r, rec::Code), codes[i]);
+            SetCellText(d, Record(r, rec::Description), "Account " + std::to_string(r));
+            SetCellNumber(d, Record(r, rec::MaCode), 10 + r);
+            SetCellNumber(d, Record(r, rec::ShCode), 20 + r);
+            SetCellText(d, Record(r, rec::BmCode), "BM" + std::to_string(r));
+            SetCellNumber(d, Record(r, rec::Balance), 100 + r);
+            SetCellNumber(d, Record(r, rec::Journal), 1 + r);
+            SetCellNumber(d, Record(r, rec::MonthMovement), 3 + r);
+            SetCellNumber(d, Record(r, rec::LastMonthEnd), 4 + r);
+            SetCellNumber(d, Record(r, rec::LastCol - 1), 5 + r);
         }
-        d.ClearCell(2, 6, 5);
-        d.SetCellNumber(2, 1, 19, 1);
-        d.SetCellFormula(2, 7, 28, "1/0");
-        d.SetCellNumber(3, 9, 5, 2355);
+        ClearCell(d, Record(6, rec::Code));
+        SetCellNumber(d, madbase::RecordCount, 1);
+        SetCellFormula(d, Record(7, rec::LastCol), "1/0");
+        SetCellNumber(d, madbase::SwitchCredit(3), 2355);
     });
     Choose("SiteFiles", "", "Option7");
     Question("Are you sure that you want to rebuild madbase file", "File Rebuild");
@@ -225,19 +234,25 @@ TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
     Click(*window, "OK");
 
     const std::string db = Site(1) + "madbase.vts";
-    EXPECT_EQ(CellNumberOf(db, 2, 1, 19), 2);
+    EXPECT_EQ(CellNumberOf(db, madbase::RecordCount), 2);
     struct Expect {
         int row, col;
         std::string text;
     };
+    using namespace madbase::rec;
     const Expect cells[] = {
-        {5, 5, "1000"}, {5, 8, "25"}, {5, 9, "BM5"}, {5, 11, "6"}, {5, 14, "8"}, {5, 16, "9"}, {5, 27, "10"},
-        {6, 5, "3000"}, {6, 6, "Account 7"}, {6, 8, "27"}, {6, 9, "BM7"}, {6, 10, "107"}, {6, 11, "8"},
-        {6, 14, "10"}, {6, 16, "11"}, {6, 27, "12"}, {6, 28, ""}, {7, 5, ""}, {7, 6, ""},
-        {6, 12, "115"},  // balance and journal, by the template's formula
+        {5, Code, "1000"},      {5, ShCode, "25"},         {5, BmCode, "BM5"},
+        {5, Journal, "6"},      {5, MonthMovement, "8"},   {5, LastMonthEnd, "9"},
+        {5, LastCol - 1, "10"}, {6, Code, "3000"},         {6, Description, "Account 7"},
+        {6, ShCode, "27"},      {6, BmCode, "BM7"},        {6, Balance, "107"},
+        {6, Journal, "8"},      {6, MonthMovement, "10"},  {6, LastMonthEnd, "11"},
+        {6, LastCol - 1, "12"}, {6, LastCol, ""},          {7, Code, ""},
+        {7, Description, ""},   {6, BalanceToDate, "115"},  // balance and journal, by the
+                                                            // template's formula
     };
-    for (const Expect& e : cells) EXPECT_EQ(CellTextOf(db, 2, e.row, e.col), e.text) << e.row << "," << e.col;
-    EXPECT_EQ(CellTextOf(db, 3, 9, 5), "2355");
+    for (const Expect& e : cells)
+        EXPECT_EQ(CellTextOf(db, Record(e.row, e.col)), e.text) << e.row << "," << e.col;
+    EXPECT_EQ(CellTextOf(db, madbase::SwitchCredit(3)), "2355");
 }
 
 TEST_F(FileMaintTest, OpenFileShowsTheChosenWorkbookInTheViewer) {

@@ -6,9 +6,16 @@
 #include "month_end_fixture.h"
 #include "periodend/month_end.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 namespace fs = std::filesystem;
 
@@ -41,8 +48,8 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
     EXPECT_EQ(prints, 1);
     EXPECT_EQ(Session().SubMode, "");
     EXPECT_EQ(Session().StatusWord, "");
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 5);
-    const std::string may = CellTextOf(CompanyFile("madate.vts"), "C5");
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
+    const std::string may = CellTextOf(CompanyFile("madate.vts"), madate::PeriodCaption);
     EXPECT_NE(may, april);
     EXPECT_EQ(Session().PeriodText, may);
     EXPECT_EQ(periodShown, std::vector<bool>{false});
@@ -80,12 +87,17 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
         const char* codes[] = {"1000", "4000", "5000"};
         for (int i = 0; i < 3; ++i) {
             const int row = 5 + i;
-            EXPECT_EQ(dbase.CellText(2, row, 5), codes[i]);
-            EXPECT_TRUE(dbase.CellIsEmpty(2, row, 11)) << codes[i];
-            EXPECT_EQ(dbase.CellNumber(2, row, 16), dbase.CellNumber(2, row, 12)) << codes[i];
-            EXPECT_EQ(dbase.CellNumber(2, row, 12), dbase.CellNumber(2, row, 10)) << codes[i];
+            EXPECT_EQ(CellText(dbase, Record(row, rec::Code)), codes[i]);
+            EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::Journal))) << codes[i];
+            EXPECT_EQ(CellNumber(dbase, Record(row, rec::LastMonthEnd)),
+                      CellNumber(dbase, Record(row, rec::BalanceToDate)))
+                << codes[i];
+            EXPECT_EQ(CellNumber(dbase, Record(row, rec::BalanceToDate)),
+                      CellNumber(dbase, Record(row, rec::Balance)))
+                << codes[i];
         }
-        EXPECT_EQ(dbase.CellText(2, 6, 6), "Account 4000");  // a record moves whole
+        EXPECT_EQ(CellText(dbase, Record(6, rec::Description)),
+                  "Account 4000");  // a record moves whole
         ExpectReportMatchesData(site);
     }
 }
@@ -95,8 +107,8 @@ TEST_F(MonthCloseTest, PeriodTwelveRaisesTheYearEndAndRefusesAnotherMonthEnd) {
     ExpectMonthEndQuestions(Session().PeriodText);
     MonthEnd(Books(), Services());
 
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 1);
-    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), "B20"), "Y");
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 1);
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::YearEndDue), "Y");
     EXPECT_EQ(periodShown, std::vector<bool>{true});
     EXPECT_EQ(yearEndItem, std::vector<bool>{true});
     EXPECT_EQ(Session().PeriodNumber, 0);

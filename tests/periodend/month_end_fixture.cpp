@@ -6,6 +6,10 @@
 
 #include "mapping/fill_and_clear.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -61,8 +65,8 @@ std::string PeriodEndTest::SiteFile(int site, const std::string& name) const {
 
 std::string PeriodEndTest::CompanyFile(const std::string& name) const { return companyFolder + name; }
 
-void PeriodEndTest::SetParam(int row, int col, const std::string& entry) const {
-    WithBook(CompanyFile("maparam.vts"), [&](Book& b) { b.SetCellEntry(1, row, col, entry); });
+void PeriodEndTest::SetParam(workbooks::Cell cell, const std::string& entry) const {
+    WithBook(CompanyFile("maparam.vts"), [&](Book& b) { SetCellEntry(b, cell, entry); });
 }
 
 void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
@@ -74,10 +78,11 @@ void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
     s.SystemCode = "K";
     s.NoMonthEndBackup = "N";
     s.SiteRowCount = 2;
-    SetParam(20, 2, "N");
-    SetParam(22, 2, "N");
-    WithBook(CompanyFile("madate.vts"), [&](Book& b) { b.SetCellNumber(1, 3, 3, period); });
-    s.PeriodText = CellTextOf(CompanyFile("madate.vts"), 1, 5, 3);
+    SetParam(maparam::YearEndDue, "N");
+    SetParam(maparam::BackupToHardDisk, "N");
+    WithBook(CompanyFile("madate.vts"),
+             [&](Book& b) { SetCellNumber(b, madate::CurrentPeriod, period); });
+    s.PeriodText = CellTextOf(CompanyFile("madate.vts"), madate::PeriodCaption);
     s.PeriodNumber = period;
 
     for (int site = 1; site <= 2; ++site) {
@@ -125,19 +130,25 @@ void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
         };
         WithBook(SiteFile(site, "madbase.vts"), [&](Book& b) {
             b.SetAutoRecalc(false);
-            int row = 5;
+            namespace rec = madbase::rec;
+            using madbase::Record;
+            int row = madbase::kFirstRecordRow;
             for (const RecordRow& r : records) {
-                b.SetCellText(2, row, 5, r.code);
-                b.SetCellText(2, row, 6, std::string("Account ") + r.code);
-                b.SetCellNumber(2, row, 7, r.ma);
-                b.SetCellNumber(2, row, 10, r.balance);
-                b.SetCellNumber(2, row, 11, r.journal);
-                b.SetCellNumber(2, row, 14, r.balance + r.journal - r.lastMonthEnd);
-                b.SetCellNumber(2, row, 16, r.lastMonthEnd);
-                b.CopyRangeFrom(2, row, 12, row, 13, b, 2, 2, 21, 2, 22);
+                SetCellText(b, Record(row, rec::Code), r.code);
+                SetCellText(b, Record(row, rec::Description), std::string("Account ") + r.code);
+                SetCellNumber(b, Record(row, rec::MaCode), r.ma);
+                SetCellNumber(b, Record(row, rec::Balance), r.balance);
+                SetCellNumber(b, Record(row, rec::Journal), r.journal);
+                SetCellNumber(b, Record(row, rec::MonthMovement),
+                              r.balance + r.journal - r.lastMonthEnd);
+                SetCellNumber(b, Record(row, rec::LastMonthEnd), r.lastMonthEnd);
+                const workbooks::Cell from = madbase::RecordTemplate(rec::BalanceToDate);
+                b.CopyRangeFrom(madbase::kRecords, row, rec::BalanceToDate, row, rec::Check, b,
+                                from.sheet, from.row, from.col, from.row,
+                                madbase::RecordTemplate(rec::Check).col);
                 ++row;
             }
-            b.SetCellText(2, 1, 19, "3");
+            SetCellText(b, madbase::RecordCount, "3");
             b.SetAutoRecalc(true);
             b.Recalc();
         });

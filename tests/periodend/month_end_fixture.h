@@ -10,6 +10,7 @@
 #include "platform/book.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/cell.h"
 
 namespace corvanel::test {
 
@@ -36,7 +37,7 @@ protected:
     void SetUpCompany(int period, const std::string& layoutGroup = "Standard");
     std::string SiteFile(int site, const std::string& name) const;
     std::string CompanyFile(const std::string& name) const;
-    void SetParam(int row, int col, const std::string& entry) const;
+    void SetParam(workbooks::Cell cell, const std::string& entry) const;
 
     PeriodEndServices Services();
     PeriodEndBooks Books() {

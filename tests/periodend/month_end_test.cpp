@@ -10,6 +10,9 @@
 #include "periodend/month_end.h"
 #include "periodend/month_end_backup.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -46,7 +49,9 @@ protected:
                                Buttons::YesNo, Icon::Exclamation, 2},
                               answer);
     }
-    bool Rolled() const { return CellNumberOf(CompanyFile("madate.vts"), "C3") != 4; }
+    bool Rolled() const {
+        return CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod) != 4;
+    }
 };
 
 TEST_F(MonthEndTest, CancelAtTheFirstQuestionTouchesNothing) {
@@ -76,7 +81,7 @@ TEST_F(MonthEndTest, ABackupThatDidNotCompleteStopsTheMonthEnd) {
 
 TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
     Session().NoMonthEndBackup = "Y";
-    SetParam(22, 2, "Y");
+    SetParam(maparam::BackupToHardDisk, "Y");
     fs::remove_all(SiteFile(2, "backup"));
     ExpectProcess(AnswerOK);
     dialogs.ExpectMessage({kPleaseNote, "Month-End", Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
@@ -92,8 +97,8 @@ TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
                                  "mahead.bak", "mahist.bak", "madata.bak"})
             EXPECT_TRUE(fs::exists(SiteFile(site, std::string("backup/") + name)))
                 << "site " << site << " " << name;
-    EXPECT_NE(CellTextOf(CompanyFile("maparam.vts"), 1, 22, 3), "");
-    EXPECT_NE(CellTextOf(CompanyFile("maparam.vts"), 1, 22, 4), "");
+    EXPECT_NE(CellTextOf(CompanyFile("maparam.vts"), maparam::LastBackupDate), "");
+    EXPECT_NE(CellTextOf(CompanyFile("maparam.vts"), maparam::LastHardDiskBackupDate), "");
 }
 
 TEST_F(MonthEndTest, WithoutBackupsOrCopiesOnlyTheNoteIsShown) {
@@ -103,7 +108,7 @@ TEST_F(MonthEndTest, WithoutBackupsOrCopiesOnlyTheNoteIsShown) {
     ExpectPrint(AnswerCancel);
     MonthEnd(Books(), Services());
     EXPECT_FALSE(fs::exists(SiteFile(1, "backup/madata.bak")));
-    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), 1, 22, 3), "");
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::LastBackupDate), "");
     EXPECT_FALSE(Rolled());
 }
 
@@ -140,7 +145,7 @@ protected:
         SetUpCompany(4);
         backups = root.File("backups/");
         fs::create_directories(backups);
-        SetParam(41, 2, backups);
+        SetParam(maparam::BackupFolder, backups);
     }
     PeriodEndServices WithRealBackup() {
         PeriodEndServices services = Services();
@@ -179,7 +184,7 @@ TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
         EXPECT_TRUE(fs::exists(SiteFile(site, "backup/mendbackup.zip"))) << site;
         EXPECT_FALSE(fs::exists(SiteFile(site, "backup/mabackup.zip"))) << site;
     }
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 5);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
 }
 
 // The backup's failure on an unreadable site file leaves no stop word; the month end stops
@@ -196,7 +201,7 @@ TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
                           AnswerOK);
     MonthEnd(Books(), WithRealBackup());
     EXPECT_EQ(Session().StatusWord, "");
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 4);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4);
     for (const char* name : {"site1/madata.vts", "site1/mahist.vts", "site1/madbase.vts",
                              "site2/madata.vts", "madate.vts"})
         EXPECT_EQ(ReadFolder(companyFolder).at(name), stored.at(name)) << name;

@@ -18,9 +18,17 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 namespace fs = std::filesystem;
 
@@ -67,13 +75,13 @@ protected:
         co = WriteSampleCompany(root.Folder(), sample);
         Book param;
         param.ReadFile(co + "maparam.vts");
-        param.SetCellText(1, 41, 2, root.File("archives/"));
+        SetCellText(param, maparam::BackupFolder, root.File("archives/"));
         param.WriteFile(co + "maparam.vts", FileType::Workbook);
         fs::create_directories(root.File("archives"));
         Session().RootFolder = root.Folder();
         TakeCompanySettings(param, co);
         Session().CompanyNumber = 1;
-        Session().RevisionNumber = CellTextOf(root.File("macomp.vts"), 1, 3, 2);
+        Session().RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
     }
     ~RestoreGenerateTest() override { SetDialogs(&dialogs); }
 
@@ -114,8 +122,8 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
     ASSERT_FALSE(before1.CellText(1, 5, 67).empty()) << "the site has nominal records";
 
     MaDate.ReadFile(co + "madate.vts");
-    Session().PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
-    Session().PeriodText = MaDate.CellText(1, 5, 3);
+    Session().PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
+    Session().PeriodText = CellText(MaDate, madate::PeriodCaption);
     answers.shown.clear();
     BackupData({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
     ASSERT_TRUE(answers.Saw("Backup is complete")) << answers.shown.size();
@@ -123,8 +131,8 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
     // Another Generate and changes by hand.
     Generate();
     WithBook(co + "site1/madbase.vts", [](Book& d) {
-        d.SetCellText(2, 5, 6, "Renamed account");
-        d.SetCellNumber(2, 5, 11, 1234);
+        SetCellText(d, Record(5, rec::Description), "Renamed account");
+        SetCellNumber(d, Record(5, rec::Journal), 1234);
     });
     WithBook(co + "site2/mahist.vts", [](Book& h) { h.SetCellNumber(2, 20, 8, 99); });
     WithBook(co + "site2/mahead.vts", [](Book& h) { h.SetCellText(1, 30, 2, "Changed heading"); });

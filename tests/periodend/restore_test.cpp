@@ -20,11 +20,18 @@
 #include "periodend/restore_run.h"
 #include "platform/book_data.h"
 #include "platform/company_lock.h"
+#include "support/named_cells.h"
 #include "support/widgets.h"
 #include "tests/periodend/backup_fixture.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
@@ -114,21 +121,22 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     BackupBookOf(1, before1);
     BackupBookOf(3, before3);
     const std::string param = co + "maparam.vts";
-    WithBook(param, [&](Book& p) { p.SetCellText(1, 11, 2, "C:\\old\\tb.csv"); });
+    WithBook(param, [&](Book& p) { SetCellText(p, maparam::ImportFile, "C:\\old\\tb.csv"); });
     BackUp();
 
     // Later work: other figures, another heading, another record, other settings.
     FillSite(1, 900);
     FillSite(3, 950);
     WithBook(Site(3) + "madbase.vts", [](Book& d) {
-        d.SetCellText(2, 7, 5, "3000");
-        d.SetCellNumber(2, 1, 19, 3);
+        SetCellText(d, Record(7, rec::Code), "3000");
+        SetCellNumber(d, madbase::RecordCount, 3);
     });
     WithBook(param, [&](Book& p) {
-        p.SetCellText(1, 11, 2, "C:\\new\\tb.csv");
-        p.SetCellText(1, 41, 2, "C:\\elsewhere\\");
+        SetCellText(p, maparam::ImportFile, "C:\\new\\tb.csv");
+        SetCellText(p, maparam::BackupFolder, "C:\\elsewhere\\");
     });
-    const std::string users = CellTextOf(root.File("macomp.vts"), 1, 6, 8);
+    const std::string users =
+        CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1)));
 
     Restore({ArchiveOf(1), ArchiveOf(3)});
     dialogs.Verify();
@@ -139,11 +147,12 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     BackupBookOf(3, after3);
     EXPECT_EQ(Differences(before1, after1), "");
     EXPECT_EQ(Differences(before3, after3), "");
-    EXPECT_EQ(CellNumberOf(Site(3) + "madbase.vts", 2, 1, 19), 2) << "record count of the backup";
-    EXPECT_EQ(CellTextOf(Site(3) + "madbase.vts", 2, 7, 5), "");
-    EXPECT_EQ(CellTextOf(param, 1, 11, 2), "C:\\old\\tb.csv");
-    EXPECT_EQ(CellTextOf(param, 1, 41, 2), backups);
-    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), 1, 6, 8), users);
+    EXPECT_EQ(CellNumberOf(Site(3) + "madbase.vts", madbase::RecordCount), 2)
+        << "record count of the backup";
+    EXPECT_EQ(CellTextOf(Site(3) + "madbase.vts", Record(7, rec::Code)), "");
+    EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "C:\\old\\tb.csv");
+    EXPECT_EQ(CellTextOf(param, maparam::BackupFolder), backups);
+    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1))), users);
     EXPECT_EQ(Session().SiteFolder, Site(1));
     EXPECT_TRUE(fs::exists(Site(1) + "madata.vts"));
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
@@ -171,8 +180,8 @@ TEST_F(RestoreTest, ProfilesOfEveryCompanyAreReplacedOnlyWhenAsked) {
 TEST_F(RestoreTest, UntickedFolderOptionsKeepThisPCsFolders) {
     BackUp();
     WithBook(co + "maparam.vts", [&](Book& p) {
-        p.SetCellText(1, 11, 2, "C:\\here\\tb.csv");
-        p.SetCellText(1, 44, 8, "C:\\exports\\");
+        SetCellText(p, maparam::ImportFile, "C:\\here\\tb.csv");
+        SetCellText(p, maparam::SiteExportFolder.Of(1), "C:\\exports\\");
     });
     dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
         auto* available = Find<QListWidget>(w, "File1");
@@ -186,8 +195,8 @@ TEST_F(RestoreTest, UntickedFolderOptionsKeepThisPCsFolders) {
     Session().LastFolder = backups;
     RestoreOptions window(RBooks());
     TheDialogs().ShowModal(window);
-    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 11, 2), "C:\\here\\tb.csv");
-    EXPECT_EQ(CellTextOf(co + "maparam.vts", 1, 44, 8), "C:\\exports\\");
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::ImportFile), "C:\\here\\tb.csv");
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::SiteExportFolder.Of(1)), "C:\\exports\\");
 }
 
 void Craft(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,

@@ -7,9 +7,16 @@
 #include "periodend/month_end.h"
 #include "periodend/year_end.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 class YearEndTest : public PeriodEndTest {
 protected:
@@ -18,8 +25,8 @@ protected:
         SetUpCompany(12);
         ExpectMonthEndQuestions(Session().PeriodText);
         MonthEnd(Books(), Services());
-        ASSERT_EQ(CellTextOf(CompanyFile("maparam.vts"), "B20"), "Y");
-        yearLabel = CellTextOf(CompanyFile("madate.vts"), "H4");
+        ASSERT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::YearEndDue), "Y");
+        yearLabel = CellTextOf(CompanyFile("madate.vts"), madate::FinancialYear);
     }
     void ExpectYearEndQuestions() {
         dialogs.ExpectMessage(
@@ -44,18 +51,18 @@ TEST_F(YearEndTest, RollsTheYearsAndStartsTheNewYear) {
         oldHist[site].ReadFile(SiteFile(site, "mahist.vts"));
         oldData[site].ReadFile(SiteFile(site, "madata.vts"));
     }
-    const double year = CellNumberOf(CompanyFile("madate.vts"), "H6");
+    const double year = CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear);
     ExpectYearEndQuestions();
     YearEnd(Books(), Services());
 
     EXPECT_EQ(backupSubModes, (std::vector<std::string>{"MonthEnd", ""}));
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "C3"), 1);
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "H6"), year + 1);
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), "H5"), 1);
-    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), "B20"), "N");
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 1);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear), year + 1);
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstMonth), 1);
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::YearEndDue), "N");
     EXPECT_EQ(yearEndItem.back(), false);
     EXPECT_EQ(periodShown.back(), false);
-    const std::string january = CellTextOf(CompanyFile("madate.vts"), "C5");
+    const std::string january = CellTextOf(CompanyFile("madate.vts"), madate::PeriodCaption);
     EXPECT_EQ(Session().PeriodText, january);
 
     for (int site = 1; site <= 2; ++site) {
@@ -94,7 +101,8 @@ TEST_F(YearEndTest, RollsTheYearsAndStartsTheNewYear) {
         EXPECT_EQ(data.CellNumber(1, kShLine, 48), 301 + 10 * site);
         EXPECT_EQ(data.CellNumber(1, 4, 25), 1);
         EXPECT_EQ(data.CellText(1, 5, 25), january);
-        for (int row = 5; row <= 7; ++row) EXPECT_TRUE(dbase.CellIsEmpty(2, row, 16)) << row;
+        for (int row = 5; row <= 7; ++row)
+            EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::LastMonthEnd))) << row;
     }
 }
 
