@@ -20,13 +20,14 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/maanal.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
 constexpr const char* kTitle = "Print Account Analysis Reports";
-constexpr int kPageSetupCol = 10;  // the "AcctAnal" kind of the page-setup table
 
 }  // namespace
 
@@ -85,18 +86,20 @@ bool PrintAnal::Load() {
     SessionState& s = Session();
     Book param;
     if (!ReadCompanyParam(param, kTitle)) return false;
-    s.ColumnNumber = kPageSetupCol;
-    s.TopMargin = param.CellNumber(1, 2, kPageSetupCol);
-    s.BottomMargin = param.CellNumber(1, 3, kPageSetupCol);
-    s.LeftMargin = param.CellNumber(1, 4, kPageSetupCol);
-    s.RightMargin = param.CellNumber(1, 5, kPageSetupCol);
-    s.FooterMargin = param.CellNumber(1, 6, kPageSetupCol);
-    s.CentreAcross = param.CellText(1, 7, kPageSetupCol);
-    s.CentreDown = param.CellText(1, 8, kPageSetupCol);
-    s.RevisionInFooter = param.CellText(1, 9, kPageSetupCol);
-    for (int r = 1; r <= 30; ++r) {
-        if (param.CellText(1, 160 + r, 7 + s.SiteNumber) != "Y") continue;
-        Depts->addItem(QString::fromStdString(param.CellText(1, 160 + r, 6)));
+    namespace page = maparam::page;
+    using maparam::AnalysisTable;
+    s.ColumnNumber = page::AcctAnal;
+    s.TopMargin = CellNumber(param, page::At(page::AcctAnal, page::TopMargin));
+    s.BottomMargin = CellNumber(param, page::At(page::AcctAnal, page::BottomMargin));
+    s.LeftMargin = CellNumber(param, page::At(page::AcctAnal, page::LeftMargin));
+    s.RightMargin = CellNumber(param, page::At(page::AcctAnal, page::RightMargin));
+    s.FooterMargin = CellNumber(param, page::At(page::AcctAnal, page::FooterMargin));
+    s.CentreAcross = CellText(param, page::At(page::AcctAnal, page::CentreAcross));
+    s.CentreDown = CellText(param, page::At(page::AcctAnal, page::CentreDown));
+    s.RevisionInFooter = CellText(param, page::At(page::AcctAnal, page::RevisionInFooter));
+    for (int r = 1; r <= maanal::kReports; ++r) {
+        if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;
+        Depts->addItem(QString::fromStdString(CellText(param, AnalysisTable.Heading(r))));
         reports_.push_back(r);
     }
     // The menu's check reads mahead.vts; the list is maparam.vts's, which may differ.
