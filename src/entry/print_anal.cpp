@@ -19,6 +19,8 @@
 #include "entry/entry_support.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "printing/page_setup.h"
+#include "printing/print_margins.h"
 #include "session/session_state.h"
 #include "workbooks/maanal.h"
 #include "workbooks/maparam.h"
@@ -60,9 +62,6 @@ void PrintAnal::Build() {
     OK = EntryButton(this, "OK", "OK");
     Cancel = EntryButton(this, "Cancel", "Cancel");
     Margins = EntryButton(this, "Margins", "Page Setup...");
-    // The page-setup window belongs to printing, which this program does not have yet: the
-    // button stays unconnected.
-    Margins->setEnabled(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -80,23 +79,17 @@ void PrintAnal::Build() {
     connect(PrintAll, &QCheckBox::clicked, this, &PrintAnal::PrintAll_Click);
     connect(OK, &QPushButton::clicked, this, &PrintAnal::OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &PrintAnal::Cancel_Click);
+    connect(Margins, &QPushButton::clicked, this, &PrintAnal::Margins_Click);
 }
 
 bool PrintAnal::Load() {
     SessionState& s = Session();
     Book param;
     if (!ReadCompanyParam(param, kTitle)) return false;
-    namespace page = maparam::page;
+    s.FormMode = "AcctAnal";
+    s.ColumnNumber = printing::kAnalysisColumn;
+    printing::LoadPageSetup(param, printing::kAnalysisColumn);
     using maparam::AnalysisTable;
-    s.ColumnNumber = page::AcctAnal;
-    s.TopMargin = CellNumber(param, page::At(page::AcctAnal, page::TopMargin));
-    s.BottomMargin = CellNumber(param, page::At(page::AcctAnal, page::BottomMargin));
-    s.LeftMargin = CellNumber(param, page::At(page::AcctAnal, page::LeftMargin));
-    s.RightMargin = CellNumber(param, page::At(page::AcctAnal, page::RightMargin));
-    s.FooterMargin = CellNumber(param, page::At(page::AcctAnal, page::FooterMargin));
-    s.CentreAcross = CellText(param, page::At(page::AcctAnal, page::CentreAcross));
-    s.CentreDown = CellText(param, page::At(page::AcctAnal, page::CentreDown));
-    s.RevisionInFooter = CellText(param, page::At(page::AcctAnal, page::RevisionInFooter));
     for (int r = 1; r <= maanal::kReports; ++r) {
         if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;
         Depts->addItem(QString::fromStdString(CellText(param, AnalysisTable.Heading(r))));
@@ -112,6 +105,17 @@ bool PrintAnal::Load() {
 }
 
 void PrintAnal::Open(QWidget* parent) { OpenLoaded<PrintAnal>(parent); }
+
+// The page-setup window edits the account-analysis column; its OK stores the values in
+// maparam.vts and in the session's page setup, which the next print here uses.
+void PrintAnal::Margins_Click() {
+    Session().FormMode = "AcctAnal";
+    try {
+        printing::ShowPrintMargins();
+    } catch (const std::exception& e) {
+        Tell(std::string("The page setup could not be read - ") + e.what(), kTitle);
+    }
+}
 
 void PrintAnal::PrintAll_Click() {
     const bool one = !PrintAll->isChecked();
