@@ -1,6 +1,7 @@
 // Account analysis: the settings into the three workbooks, entry page by page with the
 // month's copy of the totals, and the print of the reports from maanal.vts.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
 #include <QTabWidget>
@@ -216,10 +217,12 @@ TEST_F(AnalysisPrintTest, EveryReportInBothFormsForEachCopy) {
                            {"1 monthly", 2}, {"1 cumulative", 2}, {"3 monthly", 2}, {"3 cumulative", 2}}));
     for (const std::string& f : files) {
         const std::string text = PdfPageTexts(f).front();
-        if (Kind(text) == "1 monthly" || Kind(text) == "1 cumulative")
+        if (Kind(text) == "1 monthly" || Kind(text) == "1 cumulative") {
             EXPECT_NE(text.find("4,321"), std::string::npos) << text;
-        if (Kind(text) == "3 cumulative")
+        }
+        if (Kind(text) == "3 cumulative") {
             EXPECT_NE(text.find("EXHAUSTS"), std::string::npos) << text;
+        }
     }
 }
 
@@ -288,6 +291,51 @@ TEST_F(AnalysisPrintTest, CopiesMustBeAWholeNumber) {
     EXPECT_TRUE(prints.Files().empty());
     EXPECT_EQ(ParseCopies("3"), 3);
     EXPECT_EQ(ParseCopies("100"), std::nullopt);
+}
+
+// Page Setup edits the account-analysis column of maparam.vts, and the next print of the
+// window uses it: a two-inch top margin moves the page's first line down.
+TEST_F(AnalysisPrintTest, PageSetupEditsTheAnalysisColumnForTheNextPrint) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    Settle("STOCK ANALYSIS", "SUNDRIES");
+    const MessageInfo saved{"The print has been saved as - ", "Print Account Analysis Reports",
+                            Buttons::OK, Icon::Information, 1};
+    std::string caption, before;
+    bool revisionEnabled = true;
+    Then([&] {
+        dialogs.ExpectMessageContaining(saved, AnswerOK);
+        dialogs.ExpectModal("PrintMargins", [&](QDialog& w) {
+            caption = w.windowTitle().toStdString();
+            if (prints.Files().size() == 1) before = prints.Files().front();
+            revisionEnabled = FindWidget(w, "Revision")->isEnabled();
+            Find<QComboBox>(w, "Top")->setCurrentIndex(8);
+            Click(w, "OK");
+            return w.result();
+        });
+        dialogs.ExpectMessageContaining(saved, AnswerOK);
+    });
+    Print([&](QDialog& w) {
+        Click(w, "Option1");
+        Click(w, "OK");
+        Click(w, "Margins");
+        Click(w, "OK");
+        Click(w, "Cancel");
+    });
+    EXPECT_EQ(caption, "Accounts Analysis Page Setup");
+    EXPECT_FALSE(revisionEnabled);
+    EXPECT_EQ(CellNumberOf(Company("maparam.vts"), 1, 2, 10), 2.0);
+    EXPECT_EQ(Session().FormMode, "AcctAnal");
+    auto files = prints.Files();
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_FALSE(before.empty());
+    const std::string after = files[0] == before ? files[1] : files[0];
+    auto top = [](const std::string& file) {
+        double y = 1e9;
+        for (const PdfWord& word : PdfWords(file))
+            if (word.page == 1) y = std::min(y, word.yMin);
+        return y;
+    };
+    EXPECT_GT(top(after), top(before) + 72) << before << " " << after;
 }
 
 // The list comes from maparam.vts, which may name no report even when mahead.vts does.
