@@ -17,6 +17,8 @@ inline constexpr int SiteSheet(int n) { return 1 + n; }  // site row n (1-20): s
 // row n up to mahead::kLastShRow.
 inline constexpr int kShTextCol = 27, kShLastCol = 29;  // AA, AC
 inline constexpr Cell ShText(int n) { return {kConsolidated, n, kShTextCol}; }
+inline constexpr Cell ShCode(int n) { return {kConsolidated, n, kShLastCol}; }  // AC
+inline constexpr Cell ShCell(int n, int col) { return {kConsolidated, n, col}; }
 
 // Sheet 22: the lists G4:R34 as on mahead.vts, with the 25 consolidated reports (21
 // departments and 4 summaries) in the department list; only departments 1-21 carry a

@@ -31,7 +31,8 @@ inline constexpr int UnmappedCode = 1, UnmappedBalance = 2;     // A, B: the unm
 inline constexpr int Code = 5, Description = 6, MaCode = 7, ShCode = 8, BmCode = 9;  // E-I
 inline constexpr int Balance = 10, Journal = 11, BalanceToDate = 12, Check = 13;     // J-M
 inline constexpr int MonthMovement = 14, LastMonthEnd = 16;                          // N, P
-inline constexpr int LastCol = 28;  // AB: a record's row runs E to AB; a rebuild carries it whole
+inline constexpr int LastMonthCode = 27, LastMonthToDate = 28;  // AA, AB: Tolverin, E and L
+                                                                // as the last month ended
 }  // namespace rec
 inline constexpr Cell Record(int row, int col) { return {kRecords, row, col}; }
 inline constexpr Cell RecordsTitle{kRecords, 1, 5};      // E1: company and site

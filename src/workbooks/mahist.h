@@ -30,6 +30,8 @@ inline constexpr int kFirstLineRow = 3;
 namespace line {
 inline constexpr int Text = 1, SecondText = 2, MaCode = 3, Flag = 4;  // A-D
 }
+// Any cell of a year sheet: row = MA line (or SH line on sheet 2's schedule columns).
+inline constexpr Cell At(int sheet, int row, int col) { return {sheet, row, col}; }
 
 // Months of the MA lines: month m (1-12) of the financial year in column 4 + m, rows 5-3160.
 inline constexpr int kFirstRow = 5, kLastMaRow = 3160;

@@ -19,10 +19,18 @@
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/macons.h"
+#include "workbooks/madata.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel::test {
 namespace {
+
+namespace line_col = mahead::line_col;
+using mahead::HeadingCell;
+using workbooks::Cell;
 
 std::vector<std::string> Items(const QComboBox& c) {
     std::vector<std::string> out;
@@ -49,9 +57,9 @@ protected:
     }
     void SetUp() override { Session().FormMode = mode; }
     // Sheet 1 (or 22 of macons.vts) of the headings on disk.
-    std::string Heading(int row, int col, const std::string& file = "mahead.vts", int sheet = 1) {
+    std::string Heading(Cell cell, const std::string& file = "mahead.vts") {
         return CellTextOf(file == "macons.vts" ? Session().CompanyFolder + file : site + file,
-                          sheet, row, col);
+                          cell);
     }
     TemplateCompany company;
     std::string site;
@@ -94,38 +102,42 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
 
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(Session().FormMode, "");
-    EXPECT_EQ(Heading(122, 1), "NEW RETAIL SALES");
-    EXPECT_EQ(Heading(122, 2), "H");
-    EXPECT_EQ(Heading(122, 5), "E9");
-    EXPECT_EQ(Heading(122, 6), "S9");
-    EXPECT_EQ(Heading(123, 1), "TRADE SALES");
+    EXPECT_EQ(Heading(HeadingCell(122, line_col::Text)), "NEW RETAIL SALES");
+    EXPECT_EQ(Heading(HeadingCell(122, line_col::Hide)), "H");
+    EXPECT_EQ(Heading(HeadingCell(122, line_col::ExpenseCode)), "E9");
+    EXPECT_EQ(Heading(HeadingCell(122, line_col::TradingCode)), "S9");
+    EXPECT_EQ(Heading(HeadingCell(123, line_col::Text)), "TRADE SALES");
     // Applied to the site's other workbooks.
     EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(122, madbase::kMaTextCol)),
               "NEW RETAIL SALES");
-    EXPECT_EQ(CellTextOf(site + "mahist.vts", 5, 122, 1), "NEW RETAIL SALES");
-    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 122, 6), "E9");
-    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 123, 1), "TRADE SALES");
+    EXPECT_EQ(CellTextOf(site + "mahist.vts",
+                         mahist::At(mahist::kBudget, 122, mahist::line::Text)),
+              "NEW RETAIL SALES");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::MaCell(122, madata::ma::ExpenseCode)), "E9");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::MaCell(123, madata::ma::Text)), "TRADE SALES");
     Book data;
     data.ReadFile(site + "madata.vts");
-    EXPECT_EQ(data.CellFormula(1, 122, 14), "SUM(J122:L122)-IF(ROW()=$Y$2,$M$2402,0)-IF(ROW()=$Y$3,$M$2403,0)");
+    EXPECT_EQ(CellFormula(data, madata::MaCell(122, madata::ma::Total)),
+              "SUM(J122:L122)-IF(ROW()=$Y$2,$M$2402,0)-IF(ROW()=$Y$3,$M$2403,0)");
 }
 
 TEST_F(HeadingsEditorTest, TickAndUntickTheHideMark) {
     Headings w;
     w.show();
     Click(w, "Check1");
-    EXPECT_EQ(w.MaHead.CellText(1, 5, 2), "H");
+    EXPECT_EQ(CellText(w.MaHead, HeadingCell(5, line_col::Hide)), "H");
     Click(w, "Check1");
-    EXPECT_TRUE(w.MaHead.CellIsEmpty(1, 5, 2));
+    EXPECT_TRUE(CellIsEmpty(w.MaHead, HeadingCell(5, line_col::Hide)));
     w.Check1->setCheckState(Qt::PartiallyChecked);  // the greyed state writes nothing
-    EXPECT_TRUE(w.MaHead.CellIsEmpty(1, 5, 2));
+    EXPECT_TRUE(CellIsEmpty(w.MaHead, HeadingCell(5, line_col::Hide)));
 }
 
 // A block that lists no line leaves no line chosen: ticking Hide there marks nothing, in
 // particular not the line of the block shown before.
 TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
     WithBook(site + "mahead.vts", [](Book& b) {
-        for (int r = 42; r <= 105; ++r) b.SetCellText(1, r, 3, "N");  // department 2
+        for (int r = mahead::DepartmentFirstRow(2); r <= mahead::DepartmentLastRow(2); ++r)
+            SetCellText(b, HeadingCell(r, line_col::Listed), "N");  // department 2
     });
     Headings w;
     w.show();
@@ -135,9 +147,10 @@ TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
     ASSERT_EQ(Session().HeadingNumber, 2);
     ASSERT_EQ(w.List1->count(), 0);
     Click(w, "Check1");
-    for (int r = 5; r <= 105; ++r) EXPECT_TRUE(w.MaHead.CellIsEmpty(1, r, 2)) << r;
+    for (int r = mahead::DepartmentFirstRow(1); r <= mahead::DepartmentLastRow(2); ++r)
+        EXPECT_TRUE(CellIsEmpty(w.MaHead, HeadingCell(r, line_col::Hide))) << r;
     Click(w, "Save");
-    EXPECT_EQ(Heading(8, 2), "");
+    EXPECT_EQ(Heading(HeadingCell(8, line_col::Hide)), "");
 }
 
 TEST_F(HeadingsEditorTest, TolverinNeverOffersDepartmentEight) {
@@ -163,8 +176,9 @@ TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.used.size() << " in use, " << c.steps << " steps");
         WithBook(site + "mahead.vts", [&](Book& b) {
-            for (int d = 1; d <= 21; ++d) b.SetCellText(1, 4 + d, 8, "N");
-            for (int d : c.used) b.SetCellText(1, 4 + d, 8, "Y");
+            for (int d = 1; d <= mahead::kDepartments; ++d)
+                SetCellText(b, mahead::ListTable.DepartmentUsed(d), "N");
+            for (int d : c.used) SetCellText(b, mahead::ListTable.DepartmentUsed(d), "Y");
         });
         Session().HeadingNumber = 1;
         Headings w;
@@ -202,11 +216,11 @@ TEST_F(ScheduleHeadingsTest, ListsTextsAloneAndAppliesTheScheduleLines) {
     EXPECT_EQ(Items(*w.List1).front(), "BALANCE BROUGHT FORWARD");
     SetText(w, "Text1", "Opening stock");
     Click(w, "Save");
-    EXPECT_EQ(Heading(2005, 1), "OPENING STOCK");
-    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "OPENING STOCK");
+    EXPECT_EQ(Heading(HeadingCell(2005, line_col::Text)), "OPENING STOCK");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::ShCell(5, madata::sh::Text)), "OPENING STOCK");
     EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(5, madbase::kShListCol)),
               "OPENING STOCK");
-    EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "OPENING STOCK");
+    EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", macons::ShText(5)), "OPENING STOCK");
 }
 
 class AnalysisHeadingsTest : public HeadingsEditorTest {
@@ -214,8 +228,8 @@ protected:
     AnalysisHeadingsTest() {
         mode = "AcctAnalHeads";
         WithBook(site + "mahead.vts", [](Book& b) {
-            b.SetCellText(1, 5, 17, "Sales analysis");
-            b.SetCellText(1, 5, 18, "Y");
+            SetCellText(b, mahead::ListTable.AnalysisHeading(1), "Sales analysis");
+            SetCellText(b, mahead::ListTable.AnalysisUsed(1), "Y");
         });
     }
 };
@@ -231,9 +245,9 @@ TEST_F(AnalysisHeadingsTest, EditsTheSelectedLinesOwnRow) {
     w.List1->setCurrentRow(2);
     SetText(w, "Text1", "Retail margin");
     Click(w, "Save");
-    EXPECT_EQ(Heading(3007, 1), "RETAIL MARGIN");
-    EXPECT_EQ(Heading(4007, 1), "");
-    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 4007, 27), "RETAIL MARGIN");
+    EXPECT_EQ(Heading(HeadingCell(3007, line_col::Text)), "RETAIL MARGIN");
+    EXPECT_EQ(Heading(HeadingCell(4007, line_col::Text)), "");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::ShCell(4007, madata::sh::Text)), "RETAIL MARGIN");
 }
 
 class ConsolidationHeadingsTest : public HeadingsEditorTest {
@@ -246,11 +260,11 @@ TEST_F(ConsolidationHeadingsTest, SaveWritesTheConsolidationWorkbookOnly) {
     Headings w;
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Consolidation Headings");
-    EXPECT_EQ(Session().SheetNumber, 22);
+    EXPECT_EQ(Session().SheetNumber, macons::kHeadings);
     SetText(w, "Text1", "Group salaries");
     Click(w, "Save");
-    EXPECT_EQ(Heading(5, 1, "macons.vts", 22), "GROUP SALARIES");
-    EXPECT_EQ(Heading(5, 1), "SALARIES");
+    EXPECT_EQ(Heading(macons::HeadingCell(5, line_col::Text), "macons.vts"), "GROUP SALARIES");
+    EXPECT_EQ(Heading(HeadingCell(5, line_col::Text)), "SALARIES");
     EXPECT_EQ(std::filesystem::last_write_time(site + "madata.vts"), dataTime);
 }
 
@@ -258,7 +272,8 @@ TEST_F(ConsolidationHeadingsTest, SaveWritesTheConsolidationWorkbookOnly) {
 // the step buttons know the last department in use.
 TEST_F(ConsolidationHeadingsTest, OneDepartmentInUseLeavesNextDisabled) {
     WithBook(Session().CompanyFolder + "macons.vts", [](Book& b) {
-        for (int d = 2; d <= 21; ++d) b.SetCellText(22, 4 + d, 8, "N");
+        for (int d = 2; d <= macons::kFlaggedDepartments; ++d)
+            SetCellText(b, macons::ListTable.DepartmentUsed(d), "N");
     });
     Headings w;
     w.show();
@@ -276,7 +291,7 @@ TEST_F(HeadingsEditorTest, CancelWritesNothing) {
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(std::filesystem::last_write_time(site + "mahead.vts"), headTime);
-    EXPECT_EQ(Heading(5, 1), "SALARIES");
+    EXPECT_EQ(Heading(HeadingCell(5, line_col::Text)), "SALARIES");
 }
 
 TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
@@ -285,7 +300,7 @@ TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
     w.activateWindow();
     SetText(w, "Text1", "Wages");
     PressKey(w, "Text1", Qt::Key_Return);
-    EXPECT_EQ(Heading(5, 1), "WAGES");
+    EXPECT_EQ(Heading(HeadingCell(5, line_col::Text)), "WAGES");
 }
 
 TEST_F(HeadingsEditorTest, NoModeWordOpensTheAccountHeadings) {
@@ -307,7 +322,7 @@ TEST_F(HeadingsEditorTest, SaveFailureIsReportedAndKeepsTheEdits) {
     EXPECT_NE(w.result(), QDialog::Accepted);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy state ended
-    EXPECT_EQ(w.MaHead.CellText(1, 5, 1), "WAGES");
+    EXPECT_EQ(CellText(w.MaHead, HeadingCell(5, line_col::Text)), "WAGES");
 }
 
 TEST_F(HeadingsEditorTest, UnreadableHeadingsAreReported) {

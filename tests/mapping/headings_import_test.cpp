@@ -17,13 +17,20 @@
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/macons.h"
+#include "workbooks/madata.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
+namespace line_col = mahead::line_col;
+using mahead::HeadingCell;
+using workbooks::Cell;
 
 // Two sites of one company; site 2's headings are the source, with a text of its own in
 // department 1, in the first rows of department 3's block and in its expense rows, in
@@ -38,15 +45,17 @@ protected:
         source = Session().CompanyFolder + "site2/mahead.vts";
         WithBook(source, [](Book& b) {
             for (int row : {5, 42, 133, 158, 163, 205, 210, 2005})
-                b.SetCellText(1, row, 1, "SOURCE " + std::to_string(row));
-            b.SetCellText(1, 158, 5, "X1");
-            b.SetCellText(1, 7, 7, "Source Name");
-            b.SetCellText(1, 23, 8, "Y");
+                SetCellText(b, HeadingCell(row, line_col::Text), "SOURCE " + std::to_string(row));
+            SetCellText(b, HeadingCell(158, line_col::ExpenseCode), "X1");
+            SetCellText(b, mahead::ListTable.DepartmentName(3), "Source Name");
+            SetCellText(b, mahead::ListTable.DepartmentUsed(19), "Y");
         });
     }
-    std::string Head(int row, int col = 1) { return CellTextOf(site + "mahead.vts", 1, row, col); }
+    std::string Head(Cell cell) { return CellTextOf(site + "mahead.vts", cell); }
+    std::string Head(int row) { return Head(HeadingCell(row, line_col::Text)); }
     std::string Cons(int row) {
-        return CellTextOf(Session().CompanyFolder + "macons.vts", 22, row, 1);
+        return CellTextOf(Session().CompanyFolder + "macons.vts",
+                          macons::HeadingCell(row, line_col::Text));
     }
     // Opens the window, picks the option and presses OK on the given path.
     void Import(const std::string& path, const char* option) {
@@ -66,17 +75,20 @@ protected:
 TEST_F(HeadingsImportTest, AllHeadingsFromAnotherSiteReplaceEveryBlock) {
     Import(source, "Option1");
     for (int row : {5, 42, 133, 158, 2005}) EXPECT_EQ(Head(row), "SOURCE " + std::to_string(row));
-    EXPECT_EQ(Head(158, 5), "X1");
+    EXPECT_EQ(Head(HeadingCell(158, line_col::ExpenseCode)), "X1");
     // Columns G onward stay the site's own.
-    EXPECT_EQ(Head(7, 7), "New Cars");
-    EXPECT_EQ(Head(23, 8), "N");
+    EXPECT_EQ(Head(mahead::ListTable.DepartmentName(3)), "New Cars");
+    EXPECT_EQ(Head(mahead::ListTable.DepartmentUsed(19)), "N");
     // Sheets 2 and 3 followed, and the site's other workbooks with them.
-    EXPECT_EQ(CellTextOf(site + "mahead.vts", 2, 133, 1), "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "mahead.vts", mahead::MaLines.At(133, mahead::ma_col::Text)),
+              "SOURCE 133");
     EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(133, madbase::kMaTextCol)),
               "SOURCE 133");
-    EXPECT_EQ(CellTextOf(site + "mahist.vts", 2, 133, 1), "SOURCE 133");
-    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 27), "SOURCE 2005");
-    EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", 1, 5, 27), "SOURCE 2005");
+    EXPECT_EQ(CellTextOf(site + "mahist.vts",
+                         mahist::At(mahist::kLastYear, 133, mahist::line::Text)),
+              "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::ShCell(5, madata::sh::Text)), "SOURCE 2005");
+    EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", macons::ShText(5)), "SOURCE 2005");
     // The site variant leaves the consolidation headings alone.
     EXPECT_EQ(Cons(158), "SALARIES");
     EXPECT_EQ(Session().FormMode, "");
@@ -103,9 +115,9 @@ TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyBringEveryExpenseLine) {
     std::vector<int> expenseRows;
     WithBook(source, [&](Book& b) {
         for (int d = 3; d <= 20; ++d)
-            for (int r = 90 * (d - 2) + 32; r <= 90 * (d - 2) + 112; ++r)
-                if (!b.CellText(1, r, 5).empty()) {  // an expense summary code
-                    b.SetCellText(1, r, 1, "SOURCE " + std::to_string(r));
+            for (int r = mahead::DepartmentFirstRow(d); r <= mahead::DepartmentLastRow(d); ++r)
+                if (!CellText(b, HeadingCell(r, line_col::ExpenseCode)).empty()) {  // an expense summary code
+                    SetCellText(b, HeadingCell(r, line_col::Text), "SOURCE " + std::to_string(r));
                     expenseRows.push_back(r);
                 }
     });
@@ -151,7 +163,8 @@ TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {
 }
 
 TEST_F(HeadingsImportTest, StandAloneCompanyImportsTheInstallationsHeadings) {
-    WithBook(site + "mahead.vts", [](Book& b) { b.SetCellText(1, 5, 1, "LOCAL WAGES"); });
+    WithBook(site + "mahead.vts",
+             [](Book& b) { SetCellText(b, HeadingCell(5, line_col::Text), "LOCAL WAGES"); });
     ImportHeads w;  // the template company is stand-alone (maparam.vts B30 "Y")
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Headings");
@@ -163,7 +176,7 @@ TEST_F(HeadingsImportTest, StandAloneCompanyImportsTheInstallationsHeadings) {
     Click(w, "Option1");
     Click(w, "OK");
     EXPECT_EQ(Head(5), "SALARIES");
-    EXPECT_EQ(CellTextOf(site + "madata.vts", 1, 5, 1), "SALARIES");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::MaCell(5, madata::ma::Text)), "SALARIES");
 }
 
 // The budgeting product keeps the same company and site folders in its own tree.

@@ -13,6 +13,7 @@
 #include "session/windows.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::test {
 namespace {
@@ -78,7 +79,8 @@ TEST_F(HeadingsMenuTest, AnalysisHeadingsNeedAReportInUse) {
                           AnswerOK);
     Trigger("mnuUtilHeadsAcctAnal");
     dialogs.Verify();
-    WithBook(Session().SiteFolder + "mahead.vts", [](Book& b) { b.SetCellText(1, 5, 18, "Y"); });
+    WithBook(Session().SiteFolder + "mahead.vts",
+             [](Book& b) { SetCellText(b, mahead::ListTable.AnalysisUsed(1), "Y"); });
     ExpectCancelled("Headings", "Change Account Analysis Headings");
     Trigger("mnuUtilHeadsAcctAnal");
 }

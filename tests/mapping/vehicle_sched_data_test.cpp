@@ -19,6 +19,7 @@
 #include "support/named_cells.h"
 #include "vehicle_sched_fixture.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::test {
 namespace {
@@ -62,12 +63,17 @@ protected:
     // One vehicle schedule line in the site's headings: SH code 1895 of section row 1894.
     void OneVehicleLine() {
         WithBook(folder + "co1/site1/mahead.vts", [](Book& b) {
-            b.SetActiveSheet(3);
-            b.ClearRange(1894, 1, 2519, 6, ClearKind::Contents);
-            b.SetCellText(3, 1894, 1, "NEW CAR STOCK");
-            b.SetCellText(3, 1895, 1, "DEMONSTRATORS");
-            b.SetCellNumber(3, 1895, 3, 1895);
-            b.SetCellNumber(3, 1895, 6, 1894);
+            namespace sh_col = mahead::sh_col;
+            using mahead::ShLines;
+            // The new-vehicle sections 64 to 84 emptied but for one line.
+            b.SetActiveSheet(mahead::kSchedules);
+            b.ClearRange(mahead::SectionNameRow(64), sh_col::Text,
+                         mahead::SectionLineRow(84, mahead::kScheduleLines - 1), sh_col::Section,
+                         ClearKind::Contents);
+            SetCellText(b, ShLines.At(1894, sh_col::Text), "NEW CAR STOCK");
+            SetCellText(b, ShLines.At(1895, sh_col::Text), "DEMONSTRATORS");
+            SetCellNumber(b, ShLines.At(1895, sh_col::Code), 1895);
+            SetCellNumber(b, ShLines.At(1895, sh_col::Section), 1894);
         });
     }
 };

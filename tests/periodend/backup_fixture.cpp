@@ -5,8 +5,11 @@
 #include "support/named_cells.h"
 #include "support/widgets.h"
 #include "workbooks/macomp.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -48,11 +51,11 @@ std::string BackupFixture::ArchiveOf(int i) const {
 void BackupFixture::FillSite(int i, double base) {
     const std::string f = Site(i);
     WithBook(f + "mahist.vts", [&](Book& h) {
-        h.SetCellNumber(1, 10, 5, base + 1);
-        h.SetCellNumber(1, 11, 6, 0);
-        h.SetCellNumber(2, 10, 16, base + 2);
-        h.SetCellNumber(5, 12, 7, base + 3);
-        h.SetCellNumber(2, 6, 34, base + 4);  // SH line 6 is in use
+        SetCellNumber(h, mahist::Month(mahist::kCurrentYear, 10, 1), base + 1);
+        SetCellNumber(h, mahist::Month(mahist::kCurrentYear, 11, 2), 0);
+        SetCellNumber(h, mahist::Month(mahist::kLastYear, 10, 12), base + 2);
+        SetCellNumber(h, mahist::Month(mahist::kBudget, 12, 3), base + 3);
+        SetCellNumber(h, mahist::At(mahist::kLastYear, 6, mahist::ScheduleMonthCol(1)), base + 4);  // SH line 6 is in use
     });
     WithBook(f + "madbase.vts", [&](Book& d) {
         SetCellText(d, Record(5, rec::Code), "1000");
@@ -69,11 +72,11 @@ void BackupFixture::FillSite(int i, double base) {
         SetCellNumber(d, madbase::RecordCount, 2);
         SetCellNumber(d, madbase::SwitchDebit(2), base + 7);
     });
-    WithBook(f + "mahead.vts", [&](Book& h) { h.SetCellText(1, 40, 3, "Heading " + std::to_string(i)); });
+    WithBook(f + "mahead.vts", [&](Book& h) { SetCellText(h, mahead::HeadingCell(40, mahead::line_col::Listed), "Heading " + std::to_string(i)); });
     WithBook(f + "madata.vts", [&](Book& d) {
-        d.SetCellNumber(1, 10, 9, base + 8);
-        d.SetCellNumber(1, 6, 30, base + 9);
-        d.SetCellNumber(1, 6, 35, base + 10);
+        SetCellNumber(d, madata::MaCell(10, madata::ma::FirstCumulative), base + 8);
+        SetCellNumber(d, madata::ShCell(6, madata::sh::Ledger), base + 9);
+        SetCellNumber(d, madata::ShCell(6, madata::MonthTotalCol(2)), base + 10);
     });
 }
 

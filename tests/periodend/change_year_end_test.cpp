@@ -12,6 +12,7 @@
 #include "session/session_state.h"
 #include "support/named_cells.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel::test {
 namespace {
@@ -22,7 +23,7 @@ class ChangeYearEndTest : public PeriodEndTest {
 protected:
     // What the history held before the change, read as numbers.
     static double Old(const Book& hist, int sheet, int line, int period) {
-        return hist.CellNumber(sheet, line, 4 + period);
+        return CellNumber(hist, mahist::Month(sheet, line, period));
     }
     // The months of the new last year and the two years before it, by the rule: the four
     // years as movements end to end, moved shift months earlier, accumulated again.
@@ -109,37 +110,38 @@ TEST_F(ChangeYearEndTest, MovesEveryYearThreeMonthsOnTheNewFirstPeriod) {
         } lines[] = {{kSales, false}, {kMonthLine, true}, {kBank, true}, {kCost, false}};
         for (const auto& l : lines) {
             const auto expected = Expected(old[site], l.line, l.carried, 3);
-            for (int sheet = 2; sheet <= 4; ++sheet)
+            for (int sheet = mahist::kLastYear; sheet <= mahist::kPrev2; ++sheet)
                 for (int p = 1; p <= 12; ++p)
-                    EXPECT_DOUBLE_EQ(hist.CellNumber(sheet, l.line, 4 + p), expected[sheet][p])
+                    EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(sheet, l.line, p)), expected[sheet][p])
                         << "line " << l.line << " sheet " << sheet << " period " << p;
-            for (int p = 1; p <= 12; ++p) EXPECT_TRUE(hist.CellIsEmpty(1, l.line, 4 + p));
+            for (int p = 1; p <= 12; ++p) EXPECT_TRUE(CellIsEmpty(hist, mahist::Month(mahist::kCurrentYear, l.line, p)));
         }
         // Last year starts with the old last year's April and ends with this year's March.
-        EXPECT_DOUBLE_EQ(hist.CellNumber(2, kMonthLine, 5), HistFigure(site, kMonthLine, 2, 4));
-        EXPECT_DOUBLE_EQ(hist.CellNumber(2, kMonthLine, 16), HistFigure(site, kMonthLine, 1, 3));
-        EXPECT_DOUBLE_EQ(hist.CellNumber(2, kBank, 14), HistFigure(site, kBank, 1, 1));
+        EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(mahist::kLastYear, kMonthLine, 1)), HistFigure(site, kMonthLine, 2, 4));
+        EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(mahist::kLastYear, kMonthLine, 12)), HistFigure(site, kMonthLine, 1, 3));
+        EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(mahist::kLastYear, kBank, 10)), HistFigure(site, kBank, 1, 1));
 
         // Each month of the years balances on row 2384.
-        for (int sheet = 2; sheet <= 4; ++sheet)
-            for (int col = 5; col <= 16; ++col) {
+        for (int sheet = mahist::kLastYear; sheet <= mahist::kPrev2; ++sheet)
+            for (int col = mahist::kFirstMonthCol; col <= mahist::kLastMonthCol; ++col) {
                 double total = 0;
-                for (int row = 5; row <= 2399; ++row) total += hist.CellNumber(sheet, row, col);
+                for (int row = mahist::kFirstRow; row <= mahist::kLastTotalledRow; ++row)
+                    total += CellNumber(hist, mahist::At(sheet, row, col));
                 EXPECT_NEAR(total, 0, 1e-6) << "sheet " << sheet << " column " << col;
-                EXPECT_TRUE(hist.CellIsEmpty(sheet, 2400, col));
+                EXPECT_TRUE(CellIsEmpty(hist, mahist::At(sheet, mahist::kTotalRow, col)));
             }
-        for (int sheet = 1; sheet <= 6; ++sheet) {
-            EXPECT_EQ(hist.CellText(sheet, 1, 5), "APR") << sheet;
-            EXPECT_EQ(hist.CellText(sheet, 1, 16), "MAR") << sheet;
+        for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastHeaderSheet; ++sheet) {
+            EXPECT_EQ(CellText(hist, mahist::MonthHeader(sheet, 1)), "APR") << sheet;
+            EXPECT_EQ(CellText(hist, mahist::MonthHeader(sheet, 12)), "MAR") << sheet;
         }
-        EXPECT_EQ(hist.LastRow(7), 0);
+        EXPECT_EQ(hist.LastRow(mahist::kWork), 0);
 
         // North kept its remaining budgets, South's stayed as they were.
         for (int p = 1; p <= 12; ++p) {
-            const double oldBudget = old[site].CellNumber(5, kSales, 4 + p);
-            if (site == 2) EXPECT_EQ(hist.CellNumber(5, kSales, 4 + p), oldBudget) << p;
-            else if (p <= 9) EXPECT_EQ(hist.CellNumber(5, kSales, 4 + p), HistFigure(1, kSales, 5, p + 3)) << p;
-            else EXPECT_TRUE(hist.CellIsEmpty(5, kSales, 4 + p)) << p;
+            const double oldBudget = CellNumber(old[site], mahist::Month(mahist::kBudget, kSales, p));
+            if (site == 2) EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, kSales, p)), oldBudget) << p;
+            else if (p <= 9) EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, kSales, p)), HistFigure(1, kSales, 5, p + 3)) << p;
+            else EXPECT_TRUE(CellIsEmpty(hist, mahist::Month(mahist::kBudget, kSales, p))) << p;
         }
     }
 }

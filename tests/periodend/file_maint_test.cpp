@@ -217,11 +217,11 @@ TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
             SetCellNumber(d, Record(r, rec::Journal), 1 + r);
             SetCellNumber(d, Record(r, rec::MonthMovement), 3 + r);
             SetCellNumber(d, Record(r, rec::LastMonthEnd), 4 + r);
-            SetCellNumber(d, Record(r, rec::LastCol - 1), 5 + r);
+            SetCellNumber(d, Record(r, rec::LastMonthCode), 5 + r);
         }
         ClearCell(d, Record(6, rec::Code));
         SetCellNumber(d, madbase::RecordCount, 1);
-        SetCellFormula(d, Record(7, rec::LastCol), "1/0");
+        SetCellFormula(d, Record(7, rec::LastMonthToDate), "1/0");
         SetCellNumber(d, madbase::SwitchCredit(3), 2355);
     });
     Choose("SiteFiles", "", "Option7");
@@ -243,10 +243,10 @@ TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
     const Expect cells[] = {
         {5, Code, "1000"},      {5, ShCode, "25"},         {5, BmCode, "BM5"},
         {5, Journal, "6"},      {5, MonthMovement, "8"},   {5, LastMonthEnd, "9"},
-        {5, LastCol - 1, "10"}, {6, Code, "3000"},         {6, Description, "Account 7"},
+        {5, LastMonthCode, "10"}, {6, Code, "3000"},         {6, Description, "Account 7"},
         {6, ShCode, "27"},      {6, BmCode, "BM7"},        {6, Balance, "107"},
         {6, Journal, "8"},      {6, MonthMovement, "10"},  {6, LastMonthEnd, "11"},
-        {6, LastCol - 1, "12"}, {6, LastCol, ""},          {7, Code, ""},
+        {6, LastMonthCode, "12"}, {6, LastMonthToDate, ""},          {7, Code, ""},
         {7, Description, ""},   {6, BalanceToDate, "115"},  // balance and journal, by the
                                                             // template's formula
     };

@@ -7,8 +7,10 @@
 #include "periodend/month_end.h"
 #include "session/session_state.h"
 #include "support/named_cells.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -63,25 +65,25 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
         dbase.ReadFile(SiteFile(site, "madbase.vts"));
         for (int line : {kSales, kCost, kBank}) {
             SCOPED_TRACE("line " + std::to_string(line));
-            const double cumulative = before[site].CellNumber(1, line, 14);
+            const double cumulative = CellNumber(before[site], madata::MaCell(line, madata::ma::Total));
             ASSERT_NE(cumulative, 0);
-            EXPECT_EQ(hist.CellNumber(1, line, 8), cumulative);  // month 4 of the current year
-            EXPECT_EQ(data.CellNumber(1, line, 15), cumulative);
-            EXPECT_EQ(data.CellNumber(1, line, 18), before[site].CellNumber(1, line, 17));
-            EXPECT_EQ(data.CellNumber(1, line, 19), HistFigure(site, line, 5, 5));
-            EXPECT_EQ(data.CellNumber(1, line, 20), HistFigure(site, line, 2, 5));
-            EXPECT_EQ(data.CellNumber(1, line, 21), HistFigure(site, line, 2, 4));
-            EXPECT_EQ(data.CellNumber(1, line, 23), HistFigure(site, line, 2, 12));
+            EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kCurrentYear, line, 4)), cumulative);  // month 4 of the current year
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::LastMonth)), cumulative);
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::BudgetBefore)), CellNumber(before[site], madata::MaCell(line, madata::ma::BudgetToDate)));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::Budget)), HistFigure(site, line, 5, 5));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::LastYear)), HistFigure(site, line, 2, 5));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::LastYearBefore)), HistFigure(site, line, 2, 4));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::LastYearWhole)), HistFigure(site, line, 2, 12));
             // The month's own value is nothing yet: the cumulative is last month's.
-            EXPECT_EQ(data.CellNumber(1, line, 16), 0);
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::Month)), 0);
         }
-        EXPECT_EQ(data.CellNumber(1, kShLine, 48), 500 + 10 * site + 5);
-        EXPECT_EQ(data.CellNumber(1, kShLine, 47), 500 + 10 * site + 4);
-        EXPECT_EQ(data.CellNumber(1, 4, 25), 5);
-        EXPECT_EQ(data.CellText(1, 5, 25), may);
+        EXPECT_EQ(CellNumber(data, madata::ShCell(kShLine, madata::sh::LastYear)), 500 + 10 * site + 5);
+        EXPECT_EQ(CellNumber(data, madata::ShCell(kShLine, madata::sh::LastYearBefore)), 500 + 10 * site + 4);
+        EXPECT_EQ(CellNumber(data, madata::Period), 5);
+        EXPECT_EQ(CellText(data, madata::PeriodCaption), may);
         // The other months of the history are as they were.
-        EXPECT_EQ(hist.CellNumber(1, kSales, 7), HistFigure(site, kSales, 1, 3));
-        EXPECT_TRUE(hist.CellIsEmpty(1, kSales, 9));
+        EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kCurrentYear, kSales, 3)), HistFigure(site, kSales, 1, 3));
+        EXPECT_TRUE(CellIsEmpty(hist, mahist::Month(mahist::kCurrentYear, kSales, 5)));
 
         // Records in code order, journals gone, balances carried.
         const char* codes[] = {"1000", "4000", "5000"};
@@ -115,11 +117,11 @@ TEST_F(MonthCloseTest, PeriodTwelveRaisesTheYearEndAndRefusesAnotherMonthEnd) {
     Book data, hist;
     data.ReadFile(SiteFile(1, "madata.vts"));
     hist.ReadFile(SiteFile(1, "mahist.vts"));
-    EXPECT_EQ(data.CellNumber(1, 4, 25), 13);
-    EXPECT_EQ(hist.CellNumber(1, kSales, 16), data.CellNumber(1, kSales, 15));
+    EXPECT_EQ(CellNumber(data, madata::Period), 13);
+    EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kCurrentYear, kSales, 12)), CellNumber(data, madata::MaCell(kSales, madata::ma::LastMonth)));
     // The next month's comparisons are the year figures until the year end sets them.
-    EXPECT_EQ(data.CellNumber(1, kSales, 20), HistFigure(1, kSales, 2, 12));
-    EXPECT_EQ(data.CellNumber(1, kSales, 21), HistFigure(1, kSales, 2, 12));
+    EXPECT_EQ(CellNumber(data, madata::MaCell(kSales, madata::ma::LastYear)), HistFigure(1, kSales, 2, 12));
+    EXPECT_EQ(CellNumber(data, madata::MaCell(kSales, madata::ma::LastYearBefore)), HistFigure(1, kSales, 2, 12));
 
     // A second month end would close period 1 over last year's: refused, nothing touched.
     const FolderBytes stored = ReadFolder(companyFolder);

@@ -7,14 +7,17 @@
 #include "mapping/fill_and_clear.h"
 #include "session/session_state.h"
 #include "support/named_cells.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
 namespace {
 namespace fs = std::filesystem;
+namespace ma = madata::ma;
 
 struct RecordRow {
     const char* code;
@@ -93,32 +96,36 @@ void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
         const std::pair<int, double> ledger[] = {
             {kSales, Sales(site, period)}, {kCost, Cost(site)}, {kBank, Bank(site, period)}};
         for (const auto& [line, value] : ledger) {
-            data.SetCellNumber(1, line, 11, value);
-            data.SetCellNumber(1, line, 15, value / 2);    // last month's cumulative
-            data.SetCellNumber(1, line, 18, 70.0 * site);  // last month's budget to date
-            data.SetCellNumber(1, line, 19, 7.0 * site);   // this month's budget
-            for (int col : {20, 21, 23}) data.SetCellNumber(1, line, col, -1);  // to be replaced
+            SetCellNumber(data, madata::MaCell(line, madata::ma::Ledger), value);
+            SetCellNumber(data, madata::MaCell(line, madata::ma::LastMonth), value / 2);    // last month's cumulative
+            SetCellNumber(data, madata::MaCell(line, madata::ma::BudgetBefore), 70.0 * site);  // last month's budget to date
+            SetCellNumber(data, madata::MaCell(line, madata::ma::Budget), 7.0 * site);   // this month's budget
+            for (int col : {ma::LastYear, ma::LastYearBefore, ma::LastYearWhole})
+                SetCellNumber(data, madata::MaCell(line, col), -1);  // to be replaced
         }
-        data.SetCellNumber(1, kShLine, 30, 77.0 * site);
-        for (int m = 1; m <= 12; ++m) data.SetCellNumber(1, kShLine, 33 + m, 300 + 10 * site + m);
-        data.SetCellNumber(1, 4, 25, period);
-        data.SetCellText(1, 5, 25, s.PeriodText);
+        SetCellNumber(data, madata::ShCell(kShLine, madata::sh::Ledger), 77.0 * site);
+        for (int m = 1; m <= 12; ++m) SetCellNumber(data, madata::ShCell(kShLine, madata::MonthTotalCol(m)), 300 + 10 * site + m);
+        SetCellNumber(data, madata::Period, period);
+        SetCellText(data, madata::PeriodCaption, s.PeriodText);
         data.SetAutoRecalc(true);
         data.WriteFile(SiteFile(site, "madata.vts"), FileType::Workbook);
 
         WithBook(SiteFile(site, "mahist.vts"), [&](Book& h) {
             h.SetAutoRecalc(false);
-            for (int sheet = 1; sheet <= 5; ++sheet) {
-                h.SetCellText(sheet, kMonthLine, 4, "M");
+            for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet) {
+                SetCellText(h, mahist::At(sheet, kMonthLine, mahist::line::Flag), "M");
                 for (int line : {kSales, kCost, kBank, kMonthLine})
                     for (int p = 1; p <= 12; ++p) {
                         if (sheet == 1 && p >= period) break;
-                        h.SetCellNumber(sheet, line, 4 + p, HistFigure(site, line, sheet, p));
+                        SetCellNumber(h, mahist::Month(sheet, line, p), HistFigure(site, line, sheet, p));
                     }
             }
             // This month as Generate files it.
-            h.CopyRangeFrom(1, 5, 4 + period, 3160, 4 + period, data, 1, 5, 14, 3160, 14);
-            for (int m = 1; m <= 12; ++m) h.SetCellNumber(2, kShLine, 33 + m, 500 + 10 * site + m);
+            const int month = mahist::MonthCol(period);
+            h.CopyRangeFrom(mahist::kCurrentYear, mahist::kFirstRow, month, mahist::kLastMaRow, month,
+                            data, madata::kData, madata::kFirstMaRow, ma::Total, madata::kLastMaRow,
+                            ma::Total);
+            for (int m = 1; m <= 12; ++m) SetCellNumber(h, mahist::At(mahist::kLastYear, kShLine, mahist::ScheduleMonthCol(m)), 500 + 10 * site + m);
             h.SetAutoRecalc(true);
         });
 

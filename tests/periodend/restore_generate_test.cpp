@@ -20,8 +20,11 @@
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "workbooks/macomp.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -134,9 +137,9 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
         SetCellText(d, Record(5, rec::Description), "Renamed account");
         SetCellNumber(d, Record(5, rec::Journal), 1234);
     });
-    WithBook(co + "site2/mahist.vts", [](Book& h) { h.SetCellNumber(2, 20, 8, 99); });
-    WithBook(co + "site2/mahead.vts", [](Book& h) { h.SetCellText(1, 30, 2, "Changed heading"); });
-    WithBook(co + "site1/madata.vts", [](Book& d) { d.SetCellNumber(1, 20, 10, 77); });
+    WithBook(co + "site2/mahist.vts", [](Book& h) { SetCellNumber(h, mahist::Month(mahist::kLastYear, 20, 4), 99); });
+    WithBook(co + "site2/mahead.vts", [](Book& h) { SetCellText(h, mahead::HeadingCell(30, mahead::line_col::Hide), "Changed heading"); });
+    WithBook(co + "site1/madata.vts", [](Book& d) { SetCellNumber(d, madata::MaCell(20, madata::ma::Manual), 77); });
 
     answers.shown.clear();
     Session().LastFolder = root.File("archives/");

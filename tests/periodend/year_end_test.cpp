@@ -8,8 +8,10 @@
 #include "periodend/year_end.h"
 #include "session/session_state.h"
 #include "support/named_cells.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -72,35 +74,42 @@ TEST_F(YearEndTest, RollsTheYearsAndStartsTheNewYear) {
         data.ReadFile(SiteFile(site, "madata.vts"));
         dbase.ReadFile(SiteFile(site, "madbase.vts"));
         for (int line : {kSales, kCost, kBank, kMonthLine})
-            for (int col = 5; col <= 16; ++col) {
+            for (int col = mahist::kFirstMonthCol; col <= mahist::kLastMonthCol; ++col) {
                 SCOPED_TRACE("line " + std::to_string(line) + " column " + std::to_string(col));
-                EXPECT_EQ(hist.CellNumber(4, line, col), oldHist[site].CellNumber(3, line, col));
-                EXPECT_EQ(hist.CellNumber(3, line, col), oldHist[site].CellNumber(2, line, col));
-                EXPECT_EQ(hist.CellNumber(2, line, col), oldHist[site].CellNumber(1, line, col));
-                EXPECT_TRUE(hist.CellIsEmpty(1, line, col));
-                EXPECT_EQ(hist.CellNumber(5, line, col), oldHist[site].CellNumber(5, line, col));
+                // The years move one sheet on; the budget stays.
+                auto now = [&](int sheet) { return CellNumber(hist, mahist::At(sheet, line, col)); };
+                auto was = [&](int sheet) {
+                    return CellNumber(oldHist[site], mahist::At(sheet, line, col));
+                };
+                EXPECT_EQ(now(mahist::kPrev2), was(mahist::kPrev1));
+                EXPECT_EQ(now(mahist::kPrev1), was(mahist::kLastYear));
+                EXPECT_EQ(now(mahist::kLastYear), was(mahist::kCurrentYear));
+                EXPECT_TRUE(CellIsEmpty(hist, mahist::At(mahist::kCurrentYear, line, col)));
+                EXPECT_EQ(now(mahist::kBudget), was(mahist::kBudget));
             }
-        for (int sheet = 1; sheet <= 5; ++sheet) {
-            EXPECT_EQ(hist.CellText(sheet, kSales, 1), oldHist[site].CellText(sheet, kSales, 1));
-            EXPECT_EQ(hist.CellText(sheet, 1, 5), oldHist[site].CellText(sheet, 1, 5));
+        for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet) {
+            EXPECT_EQ(CellText(hist, mahist::At(sheet, kSales, mahist::line::Text)), CellText(oldHist[site], mahist::At(sheet, kSales, mahist::line::Text)));
+            EXPECT_EQ(CellText(hist, mahist::MonthHeader(sheet, 1)), CellText(oldHist[site], mahist::MonthHeader(sheet, 1)));
         }
         for (int m = 1; m <= 12; ++m)
-            EXPECT_EQ(hist.CellNumber(2, kShLine, 33 + m), 300 + 10 * site + m);
+            EXPECT_EQ(CellNumber(hist, mahist::At(mahist::kLastYear, kShLine, mahist::ScheduleMonthCol(m))), 300 + 10 * site + m);
 
         for (int line : {kSales, kCost, kBank}) {
             SCOPED_TRACE("line " + std::to_string(line));
-            for (int col : {10, 11, 12, 15, 18, 21})
-                EXPECT_TRUE(data.CellIsEmpty(1, line, col)) << "column " << col;
-            EXPECT_EQ(data.CellNumber(1, line, 19), HistFigure(site, line, 5, 1));
-            EXPECT_EQ(data.CellNumber(1, line, 20), oldHist[site].CellNumber(1, line, 5));
-            EXPECT_EQ(data.CellNumber(1, line, 23), oldHist[site].CellNumber(1, line, 16));
-            EXPECT_EQ(data.CellNumber(1, line, 14), 0);
+            using namespace madata::ma;
+            for (int col : {Manual, Ledger, Direct, LastMonth, BudgetBefore, LastYearBefore})
+                EXPECT_TRUE(CellIsEmpty(data, madata::MaCell(line, col))) << "column " << col;
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::Budget)), HistFigure(site, line, 5, 1));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::LastYear)), CellNumber(oldHist[site], mahist::Month(mahist::kCurrentYear, line, 1)));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::LastYearWhole)), CellNumber(oldHist[site], mahist::Month(mahist::kCurrentYear, line, 12)));
+            EXPECT_EQ(CellNumber(data, madata::MaCell(line, madata::ma::Total)), 0);
         }
-        EXPECT_TRUE(data.CellIsEmpty(1, kShLine, 30));
-        for (int col = 34; col <= 47; ++col) EXPECT_TRUE(data.CellIsEmpty(1, kShLine, col)) << col;
-        EXPECT_EQ(data.CellNumber(1, kShLine, 48), 301 + 10 * site);
-        EXPECT_EQ(data.CellNumber(1, 4, 25), 1);
-        EXPECT_EQ(data.CellText(1, 5, 25), january);
+        EXPECT_TRUE(CellIsEmpty(data, madata::ShCell(kShLine, madata::sh::Ledger)));
+        for (int col = madata::kFirstMonthTotalCol; col <= madata::sh::LastYearBefore; ++col)
+            EXPECT_TRUE(CellIsEmpty(data, madata::ShCell(kShLine, col))) << col;
+        EXPECT_EQ(CellNumber(data, madata::ShCell(kShLine, madata::sh::LastYear)), 301 + 10 * site);
+        EXPECT_EQ(CellNumber(data, madata::Period), 1);
+        EXPECT_EQ(CellText(data, madata::PeriodCaption), january);
         for (int row = 5; row <= 7; ++row)
             EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::LastMonthEnd))) << row;
     }
