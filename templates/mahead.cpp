@@ -8,13 +8,14 @@
 #include "platform/book.h"
 #include "templates/mahead_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates {
 
+using namespace mahead;
+
 namespace {
 
-using cells::Text;
-constexpr int kSheet = 1;
 
 const char* const kExpenses[] = {
     "SALARIES", "NATIONAL INSURANCE", "PENSIONS", "BONUSES AND COMMISSIONS", "TRAINING",
@@ -25,7 +26,6 @@ const char* const kExpenses[] = {
     "SUNDRY EXPENSES",
 };
 constexpr int kExpenseCount = sizeof(kExpenses) / sizeof(kExpenses[0]);
-constexpr int kFirstExpenseLine = 36;
 
 void Expenses(std::vector<HeadingLine>& lines, int from, int count) {
     for (int i = 0; i < count && i < kExpenseCount; ++i)
@@ -84,8 +84,8 @@ std::vector<HeadingLine> BalanceSheetLines() {
 }  // namespace
 
 std::vector<HeadingLine> DepartmentLines(int d) {
-    const int count = layout::DepartmentLastRow(d) - layout::DepartmentFirstRow(d) + 1;
-    if (d == 21) return BalanceSheetLines();
+    const int count = DepartmentLastRow(d) - DepartmentFirstRow(d) + 1;
+    if (d == kDepartments) return BalanceSheetLines();
     if (d >= 3) return TradingLines();
     std::vector<HeadingLine> lines(count);
     Expenses(lines, 0, d == 1 ? 20 : kExpenseCount);
@@ -96,11 +96,11 @@ std::vector<HeadingLine> DepartmentLines(int d) {
 namespace {
 
 void WriteLine(Book& b, int row, const HeadingLine& line, int code) {
-    if (!line.text.empty()) b.SetCellText(kSheet, row, 1, line.text);
-    if (line.total) b.SetCellText(kSheet, row, 3, "N");
-    b.SetCellNumber(kSheet, row, 4, code);
-    if (!line.expenseCode.empty()) b.SetCellText(kSheet, row, 5, line.expenseCode);
-    if (!line.tradingCode.empty()) b.SetCellText(kSheet, row, 6, line.tradingCode);
+    if (!line.text.empty()) SetCellText(b, HeadingCell(row, line_col::Text), line.text);
+    if (line.total) SetCellText(b, HeadingCell(row, line_col::Listed), "N");
+    SetCellNumber(b, HeadingCell(row, line_col::Code), code);
+    if (!line.expenseCode.empty()) SetCellText(b, HeadingCell(row, line_col::ExpenseCode), line.expenseCode);
+    if (!line.tradingCode.empty()) SetCellText(b, HeadingCell(row, line_col::TradingCode), line.tradingCode);
 }
 
 std::string Upper(std::string s) {
@@ -111,72 +111,71 @@ std::string Upper(std::string s) {
 void HeadingLists(Book& b) {
     const char* headers[] = {"DEPARTMENT", "USED", "", "", "", "NO", "SCHEDULE", "USED", "",
                              "NO", "ANALYSIS REPORT", "USED"};
-    for (int i = 0; i < 12; ++i)
-        if (*headers[i]) b.SetCellText(kSheet, 4, 7 + i, headers[i]);
-    for (int d = 1; d <= 21; ++d) {
+    for (int i = 0; i <= list_col::Last - list_col::First; ++i)
+        if (*headers[i]) b.SetCellText(kHeadings, kListHeadRow, list_col::First + i, headers[i]);
+    for (int d = 1; d <= kDepartments; ++d) {
         const layout::Department& dep = layout::DepartmentAt(d);
-        if (dep.enabled) b.SetCellText(kSheet, 4 + d, 7, dep.caption);
-        b.SetCellText(kSheet, 4 + d, 8, dep.enabled ? "Y" : "N");
+        if (dep.enabled) SetCellText(b, ListTable.DepartmentName(d), dep.caption);
+        SetCellText(b, ListTable.DepartmentUsed(d), dep.enabled ? "Y" : "N");
     }
-    for (int n = 1; n <= 30; ++n) {
-        b.SetCellNumber(kSheet, 4 + n, 12, n);
-        if (*layout::HeadingScheduleName(n)) b.SetCellText(kSheet, 4 + n, 13, layout::HeadingScheduleName(n));
-        b.SetCellText(kSheet, 4 + n, 14, layout::HeadingScheduleUsed(n) ? "Y" : "N");
-        b.SetCellNumber(kSheet, 4 + n, 16, n);
-        b.SetCellText(kSheet, 4 + n, 18, "N");
+    for (int n = 1; n <= kHeadingSchedules; ++n) {
+        SetCellNumber(b, ListTable.Number(n), n);
+        if (*layout::HeadingScheduleName(n)) SetCellText(b, ListTable.ScheduleName(n), layout::HeadingScheduleName(n));
+        SetCellText(b, ListTable.ScheduleUsed(n), layout::HeadingScheduleUsed(n) ? "Y" : "N");
+        SetCellNumber(b, ListTable.AnalysisNumber(n), n);
+        SetCellText(b, ListTable.AnalysisUsed(n), "N");
     }
     // Configuration switches: parts and fast-fit lines shown, named vehicle sections in
     // use with the first one named.
-    Text(b, kSheet, "H26", "N");
-    Text(b, kSheet, "H27", "N");
-    Text(b, kSheet, "J28", "Y");
-    Text(b, kSheet, "H29", "New Cars");
-    Text(b, kSheet, "J29", "Y");
-    for (int k = 2; k <= 6; ++k) b.SetCellText(kSheet, 28 + k, 10, "N");
+    SetCellText(b, HidePartsLines, "N");
+    SetCellText(b, HideFastFitLines, "N");
+    SetCellText(b, NamedVehicleSections, "Y");
+    SetCellText(b, VehicleSectionName(1), "New Cars");
+    SetCellText(b, VehicleSectionUsed(1), "Y");
+    for (int k = 2; k <= kVehicleSections; ++k) SetCellText(b, VehicleSectionUsed(k), "N");
 }
 
 // A 95-row block is longer than the ordinary one; its rows past the template's lines feed
 // no MA row, so they are marked not to be listed.
 void DepartmentBlocks(Book& b, bool tolverin) {
-    for (int d = 1; d <= 21; ++d) {
-        const int first = layout::DepartmentFirstRow(d, tolverin);
-        const int last = layout::DepartmentLastRow(d, tolverin);
-        b.SetCellText(kSheet, first - 1, 1, Upper(layout::DepartmentAt(d).caption));
+    for (int d = 1; d <= kDepartments; ++d) {
+        const Block block = DepartmentBlock(d, tolverin);
+        SetCellText(b, HeadingCell(block.TitleRow(), line_col::Text), Upper(layout::DepartmentAt(d).caption));
         const std::vector<HeadingLine> lines = DepartmentLines(d);
         for (int i = 0; i < int(lines.size()); ++i)
-            WriteLine(b, first + i, lines[i], layout::MaRowOfHeading(d, first + i, tolverin));
-        for (int k = first + int(lines.size()); k <= last; ++k) b.SetCellText(kSheet, k, 3, "N");
+            WriteLine(b, block.first + i, lines[i], MaRowOfHeading(d, block.first + i, tolverin));
+        for (int k = block.first + int(lines.size()); k <= block.last; ++k)
+            SetCellText(b, HeadingCell(k, line_col::Listed), "N");
     }
 }
 
 void ScheduleBlocks(Book& b) {
     const char* generic[] = {"BALANCE BROUGHT FORWARD", "ADDITIONS", "DEDUCTIONS",
                              "ADJUSTMENTS", "BALANCE CARRIED FORWARD"};
-    for (int s = 1; s <= layout::kHeadingSchedules; ++s) {
-        const int first = ScheduleFirstRow(s);
+    for (int s = 1; s <= kHeadingSchedules; ++s) {
+        const Block block = ScheduleBlock(s);
         const std::string name = layout::HeadingScheduleName(s);
-        b.SetCellText(kSheet, first - 1, 1, name.empty() ? "SCHEDULE " + std::to_string(s) : name);
-        const int sh = ScheduleLineShRow(s, 0);
-        for (int i = 0; i < 25; ++i) b.SetCellNumber(kSheet, first + i, 4, sh + i);
+        SetCellText(b, HeadingCell(block.TitleRow(), line_col::Text),
+                    name.empty() ? "SCHEDULE " + std::to_string(s) : name);
+        const int sh = SectionLineRow(SectionOfSchedule(s), 0);
+        for (int i = 0; i < kScheduleLines; ++i)
+            SetCellNumber(b, HeadingCell(block.first + i, line_col::Code), sh + i);
         if (!layout::HeadingScheduleUsed(s)) continue;
-        for (int i = 0; i < 5; ++i) b.SetCellText(kSheet, first + i, 1, generic[i]);
-        b.SetCellText(kSheet, first + 4, 3, "N");
+        for (int i = 0; i < 5; ++i) SetCellText(b, HeadingCell(block.first + i, line_col::Text), generic[i]);
+        SetCellText(b, HeadingCell(block.first + 4, line_col::Listed), "N");
     }
 }
 
 void AnalysisBlocks(Book& b) {
-    for (int r = 1; r <= layout::kAnalysisReports; ++r) {
-        const int first = AnalysisFirstRow(r);
-        b.SetCellText(kSheet, first - 1, 1, "ANALYSIS REPORT " + std::to_string(r));
-        for (int i = 0; i < 60; ++i) b.SetCellNumber(kSheet, first + i, 4, first + i + 1000);
+    for (int r = 1; r <= kAnalysisReports; ++r) {
+        const Block block = AnalysisBlock(r);
+        SetCellText(b, HeadingCell(block.TitleRow(), line_col::Text), "ANALYSIS REPORT " + std::to_string(r));
+        for (int i = 0; i < kAnalysisLines; ++i)
+            SetCellNumber(b, HeadingCell(block.first + i, line_col::Code), AnalysisShRow(block.first + i));
     }
 }
 
 }  // namespace
-
-int ScheduleFirstRow(int s) { return 2005 + 30 * (s - 1); }
-int AnalysisFirstRow(int r) { return 3005 + 70 * (r - 1); }
-int ScheduleLineShRow(int s, int i) { return 30 * layout::SectionOfSchedule(s) - 25 + i; }
 
 namespace {
 
@@ -184,21 +183,21 @@ void BuildHeadings(Book& b, bool tolverin) {
     b.NewBook();
     b.SetAutoRecalc(false);
     b.SetSheetCount(3);
-    b.SetSheetName(1, "Headings");
-    b.SetSheetName(2, "LineDefinitions");
-    b.SetSheetName(3, "ScheduleStructure");
-    Text(b, kSheet, "A2", "HEADINGS");
+    b.SetSheetName(kHeadings, "Headings");
+    b.SetSheetName(kLines, "LineDefinitions");
+    b.SetSheetName(kSchedules, "ScheduleStructure");
+    SetCellText(b, HeadingsTitle, "HEADINGS");
     HeadingLists(b);
     DepartmentBlocks(b, tolverin);
     ScheduleBlocks(b);
     AnalysisBlocks(b);
     MaheadLineDefinitions(b, tolverin);
     MaheadScheduleStructure(b);
-    b.SetActiveSheet(kSheet);
-    b.SetColWidth(1, 1, 40 * 256);
-    b.SetColWidth(7, 7, 22 * 256);
-    b.SetColWidth(13, 13, 30 * 256);
-    b.SetColWidth(17, 17, 30 * 256);
+    b.SetActiveSheet(kHeadings);
+    b.SetColWidth(line_col::Text, line_col::Text, 40 * 256);
+    b.SetColWidth(list_col::DepartmentName, list_col::DepartmentName, 22 * 256);
+    b.SetColWidth(list_col::ScheduleName, list_col::ScheduleName, 30 * 256);
+    b.SetColWidth(list_col::AnalysisHeading, list_col::AnalysisHeading, 30 * 256);
     b.SetAutoRecalc(true);
     b.Recalc();
 }

@@ -19,10 +19,6 @@ struct HeadingLine {
 // The template's lines of department d's heading block, first row first.
 std::vector<HeadingLine> DepartmentLines(int d);
 
-int ScheduleFirstRow(int s);          // sheet 1 row of schedule s's first line
-int AnalysisFirstRow(int r);          // sheet 1 row of analysis report r's first line
-int ScheduleLineShRow(int s, int i);  // SH row (sheet 3) of line i (from 0) of schedule s
-
 void MaheadLineDefinitions(Book& b, bool tolverin);  // sheet 2
 void MaheadScheduleStructure(Book& b);  // sheet 3
 

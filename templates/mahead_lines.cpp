@@ -8,169 +8,187 @@
 #include "platform/book.h"
 #include "templates/mahead_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates {
 
+using namespace mahead;
+
 namespace {
 
-constexpr int kLines = 2, kSchedules = 3;
-
-std::string H(const char* col, int row) { return std::string("Headings!") + col + std::to_string(row); }
-std::string Abs(const char* col, int row) {
-    return std::string("Headings!$") + col + "$" + std::to_string(row);
+// A sheet-1 cell as a reference from sheets 2 and 3.
+std::string H(Cell c) { return "Headings!" + cells::Ref(c.row, c.col); }
+std::string Abs(Cell c) {
+    return "Headings!$" + cells::Col(c.col) + "$" + std::to_string(c.row);
 }
 // A sheet-1 cell as text: an empty cell gives "" rather than 0.
-std::string AsText(const char* col, int row) { return H(col, row) + "&\"\""; }
+std::string AsText(Cell c) { return H(c) + "&\"\""; }
+
+Cell Ma(int m, int col) { return MaLines.At(m, col); }
+Cell Sh(int n, int col) { return ShLines.At(n, col); }
 
 void DepartmentRows(Book& b, int d, bool tolverin) {
-    const int first = layout::DepartmentFirstRow(d, tolverin);
-    const std::string unused = Abs("H", 4 + d) + "=\"N\"";
-    const int titleRow = layout::MaRowOfHeading(d, first - 1, tolverin);
-    b.SetCellFormula(kLines, titleRow, 1, AsText("A", first - 1));
-    b.SetCellText(kLines, titleRow, 3, "MA CODE");
-    b.SetCellFormula(kLines, titleRow, 5, "IF(" + unused + ",\"Not Used\",\"\")");
-    b.SetCellNumber(kLines, titleRow, 8, titleRow);
+    const int first = DepartmentFirstRow(d, tolverin);
+    const std::string unused = Abs(ListTable.DepartmentUsed(d)) + "=\"N\"";
+    const int titleRow = MaRowOfHeading(d, first - 1, tolverin);
+    SetCellFormula(b, Ma(titleRow, ma_col::Text), AsText(HeadingCell(first - 1, line_col::Text)));
+    SetCellText(b, Ma(titleRow, ma_col::Code), "MA CODE");
+    SetCellFormula(b, Ma(titleRow, ma_col::Used), "IF(" + unused + ",\"Not Used\",\"\")");
+    SetCellNumber(b, Ma(titleRow, ma_col::Section), titleRow);
 
     const std::vector<HeadingLine> lines = DepartmentLines(d);
     for (int i = 0; i < int(lines.size()); ++i) {
-        const int k = first + i, m = layout::MaRowOfHeading(d, k, tolverin);
-        b.SetCellFormula(kLines, m, 1, AsText("A", k));
-        if (!lines[i].second.empty()) b.SetCellText(kLines, m, 2, lines[i].second);
-        b.SetCellNumber(kLines, m, 3, m);
-        b.SetCellFormula(kLines, m, 4, "IF(" + H("C", k) + "=\"N\",\"Hidden\",\"\")");
-        b.SetCellFormula(kLines, m, 5,
-                         "IF(OR(" + H("A", k) + "=\"\"," + unused + "),\"Not Used\",\"\")");
-        b.SetCellFormula(kLines, m, 6, AsText("E", k));
-        b.SetCellFormula(kLines, m, 7, AsText("F", k));
-        b.SetCellNumber(kLines, m, 8, titleRow);
+        const int k = first + i, m = MaRowOfHeading(d, k, tolverin);
+        const std::string text = H(HeadingCell(k, line_col::Text));
+        SetCellFormula(b, Ma(m, ma_col::Text), AsText(HeadingCell(k, line_col::Text)));
+        if (!lines[i].second.empty()) SetCellText(b, Ma(m, ma_col::Second), lines[i].second);
+        SetCellNumber(b, Ma(m, ma_col::Code), m);
+        SetCellFormula(b, Ma(m, ma_col::Flag),
+                       "IF(" + H(HeadingCell(k, line_col::Listed)) + "=\"N\",\"Hidden\",\"\")");
+        SetCellFormula(b, Ma(m, ma_col::Used),
+                       "IF(OR(" + text + "=\"\"," + unused + "),\"Not Used\",\"\")");
+        SetCellFormula(b, Ma(m, ma_col::ExpenseCode), AsText(HeadingCell(k, line_col::ExpenseCode)));
+        SetCellFormula(b, Ma(m, ma_col::TradingCode), AsText(HeadingCell(k, line_col::TradingCode)));
+        SetCellNumber(b, Ma(m, ma_col::Section), titleRow);
     }
 }
 
 struct StatLine { const char* text; bool monthValue; };
 
-// Section k (1..20): title at 2404 + 30(k - 1), 25 lines below. Sections 1..18 belong to
-// departments 3..20 and are not used while their department is not.
+// Sections 1..18 belong to departments 3..20 and are not used while their department is
+// not.
 void StatisticsRows(Book& b) {
     const std::vector<StatLine> department = {
         {"UNITS SOLD", false}, {"UNITS DELIVERED", false}, {"ENQUIRIES", false},
         {"DEMONSTRATIONS", false}, {"ORDERS TAKEN", false}, {"STAFF NUMBERS", true},
         {"HOURS SOLD", false}, {"HOURS ATTENDED", false}};
-    // Line 2950 (the sixth of "General") takes the days of the year from the periods.
+    // The sixth line of "General" (kDaysElapsedRow) takes the days of the year from the
+    // periods.
     const std::vector<StatLine> general = {
         {"WORKING DAYS IN MONTH", true}, {"WORKING DAYS IN YEAR", true}, {"BANK HOLIDAYS", true},
         {"TOTAL STAFF", true}, {"SITE AREA (SQ FT)", true}, {"DAYS ELAPSED IN YEAR", true}};
     const std::vector<StatLine> registrations = {
         {"NEW CAR REGISTRATIONS", false}, {"NEW COMMERCIAL REGISTRATIONS", false},
         {"MARKET SHARE %", true}};
-    for (int k = 1; k <= 20; ++k) {
-        const int title = 2404 + 30 * (k - 1);
+    for (int k = 1; k <= kStatisticsSections; ++k) {
+        const int title = StatisticsTitleRow(k);
         std::string unused;
-        if (k <= 18) {
-            unused = Abs("H", k + 6) + "=\"N\"";
-            b.SetCellFormula(kLines, title, 1, "UPPER(" + H("G", k + 6) + ")&\" STATISTICS\"");
-            b.SetCellFormula(kLines, title, 5, "IF(" + unused + ",\"Not Used\",\"\")");
+        if (k <= kDepartmentStatistics) {
+            const int d = DepartmentOfStatistics(k);
+            unused = Abs(ListTable.DepartmentUsed(d)) + "=\"N\"";
+            SetCellFormula(b, Ma(title, ma_col::Text),
+                           "UPPER(" + H(ListTable.DepartmentName(d)) + ")&\" STATISTICS\"");
+            SetCellFormula(b, Ma(title, ma_col::Used), "IF(" + unused + ",\"Not Used\",\"\")");
         } else {
-            b.SetCellText(kLines, title, 1, k == 19 ? "GENERAL" : "GENERAL - VEHICLE REGISTRATIONS");
+            SetCellText(b, Ma(title, ma_col::Text),
+                        k == kGeneralStatistics ? "GENERAL" : "GENERAL - VEHICLE REGISTRATIONS");
         }
-        b.SetCellText(kLines, title, 3, "MA CODE");
-        b.SetCellNumber(kLines, title, 8, title);
-        const std::vector<StatLine>& lines = k <= 18 ? department : k == 19 ? general : registrations;
+        SetCellText(b, Ma(title, ma_col::Code), "MA CODE");
+        SetCellNumber(b, Ma(title, ma_col::Section), title);
+        const std::vector<StatLine>& lines = k <= kDepartmentStatistics ? department
+                                             : k == kGeneralStatistics  ? general
+                                                                        : registrations;
         for (int i = 0; i < int(lines.size()); ++i) {
             const int m = title + 1 + i;
-            b.SetCellText(kLines, m, 1, lines[i].text);
-            b.SetCellNumber(kLines, m, 3, m);
-            if (lines[i].monthValue) b.SetCellText(kLines, m, 4, "M");
-            if (!unused.empty()) b.SetCellFormula(kLines, m, 5, "IF(" + unused + ",\"Not Used\",\"\")");
-            b.SetCellNumber(kLines, m, 8, title);
+            SetCellText(b, Ma(m, ma_col::Text), lines[i].text);
+            SetCellNumber(b, Ma(m, ma_col::Code), m);
+            if (lines[i].monthValue) SetCellText(b, Ma(m, ma_col::Flag), "M");
+            if (!unused.empty())
+                SetCellFormula(b, Ma(m, ma_col::Used), "IF(" + unused + ",\"Not Used\",\"\")");
+            SetCellNumber(b, Ma(m, ma_col::Section), title);
         }
-        // The rest of the section's 25 lines carry no statistic.
-        for (int i = int(lines.size()); i < 25; ++i) b.SetCellText(kLines, title + 1 + i, 5, "Not Used");
+        // The rest of the section's lines carry no statistic.
+        for (int i = int(lines.size()); i < kStatisticsLines; ++i)
+            SetCellText(b, Ma(title + 1 + i, ma_col::Used), "Not Used");
     }
 }
 
-// Row 3004 switches the personnel block; section j starts at 3005 + 24(j - 1).
+// The personnel row switches the block of personnel sections below it.
 void PersonnelRows(Book& b) {
-    b.SetCellText(kLines, 3004, 1, "PERSONNEL");
-    b.SetCellText(kLines, 3004, 3, "MA CODE");
-    b.SetCellNumber(kLines, 3004, 8, 3004);
+    SetCellText(b, Ma(kPersonnelRow, ma_col::Text), "PERSONNEL");
+    SetCellText(b, Ma(kPersonnelRow, ma_col::Code), "MA CODE");
+    SetCellNumber(b, Ma(kPersonnelRow, ma_col::Section), kPersonnelRow);
     const char* staff[] = {"DIRECTORS", "MANAGERS", "SALES STAFF", "TECHNICIANS",
                            "ADMINISTRATION STAFF", "APPRENTICES"};
-    for (int j = 1; j <= 7; ++j) {
-        const int first = 3005 + 24 * (j - 1);
-        b.SetCellText(kLines, first, 1, "PERSONNEL " + std::to_string(j));
-        b.SetCellText(kLines, first, 3, "MA CODE");
-        b.SetCellText(kLines, first, 4, "Space");  // the section's own caption line
-        b.SetCellNumber(kLines, first, 8, first);
+    for (int j = 1; j <= kPersonnelSections; ++j) {
+        const int first = PersonnelTitleRow(j);
+        SetCellText(b, Ma(first, ma_col::Text), "PERSONNEL " + std::to_string(j));
+        SetCellText(b, Ma(first, ma_col::Code), "MA CODE");
+        SetCellText(b, Ma(first, ma_col::Flag), "Space");  // the section's own caption line
+        SetCellNumber(b, Ma(first, ma_col::Section), first);
         for (int i = 0; i < 6; ++i) {
             const int m = first + 1 + i;
-            b.SetCellText(kLines, m, 1, staff[i]);
-            b.SetCellNumber(kLines, m, 3, m);
-            b.SetCellText(kLines, m, 4, "M");
-            b.SetCellNumber(kLines, m, 8, first);
+            SetCellText(b, Ma(m, ma_col::Text), staff[i]);
+            SetCellNumber(b, Ma(m, ma_col::Code), m);
+            SetCellText(b, Ma(m, ma_col::Flag), "M");
+            SetCellNumber(b, Ma(m, ma_col::Section), first);
         }
-        const int last = j == 7 ? 3156 : first + 23;
-        for (int m = first + 7; m <= last; ++m) b.SetCellText(kLines, m, 5, "Not Used");
+        const int last = j == kPersonnelSections ? kLastPersonnelRow : first + kPersonnelSectionRows - 1;
+        for (int m = first + 7; m <= last; ++m) SetCellText(b, Ma(m, ma_col::Used), "Not Used");
     }
 }
 
 void ScheduleRows(Book& b, int s) {
-    const int section = layout::SectionOfSchedule(s);
-    const int heading = 30 * section - 27, name = 30 * section - 26;
-    const int first = ScheduleFirstRow(s);
-    const std::string used = Abs("N", 4 + s) + "=\"Y\"";
-    b.SetCellFormula(kSchedules, heading, 1, AsText("M", 4 + s));
-    b.SetCellFormula(kSchedules, name, 1, AsText("A", first - 1));
-    b.SetCellText(kSchedules, name, 3, "SH CODE");
-    b.SetCellFormula(kSchedules, name, 5, "IF(" + used + ",\"Used\",\"Not Used\")");
-    b.SetCellNumber(kSchedules, name, 6, name);
-    for (int i = 0; i < 25; ++i) {
-        const int k = first + i, row = ScheduleLineShRow(s, i);
-        b.SetCellFormula(kSchedules, row, 1, AsText("A", k));
-        b.SetCellNumber(kSchedules, row, 3, row);
-        b.SetCellFormula(kSchedules, row, 5,
-                         "IF(AND(" + used + "," + H("A", k) + "<>\"\"),\"Used\",\"Not Used\")");
-        b.SetCellNumber(kSchedules, row, 6, name);
+    const int section = SectionOfSchedule(s);
+    const int heading = SectionHeadingRow(section), name = SectionNameRow(section);
+    const Block block = ScheduleBlock(s);
+    const std::string used = Abs(ListTable.ScheduleUsed(s)) + "=\"Y\"";
+    SetCellFormula(b, Sh(heading, sh_col::Text), AsText(ListTable.ScheduleName(s)));
+    SetCellFormula(b, Sh(name, sh_col::Text), AsText(HeadingCell(block.TitleRow(), line_col::Text)));
+    SetCellText(b, Sh(name, sh_col::Code), "SH CODE");
+    SetCellFormula(b, Sh(name, sh_col::Used), "IF(" + used + ",\"Used\",\"Not Used\")");
+    SetCellNumber(b, Sh(name, sh_col::Section), name);
+    for (int i = 0; i < kScheduleLines; ++i) {
+        const int k = block.first + i, row = SectionLineRow(section, i);
+        SetCellFormula(b, Sh(row, sh_col::Text), AsText(HeadingCell(k, line_col::Text)));
+        SetCellNumber(b, Sh(row, sh_col::Code), row);
+        SetCellFormula(b, Sh(row, sh_col::Used),
+                       "IF(AND(" + used + "," + H(HeadingCell(k, line_col::Text)) +
+                           "<>\"\"),\"Used\",\"Not Used\")");
+        SetCellNumber(b, Sh(row, sh_col::Section), name);
     }
 }
 
-// Analysis report r: its SH rows are its sheet-1 rows plus 1000.
 void AnalysisRows(Book& b, int r) {
-    const int first = AnalysisFirstRow(r), title = first - 1 + 1000;
-    const std::string used = Abs("R", 4 + r) + "=\"Y\"";
+    const Block block = AnalysisBlock(r);
+    const int title = AnalysisShRow(block.TitleRow());
+    const std::string used = Abs(ListTable.AnalysisUsed(r)) + "=\"Y\"";
     // The title is the report's heading from the analysis settings, once it has one.
-    const std::string heading = H("Q", 4 + r);
-    b.SetCellFormula(kSchedules, title, 1,
-                     "IF(" + heading + "<>\"\"," + heading + "&\"\"," + AsText("A", first - 1) + ")");
-    b.SetCellText(kSchedules, title, 3, "SH CODE");
-    b.SetCellFormula(kSchedules, title, 5, "IF(" + used + ",\"Used\",\"Not Used\")");
-    b.SetCellNumber(kSchedules, title, 6, title);
-    for (int i = 0; i < 60; ++i) {
-        const int k = first + i, row = k + 1000;
-        b.SetCellFormula(kSchedules, row, 1, AsText("A", k));
-        b.SetCellNumber(kSchedules, row, 3, row);
-        b.SetCellFormula(kSchedules, row, 5,
-                         "IF(AND(" + used + "," + H("A", k) + "<>\"\"),\"Used\",\"Not Used\")");
-        b.SetCellNumber(kSchedules, row, 6, title);
+    const std::string heading = H(ListTable.AnalysisHeading(r));
+    SetCellFormula(b, Sh(title, sh_col::Text),
+                   "IF(" + heading + "<>\"\"," + heading + "&\"\"," +
+                       AsText(HeadingCell(block.TitleRow(), line_col::Text)) + ")");
+    SetCellText(b, Sh(title, sh_col::Code), "SH CODE");
+    SetCellFormula(b, Sh(title, sh_col::Used), "IF(" + used + ",\"Used\",\"Not Used\")");
+    SetCellNumber(b, Sh(title, sh_col::Section), title);
+    for (int i = 0; i < kAnalysisLines; ++i) {
+        const int k = block.first + i, row = AnalysisShRow(k);
+        SetCellFormula(b, Sh(row, sh_col::Text), AsText(HeadingCell(k, line_col::Text)));
+        SetCellNumber(b, Sh(row, sh_col::Code), row);
+        SetCellFormula(b, Sh(row, sh_col::Used),
+                       "IF(AND(" + used + "," + H(HeadingCell(k, line_col::Text)) +
+                           "<>\"\"),\"Used\",\"Not Used\")");
+        SetCellNumber(b, Sh(row, sh_col::Section), title);
     }
 }
 
 }  // namespace
 
 void MaheadLineDefinitions(Book& b, bool tolverin) {
-    b.SetCellText(kLines, 1, 1, "LINE DEFINITIONS");
-    b.SetCellText(kLines, 2, 1, "DESCRIPTION");
-    b.SetCellText(kLines, 2, 3, "MA CODE");
-    for (int d = 1; d <= 21; ++d) DepartmentRows(b, d, tolverin);
+    SetCellText(b, LinesTitle, "LINE DEFINITIONS");
+    SetCellText(b, Ma(kLinesCaptionRow, ma_col::Text), "DESCRIPTION");
+    SetCellText(b, Ma(kLinesCaptionRow, ma_col::Code), "MA CODE");
+    for (int d = 1; d <= kDepartments; ++d) DepartmentRows(b, d, tolverin);
     StatisticsRows(b);
     PersonnelRows(b);
 }
 
 void MaheadScheduleStructure(Book& b) {
-    b.SetCellText(kSchedules, 1, 1, "SCHEDULE STRUCTURE");
-    b.SetCellText(kSchedules, 2, 1, "DESCRIPTION");
-    b.SetCellText(kSchedules, 2, 3, "SH CODE");
-    for (int s = 1; s <= layout::kHeadingSchedules; ++s) ScheduleRows(b, s);
-    for (int r = 1; r <= layout::kAnalysisReports; ++r) AnalysisRows(b, r);
+    SetCellText(b, SchedulesTitle, "SCHEDULE STRUCTURE");
+    SetCellText(b, Sh(kSchedulesCaptionRow, sh_col::Text), "DESCRIPTION");
+    SetCellText(b, Sh(kSchedulesCaptionRow, sh_col::Code), "SH CODE");
+    for (int s = 1; s <= kHeadingSchedules; ++s) ScheduleRows(b, s);
+    for (int r = 1; r <= kAnalysisReports; ++r) AnalysisRows(b, r);
 }
 
 }  // namespace corvanel::templates

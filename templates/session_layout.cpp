@@ -4,6 +4,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates {
 
@@ -46,35 +47,10 @@ const char* ScheduleReportName(int k) { return kScheduleReportNames[k - 1]; }
 const char* HeadingScheduleName(int s) { return kHeadingScheduleNames[s - 1]; }
 bool HeadingScheduleUsed(int s) { return s <= 10 || (s >= 16 && s <= 20); }
 
-int DepartmentFirstRow(int d, bool tolverin) {
-    if (d == 1) return 5;
-    if (d == 2) return 42;
-    if (d == 21) return tolverin ? 1837 : 1742;
-    return (tolverin ? 95 : 90) * (d - 2) + 32;
-}
-
-int DepartmentLastRow(int d, bool tolverin) {
-    if (d == 1) return 27;
-    if (d == 2) return 105;
-    if (d == 21) return tolverin ? 1938 : 1843;
-    const int first = DepartmentFirstRow(d, tolverin);
-    if (!tolverin) return first + 80;
-    if (d == 9 || d == 10) return first + 89;
-    return first + (d == 20 ? 80 : 88);
-}
-
-// Departments 1..20 keep their sheet-1 rows of the ordinary layout as MA rows; the balance
-// sheet (21) lands on the balance-sheet lines 2285 onwards, where the period end treats
-// values as balances.
-int MaRowOfHeading(int d, int k, bool tolverin) {
-    const int i = k - DepartmentFirstRow(d, tolverin);
-    if (tolverin && i > DepartmentLastRow(d) - DepartmentFirstRow(d)) return 0;
-    return d == 21 ? 2285 + i : DepartmentFirstRow(d) + i;
-}
-
-// Schedules 10..15 are the new-vehicle sections, which the vehicle schedule picker finds
-// among sections 64..84.
-int SectionOfSchedule(int s) { return (s >= 10 && s <= 15) ? s + 54 : s; }
+int DepartmentFirstRow(int d, bool tolverin) { return mahead::DepartmentFirstRow(d, tolverin); }
+int DepartmentLastRow(int d, bool tolverin) { return mahead::DepartmentLastRow(d, tolverin); }
+int MaRowOfHeading(int d, int k, bool tolverin) { return mahead::MaRowOfHeading(d, k, tolverin); }
+int SectionOfSchedule(int s) { return mahead::SectionOfSchedule(s); }
 
 }  // namespace layout
 

@@ -19,14 +19,17 @@
 #include "entry/entry_support.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "printing/page_setup.h"
+#include "printing/print_margins.h"
 #include "session/session_state.h"
+#include "workbooks/maanal.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
 constexpr const char* kTitle = "Print Account Analysis Reports";
-constexpr int kPageSetupCol = 10;  // the "AcctAnal" kind of the page-setup table
 
 }  // namespace
 
@@ -59,9 +62,6 @@ void PrintAnal::Build() {
     OK = EntryButton(this, "OK", "OK");
     Cancel = EntryButton(this, "Cancel", "Cancel");
     Margins = EntryButton(this, "Margins", "Page Setup...");
-    // The page-setup window belongs to printing, which this program does not have yet: the
-    // button stays unconnected.
-    Margins->setEnabled(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -79,24 +79,20 @@ void PrintAnal::Build() {
     connect(PrintAll, &QCheckBox::clicked, this, &PrintAnal::PrintAll_Click);
     connect(OK, &QPushButton::clicked, this, &PrintAnal::OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &PrintAnal::Cancel_Click);
+    connect(Margins, &QPushButton::clicked, this, &PrintAnal::Margins_Click);
 }
 
 bool PrintAnal::Load() {
     SessionState& s = Session();
     Book param;
     if (!ReadCompanyParam(param, kTitle)) return false;
-    s.ColumnNumber = kPageSetupCol;
-    s.TopMargin = param.CellNumber(1, 2, kPageSetupCol);
-    s.BottomMargin = param.CellNumber(1, 3, kPageSetupCol);
-    s.LeftMargin = param.CellNumber(1, 4, kPageSetupCol);
-    s.RightMargin = param.CellNumber(1, 5, kPageSetupCol);
-    s.FooterMargin = param.CellNumber(1, 6, kPageSetupCol);
-    s.CentreAcross = param.CellText(1, 7, kPageSetupCol);
-    s.CentreDown = param.CellText(1, 8, kPageSetupCol);
-    s.RevisionInFooter = param.CellText(1, 9, kPageSetupCol);
-    for (int r = 1; r <= 30; ++r) {
-        if (param.CellText(1, 160 + r, 7 + s.SiteNumber) != "Y") continue;
-        Depts->addItem(QString::fromStdString(param.CellText(1, 160 + r, 6)));
+    s.FormMode = "AcctAnal";
+    s.ColumnNumber = printing::kAnalysisColumn;
+    printing::LoadPageSetup(param, printing::kAnalysisColumn);
+    using maparam::AnalysisTable;
+    for (int r = 1; r <= maanal::kReports; ++r) {
+        if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;
+        Depts->addItem(QString::fromStdString(CellText(param, AnalysisTable.Heading(r))));
         reports_.push_back(r);
     }
     // The menu's check reads mahead.vts; the list is maparam.vts's, which may differ.
@@ -109,6 +105,17 @@ bool PrintAnal::Load() {
 }
 
 void PrintAnal::Open(QWidget* parent) { OpenLoaded<PrintAnal>(parent); }
+
+// The page-setup window edits the account-analysis column; its OK stores the values in
+// maparam.vts and in the session's page setup, which the next print here uses.
+void PrintAnal::Margins_Click() {
+    Session().FormMode = "AcctAnal";
+    try {
+        printing::ShowPrintMargins();
+    } catch (const std::exception& e) {
+        Tell(std::string("The page setup could not be read - ") + e.what(), kTitle);
+    }
+}
 
 void PrintAnal::PrintAll_Click() {
     const bool one = !PrintAll->isChecked();

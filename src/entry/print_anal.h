@@ -38,6 +38,7 @@ private:
     void Build();
     void PrintAll_Click();
     void OK_Click();
+    void Margins_Click();
     void Cancel_Click();
 
     std::vector<int> reports_;  // report number of each entry of Depts

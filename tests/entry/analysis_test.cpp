@@ -1,6 +1,7 @@
 // Account analysis: the settings into the three workbooks, entry page by page with the
 // month's copy of the totals, and the print of the reports from maanal.vts.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
 #include <QTabWidget>
@@ -18,14 +19,17 @@
 #include "entry/print_anal.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
 #include "support/pdf_prints.h"
+#include "workbooks/maanal.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
-// Report r's first line: SH row 70r + 3935, whose text comes from mahead.vts sheet 1 row
-// 70r + 2935.
-constexpr int FirstLine(int r) { return 70 * r + 3935; }
+// Report r's first line, whose text comes from mahead.vts sheet 1 row 70r + 2935.
+constexpr int FirstLine(int r) { return maanal::FirstShRow(r); }
 constexpr int HeadLine(int r) { return 70 * r + 2935; }
 
 void Tick(QDialog& w, const std::string& name, bool on) {
@@ -37,7 +41,7 @@ void Tick(QDialog& w, const std::string& name, bool on) {
 class AnalysisTest : public EntryTest {
 protected:
     AnalysisTest() {
-        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), 1, 3, 3));
+        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), madate::CurrentPeriod));
         // Line texts of reports 1 and 3, as the analysis headings editor leaves them.
         WithBook(Site("mahead.vts"), [](Book& h) {
             for (int r : {1, 3}) {
@@ -58,7 +62,9 @@ protected:
 };
 
 TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
-    WithBook(Company("maparam.vts"), [](Book& p) { p.SetCellText(1, 162, 8, "y"); });
+    using maparam::AnalysisTable;
+    const int site = Session().SiteNumber;
+    WithBook(Company("maparam.vts"), [&](Book& p) { SetCellText(p, AnalysisTable.Site(2, site), "y"); });
     Drive("AnalSet", [&](QDialog& w) {
         auto* two = Find<QCheckBox>(w, "Check1(1)");
         ASSERT_NE(two, nullptr);
@@ -75,9 +81,9 @@ TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
 
     const std::string param = Company("maparam.vts"), head = Site("mahead.vts"),
                       data = Site("madata.vts");
-    EXPECT_EQ(CellTextOf(param, 1, 161, 6), "STOCK ANALYSIS");
-    EXPECT_EQ(CellTextOf(param, 1, 161, 8), "Y");
-    EXPECT_EQ(CellTextOf(param, 1, 162, 8), "N");
+    EXPECT_EQ(CellTextOf(param, AnalysisTable.Heading(1)), "STOCK ANALYSIS");
+    EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(1, site)), "Y");
+    EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(2, site)), "N");
     EXPECT_EQ(CellTextOf(head, 1, 5, 17), "STOCK ANALYSIS");
     EXPECT_EQ(CellTextOf(head, 1, 5, 18), "Y");
     EXPECT_EQ(CellTextOf(head, 1, 6, 18), "N");
@@ -216,10 +222,12 @@ TEST_F(AnalysisPrintTest, EveryReportInBothFormsForEachCopy) {
                            {"1 monthly", 2}, {"1 cumulative", 2}, {"3 monthly", 2}, {"3 cumulative", 2}}));
     for (const std::string& f : files) {
         const std::string text = PdfPageTexts(f).front();
-        if (Kind(text) == "1 monthly" || Kind(text) == "1 cumulative")
+        if (Kind(text) == "1 monthly" || Kind(text) == "1 cumulative") {
             EXPECT_NE(text.find("4,321"), std::string::npos) << text;
-        if (Kind(text) == "3 cumulative")
+        }
+        if (Kind(text) == "3 cumulative") {
             EXPECT_NE(text.find("EXHAUSTS"), std::string::npos) << text;
+        }
     }
 }
 
@@ -288,6 +296,52 @@ TEST_F(AnalysisPrintTest, CopiesMustBeAWholeNumber) {
     EXPECT_TRUE(prints.Files().empty());
     EXPECT_EQ(ParseCopies("3"), 3);
     EXPECT_EQ(ParseCopies("100"), std::nullopt);
+}
+
+// Page Setup edits the account-analysis column of maparam.vts, and the next print of the
+// window uses it: a two-inch top margin moves the page's first line down.
+TEST_F(AnalysisPrintTest, PageSetupEditsTheAnalysisColumnForTheNextPrint) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    Settle("STOCK ANALYSIS", "SUNDRIES");
+    const MessageInfo saved{"The print has been saved as - ", "Print Account Analysis Reports",
+                            Buttons::OK, Icon::Information, 1};
+    std::string caption, before;
+    bool revisionEnabled = true;
+    Then([&] {
+        dialogs.ExpectMessageContaining(saved, AnswerOK);
+        dialogs.ExpectModal("PrintMargins", [&](QDialog& w) {
+            caption = w.windowTitle().toStdString();
+            if (prints.Files().size() == 1) before = prints.Files().front();
+            revisionEnabled = FindWidget(w, "Revision")->isEnabled();
+            Find<QComboBox>(w, "Top")->setCurrentIndex(8);
+            Click(w, "OK");
+            return w.result();
+        });
+        dialogs.ExpectMessageContaining(saved, AnswerOK);
+    });
+    Print([&](QDialog& w) {
+        Click(w, "Option1");
+        Click(w, "OK");
+        Click(w, "Margins");
+        Click(w, "OK");
+        Click(w, "Cancel");
+    });
+    EXPECT_EQ(caption, "Accounts Analysis Page Setup");
+    EXPECT_FALSE(revisionEnabled);
+    namespace page = maparam::page;
+    EXPECT_EQ(CellNumberOf(Company("maparam.vts"), page::At(page::AcctAnal, page::TopMargin)), 2.0);
+    EXPECT_EQ(Session().FormMode, "AcctAnal");
+    auto files = prints.Files();
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_FALSE(before.empty());
+    const std::string after = files[0] == before ? files[1] : files[0];
+    auto top = [](const std::string& file) {
+        double y = 1e9;
+        for (const PdfWord& word : PdfWords(file))
+            if (word.page == 1) y = std::min(y, word.yMin);
+        return y;
+    };
+    EXPECT_GT(top(after), top(before) + 72) << before << " " << after;
 }
 
 // The list comes from maparam.vts, which may name no report even when mahead.vts does.
