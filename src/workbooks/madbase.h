@@ -15,11 +15,15 @@ inline constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
 inline constexpr int kFirstListRow = 5, kLastMaRow = 3160, kLastShRow = 6100;
 inline constexpr int kMaTotalCol = 6, kShListCol = 12, kShTotalCol = 16;
 inline constexpr int kBmCodeCol = 27, kBmDescCol = 28, kBmBalanceCol = 29;  // AA, AB, AC
-// The lines as the headings give them: MA text A, MA code C, D "Hidden" on a total line;
-// SH text L (kShListCol), SH code N.
-inline constexpr int kMaTextCol = 1, kMaCodeCol = 3, kMaHiddenCol = 4, kShCodeCol = 14;
-inline constexpr Cell List(int row, int col) { return {kLists, row, col}; }
 inline constexpr Cell MaTotal(int maRow) { return {kLists, maRow, kMaTotalCol}; }
+// A:B of MA line r: its text and its second text ("SALES"), copied from the line definitions.
+inline constexpr int kMaTextCol = 1, kMaSecondTextCol = 2;
+inline constexpr Cell MaText(int maRow) { return {kLists, maRow, kMaTextCol}; }
+inline constexpr Cell MaSecondText(int maRow) { return {kLists, maRow, kMaSecondTextCol}; }
+// C, D of MA line r: its code and "Hidden" on a total line; N of SH line r its code (its text
+// is in L, kShListCol). List(): any cell of the lists sheet by row and column.
+inline constexpr int kMaCodeCol = 3, kMaHiddenCol = 4, kShCodeCol = 14;
+inline constexpr Cell List(int row, int col) { return {kLists, row, col}; }
 inline constexpr Cell ShTotal(int shRow) { return {kLists, shRow, kShTotalCol}; }
 inline constexpr Cell CompositeCount{kLists, 1, 35};     // AI1: number of composites, text
 inline constexpr Cell CompositeFormula{kLists, 2, 35};   // AI2: a new composite's balance
@@ -28,6 +32,8 @@ inline constexpr Cell CompositeFormula{kLists, 2, 35};   // AI2: a new composite
 inline constexpr int kFirstRecordRow = 5, kLastRecordRow = 16384;
 namespace rec {
 inline constexpr int UnmappedCode = 1, UnmappedBalance = 2;     // A, B: the unmapped list
+// C, D: free columns; the nominal report parks the SH and BM codes there while it recalculates.
+inline constexpr int ShCodeAside = 3, BmCodeAside = 4;
 inline constexpr int Code = 5, Description = 6, MaCode = 7, ShCode = 8, BmCode = 9;  // E-I
 inline constexpr int Balance = 10, Journal = 11, BalanceToDate = 12, Check = 13;     // J-M
 inline constexpr int MonthMovement = 14, LastMonthEnd = 16;                          // N, P
@@ -36,6 +42,9 @@ inline constexpr int LastMonthCode = 27, LastMonthToDate = 28;  // AA, AB: Tolve
 }  // namespace rec
 inline constexpr Cell Record(int row, int col) { return {kRecords, row, col}; }
 inline constexpr Cell RecordsTitle{kRecords, 1, 5};      // E1: company and site
+inline constexpr Cell RecordsSubtitle{kRecords, 2, 5};   // E2: a printed report's title
+inline constexpr Cell TitleSpare{kRecords, 1, 8};        // H1: blanked before an export copies the titles
+inline constexpr Cell SortCaption{kRecords, 2, 10};      // J2: a printed report's order
 // The unmapped-codes report (unmapped.vts, a copy of this book) titles its list in A1:A2.
 inline constexpr Cell UnmappedCompany{kRecords, 1, 1};   // A1: company name
 inline constexpr Cell UnmappedCaption{kRecords, 2, 1};   // A2: "n Unmapped Nominal Codes"

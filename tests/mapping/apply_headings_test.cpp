@@ -78,9 +78,9 @@ TEST_F(ApplyHeadingsTest, FullRunBringsEveryWorkbookIntoLine) {
     const std::vector<int> progress = Run(HeadingsRun::Full());
 
     // madbase.vts: both lookup lists.
-    EXPECT_EQ(Text("madbase.vts", List(122, madbase::kMaTextCol)), "NEW RETAIL SALES");
+    EXPECT_EQ(Text("madbase.vts", madbase::MaText(122)), "NEW RETAIL SALES");
     EXPECT_EQ(Text("madbase.vts", List(122, madbase::kMaCodeCol)), "122");
-    EXPECT_EQ(Text("madbase.vts", List(123, madbase::kMaTextCol)), "");
+    EXPECT_EQ(Text("madbase.vts", madbase::MaText(123)), "");
     EXPECT_EQ(Text("madbase.vts", List(132, madbase::kMaHiddenCol)), "Hidden");  // a total line
     EXPECT_EQ(Text("madbase.vts", List(5, madbase::kShListCol)), "OPENING STOCK");
     EXPECT_EQ(Text("madbase.vts", List(5, madbase::kShCodeCol)), "5");
@@ -156,7 +156,7 @@ TEST_F(ApplyHeadingsTest, FailureLeavesEachWorkbookWholeAndNamesTheFile) {
         EXPECT_NE(std::string(e.what()).find("mareport.vts"), std::string::npos) << e.what();
     }
     // Written before the failure: brought into line, the database with both lists.
-    EXPECT_EQ(Text("madbase.vts", List(122, madbase::kMaTextCol)), "NEW RETAIL SALES");
+    EXPECT_EQ(Text("madbase.vts", madbase::MaText(122)), "NEW RETAIL SALES");
     EXPECT_EQ(Text("madbase.vts", List(5, madbase::kShListCol)), "OPENING STOCK");
     EXPECT_EQ(Text("mahist.vts", mahist::At(mahist::kCurrentYear, 122, mahist::line::Text)),
               "NEW RETAIL SALES");

@@ -108,7 +108,7 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     EXPECT_EQ(Heading(HeadingCell(122, line_col::TradingCode)), "S9");
     EXPECT_EQ(Heading(HeadingCell(123, line_col::Text)), "TRADE SALES");
     // Applied to the site's other workbooks.
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(122, madbase::kMaTextCol)),
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::MaText(122)),
               "NEW RETAIL SALES");
     EXPECT_EQ(CellTextOf(site + "mahist.vts",
                          mahist::At(mahist::kBudget, 122, mahist::line::Text)),

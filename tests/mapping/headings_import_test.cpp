@@ -82,7 +82,7 @@ TEST_F(HeadingsImportTest, AllHeadingsFromAnotherSiteReplaceEveryBlock) {
     // Sheets 2 and 3 followed, and the site's other workbooks with them.
     EXPECT_EQ(CellTextOf(site + "mahead.vts", mahead::MaLines.At(133, mahead::ma_col::Text)),
               "SOURCE 133");
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(133, madbase::kMaTextCol)),
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::MaText(133)),
               "SOURCE 133");
     EXPECT_EQ(CellTextOf(site + "mahist.vts",
                          mahist::At(mahist::kLastYear, 133, mahist::line::Text)),
@@ -105,7 +105,7 @@ TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyKeepTheOtherRows) {
     EXPECT_EQ(Head(205), "SOURCE 205");
     EXPECT_EQ(Head(210), "");                // between two blocks
     EXPECT_EQ(Head(42), "SOURCE 42");        // department 2 whole
-    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::List(158, madbase::kMaTextCol)),
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::MaText(158)),
               "SOURCE 158");
 }
 
