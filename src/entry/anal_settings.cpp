@@ -6,13 +6,10 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/maanal.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
-
-namespace {
-constexpr int kFirstHeadRow = 5;
-}
 
 AnalysisSettings ReadAnalysisSettings(const Book& param, int siteNumber) {
     AnalysisSettings out;
@@ -34,10 +31,14 @@ void SaveAnalysisSettings(const AnalysisSettings& settings, const SessionState& 
     }
     param.Recalc();
 
+    using mahead::ListTable;
     head.ReadFile(s.SiteFolder + "mahead.vts");
-    for (int r = 1; r <= 30; ++r) head.SetCellText(1, 4 + r, 17, settings.headings[r - 1]);
-    head.CopyRangeFrom(1, kFirstHeadRow, 18, kFirstHeadRow + 29, 18, param, maparam::kSheet,
-                       AnalysisTable.Row(1), siteCol, AnalysisTable.Row(maanal::kReports), siteCol);
+    for (int r = 1; r <= maanal::kReports; ++r)
+        SetCellText(head, ListTable.AnalysisHeading(r), settings.headings[r - 1]);
+    head.CopyRangeFrom(mahead::kHeadings, ListTable.Row(1), mahead::list_col::AnalysisUsed,
+                       ListTable.Row(maanal::kReports), mahead::list_col::AnalysisUsed, param,
+                       maparam::kSheet, AnalysisTable.Row(1), siteCol,
+                       AnalysisTable.Row(maanal::kReports), siteCol);
     head.Recalc();
 
     // The schedule-line part of the headings copy: line texts, SH codes and the "Not Used"

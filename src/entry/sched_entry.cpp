@@ -16,10 +16,14 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
+
+using mahead::ShLines;
+namespace sh_col = mahead::sh_col;
 
 constexpr int kSlots = 25;
 const SlotColumns kColumns{240, 2775, 3240, 4320, 5400};
@@ -179,15 +183,16 @@ void SchedEnt::DisplaySection() {
     Update->setEnabled(false);
     for (int k = 1; k <= kSlots; ++k) Lines[k].Show(false, false);
     s.FirstRow = sections_[at].firstRow;
-    s.LastRow = s.FirstRow + 24;
-    Heading->setText(QString::fromStdString(MaHead.CellText(3, s.FirstRow - 2, 1)));
-    Section->setText(QString::fromStdString(MaHead.CellText(3, s.FirstRow - 1, 1)));
+    s.LastRow = s.FirstRow + mahead::kScheduleLines - 1;
+    // The section's heading and name rows stand above its first line.
+    Heading->setText(QString::fromStdString(CellText(MaHead, ShLines.At(s.FirstRow - 2, sh_col::Text))));
+    Section->setText(QString::fromStdString(CellText(MaHead, ShLines.At(s.FirstRow - 1, sh_col::Text))));
     s.LineCounter = 1;
     for (int k = 1; k <= kSlots; ++k) {
         const int row = s.FirstRow - 1 + k;
         LineSlot& line = Lines[k];
-        const bool spacer = MaHead.CellText(3, row, 4) == "Space";
-        if (spacer || MaHead.CellText(3, row, 5) != "Not Used") {
+        const bool spacer = CellText(MaHead, ShLines.At(row, sh_col::Flag)) == "Space";
+        if (spacer || CellText(MaHead, ShLines.At(row, sh_col::Used)) != "Not Used") {
             line.Show(true, !spacer);
             ++s.LineCounter;
         }

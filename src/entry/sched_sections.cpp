@@ -6,15 +6,18 @@
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/numformat.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 std::vector<SchedListEntry> ScheduleSections(const Book& head) {
+    using namespace mahead;
     std::vector<SchedListEntry> list;
-    for (int i = 1; i <= 120; ++i) {
-        if (head.CellText(3, 30 * i - 26, 5) != "Used") continue;
-        list.push_back({head.CellText(3, 30 * i - 27, 1) + " - " + head.CellText(3, 30 * i - 26, 1),
-                        30 * i - 25, i});
+    for (int i = 1; i <= kShSections; ++i) {
+        if (CellText(head, ShLines.At(SectionNameRow(i), sh_col::Used)) != "Used") continue;
+        list.push_back({CellText(head, ShLines.At(SectionHeadingRow(i), sh_col::Text)) + " - " +
+                            CellText(head, ShLines.At(SectionNameRow(i), sh_col::Text)),
+                        SectionLineRow(i, 0), i});
     }
     return list;
 }

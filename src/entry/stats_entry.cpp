@@ -14,10 +14,14 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
+
+using mahead::MaLines;
+namespace ma_col = mahead::ma_col;
 
 constexpr int kSlots = 25;
 constexpr const char* kTitle = "Statistics Entry";
@@ -139,17 +143,18 @@ void StatsEntry::StatsDisplay() {
     s.FirstRow = StatsFirstRow(section);
     s.LastRow = s.FirstRow - 1;  // an empty range until the section is found in use
     bool anyBox = false;
-    if (section >= 21 || MaHead.CellText(2, s.FirstRow - 1, 5) != "Not Used") {
+    const bool personnel = section > mahead::kStatisticsSections;
+    if (personnel || CellText(MaHead, MaLines.At(s.FirstRow - 1, ma_col::Used)) != "Not Used") {
         s.LastRow = StatsLastRow(section);
-        Section->setText(section >= 21
+        Section->setText(personnel
                              ? QString("PERSONNEL")
                              : QString::fromStdString(MaData.CellEntry(1, s.FirstRow - 1, 1)));
         int shown = 0;
         for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
             const int r = s.FirstRow + i - 1;
             LineSlot& line = Lines[i];
-            const std::string flag = MaHead.CellText(2, r, 4);
-            if (flag != "Not Used" && MaHead.CellText(2, r, 5) != "Not Used") {
+            const std::string flag = CellText(MaHead, MaLines.At(r, ma_col::Flag));
+            if (flag != "Not Used" && CellText(MaHead, MaLines.At(r, ma_col::Used)) != "Not Used") {
                 const bool boxes = flag != "Space";
                 line.Show(true, boxes);
                 anyBox = anyBox || boxes;

@@ -23,14 +23,15 @@
 #include "support/pdf_prints.h"
 #include "workbooks/maanal.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
-// Report r's first line, whose text comes from mahead.vts sheet 1 row 70r + 2935.
+// Report r's first line, whose text comes from the first line of its heading block.
 constexpr int FirstLine(int r) { return maanal::FirstShRow(r); }
-constexpr int HeadLine(int r) { return 70 * r + 2935; }
+constexpr int HeadLine(int r) { return mahead::AnalysisFirstRow(r); }
 
 void Tick(QDialog& w, const std::string& name, bool on) {
     auto* box = Find<QCheckBox>(w, name);
@@ -44,9 +45,12 @@ protected:
         period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), madate::CurrentPeriod));
         // Line texts of reports 1 and 3, as the analysis headings editor leaves them.
         WithBook(Site("mahead.vts"), [](Book& h) {
+            using mahead::HeadingCell;
+            namespace line_col = mahead::line_col;
             for (int r : {1, 3}) {
-                h.SetCellText(1, HeadLine(r), 1, r == 1 ? "NEW CAR STOCK" : "TYRES");
-                h.SetCellText(1, HeadLine(r) + 1, 1, r == 1 ? "USED CAR STOCK" : "EXHAUSTS");
+                SetCellText(h, HeadingCell(HeadLine(r), line_col::Text), r == 1 ? "NEW CAR STOCK" : "TYRES");
+                SetCellText(h, HeadingCell(HeadLine(r) + 1, line_col::Text),
+                            r == 1 ? "USED CAR STOCK" : "EXHAUSTS");
             }
         });
     }
@@ -84,9 +88,9 @@ TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
     EXPECT_EQ(CellTextOf(param, AnalysisTable.Heading(1)), "STOCK ANALYSIS");
     EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(1, site)), "Y");
     EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(2, site)), "N");
-    EXPECT_EQ(CellTextOf(head, 1, 5, 17), "STOCK ANALYSIS");
-    EXPECT_EQ(CellTextOf(head, 1, 5, 18), "Y");
-    EXPECT_EQ(CellTextOf(head, 1, 6, 18), "N");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.AnalysisHeading(1)), "STOCK ANALYSIS");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.AnalysisUsed(1)), "Y");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.AnalysisUsed(2)), "N");
     // The analysis lines follow in madata.vts: title, texts, codes, the total formula on
     // lines in use only.
     EXPECT_EQ(CellTextOf(data, 1, FirstLine(1) - 1, 27), "STOCK ANALYSIS");

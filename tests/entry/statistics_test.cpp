@@ -15,6 +15,7 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::test {
 namespace {
@@ -34,6 +35,11 @@ void Choose(QDialog& w, const std::string& caption) {
     emit combo->activated(i);
 }
 
+using mahead::ListTable;
+using mahead::MaLines;
+using mahead::StatisticsTitleRow;
+namespace ma_col = mahead::ma_col;
+
 bool Enabled(QDialog& w, const std::string& name) {
     QWidget* b = FindWidget(w, name);
     return b && b->isEnabled();
@@ -50,12 +56,13 @@ TEST(StatisticsSectionsTest, ListsWhatIsInUse) {
     const Case cases[] = {
         // Departments 3-18 are in use in the template, 19 and 20 not.
         {"template", [](Book&) {}, 25, "New Cars", "Personnel 7"},
-        {"department 3 not in use", [](Book& h) { h.SetCellText(1, 7, 8, "N"); }, 24,
-         "New Commercials", "Personnel 7"},
-        {"flag must be exactly Y", [](Book& h) { h.SetCellText(1, 7, 8, "y"); }, 24,
-         "New Commercials", "Personnel 7"},
-        {"no personnel", [](Book& h) { h.SetCellText(2, 3004, 5, "Not Used"); }, 18, "New Cars",
-         "General - Vehicle Registrations"},
+        {"department 3 not in use", [](Book& h) { SetCellText(h, ListTable.DepartmentUsed(3), "N"); },
+         24, "New Commercials", "Personnel 7"},
+        {"flag must be exactly Y", [](Book& h) { SetCellText(h, ListTable.DepartmentUsed(3), "y"); },
+         24, "New Commercials", "Personnel 7"},
+        {"no personnel",
+         [](Book& h) { SetCellText(h, MaLines.At(mahead::kPersonnelRow, ma_col::Used), "Not Used"); },
+         18, "New Cars", "General - Vehicle Registrations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,8 +141,10 @@ TEST_F(StatisticsTest, CancelAfterUpdateWritesNothing) {
 // give the window nothing, and neither way in opens it (nor crashes on its empty list).
 TEST_F(StatisticsTest, MenuAndToolbarRefuseAnEmptyList) {
     WithBook(Site("mahead.vts"), [](Book& h) {
-        for (int d = 3; d <= 20; ++d) h.SetCellText(1, d + 4, 8, "N");
-        for (int row : {2944, 2974, 3004}) h.SetCellText(2, row, 5, "Not Used");
+        for (int d = 3; d <= 20; ++d) SetCellText(h, ListTable.DepartmentUsed(d), "N");
+        for (int row : {StatisticsTitleRow(mahead::kGeneralStatistics),
+                        StatisticsTitleRow(mahead::kRegistrationStatistics), mahead::kPersonnelRow})
+            SetCellText(h, MaLines.At(row, ma_col::Used), "Not Used");
     });
     CommandTable table;
     RegisterEntryCommands(table);
@@ -165,9 +174,11 @@ TEST_F(StatisticsTest, MenuAndToolbarOpenTheWindowWhenSomethingIsListed) {
 
 TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
     WithBook(Site("mahead.vts"), [](Book& h) {
-        // Every line of New Cars out of use; the title row of New Commercials out of use.
-        for (int r = 2405; r <= 2429; ++r) h.SetCellText(2, r, 5, "Not Used");
-        h.SetCellText(2, 2434, 5, "Not Used");
+        // Every line of New Cars (section 1) out of use; the title row of New Commercials
+        // (section 2) out of use.
+        for (int i = 1; i <= mahead::kStatisticsLines; ++i)
+            SetCellText(h, MaLines.At(StatisticsTitleRow(1) + i, ma_col::Used), "Not Used");
+        SetCellText(h, MaLines.At(StatisticsTitleRow(2), ma_col::Used), "Not Used");
     });
     Drive("StatsEntry", [&](QDialog& w) {
         for (const char* caption : {"New Cars", "New Commercials"}) {
@@ -178,7 +189,7 @@ TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
         }
         Choose(w, "Personnel 7");
         EXPECT_EQ(TextOf(w, "Section"), "PERSONNEL");
-        EXPECT_EQ(Session().LastRow, 3156);
+        EXPECT_EQ(Session().LastRow, mahead::kLastPersonnelRow);
         EXPECT_FALSE(Enabled(w, "NextButton"));
         Click(w, "StatCancel");
     });
