@@ -3,6 +3,7 @@
 #include "entry/sched_sections.h"
 #include "platform/book.h"
 #include "workbooks/maanal.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 
 namespace corvanel {
@@ -17,7 +18,8 @@ std::vector<AnalListEntry> AnalysisSections(const Book& head) {
         // A first line that is no row of the section's block falls back to the block's own;
         // all the block's lines must fit on the sheet.
         int first = own;
-        if (code.IsNumber() && code.number >= 5 && code.number <= 16384 - (mahead::kAnalysisLines - 1))
+        if (code.IsNumber() && code.number >= madata::kFirstShRow &&
+            code.number <= madata::kLastRow - (mahead::kAnalysisLines - 1))
             first = static_cast<int>(code.number);
         list.push_back({CellText(head, ListTable.AnalysisHeading(r)), first, r});
     }
@@ -26,7 +28,7 @@ std::vector<AnalListEntry> AnalysisSections(const Book& head) {
 
 void FreezeAnalysisMonth(Book& data, int period, const std::string& layoutGroup) {
     if (layoutGroup == "Dravel") return;
-    FreezeMonth(data, period, maanal::FirstShRow(1), mahead::kLastShRow);
+    FreezeMonth(data, period, madata::kFirstAnalysisRow, madata::kLastShRow);
 }
 
 }  // namespace corvanel

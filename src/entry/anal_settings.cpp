@@ -6,6 +6,7 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/maanal.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
@@ -46,8 +47,13 @@ void SaveAnalysisSettings(const AnalysisSettings& settings, const SessionState& 
     data.ReadFile(s.SiteFolder + "madata.vts");
     {
         NoAutoRecalc quiet(data);
-        CopyValuesBetween(head, 3, 1, 1, 6100, 3, data, 1, 1, 27);
-        CopyValuesBetween(head, 3, 1, 5, 6100, 5, data, 1, 1, 28);
+        namespace sh_col = mahead::sh_col;
+        // From the top of the sheets: the texts and codes, then the "Not Used" markers.
+        static_assert(madata::sh::Code - madata::sh::Text == sh_col::Code - sh_col::Text);
+        CopyValuesBetween(head, mahead::kSchedules, 1, sh_col::Text, mahead::kLastShRow,
+                          sh_col::Code, data, madata::kData, 1, madata::sh::Text);
+        CopyValuesBetween(head, mahead::kSchedules, 1, sh_col::Used, mahead::kLastShRow,
+                          sh_col::Used, data, madata::kData, 1, madata::sh::Use);
         head.SetActiveSheet(1);
         head.SetActiveCell(1, 1);
         data.SetActiveSheet(1);

@@ -19,6 +19,7 @@
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 
@@ -182,7 +183,9 @@ bool ChgeData::Load() {
                            static_cast<QWidget*>(Annually)})
             w->hide();
         // The work copy of the schedule history.
-        CopyValuesBetween(MaData, 1, 1, 34, 3600, 45, MaHist, 7, 1, 5);
+        CopyValuesBetween(MaData, madata::kData, 1, madata::kFirstMonthTotalCol,
+                          madata::kLastScheduleRow, madata::kLastMonthTotalCol, MaHist,
+                          mahist::kWork, 1, mahist::kFirstMonthCol);
     }
     s.CurrentRow = s.FirstRow = mahist::kFirstRow;
     s.LastRow = ScheduleMode() ? mahist::kWorkScheduleLastRow : mahist::kLastTrialBalanceRow;
@@ -194,9 +197,12 @@ bool ChgeData::Load() {
     Previous->setEnabled(false);
     Update->setEnabled(false);
     for (int i = 0; i < 12; ++i) Text2[i]->setEnabled(false);
+    // The schedule months' captions come with the work copy.
+    const int captionRow = madata::MonthCaption(1).row;
     for (int i = 0; i < 12; ++i)
         Label2[i]->setText(QString::fromStdString(
-            ScheduleMode() ? MaHist.CellText(7, 3, 5 + i) : CellText(MaDate, madate::PeriodLabel(i + 1))));
+            ScheduleMode() ? CellText(MaHist, mahist::Month(mahist::kWork, captionRow, i + 1))
+                           : CellText(MaDate, madate::PeriodLabel(i + 1))));
     if (!ScheduleMode()) SetUpCheckRow(MaHist, s.SheetNumber);
     DisplayRecord();
     EndBusy();

@@ -10,6 +10,7 @@
 #include "entry/entry_support.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 
@@ -57,7 +58,8 @@ void ChgeData::Update_Click() {
     SetEntry(false);
     Record->setFocus();
     for (int i = 0; i < 12; ++i)
-        if (values[i]) SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, i + 1), *values[i]);
+        if (values[i])
+            SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, i + 1), *values[i]);
     AfterChange();
 }
 
@@ -81,7 +83,8 @@ std::optional<double> ChgeData::AskAmount(const std::string& prompt, const std::
 void ChgeData::Equally_Click() {
     const SessionState& s = Session();
     if (const auto n = AskAmount("Enter value to be used in all months", "Monthly Value Entry"))
-        for (int m = 1; m <= 12; ++m) SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, m), *n);
+        for (int m = 1; m <= 12; ++m)
+            SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, m), *n);
     AfterChange();
 }
 
@@ -139,7 +142,9 @@ bool ChgeData::WriteChanges(bool exiting) {
     SessionState& s = Session();
     try {
         if (ScheduleMode()) {
-            MaData.CopyRangeFrom(1, 5, 34, 3600, 45, MaHist, mahist::kWork, mahist::kFirstRow,
+            MaData.CopyRangeFrom(madata::kData, madata::kFirstShRow, madata::kFirstMonthTotalCol,
+                                 madata::kLastScheduleRow, madata::kLastMonthTotalCol, MaHist,
+                                 mahist::kWork, mahist::kFirstRow,
                                  mahist::kFirstMonthCol, mahist::kWorkScheduleLastRow,
                                  mahist::kLastMonthCol);
             MaData.Recalc();

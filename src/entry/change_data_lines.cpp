@@ -68,7 +68,8 @@ void SetUpCheckRow(Book& hist, int sheet) {
 void ClearCheckRow(Book& hist, int sheet) {
     const int active = hist.ActiveSheet();
     hist.SetActiveSheet(sheet);
-    hist.ClearRange(h::kCheckRow, h::kFirstMonthCol, h::kCheckRow, h::kYearCol, ClearKind::Contents);
+    hist.ClearRange(h::kCheckRow, h::kFirstMonthCol, h::kCheckRow, h::kYearCol,
+                    ClearKind::Contents);
     hist.SetActiveSheet(active);
 }
 

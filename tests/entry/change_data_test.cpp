@@ -15,6 +15,7 @@
 #include "session/session_state.h"
 #include "support/named_cells.h"
 #include "workbooks/mahead.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahist.h"
 
 namespace corvanel::test {
@@ -366,7 +367,7 @@ TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
     Session().LayoutGroup = "Dravel";
     const std::string hist = Site("mahist.vts"), data = Site("madata.vts");
     const std::string histBefore = Bytes(hist);
-    const std::string captions = CellTextOf(data, 1, 3, 34);
+    const std::string captions = CellTextOf(data, madata::MonthCaption(1));
     int code = 0;
     Then([&] {
         dialogs.ExpectInput(kEqually, "40");
@@ -382,8 +383,9 @@ TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
         Click(w, "Quit");
     });
     ASSERT_GT(code, 4);
-    for (int c = 34; c <= 45; ++c) EXPECT_EQ(CellNumberOf(data, 1, code, c), 40) << c;
-    EXPECT_EQ(CellTextOf(data, 1, 3, 34), captions);
+    for (int p = 1; p <= 12; ++p)
+        EXPECT_EQ(CellNumberOf(data, madata::ShCell(code, madata::MonthTotalCol(p))), 40) << p;
+    EXPECT_EQ(CellTextOf(data, madata::MonthCaption(1)), captions);
     EXPECT_EQ(Bytes(hist), histBefore);
 }
 

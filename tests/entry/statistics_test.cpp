@@ -16,6 +16,9 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "workbooks/mahead.h"
+#include "support/named_cells.h"
+#include "workbooks/madata.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -24,8 +27,10 @@ const MessageInfo kNoDepartments{"There are no departments setup in [utilities] 
                                  "Setup Error", Buttons::OK, Icon::Critical, 1};
 
 // Department 16 (Parts Retail) is statistics section 14: its first line is MA row 2795,
-// which the report's parts block shows on sheet 16.
-constexpr int kPartsRetailSection = 14, kPartsRetailFirst = 2795, kPartsRetailSheet = 16;
+// which the report's parts block shows on the department's sheet.
+constexpr int kPartsRetailSection = 14, kPartsRetailFirst = 2795;
+constexpr int kPartsRetailSheet = mahead::DepartmentOfStatistics(kPartsRetailSection);
+static_assert(kPartsRetailSheet == mareport::kFirstPartsSheet);
 
 void Choose(QDialog& w, const std::string& caption) {
     auto* combo = Find<QComboBox>(w, "Combo1");
@@ -108,15 +113,19 @@ TEST_F(StatisticsTest, EntriesAreSavedIntoTheDataAndTheReport) {
     StatsEntry::Open(nullptr);
     dialogs.Verify();
 
+    using madata::MaCell;
+    namespace ma = madata::ma;
     const std::string data = Site("madata.vts");
-    EXPECT_EQ(CellNumberOf(data, 1, kPartsRetailFirst, 10), 4321);
-    EXPECT_EQ(CellTextOf(data, 1, kPartsRetailFirst + 1, 10), "0");
-    EXPECT_EQ(CellNumberOf(data, 1, 2945, 10), 21);
-    EXPECT_EQ(CellNumberOf(data, 1, kPartsRetailFirst, 14), 4321);
+    EXPECT_EQ(CellNumberOf(data, MaCell(kPartsRetailFirst, ma::Manual)), 4321);
+    EXPECT_EQ(CellTextOf(data, MaCell(kPartsRetailFirst + 1, ma::Manual)), "0");
+    const int general = StatisticsTitleRow(mahead::kGeneralStatistics) + 1;
+    EXPECT_EQ(CellNumberOf(data, MaCell(general, ma::Manual)), 21);
+    EXPECT_EQ(CellNumberOf(data, MaCell(kPartsRetailFirst, ma::Total)), 4321);
     Book report;
     report.ReadFile(Site("mareport.vts"));
+    // Somewhere in the top of the parts block.
     bool shown = false;
-    for (int r = 3; r <= 12 && !shown; ++r)
+    for (int r = mareport::kFirstBlockRow; r <= 12 && !shown; ++r)
         for (int c = 1; c <= 40 && !shown; ++c)
             shown = report.CellValue(kPartsRetailSheet, r, c).IsNumber() &&
                     report.CellNumber(kPartsRetailSheet, r, c) == 4321;
@@ -141,7 +150,8 @@ TEST_F(StatisticsTest, CancelAfterUpdateWritesNothing) {
 // give the window nothing, and neither way in opens it (nor crashes on its empty list).
 TEST_F(StatisticsTest, MenuAndToolbarRefuseAnEmptyList) {
     WithBook(Site("mahead.vts"), [](Book& h) {
-        for (int d = 3; d <= 20; ++d) SetCellText(h, ListTable.DepartmentUsed(d), "N");
+        for (int k = 1; k <= mahead::kDepartmentStatistics; ++k)
+            SetCellText(h, ListTable.DepartmentUsed(mahead::DepartmentOfStatistics(k)), "N");
         for (int row : {StatisticsTitleRow(mahead::kGeneralStatistics),
                         StatisticsTitleRow(mahead::kRegistrationStatistics), mahead::kPersonnelRow})
             SetCellText(h, MaLines.At(row, ma_col::Used), "Not Used");
