@@ -16,8 +16,8 @@ namespace sh_col = mahead::sh_col;
 namespace h = mahist;
 
 // The schedule structure sheet shares these columns of the line definitions.
-static_assert(ma_col::Text == sh_col::Text && ma_col::Code == sh_col::Code &&
-              ma_col::Used == sh_col::Used);
+static_assert(ma_col::Text == sh_col::Text && ma_col::Second == sh_col::Second &&
+              ma_col::Code == sh_col::Code && ma_col::Used == sh_col::Used);
 
 }  // namespace
 

@@ -248,7 +248,8 @@ TEST(BadDebtTest, ProvisionsMustEqualTheAgedDebtors) {
 TEST_F(SchedulesTest, MenuAndToolbarRefuseASiteWithoutSchedules) {
     const int site = Session().SiteNumber;
     WithBook(Company("maparam.vts"), [&](Book& p) {
-        for (int k = 1; k <= 12; ++k) SetCellText(p, maparam::ScheduleTable.Site(k, site), "N");
+        for (int k = 1; k <= maparam::kSchedules; ++k)
+            SetCellText(p, maparam::ScheduleTable.Site(k, site), "N");
     });
     CommandTable table;
     RegisterEntryCommands(table);
