@@ -67,7 +67,8 @@ protected:
 };
 
 TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
-    WithBook(site + "mahead.vts", [](Book& b) { b.SetCellText(1, 123, 1, "trade sales"); });
+    WithBook(site + "mahead.vts",
+             [](Book& b) { SetCellText(b, HeadingCell(123, line_col::Text), "trade sales"); });
     Headings w;
     ASSERT_TRUE(w.Loaded());
     w.show();
