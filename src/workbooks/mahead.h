@@ -154,6 +154,7 @@ inline constexpr int kSchedulesCaptionRow = 2;           // A2 "DESCRIPTION", C2
 inline constexpr int kLastShRow = 6100;
 namespace sh_col {
 inline constexpr int Text = 1;     // A
+inline constexpr int Second = 2;   // B: a second text, shown after the first in the pickers
 inline constexpr int Code = 3;     // C: the SH code, "SH CODE" on a section's name row
 inline constexpr int Flag = 4;     // D: "Space" for a section's caption line
 inline constexpr int Used = 5;     // E: "Used" / "Not Used"
