@@ -80,7 +80,7 @@ bool Validation::Load() {
         b.SetShowTabs(false);
         b.SetViewScale(90);
         const double lastInUse = CellNumber(b, madata::LastCheckRow);
-        b.SetMaxRow(static_cast<int>(std::clamp(lastInUse + 10, 1.0, 16384.0)));
+        b.SetMaxRow(static_cast<int>(std::clamp(lastInUse + 10, 1.0, double(madata::kLastRow))));
         b.SetMaxCol(kLastCol);
         const int printText = kTable.PrintText(0).col, text = kTable.Text(0).col;
         b.ClearRange(1, printText, kPrintTextRows, printText, ClearKind::Contents);
