@@ -10,6 +10,7 @@
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::templates {
 
@@ -17,7 +18,8 @@ namespace {
 
 using report::Style;
 
-constexpr int kDepartment = 3;  // New Cars: sales, cost of sales, gross profit, expenses
+// New Cars: sales, cost of sales, gross profit, expenses.
+constexpr int kDepartment = masample::kDepartment;
 
 // A data workbook whose lines of the department carry figures: the month's and the year's
 // actual, budget and last year, different on every line.
@@ -82,10 +84,10 @@ void BuildMasample(Book& b) {
     Book data;
     SampleData(data);
     b.NewBook();
-    b.SetSheetCount(2);
-    SampleSheet(b, 1, Style::Standard1, data);
-    SampleSheet(b, 2, Style::Standard2, data);
-    b.SetActiveSheet(1);
+    b.SetSheetCount(masample::kSheets);
+    SampleSheet(b, masample::SheetOfStyle(1), Style::Standard1, data);
+    SampleSheet(b, masample::SheetOfStyle(2), Style::Standard2, data);
+    b.SetActiveSheet(masample::SheetOfStyle(1));
 }
 
 }  // namespace corvanel::templates

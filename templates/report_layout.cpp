@@ -17,33 +17,6 @@ namespace {
 
 using cells::Col;
 
-// Standard: month figures left of the description, year to date right of it, the drill
-// and line-number columns between; the spacer columns part the groups.
-const Columns kStandard = {
-    16, 17, 18, 0, 0,
-    1, 5, 9, 10, 12, 13,
-    20, 24, 28, 29, 31, 32,
-    33, 35, 36, 39,
-    {4, 8, 11, 19, 23, 27, 30},
-};
-
-// Coloured style: the same columns without the spacers.
-const Columns kStandard2 = [] {
-    Columns c = kStandard;
-    c.spacers.clear();
-    return c;
-}();
-
-// The other groups share one template: the description leads, the month figures follow;
-// the drill and line-number columns stand in both places the groups read them.
-const Columns kOther = {
-    1, 14, 15, 3, 4,
-    5, 6, 7, 8, 9, 10,
-    20, 21, 22, 23, 24, 25,
-    26, 28, 29, 32,
-    {},
-};
-
 std::string At(int col, int row) { return Col(col) + std::to_string(row); }
 
 // "SUM(A5:A11,A14)" over the rows given (ascending), one range per unbroken run.
@@ -112,7 +85,7 @@ DepartmentPlan MakePlan(int d) {
 }  // namespace
 
 const Columns& ColumnsOf(Style style) {
-    return style == Style::Other ? kOther : style == Style::Standard2 ? kStandard2 : kStandard;
+    return style == Style::Other ? mareport::OtherColumns : mareport::StandardColumns;
 }
 bool IsStandard(Style style) { return style != Style::Other; }
 
@@ -129,24 +102,28 @@ const DepartmentPlan& PlanOf(int d) {
     return plans[d - 1];
 }
 
-int SwitchRow(Style style) { return style == Style::Standard1 ? 18 : 19; }
-int BlockEnd(Style style) { return style == Style::Standard1 ? 19 : 22; }
+int SwitchRow(Style style) { return mareport::SwitchRow(StyleNumber(style)); }
+int BlockEnd(Style style) { return mareport::BlockEnd(StyleNumber(style)); }
+
+bool HasPartsBlock(Style style, int d) {
+    return IsStandard(style) && d >= mareport::kFastFitSheet && d <= mareport::kLastPartsSheet;
+}
 
 int FirstLineRow(Style style, int d) {
-    if (IsStandard(style) && d >= 15 && d <= 17) return BlockEnd(style) + 2;
-    return 5;
+    if (HasPartsBlock(style, d)) return BlockEnd(style) + 2;
+    return mareport::kFirstLineRow;
 }
 
 int SplitRowOf(Style style, int sheet) {
     (void)sheet;
-    return IsStandard(style) ? 101 : kTemplateSplitRow;
+    return IsStandard(style) ? mareport::kStandardSplitRow : kTemplateSplitRow;
 }
 
 Placement PlaceDepartment(Style style, int d) {
     const DepartmentPlan& plan = PlanOf(d);
     Placement p;
     p.secondHeading = SplitRowOf(style, d);
-    const int secondLines = p.secondHeading + (IsStandard(style) ? 5 : 4);
+    const int secondLines = p.secondHeading + mareport::SecondHeadingRows(IsStandard(style));
     int row = FirstLineRow(style, d);
     for (int i = 0; i < int(plan.lines.size()); ++i) {
         if (i == plan.splitIndex || (row >= p.secondHeading && row < secondLines))

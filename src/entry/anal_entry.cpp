@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
 
 namespace corvanel {
 
@@ -186,7 +187,7 @@ bool AnalEntry::SaveData(bool busy) {
     bool saved = false;
     try {
         WritePage();
-        s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
+        s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
         FreezeAnalysisMonth(MaData, s.PeriodNumber, s.LayoutGroup);
         if (busy) SetBusyProgress(50);
         MaData.Recalc();

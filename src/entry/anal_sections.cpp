@@ -2,14 +2,15 @@
 
 #include "entry/sched_sections.h"
 #include "platform/book.h"
+#include "workbooks/maanal.h"
 
 namespace corvanel {
 
 std::vector<AnalListEntry> AnalysisSections(const Book& head) {
     std::vector<AnalListEntry> list;
-    for (int r = 1; r <= 30; ++r) {
+    for (int r = 1; r <= maanal::kReports; ++r) {
         if (head.CellText(1, 4 + r, 18) != "Y") continue;
-        const int own = 70 * r + 3935;
+        const int own = maanal::FirstShRow(r);
         const Value code = head.CellValue(3, own, 3);
         // A first line that is no row of the section's block falls back to the block's own.
         int first = own;

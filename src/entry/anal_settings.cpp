@@ -5,36 +5,39 @@
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "workbooks/maanal.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
-constexpr int kFirstParamRow = 161, kFirstHeadRow = 5;
+constexpr int kFirstHeadRow = 5;
 }
 
 AnalysisSettings ReadAnalysisSettings(const Book& param, int siteNumber) {
     AnalysisSettings out;
-    for (int r = 1; r <= 30; ++r) {
-        out.headings[r - 1] = param.CellText(1, 160 + r, 6);
-        out.used[r - 1] = param.CellText(1, 160 + r, 7 + siteNumber) == "Y";
+    for (int r = 1; r <= maanal::kReports; ++r) {
+        out.headings[r - 1] = CellText(param, maparam::AnalysisTable.Heading(r));
+        out.used[r - 1] = CellText(param, maparam::AnalysisTable.Site(r, siteNumber)) == "Y";
     }
     return out;
 }
 
 void SaveAnalysisSettings(const AnalysisSettings& settings, const SessionState& s) {
-    const int siteCol = 7 + s.SiteNumber;
+    using maparam::AnalysisTable;
+    const int siteCol = maparam::SiteColumn(s.SiteNumber);
     Book param, head, data;
     param.ReadFile(s.CompanyFolder + "maparam.vts");
-    for (int r = 1; r <= 30; ++r) {
-        param.SetCellText(1, 160 + r, 6, settings.headings[r - 1]);
-        param.SetCellText(1, 160 + r, siteCol, settings.used[r - 1] ? "Y" : "N");
+    for (int r = 1; r <= maanal::kReports; ++r) {
+        SetCellText(param, AnalysisTable.Heading(r), settings.headings[r - 1]);
+        SetCellText(param, AnalysisTable.Site(r, s.SiteNumber), settings.used[r - 1] ? "Y" : "N");
     }
     param.Recalc();
 
     head.ReadFile(s.SiteFolder + "mahead.vts");
     for (int r = 1; r <= 30; ++r) head.SetCellText(1, 4 + r, 17, settings.headings[r - 1]);
-    head.CopyRangeFrom(1, kFirstHeadRow, 18, kFirstHeadRow + 29, 18, param, 1, kFirstParamRow,
-                       siteCol, kFirstParamRow + 29, siteCol);
+    head.CopyRangeFrom(1, kFirstHeadRow, 18, kFirstHeadRow + 29, 18, param, maparam::kSheet,
+                       AnalysisTable.Row(1), siteCol, AnalysisTable.Row(maanal::kReports), siteCol);
     head.Recalc();
 
     // The schedule-line part of the headings copy: line texts, SH codes and the "Not Used"

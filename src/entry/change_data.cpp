@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
 
 namespace corvanel {
 
@@ -193,7 +194,7 @@ bool ChgeData::Load() {
     for (int i = 0; i < 12; ++i) Text2[i]->setEnabled(false);
     for (int i = 0; i < 12; ++i)
         Label2[i]->setText(QString::fromStdString(
-            ScheduleMode() ? MaHist.CellText(7, 3, 5 + i) : MaDate.CellText(1, 9 + i, 9)));
+            ScheduleMode() ? MaHist.CellText(7, 3, 5 + i) : CellText(MaDate, madate::PeriodLabel(i + 1))));
     if (!ScheduleMode()) SetUpCheckRow(MaHist, s.SheetNumber);
     DisplayRecord();
     EndBusy();

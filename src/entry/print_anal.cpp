@@ -22,6 +22,8 @@
 #include "printing/page_setup.h"
 #include "printing/print_margins.h"
 #include "session/session_state.h"
+#include "workbooks/maanal.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -87,9 +89,10 @@ bool PrintAnal::Load() {
     s.FormMode = "AcctAnal";
     s.ColumnNumber = printing::kAnalysisColumn;
     printing::LoadPageSetup(param, printing::kAnalysisColumn);
-    for (int r = 1; r <= 30; ++r) {
-        if (param.CellText(1, 160 + r, 7 + s.SiteNumber) != "Y") continue;
-        Depts->addItem(QString::fromStdString(param.CellText(1, 160 + r, 6)));
+    using maparam::AnalysisTable;
+    for (int r = 1; r <= maanal::kReports; ++r) {
+        if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;
+        Depts->addItem(QString::fromStdString(CellText(param, AnalysisTable.Heading(r))));
         reports_.push_back(r);
     }
     // The menu's check reads mahead.vts; the list is maparam.vts's, which may differ.

@@ -17,6 +17,7 @@
 #include "platform/print_sheet.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
 
 namespace corvanel {
 
@@ -76,7 +77,7 @@ bool SchedEnt::WriteStep(bool exiting) {
         SetBusyProgress(30);
         if (s.LayoutGroup != "Dravel") {
             MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-            s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
+            s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
             FreezeMonth(MaData, s.PeriodNumber, 5, 3600);
         }
         SetBusyProgress(50);

@@ -8,7 +8,9 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/macons.h"
+#include "workbooks/madata.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 #include "workbooks/mahead.h"
 
 namespace corvanel {
@@ -98,15 +100,18 @@ private:
             case 3:
                 CopyFromHead(head_, kLines, run_.dataFirstRow, ma_col::Text, kLastMaRow,
                              ma_col::TradingCode);
-                PasteValuesAt(madata_.Load(), 1, run_.dataFirstRow, 1, 3160, 7);
+                PasteValuesAt(madata_.Load(), madata::kData, run_.dataFirstRow, madata::ma::Text,
+                              madata::kLastMaRow, madata::ma::LastHeadingCol);
                 break;
             case 4:
                 CopyFromHead(head_, kSchedules, 1, sh_col::Text, kLastShRow, sh_col::Code);
-                PasteValuesAt(madata_.Load(), 1, 1, 27, 6100, 29);
+                PasteValuesAt(madata_.Load(), madata::kData, 1, madata::sh::Text,
+                              madata::kLastShRow, madata::sh::Code);
                 break;
             case 5:
                 CopyFromHead(head_, kSchedules, 1, sh_col::Used, kLastShRow, sh_col::Used);
-                PasteValuesAt(madata_.Load(), 1, 1, 28, 6100, 28);
+                PasteValuesAt(madata_.Load(), madata::kData, 1, madata::sh::Use,
+                              madata::kLastShRow, madata::sh::Use);
                 break;
             case 6: Fill(kFillTrialBalanceLines); break;
             case 7: Fill(kFillStatisticsLines); break;
@@ -141,7 +146,8 @@ private:
         CopyFromHead(head_, kLines, run_.lineFirstRow, ma_col::Text, kLastMaRow, run_.lineLastCol);
         Book& hist = mahist_.Load();
         for (int sheet = 1; sheet <= run_.historySheets; ++sheet)
-            PasteValuesAt(hist, sheet, run_.lineFirstRow, 1, 3160, run_.lineLastCol);
+            PasteValuesAt(hist, sheet, run_.lineFirstRow, mahist::line::Text, mahist::kLastMaRow,
+                          run_.lineLastCol);
         mahist_.Write();
     }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 class Book;
@@ -34,7 +35,7 @@ struct HeadingsRun {
     std::array<int, 13> progressAfter{};    // bar value after step i; 0 leaves the bar
     int lineFirstRow = mahead::kFirstMaRow;  // steps 1, 2: first row of sheet 2 taken
     int lineLastCol = mahead::ma_col::Flag;  // steps 1, 2: D, or C when the flag is not carried
-    int historySheets = 5;                  // step 2
+    int historySheets = mahist::kLastYearSheet;  // step 2: the years and the budget
     int dataFirstRow = mahead::kFirstMaRow;  // step 3
     std::array<double, 3> fillBarStarts = {30, 50, 60};  // steps 6-8
 

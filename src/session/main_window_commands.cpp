@@ -44,7 +44,7 @@ bool Corvanel::CheckDepartments() {
 bool Corvanel::CheckSchedules() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     const maparam::Schedules& t = maparam::ScheduleTable;
-    return CountSetUp(MaParam, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(12),
+    return CountSetUp(MaParam, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(maparam::kSchedules),
                       "There are no schedules setup in [utilities] [settings]");
 }
 

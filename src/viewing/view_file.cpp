@@ -19,6 +19,7 @@
 #include "session/session_state.h"
 #include "viewing/accounts_view.h"
 #include "viewing/drill_down.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -198,9 +199,9 @@ void ViewFile::LoadWorkbook(const std::string& mode, const std::string& fileName
 void ViewFile::OpenAtSchedule() {
     SessionState& s = Session();
     Shown.SetActiveSheet(1);
-    for (int k = 1; k <= 12; ++k) {
-        if (MaParam.CellText(1, 74 + k, 7 + s.SiteNumber) != "Y") continue;
-        s.ListText = MaParam.CellText(1, 74 + k, 1);
+    for (int k = 1; k <= maparam::kSchedules; ++k) {
+        if (CellText(MaParam, maparam::ScheduleTable.Site(k, s.SiteNumber)) != "Y") continue;
+        s.ListText = CellText(MaParam, maparam::ScheduleTable.Name(k));
         for (int sheet = 1; sheet <= Shown.SheetCount(); ++sheet)
             if (Shown.SheetName(sheet) == s.ListText) {
                 Shown.SetActiveSheet(sheet);

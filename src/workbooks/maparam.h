@@ -140,6 +140,7 @@ struct Schedules : Table {
     constexpr Cell Site(int k, int site) const { return At(k, SiteColumn(site)); }
 };
 inline constexpr Schedules ScheduleTable{{kSheet, 74}};
+inline constexpr int kSchedules = 12;
 
 // Two-page printing: department d at row 124 + d.
 struct TwoPages : Table {

@@ -19,14 +19,17 @@
 #include "entry/print_anal.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
 #include "support/pdf_prints.h"
+#include "workbooks/maanal.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
-// Report r's first line: SH row 70r + 3935, whose text comes from mahead.vts sheet 1 row
-// 70r + 2935.
-constexpr int FirstLine(int r) { return 70 * r + 3935; }
+// Report r's first line, whose text comes from mahead.vts sheet 1 row 70r + 2935.
+constexpr int FirstLine(int r) { return maanal::FirstShRow(r); }
 constexpr int HeadLine(int r) { return 70 * r + 2935; }
 
 void Tick(QDialog& w, const std::string& name, bool on) {
@@ -38,7 +41,7 @@ void Tick(QDialog& w, const std::string& name, bool on) {
 class AnalysisTest : public EntryTest {
 protected:
     AnalysisTest() {
-        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), 1, 3, 3));
+        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), madate::CurrentPeriod));
         // Line texts of reports 1 and 3, as the analysis headings editor leaves them.
         WithBook(Site("mahead.vts"), [](Book& h) {
             for (int r : {1, 3}) {
@@ -59,7 +62,9 @@ protected:
 };
 
 TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
-    WithBook(Company("maparam.vts"), [](Book& p) { p.SetCellText(1, 162, 8, "y"); });
+    using maparam::AnalysisTable;
+    const int site = Session().SiteNumber;
+    WithBook(Company("maparam.vts"), [&](Book& p) { SetCellText(p, AnalysisTable.Site(2, site), "y"); });
     Drive("AnalSet", [&](QDialog& w) {
         auto* two = Find<QCheckBox>(w, "Check1(1)");
         ASSERT_NE(two, nullptr);
@@ -76,9 +81,9 @@ TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
 
     const std::string param = Company("maparam.vts"), head = Site("mahead.vts"),
                       data = Site("madata.vts");
-    EXPECT_EQ(CellTextOf(param, 1, 161, 6), "STOCK ANALYSIS");
-    EXPECT_EQ(CellTextOf(param, 1, 161, 8), "Y");
-    EXPECT_EQ(CellTextOf(param, 1, 162, 8), "N");
+    EXPECT_EQ(CellTextOf(param, AnalysisTable.Heading(1)), "STOCK ANALYSIS");
+    EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(1, site)), "Y");
+    EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(2, site)), "N");
     EXPECT_EQ(CellTextOf(head, 1, 5, 17), "STOCK ANALYSIS");
     EXPECT_EQ(CellTextOf(head, 1, 5, 18), "Y");
     EXPECT_EQ(CellTextOf(head, 1, 6, 18), "N");
@@ -323,7 +328,8 @@ TEST_F(AnalysisPrintTest, PageSetupEditsTheAnalysisColumnForTheNextPrint) {
     });
     EXPECT_EQ(caption, "Accounts Analysis Page Setup");
     EXPECT_FALSE(revisionEnabled);
-    EXPECT_EQ(CellNumberOf(Company("maparam.vts"), 1, 2, 10), 2.0);
+    namespace page = maparam::page;
+    EXPECT_EQ(CellNumberOf(Company("maparam.vts"), page::At(page::AcctAnal, page::TopMargin)), 2.0);
     EXPECT_EQ(Session().FormMode, "AcctAnal");
     auto files = prints.Files();
     ASSERT_EQ(files.size(), 2u);

@@ -11,6 +11,8 @@
 #include "platform/book.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 
@@ -36,7 +38,7 @@ EntryTest::EntryTest() {
     GenerateBooks books;
     const char* const title = "Generate Management Accounts";
     dialogs.ExpectMessage({"Generate accounts for month ending - " +
-                               CellTextOf(company_ + "madate.vts", 1, 5, 3) + " ?",
+                               CellTextOf(company_ + "madate.vts", madate::PeriodCaption) + " ?",
                            title, Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerOK);
     dialogs.ExpectMessage(

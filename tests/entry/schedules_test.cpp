@@ -13,7 +13,10 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
 #include "support/pdf_prints.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -41,7 +44,7 @@ protected:
             b.SetCellFormula(2, kControlRow, 5, "AccountsData!AF" + std::to_string(line_));
             b.SetCellNumber(2, 7, 9, kControlRow);
         });
-        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), 1, 3, 3));
+        period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), madate::CurrentPeriod));
     }
     void Open(const std::function<void(QDialog&)>& drive) {
         Drive("SchedEnt", drive);
@@ -232,8 +235,9 @@ TEST(BadDebtTest, ProvisionsMustEqualTheAgedDebtors) {
 }
 
 TEST_F(SchedulesTest, MenuAndToolbarRefuseASiteWithoutSchedules) {
-    WithBook(Company("maparam.vts"), [](Book& p) {
-        for (int s = 1; s <= 12; ++s) p.SetCellText(1, 74 + s, 8, "N");
+    const int site = Session().SiteNumber;
+    WithBook(Company("maparam.vts"), [&](Book& p) {
+        for (int k = 1; k <= 12; ++k) SetCellText(p, maparam::ScheduleTable.Site(k, site), "N");
     });
     CommandTable table;
     RegisterEntryCommands(table);

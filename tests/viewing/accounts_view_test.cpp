@@ -9,9 +9,13 @@
 #include "session/session_state.h"
 #include "viewing/accounts_view.h"
 #include "viewing/viewing_fixture.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using maparam::DepartmentTable;
+using maparam::ScheduleTable;
 
 class AccountsViewTest : public ViewingTest {
 protected:
@@ -27,7 +31,7 @@ protected:
         });
     }
     Book view, temp, param;
-    static constexpr int kSite = 8;  // site 1's settings column
+    static constexpr int kSite = 1;
 };
 
 TEST_F(AccountsViewTest, SheetsStandInPrintOrderUnderTheSiteNames) {
@@ -38,10 +42,10 @@ TEST_F(AccountsViewTest, SheetsStandInPrintOrderUnderTheSiteNames) {
         b.SetCellNumber(1, 7, 1, 111);
     });
     Param([](Book& b) {
-        b.SetCellText(1, 45, 4, "2");
-        b.SetCellText(1, 46, 4, "1");
-        b.SetCellText(1, 94 + 2, kSite, "Second Dept Here");
-        b.SetCellText(1, 94 + 1, kSite, "");
+        SetCellText(b, DepartmentTable.PrintOrder(1), "2");
+        SetCellText(b, DepartmentTable.PrintOrder(2), "1");
+        SetCellText(b, maparam::SiteDepartmentName(2, kSite), "Second Dept Here");
+        SetCellText(b, maparam::SiteDepartmentName(1, kSite), "");
     });
     Build();
     EXPECT_EQ(view.SheetName(1), "Second Dept Here");
@@ -61,8 +65,10 @@ TEST_F(AccountsViewTest, SheetsStandInPrintOrderUnderTheSiteNames) {
 
 TEST_F(AccountsViewTest, OnlyTheSheetsTheSiteUsesRemain) {
     Param([](Book& b) {
-        for (int d = 1; d <= 25; ++d) b.SetCellText(1, 44 + d, kSite, d <= 4 ? "Y" : "N");
-        for (int k = 1; k <= 12; ++k) b.SetCellText(1, 74 + k, kSite, k == 2 || k == 5 ? "Y" : "N");
+        for (int d = 1; d <= maparam::kDepartments; ++d)
+            SetCellText(b, DepartmentTable.Site(d, kSite), d <= 4 ? "Y" : "N");
+        for (int k = 1; k <= maparam::kSchedules; ++k)
+            SetCellText(b, ScheduleTable.Site(k, kSite), k == 2 || k == 5 ? "Y" : "N");
     });
     Build();
     ASSERT_EQ(view.SheetCount(), 6);
@@ -74,11 +80,11 @@ TEST_F(AccountsViewTest, OnlyTheSheetsTheSiteUsesRemain) {
 
 TEST_F(AccountsViewTest, OptionsHideColumnsAndTakeTheSession) {
     Param([](Book& b) {
-        b.SetCellText(1, 24, 2, "N");
-        b.SetCellText(1, 25, 2, "Y");
-        b.SetCellText(1, 28, 2, "Y");
-        b.SetCellText(1, 34, 2, "N");
-        b.SetCellText(1, 35, 2, "Y");
+        SetCellText(b, maparam::ShowVarianceMonth, "N");
+        SetCellText(b, maparam::ShowVarianceYtd, "Y");
+        SetCellText(b, maparam::ShowZeroValue, "Y");
+        SetCellText(b, maparam::ShowMaCode, "N");
+        SetCellText(b, maparam::ShowLineNo, "Y");
     });
     Build();
     view.SetActiveSheet(1);
@@ -91,7 +97,7 @@ TEST_F(AccountsViewTest, OptionsHideColumnsAndTakeTheSession) {
 
 TEST_F(AccountsViewTest, ZeroLinesHideByTheFirstMarkerOrBoth) {
     for (const char* option : {"Y", "N"}) {
-        Param([&](Book& b) { b.SetCellText(1, 29, 2, option); });
+        Param([&](Book& b) { SetCellText(b, maparam::HideZeroRows, option); });
         Mark(1, 150, "H", "");
         Mark(1, 151, "H", "H");
         Mark(1, 152, "", "H");
@@ -105,7 +111,7 @@ TEST_F(AccountsViewTest, ZeroLinesHideByTheFirstMarkerOrBoth) {
 
 TEST_F(AccountsViewTest, TwoPageRowsHiddenOnEverySheet) {
     for (const char* option : {"Y", "N"}) {
-        Param([&](Book& b) { b.SetCellText(1, 38, 2, option); });
+        Param([&](Book& b) { SetCellText(b, maparam::TwoPagePrinting, option); });
         Build();
         for (int p : {1, 5}) {
             view.SetActiveSheet(p);
@@ -118,8 +124,8 @@ TEST_F(AccountsViewTest, TwoPageRowsHiddenOnEverySheet) {
 
 TEST_F(AccountsViewTest, PartsLinesFoldedInStyleTwo) {
     Param([](Book& b) {
-        b.SetCellNumber(1, 7, 2, 2);
-        b.SetCellText(1, 42, 2, "Y");
+        SetCellNumber(b, maparam::ReportStyle, 2);
+        SetCellText(b, maparam::HidePartsSplLines, "Y");
     });
     WithBook(SitePath(1, "mareport.vts"), [](Book& b) { b.SetCellText(1, 3, 16, "HEADING"); });
     Build();
