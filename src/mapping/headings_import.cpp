@@ -90,7 +90,8 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
     Book head;
     head.ReadFile(path);
     head.SetAutoRecalc(false);
-    CopyRows(head, mahead::kHeadings, source, ImportedHeadingRows(request.scope, s.LayoutGroup == "Tolverin"));
+    CopyRows(head, mahead::kHeadings, source,
+             ImportedHeadingRows(request.scope, s.LayoutGroup == "Tolverin"));
     // Sheets 2 and 3 follow sheet 1 through the workbook's own formulas.
     head.SetAutoRecalc(true);
     head.WriteFile(path, FileType::Workbook);
