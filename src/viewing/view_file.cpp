@@ -20,6 +20,7 @@
 #include "viewing/accounts_view.h"
 #include "viewing/drill_down.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel {
 
@@ -216,7 +217,9 @@ void ViewFile::Drill_Click() {
     SessionState& s = Session();
     int row = 1, col = 1;
     Shown.GetActiveCell(row, col);
-    const int drillCol = s.LayoutGroup == "Dravel" ? 3 : s.LayoutGroup == "Tolverin" ? 14 : 17;
+    const int drillCol = s.LayoutGroup == "Dravel"     ? mareport::OtherColumns.maCode2
+                         : s.LayoutGroup == "Tolverin" ? mareport::OtherColumns.maCode
+                                                       : mareport::StandardColumns.maCode;
     const Value v = Shown.CellValue(Shown.ActiveSheet(), row, drillCol);
     // A line's MA code is a whole number from 1; anything else has nothing to drill into.
     const double n = v.IsNumber() ? v.number : 0;

@@ -18,6 +18,7 @@
 #include "session/session_state.h"
 #include "viewing/export_paths.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 #include "workbooks/maweek.h"
 
 namespace corvanel {
@@ -25,7 +26,7 @@ namespace corvanel {
 namespace {
 
 constexpr const char* kCaption = "Print Weekly Management Controls";
-constexpr int kSummarySheet = 25;
+constexpr int kSummarySheet = mareport::kCompanySummarySheet;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 

@@ -26,6 +26,7 @@
 #include "viewing/view_file.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -54,11 +55,15 @@ protected:
     std::string co;
 };
 
+// The demo company's layout is Standard.
+constexpr int kDrillCol = mareport::StandardColumns.maCode;
+constexpr int kTextCol = mareport::StandardColumns.text;
+
 // The first sheet and row of the view whose drill column holds ma.
 bool FindLine(const Book& view, int ma, int& sheet, int& row) {
     for (sheet = 1; sheet <= view.SheetCount(); ++sheet)
         for (row = 1; row <= 1500; ++row)
-            if (view.CellValue(sheet, row, 17).IsNumber() && view.CellNumber(sheet, row, 17) == ma)
+            if (view.CellValue(sheet, row, kDrillCol).IsNumber() && view.CellNumber(sheet, row, kDrillCol) == ma)
                 return true;
     return false;
 }
@@ -102,8 +107,8 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
         EXPECT_TRUE(FindLine(view.Shown, ma, sheet, row)) << ma;
         view.View->ShowSheet(sheet);
         // The grid shows the stored values, formatted as the report formats them.
-        const QModelIndex cell = view.View->Table()->model()->index(row - 1, 15);
-        EXPECT_EQ(cell.data().toString().toStdString(), view.Shown.CellText(sheet, row, 16));
+        const QModelIndex cell = view.View->Table()->model()->index(row - 1, kTextCol - 1);
+        EXPECT_EQ(cell.data().toString().toStdString(), view.Shown.CellText(sheet, row, kTextCol));
         view.View->SetActiveCell(row, 1);
         dialogs.ExpectModal("DrillDown", [&](QDialog& d) {
             auto& drill = static_cast<DrillDown&>(d);

@@ -17,6 +17,7 @@
 #include "viewing/week_control.h"
 #include "support/named_cells.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 #include "workbooks/maweek.h"
 
 namespace corvanel::test {
@@ -28,21 +29,22 @@ using namespace maweek;
 // one on page 2 (source row 106), a line out of use (row 7) and the summary's title.
 void Summary(Book& week) {
     const int s = SourceSheet;
-    week.SetCellText(s, 1, 1, "DEMO MOTORS");
-    week.SetCellText(s, 2, 1, "COMPANY SUMMARY - June 2026");
-    week.SetCellText(s, 3, 16, "Description");
-    week.SetCellText(s, 6, 16, "NEW CARS");
-    week.SetCellNumber(s, 6, 1, 500);     // month actual
-    week.SetCellNumber(s, 6, 5, 1000);    // month budget
-    week.SetCellNumber(s, 6, 20, 3000);   // year to date
-    week.SetCellNumber(s, 6, 24, 6000);   // budget to date
-    week.SetCellNumber(s, 6, 12, 400);    // last year's month
-    week.SetCellNumber(s, 6, 31, 2500);   // last year to date
-    week.SetCellText(s, 7, 16, "UNUSED LINE");
-    week.SetCellText(s, 7, 35, "H");
-    week.SetCellText(s, 7, 36, "H");
-    week.SetCellText(s, 106, 16, "SERVICE");
-    week.SetCellNumber(s, 106, 5, 200);
+    const mareport::Columns& c = mareport::StandardColumns;
+    week.SetCellText(s, mareport::kCaptionRow, 1, "DEMO MOTORS");
+    week.SetCellText(s, mareport::kTitleRow, 1, "COMPANY SUMMARY - June 2026");
+    week.SetCellText(s, mareport::kHeadingRow, c.text, "Description");
+    week.SetCellText(s, 6, c.text, "NEW CARS");
+    week.SetCellNumber(s, 6, c.monthActual, 500);
+    week.SetCellNumber(s, 6, c.monthBudget, 1000);
+    week.SetCellNumber(s, 6, c.ytdActual, 3000);
+    week.SetCellNumber(s, 6, c.ytdBudget, 6000);
+    week.SetCellNumber(s, 6, c.monthLy, 400);
+    week.SetCellNumber(s, 6, c.ytdLy, 2500);
+    week.SetCellText(s, 7, c.text, "UNUSED LINE");
+    week.SetCellText(s, 7, c.marker1, "H");
+    week.SetCellText(s, 7, c.marker2, "H");
+    week.SetCellText(s, 106, c.text, "SERVICE");
+    week.SetCellNumber(s, 106, c.monthBudget, 200);
 }
 
 TEST(WeekTemplate, FiguresOfEitherStyle) {
