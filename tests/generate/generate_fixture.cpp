@@ -9,22 +9,18 @@
 
 namespace corvanel::test {
 
-namespace {
-constexpr int kParsed = 2;  // the parser sheet the parsed lines stand on
-}  // namespace
-
 GenerateTest::GenerateTest() { MakeCompany({{"North"}}); }
 
 void GenerateTest::PutParsedLines(const std::vector<std::pair<std::string, double>>& lines) {
     Book& b = books.MaImport;
     b.NewBook();
-    b.SetSheetCount(kParsed);
+    b.SetSheetCount(kParsedSheet);
     for (size_t i = 0; i < lines.size(); ++i) {
-        SetCellText(b, maimport::Line(kParsed, int(i) + 1, maimport::col::Code), lines[i].first);
-        SetCellNumber(b, maimport::Line(kParsed, int(i) + 1, maimport::col::Balance), lines[i].second);
+        SetCellText(b, maimport::Line(kParsedSheet, int(i) + 1, maimport::col::Code), lines[i].first);
+        SetCellNumber(b, maimport::Line(kParsedSheet, int(i) + 1, maimport::col::Balance), lines[i].second);
     }
     SessionState& s = Session();
-    s.SheetNumber = kParsed;
+    s.SheetNumber = kParsedSheet;
     s.LastRow = int(lines.size());
 }
 

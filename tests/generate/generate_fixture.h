@@ -11,6 +11,7 @@
 #include "support/harness.h"
 #include "support/template_company.h"
 #include "workbooks/cell.h"
+#include "workbooks/maimport.h"
 
 namespace corvanel::test {
 
@@ -22,6 +23,9 @@ struct Record {
     std::string ma;            // MA code entry, "" for none
     double lastMonthEnd = 0;   // column P
 };
+
+// The parser sheet PutParsedLines leaves its lines on: Kerridge's.
+inline constexpr int kParsedSheet = maimport::ParserSheet("K");
 
 class GenerateTest : public RootTest {
 protected:
