@@ -20,8 +20,8 @@
 #include "support/named_cells.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
-#include "workbooks/maparam.h"
 #include "workbooks/maimport.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
