@@ -43,9 +43,6 @@ inline constexpr Cell RecordsTitle{kRecords, 1, 5};      // E1: company and site
 inline constexpr Cell RecordsSubtitle{kRecords, 2, 5};   // E2: a printed report's title
 inline constexpr Cell TitleSpare{kRecords, 1, 8};        // H1: blanked before an export copies the titles
 inline constexpr Cell SortCaption{kRecords, 2, 10};      // J2: a printed report's order
-// The unmapped list as the end of a run writes it for the UnMapped window.
-inline constexpr Cell UnmappedCompany{kRecords, 1, rec::UnmappedCode};  // A1: company name
-inline constexpr Cell UnmappedCaption{kRecords, 2, rec::UnmappedCode};  // A2: "n Unmapped ..."
 inline constexpr Cell RecordCount{kRecords, 1, 19};      // S1: records imported
 inline constexpr Cell LastRecord{kRecords, 1, 20};       // T1: last record row less 4
 inline constexpr Cell ErrorFlag{kRecords, 1, 21};        // U1: "Error" if any formula is
