@@ -81,7 +81,7 @@ TEST_F(ApplyHeadingsTest, FullRunBringsEveryWorkbookIntoLine) {
     EXPECT_EQ(Text("madbase.vts", madbase::MaText(122)), "NEW RETAIL SALES");
     EXPECT_EQ(Text("madbase.vts", List(122, madbase::kMaCodeCol)), "122");
     EXPECT_EQ(Text("madbase.vts", madbase::MaText(123)), "");
-    EXPECT_EQ(Text("madbase.vts", List(132, madbase::kMaHiddenCol)), "Hidden");  // a total line
+    EXPECT_EQ(Text("madbase.vts", List(132, madbase::kMaFlagCol)), "Hidden");  // a total line
     EXPECT_EQ(Text("madbase.vts", List(5, madbase::kShListCol)), "OPENING STOCK");
     EXPECT_EQ(Text("madbase.vts", List(5, madbase::kShCodeCol)), "5");
     EXPECT_EQ(Text("madbase.vts", List(6, madbase::kShListCol)), "");
