@@ -13,6 +13,7 @@ inline constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
 // Lookup lists: MA line r (5-3160) in row r, its total in F; SH line r (5-6100) in row r
 // from column L, its total in P. Composites (BM codes) from row 5 in AA:AC.
 inline constexpr int kFirstListRow = 5, kLastMaRow = 3160, kLastShRow = 6100;
+inline constexpr int kMaListCol = 1;  // A: the headings' line columns A-D, row for row
 inline constexpr int kMaTotalCol = 6, kShListCol = 12, kShTotalCol = 16;
 inline constexpr int kBmCodeCol = 27, kBmDescCol = 28, kBmBalanceCol = 29;  // AA, AB, AC
 inline constexpr Cell MaTotal(int maRow) { return {kLists, maRow, kMaTotalCol}; }
