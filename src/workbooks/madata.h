@@ -140,5 +140,6 @@ inline constexpr int kFirstCheckRow = 3;
 inline constexpr Cell ChecksFailing{kChecks, 2, 9};     // I2
 inline constexpr Cell ChecksPrintArea{kChecks, 3, 9};   // I3
 inline constexpr Cell LastCheckRow{kChecks, 4, 9};      // I4
+inline constexpr int kLastCheckPrintRow = 150;          // the print's rows 3-150, A
 
 }  // namespace corvanel::madata

@@ -152,6 +152,11 @@ constexpr int PersonnelTitleRow(int j) { return 3005 + kPersonnelSectionRows * (
 inline constexpr Cell SchedulesTitle{kSchedules, 1, 1};  // A1: "SCHEDULE STRUCTURE"
 inline constexpr int kSchedulesCaptionRow = 2;           // A2 "DESCRIPTION", C2 "SH CODE"
 inline constexpr int kLastShRow = 6100;
+// The mapping prints: on sheet 3 the schedule structure to row 3600 and the analysis lines
+// 4001-6094; on sheet 2 the statistics from row 2401 (its titles to StatisticsTitleRow(1)).
+inline constexpr int kLastSchedulePrintRow = 3600;
+inline constexpr int kFirstAnalysisPrintRow = 4001, kLastAnalysisPrintRow = 6094;
+inline constexpr int kFirstStatisticsPrintRow = 2401;
 namespace sh_col {
 inline constexpr int Text = 1;     // A
 inline constexpr int Second = 2;   // B: a second text, shown after the first in the pickers
