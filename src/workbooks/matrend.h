@@ -69,6 +69,7 @@ constexpr int kFirstDataRow = 5, kLastDataRow = 3160, kDataRows = 5000;
 // a line of month values, E..P months 1..12, Q the year), month names in E1:P1.
 constexpr int kFlagCol = 4;
 constexpr int kDataFirstMonthCol = 5;
+constexpr int kDataMonthNameRow = 1;  // the month names over the month columns
 constexpr int kDataLastCol = 25;  // Y
 // Dravel layout: A..G the line definitions of mahead.vts (from row 2), H..S months 1..12,
 // T the year, U..AB as in mahist.vts; Y1 the group name.
