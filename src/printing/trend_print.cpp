@@ -139,7 +139,7 @@ void BuildTrendReportBook(PrintBooks& books) {
     // The month names go to the data sheet's own month columns: in the Dravel layout sheet
     // 22 is a report sheet, whose title they would overwrite.
     for (int m = 1; m <= 12; ++m)
-        report.SetCellText(data, mt::kDataMonthNameRow, mt::DataFirstMonthCol(dravel) + m - 1,
+        report.SetCellText(data, mt::kDataMonthRow, mt::DataFirstMonthCol(dravel) + m - 1,
                            CellText(books.MaDate, madate::PeriodWord(m)));
     report.SetAutoRecalc(true);
     report.Recalc();

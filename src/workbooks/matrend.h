@@ -73,7 +73,6 @@ constexpr int kDataTextCol = 1;   // A: the line's text
 constexpr int kDataMonthRow = 1;  // the month names
 constexpr int kFlagCol = 4;
 constexpr int kDataFirstMonthCol = 5;
-constexpr int kDataMonthNameRow = 1;  // the month names over the month columns
 constexpr int kDataLastCol = 25;  // Y
 // Dravel layout: A..G the line definitions of mahead.vts (from row 2), H..S months 1..12,
 // T the year, U..AB as in mahist.vts; Y1 the group name.
