@@ -168,9 +168,10 @@ void ScheduleControls(Book& b) {
     SetCellNumber(b, madata::ControlTotalRow, kControlTotalRow);
 
     b.SetActiveSheet(kControls);
-    b.SetColWidth(1, 1, 256);
-    b.SetColWidth(2, 2, 30 * 256);
-    b.SetColWidth(3, 5, 11 * 256);
+    const int caption = ControlTable.Caption(0).col;
+    b.SetColWidth(caption - 1, caption - 1, 256);
+    b.SetColWidth(caption, caption, 30 * 256);
+    b.SetColWidth(ControlTable.Schedules(0).col, ControlTable.Difference(0).col, 11 * 256);
     CellFormat money;
     money.numberFormat = "#,##0.00";
     b.SetFormat(kControls, kFirstControlRow, ControlTable.Schedules(0).col, kControlTotalRow,
