@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "workbooks/madate.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::templates {
 namespace {
@@ -87,7 +88,8 @@ TEST(HistoryYearColumn, YearFigureByKindOfLine) {
     }
 }
 
-constexpr int kRecords = 2;
+using madbase::Record;
+namespace rec = madbase::rec;
 
 // The unmapped-codes report writes "Total" and the list's total two rows below the list;
 // the list's count and total must not take that row in.
@@ -95,18 +97,18 @@ TEST(MadbaseUnmappedList, TotalRowLeftOut) {
     Book b;
     BuildMadbase(b);
     const std::vector<std::pair<std::string, double>> list = {{"0150", 12.5}, {"7100", -40}, {"AB9", 3}};
-    int row = 5;
+    int row = madbase::kFirstRecordRow;
     for (const auto& [code, balance] : list) {
-        b.SetCellText(kRecords, row, 1, code);
-        b.SetCellNumber(kRecords, row, 2, balance);
+        SetCellText(b, Record(row, rec::UnmappedCode), code);
+        SetCellNumber(b, Record(row, rec::UnmappedBalance), balance);
         ++row;
     }
-    EXPECT_EQ(b.CellNumber(kRecords, 3, 19), -24.5);
-    EXPECT_EQ(b.CellNumber(kRecords, 8, 19), 3);
-    b.SetCellEntry(kRecords, row + 2, 1, "Total");
-    b.SetCellNumber(kRecords, row + 2, 2, b.CellNumber(kRecords, 3, 19));
-    EXPECT_EQ(b.CellNumber(kRecords, 3, 19), -24.5);
-    EXPECT_EQ(b.CellNumber(kRecords, 8, 19), 3);
+    EXPECT_EQ(CellNumber(b, madbase::UnmappedTotal), -24.5);
+    EXPECT_EQ(CellNumber(b, madbase::UnmappedCount), 3);
+    SetCellEntry(b, Record(row + 2, rec::UnmappedCode), "Total");
+    SetCellNumber(b, Record(row + 2, rec::UnmappedBalance), CellNumber(b, madbase::UnmappedTotal));
+    EXPECT_EQ(CellNumber(b, madbase::UnmappedTotal), -24.5);
+    EXPECT_EQ(CellNumber(b, madbase::UnmappedCount), 3);
 }
 
 // T1 bounds the records: the mapping-workbook road leaves a row empty for every line it
@@ -127,10 +129,10 @@ TEST(MadbaseRecordBound, FollowsTheLastRecordRow) {
         Book b;
         BuildMadbase(b);
         for (int r : c.rows) {
-            if (c.textCodes) b.SetCellText(kRecords, r, 5, "0" + std::to_string(r));
-            else b.SetCellNumber(kRecords, r, 5, 1000 + r);
+            if (c.textCodes) SetCellText(b, Record(r, rec::Code), "0" + std::to_string(r));
+            else SetCellNumber(b, Record(r, rec::Code), 1000 + r);
         }
-        EXPECT_EQ(b.CellNumber(kRecords, 1, 20), c.t1) << c.rows.size();
+        EXPECT_EQ(CellNumber(b, madbase::LastRecord), c.t1) << c.rows.size();
     }
 }
 
