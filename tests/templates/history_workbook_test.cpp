@@ -9,11 +9,18 @@
 #include "templates/session_templates.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel::templates {
 namespace {
 
-constexpr int kBudget = 5, kMonths = 6, kWork = 7;
+using mahist::kBudget;
+using mahist::kCurrentYear;
+using mahist::kLastYear;
+using mahist::kPrev1;
+using mahist::kMonths;
+using mahist::kWork;
 
 class History : public ::testing::Test {
 protected:
@@ -30,31 +37,33 @@ protected:
 Book* History::book = nullptr;
 
 TEST_F(History, SheetsAndHeaderRow) {
-    ASSERT_EQ(book->SheetCount(), 7);
+    ASSERT_EQ(book->SheetCount(), mahist::kSheetCount);
     Book dates;
     BuildMadate(dates);
-    for (int s = 1; s <= kMonths; ++s)
-        for (int c = 5; c <= 16; ++c)
-            EXPECT_EQ(book->CellText(s, 1, c), CellText(dates, madate::MonthWordOf(c - 4))) << s << "," << c;
-    EXPECT_FALSE(book->CellText(1, 1, 5).empty());
-    EXPECT_EQ(book->LastRow(kMonths), 1);
+    for (int s = kCurrentYear; s <= kMonths; ++s)
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_EQ(CellText(*book, mahist::MonthHeader(s, m)), CellText(dates, madate::MonthWordOf(m)))
+                << s << "," << m;
+    EXPECT_FALSE(CellText(*book, mahist::MonthHeader(mahist::kCurrentYear, 1)).empty());
+    EXPECT_EQ(book->LastRow(kMonths), mahist::kHeaderRow);
     EXPECT_EQ(book->LastRow(kWork), 0);
 }
 
 TEST_F(History, LineDefinitionsOnEveryYearSheet) {
     Book head;
     BuildMahead(head);
-    for (int s = 1; s <= kBudget; ++s)
+    for (int s = kCurrentYear; s <= kBudget; ++s)
         for (int row : {5, 122, 2298, 2405, 2410, 3006})
-            for (int c = 1; c <= 4; ++c)
-                EXPECT_EQ(book->CellText(s, row, c), head.CellText(2, row, c))
+            for (int c = mahist::line::Text; c <= mahist::line::Flag; ++c)
+                EXPECT_EQ(book->CellText(s, row, c), CellText(head, mahead::MaLines.At(row, c)))
                     << s << "," << row << "," << c;
 }
 
 TEST_F(History, WorkRowsStayEmpty) {
-    for (int s = 1; s <= kBudget; ++s)
-        for (int row : {2384, 2398, 2400})
-            for (int c = 5; c <= (row == 2384 ? 16 : 17); ++c)
+    for (int s = kCurrentYear; s <= kBudget; ++s)
+        for (int row : {mahist::kBalancingRow, mahist::kCheckRow, mahist::kTotalRow})
+            for (int c = mahist::kFirstMonthCol;
+                 c <= (row == mahist::kBalancingRow ? mahist::kLastMonthCol : mahist::kYearCol); ++c)
                 EXPECT_TRUE(book->CellIsEmpty(s, row, c)) << s << "," << row << "," << c;
 }
 
@@ -70,21 +79,21 @@ TEST(HistoryYearColumn, YearFigureByKindOfLine) {
         double year;
     };
     const Case cases[] = {
-        {1, 122, {100, 250, 400}, 1, 400},        // cumulative sales to month 3
-        {2, 2298, {900, 850, 1200}, 1, 1200},     // debtors balance
-        {1, 2410, {12, 13, 11}, 1, 36},           // "M" line: month values
-        {2, 2410, {5, 0, 7}, 3, 12},              // "M" line from month 3, last year
-        {1, 122, {50, 75}, 5, 75},                // months 5 and 6 only
-        {5, 122, {10, 20, 30}, 1, 60},            // budget months
-        {5, 2298, {1000, -100, 50}, 1, 950},      // budget balance and its changes
-        {3, 5, {}, 1, 0},                         // nothing filed
+        {kCurrentYear, 122, {100, 250, 400}, 1, 400}, // cumulative sales to month 3
+        {kLastYear, 2298, {900, 850, 1200}, 1, 1200}, // debtors balance
+        {kCurrentYear, 2410, {12, 13, 11}, 1, 36},    // "M" line: month values
+        {kLastYear, 2410, {5, 0, 7}, 3, 12},          // "M" line from month 3, last year
+        {kCurrentYear, 122, {50, 75}, 5, 75},         // months 5 and 6 only
+        {kBudget, 122, {10, 20, 30}, 1, 60},          // budget months
+        {kBudget, 2298, {1000, -100, 50}, 1, 950},    // budget balance and its changes
+        {kPrev1, 5, {}, 1, 0},                        // nothing filed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sheet) + "," + std::to_string(c.row));
-        for (int m = 1; m <= 12; ++m) b.ClearCell(c.sheet, c.row, 4 + m);
+        for (int m = 1; m <= 12; ++m) ClearCell(b, mahist::Month(c.sheet, c.row, m));
         for (std::size_t i = 0; i < c.months.size(); ++i)
-            b.SetCellNumber(c.sheet, c.row, 4 + c.firstMonth + int(i), c.months[i]);
-        EXPECT_EQ(b.CellNumber(c.sheet, c.row, 17), c.year);
+            SetCellNumber(b, mahist::Month(c.sheet, c.row, c.firstMonth + int(i)), c.months[i]);
+        EXPECT_EQ(b.CellNumber(c.sheet, c.row, mahist::kYearCol), c.year);
     }
 }
 
