@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "workbooks/cell.h"
+
 namespace corvanel {
 
 class Book;
@@ -34,6 +36,10 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
                      const Book& data, bool tolverin);
 
 // siteid.vts: A1 the company name, A2 the site name, both text.
+namespace siteid {
+inline constexpr workbooks::Cell CompanyName{1, 1, 1};  // A1
+inline constexpr workbooks::Cell SiteName{1, 2, 1};     // A2
+}  // namespace siteid
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName);
 
 // The site's backup code: maparam.vts (1, 37, 7 + siteIndex), or "co" and the company number.

@@ -112,6 +112,7 @@ inline constexpr PerSite SiteName{41};            // site/franchise name
 inline constexpr PerSite SiteFolder{42};          // site folder
 inline constexpr PerSite SiteId{43};              // site number/ID
 inline constexpr PerSite SiteExportFolder{44};    // export file path
+inline constexpr int kLastExportFolderCol = 100;   // CV44: the last export path a restore keeps
 inline constexpr Cell RegisteredMapFile{kSheet, 38, 8};  // H38: registered mapping file
 
 // Departments: department d (1-25, 21 departments and 4 summaries) at row 44 + d.
