@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 
 namespace corvanel::templates {
@@ -18,17 +19,22 @@ using cells::Formula;
 using cells::Number;
 using cells::Text;
 
-constexpr int kData = 1, kControls = 2, kChecks = 3;
+using madata::kChecks;
+using madata::kControls;
+using madata::kData;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
+
+std::string R(const char* col, int row) { return col + std::to_string(row); }
+std::string Absolute(workbooks::Cell c) { return "$" + cells::Col(c.col) + "$" + std::to_string(c.row); }
 
 // Work cells below the trial-balance block (rows 2401-2403 carry no line, and no writer
 // of the workbook touches column M there): the ledger difference of the account lines,
 // its pence, which the rounding line (MA code in Y2) takes, and the rest, which the
 // inter-site line (Y3) takes. So the account lines of a site always total zero.
-const char* const kDifference = "$M$2401";
-const char* const kRoundingShare = "$M$2402";
-const char* const kInterSiteShare = "$M$2403";
-
-std::string R(const char* col, int row) { return col + std::to_string(row); }
+const std::string kDifference = Absolute(madata::LedgerDifference);
+const std::string kRoundingShare = Absolute(madata::RoundingShare);
+const std::string kInterSiteShare = Absolute(madata::InterSiteShare);
 
 // The formulas of one template row. N the cumulative total (manual + ledger + direct
 // values; SUM, so that a text typed as a manual value counts as nothing); P the month's
@@ -38,46 +44,50 @@ std::string R(const char* col, int row) { return col + std::to_string(row); }
 void TemplateRow(Book& b, int row, bool accountLines) {
     std::string total = "SUM(" + R("J", row) + ":" + R("L", row) + ")";
     if (accountLines)
-        total += std::string("-IF(ROW()=$Y$2,") + kRoundingShare + ",0)-IF(ROW()=$Y$3," +
-                 kInterSiteShare + ",0)";
-    Formula(b, kData, R("N", row), total);
-    Formula(b, kData, R("P", row),
+        total += "-IF(ROW()=" + Absolute(madata::RoundingCode) + "," + kRoundingShare +
+                 ",0)-IF(ROW()=" + Absolute(madata::InterSiteCode) + "," + kInterSiteShare + ",0)";
+    SetCellFormula(b, madata::MaCell(row, ma::Total), total);
+    SetCellFormula(b, madata::MaCell(row, ma::Month),
             "IF(" + R("$D", row) + "=\"M\"," + R("N", row) + "," + R("N", row) + "-" + R("O", row) + ")");
-    Formula(b, kData, R("Q", row),
+    SetCellFormula(b, madata::MaCell(row, ma::BudgetToDate),
             "IF(" + R("$D", row) + "=\"M\"," + R("S", row) + "," + R("R", row) + "+" + R("S", row) + ")");
-    Formula(b, kData, R("M", row), R("P", row) + "-" + R("S", row));
-    Formula(b, kData, R("V", row), R("N", row) + "-" + R("Q", row));
+    SetCellFormula(b, madata::MaCell(row, ma::MonthVariance), R("P", row) + "-" + R("S", row));
+    SetCellFormula(b, madata::MaCell(row, ma::YtdVariance), R("N", row) + "-" + R("Q", row));
 }
 
 void AccountsData(Book& b) {
     const Book& head = TemplateHeadings();
-    cells::CopyValues(b, kData, 3, 1, head, 2, 3, 1, 3160, 7);
-    cells::CopyValues(b, kData, 1, 27, head, 3, 1, 1, 6100, 1);   // line text
-    cells::CopyValues(b, kData, 1, 28, head, 3, 1, 5, 6100, 5);   // "Not Used" marker
-    cells::CopyValues(b, kData, 1, 29, head, 3, 1, 3, 6100, 3);   // SH code
+    cells::CopyValues(b, kData, 3, ma::Text, head, 2, 3, 1, madata::kLastMaRow, ma::LastHeadingCol);
+    cells::CopyValues(b, kData, 1, sh::Text, head, 3, 1, 1, madata::kLastShRow, 1);  // line text
+    cells::CopyValues(b, kData, 1, sh::Use, head, 3, 1, 5, madata::kLastShRow, 5);   // "Not Used" marker
+    cells::CopyValues(b, kData, 1, sh::Code, head, 3, 1, 3, madata::kLastShRow, 3);  // SH code
 
-    TemplateRow(b, 4, true);
-    TemplateRow(b, 2404, false);
-    Formula(b, kData, "AF4", "SUM(AD4:AE4)");
+    TemplateRow(b, madata::kMaTemplateRow, true);
+    TemplateRow(b, madata::kStatisticsTemplateRow, false);
+    SetCellFormula(b, madata::ShCell(madata::kShTemplateRow, sh::Total), "SUM(AD4:AE4)");
 
-    Formula(b, kData, "M2401", "ROUND(SUM(J5:L2399),2)");
-    Formula(b, kData, "M2402", "IF($Y$2>0,ROUND(M2401-ROUNDDOWN(M2401,0),2),0)");
-    Formula(b, kData, "M2403", "M2401-M2402");
+    SetCellFormula(b, madata::LedgerDifference, "ROUND(SUM(J5:L2399),2)");
+    SetCellFormula(b, madata::RoundingShare, "IF($Y$2>0,ROUND(M2401-ROUNDDOWN(M2401,0),2),0)");
+    SetCellFormula(b, madata::InterSiteShare, "M2401-M2402");
 
     // The personnel lines keep the template's formulas: no writer refills them.
-    for (int j = 1; j <= 7; ++j) {
-        const int title = 3005 + 24 * (j - 1), last = j == 7 ? 3156 : title + 23;
+    for (int j = 1; j <= madata::kPersonnelBlocks; ++j) {
+        const int title = madata::PersonnelTitleRow(j);
+        const int last = j == madata::kPersonnelBlocks ? madata::kLastPersonnelRow
+                                                       : title + madata::kPersonnelBlockRows - 1;
+        const int from = madata::kStatisticsTemplateRow;
         b.SetActiveSheet(kData);
-        b.CopyRange(title + 1, 13, last, 22, 2404, 13, 2404, 22);
+        b.CopyRange(title + 1, ma::MonthVariance, last, ma::YtdVariance, from, ma::MonthVariance,
+                    from, ma::YtdVariance);
     }
 
-    Number(b, kData, "Y2", 2386);
-    Number(b, kData, "Y3", 2382);
-    Number(b, kData, "Y4", 1);
+    SetCellNumber(b, madata::RoundingCode, 2386);
+    SetCellNumber(b, madata::InterSiteCode, 2382);
+    SetCellNumber(b, madata::Period, 1);
     const Book& dates = TemplatePeriods();
-    Text(b, kData, "Y5", CellText(dates, madate::PeriodCaption));
+    SetCellText(b, madata::PeriodCaption, CellText(dates, madate::PeriodCaption));
     // Captions of the schedule month columns: the months of the financial year.
-    for (int m = 1; m <= 12; ++m) b.SetCellText(kData, 3, 33 + m, CellText(dates, madate::MonthWordOf(m)));
+    for (int m = 1; m <= 12; ++m) SetCellText(b, madata::MonthCaption(m), CellText(dates, madate::MonthWordOf(m)));
 }
 
 // A schedule control: the schedules whose totals make it up and the ledger lines whose
@@ -103,7 +113,9 @@ const std::vector<Control>& Controls() {
     return controls;
 }
 
-constexpr int kFirstControlRow = 5, kControlTotalRow = 105;
+using madata::ControlTable;
+using madata::kControlTotalRow;
+using madata::kFirstControlRow;
 
 std::string Data(const char* col, int row) { return "AccountsData!" + R(col, row); }
 
@@ -111,39 +123,40 @@ std::string Data(const char* col, int row) { return "AccountsData!" + R(col, row
 // (column N of the line), E the difference, 0 while none of its schedules is in use.
 // E105 adds the differences without their signs, so that two cannot cancel out.
 void ScheduleControls(Book& b) {
-    Text(b, kControls, "B1", "SCHEDULE CONTROLS:");
+    SetCellText(b, madata::ControlsTitle, "SCHEDULE CONTROLS:");
     Text(b, kControls, "B3", "CONTROL");
     Text(b, kControls, "C3", "SCHEDULES");
     Text(b, kControls, "D3", "LEDGER");
     Text(b, kControls, "E3", "DIFFERENCE");
-    int row = kFirstControlRow;
+    int k = kFirstControlRow - ControlTable.headRow;
     for (const Control& c : Controls()) {
         std::string schedules, unused;
         for (int s : c.schedules) {
             const int section = layout::SectionOfSchedule(s);
             if (!schedules.empty()) schedules += ",";
-            schedules += Data("AF", 30 * section - 25) + ":AF" + std::to_string(30 * section - 1);
+            schedules += Data("AF", madata::ScheduleFirstRow(section)) + ":AF" +
+                         std::to_string(madata::ScheduleLastRow(section));
             if (!unused.empty()) unused += ",";
-            unused += Data("AB", 30 * section - 26) + "=\"Not Used\"";
+            unused += Data("AB", madata::ScheduleUseRow(section)) + "=\"Not Used\"";
         }
-        const std::string r = std::to_string(row);
-        if (c.caption) b.SetCellText(kControls, row, 2, c.caption);
-        else b.SetCellFormula(kControls, row, 2, Data("A", c.firstLine) + "&\"\"");
-        b.SetCellFormula(kControls, row, 3, "SUM(" + schedules + ")");
-        b.SetCellFormula(kControls, row, 4,
-                         "SUM(" + Data("N", c.firstLine) + ":N" + std::to_string(c.lastLine) + ")");
-        b.SetCellFormula(kControls, row, 5,
-                         "IF(AND(" + unused + "),0,ROUND(C" + r + "-D" + r + ",2))");
-        ++row;
+        const std::string r = std::to_string(ControlTable.Row(k));
+        if (c.caption) SetCellText(b, ControlTable.Caption(k), c.caption);
+        else SetCellFormula(b, ControlTable.Caption(k), Data("A", c.firstLine) + "&\"\"");
+        SetCellFormula(b, ControlTable.Schedules(k), "SUM(" + schedules + ")");
+        SetCellFormula(b, ControlTable.Ledger(k),
+                       "SUM(" + Data("N", c.firstLine) + ":N" + std::to_string(c.lastLine) + ")");
+        SetCellFormula(b, ControlTable.Difference(k),
+                       "IF(AND(" + unused + "),0,ROUND(C" + r + "-D" + r + ",2))");
+        ++k;
     }
     const std::string total = std::to_string(kControlTotalRow);
     Text(b, kControls, "B" + total, "TOTAL DIFFERENCES");
     const std::string rows = "E" + std::to_string(kFirstControlRow) + ":E" +
                              std::to_string(kControlTotalRow - 1);
-    Formula(b, kControls, "E" + total,
-            "ROUND(SUMIF(" + rows + ",\">0\")-SUMIF(" + rows + ",\"<0\"),2)");
-    Text(b, kControls, "I5", "A1:F" + total);
-    Number(b, kControls, "I7", kControlTotalRow);
+    SetCellFormula(b, madata::ControlTotal,
+                   "ROUND(SUMIF(" + rows + ",\">0\")-SUMIF(" + rows + ",\"<0\"),2)");
+    SetCellText(b, madata::ControlsPrintArea, "A1:F" + total);
+    SetCellNumber(b, madata::ControlTotalRow, kControlTotalRow);
 
     b.SetActiveSheet(kControls);
     b.SetColWidth(1, 1, 256);
@@ -151,7 +164,8 @@ void ScheduleControls(Book& b) {
     b.SetColWidth(3, 5, 11 * 256);
     CellFormat money;
     money.numberFormat = "#,##0.00";
-    b.SetFormat(kControls, kFirstControlRow, 3, kControlTotalRow, 5, money);
+    b.SetFormat(kControls, kFirstControlRow, ControlTable.Schedules(0).col, kControlTotalRow,
+                ControlTable.Difference(0).col, money);
 }
 
 // One validation check: B what is checked, C the figure of the accounts, D what it must
@@ -177,7 +191,7 @@ std::vector<Check> Checks() {
     };
     int row = kFirstControlRow;
     for (std::size_t i = 0; i < Controls().size(); ++i, ++row) {
-        const std::string r = std::to_string(row);
+        const std::string r = std::to_string(row);  // control row of sheet 2
         checks.push_back({"\"SCHEDULE - \"&ScheduleControls!B" + r, "ScheduleControls!C" + r,
                           "ScheduleControls!D" + r, "ScheduleControls!E" + r});
     }
@@ -193,29 +207,30 @@ void ValidationControls(Book& b) {
     Text(b, kChecks, "D2", "SHOULD BE");
     Text(b, kChecks, "E2", "DIFFERENCE");
     const std::vector<Check> checks = Checks();
-    const int first = 3, last = first + int(checks.size()) - 1;
+    const madata::Checks& t = madata::CheckTable;
+    const int first = madata::kFirstCheckRow, last = first + int(checks.size()) - 1;
     for (int i = 0; i < int(checks.size()); ++i) {
         const Check& c = checks[i];
-        const int row = first + i;
-        const std::string r = std::to_string(row);
-        b.SetCellFormula(kChecks, row, 2, c.text);
-        b.SetCellFormula(kChecks, row, 3, c.amount);
-        b.SetCellFormula(kChecks, row, 4, c.mustEqual);
-        b.SetCellFormula(kChecks, row, 5, c.difference.empty() ? "ROUND(C" + r + "-D" + r + ",2)"
+        const int n = first - t.headRow + i;
+        const std::string r = std::to_string(t.Row(n));
+        SetCellFormula(b, t.Text(n), c.text);
+        SetCellFormula(b, t.Amount(n), c.amount);
+        SetCellFormula(b, t.MustEqual(n), c.mustEqual);
+        SetCellFormula(b, t.Difference(n), c.difference.empty() ? "ROUND(C" + r + "-D" + r + ",2)"
                                                                 : c.difference);
-        b.SetCellFormula(kChecks, row, 7, "IF(E" + r + "=0,0,1)");
-        b.SetCellFormula(kChecks, row, 6, "IF(G" + r + "=0,\"H\",\"\")");
-        b.SetCellFormula(kChecks, row, 1,
+        SetCellFormula(b, t.Disagrees(n), "IF(E" + r + "=0,0,1)");
+        SetCellFormula(b, t.Hide(n), "IF(G" + r + "=0,\"H\",\"\")");
+        SetCellFormula(b, t.PrintText(n),
                          "B" + r + "&\"  \"&TEXT(C" + r + ",\"#,##0.00\")&\"  \"&TEXT(D" + r +
                              ",\"#,##0.00\")&IF(G" + r + "=0,\"  AGREED\",\"  DOES NOT AGREE - \"&TEXT(E" +
                              r + ",\"#,##0.00\"))");
     }
-    Formula(b, kChecks, "I2", "SUM(G3:G150)");
-    Text(b, kChecks, "I3", "B1:E" + std::to_string(last));
-    Number(b, kChecks, "I4", last);
+    SetCellFormula(b, madata::ChecksFailing, "SUM(G3:G150)");
+    SetCellText(b, madata::ChecksPrintArea, "B1:E" + std::to_string(last));
+    SetCellNumber(b, madata::LastCheckRow, last);
     CellFormat money;
     money.numberFormat = "#,##0.00";
-    b.SetFormat(kChecks, first, 3, last, 5, money);
+    b.SetFormat(kChecks, first, t.Amount(0).col, last, t.Difference(0).col, money);
 }
 
 }  // namespace
@@ -227,7 +242,7 @@ void BuildMadata(Book& b) {
     b.SetSheetName(kData, "AccountsData");
     b.SetSheetName(kControls, "ScheduleControls");
     b.SetSheetName(kChecks, "ValidationControls");
-    b.SetSheetName(4, "Export");
+    b.SetSheetName(madata::kExport, "Export");
     AccountsData(b);
     ScheduleControls(b);
     ValidationControls(b);

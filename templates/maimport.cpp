@@ -12,12 +12,13 @@
 
 #include "platform/book.h"
 #include "templates/maimport_formulas.h"
+#include "workbooks/maimport.h"
 
 namespace corvanel::templates {
 
 namespace {
 
-namespace f = maimport::formulas;
+namespace f = maimport_formulas;
 using std::string;
 
 struct Parser {
@@ -113,19 +114,11 @@ std::vector<Parser> Parsers() {
     return p;
 }
 
-void SetIfAny(Book& book, int sheet, int row, int col, const string& formula) {
-    if (!formula.empty()) book.SetCellFormula(sheet, row, col, formula);
+void SetIfAny(Book& book, workbooks::Cell cell, const string& formula) {
+    if (!formula.empty()) SetCellFormula(book, cell, formula);
 }
 
 }  // namespace
-
-int maimport::ParserSheet(std::string_view systemCode) {
-    static const char* const kCodes[] = {"K", "F", "D", "B", "M", "A", "L", "G", "X",
-                                         "P", "I", "C", "N", "SP", "EG", "IR", "SA"};
-    for (int i = 0; i < 17; ++i)
-        if (systemCode == kCodes[i]) return kFirstParserSheet + i;
-    return 0;
-}
 
 void BuildMaimport(Book& book) {
     using namespace maimport;
@@ -140,21 +133,21 @@ void BuildMaimport(Book& book) {
         const Parser& p = parsers[i];
         const int s = kFirstParserSheet + static_cast<int>(i);
         // Work columns first so that A and B find them when they are written.
-        SetIfAny(book, s, 1, 4, p.d);
-        SetIfAny(book, s, 1, 3, p.c);
+        SetIfAny(book, Line(s, 1, col::Work), p.d);
+        SetIfAny(book, Line(s, 1, col::Movement), p.c);
         for (std::size_t k = 0; k < p.extra.size(); ++k)
-            book.SetCellFormula(s, 1, kExtraFirstCol + static_cast<int>(k), p.extra[k]);
-        if (*p.codeLength) book.SetCellEntry(s, kCodeLengthRow, kControlCol, p.codeLength);
-        book.SetCellFormula(s, 1, 1, p.a);
-        book.SetCellFormula(s, 1, 2, p.b);
-        book.SetCellFormula(s, kLineCountRow, kControlCol, f::LastUsedRow());
-        book.SetCellFormula(s, kCodeLengthRow, kControlCol + 1, f::CodeLengthCell());
-        book.SetCellFormula(s, kTotalRow, kControlCol, "ROUND(SUM(B1:B16384),2)");
-        book.SetCellText(s, kCodeLengthRow, kControlCol - 1, "Code length");
-        book.SetCellText(s, kLineCountRow, kControlCol - 1, "Lines");
-        book.SetCellText(s, kTotalRow, kControlCol - 1, "Total");
-        book.SetCellText(s, 4, kControlCol - 1, "System");
-        book.SetCellText(s, 4, kControlCol, p.code);
+            SetCellFormula(book, Line(s, 1, col::ExtraFirst + static_cast<int>(k)), p.extra[k]);
+        if (*p.codeLength) SetCellEntry(book, CodeLength(s), p.codeLength);
+        SetCellFormula(book, Line(s, 1, col::Code), p.a);
+        SetCellFormula(book, Line(s, 1, col::Balance), p.b);
+        SetCellFormula(book, LineCount(s), f::LastUsedRow());
+        SetCellFormula(book, CodeLengthNumber(s), f::CodeLengthCell());
+        SetCellFormula(book, Total(s), "ROUND(SUM(B1:B16384),2)");
+        book.SetCellText(s, kCodeLengthRow, col::Caption, "Code length");
+        book.SetCellText(s, kLineCountRow, col::Caption, "Lines");
+        book.SetCellText(s, kTotalRow, col::Caption, "Total");
+        book.SetCellText(s, kSystemRow, col::Caption, "System");
+        SetCellText(book, System(s), p.code);
     }
     book.SetActiveSheet(kInputSheet);
     book.SetActiveCell(1, 1);

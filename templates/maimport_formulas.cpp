@@ -1,7 +1,7 @@
 // Formula pieces of the parser sheets.
 #include "templates/maimport_formulas.h"
 
-namespace corvanel::templates::maimport::formulas {
+namespace corvanel::templates::maimport_formulas {
 
 namespace {
 using std::string;
@@ -68,4 +68,4 @@ string LastUsedRow() {
     return out + ")";
 }
 
-}  // namespace corvanel::templates::maimport::formulas
+}  // namespace corvanel::templates::maimport_formulas

@@ -7,7 +7,7 @@
 // export comes that way.
 #include <string>
 
-namespace corvanel::templates::maimport::formulas {
+namespace corvanel::templates::maimport_formulas {
 
 constexpr int kWidth = 200;  // longest field of a whole line (the legacy form of system P)
 
@@ -36,4 +36,4 @@ std::string NormalisedCode(const std::string& c);
 // F2: the last row of the input sheet holding anything in column A or B.
 std::string LastUsedRow();
 
-}  // namespace corvanel::templates::maimport::formulas
+}  // namespace corvanel::templates::maimport_formulas

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "generate/generate_run.h"
-#include "templates/maimport.h"
+#include "workbooks/maimport.h"
 
 namespace corvanel::test {
 
@@ -52,7 +52,7 @@ void EndToEndTest::UseSample(const std::string& file) const {
 }
 
 void EndToEndTest::SetCodeLength(const std::string& system, const std::string& length) const {
-    const int sheet = templates::maimport::ParserSheet(system);
+    const int sheet = maimport::ParserSheet(system);
     ASSERT_GT(sheet, 0) << system;
     WithBook(root.File("maimport.vts"), [&](Book& b) { b.SetCellEntry(sheet, 1, 6, length); });
 }

@@ -13,7 +13,7 @@
 
 #include "generate/generate_fixture.h"
 #include "generate/trial_balance_layouts.h"
-#include "templates/maimport.h"
+#include "workbooks/maimport.h"
 
 namespace corvanel::test {
 namespace {
@@ -274,7 +274,7 @@ TEST_F(LayoutTest, EveryLayoutAsExportsWriteItParsesExactly) {
             ASSERT_EQ(Run(l.system, path), PhaseEnd::Continue);
             dialogs.Verify();
             const SessionState& s = Session();
-            EXPECT_EQ(s.SheetNumber, templates::maimport::ParserSheet(l.system));
+            EXPECT_EQ(s.SheetNumber, maimport::ParserSheet(l.system));
             EXPECT_EQ(books.MaImport.CellNumber(s.SheetNumber, 3, 6), 0.0);
             const std::vector<Line> got = Parsed();
             ASSERT_EQ(got.size(), kAccounts.size());

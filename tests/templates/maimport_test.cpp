@@ -16,9 +16,10 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "templates/maimport.h"
+#include "workbooks/maimport.h"
 
 using namespace corvanel;
-namespace mi = corvanel::templates::maimport;
+namespace mi = corvanel::maimport;
 
 namespace {
 
@@ -86,7 +87,7 @@ void Parse(Parsing& run, const Book& temp, const std::string& system, const char
     run.book.SortRange(1, 1, run.lastRow, 6, true, {{1, true}});
     run.book.SetActiveSheet(run.sheet);
     run.book.FillDown(1, 1, run.lastRow, 4);
-    if (system == "EG") run.book.FillDown(1, mi::kExtraFirstCol, run.lastRow, mi::kExtraLastCol);
+    if (system == "EG") run.book.FillDown(1, mi::col::ExtraFirst, run.lastRow, mi::col::ExtraLast);
 }
 
 // Every parsed line with a balance or a movement; fails on a code that is not text or a
