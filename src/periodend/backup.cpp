@@ -347,19 +347,27 @@ void BackupRun::Finish() {
             "Backup", Buttons::OK, Icon::Information);
 }
 
+// Whether a block of either layout takes column c of the source's sheet.
+bool BackedUp(BackupSource source, int sheet, int c) {
+    static const std::vector<BackupBlock> blocks = [] {
+        std::vector<BackupBlock> all = BackupBlocks(false);
+        for (const BackupBlock& b : BackupBlocks(true)) all.push_back(b);
+        return all;
+    }();
+    for (const BackupBlock& b : blocks)
+        if (b.source == source && b.sheet == sheet && c >= b.srcCol1 && c <= b.srcCol1 + (b.col2 - b.col1))
+            return true;
+    return false;
+}
+
 void ReadSiteForBackup(const SiteBooks& b, const std::string& folder) {
-    auto in = [](int c, int from, int to) { return c >= from && c <= to; };
-    ReadColumns(b.MaDbase, folder + "madbase.vts", [&](int sheet, int c) {
-        return (sheet == 2 && (in(c, 5, 11) || c == 14 || c == 16 || c == 27 || c == 28)) ||
-               (sheet == 3 && in(c, 1, 5));
-    });
-    ReadColumns(b.MaHead, folder + "mahead.vts", [&](int sheet, int c) { return sheet == 1 && in(c, 1, 18); });
-    ReadColumns(b.MaHist, folder + "mahist.vts", [&](int sheet, int c) {
-        return (sheet <= 5 && in(c, 5, 16)) || (sheet == 2 && in(c, 34, 45));
-    });
-    ReadColumns(b.MaData, folder + "madata.vts", [&](int sheet, int c) {
-        return sheet == 1 && (in(c, 9, 12) || in(c, 30, 31) || in(c, 34, 45));
-    });
+    const auto keep = [](BackupSource source) {
+        return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
+    };
+    ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
+    ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
+    ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
+    ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
 }
 
 }  // namespace

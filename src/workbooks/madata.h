@@ -37,6 +37,7 @@ inline constexpr int Code = 3;             // C: MA code
 inline constexpr int Kind = 4;             // D: "M" for a line of month values
 inline constexpr int Use = 5;              // E: "Not Used" for a line out of use
 inline constexpr int LastHeadingCol = 7;   // G: last column of the line definitions
+inline constexpr int BackedUpFirst = 9;     // I: a backup keeps I:L of the current figures
 inline constexpr int Manual = 10;          // J: value typed in
 inline constexpr int Ledger = 11;          // K: ledger value of the nominal database
 inline constexpr int Direct = 12;          // L: value of a direct trial balance
