@@ -33,7 +33,7 @@ const Book& SourceOf(BackupSource s, const Book& hist, const Book& dbase, const 
 
 // Stored zeros are left out: zero months and zero schedule values take no room.
 void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
-    Sheet& sheet = b.Data().sheets.at(0);
+    Sheet& sheet = b.Data().sheets.at(mabackup::kSheet - 1);
     std::vector<int> rows;
     for (int c = col1; c <= col2; ++c) {
         rows.clear();
@@ -41,7 +41,7 @@ void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
         for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it)
             if (!it->second.IsFormula() && it->second.value.IsNumber() && it->second.value.number == 0)
                 rows.push_back(it->first);
-        for (int r : rows) b.ClearCell(1, r, c);
+        for (int r : rows) b.ClearCell(mabackup::kSheet, r, c);
     }
 }
 
@@ -99,7 +99,7 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
     backup.NewBook();
     backup.SetAutoRecalc(false);
     for (const BackupBlock& b : BackupBlocks(tolverin)) {
-        if (*b.title) backup.SetCellText(kSheet, 1, b.col1, b.title);
+        if (*b.title) backup.SetCellText(kSheet, kTitleRow, b.col1, b.title);
         const Book& src = SourceOf(b.source, hist, dbase, head, data);
         backup.CopyRangeFrom(kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.row1, b.srcCol1,
                              b.row2, b.srcCol1 + (b.col2 - b.col1));

@@ -15,7 +15,7 @@ class Book;
 // mabackup.vts, sheet 1: the first and last column of each block (rows as in the source;
 // titles in row 1).
 namespace mabackup {
-inline constexpr int kSheet = 1;
+inline constexpr int kSheet = 1, kTitleRow = 1;
 // History sheet s (1-5): its twelve months in columns 12(s - 1) + 1 on.
 constexpr int HistoryCol(int s) { return 12 * (s - 1) + 1; }
 inline constexpr int kLastHistoryCol = 60;                   // BH

@@ -49,7 +49,7 @@ inline constexpr int kSwitchPairs = 12;
 inline constexpr Cell SwitchDebit(int k) { return {kSwitches, 6 + k, 2}; }
 inline constexpr Cell SwitchCredit(int k) { return {kSwitches, 6 + k, 5}; }
 // A2:E50: the switch-code sheet as a backup takes it.
-inline constexpr int kFirstSwitchSheetRow = 2, kLastSwitchSheetRow = 50, kLastSwitchSheetCol = 5;
+inline constexpr int kFirstSwitchSheetRow = 2, kLastSwitchSheetRow = 50;
 
 // Vehicle schedule records: B2 vehicle departments, B5:B10 the account prefixes, B15 on
 // the department numbers; records from row 5, code in E, SH code in G.
@@ -58,8 +58,10 @@ inline constexpr Cell VehiclePrefix(int i) { return {kVehicles, 4 + i, 2}; }    
 inline constexpr Cell VehicleDepartment(int i) { return {kVehicles, 14 + i, 2}; }   // i from 1
 inline constexpr Cell VehicleRecordCount{kVehicles, 1, 19};  // S1
 inline constexpr Cell VehicleLastRow{kVehicles, 1, 20};      // T1
+inline constexpr int kFirstVehicleRow = 5;
 namespace veh {
 inline constexpr int Code = 5, Description = 6, ShCode = 7, ShDescription = 8;  // E-H
+inline constexpr int LastRebuilt = 9;  // I: a rebuild of the file carries E:I
 }
 
 }  // namespace corvanel::madbase
