@@ -60,7 +60,7 @@ inline constexpr workbooks::Cell SiteName{1, 2, 1};     // A2
 }  // namespace siteid
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName);
 
-// The site's backup code: maparam.vts (1, 37, 7 + siteIndex), or "co" and the company number.
+// The site's backup code (maparam's per-site row 37), or "co" and the company number.
 std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber);
 
 // "corv " code " site" index " " month year ".zip": the month word in lower case followed by
