@@ -6,6 +6,7 @@
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::templates {
 
@@ -19,7 +20,9 @@ using report::Style;
 
 // The print-area cell of report sheet 1..37.
 workbooks::Cell AreaOf(int sheet) {
-    return sheet <= 25 ? maparam::DepartmentTable.PrintArea(sheet) : maparam::ScheduleTable.PrintArea(sheet - 25);
+    return sheet <= mareport::kReportSheets
+               ? maparam::DepartmentTable.PrintArea(sheet)
+               : maparam::ScheduleTable.PrintArea(sheet - mareport::kReportSheets);
 }
 
 // Of two areas "A1:XN" the one reaching further down (same columns).
@@ -110,7 +113,7 @@ void ImportDepartmentTable(Book& b) {
 
 void ReportPrintAreas(Book& b) {
     const bool standard = CellText(b, maparam::LayoutGroup) == "Standard";
-    for (int sheet = 1; sheet <= 37; ++sheet) {
+    for (int sheet = 1; sheet <= mareport::kSheets; ++sheet) {
         // A Standard company may take either report style: its areas cover both.
         const std::string area =
             standard ? Taller(report::TemplatePrintArea(Style::Standard1, sheet),
@@ -119,7 +122,7 @@ void ReportPrintAreas(Book& b) {
         SetCellText(b, AreaOf(sheet), area);
     }
     for (int k = 1; k <= 3; ++k)
-        SetCellText(b, maparam::DepartmentTable.SummaryArea(21 + k),
+        SetCellText(b, maparam::DepartmentTable.SummaryArea(mareport::SummarySheet(k)),
                       report::SummaryCodesArea(standard ? Style::Standard1 : Style::Other, k));
 }
 

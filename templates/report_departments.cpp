@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates::report {
 
@@ -16,20 +17,21 @@ namespace {
 using cells::Col;
 
 std::string Title(int titleMa) {
-    return Data("A", titleMa) + "&\" - \"&" + Data("Y", 5) + "&\"\"";
+    return Data(macol::Text, titleMa) + "&\" - \"&" + Data(madata::PeriodCaption) + "&\"\"";
 }
 
-// Statistics section of department d (3..20): title at 2404 + 30(d - 3).
-int StatisticsTitle(int d) { return 2404 + 30 * (d - 3); }
+// The MA row of the title of department d's statistics section (d 3..20).
+int StatisticsTitle(int d) { return mahead::StatisticsTitleRow(mahead::StatisticsOfDepartment(d)); }
 
 // Rows 3 to the switch row: the department's statistics lines, numbered 1, 2, ... down to
 // the switch cell, which the configuration sets to -1 while the block is hidden.
 void PartsBlock(RowWriter& w, Style style, int d) {
     const int lineCol = w.c.lineNo;
-    for (int row = 3; row <= SwitchRow(style); ++row) {
-        const std::string lineNo =
-            row == 3 ? "1" : "=" + Col(lineCol) + std::to_string(row - 1) + "+1";
-        w.Line(row, StatisticsTitle(d) + row - 2, 1, lineNo);
+    for (int row = mareport::kFirstBlockRow; row <= SwitchRow(style); ++row) {
+        const std::string lineNo = row == mareport::kFirstBlockRow
+                                       ? "1"
+                                       : "=" + Col(lineCol) + std::to_string(row - 1) + "+1";
+        w.Line(row, StatisticsTitle(d) + 1 + row - mareport::kFirstBlockRow, 1, lineNo);
     }
 }
 
@@ -42,18 +44,18 @@ void DepartmentSheet(Book& b, Style style, int d) {
     RowWriter w{b, d, c};
     const int sign = d == 21 ? 1 : -1;  // profit and loss: sales and profit positive
 
-    b.SetCellFormula(d, 1, 1, Data("A", 1) + "&\"\"");
-    b.SetCellFormula(d, 2, 1, Title(plan.titleMa));
+    SetCellFormula(b, mareport::Caption(d), Data(madata::Title) + "&\"\"");
+    SetCellFormula(b, mareport::Title(d), Title(plan.titleMa));
     // The parts and fast-fit block sits above the headings, which its hiding leaves first.
-    const bool partsBlock = IsStandard(style) && d >= 15 && d <= 17;
+    const bool partsBlock = HasPartsBlock(style, d);
     if (partsBlock) PartsBlock(w, style, d);
-    const int headingRow = partsBlock ? BlockEnd(style) + 1 : 3;
+    const int headingRow = partsBlock ? BlockEnd(style) + 1 : mareport::kHeadingRow;
     w.Headings(headingRow, "Month", "YTD");
 
     // Page 2: its title, then the column headings.
     const int second = place.secondHeading;
-    b.SetCellFormula(d, second, 1, Title(plan.titleMa) + "&\" (continued)\"");
-    w.Headings(second + 2, "Month", "YTD");
+    SetCellFormula(b, mareport::SecondTitle(d, second), Title(plan.titleMa) + "&\" (continued)\"");
+    w.Headings(second + mareport::kSecondHeadingOffset, "Month", "YTD");
 
     const std::string lineCol = Col(c.lineNo);
     for (int i = 0; i < int(plan.lines.size()); ++i) {
@@ -72,10 +74,11 @@ void DepartmentSheet(Book& b, Style style, int d) {
         w.Total(row, line.ma, rows, lineNo, "");
     }
 
-    std::vector<int> headings = {headingRow, second + 2};
+    std::vector<int> headings = {headingRow, second + mareport::kSecondHeadingOffset};
     std::vector<int> rows = place.rowOf;
     if (partsBlock)
-        for (int row = SwitchRow(style); row >= 3; --row) rows.insert(rows.begin(), row);
+        for (int row = SwitchRow(style); row >= mareport::kFirstBlockRow; --row)
+            rows.insert(rows.begin(), row);
     FormatReportSheet(b, d, style, rows, headings);
     ReportPageSetup(b, d, style, place.lastRow);
 }

@@ -76,7 +76,8 @@ void Widths(Book& b, int sheet, Style style) {
         if (col) used[col] = true;
     for (int col = 1; col <= c.lastPrinted; ++col)
         if (!used[col]) b.SetColWidth(col, col, 2 * 256);
-    for (int col : c.spacers) b.SetColWidth(col, col, 1 * 256);
+    if (style == Style::Standard1)
+        for (int col : mareport::kStandardSpacers) b.SetColWidth(col, col, 1 * 256);
     b.SetColWidth(c.marker1, c.tall, 3 * 256);
 }
 
@@ -88,7 +89,8 @@ void FormatReportSheet(Book& b, int sheet, Style style, const std::vector<int>& 
     CellFormat title;
     title.bold = true;
     title.fontSize = 12;
-    b.SetFormat(sheet, 1, 1, 2, 1, title);
+    const workbooks::Cell first = mareport::Caption(sheet), last = mareport::Title(sheet);
+    b.SetFormat(sheet, first.row, first.col, last.row, last.col, title);
     // Only the rows that hold lines: the gap before the second page stays unformatted.
     for (std::size_t i = 0; i < rows.size();) {
         std::size_t j = i;

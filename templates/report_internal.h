@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "workbooks/madata.h"
+#include "workbooks/mareport.h"
+
 namespace corvanel {
 class Book;
 struct CellFormat;
@@ -14,22 +17,22 @@ namespace templates::report {
 
 enum class Style { Standard1, Standard2, Other };
 
-// Columns of the department and summary sheets. 0: the template has no such column.
-struct Columns {
-    int text;                       // line description
-    int maCode, lineNo;             // the drill and line-number columns
-    int maCode2, lineNo2;           // a second pair (the other groups' template serves two)
-    int monthActual, monthBudget, monthVar, monthVarPct, monthLy, monthLyDiff;
-    int ytdActual, ytdBudget, ytdVar, ytdVarPct, ytdLy, ytdLyDiff;
-    int lastPrinted;
-    int marker1, marker2, tall;     // "H" first and second markers, "W" tall row
-    std::vector<int> spacers;       // narrow gap columns of the square-border style
-};
+using Columns = mareport::Columns;
 const Columns& ColumnsOf(Style style);
 bool IsStandard(Style style);
+// The report style number of maparam.vts B7: 1, 2, or 0 for the other groups' template.
+constexpr int StyleNumber(Style style) {
+    return style == Style::Standard1 ? 1 : style == Style::Standard2 ? 2 : 0;
+}
+// A department sheet of the Standard styles that holds the parts and fast-fit block.
+bool HasPartsBlock(Style style, int d);
 
+// The columns of the data workbook's MA and SH lines.
+namespace macol = madata::ma;
+namespace shcol = madata::sh;
 // A cell of the site's data workbook as the report formulas read it: "'[madata.vts]AccountsData'!P12".
-std::string Data(const char* col, int row);
+std::string Data(int col, int row);
+std::string Data(workbooks::Cell c);  // a cell of the data sheet
 
 // One MA line of a department block, in block order.
 struct PlanLine {

@@ -17,33 +17,6 @@ namespace {
 
 using cells::Col;
 
-// Standard: month figures left of the description, year to date right of it, the drill
-// and line-number columns between; the spacer columns part the groups.
-const Columns kStandard = {
-    16, 17, 18, 0, 0,
-    1, 5, 9, 10, 12, 13,
-    20, 24, 28, 29, 31, 32,
-    33, 35, 36, 39,
-    {4, 8, 11, 19, 23, 27, 30},
-};
-
-// Coloured style: the same columns without the spacers.
-const Columns kStandard2 = [] {
-    Columns c = kStandard;
-    c.spacers.clear();
-    return c;
-}();
-
-// The other groups share one template: the description leads, the month figures follow;
-// the drill and line-number columns stand in both places the groups read them.
-const Columns kOther = {
-    1, 14, 15, 3, 4,
-    5, 6, 7, 8, 9, 10,
-    20, 21, 22, 23, 24, 25,
-    26, 28, 29, 32,
-    {},
-};
-
 std::string At(int col, int row) { return Col(col) + std::to_string(row); }
 
 // "SUM(A5:A11,A14)" over the rows given (ascending), one range per unbroken run.
@@ -112,41 +85,46 @@ DepartmentPlan MakePlan(int d) {
 }  // namespace
 
 const Columns& ColumnsOf(Style style) {
-    return style == Style::Other ? kOther : style == Style::Standard2 ? kStandard2 : kStandard;
+    return style == Style::Other ? mareport::OtherColumns : mareport::StandardColumns;
 }
 bool IsStandard(Style style) { return style != Style::Other; }
 
-std::string Data(const char* col, int row) {
-    return std::string("'[madata.vts]AccountsData'!") + col + std::to_string(row);
+std::string Data(int col, int row) {
+    return "'[madata.vts]AccountsData'!" + At(col, row);
 }
+std::string Data(workbooks::Cell c) { return Data(c.col, c.row); }
 
 const DepartmentPlan& PlanOf(int d) {
-    static const std::array<DepartmentPlan, 21> plans = [] {
-        std::array<DepartmentPlan, 21> all;
-        for (int i = 1; i <= 21; ++i) all[i - 1] = MakePlan(i);
+    static const std::array<DepartmentPlan, mareport::kDepartments> plans = [] {
+        std::array<DepartmentPlan, mareport::kDepartments> all;
+        for (int i = 1; i <= mareport::kDepartments; ++i) all[i - 1] = MakePlan(i);
         return all;
     }();
     return plans[d - 1];
 }
 
-int SwitchRow(Style style) { return style == Style::Standard1 ? 18 : 19; }
-int BlockEnd(Style style) { return style == Style::Standard1 ? 19 : 22; }
+int SwitchRow(Style style) { return mareport::SwitchRow(StyleNumber(style)); }
+int BlockEnd(Style style) { return mareport::BlockEnd(StyleNumber(style)); }
+
+bool HasPartsBlock(Style style, int d) {
+    return IsStandard(style) && d >= mareport::kFastFitSheet && d <= mareport::kLastPartsSheet;
+}
 
 int FirstLineRow(Style style, int d) {
-    if (IsStandard(style) && d >= 15 && d <= 17) return BlockEnd(style) + 2;
-    return 5;
+    if (HasPartsBlock(style, d)) return BlockEnd(style) + 2;
+    return mareport::kFirstLineRow;
 }
 
 int SplitRowOf(Style style, int sheet) {
     (void)sheet;
-    return IsStandard(style) ? 101 : kTemplateSplitRow;
+    return IsStandard(style) ? mareport::kStandardSplitRow : kTemplateSplitRow;
 }
 
 Placement PlaceDepartment(Style style, int d) {
     const DepartmentPlan& plan = PlanOf(d);
     Placement p;
     p.secondHeading = SplitRowOf(style, d);
-    const int secondLines = p.secondHeading + (IsStandard(style) ? 5 : 4);
+    const int secondLines = p.secondHeading + mareport::SecondHeadingRows(IsStandard(style));
     int row = FirstLineRow(style, d);
     for (int i = 0; i < int(plan.lines.size()); ++i) {
         if (i == plan.splitIndex || (row >= p.secondHeading && row < secondLines))
@@ -162,7 +140,7 @@ std::string LineNo(int n) { return std::to_string(n); }
 // ---- Row writers ------------------------------------------------------------------------
 
 void RowWriter::Line(int row, int ma, int sign, const std::string& lineNo) {
-    b.SetCellFormula(sheet, row, c.text, Data("A", ma) + "&\"\"");
+    b.SetCellFormula(sheet, row, c.text, Data(macol::Text, ma) + "&\"\"");
     b.SetCellNumber(sheet, row, c.maCode, ma);
     b.SetCellEntry(sheet, row, c.lineNo, lineNo);
     if (c.maCode2) {
@@ -170,20 +148,20 @@ void RowWriter::Line(int row, int ma, int sign, const std::string& lineNo) {
         b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
     }
     const std::string minus = sign < 0 ? "-" : "";
-    b.SetCellFormula(sheet, row, c.monthActual, minus + Data("P", ma));
-    b.SetCellFormula(sheet, row, c.monthBudget, minus + Data("S", ma));
-    b.SetCellFormula(sheet, row, c.ytdActual, minus + Data("N", ma));
-    b.SetCellFormula(sheet, row, c.ytdBudget, minus + Data("Q", ma));
-    b.SetCellFormula(sheet, row, c.ytdLy, minus + Data("T", ma));
+    b.SetCellFormula(sheet, row, c.monthActual, minus + Data(macol::Month, ma));
+    b.SetCellFormula(sheet, row, c.monthBudget, minus + Data(macol::Budget, ma));
+    b.SetCellFormula(sheet, row, c.ytdActual, minus + Data(macol::Total, ma));
+    b.SetCellFormula(sheet, row, c.ytdBudget, minus + Data(macol::BudgetToDate, ma));
+    b.SetCellFormula(sheet, row, c.ytdLy, minus + Data(macol::LastYear, ma));
     b.SetCellFormula(sheet, row, c.monthLy,
-                     sign < 0 ? Data("U", ma) + "-" + Data("T", ma)
-                              : Data("T", ma) + "-" + Data("U", ma));
-    Derived(row, "OR(" + Data("E", ma) + "=\"Not Used\"," + At(c.text, row) + "=\"\")");
+                     sign < 0 ? Data(macol::LastYearBefore, ma) + "-" + Data(macol::LastYear, ma)
+                              : Data(macol::LastYear, ma) + "-" + Data(macol::LastYearBefore, ma));
+    Derived(row, "OR(" + Data(macol::Use, ma) + "=\"Not Used\"," + At(c.text, row) + "=\"\")");
 }
 
 void RowWriter::Total(int row, int ma, const std::vector<int>& rows, const std::string& lineNo,
                       const std::string& text) {
-    if (text.empty()) b.SetCellFormula(sheet, row, c.text, Data("A", ma) + "&\"\"");
+    if (text.empty()) b.SetCellFormula(sheet, row, c.text, Data(macol::Text, ma) + "&\"\"");
     else b.SetCellText(sheet, row, c.text, text);
     if (ma) {
         b.SetCellNumber(sheet, row, c.maCode, ma);
@@ -193,7 +171,7 @@ void RowWriter::Total(int row, int ma, const std::vector<int>& rows, const std::
     if (c.lineNo2) b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
     for (int col : {c.monthActual, c.monthBudget, c.monthLy, c.ytdActual, c.ytdBudget, c.ytdLy})
         b.SetCellFormula(sheet, row, col, SumOf(col, rows));
-    Derived(row, ma ? Data("E", ma) + "=\"Not Used\"" : "FALSE");
+    Derived(row, ma ? Data(macol::Use, ma) + "=\"Not Used\"" : "FALSE");
 }
 
 void RowWriter::Linked(int row, int ma, const std::vector<std::pair<int, int>>& sources,

@@ -13,11 +13,8 @@ namespace corvanel::templates::report {
 namespace {
 
 using cells::Col;
-
-// Columns of a schedule sheet (A to R).
-constexpr int kText = 1, kCode = 2, kLedger = 3, kAdjust = 4, kTotal = 5, kLastYear = 6;
-constexpr int kFirstMonth = 7, kLastCol = 18;
-constexpr int kMarker1 = 35, kMarker2 = 36;
+using namespace mareport::schedule;
+namespace rm = mareport::roadmap;
 
 // The heading schedules (mahead.vts sheet 1 blocks) each report shows, in order.
 std::vector<int> SchedulesOf(const std::string& name) {
@@ -35,7 +32,7 @@ std::vector<int> SchedulesOf(const std::string& name) {
     return {};
 }
 
-// Sheets whose zero lines the schedule print hides by columns 35 and 36.
+// Sheets whose zero lines the schedule print hides by the marker columns.
 bool Marked(const std::string& name, Style style) {
     if (name == "Personnel Schedule") return IsStandard(style);
     return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
@@ -45,9 +42,6 @@ bool Marked(const std::string& name, Style style) {
 
 std::string At(int col, int row) { return Col(col) + std::to_string(row); }
 
-// Column letters of the data workbook's SH columns.
-std::string DataCol(int col) { return Col(col); }
-
 class ScheduleWriter {
 public:
     ScheduleWriter(Book& b, int sheet, bool marked, int tall)
@@ -56,26 +50,29 @@ public:
     void Headings(int row) {
         const char* captions[] = {"Description", "SH Code", "NL Balance", "Adjustment",
                                   "Total", "Last Year"};
-        for (int c = kText; c <= kLastYear; ++c) b_.SetCellText(sheet_, row, c, captions[c - 1]);
+        for (int c = kText; c <= kLastYear; ++c) b_.SetCellText(sheet_, row, c, captions[c - kText]);
         // The month-end captions of the data workbook's history columns (row 3).
         for (int m = 0; m < 12; ++m)
-            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(DataCol(34 + m).c_str(), 3) + "&\"\"");
+            b_.SetCellFormula(sheet_, row, kFirstMonth + m,
+                              Data(madata::MonthCaption(m + 1)) + "&\"\"");
         b_.SetCellText(sheet_, row, tall_, "W");
         headingRows_.push_back(row);
     }
 
     // Section of SH section `section`: its name, headings and 25 lines. Returns the next row.
     int Section(int row, int section) {
-        const int name = 30 * section - 26;
-        const std::string unusedSection = Data("AB", name) + "=\"Not Used\"";
-        b_.SetCellFormula(sheet_, row, kText, Data("AA", name) + "&\"\"");
+        const int name = madata::ScheduleUseRow(section);
+        const std::string unusedSection = Data(shcol::Use, name) + "=\"Not Used\"";
+        b_.SetCellFormula(sheet_, row, kText, Data(shcol::Text, name) + "&\"\"");
         SectionMarkers(row, unusedSection);
         titleRows_.push_back(row);
         ++row;
         Headings(row);
         SectionMarkers(row, unusedSection);
         ++row;
-        for (int i = 0; i < 25; ++i, ++row) Line(row, 30 * section - 25 + i);
+        for (int sh = madata::ScheduleFirstRow(section); sh <= madata::ScheduleLastRow(section);
+             ++sh, ++row)
+            Line(row, sh);
         return row;
     }
 
@@ -83,7 +80,7 @@ public:
         CellFormat amount;
         amount.numberFormat = "#,##0;(#,##0)";
         for (auto& side : amount.borders) side = 1;
-        b_.SetFormat(sheet_, 4, kLedger, lastRow, kLastCol, amount);
+        b_.SetFormat(sheet_, kFirstSectionRow, kLedger, lastRow, kLastCol, amount);
         CellFormat heading;
         heading.bold = true;
         heading.wrap = true;
@@ -92,8 +89,9 @@ public:
         for (int row : headingRows_) b_.SetFormat(sheet_, row, 1, row, kLastCol, heading);
         CellFormat title;
         title.bold = true;
-        b_.SetFormat(sheet_, 1, 1, 2, 1, title);
-        for (int row : titleRows_) b_.SetFormat(sheet_, row, 1, row, 1, title);
+        const workbooks::Cell first = mareport::Caption(sheet_), last = mareport::Title(sheet_);
+        b_.SetFormat(sheet_, first.row, first.col, last.row, last.col, title);
+        for (int row : titleRows_) b_.SetFormat(sheet_, row, kText, row, kText, title);
         b_.SetActiveSheet(sheet_);
         b_.SetColWidth(kText, kText, 32 * 256);
         b_.SetColWidth(kCode, kCode, 7 * 256);
@@ -109,20 +107,20 @@ public:
 
 private:
     void Line(int row, int sh) {
-        b_.SetCellFormula(sheet_, row, kText, Data("AA", sh) + "&\"\"");
+        b_.SetCellFormula(sheet_, row, kText, Data(shcol::Text, sh) + "&\"\"");
         b_.SetCellNumber(sheet_, row, kCode, sh);
-        b_.SetCellFormula(sheet_, row, kLedger, Data("AD", sh));
-        b_.SetCellFormula(sheet_, row, kAdjust, Data("AE", sh));
-        b_.SetCellFormula(sheet_, row, kTotal, Data("AF", sh));
-        b_.SetCellFormula(sheet_, row, kLastYear, Data("AV", sh));
+        b_.SetCellFormula(sheet_, row, kLedger, Data(shcol::Ledger, sh));
+        b_.SetCellFormula(sheet_, row, kAdjust, Data(shcol::Entry, sh));
+        b_.SetCellFormula(sheet_, row, kTotal, Data(shcol::Total, sh));
+        b_.SetCellFormula(sheet_, row, kLastYear, Data(shcol::LastYear, sh));
         for (int m = 0; m < 12; ++m)
-            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(DataCol(34 + m).c_str(), sh));
+            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(madata::MonthTotalCol(m + 1), sh));
         if (!marked_) return;
         const std::string range = At(kLedger, row) + ":" + At(kLastCol, row);
         b_.SetCellFormula(sheet_, row, kMarker1,
                           "IF(AND(MAX(" + range + ")=0,MIN(" + range + ")=0),\"H\",\"\")");
         b_.SetCellFormula(sheet_, row, kMarker2,
-                          "IF(AND(" + At(kMarker1, row) + "=\"H\",OR(" + Data("AB", sh) +
+                          "IF(AND(" + At(kMarker1, row) + "=\"H\",OR(" + Data(shcol::Use, sh) +
                               "=\"Not Used\"," + At(kText, row) + "=\"\")),\"H\",\"\")");
     }
 
@@ -144,67 +142,83 @@ private:
 // month's and the year's sales, gross profit and net profit against budget.
 void RoadMap(Book& b, Style style, int sheet) {
     const Columns& c = ColumnsOf(style);
-    b.SetCellFormula(sheet, 1, 1, Data("A", 1) + "&\"\"");
-    b.SetCellFormula(sheet, 2, 1, "\"ROAD MAP - \"&" + Data("Y", 5) + "&\"\"");
+    SetCellFormula(b, mareport::Caption(sheet), Data(madata::Title) + "&\"\"");
+    SetCellFormula(b, mareport::Title(sheet),
+                   "\"ROAD MAP - \"&" + Data(madata::PeriodCaption) + "&\"\"");
     const char* captions[] = {"Department", "Month Sales", "Month Gross Profit", "GP %",
                               "Month Net Profit", "Month Budget", "Variance", "",
                               "YTD Sales", "YTD Gross Profit", "GP %", "YTD Net Profit",
                               "YTD Budget", "Variance"};
-    for (int i = 0; i < 14; ++i)
-        if (*captions[i]) b.SetCellText(sheet, 4, i + 1, captions[i]);
-    b.SetCellText(sheet, 4, c.tall, "W");
-    int row = 5;
+    for (int i = 0; i < rm::kLastCol; ++i)
+        if (*captions[i]) b.SetCellText(sheet, rm::kHeadingRow, rm::kDepartment + i, captions[i]);
+    b.SetCellText(sheet, rm::kHeadingRow, c.tall, "W");
+    int row = rm::kFirstLineRow;
     auto ref = [&](int d, int index, int col) {
         const int source = PlaceDepartment(style, d).rowOf[index];
         return "'" + b.SheetName(d) + "'!" + At(col, source);
     };
     for (int d : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 1, 2}) {
         const DepartmentPlan& plan = PlanOf(d);
-        b.SetCellFormula(sheet, row, 1, Data("A", plan.titleMa) + "&\"\"");
+        b.SetCellFormula(sheet, row, rm::kDepartment, Data(macol::Text, plan.titleMa) + "&\"\"");
         const bool trading = plan.salesTotal >= 0;
         for (int half = 0; half < 2; ++half) {
-            const int base = 2 + 7 * half;
+            const int base = half ? rm::kYtdFirst : rm::kMonthFirst;
             const int actual = half ? c.ytdActual : c.monthActual;
             const int budget = half ? c.ytdBudget : c.monthBudget;
+            const int sales = base + rm::kSales, gross = base + rm::kGrossProfit;
+            const int net = base + rm::kNetProfit, netBudget = base + rm::kBudget;
             if (trading) {
-                b.SetCellFormula(sheet, row, base, ref(d, plan.salesTotal, actual));
-                b.SetCellFormula(sheet, row, base + 1, ref(d, plan.grossProfit, actual));
-                b.SetCellFormula(sheet, row, base + 2, "IF(" + At(base, row) + "=0,0," +
-                                                           At(base + 1, row) + "/" + At(base, row) + ")");
+                b.SetCellFormula(sheet, row, sales, ref(d, plan.salesTotal, actual));
+                b.SetCellFormula(sheet, row, gross, ref(d, plan.grossProfit, actual));
+                b.SetCellFormula(sheet, row, base + rm::kGpPercent,
+                                 "IF(" + At(sales, row) + "=0,0," + At(gross, row) + "/" +
+                                     At(sales, row) + ")");
             }
-            b.SetCellFormula(sheet, row, base + 3, ref(d, plan.netProfit, actual));
-            b.SetCellFormula(sheet, row, base + 4, ref(d, plan.netProfit, budget));
-            b.SetCellFormula(sheet, row, base + 5, At(base + 3, row) + "-" + At(base + 4, row));
+            b.SetCellFormula(sheet, row, net, ref(d, plan.netProfit, actual));
+            b.SetCellFormula(sheet, row, netBudget, ref(d, plan.netProfit, budget));
+            b.SetCellFormula(sheet, row, base + rm::kVariance,
+                             At(net, row) + "-" + At(netBudget, row));
         }
         ++row;
     }
     ++row;
-    b.SetCellText(sheet, row, 1, "TOTAL");
-    for (int col : {2, 3, 5, 6, 7, 9, 10, 12, 13, 14})
-        b.SetCellFormula(sheet, row, col, "SUM(" + At(col, 5) + ":" + At(col, row - 2) + ")");
-    for (int col : {4, 11})
-        b.SetCellFormula(sheet, row, col, "IF(" + At(col - 2, row) + "=0,0," + At(col - 1, row) +
-                                              "/" + At(col - 2, row) + ")");
+    b.SetCellText(sheet, row, rm::kDepartment, "TOTAL");
+    const int halves[] = {rm::kMonthFirst, rm::kYtdFirst};
+    for (int base : halves)
+        for (int offset :
+             {rm::kSales, rm::kGrossProfit, rm::kNetProfit, rm::kBudget, rm::kVariance}) {
+            const int col = base + offset;
+            b.SetCellFormula(sheet, row, col,
+                             "SUM(" + At(col, rm::kFirstLineRow) + ":" + At(col, row - 2) + ")");
+        }
+    for (int base : halves) {
+        const int sales = base + rm::kSales, gross = base + rm::kGrossProfit;
+        b.SetCellFormula(sheet, row, base + rm::kGpPercent,
+                         "IF(" + At(sales, row) + "=0,0," + At(gross, row) + "/" + At(sales, row) +
+                             ")");
+    }
 
     CellFormat amount;
     amount.numberFormat = "#,##0;(#,##0)";
     for (auto& side : amount.borders) side = 1;
-    b.SetFormat(sheet, 5, 2, row, 14, amount);
+    b.SetFormat(sheet, rm::kFirstLineRow, rm::kMonthFirst, row, rm::kLastCol, amount);
     CellFormat pct = amount;
     pct.numberFormat = "0.0%";
-    b.SetFormat(sheet, 5, 4, row, 4, pct);
-    b.SetFormat(sheet, 5, 11, row, 11, pct);
+    for (int base : halves) {
+        const int col = base + rm::kGpPercent;
+        b.SetFormat(sheet, rm::kFirstLineRow, col, row, col, pct);
+    }
     CellFormat heading;
     heading.bold = true;
     heading.wrap = true;
     heading.hAlign = HAlign::Centre;
     for (auto& side : heading.borders) side = 1;
-    b.SetFormat(sheet, 4, 1, 4, 14, heading);
-    b.SetFormat(sheet, row, 1, row, 14, heading);
+    b.SetFormat(sheet, rm::kHeadingRow, rm::kDepartment, rm::kHeadingRow, rm::kLastCol, heading);
+    b.SetFormat(sheet, row, rm::kDepartment, row, rm::kLastCol, heading);
     b.SetActiveSheet(sheet);
-    b.SetColWidth(1, 1, 28 * 256);
-    b.SetColWidth(2, 14, 12 * 256);
-    b.SetColWidth(8, 8, 2 * 256);
+    b.SetColWidth(rm::kDepartment, rm::kDepartment, 28 * 256);
+    b.SetColWidth(rm::kMonthFirst, rm::kLastCol, 12 * 256);
+    b.SetColWidth(rm::kSpacer, rm::kSpacer, 2 * 256);
     PrintSettings& p = b.PrintOf(sheet);
     p.printArea = "A1:AB45";
     p.landscape = true;
@@ -214,15 +228,16 @@ void RoadMap(Book& b, Style style, int sheet) {
 }  // namespace
 
 void ScheduleSheet(Book& b, Style style, int k) {
-    const int sheet = 25 + k;
+    const int sheet = mareport::ScheduleSheet(k);
     const std::string name = layout::ScheduleReportName(k);
     if (name == "Road Map") return RoadMap(b, style, sheet);
     ScheduleWriter w(b, sheet, Marked(name, style), ColumnsOf(style).tall);
-    b.SetCellFormula(sheet, 1, 1, Data("A", 1) + "&\"\"");
+    SetCellFormula(b, mareport::Caption(sheet), Data(madata::Title) + "&\"\"");
     std::string upper = name;
     for (char& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
-    b.SetCellFormula(sheet, 2, 1, "\"" + upper + " - \"&" + Data("Y", 5) + "&\"\"");
-    int row = 4;
+    SetCellFormula(b, mareport::Title(sheet),
+                   "\"" + upper + " - \"&" + Data(madata::PeriodCaption) + "&\"\"");
+    int row = kFirstSectionRow;
     for (int s : SchedulesOf(name)) row = w.Section(row, layout::SectionOfSchedule(s)) + 1;
     // The personnel schedule prints upright in the Standard styles.
     w.Finish(row - 2, !(name == "Personnel Schedule" && IsStandard(style)));

@@ -39,17 +39,19 @@ int RowOfTotal(Style style, int d, int index) {
 int SectionFirstRow(Style style, int k, int section) {
     const Group& g = kGroups[k - 1];
     const int lines = g.last - g.first + 1;
-    if (section < 3) return 5 + (section - 1) * (lines + 3);
-    const int split = SplitRowOf(style, 21 + k);
-    return split + (IsStandard(style) ? 5 : 4);
+    if (section < 3) return mareport::kFirstLineRow + (section - 1) * (lines + 3);
+    const int split = SplitRowOf(style, mareport::SummarySheet(k));
+    return split + mareport::SecondHeadingRows(IsStandard(style));
 }
 int SectionTotalRow(Style style, int k, int section) {
     const Group& g = kGroups[k - 1];
     return SectionFirstRow(style, k, section) + 1 + (g.last - g.first + 1);
 }
 
-std::string DepartmentTitle(int d) { return "=" + Data("A", PlanOf(d).titleMa) + "&\"\""; }
-std::string DepartmentUnused(int d) { return Data("E", PlanOf(d).titleMa) + "=\"Not Used\""; }
+std::string DepartmentTitle(int d) { return "=" + Data(macol::Text, PlanOf(d).titleMa) + "&\"\""; }
+std::string DepartmentUnused(int d) {
+    return Data(macol::Use, PlanOf(d).titleMa) + "=\"Not Used\"";
+}
 
 class SummaryWriter {
 public:
@@ -57,23 +59,25 @@ public:
         : b_(b), style_(style), sheet_(sheet), splitRow_(SplitRowOf(style, sheet)),
           w_{b, sheet, ColumnsOf(style)} {
         // A customer's weekly controls read sheet 25 by the Standard marker columns.
-        if (sheet == 25 && style == Style::Other) {
-            w_.extraMarker1 = 35;
-            w_.extraMarker2 = 36;
+        if (sheet == mareport::kCompanySummarySheet && style == Style::Other) {
+            w_.extraMarker1 = mareport::StandardColumns.marker1;
+            w_.extraMarker2 = mareport::StandardColumns.marker2;
         }
     }
 
     // Title rows, headings, and the page-2 heading; returns the first line row.
     int Frame(const std::string& title) {
-        b_.SetCellFormula(sheet_, 1, 1, Data("A", 1) + "&\"\"");
-        b_.SetCellFormula(sheet_, 2, 1, "\"" + title + " - \"&" + Data("Y", 5) + "&\"\"");
-        w_.Headings(3, "Month", "YTD");
+        SetCellFormula(b_, mareport::Caption(sheet_), Data(madata::Title) + "&\"\"");
+        SetCellFormula(b_, mareport::Title(sheet_),
+                       "\"" + title + " - \"&" + Data(madata::PeriodCaption) + "&\"\"");
+        w_.Headings(mareport::kHeadingRow, "Month", "YTD");
         second_ = splitRow_;
-        b_.SetCellFormula(sheet_, second_, 1, "\"" + title + " (continued) - \"&" + Data("Y", 5) + "&\"\"");
-        w_.Headings(second_ + 2, "Month", "YTD");
-        return 5;
+        SetCellFormula(b_, mareport::SecondTitle(sheet_, second_),
+                       "\"" + title + " (continued) - \"&" + Data(madata::PeriodCaption) + "&\"\"");
+        w_.Headings(second_ + mareport::kSecondHeadingOffset, "Month", "YTD");
+        return mareport::kFirstLineRow;
     }
-    int SecondPageRow() const { return second_ + (IsStandard(style_) ? 5 : 4); }
+    int SecondPageRow() const { return second_ + mareport::SecondHeadingRows(IsStandard(style_)); }
 
     void Caption(int row, const std::string& text) {
         rows_.push_back(row);
@@ -91,7 +95,8 @@ public:
 
     void Finish(int lastRow) {
         std::sort(rows_.begin(), rows_.end());
-        FormatReportSheet(b_, sheet_, style_, rows_, {3, second_ + 2});
+        FormatReportSheet(b_, sheet_, style_, rows_,
+                          {mareport::kHeadingRow, second_ + mareport::kSecondHeadingOffset});
         ReportPageSetup(b_, sheet_, style_, lastRow);
     }
 
@@ -121,27 +126,29 @@ int GroupSection(SummaryWriter& s, Style style, const Group& g, const Section& s
 
 // The summary-code view of a group summary (its own print area, beside the report): the
 // month and year-to-date figures of the group's departments added up by the summary codes
-// of their lines. The Standard styles keep it clear of the marker columns 35, 36 and 39.
+// of their lines. The Standard styles keep it clear of the marker columns.
 void SummaryCodes(Book& b, Style style, int sheet, const Group& g) {
-    const std::vector<int> cols = IsStandard(style) ? std::vector<int>{37, 38, 40, 41, 42}
-                                                    : std::vector<int>{35, 36, 37, 38, 39};
+    const mareport::CodeColumns& cc =
+        IsStandard(style) ? mareport::StandardCodeColumns : mareport::OtherCodeColumns;
+    const int cols[] = {cc.code, cc.monthActual, cc.monthBudget, cc.ytdActual, cc.ytdBudget};
     const char* captions[] = {"Summary Code", "Month Actual", "Month Budget", "YTD Actual",
                               "YTD Budget"};
-    for (int i = 0; i < 5; ++i) b.SetCellText(sheet, 3, cols[i], captions[i]);
+    for (int i = 0; i < 5; ++i) b.SetCellText(sheet, mareport::kCodeHeadingRow, cols[i], captions[i]);
     const int first = PlanOf(g.first).lines.front().ma, last = PlanOf(g.last).lines.back().ma;
-    auto range = [&](const char* col) {
-        return Data(col, first) + ":" + col + std::to_string(last);
+    auto range = [&](int col) {
+        return Data(col, first) + ":" + cells::Col(col) + std::to_string(last);
     };
-    struct Codes { char letter; int count; const char* codeCol; };
+    struct Codes { char letter; int count; int codeCol; };
     // Trading codes (sales S, costs C) sit in column G of the line definitions, expense
     // codes (E) in column F.
-    const Codes kinds[] = {{'S', 7, "G"}, {'C', 6, "G"}, {'E', 28, "F"}};
-    int row = 5;
+    const Codes kinds[] = {{'S', 7, macol::TradingCode}, {'C', 6, macol::TradingCode},
+                           {'E', 28, macol::ExpenseCode}};
+    int row = mareport::kFirstCodeRow;
     for (const Codes& kind : kinds) {
         for (int n = 1; n <= kind.count; ++n, ++row) {
             const std::string code = std::string(1, kind.letter) + std::to_string(n);
             b.SetCellText(sheet, row, cols[0], code);
-            const char* values[] = {"P", "S", "N", "Q"};
+            const int values[] = {macol::Month, macol::Budget, macol::Total, macol::BudgetToDate};
             for (int i = 0; i < 4; ++i)
                 b.SetCellFormula(sheet, row, cols[i + 1], "-SUMIF(" + range(kind.codeCol) + ",\"" +
                                                               code + "\"," + range(values[i]) + ")");
@@ -149,17 +156,18 @@ void SummaryCodes(Book& b, Style style, int sheet, const Group& g) {
     }
     CellFormat amount;
     amount.numberFormat = "#,##0;(#,##0)";
-    b.SetFormat(sheet, 5, cols[1], row - 1, cols[4], amount);
+    b.SetFormat(sheet, mareport::kFirstCodeRow, cc.monthActual, row - 1, cc.ytdBudget, amount);
     CellFormat heading;
     heading.bold = true;
     heading.wrap = true;
-    b.SetFormat(sheet, 3, cols[0], 3, cols[4], heading);
+    b.SetFormat(sheet, mareport::kCodeHeadingRow, cc.code, mareport::kCodeHeadingRow, cc.ytdBudget,
+                heading);
 }
 
 }  // namespace
 
 void SummarySheet(Book& b, Style style, int k) {
-    const int sheet = 21 + k;
+    const int sheet = mareport::SummarySheet(k);
     SummaryWriter s(b, style, sheet);
     const std::string title = layout::DepartmentAt(sheet).caption;
     int row = s.Frame(title);
@@ -173,11 +181,11 @@ void SummarySheet(Book& b, Style style, int k) {
         // Page 1: the trading result by summary, administration, overheads, net profit.
         s.Caption(row++, "TRADING");
         std::vector<int> trading;
-        s.Rows(row).Linked(row, 0, {{22, SectionTotalRow(style, 1, 3)}}, std::to_string(s.NextLineNo()),
-                        "VEHICLE DEPARTMENTS", "FALSE");
+        s.Rows(row).Linked(row, 0, {{mareport::SummarySheet(1), SectionTotalRow(style, 1, 3)}},
+                           std::to_string(s.NextLineNo()), "VEHICLE DEPARTMENTS", "FALSE");
         trading.push_back(row++);
-        s.Rows(row).Linked(row, 0, {{23, SectionTotalRow(style, 2, 3)}}, std::to_string(s.NextLineNo()),
-                        "AFTERSALES DEPARTMENTS", "FALSE");
+        s.Rows(row).Linked(row, 0, {{mareport::SummarySheet(2), SectionTotalRow(style, 2, 3)}},
+                           std::to_string(s.NextLineNo()), "AFTERSALES DEPARTMENTS", "FALSE");
         trading.push_back(row++);
         std::vector<std::pair<int, int>> others;
         for (int d = 19; d <= 20; ++d)

@@ -17,20 +17,20 @@ using report::Style;
 void BuildReport(Book& b, Style style) {
     b.NewBook();
     b.SetAutoRecalc(false);
-    b.SetSheetCount(37);
+    b.SetSheetCount(mareport::kSheets);
     for (int d = 1; d <= layout::kDepartments; ++d)
         b.SetSheetName(d, layout::DepartmentAt(d).caption);
     for (int k = 1; k <= layout::kScheduleReports; ++k)
-        b.SetSheetName(25 + k, layout::ScheduleReportName(k));
-    for (int d = 1; d <= 21; ++d) report::DepartmentSheet(b, style, d);
-    for (int k = 1; k <= 4; ++k) report::SummarySheet(b, style, k);
+        b.SetSheetName(mareport::ScheduleSheet(k), layout::ScheduleReportName(k));
+    for (int d = 1; d <= mareport::kDepartments; ++d) report::DepartmentSheet(b, style, d);
+    for (int k = 1; k <= mareport::kSummaries; ++k) report::SummarySheet(b, style, k);
     for (int k = 1; k <= layout::kScheduleReports; ++k) report::ScheduleSheet(b, style, k);
     // Stored values as for a site with no data yet (every line zero, so hidden), rather
     // than the #REF! an unbound data workbook gives. The site's copy is recalculated
     // against its own data workbook after every change of the data.
     Book noData;
     noData.NewBook();
-    noData.SetSheetName(1, "AccountsData");
+    noData.SetSheetName(madata::kData, "AccountsData");
     b.BindExternal("madata.vts", &noData);
     b.SetAutoRecalc(true);
     b.BindExternal("madata.vts", nullptr);

@@ -15,15 +15,19 @@
 #include "platform/value.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kLineSheet = 2, kScheduleSheet = 3;
-constexpr int kCompositeSheet = 1, kCompositeCountRow = 1, kCompositeCountCol = 35;
-constexpr int kCompositeCodeCol = 27, kCompositeTextCol = 28;
+namespace ma_col = mahead::ma_col;
+namespace sh_col = mahead::sh_col;
 constexpr int kSheetRows = 16384;
+// The vehicle schedules' sections.
+constexpr int kFirstVehicleSection = 64, kLastVehicleSection = 84;
+static_assert(ma_col::Text == sh_col::Text && ma_col::Second == sh_col::Second);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -33,15 +37,15 @@ std::string CodeText(double code) { return NumberToText(code); }
 // The description of a line: its column A (or the row above's, when empty), a blank and its
 // column B. Rows above 1 have no line above them.
 std::string LineText(const Book& b, int sheet, int row) {
-    std::string first = b.CellText(sheet, row, 1);
-    if (first.empty() && row > 1) first = b.CellText(sheet, row - 1, 1);
-    return first + " " + b.CellText(sheet, row, 2);
+    std::string first = b.CellText(sheet, row, ma_col::Text);
+    if (first.empty() && row > 1) first = b.CellText(sheet, row - 1, ma_col::Text);
+    return first + " " + b.CellText(sheet, row, ma_col::Second);
 }
 
 // The title of the section a line belongs to: column A of the row the line names.
 std::string SectionTitle(const Book& b, int sheet, double sectionRow) {
     if (sectionRow < 1 || sectionRow > kSheetRows) return {};
-    return b.CellText(sheet, static_cast<int>(sectionRow), 1);
+    return b.CellText(sheet, static_cast<int>(sectionRow), ma_col::Text);
 }
 
 int TwipsToPixels(int twips, const QScreen* screen) {
@@ -130,13 +134,17 @@ void SelCode::AddEntry(const std::string& shown, const std::string& code,
 // Marker texts compare exactly: "hidden" is not "Hidden".
 void SelCode::LoadMaCodes() {
     const Book& b = MaHead;
-    for (int row = 5; row <= 3160; ++row) {
-        if (b.CellText(kLineSheet, row, 4) == "Hidden" || b.CellText(kLineSheet, row, 5) == "Not Used")
+    using mahead::MaLines;
+    // From department 1's first line, the first MA code.
+    for (int row = mahead::DepartmentFirstRow(1); row <= mahead::kLastMaRow; ++row) {
+        if (CellText(b, MaLines.At(row, ma_col::Flag)) == "Hidden" ||
+            CellText(b, MaLines.At(row, ma_col::Used)) == "Not Used")
             continue;
-        const double code = b.CellNumber(kLineSheet, row, 3);
+        const double code = CellNumber(b, MaLines.At(row, ma_col::Code));
         if (code == 0) continue;
-        const std::string title = SectionTitle(b, kLineSheet, b.CellNumber(kLineSheet, row, 8));
-        const std::string text = LineText(b, kLineSheet, row);
+        const std::string title =
+            SectionTitle(b, mahead::kLines, CellNumber(b, MaLines.At(row, ma_col::Section)));
+        const std::string text = LineText(b, mahead::kLines, row);
         AddEntry(CodeText(code) + " - " + title + " - " + text, CodeText(code), text);
     }
 }
@@ -144,14 +152,20 @@ void SelCode::LoadMaCodes() {
 // Sections 1 to 120, or only the vehicle schedule sections 64 to 84. No "Hidden" test here.
 void SelCode::LoadShCodes(bool vehicleSchedules) {
     const Book& b = MaHead;
-    const int first = vehicleSchedules ? 1895 : 5, last = vehicleSchedules ? 2519 : 3600;
+    using mahead::ShLines;
+    using mahead::SectionLineRow;
+    // The whole list runs to the row after section 120's last line.
+    const int lines = mahead::kScheduleLines;
+    const int first = SectionLineRow(vehicleSchedules ? kFirstVehicleSection : 1, 0);
+    const int last = vehicleSchedules ? SectionLineRow(kLastVehicleSection, lines - 1)
+                                      : SectionLineRow(mahead::kShSections, lines);
     for (int row = first; row <= last; ++row) {
-        if (b.CellText(kScheduleSheet, row, 5) == "Not Used") continue;
-        const double code = b.CellNumber(kScheduleSheet, row, 3);
+        if (CellText(b, ShLines.At(row, sh_col::Used)) == "Not Used") continue;
+        const double code = CellNumber(b, ShLines.At(row, sh_col::Code));
         if (code == 0) continue;
         const std::string title =
-            SectionTitle(b, kScheduleSheet, b.CellNumber(kScheduleSheet, row, 6));
-        const std::string text = LineText(b, kScheduleSheet, row);
+            SectionTitle(b, mahead::kSchedules, CellNumber(b, ShLines.At(row, sh_col::Section)));
+        const std::string text = LineText(b, mahead::kSchedules, row);
         AddEntry(CodeText(code) + " - " + title + " - " + text, CodeText(code), text);
     }
 }
@@ -159,11 +173,12 @@ void SelCode::LoadShCodes(bool vehicleSchedules) {
 // Every composite, unfiltered; codes keep their text exactly (leading zeros included).
 void SelCode::LoadBmCodes() {
     const Book& b = MaDbase;
-    const double count = b.CellNumber(kCompositeSheet, kCompositeCountRow, kCompositeCountCol);
-    const int last = count < 0 ? 4 : static_cast<int>(std::min<double>(count + 4, kSheetRows));
-    for (int row = 5; row <= last; ++row) {
-        const std::string code = b.CellText(kCompositeSheet, row, kCompositeCodeCol);
-        const std::string text = b.CellText(kCompositeSheet, row, kCompositeTextCol);
+    const int before = madbase::kFirstListRow - 1;
+    const double count = CellNumber(b, madbase::CompositeCount);
+    const int last = count < 0 ? before : static_cast<int>(std::min<double>(count + before, kSheetRows));
+    for (int row = madbase::kFirstListRow; row <= last; ++row) {
+        const std::string code = b.CellText(madbase::kLists, row, madbase::kBmCodeCol);
+        const std::string text = b.CellText(madbase::kLists, row, madbase::kBmDescCol);
         AddEntry(code + " - " + text, code, text);
     }
 }

@@ -12,8 +12,7 @@ namespace corvanel {
 namespace {
 
 // Supervisors among the first ten users (columns H to Q) get full access.
-constexpr int kFirstUserCol = 8, kLastUserCol = 17;
-constexpr int kDepartments = 25;
+constexpr int kSupervisorUsers = 10;
 
 int ReportStyleOf(double cell) {
     if (cell == 1) return 1;
@@ -65,15 +64,17 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
         }
 
         // The register is written last, so a failure above leaves it untouched.
-        const int row = 8 + n;
+        using macomp::CompanyTable;
         SetCellNumber(reg, macomp::CompanyRows, n);
-        reg.SetCellEntry(1, row, 1, "Company " + number);
-        reg.SetCellEntry(1, row, 2, made.name);
-        reg.SetCellEntry(1, row, 3, "co" + number + "\\");
-        reg.SetCellEntry(1, row, 4, "Y");
-        reg.SetCellNumber(1, row, 5, n);
-        for (int col = kFirstUserCol; col <= kLastUserCol; ++col)
-            if (reg.CellText(1, 8, col) == "S") reg.SetCellText(1, row, col, "F");
+        SetCellEntry(reg, CompanyTable.Label(n), "Company " + number);
+        SetCellEntry(reg, CompanyTable.Name(n), made.name);
+        SetCellEntry(reg, CompanyTable.Folder(n), "co" + number + "\\");
+        SetCellEntry(reg, CompanyTable.Active(n), "Y");
+        SetCellNumber(reg, CompanyTable.Number(n), n);
+        for (int u = 1; u <= kSupervisorUsers; ++u) {
+            const int col = macomp::UserColumn(u);
+            if (CellText(reg, macomp::UserLevel(col)) == "S") SetCellText(reg, CompanyTable.At(n, col), "F");
+        }
         reg.WriteFile(root + "macomp.vts", FileType::Workbook);
     } catch (...) {
         if (made.newFolder) RemoveFolderQuietly(made.folder);
@@ -114,7 +115,7 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
         SetCellEntry(param, maparam::SiteFolder.Of(site), "site" + number + "\\");
         SetCellEntry(param, maparam::SiteExportFolder.Of(site), "c:\\site" + number + "\\");
         // The new site's names of the enabled departments start as their captions.
-        for (int d = 1; d <= kDepartments; ++d)
+        for (int d = 1; d <= maparam::kDepartments; ++d)
             if (CellText(param, maparam::DepartmentTable.Marker(d)) == "ENABLED") {
                 const workbooks::Cell to = maparam::SiteDepartmentName(d, site);
                 const workbooks::Cell from = maparam::DepartmentTable.Caption(d);

@@ -35,13 +35,7 @@ QPointer<CoSelect>& Current() {
     return current;
 }
 
-// Company rows of the register; their columns by number, for the sort and the row reads.
-constexpr int kSheet = macomp::kSheet;
-using macomp::kFirstCompanyRow;
-using macomp::kColName;
-using macomp::kColFolder;
-using macomp::kColActive;
-using macomp::kColNumber;
+using macomp::CompanyTable;
 
 const char* const kTitleFileError = "File Error";
 
@@ -233,23 +227,23 @@ void CoSelect::ReadRegister() {
 void CoSelect::FillCompanyList() {
     const SessionState& s = Session();
     const bool builtIn = s.UserId == "kvx";
-    const bool hasColumn = s.UserColumn >= 1 && s.UserColumn <= 256;
+    const bool hasColumn = s.UserColumn >= 1 && s.UserColumn <= macomp::kLastCol;
     Company->clear();
-    for (int row = kFirstCompanyRow; row <= 8 + s.CompanyRowCount; ++row) {
-        const bool active = CoControl->CellText(kSheet, row, kColActive) == "Y";
+    for (int n = 1; n <= s.CompanyRowCount; ++n) {
+        const bool active = CellText(*CoControl, CompanyTable.Active(n)) == "Y";
         bool offered;
         if (builtIn) {
             offered = active;
         } else {
             const std::string letter =
-                hasColumn ? CoControl->CellText(kSheet, row, s.UserColumn) : std::string();
+                hasColumn ? CellText(*CoControl, CompanyTable.At(n, s.UserColumn)) : std::string();
             offered = (letter == "F" && active) || letter == "R";
         }
         if (!offered) continue;
-        // Names need not be unique: the entry keeps its own register row.
+        // Names need not be unique: the entry keeps its own register line.
         auto* item = new QListWidgetItem(
-            QString::fromStdString(CoControl->CellText(kSheet, row, kColName)), Company);
-        item->setData(Qt::UserRole, row);
+            QString::fromStdString(CellText(*CoControl, CompanyTable.Name(n))), Company);
+        item->setData(Qt::UserRole, n);
     }
 }
 
@@ -277,9 +271,8 @@ void CoSelect::OpenCompany() {
     SetCellText(*CoControl, macomp::FindCompany, name);
     // Folder, number and access come from the chosen entry's own row, not from a lookup by
     // name, which would find the first of two companies of the same name.
-    const int row = item->data(Qt::UserRole).toInt();
-    if (row < kFirstCompanyRow || row > 8 + s.CompanyRowCount ||
-        CoControl->CellText(kSheet, row, kColName) != name) {
+    const int n = item->data(Qt::UserRole).toInt();
+    if (n < 1 || n > s.CompanyRowCount || CellText(*CoControl, CompanyTable.Name(n)) != name) {
         Ask("The company " + name + " cannot be found in the company register.",
             "Company Selection", Buttons::OK, Icon::Critical);
         return;
@@ -287,10 +280,11 @@ void CoSelect::OpenCompany() {
     std::string access = "F";
     if (s.UserId != "kvx") {
         const int col = static_cast<int>(CellNumber(*CoControl, macomp::FoundUserColumn));
-        access = (col >= 1 && col <= 256) ? CoControl->CellText(kSheet, row, col) : std::string();
+        access = (col >= 1 && col <= macomp::kLastCol) ? CellText(*CoControl, CompanyTable.At(n, col))
+                                                      : std::string();
     }
-    const std::string folder = CoControl->CellText(kSheet, row, kColFolder);
-    const int number = static_cast<int>(CoControl->CellNumber(kSheet, row, kColNumber));
+    const std::string folder = CellText(*CoControl, CompanyTable.Folder(n));
+    const int number = static_cast<int>(CellNumber(*CoControl, CompanyTable.Number(n)));
     if (number < 1 || number > s.CompanyRowCount || folder.empty()) {
         Ask("The company " + name + " cannot be found in the company register.",
             "Company Selection", Buttons::OK, Icon::Critical);
@@ -317,7 +311,7 @@ void CoSelect::DeleteClick() {
     QListWidgetItem* item = Company->currentItem();
     if (!item) return;   // nothing selected: the register is not touched
     Session().CompanyName = item->text().toStdString();
-    deleteRow_ = item->data(Qt::UserRole).toInt();
+    deleteLine_ = item->data(Qt::UserRole).toInt();
     try {
         DeleteCompany();
     } catch (const std::exception& e) {
@@ -335,20 +329,19 @@ void CoSelect::DeleteCompany() {
         // Read afresh: the users window may have saved the register since the load.
         CoControl->ReadFile(s.RootFolder + "macomp.vts");
         const int rows = static_cast<int>(CellNumber(*CoControl, macomp::CompanyRows));
-        // The chosen entry's own row: another company may have the same name.
-        const int row = deleteRow_;
-        s.CompanyFolder = CoControl->CellText(kSheet, row, kColFolder);
-        s.CompanyNumber = static_cast<int>(CoControl->CellNumber(kSheet, row, kColNumber));
+        // The chosen entry's own line: another company may have the same name.
+        const int n = deleteLine_;
+        s.CompanyFolder = CellText(*CoControl, CompanyTable.Folder(n));
+        s.CompanyNumber = static_cast<int>(CellNumber(*CoControl, CompanyTable.Number(n)));
         // A failed lookup must not mark some other row.
-        if (row < kFirstCompanyRow || row > 8 + rows ||
-            CoControl->CellText(kSheet, row, kColName) != s.CompanyName) {
+        if (n < 1 || n > rows || CellText(*CoControl, CompanyTable.Name(n)) != s.CompanyName) {
             s.FormMode = "";
             Ask("The company " + s.CompanyName +
                     " cannot be found in the company register - nothing has been deleted.",
                 "Delete Company", Buttons::OK, Icon::Critical);
             return;
         }
-        CoControl->SetCellText(kSheet, row, kColActive, "N");
+        SetCellText(*CoControl, CompanyTable.Active(n), "N");
         CoControl->WriteFile(s.RootFolder + "macomp.vts", FileType::Workbook);
         s.FormMode = "";
         OpenCompanySelection();

@@ -63,7 +63,7 @@ private:
     std::unique_ptr<Book> MaFiles;
     std::unique_ptr<Book> Temp;
     bool unloaded_ = false;
-    int deleteRow_ = 0;  // the register row of the entry being deleted
+    int deleteLine_ = 0;  // the register line (company n) of the entry being deleted
 };
 
 // The company selection window while it is open, else nullptr.

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/book.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
@@ -414,22 +416,25 @@ void WriteDemoHistory(const std::string& siteFolder, int site, const DemoDealer&
         const DemoDealer::Months& ty = d.thisYear.at(key);
         double budgetBefore = 0;
         for (int m = 0; m < 12; ++m) {
-            hist.SetCellNumber(2, row, 5 + m, ly[m]);
-            if (budget[m] != 0) hist.SetCellNumber(5, row, 5 + m, budget[m]);
+            using mahist::Month;
+            SetCellNumber(hist, Month(mahist::kLastYear, row, m + 1), ly[m]);
+            if (budget[m] != 0) SetCellNumber(hist, Month(mahist::kBudget, row, m + 1), budget[m]);
             if (m < p - 1) {
-                hist.SetCellNumber(1, row, 5 + m, ty[m]);
+                SetCellNumber(hist, Month(mahist::kCurrentYear, row, m + 1), ty[m]);
                 budgetBefore += budget[m];
             }
         }
         // What month end leaves in the site's data for the period.
+        using madata::MaCell;
+        namespace ma = madata::ma;
         if (p > 1) {
-            data.SetCellNumber(1, row, 15, ty[p - 2]);
-            data.SetCellNumber(1, row, 18, budgetBefore);
-            data.SetCellNumber(1, row, 21, ly[p - 2]);
+            SetCellNumber(data, MaCell(row, ma::LastMonth), ty[p - 2]);
+            SetCellNumber(data, MaCell(row, ma::BudgetBefore), budgetBefore);
+            SetCellNumber(data, MaCell(row, ma::LastYearBefore), ly[p - 2]);
         }
-        data.SetCellNumber(1, row, 19, budget[p - 1]);
-        data.SetCellNumber(1, row, 20, ly[p - 1]);
-        data.SetCellNumber(1, row, 23, ly[11]);
+        SetCellNumber(data, MaCell(row, ma::Budget), budget[p - 1]);
+        SetCellNumber(data, MaCell(row, ma::LastYear), ly[p - 1]);
+        SetCellNumber(data, MaCell(row, ma::LastYearWhole), ly[11]);
     }
     hist.SetAutoRecalc(true);
     hist.WriteFile(siteFolder + "mahist.vts", FileType::Workbook);

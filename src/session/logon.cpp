@@ -27,23 +27,9 @@ namespace corvanel {
 
 namespace {
 
-// Cells of macomp.vts, sheet 1.
-constexpr int kColE = 5, kColH = 8, kColAX = 50;
-constexpr int kRowLastId = 2;           // E2
-constexpr int kRowUserInput = 2;        // H2
-constexpr int kRowUserFound = 3;        // H3
-constexpr int kRowUserColumn = 4;       // H4
-constexpr int kRowLastSystemLogon = 2;  // AX2
-constexpr int kRowToday = 3;            // AX3
-constexpr int kRowSystemPassword = 4;   // AX4
-// The installation's master password (a salted hash; empty: none) is kept in AX5 and the
-// support telephone number of the banner in AZ2, rows that deleting a user never shifts. The
-// installation step provisions both; nothing of either is built into the program.
-constexpr int kRowMasterPassword = 5;   // AX5
-constexpr int kRowSupportPhone = 2, kColSupportPhone = 52;  // AZ2
-constexpr int kRowUserName = 1, kRowUserPassword = 7, kRowUserLevel = 8;
-constexpr int kBuiltInColumn = 4;       // column D: D7 holds the built-in IDs' password
-constexpr int kFirstUserColumn = 8, kLastColumn = 256;
+// The installation's master password (macomp::MasterPassword, a salted hash; empty: none)
+// and the banner's support telephone number are provisioned by the installation step;
+// nothing of either is built into the program.
 
 const char* const kStars = "*****";
 
@@ -288,14 +274,14 @@ void Logon::RunOK() {
 
     if (typedId == "kvx" || typedId == "kvy") {
         s.UserId = "kvx";
-        s.UserColumn = kBuiltInColumn;
+        s.UserColumn = macomp::kBuiltInCol;
         s.UserLevel = typedId == "kvy" ? "S" : "";
         s.UserDisplayName = typedId == "kvy" ? "logged on as supervisor" : "Logged on as system";
     } else {
         const std::string input = CellText(Temp, macomp::FindUserId);
         const double column = CellNumber(Temp, macomp::FoundUserColumn);
         const bool known = !typedId.empty() && CellText(Temp, macomp::FoundUserId) == input &&
-                           column >= kFirstUserColumn && column <= kLastColumn;
+                           column >= macomp::kFirstUserCol && column <= macomp::kLastCol;
         if (!known) {
             const int answer = Ask(typedId.empty() ? kNoUserId : kUnknownUserId);
             Text1->setFocus(Qt::OtherFocusReason);

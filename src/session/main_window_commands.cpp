@@ -13,6 +13,7 @@
 #include "session/session_state.h"
 #include "session/site_sel.h"
 #include "session/windows.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -23,11 +24,12 @@ void Tell(const std::string& text, const std::string& title, Icon icon) {
 }
 
 // Counts the "Y" entries of a column block; 0 shows the check's message.
-bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std::string& message) {
+bool CountSetUp(const Book& book, int sheet, int col, int firstRow, int lastRow,
+                const std::string& message) {
     SessionState& s = Session();
     s.LoopIndex3 = 0;
     for (s.LoopIndex = firstRow; s.LoopIndex <= lastRow; ++s.LoopIndex)
-        if (book.CellText(1, s.LoopIndex, col) == "Y") ++s.LoopIndex3;
+        if (book.CellText(sheet, s.LoopIndex, col) == "Y") ++s.LoopIndex3;
     if (s.LoopIndex3 > 0) return true;
     Tell(message, "Setup Error", Icon::Critical);
     return false;
@@ -38,19 +40,22 @@ bool CountSetUp(const Book& book, int col, int firstRow, int lastRow, const std:
 
 bool Corvanel::CheckDepartments() {
     MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
-    return CountSetUp(MaHead, 8, 5, 25, "There are no departments setup in [utilities] [settings]");
+    const mahead::Lists& t = mahead::ListTable;
+    return CountSetUp(MaHead, mahead::kHeadings, mahead::list_col::DepartmentUsed, t.Row(1), t.Row(mahead::kDepartments),
+                      "There are no departments setup in [utilities] [settings]");
 }
 
 bool Corvanel::CheckSchedules() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     const maparam::Schedules& t = maparam::ScheduleTable;
-    return CountSetUp(MaParam, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(12),
+    return CountSetUp(MaParam, maparam::kSheet, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(maparam::kSchedules),
                       "There are no schedules setup in [utilities] [settings]");
 }
 
 bool Corvanel::CheckAnalysisReports() {
     MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
-    return CountSetUp(MaHead, 18, 5, 34,
+    const mahead::Lists& t = mahead::ListTable;
+    return CountSetUp(MaHead, mahead::kHeadings, mahead::list_col::AnalysisUsed, t.Row(1), t.Row(mahead::kAnalysisReports),
                       "There are no reports setup in [utilities] [account analysis settings]");
 }
 
@@ -58,7 +63,7 @@ bool Corvanel::CheckConsolidationDepartments() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     // The 21 departments, not the summaries.
     const maparam::Departments& t = maparam::DepartmentTable;
-    return CountSetUp(MaParam, t.Consolidate(1).col, t.Row(1), t.Row(21),
+    return CountSetUp(MaParam, maparam::kSheet, t.Consolidate(1).col, t.Row(1), t.Row(21),
                       "There are no departments setup in [consolidation] [consolidation settings]");
 }
 

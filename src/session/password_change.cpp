@@ -24,14 +24,6 @@ namespace corvanel {
 
 namespace {
 
-// Cells of macomp.vts, sheet 1.
-constexpr int kSheet = 1;
-constexpr int kColAX = 50;
-constexpr int kRowSystemPassword = 4;  // AX4
-constexpr int kRowMasterPassword = 5;  // AX5: the installation's master password
-constexpr int kRowUserId = 6, kRowUserPassword = 7;
-constexpr int kBuiltInColumn = 4;      // D7: the password of the built-in IDs
-constexpr int kLastColumn = 256;
 constexpr int kWrongPasswordLimit = 4;
 
 const char* const kTitle = "New Password";
@@ -173,8 +165,8 @@ bool NewPass::ReadRegister(Book& book) {
 // column left, so the logon's column may now hold someone else.
 bool NewPass::ColumnIsTheUsers(const Book& book) {
     const SessionState& s = Session();
-    const bool builtIn = s.UserId == "kvx" && s.UserColumn == kBuiltInColumn;
-    const bool ownColumn = s.UserColumn >= 8 && s.UserColumn <= kLastColumn &&
+    const bool builtIn = s.UserId == "kvx" && s.UserColumn == macomp::kBuiltInCol;
+    const bool ownColumn = s.UserColumn >= macomp::kFirstUserCol && s.UserColumn <= macomp::kLastCol &&
                            !s.UserId.empty() &&
                            CellText(book, macomp::UserId(s.UserColumn)) == s.UserId;
     if (builtIn || ownColumn) return true;

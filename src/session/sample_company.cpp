@@ -11,8 +11,10 @@
 #include "session/demo_dealer.h"
 #include "session/company_create.h"
 #include "session/coselect_support.h"
-#include "workbooks/maparam.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -37,6 +39,15 @@ std::string FileBytes(const std::string& path) {
 }
 
 // The site's share of the codes, with the record formulas of the template's row 2.
+// Balance to date and check of record row r from the template row's U2:V2.
+void CopyRecordFormulas(Book& dbase, int r) {
+    namespace rec = madbase::rec;
+    const workbooks::Cell from = madbase::RecordTemplate(rec::BalanceToDate);
+    const workbooks::Cell last = madbase::RecordTemplate(rec::Check);
+    dbase.CopyRangeFrom(madbase::kRecords, r, rec::BalanceToDate, r, rec::Check, dbase, from.sheet,
+                        from.row, from.col, last.row, last.col);
+}
+
 void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
     Book dbase;
     dbase.ReadFile(siteFolder + "madbase.vts");
@@ -52,10 +63,7 @@ void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
         SetCellText(dbase, Record(r, rec::Description), kNames[line % (sizeof kNames / sizeof kNames[0])]);
         SetCellNumber(dbase, Record(r, rec::MaCode), MaLine(line));
         SetCellNumber(dbase, Record(r, rec::LastMonthEnd), 0);
-        // Balance to date and check from the template row's U2:V2.
-        dbase.CopyRangeFrom(madbase::kRecords, r, rec::BalanceToDate, r, rec::Check, dbase, madbase::kRecords,
-                            madbase::kRecordTemplateRow, rec::BalanceToDate + 9, madbase::kRecordTemplateRow,
-                            rec::Check + 9);
+        CopyRecordFormulas(dbase, r);
     }
     SetCellText(dbase, madbase::RecordCount, std::to_string(codesPerSite));
     dbase.SetAutoRecalc(true);
@@ -68,29 +76,31 @@ void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
 void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
     Book date;
     date.ReadFile(made.folder + "madate.vts");
-    const DemoDealer dealer = MakeDemoDealer(static_cast<int>(date.CellNumber(1, 3, 3)));
+    const DemoDealer dealer = MakeDemoDealer(static_cast<int>(CellNumber(date, madate::CurrentPeriod)));
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         const std::string folder = made.folder + "site" + std::to_string(s) + "/";
         Book dbase;
         dbase.ReadFile(folder + "madbase.vts");
         dbase.SetAutoRecalc(false);
-        int r = 5;
+        using madbase::Record;
+        namespace rec = madbase::rec;
+        int r = madbase::kFirstRecordRow;
         for (const DemoAccount& a : dealer.accounts) {
             if (a.site != s) continue;
-            dbase.SetCellText(2, r, 5, a.code);
-            dbase.SetCellText(2, r, 6, a.name);
-            dbase.SetCellNumber(2, r, 7, a.ma);
-            dbase.SetCellNumber(2, r, 16, a.lastMonthEnd);
-            dbase.CopyRangeFrom(2, r, 12, r, 13, dbase, 2, 2, 21, 2, 22);
+            SetCellText(dbase, Record(r, rec::Code), a.code);
+            SetCellText(dbase, Record(r, rec::Description), a.name);
+            SetCellNumber(dbase, Record(r, rec::MaCode), a.ma);
+            SetCellNumber(dbase, Record(r, rec::LastMonthEnd), a.lastMonthEnd);
+            CopyRecordFormulas(dbase, r);
             ++r;
         }
-        dbase.SetCellText(2, 1, 19, std::to_string(r - 5));
+        SetCellText(dbase, madbase::RecordCount, std::to_string(r - madbase::kFirstRecordRow));
         dbase.SetAutoRecalc(true);
         dbase.WriteFile(folder + "madbase.vts", FileType::Workbook);
         WriteDemoHistory(folder, s, dealer);
     }
     fileio::AtomicWriteFile(made.folder + c.trialBalanceFile,
-                            SageReportExport(c.name + " Ltd", date.CellText(1, 5, 3), dealer.accounts));
+                            SageReportExport(c.name + " Ltd", CellText(date, madate::PeriodCaption), dealer.accounts));
 }
 
 // What the settings and the configuration would give the company after its creation: the
@@ -121,7 +131,7 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
 
     Book reg;
     reg.ReadFile(root + "macomp.vts");
-    reg.SetCellEntry(1, 8 + made.number, 2, c.name);
+    SetCellEntry(reg, macomp::CompanyTable.Name(made.number), c.name);
     reg.WriteFile(root + "macomp.vts", FileType::Workbook);
 }
 

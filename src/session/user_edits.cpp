@@ -17,9 +17,9 @@ void ReadRegister(Book& reg, const std::string& path) {
 
 int CountUsers(const Book& reg) {
     int count = std::clamp(static_cast<int>(CellNumber(reg, macomp::UserCount)),
-                           0, kLastCol - kFirstUserCol + 1);
-    while (kFirstUserCol + count <= kLastCol) {
-        const int col = kFirstUserCol + count;
+                           0, macomp::kLastCol - macomp::kFirstUserCol + 1);
+    while (macomp::kFirstUserCol + count <= macomp::kLastCol) {
+        const int col = macomp::kFirstUserCol + count;
         if (CellIsEmpty(reg, macomp::UserName(col)) && CellIsEmpty(reg, macomp::UserId(col))) break;
         ++count;
     }
@@ -29,7 +29,7 @@ int CountUsers(const Book& reg) {
 std::vector<UserEdits::UserKey> UserEdits::UsersOf(const Book& reg) {
     std::vector<UserKey> keys;
     const int count = CountUsers(reg);
-    for (int col = kFirstUserCol; col < kFirstUserCol + count; ++col)
+    for (int col = macomp::kFirstUserCol; col < macomp::kFirstUserCol + count; ++col)
         keys.push_back({CellText(reg, macomp::UserName(col)), CellText(reg, macomp::UserId(col))});
     return keys;
 }
@@ -41,13 +41,13 @@ void UserEdits::Start(const Book& reg) {
 
 void UserEdits::Apply(Book& reg, const Edit& e) {
     if (e.deleteUser) {
-        reg.SetActiveSheet(kSheet);
-        reg.DeleteRange(kNameRow, e.col, kNameRow, e.col, ShiftDirection::Left);
-        reg.DeleteRange(kIdRow, e.col, kBlockLastRow, e.col, ShiftDirection::Left);
+        reg.SetActiveSheet(macomp::kSheet);
+        reg.DeleteRange(macomp::kUserNameRow, e.col, macomp::kUserNameRow, e.col, ShiftDirection::Left);
+        reg.DeleteRange(macomp::kUserIdRow, e.col, macomp::kUserBlockLastRow, e.col, ShiftDirection::Left);
     } else if (e.text.empty()) {
-        reg.ClearCell(kSheet, e.row, e.col);
+        reg.ClearCell(macomp::kSheet, e.row, e.col);
     } else {
-        reg.SetCellText(kSheet, e.row, e.col, e.text);
+        reg.SetCellText(macomp::kSheet, e.row, e.col, e.text);
     }
 }
 

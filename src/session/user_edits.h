@@ -11,16 +11,6 @@ class Book;
 
 namespace users {
 
-// Cells of macomp.vts, sheet 1.
-constexpr int kSheet = 1;
-constexpr int kFirstUserCol = 8;  // user u in column 7 + u
-constexpr int kLastCol = 256;
-constexpr int kNameRow = 1, kIdRow = 6, kPasswordRow = 7, kLevelRow = 8;
-constexpr int kBlockLastRow = 100;     // a user's block: row 1 and rows 6 to 100
-constexpr int kCompanyCountRow = 4, kCompanyCountCol = 2;  // B4
-constexpr int kUserInputRow = 2, kUserCountRow = 5;        // H2, H5
-constexpr int kNameCol = 2, kActiveCol = 4;                // company rows: B name, D "Y"/"N"
-
 // Reads the register into reg. Throws std::runtime_error when the file cannot be read or
 // is not a workbook (a text file would read as one sheet of text).
 void ReadRegister(Book& reg, const std::string& path);

@@ -32,7 +32,7 @@ namespace {
 using namespace users;
 
 const char* const kTitle = "Corvanel User Security";
-constexpr int kMaxCompanyRows = 16384 - 8;
+constexpr int kMaxCompanyRows = 16384 - macomp::CompanyTable.headRow;
 
 QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -216,7 +216,7 @@ bool UserSec::Load() {
     }
     edits_->Start(Temp);
     userCount_ = CountUsers(Temp);
-    currentColumn_ = kFirstUserCol;
+    currentColumn_ = macomp::kFirstUserCol;
     selectedRow_ = 0;
 
     if (QScreen* screen = QApplication::primaryScreen()) {
@@ -234,7 +234,7 @@ bool UserSec::Load() {
 void UserSec::FillRecord() {
     const QSignalBlocker block(Record);
     Record->clear();
-    for (int col = kFirstUserCol; col <= LastUserColumn(); ++col)
+    for (int col = macomp::kFirstUserCol; col <= LastUserColumn(); ++col)
         Record->addItem(QString::fromStdString(CellText(Temp, macomp::UserName(col))));
 }
 
@@ -258,10 +258,10 @@ void UserSec::DisplayRecord() {
         static_cast<int>(CellNumber(Temp, macomp::CompanyRows)), 0,
         kMaxCompanyRows);
     for (int n = 1; n <= companies; ++n) {
-        const int row = 8 + n;
-        const QString name = QString::fromStdString(Temp.CellText(kSheet, row, kNameCol));
-        const bool active = Temp.CellText(kSheet, row, kActiveCol) == "Y";
-        const std::string letter = Temp.CellText(kSheet, row, col);
+        const int row = macomp::CompanyTable.Row(n);
+        const QString name = QString::fromStdString(CellText(Temp, macomp::CompanyTable.Name(n)));
+        const bool active = CellText(Temp, macomp::CompanyTable.Active(n)) == "Y";
+        const std::string letter = CellText(Temp, macomp::CompanyTable.At(n, col));
         // Read-only access stands even for a deleted company, as company selection offers it.
         if ((letter == "F" && active) || letter == "R") {
             auto* item = new QListWidgetItem(name, UserCompany);
@@ -299,7 +299,7 @@ bool UserSec::eventFilter(QObject* watched, QEvent* event) {
 
 void UserSec::Record_Click(int index) {
     if (index < 0 || index >= userCount_) return;
-    currentColumn_ = kFirstUserCol + index;
+    currentColumn_ = macomp::kFirstUserCol + index;
     Guarded([this] { DisplayRecord(); });
 }
 
@@ -325,7 +325,7 @@ void UserSec::WriteUserId() {
     const QString lower = Text1[1]->text().toLower();
     if (lower != Text1[1]->text()) Text1[1]->setText(lower);
     const std::string id = lower.toStdString();
-    for (int col = kFirstUserCol; col <= LastUserColumn(); ++col) {
+    for (int col = macomp::kFirstUserCol; col <= LastUserColumn(); ++col) {
         if (col == currentColumn_ || CellText(Temp, macomp::UserId(col)) != id) continue;
         Ask("User ID " + id + " already exists", "Duplicate Record", Buttons::OK,
             Icon::Exclamation);
@@ -333,19 +333,19 @@ void UserSec::WriteUserId() {
         return;
     }
     if (CellText(Temp, macomp::UserId(currentColumn_)) != id)
-        edits_->SetCell(Temp, kIdRow, currentColumn_, id);
+        edits_->SetCell(Temp, macomp::kUserIdRow, currentColumn_, id);
 }
 
 void UserSec::WritePassword() {
     const std::string typed = Text1[2]->text().toStdString();
     if (typed.empty()) return;  // an empty box keeps the stored password
     Text1[2]->clear();
-    edits_->SetCell(Temp, kPasswordRow, currentColumn_, HashPassword(typed));
+    edits_->SetCell(Temp, macomp::kUserPasswordRow, currentColumn_, HashPassword(typed));
 }
 
 void UserSec::Combo1_LostFocus() {
     Guarded([this] {
-        edits_->SetCell(Temp, kLevelRow, currentColumn_,
+        edits_->SetCell(Temp, macomp::kUserLevelRow, currentColumn_,
                         Combo1->currentText() == "Supervisor" ? "S" : "O");
     });
 }
@@ -354,7 +354,7 @@ void UserSec::SelectCompany(int row) {
     selectedRow_ = row;
     // The drop-down shows the level of the selected company, or nothing when it has none,
     // so that leaving it never grants a level the user did not choose.
-    const std::string letter = Temp.CellText(kSheet, row, currentColumn_);
+    const std::string letter = Temp.CellText(macomp::kSheet, row, currentColumn_);
     const QSignalBlocker block(Combo2);
     Combo2->setCurrentIndex(letter == "F" ? 0 : letter == "R" ? 1 : -1);
 }
@@ -408,7 +408,7 @@ void UserSec::NewRec_Click() {
         s.Answer = name;
         if (name.empty()) return;
         ++userCount_;
-        edits_->SetCell(Temp, kNameRow, LastUserColumn(), name);
+        edits_->SetCell(Temp, macomp::kUserNameRow, LastUserColumn(), name);
         FillRecord();
         Record->setCurrentRow(userCount_ - 1);
         Text1[1]->setFocus(Qt::OtherFocusReason);

@@ -12,30 +12,41 @@
 #include "platform/fileio.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheets = 37, kDepartments = 25, kSchedules = 12;
+using maparam::kDepartments;
+using maparam::kSchedules;
+using mareport::kSheets;
+constexpr const mareport::Columns& kStd = mareport::StandardColumns;
+constexpr const mareport::Columns& kOther = mareport::OtherColumns;
 constexpr int kRows = 1500, kCols = 50;
 constexpr int kScheduleRows = 350;
 
 enum class Group { Standard, Dravel, Other };
 
 struct ColumnRule {
-    int optionRow;          // maparam (1, row, 2); "N" hides the columns
-    int cols[3][2];         // by group: first and last column
+    workbooks::Cell option;  // "N" hides the columns
+    int cols[3][2];          // by group: first and last column
 };
+// Last year's columns reach one column past the change. The Dravel layout's code columns
+// are the template's second pair.
 const ColumnRule kColumnRules[] = {
-    {24, {{9, 10}, {7, 8}, {7, 8}}},
-    {25, {{28, 29}, {22, 23}, {22, 23}}},
-    {26, {{12, 14}, {9, 11}, {9, 11}}},
-    {27, {{31, 33}, {24, 26}, {24, 26}}},
-    {34, {{17, 17}, {3, 3}, {14, 14}}},
-    {35, {{18, 18}, {4, 4}, {15, 15}}},
+    {maparam::ShowVarianceMonth,
+     {{kStd.monthVar, kStd.monthVarPct}, {kOther.monthVar, kOther.monthVarPct}, {kOther.monthVar, kOther.monthVarPct}}},
+    {maparam::ShowVarianceYtd,
+     {{kStd.ytdVar, kStd.ytdVarPct}, {kOther.ytdVar, kOther.ytdVarPct}, {kOther.ytdVar, kOther.ytdVarPct}}},
+    {maparam::ShowMonthPreviousYtd,
+     {{kStd.monthLy, kStd.monthLyDiff + 1}, {kOther.monthLy, kOther.monthLyDiff + 1}, {kOther.monthLy, kOther.monthLyDiff + 1}}},
+    {maparam::ShowYtdPreviousYear,
+     {{kStd.ytdLy, kStd.ytdLyDiff + 1}, {kOther.ytdLy, kOther.ytdLyDiff + 1}, {kOther.ytdLy, kOther.ytdLyDiff + 1}}},
+    {maparam::ShowMaCode, {{kStd.maCode, kStd.maCode}, {kOther.maCode2, kOther.maCode2}, {kOther.maCode, kOther.maCode}}},
+    {maparam::ShowLineNo, {{kStd.lineNo, kStd.lineNo}, {kOther.lineNo2, kOther.lineNo2}, {kOther.lineNo, kOther.lineNo}}},
 };
-const int kStyleOneSpacers[] = {4, 8, 11, 19, 23, 27, 30};
 
 bool IsMarkedSchedule(const std::string& name, Group group) {
     return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
@@ -45,7 +56,7 @@ bool IsMarkedSchedule(const std::string& name, Group group) {
 
 // Print position of department d, 0 when the cell holds no position 1 to 25.
 int PositionOf(const Book& param, int d) {
-    const double p = param.CellNumber(1, 44 + d, 4);
+    const double p = CellNumber(param, maparam::DepartmentTable.PrintOrder(d));
     return p >= 1 && p <= kDepartments && p == static_cast<int>(p) ? static_cast<int>(p) : 0;
 }
 
@@ -82,8 +93,8 @@ bool SheetNameFree(const BookData& book, const std::string& name, int sheet) {
 }
 
 void ApplyRowRules(Book& v, int p, Group group, bool berundelli25, bool hideZero) {
-    int m1 = group == Group::Standard || berundelli25 ? 35 : 28;
-    int m2 = m1 + 1;
+    const mareport::Columns& c = group == Group::Standard || berundelli25 ? kStd : kOther;
+    const int m1 = c.marker1, m2 = c.marker2;
     for (int r = 1; r <= kRows; ++r) {
         const bool first = v.CellText(p, r, m1) == "H";
         if (hideZero ? first : first && v.CellText(p, r, m2) == "H") v.SetRowsHidden(r, r, true);
@@ -93,20 +104,24 @@ void ApplyRowRules(Book& v, int p, Group group, bool berundelli25, bool hideZero
 }  // namespace
 
 void HidePartsLinesByPosition(Book& book, const Book& param) {
-    const int style = static_cast<int>(param.CellNumber(1, 7, 2));
+    const int style = static_cast<int>(CellNumber(param, maparam::ReportStyle));
     if (style != 1 && style != 2) return;
-    const int firstShown = style == 1 ? 20 : 23;
+    const int firstShown = mareport::BlockEnd(style) + 1;
     const int headingSheet = PositionOf(param, 1);
     std::vector<int> departments;
-    if (param.CellText(1, 42, 2) == "Y") departments = {16, 17};
-    if (param.CellText(1, 42, 4) == "Y") departments.push_back(15);
+    if (CellText(param, maparam::HidePartsSplLines) == "Y")
+        departments = {mareport::kFirstPartsSheet, mareport::kLastPartsSheet};
+    if (CellText(param, maparam::HideFastFitSphLines) == "Y") departments.push_back(mareport::kFastFitSheet);
     for (int d : departments) {
         const int sheet = PositionOf(param, d);
         if (!sheet || !headingSheet || sheet > book.SheetCount() || headingSheet > book.SheetCount())
             continue;
         book.SetActiveSheet(sheet);
-        book.CopyRangeFrom(sheet, firstShown, 16, firstShown, 18, book, headingSheet, 3, 16, 3, 18);
-        book.SetRowsHidden(3, firstShown - 1, true);
+        // The department's column headings take the place of the first line shown.
+        const int first = kStd.text, last = kStd.lineNo, heading = mareport::kHeadingRow;
+        book.CopyRangeFrom(sheet, firstShown, first, firstShown, last, book, headingSheet, heading,
+                           first, heading, last);
+        book.SetRowsHidden(mareport::kFirstBlockRow, firstShown - 1, true);
         book.SetSelection(firstShown, 1, firstShown, 50);
         book.SetBorder(BorderSide::Top, 0);
         book.SetSelection(1, 1, 1, 1);
@@ -116,11 +131,11 @@ void HidePartsLinesByPosition(Book& book, const Book& param) {
 void BuildAccountsView(Book& view, Book& temp, Book& param) {
     SessionState& s = Session();
     param.ReadFile(s.CompanyFolder + "maparam.vts");
-    s.ShowVarianceMonth = param.CellEntry(1, 24, 2);
-    s.ShowVarianceYtd = param.CellEntry(1, 25, 2);
-    s.ShowMonthPreviousYtd = param.CellEntry(1, 26, 2);
-    s.ShowYtdPreviousYear = param.CellEntry(1, 27, 2);
-    s.ShowZeroValue = param.CellEntry(1, 28, 2);
+    s.ShowVarianceMonth = CellEntry(param, maparam::ShowVarianceMonth);
+    s.ShowVarianceYtd = CellEntry(param, maparam::ShowVarianceYtd);
+    s.ShowMonthPreviousYtd = CellEntry(param, maparam::ShowMonthPreviousYtd);
+    s.ShowYtdPreviousYear = CellEntry(param, maparam::ShowYtdPreviousYear);
+    s.ShowZeroValue = CellEntry(param, maparam::ShowZeroValue);
     // The view takes stored values only: the report's formulas are read but never worked
     // into a dependency graph, which is most of what loading a workbook costs.
     const std::string path = s.SiteFolder + "mareport.vts";
@@ -135,11 +150,11 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
         throw std::runtime_error("The report workbook " + s.SiteFolder +
                                  "mareport.vts does not hold its 37 sheets.");
 
-    const int c = 7 + s.SiteNumber;
+    const int site = s.SiteNumber;
     const Group group = s.LayoutGroup == "Standard" ? Group::Standard
                         : s.LayoutGroup == "Dravel" ? Group::Dravel : Group::Other;
     for (int d = 1; d <= kDepartments; ++d) {
-        const std::string name = param.CellText(1, 94 + d, c);
+        const std::string name = CellText(param, maparam::SiteDepartmentName(d, site));
         if (!name.empty() && SheetNameFree(report, name, d)) report.sheets[d - 1].name = name;
     }
     SetBusyProgress(50);
@@ -173,43 +188,48 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
                 take(p, d);
                 shownAt[p] = d;
             }
-    for (int p = kDepartments + 1; p <= kSheets; ++p) take(p, p);
+    for (int p = mareport::kReportSheets + 1; p <= kSheets; ++p) take(p, p);
     view.ReplaceData(std::move(to));
     SetBusyProgress(80);
 
-    const int styleOne = group == Group::Standard && param.CellNumber(1, 7, 2) == 1;
-    const bool berundelli = param.CellText(1, 4, 3) == "Berundelli";
-    const bool hideZero = param.CellText(1, 29, 2) == "Y";
-    const bool twoPage = param.CellText(1, 38, 2) == "Y";
+    const int styleOne = group == Group::Standard && CellNumber(param, maparam::ReportStyle) == 1;
+    const bool berundelli = CellText(param, maparam::CustomerWord) == "Berundelli";
+    const bool hideZero = CellText(param, maparam::HideZeroRows) == "Y";
+    const bool twoPage = CellText(param, maparam::TwoPagePrinting) == "Y";
     const int g = static_cast<int>(group);
     for (int p = 1; p <= kSheets; ++p) {
         view.SetActiveSheet(p);
         if (p <= kDepartments) {
             for (const ColumnRule& rule : kColumnRules)
-                if (param.CellText(1, rule.optionRow, 2) == "N")
+                if (CellText(param, rule.option) == "N")
                     view.SetColsHidden(rule.cols[g][0], rule.cols[g][1], true);
             if (styleOne)
-                for (int col : kStyleOneSpacers) view.SetColsHidden(col, col, true);
-            ApplyRowRules(view, p, group, berundelli && p == 25 && group != Group::Standard,
+                for (int col : mareport::kStandardSpacers) view.SetColsHidden(col, col, true);
+            ApplyRowRules(view, p, group,
+                          berundelli && p == mareport::kCompanySummarySheet && group != Group::Standard,
                           hideZero);
             if (twoPage) {
                 if (group == Group::Standard) {
-                    view.SetRowsHidden(101, 105, true);
+                    const int split = mareport::kStandardSplitRow;
+                    view.SetRowsHidden(split, split + mareport::SecondHeadingRows(true) - 1, true);
                 } else if (shownAt[p]) {
                     // A split row that is no row number forms no rows to hide.
-                    const double split = param.CellNumber(1, 44 + shownAt[p], 5);
+                    const double split = CellNumber(param, maparam::DepartmentTable.SplitRow(shownAt[p]));
                     s.SplitRow = static_cast<int>(split);
-                    if (split >= 1 && split + 3 <= kRows && split == s.SplitRow)
-                        view.SetRowsHidden(s.SplitRow, s.SplitRow + 3, true);
+                    const int rows = mareport::SecondHeadingRows(false);
+                    if (split >= 1 && split + rows - 1 <= kRows && split == s.SplitRow)
+                        view.SetRowsHidden(s.SplitRow, s.SplitRow + rows - 1, true);
                 }
             }
         }
         view.SetShowZeroCells(s.ShowZeroValue == "Y");
-        if (group == Group::Standard || (berundelli && p == 25)) view.SetColsHidden(35, 39, true);
-        else view.SetColsHidden(28, 32, true);
+        const mareport::Columns& c =
+            group == Group::Standard || (berundelli && p == mareport::kCompanySummarySheet) ? kStd : kOther;
+        view.SetColsHidden(c.marker1, c.tall, true);
         if (IsMarkedSchedule(view.SheetName(p), group))
             for (int r = 1; r <= kScheduleRows; ++r)
-                if (view.CellText(p, r, 35) == "H" && view.CellText(p, r, 36) == "H")
+                if (view.CellText(p, r, mareport::schedule::kMarker1) == "H" &&
+                    view.CellText(p, r, mareport::schedule::kMarker2) == "H")
                     view.SetRowsHidden(r, r, true);
         view.SetSelection(1, 1, 1, 1);
         view.ScrollToTopLeft();
@@ -219,8 +239,10 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
     }
     view.SetLockView(true);
     if (group == Group::Dravel) {
-        view.SetActiveSheet(32);
-        view.SetColsHidden(7, 9, true);
+        // The Dravel layout hides G:I of its seventh schedule sheet.
+        const int first = mareport::schedule::kFirstMonth;
+        view.SetActiveSheet(mareport::ScheduleSheet(7));
+        view.SetColsHidden(first, first + 2, true);
     }
     HidePartsLinesByPosition(view, param);
 
@@ -237,12 +259,12 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
         view.SetSheetName(1, "No Reports");
     };
     for (int k = kSchedules; k >= 1; --k)
-        if (param.CellText(1, 74 + k, c) != "Y") remove(kDepartments + k);
+        if (CellText(param, maparam::ScheduleTable.Site(k, site)) != "Y") remove(mareport::ScheduleSheet(k));
     SetBusyProgress(85);
     // Each position is examined once, by the department it shows: two departments given
     // one position must not delete two sheets.
     for (int p = kDepartments; p >= 1; --p)
-        if (shownAt[p] && param.CellText(1, 44 + shownAt[p], c) != "Y") remove(p);
+        if (shownAt[p] && CellText(param, maparam::DepartmentTable.Site(shownAt[p], site)) != "Y") remove(p);
     view.SetActiveSheet(1);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/numformat.h"
 #include "platform/print_sheet.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
@@ -20,7 +21,8 @@ namespace {
 
 constexpr const char* kCaption = "Accounts Drill-Down Enquiry";
 constexpr const char* kAmount = "#,##0.00";
-constexpr int kRecords = 2, kLists = 1;
+using madbase::kRecords;
+namespace rec = madbase::rec;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -74,14 +76,15 @@ namespace drill {
 
 int FillList(Book& list, const Book& dbase, int ma) {
     list.NewBook();
-    const int records = static_cast<int>(dbase.CellNumber(kRecords, 1, 19));
+    const int records = static_cast<int>(CellNumber(dbase, madbase::RecordCount));
     int row = 1;
     for (int k = 1; k <= records; ++k) {
-        if (dbase.CellNumber(kRecords, k + 4, 7) != ma) continue;
-        list.SetCellText(1, row, 1, dbase.CellText(kRecords, k + 4, 5));
-        list.SetCellText(1, row, 2, dbase.CellText(kRecords, k + 4, 6));
-        list.SetCellNumber(1, row, 3, dbase.CellNumber(kRecords, k + 4, 14));
-        list.SetCellNumber(1, row, 4, dbase.CellNumber(kRecords, k + 4, 12));
+        const int r = madbase::kFirstRecordRow + k - 1;
+        if (dbase.CellNumber(kRecords, r, rec::MaCode) != ma) continue;
+        list.SetCellText(1, row, 1, dbase.CellText(kRecords, r, rec::Code));
+        list.SetCellText(1, row, 2, dbase.CellText(kRecords, r, rec::Description));
+        list.SetCellNumber(1, row, 3, dbase.CellNumber(kRecords, r, rec::MonthMovement));
+        list.SetCellNumber(1, row, 4, dbase.CellNumber(kRecords, r, rec::BalanceToDate));
         ++row;
     }
     const int count = row - 1;
@@ -112,8 +115,8 @@ int FillList(Book& list, const Book& dbase, int ma) {
 }
 
 std::string Caption(const Book& dbase, int ma) {
-    return std::to_string(ma) + " - " + dbase.CellText(kLists, ma, 1) + " " +
-           dbase.CellText(kLists, ma, 2);
+    return std::to_string(ma) + " - " + CellText(dbase, madbase::MaText(ma)) + " " +
+           CellText(dbase, madbase::MaSecondText(ma));
 }
 
 namespace {
@@ -241,7 +244,7 @@ bool DrillDown::Load() {
                          kCaption, Buttons::OK, Icon::Exclamation);
         return false;
     }
-    sales_ = MaDbase.CellText(kLists, line, 2) == "SALES";
+    sales_ = CellText(MaDbase, madbase::MaSecondText(line)) == "SALES";
     upperCount_ = drill::FillList(MaDrill, MaDbase, line);
     Text1->setText(Q(drill::Caption(MaDbase, line)));
     Text2->setText(Q(Amount(MaDrill.CellNumber(1, 1, 10))));

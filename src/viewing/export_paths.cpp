@@ -10,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -38,9 +40,9 @@ std::vector<fs::path> OwnFolders() {
     try {
         Book param;
         param.ReadFile(s.CompanyFolder + "maparam.vts");
-        const int rows = static_cast<int>(param.CellNumber(1, 91, 2));
+        const int rows = static_cast<int>(CellNumber(param, maparam::SiteRows));
         for (int i = 1; i <= rows && i < 200; ++i) {
-            const std::string stored = param.CellText(1, 95 + i, 3);
+            const std::string stored = CellText(param, maparam::SiteTable.Folder(i));
             if (stored.empty()) continue;
             try {
                 folders.push_back(Normal(JoinStored(s.CompanyFolder, stored)));
@@ -84,16 +86,16 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
 
 bool DefaultExportName(const Book& param, Book& date, const std::string& suffix) {
     SessionState& s = Session();
-    const int c = 7 + s.SiteNumber;
-    std::string folder = NativePath(param.CellEntry(1, 44, c));
+    const int site = s.SiteNumber;
+    std::string folder = NativePath(CellEntry(param, maparam::SiteExportFolder.Of(site)));
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     s.DefaultFolder = folder;
-    if (param.CellEntry(1, 39, c) == "Y") {
+    if (CellEntry(param, maparam::SiteExportFormat.Of(site)) == "Y") {
         date.ReadFile(s.CompanyFolder + "madate.vts");
-        s.MonthName = date.CellText(1, 4, 3);
-        const std::string caption = date.CellText(1, 5, 3);
+        s.MonthName = CellText(date, madate::MonthWord);
+        const std::string caption = CellText(date, madate::PeriodCaption);
         s.YearText = caption.size() >= 2 ? caption.substr(caption.size() - 2) : caption;
-        const std::string siteNo = param.CellEntry(1, 43, c);
+        const std::string siteNo = CellEntry(param, maparam::SiteId.Of(site));
         if (siteNo.empty()) {
             s.Answer = std::to_string(TheDialogs().Msg(
                 "You must enter a Site No in [utilities] [settings] before you can export this "
@@ -103,7 +105,7 @@ bool DefaultExportName(const Book& param, Book& date, const std::string& suffix)
         }
         s.DefaultFileName = siteNo + s.MonthName + s.YearText + suffix;
     } else {
-        s.DefaultFileName = param.CellEntry(1, 40, c) + suffix;
+        s.DefaultFileName = CellEntry(param, maparam::SiteExportName.Of(site)) + suffix;
     }
     // A separator in a stored prefix would send the file into another folder.
     for (char& ch : s.DefaultFileName)

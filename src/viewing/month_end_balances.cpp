@@ -10,6 +10,8 @@
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "viewing/nominal_report.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -20,33 +22,43 @@ std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpp
 void PrintSite(const Book& param, Book& db) {
     SessionState& s = Session();
     using namespace nomreport;
+    namespace rec = madbase::rec;
+    using madbase::kFirstRecordRow;
+    using madbase::kRecords;
     db.ReadFile(s.SiteFolder + "madbase.vts");
     const int lastRow = Prepare(db, s.LayoutGroup == "Standard");
     BeginBusy();
     SetBusyText("  Sorting " + s.SiteName + " nominal records - please wait...   ");
     SetBusyProgress(5);
     SortByMaCode(db, lastRow, false, 25);
-    DrawLines(db, kFirstRecord, lastRow, 0, 0);
+    DrawLines(db, kFirstRecordRow, lastRow, 0, 0);
     SetBusyProgress(50);
-    db.SetSelection(kFirstRecord, kFirstCol, lastRow, kFirstCol);
+    db.SetSelection(kFirstRecordRow, kFirstCol, lastRow, kFirstCol);
     db.SetAlignment(HAlign::Left, false, VAlign::Bottom);
-    HideZeroRows(db, kFirstRecord, lastRow);
+    HideZeroRows(db, kFirstRecordRow, lastRow);
     SetBusyProgress(80);
 
     const int totals = lastRow + 2;
-    db.SetCellEntry(kSheet, totals, 6, "Totals");
-    for (int i = 0; i < 4; ++i)
-        db.SetCellNumber(kSheet, totals, 10 + i, db.CellNumber(kSheet, 4 + i, 19));
-    db.SetCellEntry(kSheet, totals, 14, "=SUM(N5:N" + std::to_string(lastRow) + ")");
-    const bool monthBalances = param.CellText(1, 39, 2) == "Y";
-    if (monthBalances) MonthColumns(db, 16384);
-    db.SetSelection(kFirstRecord, kFirstCol, totals, monthBalances ? 14 : 13);
+    db.SetCellEntry(kRecords, totals, rec::Description, "Totals");
+    const struct {
+        int col;
+        workbooks::Cell total;
+    } kTotals[] = {{rec::Balance, madbase::BalancesTotal},
+                   {rec::Journal, madbase::JournalsTotal},
+                   {rec::BalanceToDate, madbase::ToDateTotal},
+                   {rec::Check, madbase::ChecksTotal}};
+    for (const auto& t : kTotals) db.SetCellNumber(kRecords, totals, t.col, CellNumber(db, t.total));
+    db.SetCellEntry(kRecords, totals, rec::MonthMovement, "=SUM(N5:N" + std::to_string(lastRow) + ")");
+    const bool monthBalances = CellText(param, maparam::ShowMonthBalances) == "Y";
+    if (monthBalances) MonthColumns(db, madbase::kLastRecordRow);
+    db.SetSelection(kFirstRecordRow, kFirstCol, totals, LastCol(monthBalances));
 
     SetBusyText("  Printing " + s.SiteName + " nominal balances - please wait...   ");
-    db.SetCellEntry(kSheet, 1, 5, Upper(s.CompanyName) + " - " + s.SiteName);
-    db.SetCellEntry(kSheet, 2, 5, "Nominal Database Balances for " + s.PeriodText);
-    PageSetup(db, param.CellNumber(1, 10, 2), param.CellText(1, 40, 2) == "Y",
-              param.CellText(1, 37, 2) != "N");
+    SetCellEntry(db, madbase::RecordsTitle, Upper(s.CompanyName) + " - " + s.SiteName);
+    SetCellEntry(db, madbase::RecordsSubtitle, "Nominal Database Balances for " + s.PeriodText);
+    PageSetup(db, CellNumber(param, maparam::NominalFontSize),
+              CellText(param, maparam::PrintLandscape) == "Y",
+              CellText(param, maparam::CompositeReporting) != "N");
     PrintSheet(db, "Nominal Balances " + s.SiteName);
     SetBusyProgress(100);
     EndBusy();
@@ -60,13 +72,13 @@ void PrintNominalBalances(Book& maParam, Book& maDbase) {
     s.SavedSiteName = s.SiteName;
     try {
         maParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.SiteRowCount = static_cast<int>(maParam.CellNumber(1, 91, 2));
-        s.ImportFilePath = maParam.CellText(1, 11, 2);
+        s.SiteRowCount = static_cast<int>(CellNumber(maParam, maparam::SiteRows));
+        s.ImportFilePath = CellText(maParam, maparam::ImportFile);
         for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {
-            const int row = 95 + s.SiteIndex;
-            if (maParam.CellEntry(1, row, 4) != "Y") continue;
-            s.SiteFolder = JoinStored(s.CompanyFolder, maParam.CellEntry(1, row, 3));
-            s.SiteName = maParam.CellEntry(1, row, 2);
+            const int n = s.SiteIndex;
+            if (CellEntry(maParam, maparam::SiteTable.Active(n)) != "Y") continue;
+            s.SiteFolder = JoinStored(s.CompanyFolder, CellEntry(maParam, maparam::SiteTable.Folder(n)));
+            s.SiteName = CellEntry(maParam, maparam::SiteTable.Name(n));
             PrintSite(maParam, maDbase);
         }
     } catch (...) {

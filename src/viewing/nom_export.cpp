@@ -14,6 +14,8 @@
 #include "viewing/export_paths.h"
 #include "viewing/nom_print.h"
 #include "viewing/nominal_report.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -84,7 +86,7 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
     SetBusyProgress(20);
 
     Book& db = MaDbase;
-    const int c = month ? 14 : 13;
+    const int c = nomreport::LastCol(month);
     nomreport::Block block;
     int exportLast = 0;  // last record row of the export sheet
     try {
@@ -98,9 +100,9 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
         }
         SetBusyProgress(80);
         SetBusyText("  Exporting nominal records - please wait...  ");
-        db.SetColWidth(6, 6, 5632);
+        db.SetColWidth(madbase::rec::Description, madbase::rec::Description, 5632);
         db.SetFontName("Arial Narrow");
-        const double size = MaParam.CellNumber(1, 10, 2);
+        const double size = CellNumber(MaParam, maparam::NominalFontSize);
         if (size > 0) db.SetFontSize(size);
 
         Clipboard::Instance().Clear();
@@ -113,9 +115,11 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
         Temp.PasteWithFormats();
         Temp.PasteValues();
 
-        db.SetCellText(nomreport::kSheet, 1, 8, "");
-        Temp.CopyRangeFrom(1, 1, 1, 4, c - 4, db, nomreport::kSheet, 1, 5, 4, c);
-        for (int k = 1; k <= 11; ++k) Temp.SetColWidth(k, k, db.ColWidth(k + 4));
+        SetCellText(db, madbase::TitleSpare, "");
+        // The export sheet starts at the nominal code: record column E is its column A.
+        const int shift = nomreport::kFirstCol - 1;
+        Temp.CopyRangeFrom(1, 1, 1, 4, c - shift, db, madbase::kRecords, 1, nomreport::kFirstCol, 4, c);
+        for (int k = 1; k <= 11; ++k) Temp.SetColWidth(k, k, db.ColWidth(k + shift));
         if (!Check1->isChecked())
             for (int r = 5; r <= exportLast; ++r) {
                 bool zero = true;
@@ -131,7 +135,7 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
                     Temp.SetBorder(BorderSide::Bottom, 7);
                 }
         }
-        if (MaParam.CellText(1, 37, 2) == "N") Temp.SetColsHidden(5, 5, true);
+        if (CellText(MaParam, maparam::CompositeReporting) == "N") Temp.SetColsHidden(5, 5, true);
         Temp.ReplaceInRange("$G", "$C", 1, 10, 16384, 10);
         PrintSettings& p = Temp.Print();
         p.leftMargin = p.rightMargin = p.topMargin = p.bottomMargin = 0.5;

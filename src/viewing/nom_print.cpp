@@ -18,12 +18,17 @@
 #include "session/code_picker.h"
 #include "session/session_state.h"
 #include "viewing/nominal_report.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
 constexpr const char* kCaption = "Print Nominal Balances";
+// The codes run from the first to the last MA line.
+const std::string kFirstMa = std::to_string(madbase::kFirstListRow);
+const std::string kLastMa = std::to_string(madbase::kLastMaRow);
 
 template <class W>
 W* Named(W* w, const char* name) {
@@ -132,10 +137,10 @@ bool NomPrint::Load() {
     }
     companyFolder_ = Session().CompanyFolder;
     siteFolder_ = Session().SiteFolder;
-    Check2->setChecked(MaParam.CellText(1, 39, 2) == "Y");
-    Check3->setChecked(MaParam.CellText(1, 40, 2) == "Y");
-    Text1->setText("5");
-    Text2->setText("3160");
+    Check2->setChecked(CellText(MaParam, maparam::ShowMonthBalances) == "Y");
+    Check3->setChecked(CellText(MaParam, maparam::PrintLandscape) == "Y");
+    Text1->setText(QString::fromStdString(kFirstMa));
+    Text2->setText(QString::fromStdString(kLastMa));
     Option1->setChecked(true);
     Option1->setFocus();
     return true;
@@ -169,9 +174,9 @@ bool NomPrint::CheckCodes(const char* verb, std::string& start, std::string& fin
     using nomreport::LeadingNumber;
     start = Text1->text().toStdString();
     finish = Text2->text().toStdString();
-    if (LeadingNumber(finish) > nomreport::kHighestMa) finish = "3160";
+    if (LeadingNumber(finish) > madbase::kLastMaRow) finish = kLastMa;
     const bool finishEmpty = finish.empty();
-    if (finishEmpty) finish = "3160";
+    if (finishEmpty) finish = kLastMa;
     auto range = [&] {
         return std::string(" - balances will be ") + verb + " from MA Code " + start + " to " +
                finish + "  if you continue";
@@ -195,8 +200,8 @@ bool NomPrint::CheckCodes(const char* verb, std::string& start, std::string& fin
 }
 
 void NomPrint::SaveOptions() {
-    MaParam.SetCellText(1, 39, 2, Check2->isChecked() ? "Y" : "N");
-    MaParam.SetCellText(1, 40, 2, Check3->isChecked() ? "Y" : "N");
+    SetCellText(MaParam, maparam::ShowMonthBalances, Check2->isChecked() ? "Y" : "N");
+    SetCellText(MaParam, maparam::PrintLandscape, Check3->isChecked() ? "Y" : "N");
     MaParam.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
 }
 
@@ -250,11 +255,11 @@ void NomPrint::PrintBal_Click() {
             SetBusyProgress(25);
         }
         SetBusyProgress(70);
-        if (!Check1->isChecked()) nomreport::HideZeroRows(MaDbase, nomreport::kFirstRecord, block.lastRecord);
+        if (!Check1->isChecked()) nomreport::HideZeroRows(MaDbase, madbase::kFirstRecordRow, block.lastRecord);
         SetBusyProgress(90);
         SetBusyText("  Printing nominal records - please wait...  ");
-        nomreport::PageSetup(MaDbase, MaParam.CellNumber(1, 10, 2), Check3->isChecked(),
-                             MaParam.CellText(1, 37, 2) != "N");
+        nomreport::PageSetup(MaDbase, CellNumber(MaParam, maparam::NominalFontSize), Check3->isChecked(),
+                             CellText(MaParam, maparam::CompositeReporting) != "N");
     } catch (const std::exception&) {
         if (byMa) return FailEntry();
         EndBusy();

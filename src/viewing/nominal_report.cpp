@@ -13,8 +13,9 @@ namespace corvanel::nomreport {
 
 namespace {
 
-constexpr int kCodeCol = 7;                     // G: MA code
-constexpr int kBalanceCol = 10, kMonthCol = 14; // J, N
+namespace rec = madbase::rec;
+using madbase::kFirstRecordRow;
+using madbase::kRecords;
 constexpr int kLineStyle = 7;
 
 // A typed code as a number, the way adding 1 to it reads it: the whole text must spell one.
@@ -29,16 +30,16 @@ double CodeNumber(const std::string& text) {
 // FoundRow).
 int FindCode(Book& db, const std::string& code, int lastRow) {
     db.OnFindHit = [](int row, int col) { NoteFoundCell(row, col); };
-    const int count = db.FindInRange(code, kSheet, kFirstRecord, kCodeCol, lastRow, kCodeCol);
+    const int count = db.FindInRange(code, kRecords, kFirstRecordRow, rec::MaCode, lastRow, rec::MaCode);
     Session().FindCount = count;
     return count;
 }
 
 void Totals(Book& db, int row, int first, int last) {
-    db.SetCellEntry(kSheet, row, 6, "Totals");
+    db.SetCellEntry(kRecords, row, rec::Description, "Totals");
     const std::string span = std::to_string(first) + ":";
     for (const char* col : {"J", "K", "L", "M", "N"})
-        db.SetCellEntry(kSheet, row, col[0] - 'A' + 1,
+        db.SetCellEntry(kRecords, row, col[0] - 'A' + 1,
                         std::string("=SUM(") + col + span + col + std::to_string(last) + ")");
 }
 
@@ -59,63 +60,66 @@ double LeadingNumber(std::string_view text) {
 }
 
 int Prepare(Book& db, bool standardLayout) {
-    db.SetActiveSheet(kSheet);
+    db.SetActiveSheet(kRecords);
     double count = 0;
-    if (!TextToNumber(db.CellEntry(kSheet, kRecordCount[0], kRecordCount[1]), count) || count < 0)
+    if (!TextToNumber(CellEntry(db, madbase::RecordCount), count) || count < 0)
         throw std::runtime_error("The nominal database does not hold its number of records (S1).");
-    const int lastRow = static_cast<int>(count) + 4;
-    db.SetSelection(kFirstRecord, kBalanceCol, lastRow, kMonthCol);
+    const int lastRow = static_cast<int>(count) + kFirstRecordRow - 1;
+    db.SetSelection(kFirstRecordRow, rec::Balance, lastRow, rec::MonthMovement);
     db.FormatNumbers("#,##0.00");
     if (standardLayout) {
-        db.SetSelection(kFirstRecord, kFirstCol, lastRow, kFirstCol);
+        db.SetSelection(kFirstRecordRow, kFirstCol, lastRow, kFirstCol);
         db.FormatNumbers("0");
     }
     return lastRow;
 }
 
 Block NominalOrder(Book& db, int lastRow, bool monthBalances, bool deleteFormulaColumn) {
-    db.SetActiveSheet(kSheet);
-    db.SetCellEntry(kSheet, 2, kBalanceCol, "Sorted by Nominal Code");
-    if (lastRow > kFirstRecord)
-        db.SortRange(kFirstRecord, kFirstCol, lastRow, kLastSortCol, true, {{1}});
+    db.SetActiveSheet(kRecords);
+    SetCellEntry(db, madbase::SortCaption, "Sorted by Nominal Code");
+    if (lastRow > kFirstRecordRow)
+        db.SortRange(kFirstRecordRow, kFirstCol, lastRow, rec::LastMonthEnd, true, {{1}});
     const int totals = lastRow + 2;
-    db.SetCellEntry(kSheet, totals, 6, "Totals");
-    for (int i = 0; i < 3; ++i)
-        db.SetCellNumber(kSheet, totals, kBalanceCol + i, db.CellNumber(kSheet, 4 + i, 19));
-    db.SetCellEntry(kSheet, totals, kMonthCol, "=SUM(N5:N" + std::to_string(lastRow) + ")");
+    db.SetCellEntry(kRecords, totals, rec::Description, "Totals");
+    db.SetCellNumber(kRecords, totals, rec::Balance, CellNumber(db, madbase::BalancesTotal));
+    db.SetCellNumber(kRecords, totals, rec::Journal, CellNumber(db, madbase::JournalsTotal));
+    db.SetCellNumber(kRecords, totals, rec::BalanceToDate, CellNumber(db, madbase::ToDateTotal));
+    db.SetCellEntry(kRecords, totals, rec::MonthMovement, "=SUM(N5:N" + std::to_string(lastRow) + ")");
     if (monthBalances) MonthColumns(db, lastRow + 10);
     Block b;
-    b.firstRow = kFirstRecord;
+    b.firstRow = kFirstRecordRow;
     b.lastRecord = lastRow;
     b.totalsRow = totals;
-    b.lastCol = monthBalances ? 14 : 13;
-    db.SetSelection(kFirstRecord, kFirstCol, totals, b.lastCol);
+    b.lastCol = LastCol(monthBalances);
+    db.SetSelection(kFirstRecordRow, kFirstCol, totals, b.lastCol);
     if (deleteFormulaColumn)
-        db.DeleteRange(1, b.lastCol, 16384, b.lastCol, ShiftDirection::Columns);
+        db.DeleteRange(1, b.lastCol, madbase::kLastRecordRow, b.lastCol, ShiftDirection::Columns);
     else
         db.SetColsHidden(b.lastCol, b.lastCol, true);
     return b;
 }
 
 void SortByMaCode(Book& db, int lastRow, bool clearBmCodes, int progressAfterClear) {
-    db.SetActiveSheet(kSheet);
-    db.SetCellEntry(kSheet, 2, kBalanceCol, "Sorted by MA Code");
-    if (lastRow > kFirstRecord)
-        db.SortRange(kFirstRecord, kFirstCol, lastRow, kLastSortCol, true, {{3}});
+    db.SetActiveSheet(kRecords);
+    SetCellEntry(db, madbase::SortCaption, "Sorted by MA Code");
+    if (lastRow > kFirstRecordRow)
+        db.SortRange(kFirstRecordRow, kFirstCol, lastRow, rec::LastMonthEnd, true,
+                     {{rec::MaCode - kFirstCol + 1}});
     // The SH (and BM) codes sit out the recalculation in the free columns C and D.
-    db.CopyRange(kFirstRecord, 3, lastRow, 4, kFirstRecord, 8, lastRow, 9);
-    db.ClearRange(kFirstRecord, 8, lastRow, clearBmCodes ? 9 : 8, ClearKind::Contents);
+    const int first = kFirstRecordRow;
+    db.CopyRange(first, rec::ShCodeAside, lastRow, rec::BmCodeAside, first, rec::ShCode, lastRow, rec::BmCode);
+    db.ClearRange(first, rec::ShCode, lastRow, clearBmCodes ? rec::BmCode : rec::ShCode, ClearKind::Contents);
     if (progressAfterClear) SetBusyProgress(progressAfterClear);
     db.Recalc();
-    db.CopyRange(kFirstRecord, 8, lastRow, 9, kFirstRecord, 3, lastRow, 4);
+    db.CopyRange(first, rec::ShCode, lastRow, rec::BmCode, first, rec::ShCodeAside, lastRow, rec::BmCodeAside);
 }
 
 void DrawLines(Book& db, int first, int last, int progressFrom, int progressTo) {
-    db.SetActiveSheet(kSheet);
+    db.SetActiveSheet(kRecords);
     const int span = last - first + 1;
     for (int r = first; r <= last; ++r) {
-        if (db.CellNumber(kSheet, r, kFormulaCol) != 0) {
-            db.SetSelection(r, kFirstCol, r, kMonthCol);
+        if (db.CellNumber(kRecords, r, rec::Check) != 0) {
+            db.SetSelection(r, kFirstCol, r, rec::MonthMovement);
             db.SetBorder(BorderSide::Bottom, kLineStyle);
         }
         if (progressTo > progressFrom && span > 0 && (r - first) % 50 == 0)
@@ -129,9 +133,9 @@ Block MaOrder(Book& db, int lastRow, const std::string& startText, const std::st
     if (exportSteps) SetBusyProgress(60);
     if (drawLines) {
         SetBusyProgress(40);
-        DrawLines(db, kFirstRecord, lastRow, 40, 60);
+        DrawLines(db, kFirstRecordRow, lastRow, 40, 60);
     }
-    db.SetSelection(kFirstRecord, kFirstCol, lastRow, kFirstCol);
+    db.SetSelection(kFirstRecordRow, kFirstCol, lastRow, kFirstCol);
     db.SetAlignment(HAlign::Left, false, VAlign::Bottom);
 
     // Start: the first record of the first MA code in use from the typed start on.
@@ -139,9 +143,9 @@ Block MaOrder(Book& db, int lastRow, const std::string& startText, const std::st
     int count = FindCode(db, start, lastRow);
     while (count == 0) {
         const double next = CodeNumber(start) + 1;
-        if (next > kHighestMa)
+        if (next > madbase::kLastMaRow)
             throw MaCodeError("No MA code is in use from " + startText + " to " +
-                              std::to_string(kHighestMa));
+                              std::to_string(madbase::kLastMaRow));
         start = NumberToText(next);
         count = FindCode(db, start, lastRow);
     }
@@ -154,7 +158,7 @@ Block MaOrder(Book& db, int lastRow, const std::string& startText, const std::st
     if (count) last = Session().FoundRow;
     while (!last) {
         const double n = CodeNumber(finish);
-        if (n >= kHighestMa) {
+        if (n >= madbase::kLastMaRow) {
             last = lastRow;
             break;
         }
@@ -167,41 +171,43 @@ Block MaOrder(Book& db, int lastRow, const std::string& startText, const std::st
     if (last < first)
         throw MaCodeError("No MA code is in use from " + startText + " to " + finishText);
 
-    db.ClearRange(last + 1, kFirstCol, last + 3, kMonthCol, ClearKind::Contents);
-    db.ClearRange(last + 1, kFirstCol, last + 1, kMonthCol, ClearKind::Formats);
+    db.ClearRange(last + 1, kFirstCol, last + 3, rec::MonthMovement, ClearKind::Contents);
+    db.ClearRange(last + 1, kFirstCol, last + 1, rec::MonthMovement, ClearKind::Formats);
     Totals(db, last + 3, first, last);
     if (monthBalances) MonthColumns(db, lastRow + 10);
     Block b;
     b.firstRow = first;
     b.lastRecord = last;
     b.totalsRow = last + 3;
-    b.lastCol = monthBalances ? 14 : 13;
+    b.lastCol = LastCol(monthBalances);
     db.SetSelection(first, kFirstCol, b.totalsRow, b.lastCol);
     return b;
 }
 
 void MonthColumns(Book& db, int lastRow) {
-    db.SetActiveSheet(kSheet);
+    db.SetActiveSheet(kRecords);
     const CellRange keep = db.Selection();
-    db.InsertRange(1, kBalanceCol, lastRow, kBalanceCol, ShiftDirection::Columns);
-    db.SetColWidth(kBalanceCol, kBalanceCol, 3328);
-    db.MoveRange(1, 15, lastRow, 15, 0, -5);
+    db.InsertRange(1, rec::Balance, lastRow, rec::Balance, ShiftDirection::Columns);
+    db.SetColWidth(rec::Balance, rec::Balance, 3328);
+    // The month movement, one column right of N after the insert, moves into the new J.
+    const int moved = rec::MonthMovement + 1;
+    db.MoveRange(1, moved, lastRow, moved, 0, rec::Balance - moved);
     db.SetSelection(keep.row1, keep.col1, keep.row2, keep.col2);
 }
 
 void HideZeroRows(Book& db, int first, int last) {
     for (int r = first; r <= last; ++r) {
         bool zero = true;
-        for (int c = kBalanceCol; c <= kMonthCol && zero; ++c)
-            zero = db.CellNumber(kSheet, r, c) == 0;
+        for (int c = rec::Balance; c <= rec::MonthMovement && zero; ++c)
+            zero = db.CellNumber(kRecords, r, c) == 0;
         if (zero) db.SetRowsHidden(r, r, true);
     }
 }
 
 void PageSetup(Book& db, double fontSize, bool landscape, bool composites) {
-    db.SetActiveSheet(kSheet);
-    if (!composites) db.SetColsHidden(9, 9, true);
-    db.SetColWidth(6, 6, 5632);
+    db.SetActiveSheet(kRecords);
+    if (!composites) db.SetColsHidden(rec::BmCode, rec::BmCode, true);
+    db.SetColWidth(rec::Description, rec::Description, 5632);
     db.SetFontName("Arial Narrow");
     if (fontSize > 0) db.SetFontSize(fontSize);
     db.Print().leftMargin = 0.5;

@@ -9,19 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "workbooks/madbase.h"
+
 namespace corvanel {
 
 class Book;
 
 namespace nomreport {
 
-constexpr int kSheet = 2;          // NominalRecords
-constexpr int kFirstRecord = 5;
-constexpr int kHighestMa = 3160;
-constexpr int kFirstCol = 5;       // E: nominal code, first printed column
-constexpr int kFormulaCol = 13;    // M: second template formula column (before the month shift)
-constexpr int kLastSortCol = 16;   // P
-constexpr int kRecordCount[2] = {1, 19};  // S1
+// The report's columns run from the nominal code (E) to the check column (M), one further
+// once the month movement column is put before the balance.
+constexpr int kFirstCol = madbase::rec::Code;
+constexpr int LastCol(bool monthBalances) { return madbase::rec::Check + (monthBalances ? 1 : 0); }
 
 // The MA-order search found no usable range (a code that is not a number, or no MA code in
 // use from the start code up to the highest).
@@ -34,10 +33,10 @@ double LeadingNumber(std::string_view text);
 
 // The rows the report prints and where its records are.
 struct Block {
-    int firstRow = kFirstRecord;   // first printed row (first record of the range)
-    int lastRecord = kFirstRecord; // last record row of the report
+    int firstRow = madbase::kFirstRecordRow;    // first printed row (first record of the range)
+    int lastRecord = madbase::kFirstRecordRow;  // last record row of the report
     int totalsRow = 0;
-    int lastCol = 13;              // M, or N with the month columns
+    int lastCol = LastCol(false);
 };
 
 // Sheet 2 active; the record count + 4 (L); balances formatted, and in the "Standard"

@@ -19,6 +19,8 @@
 #include "session/session_state.h"
 #include "viewing/accounts_view.h"
 #include "viewing/drill_down.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel {
 
@@ -198,9 +200,9 @@ void ViewFile::LoadWorkbook(const std::string& mode, const std::string& fileName
 void ViewFile::OpenAtSchedule() {
     SessionState& s = Session();
     Shown.SetActiveSheet(1);
-    for (int k = 1; k <= 12; ++k) {
-        if (MaParam.CellText(1, 74 + k, 7 + s.SiteNumber) != "Y") continue;
-        s.ListText = MaParam.CellText(1, 74 + k, 1);
+    for (int k = 1; k <= maparam::kSchedules; ++k) {
+        if (CellText(MaParam, maparam::ScheduleTable.Site(k, s.SiteNumber)) != "Y") continue;
+        s.ListText = CellText(MaParam, maparam::ScheduleTable.Name(k));
         for (int sheet = 1; sheet <= Shown.SheetCount(); ++sheet)
             if (Shown.SheetName(sheet) == s.ListText) {
                 Shown.SetActiveSheet(sheet);
@@ -215,7 +217,9 @@ void ViewFile::Drill_Click() {
     SessionState& s = Session();
     int row = 1, col = 1;
     Shown.GetActiveCell(row, col);
-    const int drillCol = s.LayoutGroup == "Dravel" ? 3 : s.LayoutGroup == "Tolverin" ? 14 : 17;
+    const int drillCol = s.LayoutGroup == "Dravel"     ? mareport::OtherColumns.maCode2
+                         : s.LayoutGroup == "Tolverin" ? mareport::OtherColumns.maCode
+                                                       : mareport::StandardColumns.maCode;
     const Value v = Shown.CellValue(Shown.ActiveSheet(), row, drillCol);
     // A line's MA code is a whole number from 1; anything else has nothing to drill into.
     const double n = v.IsNumber() ? v.number : 0;

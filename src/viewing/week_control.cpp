@@ -17,6 +17,8 @@
 #include "session/find_path.h"
 #include "session/session_state.h"
 #include "viewing/export_paths.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 #include "workbooks/maweek.h"
 
 namespace corvanel {
@@ -24,7 +26,7 @@ namespace corvanel {
 namespace {
 
 constexpr const char* kCaption = "Print Weekly Management Controls";
-constexpr int kSummarySheet = 25;
+constexpr int kSummarySheet = mareport::kCompanySummarySheet;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -107,7 +109,7 @@ bool WeekControl::Load() {
             Buttons::OK, Icon::Exclamation);
         return false;
     }
-    style_ = MaParam.CellNumber(1, 7, 2) == 2 ? 2 : 1;
+    style_ = CellNumber(MaParam, maparam::ReportStyle) == 2 ? 2 : 1;
     Clipboard::Instance().Clear();
     Clipboard::Wait(100);
     MaReport.SetActiveSheet(kSummarySheet);
@@ -119,11 +121,11 @@ bool WeekControl::Load() {
     MaWeek.PasteValues();
     MaWeek.Recalc();
 
-    Text1->setText(Q(NumberToText(MaParam.CellNumber(1, 30, 6))));
-    Text2->setText(Q(NumberToText(MaParam.CellNumber(1, 31, 6))));
+    Text1->setText(Q(NumberToText(CellNumber(MaParam, maparam::DaysInMonth))));
+    Text2->setText(Q(NumberToText(CellNumber(MaParam, maparam::CumulativeDays))));
     const maweek::StyleCells& cells = maweek::CellsOf(style_);
     Label4->setText(Q("NB - You must generate the accounts for month ending " +
-                      MaWeek.CellText(maweek::ReportSheet, cells.noteRow, cells.noteCol) +
+                      CellText(MaWeek, cells.Note()) +
                       " using the latest download file before printing the weekly report"));
     EndBusy();
     return true;
@@ -136,8 +138,8 @@ bool WeekControl::PrepareReport() {
         Say("The days in the month must be numbers", kCaption, Buttons::OK, Icon::Exclamation);
         return false;
     }
-    MaParam.SetCellNumber(1, 30, 6, total);
-    MaParam.SetCellNumber(1, 31, 6, cumulative);
+    SetCellNumber(MaParam, maparam::DaysInMonth, total);
+    SetCellNumber(MaParam, maparam::CumulativeDays, cumulative);
     MaParam.Recalc();
     try {
         MaParam.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
@@ -147,8 +149,10 @@ bool WeekControl::PrepareReport() {
         return false;
     }
     const maweek::StyleCells& cells = maweek::CellsOf(style_);
-    MaWeek.CopyRangeFrom(maweek::ReportSheet, 2, cells.daysCol, 3, cells.daysCol, MaParam, 1, 30,
-                         6, 31, 6);
+    const workbooks::Cell to = cells.TotalDays(), toLast = cells.CumulativeDays();
+    const workbooks::Cell from = maparam::DaysInMonth, fromLast = maparam::CumulativeDays;
+    MaWeek.CopyRangeFrom(to.sheet, to.row, to.col, toLast.row, toLast.col, MaParam, from.sheet,
+                         from.row, from.col, fromLast.row, fromLast.col);
     MaWeek.Recalc();
     MaWeek.SetActiveSheet(maweek::ReportSheet);
     for (int r = 1; r <= maweek::MarkerRows; ++r)

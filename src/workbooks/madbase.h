@@ -16,6 +16,10 @@ inline constexpr int kFirstListRow = 5, kLastMaRow = 3160, kLastShRow = 6100;
 inline constexpr int kMaTotalCol = 6, kShListCol = 12, kShTotalCol = 16;
 inline constexpr int kBmCodeCol = 27, kBmDescCol = 28, kBmBalanceCol = 29;  // AA, AB, AC
 inline constexpr Cell MaTotal(int maRow) { return {kLists, maRow, kMaTotalCol}; }
+// A:B of MA line r: its text and its second text ("SALES"), copied from the line definitions.
+inline constexpr int kMaTextCol = 1, kMaSecondTextCol = 2;
+inline constexpr Cell MaText(int maRow) { return {kLists, maRow, kMaTextCol}; }
+inline constexpr Cell MaSecondText(int maRow) { return {kLists, maRow, kMaSecondTextCol}; }
 inline constexpr Cell ShTotal(int shRow) { return {kLists, shRow, kShTotalCol}; }
 inline constexpr Cell CompositeCount{kLists, 1, 35};     // AI1: number of composites, text
 inline constexpr Cell CompositeFormula{kLists, 2, 35};   // AI2: a new composite's balance
@@ -24,6 +28,8 @@ inline constexpr Cell CompositeFormula{kLists, 2, 35};   // AI2: a new composite
 inline constexpr int kFirstRecordRow = 5, kLastRecordRow = 16384;
 namespace rec {
 inline constexpr int UnmappedCode = 1, UnmappedBalance = 2;     // A, B: the unmapped list
+// C, D: free columns; the nominal report parks the SH and BM codes there while it recalculates.
+inline constexpr int ShCodeAside = 3, BmCodeAside = 4;
 inline constexpr int Code = 5, Description = 6, MaCode = 7, ShCode = 8, BmCode = 9;  // E-I
 inline constexpr int Balance = 10, Journal = 11, BalanceToDate = 12, Check = 13;     // J-M
 inline constexpr int MonthMovement = 14, LastMonthEnd = 16;                          // N, P
@@ -32,6 +38,9 @@ inline constexpr int LastMonthCode = 27, LastMonthToDate = 28;  // AA, AB: Tolve
 }  // namespace rec
 inline constexpr Cell Record(int row, int col) { return {kRecords, row, col}; }
 inline constexpr Cell RecordsTitle{kRecords, 1, 5};      // E1: company and site
+inline constexpr Cell RecordsSubtitle{kRecords, 2, 5};   // E2: a printed report's title
+inline constexpr Cell TitleSpare{kRecords, 1, 8};        // H1: blanked before an export copies the titles
+inline constexpr Cell SortCaption{kRecords, 2, 10};      // J2: a printed report's order
 inline constexpr Cell RecordCount{kRecords, 1, 19};      // S1: records imported
 inline constexpr Cell LastRecord{kRecords, 1, 20};       // T1: last record row less 4
 inline constexpr Cell ErrorFlag{kRecords, 1, 21};        // U1: "Error" if any formula is
@@ -43,6 +52,7 @@ inline constexpr Cell ChecksTotal{kRecords, 7, 19};      // S7
 inline constexpr Cell UnmappedCount{kRecords, 8, 19};    // S8
 // Row 2, R:V: the templates of record columns J..M, copied 9 columns left.
 inline constexpr int kRecordTemplateRow = 2, kRecordTemplateCol = 19;
+inline constexpr Cell RecordTemplate(int col) { return {kRecords, kRecordTemplateRow, col + 9}; }
 
 // Switch codes: pair k (1-12) at row 6 + k, debit MA code in B, credit MA code in E.
 inline constexpr int kSwitchPairs = 12;

@@ -141,6 +141,7 @@ inline constexpr int kStatisticsLines = 25;
 inline constexpr int kGeneralStatistics = 19, kRegistrationStatistics = 20;
 constexpr int StatisticsTitleRow(int k) { return 2404 + 30 * (k - 1); }
 constexpr int DepartmentOfStatistics(int k) { return k + 2; }
+constexpr int StatisticsOfDepartment(int d) { return d - 2; }
 inline constexpr int kDaysElapsedRow = 2950;  // "General" line 6: the days of the year
 // Personnel: the switch row, then section j (1-7) from 3005 + 24(j - 1), to row 3156.
 inline constexpr int kPersonnelRow = 3004;
@@ -154,6 +155,7 @@ inline constexpr int kSchedulesCaptionRow = 2;           // A2 "DESCRIPTION", C2
 inline constexpr int kLastShRow = 6100;
 namespace sh_col {
 inline constexpr int Text = 1;     // A
+inline constexpr int Second = 2;   // B: a second text, shown after the first in the pickers
 inline constexpr int Code = 3;     // C: the SH code, "SH CODE" on a section's name row
 inline constexpr int Flag = 4;     // D: "Space" for a section's caption line
 inline constexpr int Used = 5;     // E: "Used" / "Not Used"

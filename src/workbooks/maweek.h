@@ -3,6 +3,8 @@
 // styles. Sheet 2 receives the values of report sheet 25 (A1:AX500); sheet 1 computes the
 // report from them and the two day counts; sheet 3 holds the template's own workings.
 // The style in use is told by which pair of day-count cells the program fills.
+#include "workbooks/cell.h"
+
 namespace corvanel::maweek {
 
 constexpr int ReportSheet = 1;    // `WeekReportSheet`
@@ -19,6 +21,10 @@ struct StyleCells {
     const char* printArea;
     int workFirst, workLast;      // working columns removed from the export
     int lastRow;                  // last row of the report
+
+    constexpr workbooks::Cell Note() const { return {ReportSheet, noteRow, noteCol}; }
+    constexpr workbooks::Cell TotalDays() const { return {ReportSheet, 2, daysCol}; }
+    constexpr workbooks::Cell CumulativeDays() const { return {ReportSheet, 3, daysCol}; }
 };
 constexpr StyleCells Style1{4, 11, 18, 14, 15, "A1:L123", 14, 19, 123};   // K4, R2:R3, N O
 constexpr StyleCells Style2{4, 15, 23, 19, 20, "A1:O170", 19, 24, 170};   // O4, W2:W3, S T

@@ -9,9 +9,16 @@
 #include "session/session_state.h"
 #include "viewing/accounts_view.h"
 #include "viewing/viewing_fixture.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
+
+using maparam::DepartmentTable;
+using maparam::ScheduleTable;
+// The test company's layout is Standard.
+constexpr const mareport::Columns& kCols = mareport::StandardColumns;
 
 class AccountsViewTest : public ViewingTest {
 protected:
@@ -22,31 +29,31 @@ protected:
     // Marks a row of a report sheet on disk, with a text in the drill column.
     void Mark(int sheet, int row, const char* first, const char* second) {
         WithBook(SitePath(1, "mareport.vts"), [&](Book& b) {
-            b.SetCellText(sheet, row, 35, first);
-            b.SetCellText(sheet, row, 36, second);
+            b.SetCellText(sheet, row, kCols.marker1, first);
+            b.SetCellText(sheet, row, kCols.marker2, second);
         });
     }
     Book view, temp, param;
-    static constexpr int kSite = 8;  // site 1's settings column
+    static constexpr int kSite = 1;
 };
 
 TEST_F(AccountsViewTest, SheetsStandInPrintOrderUnderTheSiteNames) {
     WithBook(SitePath(1, "mareport.vts"), [](Book& b) {
         b.SetActiveSheet(1);
         b.SetColWidth(20, 20, 4000);
-        b.SetCellNumber(2, 7, 1, 222);
-        b.SetCellNumber(1, 7, 1, 111);
+        b.SetCellNumber(2, 7, kCols.monthActual, 222);
+        b.SetCellNumber(1, 7, kCols.monthActual, 111);
     });
     Param([](Book& b) {
-        b.SetCellText(1, 45, 4, "2");
-        b.SetCellText(1, 46, 4, "1");
-        b.SetCellText(1, 94 + 2, kSite, "Second Dept Here");
-        b.SetCellText(1, 94 + 1, kSite, "");
+        SetCellText(b, DepartmentTable.PrintOrder(1), "2");
+        SetCellText(b, DepartmentTable.PrintOrder(2), "1");
+        SetCellText(b, maparam::SiteDepartmentName(2, kSite), "Second Dept Here");
+        SetCellText(b, maparam::SiteDepartmentName(1, kSite), "");
     });
     Build();
     EXPECT_EQ(view.SheetName(1), "Second Dept Here");
-    EXPECT_EQ(view.CellNumber(1, 7, 1), 222);
-    EXPECT_EQ(view.CellNumber(2, 7, 1), 111);
+    EXPECT_EQ(view.CellNumber(1, 7, kCols.monthActual), 222);
+    EXPECT_EQ(view.CellNumber(2, 7, kCols.monthActual), 111);
     // Sizes go by sheet number, not by print position.
     view.SetActiveSheet(1);
     EXPECT_EQ(view.ColWidth(20), 4000);
@@ -54,36 +61,43 @@ TEST_F(AccountsViewTest, SheetsStandInPrintOrderUnderTheSiteNames) {
     Book report;
     report.ReadFile(SitePath(1, "mareport.vts"));
     EXPECT_EQ(view.SheetName(2), report.SheetName(1));
-    EXPECT_FALSE(view.CellIsFormula(1, 7, 1));
+    EXPECT_FALSE(view.CellIsFormula(1, 7, kCols.monthActual));
     EXPECT_EQ(view.ActiveSheet(), 1);
     EXPECT_TRUE(view.LockView());
 }
 
 TEST_F(AccountsViewTest, OnlyTheSheetsTheSiteUsesRemain) {
     Param([](Book& b) {
-        for (int d = 1; d <= 25; ++d) b.SetCellText(1, 44 + d, kSite, d <= 4 ? "Y" : "N");
-        for (int k = 1; k <= 12; ++k) b.SetCellText(1, 74 + k, kSite, k == 2 || k == 5 ? "Y" : "N");
+        for (int d = 1; d <= maparam::kDepartments; ++d)
+            SetCellText(b, DepartmentTable.Site(d, kSite), d <= 4 ? "Y" : "N");
+        for (int k = 1; k <= maparam::kSchedules; ++k)
+            SetCellText(b, ScheduleTable.Site(k, kSite), k == 2 || k == 5 ? "Y" : "N");
     });
     Build();
     ASSERT_EQ(view.SheetCount(), 6);
     Book report;
     report.ReadFile(SitePath(1, "mareport.vts"));
-    EXPECT_EQ(view.SheetName(5), report.SheetName(27));
-    EXPECT_EQ(view.SheetName(6), report.SheetName(30));
+    EXPECT_EQ(view.SheetName(5), report.SheetName(mareport::ScheduleSheet(2)));
+    EXPECT_EQ(view.SheetName(6), report.SheetName(mareport::ScheduleSheet(5)));
 }
 
 TEST_F(AccountsViewTest, OptionsHideColumnsAndTakeTheSession) {
     Param([](Book& b) {
-        b.SetCellText(1, 24, 2, "N");
-        b.SetCellText(1, 25, 2, "Y");
-        b.SetCellText(1, 28, 2, "Y");
-        b.SetCellText(1, 34, 2, "N");
-        b.SetCellText(1, 35, 2, "Y");
+        SetCellText(b, maparam::ShowVarianceMonth, "N");
+        SetCellText(b, maparam::ShowVarianceYtd, "Y");
+        SetCellText(b, maparam::ShowZeroValue, "Y");
+        SetCellText(b, maparam::ShowMaCode, "N");
+        SetCellText(b, maparam::ShowLineNo, "Y");
     });
     Build();
     view.SetActiveSheet(1);
-    for (int col : {9, 10, 17, 4, 8, 11, 19, 23, 27, 30, 35, 39}) EXPECT_TRUE(view.ColHidden(col)) << col;
-    for (int col : {1, 5, 16, 18, 28, 29}) EXPECT_FALSE(view.ColHidden(col)) << col;
+    // Month variance and MA code by the options, style 1's spacers, the marker columns.
+    for (int col : {kCols.monthVar, kCols.monthVarPct, kCols.maCode, kCols.marker1, kCols.tall})
+        EXPECT_TRUE(view.ColHidden(col)) << col;
+    for (int col : mareport::kStandardSpacers) EXPECT_TRUE(view.ColHidden(col)) << col;
+    for (int col : {kCols.monthActual, kCols.monthBudget, kCols.text, kCols.lineNo, kCols.ytdVar,
+                    kCols.ytdVarPct})
+        EXPECT_FALSE(view.ColHidden(col)) << col;
     EXPECT_TRUE(view.ShowZeroCells());
     EXPECT_EQ(Session().ShowVarianceMonth, "N");
     EXPECT_EQ(Session().ShowZeroValue, "Y");
@@ -91,7 +105,7 @@ TEST_F(AccountsViewTest, OptionsHideColumnsAndTakeTheSession) {
 
 TEST_F(AccountsViewTest, ZeroLinesHideByTheFirstMarkerOrBoth) {
     for (const char* option : {"Y", "N"}) {
-        Param([&](Book& b) { b.SetCellText(1, 29, 2, option); });
+        Param([&](Book& b) { SetCellText(b, maparam::HideZeroRows, option); });
         Mark(1, 150, "H", "");
         Mark(1, 151, "H", "H");
         Mark(1, 152, "", "H");
@@ -105,12 +119,13 @@ TEST_F(AccountsViewTest, ZeroLinesHideByTheFirstMarkerOrBoth) {
 
 TEST_F(AccountsViewTest, TwoPageRowsHiddenOnEverySheet) {
     for (const char* option : {"Y", "N"}) {
-        Param([&](Book& b) { b.SetCellText(1, 38, 2, option); });
+        Param([&](Book& b) { SetCellText(b, maparam::TwoPagePrinting, option); });
         Build();
         for (int p : {1, 5}) {
             view.SetActiveSheet(p);
             // Row 101 holds the second page's title, which no marker hides.
-            for (int r = 101; r <= 103; ++r)
+            const int split = mareport::kStandardSplitRow;
+            for (int r = split; r <= split + 2; ++r)
                 EXPECT_EQ(view.RowHidden(r), std::string(option) == "Y") << option << p << "," << r;
         }
     }
@@ -118,18 +133,20 @@ TEST_F(AccountsViewTest, TwoPageRowsHiddenOnEverySheet) {
 
 TEST_F(AccountsViewTest, PartsLinesFoldedInStyleTwo) {
     Param([](Book& b) {
-        b.SetCellNumber(1, 7, 2, 2);
-        b.SetCellText(1, 42, 2, "Y");
+        SetCellNumber(b, maparam::ReportStyle, 2);
+        SetCellText(b, maparam::HidePartsSplLines, "Y");
     });
-    WithBook(SitePath(1, "mareport.vts"), [](Book& b) { b.SetCellText(1, 3, 16, "HEADING"); });
+    WithBook(SitePath(1, "mareport.vts"),
+             [](Book& b) { b.SetCellText(1, mareport::kHeadingRow, kCols.text, "HEADING"); });
     Build();
     Book report;
     report.ReadFile(SitePath(1, "mareport.vts"));
-    const int sheet16 = view.FindSheet(report.SheetName(16));
+    const int sheet16 = view.FindSheet(report.SheetName(mareport::kFirstPartsSheet));
     ASSERT_GT(sheet16, 0);
     view.SetActiveSheet(sheet16);
-    for (int r = 3; r <= 22; ++r) EXPECT_TRUE(view.RowHidden(r)) << r;
-    EXPECT_EQ(view.CellText(sheet16, 23, 16), "HEADING");
+    const int blockEnd = mareport::BlockEnd(2);
+    for (int r = mareport::kFirstBlockRow; r <= blockEnd; ++r) EXPECT_TRUE(view.RowHidden(r)) << r;
+    EXPECT_EQ(view.CellText(sheet16, blockEnd + 1, kCols.text), "HEADING");
 }
 
 TEST_F(AccountsViewTest, MarkedSchedulesHideTheirRows) {
@@ -137,8 +154,8 @@ TEST_F(AccountsViewTest, MarkedSchedulesHideTheirRows) {
     report.ReadFile(SitePath(1, "mareport.vts"));
     const int retail = report.FindSheet("New Retail Schedule");
     const int labour = report.FindSheet("Service Labour Schedule");
-    ASSERT_GT(retail, 25);
-    ASSERT_GT(labour, 25);
+    ASSERT_GT(retail, mareport::kReportSheets);
+    ASSERT_GT(labour, mareport::kReportSheets);
     Mark(retail, 10, "H", "H");
     Mark(labour, 10, "H", "H");
     Build();

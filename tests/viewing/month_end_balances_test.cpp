@@ -7,12 +7,19 @@
 
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
 #include "support/pdf_prints.h"
 #include "viewing/month_end_balances.h"
 #include "viewing/viewing_fixture.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::kRecords;
+using madbase::Record;
+namespace rec = madbase::rec;
 
 TemplateCompany ThreeSites(bool secondActive) {
     TemplateCompany c;
@@ -55,15 +62,16 @@ TEST_F(MonthEndBalancesTest, PrintsEveryActiveSiteAndPutsTheSiteBack) {
     EXPECT_EQ(Session().SiteFolder, SitePath(2, ""));
     EXPECT_EQ(Session().SiteName, "Quay Street");
     // The last site's reshaped sheet stays in the book: MA order, totals two rows below.
-    EXPECT_EQ(dbase.CellText(2, 2, 10), "Sorted by MA Code");
-    EXPECT_EQ(dbase.CellText(2, 5, 5), "7300");
-    EXPECT_EQ(dbase.CellText(2, 7, 5), "1300");
-    EXPECT_EQ(dbase.CellText(2, 9, 6), "Totals");
+    EXPECT_EQ(CellText(dbase, madbase::SortCaption), "Sorted by MA Code");
+    EXPECT_EQ(CellText(dbase, Record(5, rec::Code)), "7300");
+    EXPECT_EQ(CellText(dbase, Record(7, rec::Code)), "1300");
+    EXPECT_EQ(CellText(dbase, Record(9, rec::Description)), "Totals");
     EXPECT_TRUE(dbase.RowHidden(6));
     // The files are unchanged.
-    EXPECT_EQ(CellTextOf(SitePath(3, "madbase.vts"), 2, 2, 10), "");
-    EXPECT_EQ(CellTextOf(SitePath(3, "madbase.vts"), 2, 5, 5), "7300");
-    EXPECT_EQ(CellTextOf(SitePath(3, "madbase.vts"), 2, 6, 5), "3300");
+    const std::string file = SitePath(3, "madbase.vts");
+    EXPECT_EQ(CellTextOf(file, madbase::SortCaption), "");
+    EXPECT_EQ(CellTextOf(file, Record(5, rec::Code)), "7300");
+    EXPECT_EQ(CellTextOf(file, Record(6, rec::Code)), "3300");
 }
 
 class MonthEndBalancesFailureTest : public MonthEndBalancesTest {
@@ -82,14 +90,17 @@ TEST_F(MonthEndBalancesFailureTest, AFailingSiteStopsTheRunAndPutsTheSiteBack) {
 
 TEST_F(MonthEndBalancesTest, MonthBalancesOnlyWithAnExactY) {
     for (const char* flag : {"y", "Y"}) {
-        WithBook(companyFolder + "maparam.vts", [&](Book& b) { b.SetCellText(1, 39, 2, flag); });
+        WithBook(companyFolder + "maparam.vts", [&](Book& b) { SetCellText(b, maparam::ShowMonthBalances, flag); });
         PdfPrints prints(root.File(std::string("prints-") + flag));
         PrintNominalBalances(param, dbase);
         const bool month = std::string(flag) == "Y";
         // With the month column the movement stands in J and the balance in K.
-        EXPECT_EQ(dbase.CellNumber(2, 7, month ? 11 : 10), 1500) << flag;
-        EXPECT_EQ(dbase.CellNumber(2, 7, month ? 10 : 14), 500) << flag;
-        EXPECT_EQ(dbase.CellText(2, 2, month ? 11 : 10), "Sorted by MA Code") << flag;
+        const int shift = month ? 1 : 0;
+        EXPECT_EQ(dbase.CellNumber(kRecords, 7, rec::Balance + shift), 1500) << flag;
+        EXPECT_EQ(dbase.CellNumber(kRecords, 7, month ? rec::Balance : rec::MonthMovement), 500) << flag;
+        EXPECT_EQ(dbase.CellText(kRecords, madbase::SortCaption.row, madbase::SortCaption.col + shift),
+                  "Sorted by MA Code")
+            << flag;
     }
 }
 

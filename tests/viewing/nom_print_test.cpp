@@ -19,6 +19,9 @@
 #include "support/pdf_prints.h"
 #include "viewing/nom_print.h"
 #include "viewing/viewing_fixture.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -72,7 +75,7 @@ TEST_F(NomPrintTest, CodeChecksAsTyped) {
         {"", "", {s + "5 to 3160  if you continue", f + "5 to 3160  if you continue"}},
         {"300", "200", {"The start MA Code entered is greater than the finish MA Code"}},
     };
-    const std::string before = CellTextOf(Param(), 1, 39, 2);
+    const std::string before = CellTextOf(Param(), maparam::ShowMonthBalances);
     for (const Case& c : cases) {
         Open([&](QDialog& w) {
             EXPECT_EQ(TextOf(w, "Text1"), "5");
@@ -91,7 +94,7 @@ TEST_F(NomPrintTest, CodeChecksAsTyped) {
             Click(w, "Cancel");
         });
     }
-    EXPECT_EQ(CellTextOf(Param(), 1, 39, 2), before);
+    EXPECT_EQ(CellTextOf(Param(), maparam::ShowMonthBalances), before);
 }
 
 TEST_F(NomPrintTest, PrintKeepsTheOptions) {
@@ -106,8 +109,8 @@ TEST_F(NomPrintTest, PrintKeepsTheOptions) {
                                         AnswerOK);
         Click(w, "PrintBal");
     });
-    EXPECT_EQ(CellTextOf(Param(), 1, 39, 2), "Y");
-    EXPECT_EQ(CellTextOf(Param(), 1, 40, 2), "N");
+    EXPECT_EQ(CellTextOf(Param(), maparam::ShowMonthBalances), "Y");
+    EXPECT_EQ(CellTextOf(Param(), maparam::PrintLandscape), "N");
     ASSERT_EQ(prints.Files().size(), 1u);
     const std::string text = AllPdfText(prints.Files());
     EXPECT_NE(text.find("Retail sales"), std::string::npos) << text;
@@ -127,7 +130,7 @@ TEST_F(NomPrintTest, NoCodeInUseFailsAndKeepsTheOptions) {
                               AnswerOK);
         Click(w, "PrintBal");
     });
-    EXPECT_EQ(CellTextOf(Param(), 1, 40, 2), "Y");
+    EXPECT_EQ(CellTextOf(Param(), maparam::PrintLandscape), "Y");
     EXPECT_EQ(Session().FormMode, "");
 }
 
@@ -135,7 +138,7 @@ TEST_F(NomPrintTest, NoCodeInUseFailsAndKeepsTheOptions) {
 // converted by it to CSV: the same figures.
 TEST_F(NomPrintTest, ExportsInBothOrders) {
     fs::create_directories(root.File("exports"));
-    WithBook(Param(), [](Book& b) { b.SetCellText(1, 40, 8, "ABC"); });
+    WithBook(Param(), [](Book& b) { SetCellText(b, maparam::SiteExportName.Of(1), "ABC"); });
     struct Case { bool byMa; const char* file; };
     for (const Case c : {Case{true, "ma.xlsx"}, Case{false, "nominal.xlsx"}}) {
         SCOPED_TRACE(c.file);
@@ -187,7 +190,7 @@ TEST_F(NomPrintTest, ExportsInBothOrders) {
 
 TEST_F(NomPrintTest, ExportRefusesTheProgramsOwnWorkbooksAndAsksBeforeReplacing) {
     const std::string own = Param();
-    const std::string before = CellTextOf(own, 1, 8, 2);
+    const std::string before = CellTextOf(own, maparam::CompanyName);
     Open([&](QDialog& w) {
         ExpectPath(own, "NomBal.xlsx");
         dialogs.ExpectMessageContaining({"is one of the program's own workbooks", "File Export",
@@ -196,7 +199,7 @@ TEST_F(NomPrintTest, ExportRefusesTheProgramsOwnWorkbooksAndAsksBeforeReplacing)
         Click(w, "ExportBal");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(CellTextOf(own, 1, 8, 2), before);
+    EXPECT_EQ(CellTextOf(own, maparam::CompanyName), before);
 
     // The window came back as it was left; an existing file is replaced only on Yes.
     const std::string out = root.File("exists.xlsx");
@@ -215,7 +218,7 @@ TEST_F(NomPrintTest, ExportRefusesTheProgramsOwnWorkbooksAndAsksBeforeReplacing)
 }
 
 TEST_F(NomPrintTest, SiteNumberNamesNeedASiteNo) {
-    WithBook(Param(), [](Book& b) { b.SetCellText(1, 39, 8, "Y"); });
+    WithBook(Param(), [](Book& b) { SetCellText(b, maparam::SiteExportFormat.Of(1), "Y"); });
     Open([&](QDialog& w) {
         dialogs.ExpectMessage({"You must enter a Site No in [utilities] [settings] before you can "
                                "export this file in this name format - (nnnmmmyy)",
@@ -224,10 +227,10 @@ TEST_F(NomPrintTest, SiteNumberNamesNeedASiteNo) {
         Click(w, "ExportBal");
     });
     // With a Site No the offered name is number, month word and year.
-    WithBook(Param(), [](Book& b) { b.SetCellText(1, 43, 8, "012"); });
+    WithBook(Param(), [](Book& b) { SetCellText(b, maparam::SiteId.Of(1), "012"); });
     Open([&](QDialog& w) {
-        const std::string month = CellTextOf(companyFolder + "madate.vts", 1, 4, 3);
-        const std::string caption = CellTextOf(companyFolder + "madate.vts", 1, 5, 3);
+        const std::string month = CellTextOf(companyFolder + "madate.vts", madate::MonthWord);
+        const std::string caption = CellTextOf(companyFolder + "madate.vts", madate::PeriodCaption);
         dialogs.ExpectModal("FindPath", [&](QDialog& p) {
             EXPECT_NE(TextOf(p, "Text1").find("012" + month + caption.substr(caption.size() - 2) +
                                               "NomBal.xlsx"),

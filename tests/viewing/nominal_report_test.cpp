@@ -9,11 +9,15 @@
 #include "session/session_state.h"
 #include "viewing/nominal_report.h"
 #include "viewing/viewing_fixture.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
 
 using namespace nomreport;
+using madbase::kFirstRecordRow;
+using madbase::kRecords;
+namespace rec = madbase::rec;
 
 class NominalReportTest : public ViewingTest {
 protected:
@@ -50,20 +54,20 @@ TEST_F(NominalReportTest, MaCodeRanges) {
         SCOPED_TRACE(c.name);
         const int lastRow = Load(c.codes);
         const Block b = MaOrder(db, lastRow, c.start, c.finish, false, true, false);
-        EXPECT_EQ(db.CellNumber(kSheet, b.firstRow, 7), c.firstMa);
-        EXPECT_EQ(db.CellNumber(kSheet, b.lastRecord, 7), c.lastMa);
-        EXPECT_NE(db.CellNumber(kSheet, b.firstRow - 1, 7), c.firstMa);
+        EXPECT_EQ(db.CellNumber(kRecords, b.firstRow, rec::MaCode), c.firstMa);
+        EXPECT_EQ(db.CellNumber(kRecords, b.lastRecord, rec::MaCode), c.lastMa);
+        EXPECT_NE(db.CellNumber(kRecords, b.firstRow - 1, rec::MaCode), c.firstMa);
         EXPECT_EQ(b.totalsRow, b.lastRecord + 3);
         double expected = 0;
         for (int ma : c.codes)
             if (ma >= c.firstMa && ma <= c.lastMa) expected += 10.0 * ma;
-        EXPECT_EQ(db.CellText(kSheet, b.totalsRow, 6), "Totals");
-        EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, b.totalsRow, 10), expected);
-        EXPECT_EQ(db.CellFormula(kSheet, b.totalsRow, 10),
+        EXPECT_EQ(db.CellText(kRecords, b.totalsRow, rec::Description), "Totals");
+        EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, b.totalsRow, rec::Balance), expected);
+        EXPECT_EQ(db.CellFormula(kRecords, b.totalsRow, rec::Balance),
                   "SUM(J" + std::to_string(b.firstRow) + ":J" + std::to_string(b.lastRecord) + ")");
-        EXPECT_EQ(db.CellText(kSheet, 2, 10), "Sorted by MA Code");
+        EXPECT_EQ(CellText(db, madbase::SortCaption), "Sorted by MA Code");
         // The rows between the range and its totals are cleared.
-        EXPECT_TRUE(db.CellIsEmpty(kSheet, b.lastRecord + 1, 5));
+        EXPECT_TRUE(db.CellIsEmpty(kRecords, b.lastRecord + 1, rec::Code));
     }
 }
 
@@ -82,9 +86,10 @@ TEST_F(NominalReportTest, RuledLineUnderRecordsTheFormulaColumnMarks) {
     const int lastRow = Load({0, 120});
     MaOrder(db, lastRow, "0", "3160", false, true, false);
     // Sorted: the record without an MA code (M = 1) first.
-    EXPECT_EQ(db.GetBorder(5, 5, BorderSide::Bottom), 7);
-    EXPECT_EQ(db.GetBorder(5, 14, BorderSide::Bottom), 7);
-    EXPECT_EQ(db.GetBorder(6, 5, BorderSide::Bottom), 0);
+    const int first = kFirstRecordRow;
+    EXPECT_EQ(db.GetBorder(first, rec::Code, BorderSide::Bottom), 7);
+    EXPECT_EQ(db.GetBorder(first, rec::MonthMovement, BorderSide::Bottom), 7);
+    EXPECT_EQ(db.GetBorder(first + 1, rec::Code, BorderSide::Bottom), 0);
 }
 
 TEST_F(NominalReportTest, NominalOrderTakesTheDatabaseTotals) {
@@ -92,26 +97,29 @@ TEST_F(NominalReportTest, NominalOrderTakesTheDatabaseTotals) {
     const Block b = NominalOrder(db, lastRow, false, false);
     EXPECT_EQ(b.totalsRow, lastRow + 2);
     // Codes 9000 - ma: ascending codes are descending MA codes.
-    EXPECT_EQ(db.CellText(kSheet, 5, 5), "8850");
-    EXPECT_EQ(db.CellText(kSheet, lastRow, 5), "8910");
-    EXPECT_EQ(db.CellText(kSheet, 2, 10), "Sorted by Nominal Code");
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, b.totalsRow, 10), 3600);
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, b.totalsRow, 12), 3603);
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, b.totalsRow, 14), 6);
-    EXPECT_TRUE(db.ColHidden(13));
+    EXPECT_EQ(db.CellText(kRecords, kFirstRecordRow, rec::Code), "8850");
+    EXPECT_EQ(db.CellText(kRecords, lastRow, rec::Code), "8910");
+    EXPECT_EQ(CellText(db, madbase::SortCaption), "Sorted by Nominal Code");
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, b.totalsRow, rec::Balance), 3600);
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, b.totalsRow, rec::BalanceToDate), 3603);
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, b.totalsRow, rec::MonthMovement), 6);
+    EXPECT_TRUE(db.ColHidden(rec::Check));
 }
 
 TEST_F(NominalReportTest, MonthColumnStandsBeforeTheBalance) {
     const int lastRow = Load({90, 120});
     const Block b = NominalOrder(db, lastRow, true, false);
-    EXPECT_EQ(b.lastCol, 14);
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, 5, 10), 2);      // month movement
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, 5, 11), 1200);   // balance of MA 120
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, 5, 13), 1201);   // year to date
-    EXPECT_EQ(db.CellText(kSheet, 2, 11), "Sorted by Nominal Code");
-    EXPECT_DOUBLE_EQ(db.CellNumber(kSheet, b.totalsRow, 10), 4);
-    EXPECT_TRUE(db.ColHidden(14));
-    EXPECT_EQ(db.ColWidth(10), 3328);
+    // Every column from J on stands one to the right; the month movement takes J.
+    const int r = kFirstRecordRow;
+    EXPECT_EQ(b.lastCol, rec::Check + 1);
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, r, rec::Balance), 2);                // month movement
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, r, rec::Balance + 1), 1200);         // balance of MA 120
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, r, rec::BalanceToDate + 1), 1201);   // year to date
+    EXPECT_EQ(db.CellText(kRecords, madbase::SortCaption.row, madbase::SortCaption.col + 1),
+              "Sorted by Nominal Code");
+    EXPECT_DOUBLE_EQ(db.CellNumber(kRecords, b.totalsRow, rec::Balance), 4);
+    EXPECT_TRUE(db.ColHidden(rec::Check + 1));
+    EXPECT_EQ(db.ColWidth(rec::Balance), 3328);
 }
 
 TEST_F(NominalReportTest, ZeroRowsHidden) {
@@ -121,10 +129,10 @@ TEST_F(NominalReportTest, ZeroRowsHidden) {
     db.ReadFile(SitePath(1, "madbase.vts"));
     const int lastRow = Prepare(db, true);
     NominalOrder(db, lastRow, false, false);
-    HideZeroRows(db, kFirstRecord, lastRow);
-    EXPECT_TRUE(db.RowHidden(5));
-    EXPECT_FALSE(db.RowHidden(6));
-    EXPECT_FALSE(db.RowHidden(7));
+    HideZeroRows(db, kFirstRecordRow, lastRow);
+    EXPECT_TRUE(db.RowHidden(kFirstRecordRow));
+    EXPECT_FALSE(db.RowHidden(kFirstRecordRow + 1));
+    EXPECT_FALSE(db.RowHidden(kFirstRecordRow + 2));
 }
 
 TEST(NominalReportCodes, LeadingNumber) {

@@ -21,8 +21,12 @@
 #include "session/sel_report.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "viewing/drill_down.h"
 #include "viewing/view_file.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -51,11 +55,15 @@ protected:
     std::string co;
 };
 
+// The demo company's layout is Standard.
+constexpr int kDrillCol = mareport::StandardColumns.maCode;
+constexpr int kTextCol = mareport::StandardColumns.text;
+
 // The first sheet and row of the view whose drill column holds ma.
 bool FindLine(const Book& view, int ma, int& sheet, int& row) {
     for (sheet = 1; sheet <= view.SheetCount(); ++sheet)
         for (row = 1; row <= 1500; ++row)
-            if (view.CellValue(sheet, row, 17).IsNumber() && view.CellNumber(sheet, row, 17) == ma)
+            if (view.CellValue(sheet, row, kDrillCol).IsNumber() && view.CellNumber(sheet, row, kDrillCol) == ma)
                 return true;
     return false;
 }
@@ -63,13 +71,16 @@ bool FindLine(const Book& view, int ma, int& sheet, int& row) {
 TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
     Book dbase;
     dbase.ReadFile(Session().SiteFolder + "madbase.vts");
-    const int ma = static_cast<int>(dbase.CellNumber(2, 5, 7));
+    using madbase::Record;
+    namespace rec = madbase::rec;
+    const int first = madbase::kFirstRecordRow;
+    const int ma = static_cast<int>(CellNumber(dbase, Record(first, rec::MaCode)));
     double month = 0, ytd = 0;
     int records = 0;
-    for (int r = 5; r < 5 + static_cast<int>(dbase.CellNumber(2, 1, 19)); ++r)
-        if (dbase.CellNumber(2, r, 7) == ma) {
-            month += dbase.CellNumber(2, r, 14);
-            ytd += dbase.CellNumber(2, r, 12);
+    for (int r = first; r < first + static_cast<int>(CellNumber(dbase, madbase::RecordCount)); ++r)
+        if (CellNumber(dbase, Record(r, rec::MaCode)) == ma) {
+            month += CellNumber(dbase, Record(r, rec::MonthMovement));
+            ytd += CellNumber(dbase, Record(r, rec::BalanceToDate));
             ++records;
         }
     ASSERT_GT(records, 0);
@@ -96,8 +107,8 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
         EXPECT_TRUE(FindLine(view.Shown, ma, sheet, row)) << ma;
         view.View->ShowSheet(sheet);
         // The grid shows the stored values, formatted as the report formats them.
-        const QModelIndex cell = view.View->Table()->model()->index(row - 1, 15);
-        EXPECT_EQ(cell.data().toString().toStdString(), view.Shown.CellText(sheet, row, 16));
+        const QModelIndex cell = view.View->Table()->model()->index(row - 1, kTextCol - 1);
+        EXPECT_EQ(cell.data().toString().toStdString(), view.Shown.CellText(sheet, row, kTextCol));
         view.View->SetActiveCell(row, 1);
         dialogs.ExpectModal("DrillDown", [&](QDialog& d) {
             auto& drill = static_cast<DrillDown&>(d);
@@ -178,26 +189,28 @@ TEST_F(WorkbookViewTest, SaveWritesTheEditsBackToTheFileItCameFrom) {
     // Opening again while it is open loads nothing.
     EXPECT_EQ(OpenWorkbookView("Company", "madate.vts", nullptr), w);
     QAbstractItemModel* model = w->View->Table()->model();
-    EXPECT_TRUE(model->setData(model->index(2, 1), "Changed Group", Qt::EditRole));
+    const workbooks::Cell group = maparam::GroupName;
+    EXPECT_TRUE(model->setData(model->index(group.row - 1, group.col - 1), "Changed Group", Qt::EditRole));
     // The folder the session points at later does not move the save.
     Session().CompanyFolder = root.File("elsewhere/");
     Click(*w, "Save");
     QApplication::processEvents();
-    EXPECT_EQ(CellTextOf(Path(), 1, 3, 2), "Changed Group");
+    EXPECT_EQ(CellTextOf(Path(), maparam::GroupName), "Changed Group");
 }
 
 TEST_F(WorkbookViewTest, SaveRefusesAFileChangedSinceItWasRead) {
     ViewFile* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
     ASSERT_NE(w, nullptr);
     QAbstractItemModel* model = w->View->Table()->model();
-    model->setData(model->index(2, 1), "Mine", Qt::EditRole);
-    WithBook(Path(), [](Book& b) { b.SetCellText(1, 3, 2, "Theirs"); });
+    const workbooks::Cell group = maparam::GroupName;
+    model->setData(model->index(group.row - 1, group.col - 1), "Mine", Qt::EditRole);
+    WithBook(Path(), [](Book& b) { SetCellText(b, maparam::GroupName, "Theirs"); });
     dialogs.ExpectMessageContaining({"has been changed since it was opened here - it has not been saved",
                                      "View Worksheet", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
     Click(*w, "Save");
     dialogs.Verify();
-    EXPECT_EQ(CellTextOf(Path(), 1, 3, 2), "Theirs");
+    EXPECT_EQ(CellTextOf(Path(), maparam::GroupName), "Theirs");
     EXPECT_TRUE(w->isVisible());
     Click(*w, "Cancel");
     QApplication::processEvents();

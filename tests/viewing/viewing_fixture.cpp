@@ -2,23 +2,26 @@
 
 #include "platform/book.h"
 #include "support/pdf_prints.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 
 void WriteRecords(const std::string& dbasePath, const std::vector<NomRecord>& records) {
     WithBook(dbasePath, [&](Book& b) {
-        b.SetCellNumber(2, 1, 19, static_cast<double>(records.size()));
-        int row = 5;
+        using madbase::Record;
+        namespace rec = madbase::rec;
+        SetCellNumber(b, madbase::RecordCount, static_cast<double>(records.size()));
+        int row = madbase::kFirstRecordRow;
         for (const NomRecord& r : records) {
             const std::string n = std::to_string(row);
-            b.SetCellText(2, row, 5, r.code);
-            b.SetCellText(2, row, 6, r.description);
-            b.SetCellNumber(2, row, 7, r.ma);
-            b.SetCellNumber(2, row, 10, r.balance);
-            b.SetCellNumber(2, row, 11, r.journal);
-            b.SetCellFormula(2, row, 12, "J" + n + "+K" + n);
-            b.SetCellFormula(2, row, 13, "IF(G" + n + "=0,1,0)");
-            b.SetCellNumber(2, row, 14, r.month);
+            SetCellText(b, Record(row, rec::Code), r.code);
+            SetCellText(b, Record(row, rec::Description), r.description);
+            SetCellNumber(b, Record(row, rec::MaCode), r.ma);
+            SetCellNumber(b, Record(row, rec::Balance), r.balance);
+            SetCellNumber(b, Record(row, rec::Journal), r.journal);
+            SetCellFormula(b, Record(row, rec::BalanceToDate), "J" + n + "+K" + n);
+            SetCellFormula(b, Record(row, rec::Check), "IF(G" + n + "=0,1,0)");
+            SetCellNumber(b, Record(row, rec::MonthMovement), r.month);
             ++row;
         }
         b.Recalc();

@@ -15,6 +15,9 @@
 #include "templates/session_templates.h"
 #include "viewing/viewing_fixture.h"
 #include "viewing/week_control.h"
+#include "support/named_cells.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 #include "workbooks/maweek.h"
 
 namespace corvanel::test {
@@ -26,21 +29,22 @@ using namespace maweek;
 // one on page 2 (source row 106), a line out of use (row 7) and the summary's title.
 void Summary(Book& week) {
     const int s = SourceSheet;
-    week.SetCellText(s, 1, 1, "DEMO MOTORS");
-    week.SetCellText(s, 2, 1, "COMPANY SUMMARY - June 2026");
-    week.SetCellText(s, 3, 16, "Description");
-    week.SetCellText(s, 6, 16, "NEW CARS");
-    week.SetCellNumber(s, 6, 1, 500);     // month actual
-    week.SetCellNumber(s, 6, 5, 1000);    // month budget
-    week.SetCellNumber(s, 6, 20, 3000);   // year to date
-    week.SetCellNumber(s, 6, 24, 6000);   // budget to date
-    week.SetCellNumber(s, 6, 12, 400);    // last year's month
-    week.SetCellNumber(s, 6, 31, 2500);   // last year to date
-    week.SetCellText(s, 7, 16, "UNUSED LINE");
-    week.SetCellText(s, 7, 35, "H");
-    week.SetCellText(s, 7, 36, "H");
-    week.SetCellText(s, 106, 16, "SERVICE");
-    week.SetCellNumber(s, 106, 5, 200);
+    const mareport::Columns& c = mareport::StandardColumns;
+    week.SetCellText(s, mareport::kCaptionRow, 1, "DEMO MOTORS");
+    week.SetCellText(s, mareport::kTitleRow, 1, "COMPANY SUMMARY - June 2026");
+    week.SetCellText(s, mareport::kHeadingRow, c.text, "Description");
+    week.SetCellText(s, 6, c.text, "NEW CARS");
+    week.SetCellNumber(s, 6, c.monthActual, 500);
+    week.SetCellNumber(s, 6, c.monthBudget, 1000);
+    week.SetCellNumber(s, 6, c.ytdActual, 3000);
+    week.SetCellNumber(s, 6, c.ytdBudget, 6000);
+    week.SetCellNumber(s, 6, c.monthLy, 400);
+    week.SetCellNumber(s, 6, c.ytdLy, 2500);
+    week.SetCellText(s, 7, c.text, "UNUSED LINE");
+    week.SetCellText(s, 7, c.marker1, "H");
+    week.SetCellText(s, 7, c.marker2, "H");
+    week.SetCellText(s, 106, c.text, "SERVICE");
+    week.SetCellNumber(s, 106, c.monthBudget, 200);
 }
 
 TEST(WeekTemplate, FiguresOfEitherStyle) {
@@ -51,11 +55,11 @@ TEST(WeekTemplate, FiguresOfEitherStyle) {
         templates::BuildMaweek(week);
         Summary(week);
         const StyleCells& cells = CellsOf(c.style);
-        week.SetCellNumber(ReportSheet, 2, cells.daysCol, c.total);
-        week.SetCellNumber(ReportSheet, 3, cells.daysCol, c.days);
+        SetCellNumber(week, cells.TotalDays(), c.total);
+        SetCellNumber(week, cells.CumulativeDays(), c.days);
         week.Recalc();
         const int s = ReportSheet;
-        EXPECT_EQ(week.CellText(s, cells.noteRow, cells.noteCol), "June 2026");
+        EXPECT_EQ(CellText(week, cells.Note()), "June 2026");
         EXPECT_EQ(week.CellText(s, 7, 1), "NEW CARS");
         EXPECT_EQ(week.CellNumber(s, 7, 2), 1000);
         const double gone = c.days / c.total;
@@ -90,8 +94,8 @@ protected:
 
 TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
     WithBook(Param(), [](Book& b) {
-        b.SetCellNumber(1, 30, 6, 22);
-        b.SetCellNumber(1, 31, 6, 9);
+        SetCellNumber(b, maparam::DaysInMonth, 22);
+        SetCellNumber(b, maparam::CumulativeDays, 9);
     });
     PdfPrints prints(root.File("prints"));
     dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
@@ -100,7 +104,7 @@ TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
         EXPECT_EQ(TextOf(w, "Text2"), "9");
         EXPECT_EQ(TextOf(w, "Label4"),
                   "NB - You must generate the accounts for month ending " +
-                      week.MaWeek.CellText(1, 4, 11) +
+                      CellText(week.MaWeek, Style1.Note()) +
                       " using the latest download file before printing the weekly report");
         SetText(w, "Text1", "20");
         SetText(w, "Text2", "10");
@@ -109,16 +113,16 @@ TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
                                          Buttons::OK, Icon::Information, 1},
                                         AnswerOK);
         Click(w, "PrintWeek");
-        EXPECT_EQ(week.MaWeek.CellNumber(1, 2, 18), 20);
-        EXPECT_EQ(week.MaWeek.CellNumber(1, 3, 18), 10);
+        EXPECT_EQ(CellNumber(week.MaWeek, Style1.TotalDays()), 20);
+        EXPECT_EQ(CellNumber(week.MaWeek, Style1.CumulativeDays()), 10);
         EXPECT_TRUE(week.MaWeek.RowHidden(100));
         EXPECT_EQ(week.MaWeek.PrintAreaRef(), "A1:L123");
         return w.result();
     });
     ShowWeekControls(nullptr);
     EXPECT_EQ(prints.Files().size(), 2u);
-    EXPECT_EQ(CellNumberOf(Param(), 1, 30, 6), 20);
-    EXPECT_EQ(CellNumberOf(Param(), 1, 31, 6), 10);
+    EXPECT_EQ(CellNumberOf(Param(), maparam::DaysInMonth), 20);
+    EXPECT_EQ(CellNumberOf(Param(), maparam::CumulativeDays), 10);
 }
 
 TEST_F(WeekControlTest, CancelKeepsTheOldCounts) {
@@ -128,16 +132,16 @@ TEST_F(WeekControlTest, CancelKeepsTheOldCounts) {
         return w.result();
     });
     ShowWeekControls(nullptr);
-    EXPECT_EQ(CellNumberOf(Param(), 1, 30, 6), 0);
+    EXPECT_EQ(CellNumberOf(Param(), maparam::DaysInMonth), 0);
 }
 
 TEST_F(WeekControlTest, ExportIsOneSheetOfValuesWithoutWorkingColumns) {
     const std::string out = root.File("exports/012week.xlsx");
     std::filesystem::create_directories(root.File("exports"));
     WithBook(Param(), [](Book& b) {
-        b.SetCellNumber(1, 7, 2, 2);
-        b.SetCellText(1, 39, 8, "N");
-        b.SetCellText(1, 40, 8, "Branch1");
+        SetCellNumber(b, maparam::ReportStyle, 2);
+        SetCellText(b, maparam::SiteExportFormat.Of(1), "N");
+        SetCellText(b, maparam::SiteExportName.Of(1), "Branch1");
     });
     dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
         SetText(w, "Text1", "20");
@@ -167,7 +171,7 @@ TEST_F(WeekControlTest, ExportIsOneSheetOfValuesWithoutWorkingColumns) {
     EXPECT_EQ(x.CellText(1, 5, 13), "Last Year Month");
     // The six working columns (S to X) are gone: nothing stands beyond O in the day rows.
     for (int col = 16; col <= 30; ++col) EXPECT_EQ(x.CellText(1, 2, col), "") << col;
-    EXPECT_EQ(CellNumberOf(Param(), 1, 31, 6), 5);
+    EXPECT_EQ(CellNumberOf(Param(), maparam::CumulativeDays), 5);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace {
 
@@ -126,9 +129,9 @@ int main(int argc, char** argv) {
         TakeCompanySettings(param, company);
         s.CompanyNumber = 1;
         comp.ReadFile(root + "macomp.vts");
-        s.RevisionNumber = comp.CellText(1, 3, 2);
-        param.SetCellText(1, 41, 2, archives);
-        param.SetCellText(1, 22, 2, "Y");
+        s.RevisionNumber = CellText(comp, macomp::RevisionNumber);
+        SetCellText(param, maparam::BackupFolder, archives);
+        SetCellText(param, maparam::BackupToHardDisk, "Y");
         param.WriteFile(company + "maparam.vts", FileType::Workbook);
 
         Driver dialogs;
@@ -143,8 +146,8 @@ int main(int argc, char** argv) {
 
         Book MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp, Temp2, MaReport;
         MaDate.ReadFile(company + "madate.vts");
-        s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
-        s.PeriodText = MaDate.CellText(1, 5, 3);
+        s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
+        s.PeriodText = CellText(MaDate, madate::PeriodCaption);
         const long before = PeakKb();
 
         dialogs.shown.clear();

@@ -14,6 +14,7 @@
 #include "platform/book.h"
 #include "platform/formula/formula.h"
 #include "templates/session_templates.h"
+#include "workbooks/madbase.h"
 
 using corvanel::Book;
 using corvanel::formula::A1;
@@ -162,7 +163,9 @@ BENCHMARK(BM_DeleteInsertRow)->Unit(benchmark::kMillisecond);
 
 // ---- madbase.vts --------------------------------------------------------------------
 
-constexpr int kRecordsSheet = 2, kRecords = 16000, kFirstRecord = 5;
+namespace madbase = corvanel::madbase;
+namespace rec = madbase::rec;
+constexpr int kRecordsSheet = madbase::kRecords, kRecords = 16000, kFirstRecord = madbase::kFirstRecordRow;
 
 void BM_MadbaseBuild(benchmark::State& state) {
     for (auto _ : state) {
@@ -206,16 +209,16 @@ std::unique_ptr<Book> BuildMadbaseWithRecords() {
     for (int i = 0; i < kRecords; ++i) {
         const int r = kFirstRecord + i;
         const std::string row = std::to_string(r);
-        b->SetCellNumber(kRecordsSheet, r, 5, 100000 + i);
-        b->SetCellText(kRecordsSheet, r, 6, "Account " + std::to_string(i));
-        if (MaCode(i)) b->SetCellNumber(kRecordsSheet, r, 7, MaCode(i));
-        b->SetCellNumber(kRecordsSheet, r, 8, ShCode(i));
-        b->SetCellNumber(kRecordsSheet, r, 10, (i * 37) % 2000 - 1000 + 0.25 * (i % 4));
-        b->SetCellNumber(kRecordsSheet, r, 11, 0);
-        b->SetCellFormula(kRecordsSheet, r, 12, "J" + row + "+K" + row);
-        b->SetCellFormula(kRecordsSheet, r, 13, "IF(G" + row + "=0,1,0)");
+        b->SetCellNumber(kRecordsSheet, r, rec::Code, 100000 + i);
+        b->SetCellText(kRecordsSheet, r, rec::Description, "Account " + std::to_string(i));
+        if (MaCode(i)) b->SetCellNumber(kRecordsSheet, r, rec::MaCode, MaCode(i));
+        b->SetCellNumber(kRecordsSheet, r, rec::ShCode, ShCode(i));
+        b->SetCellNumber(kRecordsSheet, r, rec::Balance, (i * 37) % 2000 - 1000 + 0.25 * (i % 4));
+        b->SetCellNumber(kRecordsSheet, r, rec::Journal, 0);
+        b->SetCellFormula(kRecordsSheet, r, rec::BalanceToDate, "J" + row + "+K" + row);
+        b->SetCellFormula(kRecordsSheet, r, rec::Check, "IF(G" + row + "=0,1,0)");
     }
-    b->SetCellNumber(kRecordsSheet, 1, 19, kRecords);
+    SetCellNumber(*b, madbase::RecordCount, kRecords);
     b->SetAutoRecalc(true);
     b->Recalc();
     return b;
@@ -237,11 +240,11 @@ void BM_Madbase16000BalanceWrite(benchmark::State& state) {
     Book& b = MadbaseWithRecords();
     int i = 0;
     for (auto _ : state) {
-        b.SetCellNumber(kRecordsSheet, kFirstRecord + i, 10, i % 1000);
+        b.SetCellNumber(kRecordsSheet, kFirstRecord + i, rec::Balance, i % 1000);
         i = (i + 7919) % kRecords;
     }
-    const int code = MaCode(0) ? MaCode(0) : 5;
-    benchmark::DoNotOptimize(b.CellNumber(1, code, 6));
+    const int code = MaCode(0) ? MaCode(0) : madbase::kFirstListRow;
+    benchmark::DoNotOptimize(CellNumber(b, madbase::MaTotal(code)));
 }
 BENCHMARK(BM_Madbase16000BalanceWrite)->Unit(benchmark::kMicrosecond);
 
@@ -250,7 +253,8 @@ void BM_Madbase16000MaCodeWrite(benchmark::State& state) {
     Book& b = MadbaseWithRecords();
     int i = 0;
     for (auto _ : state) {
-        b.SetCellNumber(kRecordsSheet, kFirstRecord + i, 7, MaCode(i + 1) ? MaCode(i + 1) : 5);
+        b.SetCellNumber(kRecordsSheet, kFirstRecord + i, rec::MaCode,
+                        MaCode(i + 1) ? MaCode(i + 1) : madbase::kFirstListRow);
         i = (i + 7919) % kRecords;
     }
 }

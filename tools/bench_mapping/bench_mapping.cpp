@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 #include "templates/session_templates.h"
+#include "workbooks/madbase.h"
 
 using namespace corvanel;
 
@@ -90,7 +91,7 @@ void BM_ImportList16000(benchmark::State& state) {
             MappingOutcome::Done)
             state.SkipWithError("import failed");
     }
-    state.counters["records"] = maDbase.CellNumber(2, 1, 19);
+    state.counters["records"] = CellNumber(maDbase, madbase::RecordCount);
 }
 BENCHMARK(BM_ImportList16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

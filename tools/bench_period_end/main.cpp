@@ -33,6 +33,8 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ std::string MakeCompany(const std::string& root, int sites) {
     // The archives go to a folder of the run.
     fs::create_directories(root + "backups");
     param.ReadFile(company + "maparam.vts");
-    param.SetCellText(1, 41, 2, root + "backups/");
+    SetCellText(param, maparam::BackupFolder, root + "backups/");
     param.WriteFile(company + "maparam.vts", FileType::Workbook);
     return company;
 }
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
             TakeCompanySettings(param, company);
             Book date;
             date.ReadFile(company + "madate.vts");
-            const int period = static_cast<int>(date.CellNumber(1, 3, 3));
+            const int period = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
             std::printf("Company of %d sites with a generated month (period %d), in %s\n", sites,
                         period, root.c_str());
             const double before = PeakMegabytes();
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
             SetDialogs(nullptr);
 
             for (const std::string& m : dialogs.shown) std::printf("  shown: %s\n", m.c_str());
-            const bool closed = date.CellNumber(1, 3, 3) == (period == 12 ? 1 : period + 1);
+            const bool closed = CellNumber(date, madate::CurrentPeriod) == (period == 12 ? 1 : period + 1);
             std::printf("Peak memory: %.1f MB before the month end, %.1f MB after it\n", before,
                         PeakMegabytes());
             std::printf("Processor time of the month end: %.3f s\n", cpu);
