@@ -119,11 +119,11 @@ bool RebuildMadbase(Book& damaged, Book& temp) {
     const int count = static_cast<int>(CellNumber(temp, madbase::LastRecord));
     SetCellNumber(temp, madbase::RecordCount, count);
     temp.SetActiveSheet(kRecords);
-    // The record template's formulas of the to-date and check columns (row 2, 9 columns on).
-    constexpr int kTemplateShift = madbase::kRecordTemplateCol - rec::Balance;
-    temp.CopyRange(madbase::kFirstRecordRow, rec::BalanceToDate, madbase::kFirstRecordRow, rec::Check,
-                   madbase::kRecordTemplateRow, rec::BalanceToDate + kTemplateShift,
-                   madbase::kRecordTemplateRow, rec::Check + kTemplateShift);
+    // The record template's formulas of the to-date and check columns.
+    const workbooks::Cell formulaFrom = madbase::RecordTemplate(rec::BalanceToDate);
+    const workbooks::Cell formulaTo = madbase::RecordTemplate(rec::Check);
+    temp.CopyRange(madbase::kFirstRecordRow, rec::BalanceToDate, madbase::kFirstRecordRow, rec::Check, formulaFrom.row,
+                   formulaFrom.col, formulaTo.row, formulaTo.col);
     if (count > 0)
         temp.FillDown(madbase::kFirstRecordRow, rec::BalanceToDate, count + madbase::kFirstRecordRow - 1,
                       rec::Check);

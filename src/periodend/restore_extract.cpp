@@ -114,11 +114,11 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     const int count = lastCode == 0 ? 0 : lastCode - (kFirstRecordRow - 1);
     SetCellNumber(db, madbase::RecordCount, count);
     db.SetActiveSheet(kRecords);
-    // The record template's formulas of the to-date and check columns (row 2, 9 columns on).
-    constexpr int kTemplateShift = madbase::kRecordTemplateCol - rec::Balance;
-    db.CopyRange(kFirstRecordRow, rec::BalanceToDate, kFirstRecordRow, rec::Check,
-                 madbase::kRecordTemplateRow, rec::BalanceToDate + kTemplateShift,
-                 madbase::kRecordTemplateRow, rec::Check + kTemplateShift);
+    // The record template's formulas of the to-date and check columns.
+    const workbooks::Cell formulaFrom = madbase::RecordTemplate(rec::BalanceToDate);
+    const workbooks::Cell formulaTo = madbase::RecordTemplate(rec::Check);
+    db.CopyRange(kFirstRecordRow, rec::BalanceToDate, kFirstRecordRow, rec::Check, formulaFrom.row,
+                   formulaFrom.col, formulaTo.row, formulaTo.col);
     if (count > 0)
         db.FillDown(kFirstRecordRow, rec::BalanceToDate, count + kFirstRecordRow - 1, rec::Check);
     PasteLineDefinitions(db, madbase::kLists, mahead::kFirstMaRow, madbase::kLastMaRow,
