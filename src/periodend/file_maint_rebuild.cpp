@@ -111,7 +111,7 @@ bool RebuildMadbase(Book& damaged, Book& temp) {
         }
     carry.Block(kVehicles, madbase::kFirstVehicleRow, madbase::veh::Code,
                 LastRowOf(damaged, kVehicles, madbase::veh::Code, madbase::kFirstVehicleRow),
-                madbase::veh::LastRebuilt);
+                madbase::veh::Spare);
     SetBusyProgress(50);
 
     temp.SetAutoRecalc(true);
