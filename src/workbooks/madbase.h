@@ -69,6 +69,8 @@ inline constexpr Cell RecordTemplate(int col) { return {kRecords, kRecordTemplat
 inline constexpr int kSwitchPairs = 12;
 inline constexpr Cell SwitchDebit(int k) { return {kSwitches, 6 + k, 2}; }
 inline constexpr Cell SwitchCredit(int k) { return {kSwitches, 6 + k, 5}; }
+// A2:E50: the switch-code sheet as a backup takes it.
+inline constexpr int kFirstSwitchSheetRow = 2, kLastSwitchSheetRow = 50;
 
 // Vehicle schedule records: B2 vehicle departments, B5:B10 the account prefixes, B15 on
 // the department numbers; records from row 5, code in E, SH code in G.

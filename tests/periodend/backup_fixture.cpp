@@ -74,7 +74,7 @@ void BackupFixture::FillSite(int i, double base) {
     });
     WithBook(f + "mahead.vts", [&](Book& h) { SetCellText(h, mahead::HeadingCell(40, mahead::line_col::Listed), "Heading " + std::to_string(i)); });
     WithBook(f + "madata.vts", [&](Book& d) {
-        SetCellNumber(d, madata::MaCell(10, madata::ma::FirstCumulative), base + 8);
+        SetCellNumber(d, madata::MaCell(10, madata::ma::BackedUpFirst), base + 8);
         SetCellNumber(d, madata::ShCell(6, madata::sh::Ledger), base + 9);
         SetCellNumber(d, madata::ShCell(6, madata::MonthTotalCol(2)), base + 10);
     });
