@@ -8,6 +8,7 @@
 #include "templates/maanal.h"
 #include "templates/session_templates.h"
 #include "workbooks/maanal.h"
+#include "workbooks/madata.h"
 
 namespace corvanel::templates {
 
@@ -18,16 +19,16 @@ using cells::Col;
 std::string Data(int row, int col) { return "'[madata.vts]AccountsData'!" + cells::Ref(row, col); }
 std::string AsText(int row, int col) { return Data(row, col) + "&\"\""; }
 
-constexpr int kShText = 27, kShCode = 29, kShLedger = 30, kShManual = 31, kShTotal = 32;
-constexpr int kFirstMonthCol = 34;
+namespace shcol = madata::sh;
+namespace form = maanal::form;
 
 void Heading(Book& b, int sheet, int first, int title) {
-    b.SetCellFormula(sheet, maanal::kCompanyRow, first, AsText(1, 1));
-    b.SetCellFormula(sheet, maanal::kTitleRow, first, "\"ACCOUNT ANALYSIS - \"&" + AsText(title, kShText));
+    b.SetCellFormula(sheet, maanal::kCompanyRow, first, AsText(madata::Title.row, madata::Title.col));
+    b.SetCellFormula(sheet, maanal::kTitleRow, first, "\"ACCOUNT ANALYSIS - \"&" + AsText(title, shcol::Text));
     b.SetCellFormula(sheet, maanal::kPeriodRow, first,
                      "\"MONTH ENDING \"&'[madate.vts]Periods'!C5&\"\"");
-    b.SetCellText(sheet, maanal::kHeadingRow, first, "CODE");
-    b.SetCellText(sheet, maanal::kHeadingRow, first + 1, "DESCRIPTION");
+    b.SetCellText(sheet, maanal::kHeadingRow, first + form::Code, "CODE");
+    b.SetCellText(sheet, maanal::kHeadingRow, first + form::Text, "DESCRIPTION");
 }
 
 void Sheet(Book& b, int r) {
@@ -36,22 +37,24 @@ void Sheet(Book& b, int r) {
     Heading(b, r, m, title);
     Heading(b, r, c, title);
     for (int k = 0; k < 12; ++k)
-        b.SetCellFormula(r, maanal::kHeadingRow, m + 2 + k, AsText(3, kFirstMonthCol + k));
-    b.SetCellText(r, maanal::kHeadingRow, m + 16, "TOTAL NOW");
-    b.SetCellText(r, maanal::kHeadingRow, c + 2, "CUM NL ENTRY");
-    b.SetCellText(r, maanal::kHeadingRow, c + 3, "MANUAL ENTRY/ADJ");
-    b.SetCellText(r, maanal::kHeadingRow, c + 4, "CUM TOTAL ENTRY");
+        b.SetCellFormula(r, maanal::kHeadingRow, m + form::FirstMonth + k,
+                         AsText(madata::MonthCaption(k + 1).row, madata::MonthTotalCol(k + 1)));
+    b.SetCellText(r, maanal::kHeadingRow, m + form::TotalNow, "TOTAL NOW");
+    b.SetCellText(r, maanal::kHeadingRow, c + form::Ledger, "CUM NL ENTRY");
+    b.SetCellText(r, maanal::kHeadingRow, c + form::Manual, "MANUAL ENTRY/ADJ");
+    b.SetCellText(r, maanal::kHeadingRow, c + form::Total, "CUM TOTAL ENTRY");
     for (int i = 0; i < maanal::kLines; ++i) {
         const int row = maanal::kFirstLineRow + i, sh = first + i;
         for (int left : {m, c}) {
-            b.SetCellFormula(r, row, left, AsText(sh, kShCode));
-            b.SetCellFormula(r, row, left + 1, AsText(sh, kShText));
+            b.SetCellFormula(r, row, left + form::Code, AsText(sh, shcol::Code));
+            b.SetCellFormula(r, row, left + form::Text, AsText(sh, shcol::Text));
         }
-        for (int k = 0; k < 12; ++k) b.SetCellFormula(r, row, m + 2 + k, Data(sh, kFirstMonthCol + k));
-        b.SetCellFormula(r, row, m + 16, Data(sh, kShTotal));
-        b.SetCellFormula(r, row, c + 2, Data(sh, kShLedger));
-        b.SetCellFormula(r, row, c + 3, Data(sh, kShManual));
-        b.SetCellFormula(r, row, c + 4, Data(sh, kShTotal));
+        for (int k = 0; k < 12; ++k)
+            b.SetCellFormula(r, row, m + form::FirstMonth + k, Data(sh, madata::MonthTotalCol(k + 1)));
+        b.SetCellFormula(r, row, m + form::TotalNow, Data(sh, shcol::Total));
+        b.SetCellFormula(r, row, c + form::Ledger, Data(sh, shcol::Ledger));
+        b.SetCellFormula(r, row, c + form::Manual, Data(sh, shcol::Entry));
+        b.SetCellFormula(r, row, c + form::Total, Data(sh, shcol::Total));
     }
 
     CellFormat bold;
@@ -61,19 +64,20 @@ void Sheet(Book& b, int r) {
     CellFormat money;
     money.numberFormat = "#,##0;-#,##0;";  // zero and empty lines print blank
     const int last = maanal::kFirstLineRow + maanal::kLines - 1;
-    b.SetFormat(r, maanal::kFirstLineRow, m + 2, last, m + 16, money);
-    b.SetFormat(r, maanal::kFirstLineRow, c + 2, last, c + 4, money);
+    b.SetFormat(r, maanal::kFirstLineRow, m + form::FirstMonth, last, m + form::TotalNow, money);
+    b.SetFormat(r, maanal::kFirstLineRow, c + form::Ledger, last, c + form::Total, money);
 
     b.SetActiveSheet(r);
-    b.SetColWidth(m, m, 7 * 256);
-    b.SetColWidth(m + 1, m + 1, 30 * 256);
-    b.SetColWidth(m + 2, m + 13, 10 * 256);
-    b.SetColWidth(m + 14, m + 15, 2 * 256);
-    b.SetColWidth(m + 16, m + 16, 11 * 256);
-    b.SetColWidth(m + 17, c - 1, 2 * 256);
-    b.SetColWidth(c, c, 7 * 256);
-    b.SetColWidth(c + 1, c + 1, 30 * 256);
-    b.SetColWidth(c + 2, c + 4, 16 * 256);
+    const int lastMonth = m + form::FirstMonth + 11, total = m + form::TotalNow;
+    b.SetColWidth(m + form::Code, m + form::Code, 7 * 256);
+    b.SetColWidth(m + form::Text, m + form::Text, 30 * 256);
+    b.SetColWidth(m + form::FirstMonth, lastMonth, 10 * 256);
+    b.SetColWidth(lastMonth + 1, total - 1, 2 * 256);
+    b.SetColWidth(total, total, 11 * 256);
+    b.SetColWidth(total + 1, c - 1, 2 * 256);
+    b.SetColWidth(c + form::Code, c + form::Code, 7 * 256);
+    b.SetColWidth(c + form::Text, c + form::Text, 30 * 256);
+    b.SetColWidth(c + form::Ledger, c + form::Total, 16 * 256);
     PrintSettings& p = b.Print();
     p.landscape = true;
     p.printArea = maanal::kMonthlyArea;

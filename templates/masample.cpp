@@ -10,6 +10,8 @@
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 #include "workbooks/mareport.h"
 
 namespace corvanel::templates {
@@ -17,6 +19,7 @@ namespace corvanel::templates {
 namespace {
 
 using report::Style;
+namespace macol = madata::ma;
 
 // New Cars: sales, cost of sales, gross profit, expenses.
 constexpr int kDepartment = masample::kDepartment;
@@ -26,23 +29,26 @@ constexpr int kDepartment = masample::kDepartment;
 void SampleData(Book& data) {
     data.NewBook();
     data.SetAutoRecalc(false);
-    data.SetSheetName(1, "AccountsData");
-    data.SetCellText(1, 1, 1, "SAMPLE MOTORS LTD - MAIN SITE");
-    data.SetCellText(1, 5, 25, "January 2026");
+    data.SetSheetName(madata::kData, "AccountsData");
+    SetCellText(data, madata::Title, "SAMPLE MOTORS LTD - MAIN SITE");
+    SetCellText(data, madata::PeriodCaption, "January 2026");
     const Book& head = TemplateHeadings();
     const report::DepartmentPlan& plan = report::PlanOf(kDepartment);
-    data.SetCellText(1, plan.titleMa, 1, head.CellText(2, plan.titleMa, 1));
+    auto text = [&](int ma) {
+        return CellText(head, mahead::MaLines.At(ma, mahead::ma_col::Text));
+    };
+    SetCellText(data, madata::MaCell(plan.titleMa, macol::Text), text(plan.titleMa));
     for (const report::PlanLine& line : plan.lines) {
         const int ma = line.ma;
-        data.SetCellText(1, ma, 1, head.CellText(2, ma, 1));
+        SetCellText(data, madata::MaCell(ma, macol::Text), text(ma));
         const double month = 1200 + (ma * 389) % 9000;
         const double budget = month * (0.9 + (ma % 7) * 0.03);
-        data.SetCellNumber(1, ma, 16, -month);          // P: month
-        data.SetCellNumber(1, ma, 19, -budget);         // S: month budget
-        data.SetCellNumber(1, ma, 14, -month * 6.2);    // N: year to date
-        data.SetCellNumber(1, ma, 17, -budget * 6);     // Q: budget to date
-        data.SetCellNumber(1, ma, 20, -month * 5.5);    // T: last year to date
-        data.SetCellNumber(1, ma, 21, -month * 4.6);    // U: last year, previous month
+        SetCellNumber(data, madata::MaCell(ma, macol::Month), -month);
+        SetCellNumber(data, madata::MaCell(ma, macol::Budget), -budget);
+        SetCellNumber(data, madata::MaCell(ma, macol::Total), -month * 6.2);
+        SetCellNumber(data, madata::MaCell(ma, macol::BudgetToDate), -budget * 6);
+        SetCellNumber(data, madata::MaCell(ma, macol::LastYear), -month * 5.5);
+        SetCellNumber(data, madata::MaCell(ma, macol::LastYearBefore), -month * 4.6);
     }
     data.SetAutoRecalc(true);
 }

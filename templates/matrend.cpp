@@ -36,7 +36,7 @@ public:
     void Frame(const std::string& title) {
         if (dravel_) b_.SetCellText(sheet_, mt::kCaptionRow, mt::kCaptionCol, "COMPANY - SITE");
         b_.SetCellText(sheet_, mt::kTitleRow, mt::TitleCol(dravel_), "REPORT");
-        b_.SetCellText(sheet_, 2, mt::kTextCol, title);
+        b_.SetCellText(sheet_, mt::kDepartmentRow, mt::kTextCol, title);
         b_.SetCellNumber(sheet_, mt::kMonthCountRow, mt::kMonthCountCol, 12);
         if (sheet_ != mt::kMonthHeaderSheet)
             b_.SetCellNumber(sheet_, mt::kModeRow, mt::kModeCol, 1);
@@ -50,7 +50,7 @@ public:
         b_.SetCellText(sheet_, row, mt::kLineNoCol, "Line No");
         for (int m = 1; m <= 12; ++m)
             b_.SetCellFormula(sheet_, row, mt::kFirstMonthCol + m - 1,
-                              "UPPER(" + DataAt(mt::DataFirstMonthCol(dravel_) + m - 1, 1) + "&\"\")");
+                              "UPPER(" + MonthData(m, mt::kDataMonthRow) + "&\"\")");
         b_.SetCellFormula(sheet_, row, mt::kYearCol,
                           "IF(" + Abs(mt::kModeCol, mt::kModeRow) + "=12,\"YEAR TO DATE\",\"YEAR\")");
         b_.SetCellText(sheet_, row, mt::kAverageCol, "AVERAGE");
@@ -60,7 +60,7 @@ public:
     // Line `ma`: movements of an adding-up line (balances when `balances`), blank after the
     // months shown.
     void Line(int row, int ma, int lineNo, bool balances) {
-        b_.SetCellFormula(sheet_, row, mt::kTextCol, DataAt(1, ma) + "&\"\"");
+        b_.SetCellFormula(sheet_, row, mt::kTextCol, DataAt(mt::kDataTextCol, ma) + "&\"\"");
         b_.SetCellNumber(sheet_, row, mt::kMaCodeCol, ma);
         b_.SetCellNumber(sheet_, row, mt::kLineNoCol, lineNo);
         const std::string shown = Abs(mt::kMonthCountCol, mt::kMonthCountRow);
@@ -77,7 +77,7 @@ public:
     }
 
     void Total(int row, int ma, const std::vector<int>& parts, int lineNo, bool balances) {
-        b_.SetCellFormula(sheet_, row, mt::kTextCol, DataAt(1, ma) + "&\"\"");
+        b_.SetCellFormula(sheet_, row, mt::kTextCol, DataAt(mt::kDataTextCol, ma) + "&\"\"");
         b_.SetCellNumber(sheet_, row, mt::kMaCodeCol, ma);
         b_.SetCellNumber(sheet_, row, mt::kLineNoCol, lineNo);
         const std::string shown = Abs(mt::kMonthCountCol, mt::kMonthCountRow);
@@ -110,11 +110,11 @@ public:
         heading.bold = true;
         heading.hAlign = HAlign::Centre;
         heading.borders[int(BorderSide::Bottom)] = 1;
-        for (int row : headingRows_) b_.SetFormat(sheet_, row, 1, row, mt::kAverageCol, heading);
+        for (int row : headingRows_) b_.SetFormat(sheet_, row, mt::kTextCol, row, mt::kAverageCol, heading);
         CellFormat title;
         title.bold = true;
         title.fontSize = 12;
-        b_.SetFormat(sheet_, 1, 1, 2, 1, title);
+        b_.SetFormat(sheet_, mt::kCaptionRow, mt::kCaptionCol, mt::kDepartmentRow, mt::kTextCol, title);
         b_.SetFormat(sheet_, mt::kTitleRow, mt::TitleCol(dravel_), mt::kTitleRow,
                      mt::TitleCol(dravel_), title);
         b_.SetActiveSheet(sheet_);
@@ -160,7 +160,7 @@ private:
 void DepartmentTrend(Book& b, int d, bool dravel) {
     TrendSheet t(b, d, dravel);
     t.Frame(b.SheetName(d));
-    if (d > 21) {  // Dravel's further sheets: a frame the site's own lines fill
+    if (d > mt::kReportSheets) {  // Dravel's further sheets: a frame the site's own lines fill
         t.Finish(mt::kFirstLineRow + 40);
         return;
     }
@@ -168,14 +168,15 @@ void DepartmentTrend(Book& b, int d, bool dravel) {
     const bool balances = d == 21;
     // The second page's heading: four rows from the split row, as the accounts have it.
     const int split = report::SplitRowOf(report::Style::Other, d);
+    const int secondLines = split + mareport::SecondHeadingRows(false);
     std::vector<int> rowOf;
     int row = mt::kFirstLineRow;
     for (int i = 0; i < int(plan.lines.size()); ++i) {
-        if (i == plan.splitIndex || (row >= split && row < split + 4)) row = std::max(row, split + 4);
+        if (i == plan.splitIndex || (row >= split && row < secondLines)) row = std::max(row, secondLines);
         rowOf.push_back(row++);
     }
     b.SetCellText(d, split, mt::kTextCol, std::string(layout::DepartmentAt(d).caption) + " (continued)");
-    t.Headings(split + 2);
+    t.Headings(split + mareport::kSecondHeadingOffset);
     for (int i = 0; i < int(plan.lines.size()); ++i) {
         const report::PlanLine& line = plan.lines[i];
         if (!line.total) {
@@ -210,7 +211,7 @@ void Build(Book& b, bool dravel) {
     // The data sheet's month names follow the configuration's headers until a print fills
     // the sheet.
     for (int m = 1; m <= 12; ++m)
-        b.SetCellFormula(data, 1, mt::DataFirstMonthCol(dravel) + m - 1,
+        b.SetCellFormula(data, mt::kDataMonthRow, mt::DataFirstMonthCol(dravel) + m - 1,
                          Abs(mt::kMonthHeaderCol + m - 1, mt::kMonthHeaderRow).insert(0, "'" + b.SheetName(1) + "'!"));
     for (int d = 1; d <= reports; ++d) DepartmentTrend(b, d, dravel);
     b.SetActiveSheet(1);

@@ -8,6 +8,7 @@
 
 #include "platform/book.h"
 #include "templates/session_templates.h"
+#include "workbooks/mareport.h"
 #include "workbooks/maweek.h"
 
 namespace corvanel::templates {
@@ -29,7 +30,11 @@ std::string W(const char* col, int row) { return std::string("Workings!") + R(co
 void Workings(Book& b) {
     const int s = WorkSheet;
     b.SetCellText(s, 1, 1, "Standard layout");
-    b.SetCellFormula(s, 1, 2, "IF(Summary!P3=\"Description\",1,0)");
+    // The Standard layout's summary has its description column's heading in P3.
+    b.SetCellFormula(s, 1, 2,
+                     "IF(Summary!" +
+                         cells::Ref(mareport::kHeadingRow, mareport::StandardColumns.text) +
+                         "=\"Description\",1,0)");
     b.SetCellText(s, 2, 1, "Report style");
     b.SetCellFormula(s, 2, 2, "IF(COUNT(Report!W2:W3)>0,2,1)");
     b.SetCellText(s, 3, 1, "Days gone");
@@ -40,23 +45,35 @@ void Workings(Book& b) {
     b.SetCellFormula(s, 4, 2, "IF(B2=2,170,123)");
     b.SetCellText(s, 5, 1, "Page 1 rows");
     b.SetCellFormula(s, 5, 2, "IF(B2=2,80,60)");
+    // The company summary's columns on the Standard layout and on the others.
+    const mareport::Columns& sc = mareport::StandardColumns;
+    const mareport::Columns& oc = mareport::OtherColumns;
     struct Field { const char* col; int standard, other; };
-    const Field figures[] = {{"D", 1, 5}, {"E", 5, 6}, {"F", 20, 20}, {"G", 24, 21},
-                             {"H", 12, 9}, {"I", 31, 24}};
+    const Field figures[] = {{"D", sc.monthActual, oc.monthActual},
+                             {"E", sc.monthBudget, oc.monthBudget},
+                             {"F", sc.ytdActual, oc.ytdActual},
+                             {"G", sc.ytdBudget, oc.ytdBudget},
+                             {"H", sc.monthLy, oc.monthLy},
+                             {"I", sc.ytdLy, oc.ytdLy}};
     for (int r = kFirstLine; r <= kLastLine; ++r) {
         const std::string n = std::to_string(r);
         // The report's page 2 lines come from the summary's page 2, which starts at row 101.
         b.SetCellFormula(s, r, 1, "IF(" + n + ">$B$4,0,IF(" + n + "<=$B$5," + n + "-1," + n +
-                                      "-$B$5+100))");
+                                      "-$B$5+" + std::to_string(mareport::kStandardSplitRow - 1) +
+                                      "))");
         const std::string row = R("A", r);
         b.SetCellFormula(s, r, 3, "IF(" + row + "=0,\"\",INDEX(" + kSource + "," + row +
-                                      ",IF($B$1=1,16,1))&\"\")");
+                                      ",IF($B$1=1," + std::to_string(sc.text) + "," +
+                                      std::to_string(oc.text) + "))&\"\")");
         for (const Field& f : figures)
             b.SetCellFormula(s, r, f.col[0] - 'A' + 1,
                              "IF(" + row + "=0,0,N(INDEX(" + kSource + "," + row + ",IF($B$1=1," +
                                  std::to_string(f.standard) + "," + std::to_string(f.other) + "))))");
-        b.SetCellFormula(s, r, 10, "IF(" + row + "=0,\"H\",INDEX(" + kSource + "," + row + ",35)&\"\")");
-        b.SetCellFormula(s, r, 11, "IF(" + row + "=0,\"H\",INDEX(" + kSource + "," + row + ",36)&\"\")");
+        // Both layouts' summaries carry the hide markers in the Standard marker columns.
+        b.SetCellFormula(s, r, 10, "IF(" + row + "=0,\"H\",INDEX(" + kSource + "," + row + "," +
+                                       std::to_string(sc.marker1) + ")&\"\")");
+        b.SetCellFormula(s, r, 11, "IF(" + row + "=0,\"H\",INDEX(" + kSource + "," + row + "," +
+                                       std::to_string(sc.marker2) + ")&\"\")");
         // A row without a line: nothing in it, or the summary's own column headings.
         b.SetCellFormula(s, r, 12, "OR(" + R("C", r) + "=\"Description\",AND(" + R("C", r) +
                                        "=\"\"," + R("D", r) + "=0," + R("E", r) + "=0," + R("F", r) +

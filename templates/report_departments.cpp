@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates::report {
 
@@ -16,11 +17,11 @@ namespace {
 using cells::Col;
 
 std::string Title(int titleMa) {
-    return Data("A", titleMa) + "&\" - \"&" + Data("Y", 5) + "&\"\"";
+    return Data(macol::Text, titleMa) + "&\" - \"&" + Data(madata::PeriodCaption) + "&\"\"";
 }
 
-// Statistics section of department d (3..20): title at 2404 + 30(d - 3).
-int StatisticsTitle(int d) { return 2404 + 30 * (d - 3); }
+// The MA row of the title of department d's statistics section (d 3..20).
+int StatisticsTitle(int d) { return mahead::StatisticsTitleRow(mahead::StatisticsOfDepartment(d)); }
 
 // Rows 3 to the switch row: the department's statistics lines, numbered 1, 2, ... down to
 // the switch cell, which the configuration sets to -1 while the block is hidden.
@@ -43,7 +44,7 @@ void DepartmentSheet(Book& b, Style style, int d) {
     RowWriter w{b, d, c};
     const int sign = d == 21 ? 1 : -1;  // profit and loss: sales and profit positive
 
-    SetCellFormula(b, mareport::Caption(d), Data("A", 1) + "&\"\"");
+    SetCellFormula(b, mareport::Caption(d), Data(madata::Title) + "&\"\"");
     SetCellFormula(b, mareport::Title(d), Title(plan.titleMa));
     // The parts and fast-fit block sits above the headings, which its hiding leaves first.
     const bool partsBlock = HasPartsBlock(style, d);

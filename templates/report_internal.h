@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "workbooks/madata.h"
 #include "workbooks/mareport.h"
 
 namespace corvanel {
@@ -26,8 +27,12 @@ constexpr int StyleNumber(Style style) {
 // A department sheet of the Standard styles that holds the parts and fast-fit block.
 bool HasPartsBlock(Style style, int d);
 
+// The columns of the data workbook's MA and SH lines.
+namespace macol = madata::ma;
+namespace shcol = madata::sh;
 // A cell of the site's data workbook as the report formulas read it: "'[madata.vts]AccountsData'!P12".
-std::string Data(const char* col, int row);
+std::string Data(int col, int row);
+std::string Data(workbooks::Cell c);  // a cell of the data sheet
 
 // One MA line of a department block, in block order.
 struct PlanLine {

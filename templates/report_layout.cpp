@@ -89,14 +89,15 @@ const Columns& ColumnsOf(Style style) {
 }
 bool IsStandard(Style style) { return style != Style::Other; }
 
-std::string Data(const char* col, int row) {
-    return std::string("'[madata.vts]AccountsData'!") + col + std::to_string(row);
+std::string Data(int col, int row) {
+    return "'[madata.vts]AccountsData'!" + At(col, row);
 }
+std::string Data(workbooks::Cell c) { return Data(c.col, c.row); }
 
 const DepartmentPlan& PlanOf(int d) {
-    static const std::array<DepartmentPlan, 21> plans = [] {
-        std::array<DepartmentPlan, 21> all;
-        for (int i = 1; i <= 21; ++i) all[i - 1] = MakePlan(i);
+    static const std::array<DepartmentPlan, mareport::kDepartments> plans = [] {
+        std::array<DepartmentPlan, mareport::kDepartments> all;
+        for (int i = 1; i <= mareport::kDepartments; ++i) all[i - 1] = MakePlan(i);
         return all;
     }();
     return plans[d - 1];
@@ -139,7 +140,7 @@ std::string LineNo(int n) { return std::to_string(n); }
 // ---- Row writers ------------------------------------------------------------------------
 
 void RowWriter::Line(int row, int ma, int sign, const std::string& lineNo) {
-    b.SetCellFormula(sheet, row, c.text, Data("A", ma) + "&\"\"");
+    b.SetCellFormula(sheet, row, c.text, Data(macol::Text, ma) + "&\"\"");
     b.SetCellNumber(sheet, row, c.maCode, ma);
     b.SetCellEntry(sheet, row, c.lineNo, lineNo);
     if (c.maCode2) {
@@ -147,20 +148,20 @@ void RowWriter::Line(int row, int ma, int sign, const std::string& lineNo) {
         b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
     }
     const std::string minus = sign < 0 ? "-" : "";
-    b.SetCellFormula(sheet, row, c.monthActual, minus + Data("P", ma));
-    b.SetCellFormula(sheet, row, c.monthBudget, minus + Data("S", ma));
-    b.SetCellFormula(sheet, row, c.ytdActual, minus + Data("N", ma));
-    b.SetCellFormula(sheet, row, c.ytdBudget, minus + Data("Q", ma));
-    b.SetCellFormula(sheet, row, c.ytdLy, minus + Data("T", ma));
+    b.SetCellFormula(sheet, row, c.monthActual, minus + Data(macol::Month, ma));
+    b.SetCellFormula(sheet, row, c.monthBudget, minus + Data(macol::Budget, ma));
+    b.SetCellFormula(sheet, row, c.ytdActual, minus + Data(macol::Total, ma));
+    b.SetCellFormula(sheet, row, c.ytdBudget, minus + Data(macol::BudgetToDate, ma));
+    b.SetCellFormula(sheet, row, c.ytdLy, minus + Data(macol::LastYear, ma));
     b.SetCellFormula(sheet, row, c.monthLy,
-                     sign < 0 ? Data("U", ma) + "-" + Data("T", ma)
-                              : Data("T", ma) + "-" + Data("U", ma));
-    Derived(row, "OR(" + Data("E", ma) + "=\"Not Used\"," + At(c.text, row) + "=\"\")");
+                     sign < 0 ? Data(macol::LastYearBefore, ma) + "-" + Data(macol::LastYear, ma)
+                              : Data(macol::LastYear, ma) + "-" + Data(macol::LastYearBefore, ma));
+    Derived(row, "OR(" + Data(macol::Use, ma) + "=\"Not Used\"," + At(c.text, row) + "=\"\")");
 }
 
 void RowWriter::Total(int row, int ma, const std::vector<int>& rows, const std::string& lineNo,
                       const std::string& text) {
-    if (text.empty()) b.SetCellFormula(sheet, row, c.text, Data("A", ma) + "&\"\"");
+    if (text.empty()) b.SetCellFormula(sheet, row, c.text, Data(macol::Text, ma) + "&\"\"");
     else b.SetCellText(sheet, row, c.text, text);
     if (ma) {
         b.SetCellNumber(sheet, row, c.maCode, ma);
@@ -170,7 +171,7 @@ void RowWriter::Total(int row, int ma, const std::vector<int>& rows, const std::
     if (c.lineNo2) b.SetCellEntry(sheet, row, c.lineNo2, lineNo);
     for (int col : {c.monthActual, c.monthBudget, c.monthLy, c.ytdActual, c.ytdBudget, c.ytdLy})
         b.SetCellFormula(sheet, row, col, SumOf(col, rows));
-    Derived(row, ma ? Data("E", ma) + "=\"Not Used\"" : "FALSE");
+    Derived(row, ma ? Data(macol::Use, ma) + "=\"Not Used\"" : "FALSE");
 }
 
 void RowWriter::Linked(int row, int ma, const std::vector<std::pair<int, int>>& sources,

@@ -42,9 +42,6 @@ bool Marked(const std::string& name, Style style) {
 
 std::string At(int col, int row) { return Col(col) + std::to_string(row); }
 
-// Column letters of the data workbook's SH columns.
-std::string DataCol(int col) { return Col(col); }
-
 class ScheduleWriter {
 public:
     ScheduleWriter(Book& b, int sheet, bool marked, int tall)
@@ -56,23 +53,26 @@ public:
         for (int c = kText; c <= kLastYear; ++c) b_.SetCellText(sheet_, row, c, captions[c - kText]);
         // The month-end captions of the data workbook's history columns (row 3).
         for (int m = 0; m < 12; ++m)
-            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(DataCol(34 + m).c_str(), 3) + "&\"\"");
+            b_.SetCellFormula(sheet_, row, kFirstMonth + m,
+                              Data(madata::MonthCaption(m + 1)) + "&\"\"");
         b_.SetCellText(sheet_, row, tall_, "W");
         headingRows_.push_back(row);
     }
 
     // Section of SH section `section`: its name, headings and 25 lines. Returns the next row.
     int Section(int row, int section) {
-        const int name = 30 * section - 26;
-        const std::string unusedSection = Data("AB", name) + "=\"Not Used\"";
-        b_.SetCellFormula(sheet_, row, kText, Data("AA", name) + "&\"\"");
+        const int name = madata::ScheduleUseRow(section);
+        const std::string unusedSection = Data(shcol::Use, name) + "=\"Not Used\"";
+        b_.SetCellFormula(sheet_, row, kText, Data(shcol::Text, name) + "&\"\"");
         SectionMarkers(row, unusedSection);
         titleRows_.push_back(row);
         ++row;
         Headings(row);
         SectionMarkers(row, unusedSection);
         ++row;
-        for (int i = 0; i < 25; ++i, ++row) Line(row, 30 * section - 25 + i);
+        for (int sh = madata::ScheduleFirstRow(section); sh <= madata::ScheduleLastRow(section);
+             ++sh, ++row)
+            Line(row, sh);
         return row;
     }
 
@@ -107,20 +107,20 @@ public:
 
 private:
     void Line(int row, int sh) {
-        b_.SetCellFormula(sheet_, row, kText, Data("AA", sh) + "&\"\"");
+        b_.SetCellFormula(sheet_, row, kText, Data(shcol::Text, sh) + "&\"\"");
         b_.SetCellNumber(sheet_, row, kCode, sh);
-        b_.SetCellFormula(sheet_, row, kLedger, Data("AD", sh));
-        b_.SetCellFormula(sheet_, row, kAdjust, Data("AE", sh));
-        b_.SetCellFormula(sheet_, row, kTotal, Data("AF", sh));
-        b_.SetCellFormula(sheet_, row, kLastYear, Data("AV", sh));
+        b_.SetCellFormula(sheet_, row, kLedger, Data(shcol::Ledger, sh));
+        b_.SetCellFormula(sheet_, row, kAdjust, Data(shcol::Entry, sh));
+        b_.SetCellFormula(sheet_, row, kTotal, Data(shcol::Total, sh));
+        b_.SetCellFormula(sheet_, row, kLastYear, Data(shcol::LastYear, sh));
         for (int m = 0; m < 12; ++m)
-            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(DataCol(34 + m).c_str(), sh));
+            b_.SetCellFormula(sheet_, row, kFirstMonth + m, Data(madata::MonthTotalCol(m + 1), sh));
         if (!marked_) return;
         const std::string range = At(kLedger, row) + ":" + At(kLastCol, row);
         b_.SetCellFormula(sheet_, row, kMarker1,
                           "IF(AND(MAX(" + range + ")=0,MIN(" + range + ")=0),\"H\",\"\")");
         b_.SetCellFormula(sheet_, row, kMarker2,
-                          "IF(AND(" + At(kMarker1, row) + "=\"H\",OR(" + Data("AB", sh) +
+                          "IF(AND(" + At(kMarker1, row) + "=\"H\",OR(" + Data(shcol::Use, sh) +
                               "=\"Not Used\"," + At(kText, row) + "=\"\")),\"H\",\"\")");
     }
 
@@ -142,8 +142,9 @@ private:
 // month's and the year's sales, gross profit and net profit against budget.
 void RoadMap(Book& b, Style style, int sheet) {
     const Columns& c = ColumnsOf(style);
-    SetCellFormula(b, mareport::Caption(sheet), Data("A", 1) + "&\"\"");
-    SetCellFormula(b, mareport::Title(sheet), "\"ROAD MAP - \"&" + Data("Y", 5) + "&\"\"");
+    SetCellFormula(b, mareport::Caption(sheet), Data(madata::Title) + "&\"\"");
+    SetCellFormula(b, mareport::Title(sheet),
+                   "\"ROAD MAP - \"&" + Data(madata::PeriodCaption) + "&\"\"");
     const char* captions[] = {"Department", "Month Sales", "Month Gross Profit", "GP %",
                               "Month Net Profit", "Month Budget", "Variance", "",
                               "YTD Sales", "YTD Gross Profit", "GP %", "YTD Net Profit",
@@ -158,7 +159,7 @@ void RoadMap(Book& b, Style style, int sheet) {
     };
     for (int d : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 1, 2}) {
         const DepartmentPlan& plan = PlanOf(d);
-        b.SetCellFormula(sheet, row, rm::kDepartment, Data("A", plan.titleMa) + "&\"\"");
+        b.SetCellFormula(sheet, row, rm::kDepartment, Data(macol::Text, plan.titleMa) + "&\"\"");
         const bool trading = plan.salesTotal >= 0;
         for (int half = 0; half < 2; ++half) {
             const int base = half ? rm::kYtdFirst : rm::kMonthFirst;
@@ -231,10 +232,11 @@ void ScheduleSheet(Book& b, Style style, int k) {
     const std::string name = layout::ScheduleReportName(k);
     if (name == "Road Map") return RoadMap(b, style, sheet);
     ScheduleWriter w(b, sheet, Marked(name, style), ColumnsOf(style).tall);
-    SetCellFormula(b, mareport::Caption(sheet), Data("A", 1) + "&\"\"");
+    SetCellFormula(b, mareport::Caption(sheet), Data(madata::Title) + "&\"\"");
     std::string upper = name;
     for (char& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
-    SetCellFormula(b, mareport::Title(sheet), "\"" + upper + " - \"&" + Data("Y", 5) + "&\"\"");
+    SetCellFormula(b, mareport::Title(sheet),
+                   "\"" + upper + " - \"&" + Data(madata::PeriodCaption) + "&\"\"");
     int row = kFirstSectionRow;
     for (int s : SchedulesOf(name)) row = w.Section(row, layout::SectionOfSchedule(s)) + 1;
     // The personnel schedule prints upright in the Standard styles.

@@ -48,8 +48,10 @@ int SectionTotalRow(Style style, int k, int section) {
     return SectionFirstRow(style, k, section) + 1 + (g.last - g.first + 1);
 }
 
-std::string DepartmentTitle(int d) { return "=" + Data("A", PlanOf(d).titleMa) + "&\"\""; }
-std::string DepartmentUnused(int d) { return Data("E", PlanOf(d).titleMa) + "=\"Not Used\""; }
+std::string DepartmentTitle(int d) { return "=" + Data(macol::Text, PlanOf(d).titleMa) + "&\"\""; }
+std::string DepartmentUnused(int d) {
+    return Data(macol::Use, PlanOf(d).titleMa) + "=\"Not Used\"";
+}
 
 class SummaryWriter {
 public:
@@ -65,12 +67,13 @@ public:
 
     // Title rows, headings, and the page-2 heading; returns the first line row.
     int Frame(const std::string& title) {
-        SetCellFormula(b_, mareport::Caption(sheet_), Data("A", 1) + "&\"\"");
-        SetCellFormula(b_, mareport::Title(sheet_), "\"" + title + " - \"&" + Data("Y", 5) + "&\"\"");
+        SetCellFormula(b_, mareport::Caption(sheet_), Data(madata::Title) + "&\"\"");
+        SetCellFormula(b_, mareport::Title(sheet_),
+                       "\"" + title + " - \"&" + Data(madata::PeriodCaption) + "&\"\"");
         w_.Headings(mareport::kHeadingRow, "Month", "YTD");
         second_ = splitRow_;
         SetCellFormula(b_, mareport::SecondTitle(sheet_, second_),
-                       "\"" + title + " (continued) - \"&" + Data("Y", 5) + "&\"\"");
+                       "\"" + title + " (continued) - \"&" + Data(madata::PeriodCaption) + "&\"\"");
         w_.Headings(second_ + mareport::kSecondHeadingOffset, "Month", "YTD");
         return mareport::kFirstLineRow;
     }
@@ -132,19 +135,20 @@ void SummaryCodes(Book& b, Style style, int sheet, const Group& g) {
                               "YTD Budget"};
     for (int i = 0; i < 5; ++i) b.SetCellText(sheet, mareport::kCodeHeadingRow, cols[i], captions[i]);
     const int first = PlanOf(g.first).lines.front().ma, last = PlanOf(g.last).lines.back().ma;
-    auto range = [&](const char* col) {
-        return Data(col, first) + ":" + col + std::to_string(last);
+    auto range = [&](int col) {
+        return Data(col, first) + ":" + cells::Col(col) + std::to_string(last);
     };
-    struct Codes { char letter; int count; const char* codeCol; };
+    struct Codes { char letter; int count; int codeCol; };
     // Trading codes (sales S, costs C) sit in column G of the line definitions, expense
     // codes (E) in column F.
-    const Codes kinds[] = {{'S', 7, "G"}, {'C', 6, "G"}, {'E', 28, "F"}};
+    const Codes kinds[] = {{'S', 7, macol::TradingCode}, {'C', 6, macol::TradingCode},
+                           {'E', 28, macol::ExpenseCode}};
     int row = mareport::kFirstCodeRow;
     for (const Codes& kind : kinds) {
         for (int n = 1; n <= kind.count; ++n, ++row) {
             const std::string code = std::string(1, kind.letter) + std::to_string(n);
             b.SetCellText(sheet, row, cols[0], code);
-            const char* values[] = {"P", "S", "N", "Q"};
+            const int values[] = {macol::Month, macol::Budget, macol::Total, macol::BudgetToDate};
             for (int i = 0; i < 4; ++i)
                 b.SetCellFormula(sheet, row, cols[i + 1], "-SUMIF(" + range(kind.codeCol) + ",\"" +
                                                               code + "\"," + range(values[i]) + ")");

@@ -30,7 +30,7 @@ void BuildReport(Book& b, Style style) {
     // against its own data workbook after every change of the data.
     Book noData;
     noData.NewBook();
-    noData.SetSheetName(1, "AccountsData");
+    noData.SetSheetName(madata::kData, "AccountsData");
     b.BindExternal("madata.vts", &noData);
     b.SetAutoRecalc(true);
     b.BindExternal("madata.vts", nullptr);

@@ -8,6 +8,8 @@
 #include "config/save_together.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -36,34 +38,43 @@ std::optional<double> Width(const std::string& t) {
 }
 
 void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
-    const int site = 7 + s.SiteNumber;
-    for (int d = 1; d <= 25; ++d) {
-        p.SetCellText(kSheet, 94 + d, site, e.deptNames[d - 1]);
-        if (p.CellText(kSheet, 94 + d, site).empty()) p.SetCellText(kSheet, 44 + d, site, "N");
+    namespace mp = maparam;
+    const int site = s.SiteNumber;
+    for (int d = 1; d <= mp::kDepartments; ++d) {
+        SetCellText(p, mp::SiteDepartmentName(d, site), e.deptNames[d - 1]);
+        if (CellText(p, mp::SiteDepartmentName(d, site)).empty())
+            SetCellText(p, mp::DepartmentTable.Site(d, site), "N");
     }
-    if (e.systemIndex >= 0) p.SetCellText(kSheet, 14, 2, AccountingSystems()[e.systemIndex].code);
+    if (e.systemIndex >= 0) SetCellText(p, mp::SystemCode, AccountingSystems()[e.systemIndex].code);
     // The MA code is a number to its readers.
-    if (const auto code = ParseWhole(e.interSiteCode)) p.SetCellNumber(kSheet, 19, 2, *code);
-    else p.ClearCell(kSheet, 19, 2);
-    const std::pair<int, bool> flags[] = {
-        {21, e.scheduleDifference}, {22, e.backupToDisk}, {13, e.accountAnalysis},
-        {31, e.moveHeadings},       {32, e.moveRecords},  {30, e.standAlone},
-        {33, e.noMonthEndBackup},   {36, e.nonUkNumbers}, {37, e.composites},
-        {38, e.twoPagePrinting},    {43, e.disablePrinterSelection}};
-    for (const auto& [row, on] : flags) p.SetCellText(kSheet, row, 2, YN(on));
+    if (const auto code = ParseWhole(e.interSiteCode)) SetCellNumber(p, mp::InterSiteCode, *code);
+    else ClearCell(p, mp::InterSiteCode);
+    const std::pair<workbooks::Cell, bool> flags[] = {
+        {mp::PrintWithDifference, e.scheduleDifference},
+        {mp::BackupToHardDisk, e.backupToDisk},
+        {mp::AccountAnalysis, e.accountAnalysis},
+        {mp::HeadingsOnSystemMenu, e.moveHeadings},
+        {mp::NominalOnSystemMenu, e.moveRecords},
+        {mp::StandAlone, e.standAlone},
+        {mp::NoBackupAtMonthEnd, e.noMonthEndBackup},
+        {mp::NonUkNumbers, e.nonUkNumbers},
+        {mp::CompositeReporting, e.composites},
+        {mp::TwoPagePrinting, e.twoPagePrinting},
+        {mp::DisablePrinterSelection, e.disablePrinterSelection}};
+    for (const auto& [cell, on] : flags) SetCellText(p, cell, YN(on));
     if (s.LayoutGroup == "Standard") {
-        if (e.reportStyle == 1 || e.reportStyle == 2) p.SetCellNumber(kSheet, 7, 2, e.reportStyle);
-        p.SetCellText(kSheet, 42, 2, YN(e.hideParts));
-        p.SetCellText(kSheet, 42, 4, YN(e.hideFastFit));
+        if (e.reportStyle == 1 || e.reportStyle == 2) SetCellNumber(p, mp::ReportStyle, e.reportStyle);
+        SetCellText(p, mp::HidePartsSplLines, YN(e.hideParts));
+        SetCellText(p, mp::HideFastFitSphLines, YN(e.hideFastFit));
     }
-    for (int i = 1; i <= 6; ++i) p.SetCellText(kSheet, 22 + i, 2, YN(e.check[i]));
-    p.SetCellText(kSheet, 29, 2, YN(e.hideZeroRows));
-    p.SetCellText(kSheet, 34, 2, YN(e.showMaCode));
-    p.SetCellText(kSheet, 35, 2, YN(e.showLineNo));
-    for (int i = 1; i <= 13; ++i) p.SetCellNumber(kSheet, 13 + i, 6, *Width(e.widths[i - 1]));
+    for (int i = 1; i <= 6; ++i) SetCellText(p, CheckOption(i), YN(e.check[i]));
+    SetCellText(p, mp::HideZeroRows, YN(e.hideZeroRows));
+    SetCellText(p, mp::ShowMaCode, YN(e.showMaCode));
+    SetCellText(p, mp::ShowLineNo, YN(e.showLineNo));
+    for (int i = 1; i <= 13; ++i) SetCellNumber(p, mp::ReportColumnWidth(i - 1), *Width(e.widths[i - 1]));
     // Print areas are the user's text; a text starting "=" must not become a formula.
-    for (int d = 1; d <= 25; ++d) p.SetCellText(kSheet, 44 + d, 2, e.deptAreas[d - 1]);
-    for (int k = 1; k <= 12; ++k) p.SetCellText(kSheet, 74 + k, 2, e.scheduleAreas[k - 1]);
+    for (int d = 1; d <= mp::kDepartments; ++d) SetCellText(p, mp::DepartmentTable.PrintArea(d), e.deptAreas[d - 1]);
+    for (int k = 1; k <= mp::kSchedules; ++k) SetCellText(p, mp::ScheduleTable.PrintArea(k), e.scheduleAreas[k - 1]);
 }
 
 void WriteHead(Book& h, const ConfigureEntries& e) {
@@ -87,6 +98,13 @@ void WriteHead(Book& h, const ConfigureEntries& e) {
 }
 
 }  // namespace
+
+workbooks::Cell CheckOption(int i) {
+    static constexpr workbooks::Cell options[] = {
+        maparam::JournalProcessing,    maparam::ShowVarianceMonth,   maparam::ShowVarianceYtd,
+        maparam::ShowMonthPreviousYtd, maparam::ShowYtdPreviousYear, maparam::ShowZeroValue};
+    return options[i - 1];
+}
 
 const std::array<AccountingSystem, 19>& AccountingSystems() {
     static const std::array<AccountingSystem, 19> systems = {{
@@ -154,9 +172,9 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
     if (const auto problem = CheckConfigure(e)) throw std::runtime_error(problem->text);
     bar(10);
     Book& date = books.MaDate;
-    date.SetCellNumber(kSheet, 5, 8, *ParsePeriod(e.firstPeriod));
-    date.SetCellNumber(kSheet, 3, 3, *ParsePeriod(e.processingPeriod));
-    date.SetCellNumber(kSheet, 6, 8, static_cast<double>(*ParseWhole(e.processingYear)));
+    SetCellNumber(date, madate::FirstMonth, *ParsePeriod(e.firstPeriod));
+    SetCellNumber(date, madate::CurrentPeriod, *ParsePeriod(e.processingPeriod));
+    SetCellNumber(date, madate::FirstYear, static_cast<double>(*ParseWhole(e.processingYear)));
     date.Recalc();
     WriteParam(books.MaParam, e, s);
     WriteHead(books.MaHead, e);
@@ -185,7 +203,7 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
     bar(90);
 
     Book& param = books.MaParam;
-    param.SetActiveSheet(kSheet);
+    param.SetActiveSheet(maparam::kSheet);
     param.SetActiveCell(1, 1);
     param.Recalc();
     std::vector<BookFile> files = {
@@ -200,7 +218,7 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
     SaveTogether(files);
     bar(100);
 
-    s.SystemCode = param.CellEntry(kSheet, 14, 2);
+    s.SystemCode = CellEntry(param, maparam::SystemCode);
     s.NoMonthEndBackup = YN(e.noMonthEndBackup);
     return {out.reportBuilt};
 }

@@ -15,6 +15,9 @@
 namespace corvanel {
 class Book;
 struct SessionState;
+namespace workbooks {
+struct Cell;
+}
 
 // The 19 accounting systems in the order of the window's list, and their codes.
 struct AccountingSystem {
@@ -55,6 +58,9 @@ struct ConfigureEntries {
     std::array<bool, 6> sectionUsed{};
     std::array<std::string, 6> sectionNames;
 };
+
+// The maparam.vts option of Check(i), i = 1 to 6: journals, then the five "Show ..." options.
+workbooks::Cell CheckOption(int i);
 
 // The first entry that cannot be stored as its readers need it, or nullopt.
 std::optional<EntryProblem> CheckConfigure(const ConfigureEntries& e);

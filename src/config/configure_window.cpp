@@ -18,12 +18,15 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 1;
+namespace mp = maparam;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -60,8 +63,8 @@ Configure::Configure(QWidget* parent)
 
     connect(OK, &QPushButton::clicked, this, &Configure::OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &Configure::reject);
-    connect(Text2, &QLineEdit::textChanged, this, [this] { PeriodCheck(Text2, 5, 8); });
-    connect(Text3, &QLineEdit::textChanged, this, [this] { PeriodCheck(Text3, 3, 3); });
+    connect(Text2, &QLineEdit::textChanged, this, [this] { PeriodCheck(Text2, madate::FirstMonth); });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { PeriodCheck(Text3, madate::CurrentPeriod); });
     connect(Check15, &QCheckBox::toggled, this, &Configure::Check15_Click);
     for (int i = 1; i <= 6; ++i)
         connect(Check16[i], &QCheckBox::toggled, this, [this, i] { Check16_Click(i); });
@@ -98,8 +101,8 @@ bool Configure::Load() {
 void Configure::Fill() {
     SessionState& s = Session();
     const Book& p = *MaParam;
-    const int site = 7 + s.SiteNumber;
-    s.SiteRowCount = static_cast<int>(p.CellNumber(kSheet, 91, 2));
+    const int site = s.SiteNumber;
+    s.SiteRowCount = static_cast<int>(CellNumber(p, mp::SiteRows));
     Label16->setText(Q("Change Department Names for " + s.SiteName));
     if (s.LayoutGroup == "Dravel") {
         for (int i = 2; i <= 5; ++i) Check[i]->setEnabled(false);
@@ -108,28 +111,32 @@ void Configure::Fill() {
         WidthLabel[6]->setEnabled(false);
     }
     SSTab1->setCurrentIndex(0);
-    for (int d = 1; d <= 25; ++d) {
-        const bool enabled = p.CellText(kSheet, 44 + d, 7) == "ENABLED";
-        Label1[d]->setText(enabled ? Q(p.CellEntry(kSheet, 44 + d, 1)) : QString());
-        Text1[d]->setText(enabled ? Q(p.CellEntry(kSheet, 94 + d, site)) : QString());
+    for (int d = 1; d <= mp::kDepartments; ++d) {
+        const bool enabled = CellText(p, mp::DepartmentTable.Marker(d)) == "ENABLED";
+        Label1[d]->setText(enabled ? Q(CellEntry(p, mp::DepartmentTable.Caption(d))) : QString());
+        Text1[d]->setText(enabled ? Q(CellEntry(p, mp::SiteDepartmentName(d, site))) : QString());
         Label1[d]->setEnabled(enabled);
         Text1[d]->setEnabled(enabled);
     }
-    Text2->setText(Q(NumberToText(MaDate->CellNumber(kSheet, 5, 8))));
-    Text3->setText(Q(NumberToText(MaDate->CellNumber(kSheet, 3, 3))));
-    Text4->setText(Q(NumberToText(MaDate->CellNumber(kSheet, 6, 8))));
-    Combo1->setCurrentIndex(SystemIndex(p.CellEntry(kSheet, 14, 2)));
-    Text7->setText(Q(p.CellEntry(kSheet, 19, 2)));
-    const std::pair<QCheckBox*, int> options[] = {
-        {Check2, 21}, {Check4, 22}, {Check6, 13}, {Check1, 31}, {Check3, 32}, {Check5, 30},
-        {Check8, 33}, {Check9, 36}, {Check12, 37}, {Check13, 38}, {Check18, 43}};
-    for (const auto& [box, row] : options) box->setChecked(p.CellText(kSheet, row, 2) == "Y");
+    Text2->setText(Q(NumberToText(CellNumber(*MaDate, madate::FirstMonth))));
+    Text3->setText(Q(NumberToText(CellNumber(*MaDate, madate::CurrentPeriod))));
+    Text4->setText(Q(NumberToText(CellNumber(*MaDate, madate::FirstYear))));
+    Combo1->setCurrentIndex(SystemIndex(CellEntry(p, mp::SystemCode)));
+    Text7->setText(Q(CellEntry(p, mp::InterSiteCode)));
+    const std::pair<QCheckBox*, workbooks::Cell> options[] = {
+        {Check2, mp::PrintWithDifference},   {Check4, mp::BackupToHardDisk},
+        {Check6, mp::AccountAnalysis},       {Check1, mp::HeadingsOnSystemMenu},
+        {Check3, mp::NominalOnSystemMenu},   {Check5, mp::StandAlone},
+        {Check8, mp::NoBackupAtMonthEnd},    {Check9, mp::NonUkNumbers},
+        {Check12, mp::CompositeReporting},   {Check13, mp::TwoPagePrinting},
+        {Check18, mp::DisablePrinterSelection}};
+    for (const auto& [box, cell] : options) box->setChecked(CellText(p, cell) == "Y");
     if (s.LayoutGroup == "Standard") {
-        const double style = p.CellNumber(kSheet, 7, 2);
+        const double style = CellNumber(p, mp::ReportStyle);
         Option1->setChecked(style == 1);
         Option2->setChecked(style == 2);
-        Check14->setChecked(p.CellText(kSheet, 42, 2) == "Y");
-        Check17->setChecked(p.CellText(kSheet, 42, 4) == "Y");
+        Check14->setChecked(CellText(p, mp::HidePartsSplLines) == "Y");
+        Check17->setChecked(CellText(p, mp::HideFastFitSphLines) == "Y");
     } else {
         for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
                            static_cast<QWidget*>(Sample1), static_cast<QWidget*>(Sample2)})
@@ -137,27 +144,27 @@ void Configure::Fill() {
         Check14->hide();
         Check17->hide();
     }
-    for (int i = 1; i <= 6; ++i) Check[i]->setChecked(p.CellText(kSheet, 22 + i, 2) == "Y");
-    Check7->setChecked(p.CellText(kSheet, 29, 2) == "Y");
-    Check10->setChecked(p.CellText(kSheet, 34, 2) == "Y");
-    Check11->setChecked(p.CellText(kSheet, 35, 2) == "Y");
-    for (int i = 1; i <= 13; ++i) Text10[i]->setText(Q(p.CellEntry(kSheet, 13 + i, 6)));
-    for (int i = 1; i <= 12; ++i) {
-        Text5[i]->setText(Q(NumberToText(MaDbase->CellNumber(3, 6 + i, 2))));
-        Text6[i]->setText(Q(NumberToText(MaDbase->CellNumber(3, 6 + i, 5))));
+    for (int i = 1; i <= 6; ++i) Check[i]->setChecked(CellText(p, CheckOption(i)) == "Y");
+    Check7->setChecked(CellText(p, mp::HideZeroRows) == "Y");
+    Check10->setChecked(CellText(p, mp::ShowMaCode) == "Y");
+    Check11->setChecked(CellText(p, mp::ShowLineNo) == "Y");
+    for (int i = 1; i <= 13; ++i) Text10[i]->setText(Q(CellEntry(p, mp::ReportColumnWidth(i - 1))));
+    for (int i = 1; i <= madbase::kSwitchPairs; ++i) {
+        Text5[i]->setText(Q(NumberToText(CellNumber(*MaDbase, madbase::SwitchDebit(i)))));
+        Text6[i]->setText(Q(NumberToText(CellNumber(*MaDbase, madbase::SwitchCredit(i)))));
     }
-    for (int d = 1; d <= 25; ++d) {
-        const bool enabled = p.CellText(kSheet, 44 + d, 7) == "ENABLED";
-        Label24[d]->setText(enabled ? Q(p.CellEntry(kSheet, 44 + d, 1)) : QString());
-        Text8[d]->setText(enabled ? Q(p.CellEntry(kSheet, 44 + d, 2)) : QString());
+    for (int d = 1; d <= mp::kDepartments; ++d) {
+        const bool enabled = CellText(p, mp::DepartmentTable.Marker(d)) == "ENABLED";
+        Label24[d]->setText(enabled ? Q(CellEntry(p, mp::DepartmentTable.Caption(d))) : QString());
+        Text8[d]->setText(enabled ? Q(CellEntry(p, mp::DepartmentTable.PrintArea(d))) : QString());
         Label24[d]->setEnabled(enabled);
         Text8[d]->setEnabled(enabled);
     }
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= mp::kSchedules; ++k) {
         Label26[k]->show();
         Text9[k]->show();
-        Label26[k]->setText(Q(p.CellEntry(kSheet, 74 + k, 1)));
-        Text9[k]->setText(Q(p.CellEntry(kSheet, 74 + k, 2)));
+        Label26[k]->setText(Q(CellEntry(p, mp::ScheduleTable.Name(k))));
+        Text9[k]->setText(Q(CellEntry(p, mp::ScheduleTable.PrintArea(k))));
     }
     if (s.LayoutGroup != "Standard") {
         Check15->setEnabled(false);
@@ -168,26 +175,26 @@ void Configure::Fill() {
         }
         return;
     }
-    if (MaHead->CellText(kSheet, 28, 10) != "Y") return;
+    if (MaHead->CellText(1, 28, 10) != "Y") return;
     Check15->setEnabled(true);
     Check15->setChecked(true);
     for (int i = 1; i <= 6; ++i) {
-        if (MaHead->CellText(kSheet, 28 + i, 10) != "Y") continue;
+        if (MaHead->CellText(1, 28 + i, 10) != "Y") continue;
         Check16[i]->setEnabled(true);
         Check16[i]->setChecked(true);
         Text11[i]->setEnabled(true);
-        Text11[i]->setText(Q(MaHead->CellText(kSheet, 28 + i, 8)));
+        Text11[i]->setText(Q(MaHead->CellText(1, 28 + i, 8)));
     }
 }
 
 // A period is a whole month number; anything else is refused and the stored one shown.
-void Configure::PeriodCheck(QLineEdit* box, int row, int col) {
+void Configure::PeriodCheck(QLineEdit* box, const workbooks::Cell& stored) {
     if (restoringPeriod_ || ParsePeriod(S(box->text()))) return;
     SessionState& s = Session();
     s.Answer = std::to_string(
         TheDialogs().Msg("Invalid Entry", "Entry Error", Buttons::OK, Icon::Exclamation));
     restoringPeriod_ = true;
-    box->setText(Q(NumberToText(MaDate->CellNumber(kSheet, row, col))));
+    box->setText(Q(NumberToText(CellNumber(*MaDate, stored))));
     restoringPeriod_ = false;
 }
 

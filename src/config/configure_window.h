@@ -21,6 +21,9 @@ namespace corvanel {
 
 class Book;
 struct ConfigureEntries;
+namespace workbooks {
+struct Cell;
+}
 
 class Configure : public QDialog {
     Q_OBJECT
@@ -45,7 +48,7 @@ private:
 
     bool ReadBooks();
     void Fill();
-    void PeriodCheck(QLineEdit* box, int row, int col);
+    void PeriodCheck(QLineEdit* box, const workbooks::Cell& stored);
     void Check15_Click();
     void Check16_Click(int i);
     void OK_Click();

@@ -16,12 +16,14 @@
 #include "session/session_state.h"
 #include "session/picker_lists.h"
 #include "session/windows.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mafiles.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kSheet = 1;
 
 // The session's company and site as they were, put back however the update ends.
 class KeepPlace {
@@ -47,19 +49,19 @@ private:
 void UpdateSite(const SessionState& s, const std::function<void(int, const std::string&)>& say) {
     say(1, "Upgrading " + s.CompanyName + " - " + s.SiteName);
     say(2, "Copying files...");
-    Book madbase;
-    madbase.ReadFile(s.RootFolder + "madbase.vts");
+    Book dbase;
+    dbase.ReadFile(s.RootFolder + "madbase.vts");
     Book head;
     head.ReadFile(s.SiteFolder + "mahead.vts");
     say(2, "Updating madbase...");
-    madbase.SetAutoRecalc(false);
-    PasteLineList(madbase, head, 1, 4);
-    PasteShLineList(madbase, head);
-    madbase.SetActiveSheet(kSheet);
-    madbase.SetSelection(1, 1, 1, 1);
+    dbase.SetAutoRecalc(false);
+    PasteLineList(dbase, head, 1, 4);
+    PasteShLineList(dbase, head);
+    dbase.SetActiveSheet(madbase::kLists);
+    dbase.SetSelection(1, 1, 1, 1);
     // Recalculates what the lists changed; the record totals of the template stand.
-    madbase.SetAutoRecalc(true);
-    madbase.WriteFile(s.SiteFolder + "madbase.vts", FileType::Workbook);
+    dbase.SetAutoRecalc(true);
+    dbase.WriteFile(s.SiteFolder + "madbase.vts", FileType::Workbook);
 }
 
 void UpdateCompany(SessionState& s, const std::function<void(int, const std::string&)>& say) {
@@ -69,18 +71,18 @@ void UpdateCompany(SessionState& s, const std::function<void(int, const std::str
     const std::string paramPath = s.CompanyFolder + "maparam.vts";
     Book param;
     param.ReadFile(paramPath);
-    s.UpdateSiteRowCount = static_cast<int>(param.CellNumber(kSheet, 91, 2));
-    param.SetCellText(kSheet, 14, 2, "IR");
-    param.SetCellNumber(kSheet, 15, 2, 11);
+    s.UpdateSiteRowCount = static_cast<int>(CellNumber(param, maparam::SiteRows));
+    SetCellText(param, maparam::SystemCode, "IR");
+    SetCellNumber(param, maparam::NominalCodeLength, 11);
     param.Recalc();
     param.WriteFile(paramPath, FileType::Workbook);
 
     for (s.LoopIndex2 = 1; s.LoopIndex2 <= s.UpdateSiteRowCount; ++s.LoopIndex2) {
-        const int row = 95 + s.LoopIndex2;
-        if (param.CellText(kSheet, row, 4) != "Y") continue;
-        s.SiteName = param.CellText(kSheet, row, 2);
+        const int n = s.LoopIndex2;
+        if (CellText(param, maparam::SiteTable.Active(n)) != "Y") continue;
+        s.SiteName = CellText(param, maparam::SiteTable.Name(n));
         // A stored folder that would lead outside the company's folder is refused.
-        s.SiteFolder = JoinStored(s.CompanyFolder, param.CellText(kSheet, row, 3));
+        s.SiteFolder = JoinStored(s.CompanyFolder, CellText(param, maparam::SiteTable.Folder(n)));
         UpdateSite(s, say);
     }
 }
@@ -94,18 +96,18 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
     KeepPlace keep(s);
     Book companies;
     companies.ReadFile(s.RootFolder + "macomp.vts");
-    s.CompanyRowCount = static_cast<int>(companies.CellNumber(kSheet, 4, 2));
+    s.CompanyRowCount = static_cast<int>(CellNumber(companies, macomp::CompanyRows));
     for (s.LoopIndex = 1; s.LoopIndex <= s.CompanyRowCount; ++s.LoopIndex) {
-        const int row = 8 + s.LoopIndex;
-        if (companies.CellText(kSheet, row, 4) != "Y") continue;  // deleted company
-        s.CompanyName = companies.CellText(kSheet, row, 2);
-        s.CompanyFolder = JoinStored(s.RootFolder, companies.CellText(kSheet, row, 3));
+        const int n = s.LoopIndex;
+        if (CellText(companies, macomp::CompanyTable.Active(n)) != "Y") continue;  // deleted company
+        s.CompanyName = CellText(companies, macomp::CompanyTable.Name(n));
+        s.CompanyFolder = JoinStored(s.RootFolder, CellText(companies, macomp::CompanyTable.Folder(n)));
         UpdateCompany(s, say);
     }
     // The request is cleared last, so that an update that failed runs again at next start.
     Book files;
     files.ReadFile(s.RootFolder + "mafiles.vts");
-    files.SetCellText(kSheet, 2, 4, "");
+    SetCellText(files, mafiles::PendingAction, "");
     files.WriteFile(s.RootFolder + "mafiles.vts", FileType::Workbook);
 }
 

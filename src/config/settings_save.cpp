@@ -10,6 +10,8 @@
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -25,41 +27,42 @@ EntryProblem Problem(int tab, const std::string& control, const std::string& wha
     return {tab, control, "Invalid Entry - " + what, "Entry Error"};
 }
 
-void Flag(Book& b, int row, int col, bool on) { b.SetCellText(kSheet, row, col, on ? "Y" : "N"); }
+void Flag(Book& b, workbooks::Cell c, bool on) { SetCellText(b, c, on ? "Y" : "N"); }
 
 // A number the readers take as a number: stored as one, or emptied.
-void NumberOrEmpty(Book& b, int row, int col, const std::string& text) {
-    if (auto n = ParseNumber(text)) b.SetCellNumber(kSheet, row, col, *n);
-    else b.ClearCell(kSheet, row, col);
+void NumberOrEmpty(Book& b, workbooks::Cell c, const std::string& text) {
+    if (auto n = ParseNumber(text)) SetCellNumber(b, c, *n);
+    else ClearCell(b, c);
 }
 
-void WriteParam(Book& param, const SettingsEntries& e, int siteNumber) {
-    const int site = 7 + siteNumber;
+void WriteParam(Book& param, const SettingsEntries& e, int site) {
+    namespace mp = maparam;
     // Names, codes, paths and folders are the user's text: stored as text, so that "0123"
     // keeps its zero and "=x" does not become a formula.
-    param.SetCellText(kSheet, 3, 2, e.groupName);
-    param.SetCellText(kSheet, 8, 2, e.companyName);
-    param.SetCellText(kSheet, 41, site, e.siteName);
-    param.SetCellText(kSheet, 95 + siteNumber, 2, e.siteName);
-    param.SetCellText(kSheet, 43, site, e.siteId);
-    param.SetCellText(kSheet, 37, site, e.backupCode);
-    for (int d = 1; d <= 25; ++d) {
-        Flag(param, 44 + d, site, e.printed[d - 1]);
-        Flag(param, 124 + d, site, e.twoPage[d - 1]);
+    SetCellText(param, mp::GroupName, e.groupName);
+    SetCellText(param, mp::CompanyName, e.companyName);
+    SetCellText(param, mp::SiteName.Of(site), e.siteName);
+    SetCellText(param, mp::SiteTable.Name(site), e.siteName);
+    SetCellText(param, mp::SiteId.Of(site), e.siteId);
+    SetCellText(param, mp::SiteBackupCode.Of(site), e.backupCode);
+    for (int d = 1; d <= mp::kDepartments; ++d) {
+        Flag(param, mp::DepartmentTable.Site(d, site), e.printed[d - 1]);
+        Flag(param, mp::TwoPageTable.Site(d, site), e.twoPage[d - 1]);
     }
-    for (int k = 1; k <= 12; ++k) Flag(param, 74 + k, site, e.schedules[k - 1]);
-    param.SetCellText(kSheet, 11, 2, e.importFile);
-    param.SetCellText(kSheet, 41, 2, e.backupFolder);
-    NumberOrEmpty(param, 15, 2, e.nomLength);
-    param.SetCellText(kSheet, 16, 2, e.tbCode);
-    NumberOrEmpty(param, 17, 2, e.rounding);
-    param.SetCellText(kSheet, 44, site, e.exportFolder);
-    param.SetCellText(kSheet, 40, site, e.exportName);
-    NumberOrEmpty(param, 9, 2, e.fontAccounts);
-    NumberOrEmpty(param, 10, 2, e.fontNominal);
-    param.SetCellText(kSheet, 18, 2, e.textFile);
-    Flag(param, 39, site, e.siteIdNames);
-    for (int d = 1; d <= 25; ++d) param.SetCellText(kSheet, 44 + d, 4, e.printOrder[d - 1]);
+    for (int k = 1; k <= mp::kSchedules; ++k) Flag(param, mp::ScheduleTable.Site(k, site), e.schedules[k - 1]);
+    SetCellText(param, mp::ImportFile, e.importFile);
+    SetCellText(param, mp::BackupFolder, e.backupFolder);
+    NumberOrEmpty(param, mp::NominalCodeLength, e.nomLength);
+    SetCellText(param, mp::BalancingCode, e.tbCode);
+    NumberOrEmpty(param, mp::RoundingCode, e.rounding);
+    SetCellText(param, mp::SiteExportFolder.Of(site), e.exportFolder);
+    SetCellText(param, mp::SiteExportName.Of(site), e.exportName);
+    NumberOrEmpty(param, mp::AccountsFontSize, e.fontAccounts);
+    NumberOrEmpty(param, mp::NominalFontSize, e.fontNominal);
+    SetCellText(param, mp::CustomerTextFile, e.textFile);
+    Flag(param, mp::SiteExportFormat.Of(site), e.siteIdNames);
+    for (int d = 1; d <= mp::kDepartments; ++d)
+        SetCellText(param, mp::DepartmentTable.PrintOrder(d), e.printOrder[d - 1]);
 }
 
 void RefreshData(Book& data, Book& head, const SettingsEntries& e,
@@ -161,11 +164,11 @@ void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
 
     Book companies;
     companies.ReadFile(s.RootFolder + "macomp.vts");
-    companies.SetCellText(kSheet, 8 + s.CompanyNumber, 2, e.companyName);
+    SetCellText(companies, macomp::CompanyTable.Name(s.CompanyNumber), e.companyName);
     if (progress) progress(90);
     companies.Recalc();
 
-    param.SetActiveSheet(kSheet);
+    param.SetActiveSheet(maparam::kSheet);
     param.Recalc();
     SaveTogether({{&import, s.RootFolder + "maimport.vts"},
                   {&head, s.SiteFolder + "mahead.vts"},

@@ -22,12 +22,13 @@
 #include "session/find_file.h"
 #include "session/find_folder.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 1;
+namespace mp = maparam;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -231,61 +232,61 @@ bool Settings::Load() {
         return false;
     }
     const Book& p = *MaParam;
-    const int site = 7 + s.SiteNumber;
+    const int site = s.SiteNumber;
     SSTab1->setCurrentIndex(0);
-    Text1[1]->setText(Q(p.CellEntry(kSheet, 3, 2)));
-    Text1[2]->setText(Q(p.CellEntry(kSheet, 8, 2)));
-    Text1[3]->setText(Q(p.CellEntry(kSheet, 41, site)));
-    Text2->setText(Q(p.CellText(kSheet, 43, site)));
+    Text1[1]->setText(Q(CellEntry(p, mp::GroupName)));
+    Text1[2]->setText(Q(CellEntry(p, mp::CompanyName)));
+    Text1[3]->setText(Q(CellEntry(p, mp::SiteName.Of(site))));
+    Text2->setText(Q(CellText(p, mp::SiteId.Of(site))));
     BackupCodeDefaulted = false;
-    if (!p.CellText(kSheet, 37, site).empty()) {
-        Text3->setText(Q(p.CellText(kSheet, 37, site)));
+    if (!CellText(p, mp::SiteBackupCode.Of(site)).empty()) {
+        Text3->setText(Q(CellText(p, mp::SiteBackupCode.Of(site))));
     } else {
         Text3->setText(Q("co" + std::to_string(s.CompanyNumber)));
         BackupCodeDefaulted = true;
     }
-    for (int d = 1; d <= 25; ++d) {
-        const std::string name = p.CellEntry(kSheet, 94 + d, site);
+    for (int d = 1; d <= mp::kDepartments; ++d) {
+        const std::string name = CellEntry(p, mp::SiteDepartmentName(d, site));
         Check[d]->setText(Q(name));
-        Check[d]->setChecked(p.CellText(kSheet, 44 + d, site) == "Y");
+        Check[d]->setChecked(CellText(p, mp::DepartmentTable.Site(d, site)) == "Y");
         if (name.empty()) {
             Check[d]->setEnabled(false);
             Check2[d]->setEnabled(false);
         }
     }
-    const bool twoPage = p.CellText(kSheet, 38, 2) != "N";
-    for (int d = 1; d <= 25; ++d) {
+    const bool twoPage = CellText(p, mp::TwoPagePrinting) != "N";
+    for (int d = 1; d <= mp::kDepartments; ++d) {
         Check2[d]->setVisible(twoPage);
-        Check2[d]->setChecked(twoPage && p.CellText(kSheet, 124 + d, site) == "Y");
+        Check2[d]->setChecked(twoPage && CellText(p, mp::TwoPageTable.Site(d, site)) == "Y");
     }
     for (QLabel* l : TwoPageHeading) l->setVisible(twoPage);
     TwoPageNote->setVisible(twoPage);
-    for (int k = 1; k <= 12; ++k) {
-        const std::string name = p.CellEntry(kSheet, 74 + k, 1);
+    for (int k = 1; k <= mp::kSchedules; ++k) {
+        const std::string name = CellEntry(p, mp::ScheduleTable.Name(k));
         if (!name.empty()) {
             Check1[k]->setText(Q(name));
             Check1[k]->show();
         }
-        Check1[k]->setChecked(p.CellText(kSheet, 74 + k, site) == "Y");
+        Check1[k]->setChecked(CellText(p, mp::ScheduleTable.Site(k, site)) == "Y");
     }
-    ImportFile->setText(Q(p.CellEntry(kSheet, 11, 2)));
-    BackFolder->setText(Q(p.CellEntry(kSheet, 41, 2)));
-    NomLength->setText(Q(p.CellEntry(kSheet, 15, 2)));
-    TBCode->setText(Q(p.CellEntry(kSheet, 16, 2)));
-    Rounding->setText(Q(p.CellEntry(kSheet, 17, 2)));
-    ExportFile->setText(Q(p.CellEntry(kSheet, 44, site)));
-    Text5->setText(Q(p.CellEntry(kSheet, 40, site)));
-    Combo1->setEditText(Q(NumberToText(p.CellNumber(kSheet, 9, 2))));
-    Combo2->setEditText(Q(NumberToText(p.CellNumber(kSheet, 10, 2))));
-    TextFile->setText(Q(p.CellEntry(kSheet, 18, 2)));
-    const int option = p.CellText(kSheet, 39, site) == "Y" ? 1 : 0;
+    ImportFile->setText(Q(CellEntry(p, mp::ImportFile)));
+    BackFolder->setText(Q(CellEntry(p, mp::BackupFolder)));
+    NomLength->setText(Q(CellEntry(p, mp::NominalCodeLength)));
+    TBCode->setText(Q(CellEntry(p, mp::BalancingCode)));
+    Rounding->setText(Q(CellEntry(p, mp::RoundingCode)));
+    ExportFile->setText(Q(CellEntry(p, mp::SiteExportFolder.Of(site))));
+    Text5->setText(Q(CellEntry(p, mp::SiteExportName.Of(site))));
+    Combo1->setEditText(Q(NumberToText(CellNumber(p, mp::AccountsFontSize))));
+    Combo2->setEditText(Q(NumberToText(CellNumber(p, mp::NominalFontSize))));
+    TextFile->setText(Q(CellEntry(p, mp::CustomerTextFile)));
+    const int option = CellText(p, mp::SiteExportFormat.Of(site)) == "Y" ? 1 : 0;
     Option1[option]->setChecked(true);
     Option1_Click(option);
-    for (int d = 1; d <= 25; ++d) {
-        const bool enabled = p.CellText(kSheet, 44 + d, 7) == "ENABLED";
+    for (int d = 1; d <= mp::kDepartments; ++d) {
+        const bool enabled = CellText(p, mp::DepartmentTable.Marker(d)) == "ENABLED";
         Label2[d]->setText(Q("Dept " + std::to_string(d) + " - " +
-                             (enabled ? p.CellEntry(kSheet, 44 + d, 1) : std::string("NOT USED"))));
-        Text11[d]->setText(Q(p.CellEntry(kSheet, 44 + d, 4)));
+                             (enabled ? CellEntry(p, mp::DepartmentTable.Caption(d)) : std::string("NOT USED"))));
+        Text11[d]->setText(Q(CellEntry(p, mp::DepartmentTable.PrintOrder(d))));
     }
     return true;
 }
@@ -399,7 +400,7 @@ void Settings::Cancel_Click() {
     SessionState& s = Session();
     if (BackupCodeDefaulted) {
         try {
-            MaParam->SetCellText(kSheet, 37, 7 + s.SiteNumber, S(Text3->text()));
+            SetCellText(*MaParam, mp::SiteBackupCode.Of(s.SiteNumber), S(Text3->text()));
             MaParam->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
         } catch (const std::exception& error) {
             s.Answer = std::to_string(TheDialogs().Msg(

@@ -13,13 +13,24 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 
 namespace corvanel {
 
 namespace {
 
+using madata::ShCell;
+namespace sh = madata::sh;
+
 constexpr int kSlots = 15;
+
+QString ShText(const Book& data, int row, int col) {
+    return QString::fromStdString(CellText(data, ShCell(row, col)));
+}
+QString ShFigure(const Book& data, int row, int col) {
+    return QString::fromStdString(NumberText(CellNumber(data, ShCell(row, col))));
+}
 constexpr const char* kTitle = "Account Analysis Entry";
 const SlotColumns kColumns{240, 3855, 4200, 5280, 6360};
 
@@ -134,16 +145,15 @@ void AnalEntry::ShowSectionPage() {
     s.FirstRow = section.firstRow + 15 * analPage_;
     s.LastRow = s.FirstRow + 14;
     Section->setText("Page - " + QString::number(analPage_ + 1));
-    Heading->setText(QString::fromStdString(MaData.CellText(1, section.firstRow - 1, 27)));
+    Heading->setText(ShText(MaData, section.firstRow - 1, sh::Text));
     for (int k = 1; k <= kSlots; ++k) {
         const int r = s.FirstRow - 1 + k;
         LineSlot& line = Lines[k];
         line.Show(true, true);
-        line.Label4->setText(QString::fromStdString(MaData.CellText(1, r, 29) + " - " +
-                                                    MaData.CellText(1, r, 27)));
-        line.Text1->setText(QString::fromStdString(NumberText(MaData.CellNumber(1, r, 30))));
-        line.Text2->setText(QString::fromStdString(NumberText(MaData.CellNumber(1, r, 31))));
-        line.Text3->setText(QString::fromStdString(NumberText(MaData.CellNumber(1, r, 32))));
+        line.Label4->setText(ShText(MaData, r, sh::Code) + " - " + ShText(MaData, r, sh::Text));
+        line.Text1->setText(ShFigure(MaData, r, sh::Ledger));
+        line.Text2->setText(ShFigure(MaData, r, sh::Entry));
+        line.Text3->setText(ShFigure(MaData, r, sh::Total));
         line.Text2->setEnabled(false);
         SelectFirst20(line.Text2);
     }
@@ -163,7 +173,7 @@ void AnalEntry::WritePage() {
     for (int k = 1; k <= kSlots; ++k) {
         QLineEdit* box = Lines[k].Text2;
         if (box->text().isEmpty()) box->setText("0");
-        MaData.SetCellEntry(1, s.FirstRow - 1 + k, 31, box->text().toStdString());
+        SetCellEntry(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), box->text().toStdString());
     }
 }
 

@@ -3,27 +3,32 @@
 #include "entry/sched_sections.h"
 #include "platform/book.h"
 #include "workbooks/maanal.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 std::vector<AnalListEntry> AnalysisSections(const Book& head) {
     std::vector<AnalListEntry> list;
+    using mahead::ListTable;
     for (int r = 1; r <= maanal::kReports; ++r) {
-        if (head.CellText(1, 4 + r, 18) != "Y") continue;
+        if (CellText(head, ListTable.AnalysisUsed(r)) != "Y") continue;
         const int own = maanal::FirstShRow(r);
-        const Value code = head.CellValue(3, own, 3);
-        // A first line that is no row of the section's block falls back to the block's own.
+        const Value code = CellValue(head, mahead::ShLines.At(own, mahead::sh_col::Code));
+        // A first line that is no row of the section's block falls back to the block's own;
+        // all the block's lines must fit on the sheet.
         int first = own;
-        if (code.IsNumber() && code.number >= 5 && code.number <= 16384 - 59)
+        if (code.IsNumber() && code.number >= madata::kFirstShRow &&
+            code.number <= madata::kLastRow - (mahead::kAnalysisLines - 1))
             first = static_cast<int>(code.number);
-        list.push_back({head.CellText(1, 4 + r, 17), first, r});
+        list.push_back({CellText(head, ListTable.AnalysisHeading(r)), first, r});
     }
     return list;
 }
 
 void FreezeAnalysisMonth(Book& data, int period, const std::string& layoutGroup) {
     if (layoutGroup == "Dravel") return;
-    FreezeMonth(data, period, 4005, 6100);
+    FreezeMonth(data, period, madata::kFirstAnalysisRow, madata::kLastShRow);
 }
 
 }  // namespace corvanel

@@ -1,7 +1,7 @@
 #pragma once
-// The account analysis sections a site uses: report r (1-30) when mahead.vts (1, 4 + r, 18)
-// is "Y", with its heading (column 17) and its first line, the SH code that mahead.vts
-// sheet 3 holds at row 70r + 3935. Four pages of 15 lines each.
+// The account analysis sections a site uses: report r (1-30) when its flag in the analysis
+// list of mahead.vts is "Y", with its heading and its first line, the SH code that mahead.vts
+// sheet 3 holds in the report's own first SH row. Four pages of 15 lines each.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,8 @@ struct AnalListEntry {
 
 std::vector<AnalListEntry> AnalysisSections(const Book& mahead);
 
-// The month's analysis totals (rows 4005-6100, column 32) frozen into column 33 + period.
+// The month's analysis totals (madata.vts SH rows 4005-6100, AF) frozen into the period's
+// month column.
 // In the Dravel layout the month columns are a rolling window of closed months that month
 // end moves on, and the open month has no column there: nothing is frozen.
 void FreezeAnalysisMonth(Book& madata, int period, const std::string& layoutGroup);

@@ -6,13 +6,11 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/maanal.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
-
-namespace {
-constexpr int kFirstHeadRow = 5;
-}
 
 AnalysisSettings ReadAnalysisSettings(const Book& param, int siteNumber) {
     AnalysisSettings out;
@@ -34,10 +32,14 @@ void SaveAnalysisSettings(const AnalysisSettings& settings, const SessionState& 
     }
     param.Recalc();
 
+    using mahead::ListTable;
     head.ReadFile(s.SiteFolder + "mahead.vts");
-    for (int r = 1; r <= 30; ++r) head.SetCellText(1, 4 + r, 17, settings.headings[r - 1]);
-    head.CopyRangeFrom(1, kFirstHeadRow, 18, kFirstHeadRow + 29, 18, param, maparam::kSheet,
-                       AnalysisTable.Row(1), siteCol, AnalysisTable.Row(maanal::kReports), siteCol);
+    for (int r = 1; r <= maanal::kReports; ++r)
+        SetCellText(head, ListTable.AnalysisHeading(r), settings.headings[r - 1]);
+    head.CopyRangeFrom(mahead::kHeadings, ListTable.Row(1), mahead::list_col::AnalysisUsed,
+                       ListTable.Row(maanal::kReports), mahead::list_col::AnalysisUsed, param,
+                       maparam::kSheet, AnalysisTable.Row(1), siteCol,
+                       AnalysisTable.Row(maanal::kReports), siteCol);
     head.Recalc();
 
     // The schedule-line part of the headings copy: line texts, SH codes and the "Not Used"
@@ -45,8 +47,13 @@ void SaveAnalysisSettings(const AnalysisSettings& settings, const SessionState& 
     data.ReadFile(s.SiteFolder + "madata.vts");
     {
         NoAutoRecalc quiet(data);
-        CopyValuesBetween(head, 3, 1, 1, 6100, 3, data, 1, 1, 27);
-        CopyValuesBetween(head, 3, 1, 5, 6100, 5, data, 1, 1, 28);
+        namespace sh_col = mahead::sh_col;
+        // From the top of the sheets: the texts and codes, then the "Not Used" markers.
+        static_assert(madata::sh::Code - madata::sh::Text == sh_col::Code - sh_col::Text);
+        CopyValuesBetween(head, mahead::kSchedules, 1, sh_col::Text, mahead::kLastShRow,
+                          sh_col::Code, data, madata::kData, 1, madata::sh::Text);
+        CopyValuesBetween(head, mahead::kSchedules, 1, sh_col::Used, mahead::kLastShRow,
+                          sh_col::Used, data, madata::kData, 1, madata::sh::Use);
         head.SetActiveSheet(1);
         head.SetActiveCell(1, 1);
         data.SetActiveSheet(1);

@@ -19,6 +19,9 @@
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
@@ -49,10 +52,10 @@ struct ModeInfo {
     int sheet;
 };
 constexpr ModeInfo kModes[] = {
-    {"Current", "Change Data for Current Year", 1},
-    {"LastYear", "Change Data for Last Year", 2},
-    {"Budget", "Change Data for Current Budget", 5},
-    {"Schedules", "Change Schedule History", 7},
+    {"Current", "Change Data for Current Year", mahist::kCurrentYear},
+    {"LastYear", "Change Data for Last Year", mahist::kLastYear},
+    {"Budget", "Change Data for Current Budget", mahist::kBudget},
+    {"Schedules", "Change Schedule History", mahist::kWork},
 };
 
 }  // namespace
@@ -171,7 +174,7 @@ bool ChgeData::Load() {
     setWindowTitle(info->caption);
     s.SheetNumber = info->sheet;
     if (mode_ == "Budget") {
-        MaHist.SetActiveSheet(5);
+        MaHist.SetActiveSheet(mahist::kBudget);
         ClearBudgetRows(MaHist);
     } else if (ScheduleMode()) {
         for (QWidget* w : Text1) w->hide();
@@ -180,21 +183,26 @@ bool ChgeData::Load() {
                            static_cast<QWidget*>(Annually)})
             w->hide();
         // The work copy of the schedule history.
-        CopyValuesBetween(MaData, 1, 1, 34, 3600, 45, MaHist, 7, 1, 5);
+        CopyValuesBetween(MaData, madata::kData, 1, madata::kFirstMonthTotalCol,
+                          madata::kLastScheduleRow, madata::kLastMonthTotalCol, MaHist,
+                          mahist::kWork, 1, mahist::kFirstMonthCol);
     }
-    s.CurrentRow = s.FirstRow = 5;
-    s.LastRow = ScheduleMode() ? 3600 : 2396;
-    if (ScheduleMode()) FillList(3, 6);
-    else FillList(2, 8);
+    s.CurrentRow = s.FirstRow = mahist::kFirstRow;
+    s.LastRow = ScheduleMode() ? mahist::kWorkScheduleLastRow : mahist::kLastTrialBalanceRow;
+    if (ScheduleMode()) FillList(mahead::kSchedules, mahead::sh_col::Section);
+    else FillList(mahead::kLines, mahead::ma_col::Section);
 
     Statistics->setVisible(!ScheduleMode());
     TBValues->hide();
     Previous->setEnabled(false);
     Update->setEnabled(false);
     for (int i = 0; i < 12; ++i) Text2[i]->setEnabled(false);
+    // The schedule months' captions come with the work copy.
+    const int captionRow = madata::MonthCaption(1).row;
     for (int i = 0; i < 12; ++i)
         Label2[i]->setText(QString::fromStdString(
-            ScheduleMode() ? MaHist.CellText(7, 3, 5 + i) : CellText(MaDate, madate::PeriodLabel(i + 1))));
+            ScheduleMode() ? CellText(MaHist, mahist::Month(mahist::kWork, captionRow, i + 1))
+                           : CellText(MaDate, madate::PeriodLabel(i + 1))));
     if (!ScheduleMode()) SetUpCheckRow(MaHist, s.SheetNumber);
     DisplayRecord();
     EndBusy();
@@ -243,14 +251,17 @@ void ChgeData::DisplayRecord() {
     NextRec->setEnabled(any && at < Record->count() - 1);
     for (QPushButton* b : {Monthly, Equally, Annually}) b->setEnabled(any);
     Update->setEnabled(false);
+    // The twelve months, then the year.
+    static_assert(mahist::kYearCol == mahist::kFirstMonthCol + 12);
     for (int i = 0; i <= 12; ++i) {
+        const int col = mahist::kFirstMonthCol + i;
         const std::string text =
-            any ? MaHist.CellFormattedText(s.SheetNumber, s.CurrentRow, 5 + i) : std::string();
+            any ? MaHist.CellFormattedText(s.SheetNumber, s.CurrentRow, col) : std::string();
         Text2[i]->setText(QString::fromStdString(text));
         if (i < 12) shown_[i] = text;
         if (!ScheduleMode())
             Text1[i]->setText(QString::fromStdString(
-                MaHist.CellFormattedText(s.SheetNumber, kCheckRow, 5 + i)));
+                MaHist.CellFormattedText(s.SheetNumber, mahist::kCheckRow, col)));
     }
 }
 

@@ -10,6 +10,9 @@
 #include "entry/entry_support.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
@@ -55,7 +58,8 @@ void ChgeData::Update_Click() {
     SetEntry(false);
     Record->setFocus();
     for (int i = 0; i < 12; ++i)
-        if (values[i]) MaHist.SetCellNumber(s.SheetNumber, s.CurrentRow, 5 + i, *values[i]);
+        if (values[i])
+            SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, i + 1), *values[i]);
     AfterChange();
 }
 
@@ -79,7 +83,8 @@ std::optional<double> ChgeData::AskAmount(const std::string& prompt, const std::
 void ChgeData::Equally_Click() {
     const SessionState& s = Session();
     if (const auto n = AskAmount("Enter value to be used in all months", "Monthly Value Entry"))
-        for (int c = 5; c <= 16; ++c) MaHist.SetCellNumber(s.SheetNumber, s.CurrentRow, c, *n);
+        for (int m = 1; m <= 12; ++m)
+            SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, m), *n);
     AfterChange();
 }
 
@@ -88,8 +93,8 @@ void ChgeData::Annually_Click() {
     if (const auto n = AskAmount("Enter the annual value", "Annual Data Entry")) {
         if (const auto months = AnnualSpread(*n)) {
             for (int m = 1; m <= 12; ++m)
-                MaHist.SetCellNumber(s.SheetNumber, s.CurrentRow, 4 + m,
-                                     static_cast<double>((*months)[m - 1]));
+                SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, m),
+                              static_cast<double>((*months)[m - 1]));
         } else {
             Tell("The annual value " + NumberText(*n) +
                      " is too large - it must lie between -2,147,483,648 and 2,147,483,647",
@@ -102,14 +107,16 @@ void ChgeData::Annually_Click() {
 void ChgeData::Statistics_Click() { SwitchView(true); }
 void ChgeData::TBValues_Click() { SwitchView(false); }
 
-// The statistics view lists every statistics and personnel line, to row 3156. Switching
-// ends a monthly entry that was open: its typed months are dropped with the line shown.
+// The statistics view lists every statistics and personnel line, to the last personnel
+// row. Switching ends a monthly entry that was open: its typed months are dropped with the
+// line shown.
 void ChgeData::SwitchView(bool statistics) {
     SessionState& s = Session();
     SetEntry(false);
-    s.CurrentRow = s.FirstRow = statistics ? 2405 : 5;
-    s.LastRow = statistics ? 3156 : 2396;
-    FillList(2, 8);
+    s.CurrentRow = s.FirstRow =
+        statistics ? mahead::StatisticsTitleRow(1) + 1 : mahist::kFirstRow;
+    s.LastRow = statistics ? mahead::kLastPersonnelRow : mahist::kLastTrialBalanceRow;
+    FillList(mahead::kLines, mahead::ma_col::Section);
     Statistics->setVisible(!statistics);
     TBValues->setVisible(statistics);
     Label5->setVisible(!statistics);
@@ -135,7 +142,11 @@ bool ChgeData::WriteChanges(bool exiting) {
     SessionState& s = Session();
     try {
         if (ScheduleMode()) {
-            MaData.CopyRangeFrom(1, 5, 34, 3600, 45, MaHist, 7, 5, 5, 3600, 16);
+            MaData.CopyRangeFrom(madata::kData, madata::kFirstShRow, madata::kFirstMonthTotalCol,
+                                 madata::kLastScheduleRow, madata::kLastMonthTotalCol, MaHist,
+                                 mahist::kWork, mahist::kFirstRow,
+                                 mahist::kFirstMonthCol, mahist::kWorkScheduleLastRow,
+                                 mahist::kLastMonthCol);
             MaData.Recalc();
             WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"}});
         } else {

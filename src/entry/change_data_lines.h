@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "workbooks/mahist.h"
+
 namespace corvanel {
 
 class Book;
@@ -15,8 +17,8 @@ struct LineEntry {
     int code = 0;      // the line's row
 };
 
-// Rows firstRow..lastRow of a mahead.vts sheet, in order, skipping rows marked "Not Used"
-// in column 5 and rows whose column 3 is not a number other than 0. The entry names the
+// Rows firstRow..lastRow of mahead.vts sheet 2 or 3, in order, skipping rows marked "Not
+// Used" and rows whose code is not a number other than 0. The entry names the
 // line's section (column 1 of the row that sectionCol holds; nothing when that is no row).
 std::vector<LineEntry> BuildLineList(const Book& head, int sheet, int firstRow, int lastRow,
                                      int sectionCol);
@@ -26,9 +28,9 @@ std::vector<LineEntry> BuildLineList(const Book& head, int sheet, int firstRow, 
 // 32-bit number.
 std::optional<std::array<long long, 12>> AnnualSpread(double annual);
 
-// Row 2398 of a history sheet: each month's total of the trial-balance lines 5-2396,
-// rounded to whole pounds, and their sum in Q. The row is a work row of the window only.
-constexpr int kCheckRow = 2398;
+// The check row of a history sheet (mahist::kCheckRow): each month's total of the
+// trial-balance lines 5-2396, rounded to whole pounds, and their sum in Q. The row is a
+// work row of the window only.
 void SetUpCheckRow(Book& hist, int sheet);
 void ClearCheckRow(Book& hist, int sheet);
 // The first month (1-12) whose check total is not zero; 0 when all balance.

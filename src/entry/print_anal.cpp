@@ -87,8 +87,8 @@ bool PrintAnal::Load() {
     Book param;
     if (!ReadCompanyParam(param, kTitle)) return false;
     s.FormMode = "AcctAnal";
-    s.ColumnNumber = printing::kAnalysisColumn;
-    printing::LoadPageSetup(param, printing::kAnalysisColumn);
+    s.ColumnNumber = maparam::page::AcctAnal;
+    printing::LoadPageSetup(param, maparam::page::AcctAnal);
     using maparam::AnalysisTable;
     for (int r = 1; r <= maanal::kReports; ++r) {
         if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;

@@ -16,13 +16,27 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
 
+using madata::ShCell;
+using mahead::ShLines;
+namespace sh = madata::sh;
+namespace sh_col = mahead::sh_col;
+
 constexpr int kSlots = 25;
 const SlotColumns kColumns{240, 2775, 3240, 4320, 5400};
+
+QString HeadText(const Book& head, int row) {
+    return QString::fromStdString(CellText(head, ShLines.At(row, sh_col::Text)));
+}
+QString ShFigure(const Book& data, int row, int col) {
+    return QString::fromStdString(NumberText(CellNumber(data, ShCell(row, col))));
+}
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text, int left, int top,
                     int width = 1215, int height = 350) {
@@ -179,24 +193,25 @@ void SchedEnt::DisplaySection() {
     Update->setEnabled(false);
     for (int k = 1; k <= kSlots; ++k) Lines[k].Show(false, false);
     s.FirstRow = sections_[at].firstRow;
-    s.LastRow = s.FirstRow + 24;
-    Heading->setText(QString::fromStdString(MaHead.CellText(3, s.FirstRow - 2, 1)));
-    Section->setText(QString::fromStdString(MaHead.CellText(3, s.FirstRow - 1, 1)));
+    s.LastRow = s.FirstRow + mahead::kScheduleLines - 1;
+    // The section's heading and name rows stand above its first line.
+    Heading->setText(HeadText(MaHead, s.FirstRow - 2));
+    Section->setText(HeadText(MaHead, s.FirstRow - 1));
     s.LineCounter = 1;
     for (int k = 1; k <= kSlots; ++k) {
         const int row = s.FirstRow - 1 + k;
         LineSlot& line = Lines[k];
-        const bool spacer = MaHead.CellText(3, row, 4) == "Space";
-        if (spacer || MaHead.CellText(3, row, 5) != "Not Used") {
+        const bool spacer = CellText(MaHead, ShLines.At(row, sh_col::Flag)) == "Space";
+        if (spacer || CellText(MaHead, ShLines.At(row, sh_col::Used)) != "Not Used") {
             line.Show(true, !spacer);
             ++s.LineCounter;
         }
         line.Place(300 * (s.LineCounter + 1));
-        line.Label4->setText(QString::fromStdString(MaData.CellText(1, row, 27)));
-        line.Text1->setText(
-            QString::fromStdString(NumberText(std::nearbyint(MaData.CellNumber(1, row, 30)))));
-        line.Text2->setText(QString::fromStdString(NumberText(MaData.CellNumber(1, row, 31))));
-        line.Text3->setText(QString::fromStdString(NumberText(MaData.CellNumber(1, row, 32))));
+        line.Label4->setText(QString::fromStdString(CellText(MaData, ShCell(row, sh::Text))));
+        line.Text1->setText(QString::fromStdString(
+            NumberText(std::nearbyint(CellNumber(MaData, ShCell(row, sh::Ledger))))));
+        line.Text2->setText(ShFigure(MaData, row, sh::Entry));
+        line.Text3->setText(ShFigure(MaData, row, sh::Total));
         line.Text2->setEnabled(false);
     }
     for (int k = 1; k <= kSlots; ++k) SelectFirst20(Lines[k].Text2);
@@ -230,7 +245,7 @@ void SchedEnt::Update_Click() {
     for (int k = 1; k <= s.LastRow - s.FirstRow + 1; ++k) {
         QLineEdit* box = Lines[k].Text2;
         if (box->text().isEmpty()) box->setText("0");
-        MaData.SetCellEntry(1, s.FirstRow - 1 + k, 31, box->text().toStdString());
+        SetCellEntry(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), box->text().toStdString());
     }
     MaData.Recalc();
     ShowControlTotal();

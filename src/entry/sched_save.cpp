@@ -17,23 +17,30 @@
 #include "platform/print_sheet.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kControls = 2;
+using madata::kControls;
 const char* const kControlsTitle = "SCHEDULE CONTROLS:";
 
 void Tell(const std::string& text) { corvanel::Tell(text, "Schedule Entry"); }
 
 std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
+// The controls sheet's columns: a narrow margin A, the captions, then the figures.
+constexpr int kMarginCol = 1;
+constexpr int kCaptionCol = madata::ControlTable.Caption(1).col;
+constexpr int kFirstFigureCol = madata::ControlTable.Schedules(1).col;
+constexpr int kLastFigureCol = madata::ControlTable.Difference(1).col;
+
 void ScreenWidths(Book& b) {
-    b.SetColWidth(1, 1, 256);
-    b.SetColWidth(2, 2, 7680);
-    b.SetColWidth(3, 5, 2816);
+    b.SetColWidth(kMarginCol, kMarginCol, 256);
+    b.SetColWidth(kCaptionCol, kCaptionCol, 7680);
+    b.SetColWidth(kFirstFigureCol, kLastFigureCol, 2816);
 }
 
 }  // namespace
@@ -51,8 +58,8 @@ void SchedEnt::NormalView(int lastSheet) {
         MaData.SetActiveSheet(sheet);
         MaData.SetLockView(false);
         MaData.SetShowTabs(true);
-        MaData.SetMaxRow(16384);
-        MaData.SetMaxCol(256);
+        MaData.SetMaxRow(madata::kLastRow);
+        MaData.SetMaxCol(madata::kLastCol);
     }
 }
 
@@ -60,8 +67,8 @@ void SchedEnt::LockedView() {
     MaData.SetActiveSheet(kControls);
     MaData.SetLockView(true);
     MaData.SetShowTabs(false);
-    MaData.SetMaxRow(105);
-    MaData.SetMaxCol(6);
+    MaData.SetMaxRow(madata::kControlTotalRow);
+    MaData.SetMaxCol(madata::kControlsLastCol);
     MaData.SetViewScale(75);
 }
 
@@ -73,12 +80,13 @@ bool SchedEnt::WriteStep(bool exiting) {
     SetBusyProgress(10);
     try {
         for (int k = 1; k <= s.LastRow - s.FirstRow + 1; ++k)
-            MaData.SetCellEntry(1, s.FirstRow - 1 + k, 31, Lines[k].Text2->text().toStdString());
+            SetCellEntry(MaData, madata::ShCell(s.FirstRow - 1 + k, madata::sh::Entry),
+                         Lines[k].Text2->text().toStdString());
         SetBusyProgress(30);
         if (s.LayoutGroup != "Dravel") {
             MaDate.ReadFile(s.CompanyFolder + "madate.vts");
             s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
-            FreezeMonth(MaData, s.PeriodNumber, 5, 3600);
+            FreezeMonth(MaData, s.PeriodNumber, madata::kFirstShRow, madata::kLastScheduleRow);
         }
         SetBusyProgress(50);
         NormalView(3);
@@ -119,7 +127,7 @@ void SchedEnt::reject() {
 }
 
 void SchedEnt::FillGrid() {
-    const int rows = 105, cols = 6;
+    const int rows = madata::kControlTotalRow, cols = madata::kControlsLastCol;
     Grid->clear();
     Grid->setRowCount(rows);
     Grid->setColumnCount(cols);
@@ -161,19 +169,19 @@ void SchedEnt::View_Click() {
 void SchedEnt::PrintControl_Click() {
     const SessionState& s = Session();
     MaData.SetActiveSheet(kControls);
-    MaData.SetCellText(kControls, 1, 2,
-                       "SCHEDULE CONTROLS - " + Upper(s.CompanyName) + " - " + Upper(s.SiteName));
-    MaData.SetColWidth(1, 1, 768);
-    MaData.SetColWidth(2, 2, 12800);
-    MaData.SetColWidth(3, 5, 3840);
-    MaData.SetPrintAreaRef(MaData.CellText(kControls, 5, 9));
+    SetCellText(MaData, madata::ControlsTitle,
+                "SCHEDULE CONTROLS - " + Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+    MaData.SetColWidth(kMarginCol, kMarginCol, 768);
+    MaData.SetColWidth(kCaptionCol, kCaptionCol, 12800);
+    MaData.SetColWidth(kFirstFigureCol, kLastFigureCol, 3840);
+    MaData.SetPrintAreaRef(CellText(MaData, madata::ControlsPrintArea));
     MaData.Print().gridLines = false;
     MaData.SetPrintHeader("");
     MaData.SetPrintFooter("&L&09          Printed - &D @ &T");
     MaData.SetPrintScale(75, true, 1, 1);
     PrintSheetAndTell(MaData, "Schedule Controls", "Print Controls");
     ScreenWidths(MaData);
-    MaData.SetCellText(kControls, 1, 2, kControlsTitle);
+    SetCellText(MaData, madata::ControlsTitle, kControlsTitle);
 }
 
 // madata.vts alone, as it stands: no recalculation and no month copy.

@@ -6,23 +6,29 @@
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/numformat.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 std::vector<SchedListEntry> ScheduleSections(const Book& head) {
+    using namespace mahead;
     std::vector<SchedListEntry> list;
-    for (int i = 1; i <= 120; ++i) {
-        if (head.CellText(3, 30 * i - 26, 5) != "Used") continue;
-        list.push_back({head.CellText(3, 30 * i - 27, 1) + " - " + head.CellText(3, 30 * i - 26, 1),
-                        30 * i - 25, i});
+    for (int i = 1; i <= kShSections; ++i) {
+        if (CellText(head, ShLines.At(SectionNameRow(i), sh_col::Used)) != "Used") continue;
+        list.push_back({CellText(head, ShLines.At(SectionHeadingRow(i), sh_col::Text)) + " - " +
+                            CellText(head, ShLines.At(SectionNameRow(i), sh_col::Text)),
+                        SectionLineRow(i, 0), i});
     }
     return list;
 }
 
 double ControlTotal(const Book& data) {
-    const double r = data.CellNumber(2, 7, 9);
-    if (!(r >= 1 && r <= 16384)) return 0;
-    return data.CellNumber(2, static_cast<int>(r), 5);
+    const double r = CellNumber(data, madata::ControlTotalRow);
+    if (!(r >= 1 && r <= madata::kLastRow)) return 0;
+    // Column E of the row that I7 names.
+    const madata::Cell total{madata::kControls, static_cast<int>(r), madata::ControlTotal.col};
+    return CellNumber(data, total);
 }
 
 std::string ControlTotalText(double total) {
@@ -37,7 +43,9 @@ std::string ControlWarning(double total) {
 void FreezeMonth(Book& data, int period, int row1, int row2) {
     if (period < 1 || period > 12)
         throw std::runtime_error("the current period (madate.vts C3) is not a month from 1 to 12");
-    CopyValuesBetween(data, 1, row1, 32, row2, 32, data, 1, row1, 33 + period);
+    using namespace madata;
+    CopyValuesBetween(data, kData, row1, sh::Total, row2, sh::Total, data, kData, row1,
+                      MonthTotalCol(period));
 }
 
 namespace {
@@ -73,8 +81,9 @@ std::vector<std::string> BadDebtDifferences(const Book& data, const std::string&
     for (const BadDebtCheck& c : Checks()) {
         if (heading != c.heading || section != c.section) continue;
         double provisions = 0, aged = 0;
-        for (int r = c.provisionFirst; r <= c.provisionLast; ++r) provisions += data.CellNumber(1, r, 32);
-        for (int r : c.agedRows) aged += data.CellNumber(1, r, 32);
+        for (int r = c.provisionFirst; r <= c.provisionLast; ++r)
+            provisions += CellNumber(data, madata::ShCell(r, madata::sh::Total));
+        for (int r : c.agedRows) aged += CellNumber(data, madata::ShCell(r, madata::sh::Total));
         if (provisions != aged)
             messages.push_back(std::string(c.firstPiece) +
                                " Provisions that you have entered in the Aged Debtor sections - "

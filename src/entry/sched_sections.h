@@ -25,8 +25,8 @@ std::string ControlTotalText(double total);
 // The warning shown on leaving with a total that is not zero.
 std::string ControlWarning(double total);
 
-// Freezes the cumulative totals (column 32) of rows row1..row2 as values into the month
-// column 33 + period. Throws std::runtime_error for a period outside 1..12.
+// Freezes the cumulative totals (AF) of rows row1..row2 as values into the period's month
+// column (AH:AS). Throws std::runtime_error for a period outside 1..12.
 void FreezeMonth(Book& madata, int period, int row1, int row2);
 
 // The bad-debt cross-checks for the section shown, by its heading and name: the message of

@@ -1,33 +1,53 @@
 #include "entry/statistics_sections.h"
 
 #include "platform/book.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
+using namespace mahead;
+
+namespace {
+
+bool InUse(const Book& head, int maRow) {
+    return CellText(head, MaLines.At(maRow, ma_col::Used)) != "Not Used";
+}
+
+}  // namespace
+
 std::vector<StatsListEntry> StatisticsSections(const Book& head) {
     std::vector<StatsListEntry> list;
-    for (int d = 3; d <= 20; ++d) {
-        if (head.CellText(1, d + 4, 8) != "Y") continue;
-        const int section = static_cast<int>(head.CellNumber(1, d + 4, 12)) - 2;
+    for (int k = 1; k <= kDepartmentStatistics; ++k) {
+        const int d = DepartmentOfStatistics(k);
+        if (CellText(head, ListTable.DepartmentUsed(d)) != "Y") continue;
+        const int section =
+            StatisticsOfDepartment(static_cast<int>(CellNumber(head, ListTable.Number(d))));
         // A department number the list cannot place would show rows of another block.
-        if (section < 1 || section > 18) continue;
-        list.push_back({head.CellText(1, d + 4, 7), section});
+        if (section < 1 || section > kDepartmentStatistics) continue;
+        list.push_back({CellText(head, ListTable.DepartmentName(d)), section});
     }
-    if (head.CellText(2, 2944, 5) != "Not Used") list.push_back({"General", 19});
-    if (head.CellText(2, 2974, 5) != "Not Used")
-        list.push_back({"General - Vehicle Registrations", 20});
-    if (head.CellText(2, 3004, 5) != "Not Used")
-        for (int j = 1; j <= 7; ++j) list.push_back({"Personnel " + std::to_string(j), 20 + j});
+    if (InUse(head, StatisticsTitleRow(kGeneralStatistics)))
+        list.push_back({"General", kGeneralStatistics});
+    if (InUse(head, StatisticsTitleRow(kRegistrationStatistics)))
+        list.push_back({"General - Vehicle Registrations", kRegistrationStatistics});
+    if (InUse(head, kPersonnelRow))
+        for (int j = 1; j <= kPersonnelSections; ++j)
+            list.push_back({"Personnel " + std::to_string(j), kStatisticsSections + j});
     return list;
 }
 
+// A statistics section's lines follow its title row; a personnel section's first line is
+// its own caption.
 int StatsFirstRow(int section) {
-    return section <= 20 ? 2405 + 30 * (section - 1) : 3005 + 24 * (section - 21);
+    return section <= kStatisticsSections ? StatisticsTitleRow(section) + 1
+                                          : PersonnelTitleRow(section - kStatisticsSections);
 }
 
 int StatsLastRow(int section) {
-    if (section <= 20) return StatsFirstRow(section) + 24;
-    return section == 27 ? 3156 : StatsFirstRow(section) + 23;
+    if (section <= kStatisticsSections) return StatsFirstRow(section) + kStatisticsLines - 1;
+    return section == kStatisticsSections + kPersonnelSections
+               ? kLastPersonnelRow
+               : StatsFirstRow(section) + kPersonnelSectionRows - 1;
 }
 
 }  // namespace corvanel

@@ -14,12 +14,25 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
 
+using madata::MaCell;
+using workbooks::Cell;
+using mahead::MaLines;
+namespace ma = madata::ma;
+namespace ma_col = mahead::ma_col;
+
 constexpr int kSlots = 25;
+
+double MaFigure(const Book& data, int row, int col) { return CellNumber(data, MaCell(row, col)); }
+bool InUse(const Book& head, int row) {
+    return CellText(head, MaLines.At(row, ma_col::Used)) != "Not Used";
+}
 constexpr const char* kTitle = "Statistics Entry";
 const SlotColumns kColumns{240, 3855, 4200, 5280, 6360};
 
@@ -139,24 +152,25 @@ void StatsEntry::StatsDisplay() {
     s.FirstRow = StatsFirstRow(section);
     s.LastRow = s.FirstRow - 1;  // an empty range until the section is found in use
     bool anyBox = false;
-    if (section >= 21 || MaHead.CellText(2, s.FirstRow - 1, 5) != "Not Used") {
+    const bool personnel = section > mahead::kStatisticsSections;
+    if (personnel || InUse(MaHead, s.FirstRow - 1)) {
         s.LastRow = StatsLastRow(section);
-        Section->setText(section >= 21
-                             ? QString("PERSONNEL")
-                             : QString::fromStdString(MaData.CellEntry(1, s.FirstRow - 1, 1)));
+        const Cell title = MaCell(s.FirstRow - 1, ma::Text);
+        Section->setText(personnel ? QString("PERSONNEL")
+                                   : QString::fromStdString(CellEntry(MaData, title)));
         int shown = 0;
         for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
             const int r = s.FirstRow + i - 1;
             LineSlot& line = Lines[i];
-            const std::string flag = MaHead.CellText(2, r, 4);
-            if (flag != "Not Used" && MaHead.CellText(2, r, 5) != "Not Used") {
+            const std::string flag = CellText(MaHead, MaLines.At(r, ma_col::Flag));
+            if (flag != "Not Used" && InUse(MaHead, r)) {
                 const bool boxes = flag != "Space";
                 line.Show(true, boxes);
                 anyBox = anyBox || boxes;
                 ++shown;
             }
             line.Place(300 * (shown + 2));
-            const std::string text = MaData.CellText(1, r, 1);
+            const std::string text = CellText(MaData, MaCell(r, ma::Text));
             line.Label4->setText(QString::fromStdString(text));
             QPalette p = line.Label4->palette();
             p.setColor(QPalette::WindowText, text == "TOTAL BRANCH ASSOCIATES"
@@ -164,9 +178,9 @@ void StatsEntry::StatsDisplay() {
                                                  : palette().color(QPalette::WindowText));
             line.Label4->setPalette(p);
             line.Text1->setText(QString::fromStdString(
-                NumberText(MaData.CellNumber(1, r, 11) + MaData.CellNumber(1, r, 12))));
-            line.Text2->setText(QString::fromStdString(MaData.CellEntry(1, r, 10)));
-            line.Text3->setText(QString::fromStdString(NumberText(MaData.CellNumber(1, r, 14))));
+                NumberText(MaFigure(MaData, r, ma::Ledger) + MaFigure(MaData, r, ma::Direct))));
+            line.Text2->setText(QString::fromStdString(CellEntry(MaData, MaCell(r, ma::Manual))));
+            line.Text3->setText(QString::fromStdString(NumberText(MaFigure(MaData, r, ma::Total))));
             line.Text2->setReadOnly(true);
         }
     }
@@ -195,7 +209,7 @@ void StatsEntry::WriteSection() {
     for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
         QLineEdit* box = Lines[i].Text2;
         if (box->text().isEmpty()) box->setText("0");
-        MaData.SetCellEntry(1, s.FirstRow + i - 1, 10, box->text().toStdString());
+        SetCellEntry(MaData, MaCell(s.FirstRow + i - 1, ma::Manual), box->text().toStdString());
     }
 }
 

@@ -12,15 +12,18 @@
 #include "printing/print_run.h"
 #include "printing/report_book.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::printing {
 
+namespace mp = maparam;
+
 namespace {
 
-constexpr int kSheets = 25;       // departments 1..21 and summaries 22..25
+constexpr int kSheets = mp::kDepartments;  // departments 1..21 and summaries 22..25
 constexpr int kMarkerRows = 1500;
 
-int ReportStyle(const Book& param) { return static_cast<int>(param.CellNumber(1, 7, 2)); }
+int ReportStyle(const Book& param) { return static_cast<int>(CellNumber(param, mp::ReportStyle)); }
 
 // The style-1 heading copied over the hidden block, then the block hidden.
 void HideBlock(Book& report, int sheet, int style) {
@@ -43,23 +46,22 @@ void Markers(int sheet, int& first, int& second) {
 
 }  // namespace
 
-int SiteColumn() { return 7 + Session().SiteNumber; }
 bool IsStandard() { return Session().LayoutGroup == "Standard"; }
 bool IsDravel() { return Session().LayoutGroup == "Dravel"; }
-bool SiteFlag(const Book& param, int row) { return param.CellText(1, row, SiteColumn()) == "Y"; }
+bool SiteFlag(const Book& param, int row) { return CellText(param, mp::PerSite{row}.Of(Session().SiteNumber)) == "Y"; }
 bool TwoPages(const Book& param, int d) {
-    return param.CellText(1, 38, 2) == "Y" && SiteFlag(param, 124 + d);
+    return CellText(param, mp::TwoPagePrinting) == "Y" && SiteFlag(param, mp::TwoPageTable.Row(d));
 }
 
 void HidePartsLines(Book& report, const Book& param, bool byPrintOrder) {
     const int style = ReportStyle(param);
     if (style != 1 && style != 2) return;
     auto sheetOf = [&](int d) {
-        return byPrintOrder ? static_cast<int>(param.CellNumber(1, 44 + d, 4)) : d;
+        return byPrintOrder ? static_cast<int>(CellNumber(param, mp::DepartmentTable.PrintOrder(d))) : d;
     };
     std::vector<int> departments;
-    if (param.CellText(1, 42, 2) == "Y") departments = {16, 17};
-    if (param.CellText(1, 42, 4) == "Y") departments.push_back(15);
+    if (CellText(param, mp::HidePartsSplLines) == "Y") departments = {16, 17};
+    if (CellText(param, mp::HideFastFitSphLines) == "Y") departments.push_back(15);
     for (int d : departments) {
         const int sheet = sheetOf(d);
         if (sheet >= 1 && sheet <= report.SheetCount()) HideBlock(report, sheet, style);
@@ -81,7 +83,7 @@ void PrepareReportBook(PrintBooks& books) {
 
     const bool standard = IsStandard(), dravel = IsDravel();
     const int style = ReportStyle(param);
-    const bool zeroRowsOnly = param.CellText(1, 29, 2) == "Y";
+    const bool zeroRowsOnly = CellText(param, mp::HideZeroRows) == "Y";
     struct Option { const std::string& value; int standard1, standard2, other1, other2; };
     const Option options[] = {
         {s.ShowVarianceMonth, 9, 10, 7, 8},
@@ -98,11 +100,11 @@ void PrepareReportBook(PrintBooks& books) {
             }
         if (standard && style == 1)
             for (int col : {4, 8, 11, 19, 23, 27, 30}) report.SetColsHidden(col, col, true);
-        if (param.CellText(1, 34, 2) == "N") {
+        if (CellText(param, mp::ShowMaCode) == "N") {
             const int col = dravel ? 3 : standard ? 17 : 14;
             report.SetColsHidden(col, col, true);
         }
-        if (param.CellText(1, 35, 2) == "N") {
+        if (CellText(param, mp::ShowLineNo) == "N") {
             const int col = dravel ? 4 : standard ? 18 : 15;
             report.SetColsHidden(col, col, true);
         }
@@ -114,14 +116,14 @@ void PrepareReportBook(PrintBooks& books) {
             if (zeroRowsOnly || report.CellText(i, row, second) == "H")
                 report.SetRowsHidden(row, row, true);
         }
-        s.SplitRow = static_cast<int>(param.CellNumber(1, 44 + i, 5));
+        s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(i)));
         const int split = standard ? 101 : s.SplitRow;
         if (TwoPages(param, i)) {
             if (split > 1) report.AddRowPageBreak(split);
         } else if (split >= 1) {
             report.SetRowsHidden(split, split + (standard ? 4 : 3), true);
         }
-        const std::string name = param.CellText(1, 94 + i, SiteColumn());
+        const std::string name = CellText(param, mp::SiteDepartmentName(i, s.SiteNumber));
         if (!name.empty()) report.SetSheetName(i, name);
     }
     report.SetActiveSheet(1);
@@ -133,7 +135,7 @@ void PrintAccountSheet(PrintBooks& books, int d, PrintJob& job) {
     const Book& param = books.Param;
     SheetPrint how;
     how.fontRows = 150;
-    how.area = param.CellText(1, 44 + d, 2);
+    how.area = CellText(param, mp::DepartmentTable.PrintArea(d));
     if (TwoPages(param, d)) how.scale = SheetPrint::Scale{ReportStyle(param) == 2 ? 45 : 50, false, 1, 1};
     else how.scale = SheetPrint::Scale{100, true, 1, 1};
     how.landscape = true;
@@ -148,7 +150,8 @@ void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob
         if (request.all) {
             for (int p = 1; p <= kSheets; ++p)
                 for (int d = 1; d <= kSheets; ++d)
-                    if (static_cast<int>(param.CellNumber(1, 44 + d, 4)) == p && SiteFlag(param, 44 + d))
+                    if (static_cast<int>(CellNumber(param, mp::DepartmentTable.PrintOrder(d))) == p &&
+                        SiteFlag(param, mp::DepartmentTable.Row(d)))
                         PrintAccountSheet(books, d, job);
             continue;
         }
@@ -187,7 +190,7 @@ void PrintScheduleSheet(PrintBooks& books, int s, int fontRows, PrintJob& job) {
     const std::string name = report.SheetName(sheet);
     SheetPrint how;
     how.fontRows = fontRows;
-    how.area = books.Param.CellText(1, 74 + s, 2);
+    how.area = CellText(books.Param, mp::ScheduleTable.PrintArea(s));
     how.landscape = true;
     using Scale = SheetPrint::Scale;
     const bool standard = IsStandard();
@@ -210,7 +213,7 @@ void PrintScheduleSheets(PrintBooks& books, const PrintRequest& request, PrintJo
         if (request.all) {
             for (int s = 1; s <= 12 && 25 + s <= report.SheetCount(); ++s) {
                 HideMarkedRows(report, 25 + s, report.SheetName(25 + s));
-                if (SiteFlag(books.Param, 74 + s)) PrintScheduleSheet(books, s, 150, job);
+                if (SiteFlag(books.Param, mp::ScheduleTable.Row(s))) PrintScheduleSheet(books, s, 150, job);
             }
             continue;
         }

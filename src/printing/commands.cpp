@@ -17,6 +17,8 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -50,7 +52,7 @@ void PrintSchedules(Corvanel& w) {
     w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
     const double row = std::round(w.MaData.CellNumber(2, 7, 9));
     const double total = row >= 1 && row <= 16384 ? w.MaData.CellNumber(2, static_cast<int>(row), 5) : 0;
-    if (total != 0 && w.MaParam.CellEntry(1, 21, 2) == "N")
+    if (total != 0 && CellEntry(w.MaParam, maparam::PrintWithDifference) == "N")
         return Refuse("Schedules cannot be printed - controls total to £ " + NumberToText(total) +
                           " - they must be zero",
                       "Schedule Control Difference", Icon::Exclamation);
@@ -79,7 +81,7 @@ void PrintAccountsMap(Corvanel&) {
 void RePrintAccounts(Corvanel& w) {
     SessionState& s = Session();
     w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-    s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
+    s.PeriodNumber = static_cast<int>(CellNumber(w.MaDate, madate::CurrentPeriod));
     if (s.PeriodNumber == 1)
         return Refuse("There are no previous accounts available to print!", "Re-print Error", Icon::Exclamation);
     ShowRePrint();

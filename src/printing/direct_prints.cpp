@@ -12,6 +12,7 @@
 #include "printing/print_dialog.h"
 #include "printing/print_kinds.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::printing {
 
@@ -56,6 +57,7 @@ void PrintSummaryCodes(Book& maParam, Book& maData, Book& maReport, PrintJob& jo
     maReport.Recalc();
     maReport.SetActiveSheet(1);
     const bool standard = IsStandard();
+    // Summaries 1 to 3: report sheets 22 to 24, and their rows of the department table.
     for (int i = 1; i <= 3; ++i) {
         const int sheet = 21 + i;
         maReport.SetActiveSheet(sheet);
@@ -70,10 +72,9 @@ void PrintSummaryCodes(Book& maParam, Book& maData, Book& maReport, PrintJob& jo
             maReport.SetColsHidden(1, 11, true);
             maReport.SetColsHidden(16, 27, true);
         }
-        maReport.SetPrintAreaRef(maParam.CellText(1, 65 + i, 6));
-        const int split = static_cast<int>(maParam.CellNumber(1, 65 + i, 5));
-        const bool twoPages = maParam.CellText(1, 38, 2) == "Y" &&
-                              maParam.CellText(1, 145 + i, SiteColumn()) == "Y";
+        maReport.SetPrintAreaRef(CellText(maParam, maparam::DepartmentTable.SummaryArea(sheet)));
+        const int split = static_cast<int>(CellNumber(maParam, maparam::DepartmentTable.SplitRow(sheet)));
+        const bool twoPages = TwoPages(maParam, sheet);
         const int first = standard ? 101 : split;
         if (!twoPages && first >= 1) maReport.SetRowsHidden(first, standard ? 105 : split + 3, true);
         if (twoPages && first > 1) maReport.AddRowPageBreak(first);

@@ -6,46 +6,49 @@
 #include "platform/book.h"
 #include "platform/print_sheet.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::printing {
 
+namespace page = maparam::page;
+
 int PageSetupColumn(const std::string& formMode) {
-    if (formMode == "Accounts") return kAccountsColumn;
-    if (formMode == "Schedules") return kSchedulesColumn;
-    if (formMode == "Reports" || formMode == "Trends") return kReportsColumn;
-    if (formMode == "AccountsMap") return kMappingColumn;
-    if (formMode == "AcctAnal") return kAnalysisColumn;
+    if (formMode == "Accounts") return page::Accounts;
+    if (formMode == "Schedules") return page::Schedules;
+    if (formMode == "Reports" || formMode == "Trends") return page::Reports;
+    if (formMode == "AccountsMap") return page::AccountsMap;
+    if (formMode == "AcctAnal") return page::AcctAnal;
     return 0;
 }
 
 void LoadPageSetup(const Book& param, int column) {
     SessionState& s = Session();
-    s.TopMargin = param.CellNumber(1, kTopMarginRow, column);
-    s.BottomMargin = param.CellNumber(1, kBottomMarginRow, column);
-    s.LeftMargin = param.CellNumber(1, kLeftMarginRow, column);
-    s.RightMargin = param.CellNumber(1, kRightMarginRow, column);
-    s.FooterMargin = param.CellNumber(1, kFooterMarginRow, column);
-    s.CentreAcross = param.CellText(1, kCentreAcrossRow, column);
-    s.CentreDown = param.CellText(1, kCentreDownRow, column);
-    s.RevisionInFooter = param.CellText(1, kRevisionRow, column);
+    s.TopMargin = CellNumber(param, page::At(column, page::TopMargin));
+    s.BottomMargin = CellNumber(param, page::At(column, page::BottomMargin));
+    s.LeftMargin = CellNumber(param, page::At(column, page::LeftMargin));
+    s.RightMargin = CellNumber(param, page::At(column, page::RightMargin));
+    s.FooterMargin = CellNumber(param, page::At(column, page::FooterMargin));
+    s.CentreAcross = CellText(param, page::At(column, page::CentreAcross));
+    s.CentreDown = CellText(param, page::At(column, page::CentreDown));
+    s.RevisionInFooter = CellText(param, page::At(column, page::RevisionInFooter));
 }
 
 void StorePageSetup(Book& param, int column) {
     const SessionState& s = Session();
-    param.SetCellNumber(1, kTopMarginRow, column, s.TopMargin);
-    param.SetCellNumber(1, kBottomMarginRow, column, s.BottomMargin);
-    param.SetCellNumber(1, kLeftMarginRow, column, s.LeftMargin);
-    param.SetCellNumber(1, kRightMarginRow, column, s.RightMargin);
-    param.SetCellNumber(1, kFooterMarginRow, column, s.FooterMargin);
-    param.SetCellText(1, kCentreAcrossRow, column, s.CentreAcross);
-    param.SetCellText(1, kCentreDownRow, column, s.CentreDown);
-    param.SetCellText(1, kRevisionRow, column, s.RevisionInFooter);
+    SetCellNumber(param, page::At(column, page::TopMargin), s.TopMargin);
+    SetCellNumber(param, page::At(column, page::BottomMargin), s.BottomMargin);
+    SetCellNumber(param, page::At(column, page::LeftMargin), s.LeftMargin);
+    SetCellNumber(param, page::At(column, page::RightMargin), s.RightMargin);
+    SetCellNumber(param, page::At(column, page::FooterMargin), s.FooterMargin);
+    SetCellText(param, page::At(column, page::CentreAcross), s.CentreAcross);
+    SetCellText(param, page::At(column, page::CentreDown), s.CentreDown);
+    SetCellText(param, page::At(column, page::RevisionInFooter), s.RevisionInFooter);
 }
 
 int MarginPosition(double inches) {
     if (!std::isfinite(inches)) return 0;
     const double position = std::nearbyint(4 * inches);  // the default rounding: halves to even
-    return static_cast<int>(std::clamp(position, 0.0, double(kMarginListEntries - 1)));
+    return static_cast<int>(std::clamp(position, 0.0, double(maparam::kMarginEntries - 1)));
 }
 
 std::string StandardFooter() {

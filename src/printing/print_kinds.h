@@ -13,10 +13,9 @@ struct PrintBooks;
 struct PrintRequest;
 
 // Site and company settings the kinds read from maparam.vts.
-int SiteColumn();  // 7 + SiteNumber
 bool IsStandard();
 bool IsDravel();
-// A print flag of the site: maparam.vts (1, row, SiteColumn()) is "Y".
+// A print flag of the site: row `row` of maparam.vts in the site's column is "Y".
 bool SiteFlag(const Book& param, int row);
 // Department or summary d prints on two pages: "Enable 2-Page Printing" and the site's
 // two-page flag of d.

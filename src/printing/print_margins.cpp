@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "printing/page_setup.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::printing {
 
@@ -86,10 +87,11 @@ private:
         if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
         if (s.FormMode != "Trends") setWindowTitle(CaptionOf(s.FormMode));
         Revision->setEnabled(s.FormMode != "AcctAnal");
-        const int list = param_.CellText(1, 36, 2) == "Y" ? kMarginListOther : kMarginListUk;
+        const bool comma = CellText(param_, maparam::NonUkNumbers) == "Y";
         for (QComboBox* box : boxes_)
-            for (int i = 0; i < kMarginListEntries; ++i)
-                box->addItem(QString::fromStdString(param_.CellEntry(1, kMarginListFirstRow + i, list)));
+            for (int p = 0; p < maparam::kMarginEntries; ++p)
+                box->addItem(QString::fromStdString(
+                    CellEntry(param_, comma ? maparam::MarginComma(p) : maparam::MarginPoint(p))));
         LoadPageSetup(param_, s.ColumnNumber);
         const double margins[] = {s.TopMargin, s.BottomMargin, s.LeftMargin, s.RightMargin, s.FooterMargin};
         for (int i = 0; i < 5; ++i) boxes_[i]->setCurrentIndex(MarginPosition(margins[i]));

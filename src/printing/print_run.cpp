@@ -11,8 +11,11 @@
 #include "printing/print_margins.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::printing {
+
+namespace mp = maparam;
 
 namespace {
 
@@ -21,7 +24,7 @@ bool IsReportKind(const std::string& mode) { return mode == "Reports" || mode ==
 PrintDialogSpec SpecOf(const Book& param) {
     const SessionState& s = Session();
     PrintDialogSpec spec;
-    spec.printerSelection = param.CellText(1, 43, 2) != "Y";
+    spec.printerSelection = CellText(param, mp::DisablePrinterSelection) != "Y";
     spec.document = PrintDocumentName();
     spec.entries = PrintEntries(param);
     if (s.FormMode == "Accounts") {
@@ -57,8 +60,8 @@ std::vector<std::string> PrintEntries(const Book& param) {
     const SessionState& s = Session();
     std::vector<std::string> entries;
     if (s.FormMode == "Schedules") {
-        for (int k = 1; k <= 12; ++k)
-            if (SiteFlag(param, 74 + k)) entries.push_back(param.CellText(1, 74 + k, 1));
+        for (int k = 1; k <= mp::kSchedules; ++k)
+            if (SiteFlag(param, mp::ScheduleTable.Row(k))) entries.push_back(CellText(param, mp::ScheduleTable.Name(k)));
         return entries;
     }
     int n = 0;
@@ -67,19 +70,20 @@ std::vector<std::string> PrintEntries(const Book& param) {
     else if (s.FormMode == "AccountsMap") n = 21;
     for (int p = 1; p <= n; ++p)
         for (int d = 1; d <= n; ++d)
-            if (SiteFlag(param, 44 + d) && static_cast<int>(param.CellNumber(1, 44 + d, 4)) == p)
-                entries.push_back(param.CellText(1, 94 + d, SiteColumn()));
+            if (SiteFlag(param, mp::DepartmentTable.Row(d)) &&
+                static_cast<int>(CellNumber(param, mp::DepartmentTable.PrintOrder(d))) == p)
+                entries.push_back(CellText(param, mp::SiteDepartmentName(d, s.SiteNumber)));
     return entries;
 }
 
 void LoadReportOptions(const Book& param) {
     SessionState& s = Session();
-    s.ShowVarianceMonth = param.CellText(1, 24, 2);
-    s.ShowVarianceYtd = param.CellText(1, 25, 2);
-    s.ShowMonthPreviousYtd = param.CellText(1, 26, 2);
-    s.ShowYtdPreviousYear = param.CellText(1, 27, 2);
-    s.ShowZeroValue = param.CellText(1, 28, 2);
-    s.PrintFontSize = param.CellNumber(1, 9, 2);
+    s.ShowVarianceMonth = CellText(param, mp::ShowVarianceMonth);
+    s.ShowVarianceYtd = CellText(param, mp::ShowVarianceYtd);
+    s.ShowMonthPreviousYtd = CellText(param, mp::ShowMonthPreviousYtd);
+    s.ShowYtdPreviousYear = CellText(param, mp::ShowYtdPreviousYear);
+    s.ShowZeroValue = CellText(param, mp::ShowZeroValue);
+    s.PrintFontSize = CellNumber(param, mp::AccountsFontSize);
 }
 
 void ShowPrintcopies() {
@@ -90,7 +94,7 @@ void ShowPrintcopies() {
     s.BooksLoaded = "";
     LoadReportOptions(param);
     if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
-    if (s.ColumnNumber >= kAccountsColumn && s.ColumnNumber <= kAnalysisColumn)
+    if (s.ColumnNumber >= mp::page::Accounts && s.ColumnNumber <= mp::page::AcctAnal)
         LoadPageSetup(param, s.ColumnNumber);
     const PrintDialogSpec spec = SpecOf(param);
     const PrintDialogEnd end = ShowPrintDialog(

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::printing {
 
@@ -52,9 +53,9 @@ private:
     void Load() {
         SessionState& s = Session();
         MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        s.PeriodNumber = static_cast<int>(MaDate.CellNumber(1, 3, 3));
+        s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
         for (int i = 1; i <= s.PeriodNumber - 1 && i <= 11; ++i)
-            Combo1->addItem(QString::fromStdString(MaDate.CellText(1, 8 + i, 6)));
+            Combo1->addItem(QString::fromStdString(CellText(MaDate, madate::PeriodName(i))));
         if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
         OK->setEnabled(Combo1->count() > 0);
     }

@@ -12,11 +12,14 @@
 #include "printing/print_kinds.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 #include "workbooks/matrend.h"
 
 namespace corvanel::printing {
 
 namespace mt = corvanel::matrend;
+namespace mp = corvanel::maparam;
 
 namespace {
 
@@ -76,7 +79,7 @@ std::string TrendPrintArea(const std::string& accountsArea, bool standard) {
 void BuildTrendReportBook(PrintBooks& books) {
     SessionState& s = Session();
     Book& report = books.Report;
-    s.PeriodNumber = static_cast<int>(books.MaDate.CellNumber(1, 3, 3));
+    s.PeriodNumber = static_cast<int>(CellNumber(books.MaDate, madate::CurrentPeriod));
     if (s.FormMode == "Trends") {
         report.ReadFile(s.RootFolder + "matemp.vts");
         report.SetActiveSheet(1);
@@ -90,7 +93,7 @@ void BuildTrendReportBook(PrintBooks& books) {
         throw std::runtime_error("The report template " + s.RootFolder + "matrend.vts has " +
                                  std::to_string(report.SheetCount()) + " sheets; the " +
                                  s.LayoutGroup + " layout needs " + std::to_string(data));
-    const int year = static_cast<int>(books.MaDate.CellNumber(1, 6, 8));  // H6
+    const int year = static_cast<int>(CellNumber(books.MaDate, madate::FirstYear));
     s.ColumnNumber = mt::TitleCol(dravel);
     s.RangeEnd = sheets;
     report.SetAutoRecalc(false);
@@ -123,7 +126,7 @@ void BuildTrendReportBook(PrintBooks& books) {
         report.CopyRangeFrom(data, 1, mt::kDravelFirstMonthCol, mt::kDataRows, mt::kDravelLastCol, hist,
                              s.SheetNumber, 1, 5, mt::kDataRows, 25);
         if (budget) BudgetRunningTotals(report, data, mt::kDravelFirstMonthCol, hist);
-        report.SetCellText(data, mt::kGroupNameRow, mt::kGroupNameCol, Upper(books.Param.CellText(1, 3, 2)));
+        report.SetCellText(data, mt::kGroupNameRow, mt::kGroupNameCol, Upper(CellText(books.Param, mp::GroupName)));
     } else {
         report.CopyRangeFrom(data, 1, 1, mt::kDataRows, mt::kDataLastCol, hist, s.SheetNumber, 1, 1,
                              mt::kDataRows, mt::kDataLastCol);
@@ -132,7 +135,7 @@ void BuildTrendReportBook(PrintBooks& books) {
     // The month names go to the data sheet's own month columns: in the Dravel layout sheet
     // 22 is a report sheet, whose title they would overwrite.
     for (int m = 1; m <= 12; ++m)
-        report.SetCellText(data, 1, mt::DataFirstMonthCol(dravel) + m - 1, books.MaDate.CellText(1, 8 + m, 2));
+        report.SetCellText(data, 1, mt::DataFirstMonthCol(dravel) + m - 1, CellText(books.MaDate, madate::PeriodWord(m)));
     report.SetAutoRecalc(true);
     report.Recalc();
     report.Recalc();
@@ -146,18 +149,18 @@ void PrepareTrendSheets(PrintBooks& books) {
     s.RangeEnd = count;
     for (int d = 1; d <= count; ++d) {
         report.SetActiveSheet(d);
-        if (param.CellText(1, 34, 2) == "N") report.SetColsHidden(mt::kMaCodeCol, mt::kMaCodeCol, true);
-        if (param.CellText(1, 35, 2) == "N") report.SetColsHidden(mt::kLineNoCol, mt::kLineNoCol, true);
+        if (CellText(param, mp::ShowMaCode) == "N") report.SetColsHidden(mt::kMaCodeCol, mt::kMaCodeCol, true);
+        if (CellText(param, mp::ShowLineNo) == "N") report.SetColsHidden(mt::kLineNoCol, mt::kLineNoCol, true);
         report.SetShowZeroCells(s.ShowZeroValue == "Y");
         for (int row = 1; row <= mt::kHideRows; ++row)
             if (report.CellText(d, row, mt::kHideCol) == "H") report.SetRowsHidden(row, row, true);
-        s.SplitRow = static_cast<int>(param.CellNumber(1, 44 + d, 5));
+        s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(d)));
         if (TwoPages(param, d)) {
             if (s.SplitRow > 1) report.AddRowPageBreak(s.SplitRow);
         } else if (s.SplitRow >= 1) {
             report.SetRowsHidden(s.SplitRow, s.SplitRow + 3, true);
         }
-        const std::string name = param.CellText(1, 94 + d, SiteColumn());
+        const std::string name = CellText(param, mp::SiteDepartmentName(d, s.SiteNumber));
         if (!name.empty()) report.SetSheetName(d, name);
     }
     report.SetActiveSheet(1);
@@ -169,7 +172,7 @@ void PrintTrendSheet(PrintBooks& books, int d, PrintJob& job) {
     const Book& param = books.Param;
     SheetPrint how;
     how.fontRows = mt::kPrintedRows;
-    how.area = TrendPrintArea(param.CellText(1, 44 + d, 2), IsStandard());
+    how.area = TrendPrintArea(CellText(param, mp::DepartmentTable.PrintArea(d)), IsStandard());
     how.scale = TwoPages(param, d) ? SheetPrint::Scale{40, false, 1, 1} : SheetPrint::Scale{100, true, 1, 1};
     how.landscape = true;
     PrintWithPageSetup(books.Report, d, how, job);
@@ -184,9 +187,9 @@ void PrintTrendSheets(PrintBooks& books, const PrintRequest& request, PrintJob& 
         if (request.all) {
             for (int p = 1; p <= count; ++p)
                 for (int d = 1; d <= count; ++d)
-                    if (static_cast<int>(param.CellNumber(1, 44 + d, 4)) == p) {
+                    if (static_cast<int>(CellNumber(param, mp::DepartmentTable.PrintOrder(d))) == p) {
                         books.Report.SetActiveSheet(d);
-                        if (SiteFlag(param, 44 + d)) PrintTrendSheet(books, d, job);
+                        if (SiteFlag(param, mp::DepartmentTable.Row(d))) PrintTrendSheet(books, d, job);
                     }
             continue;
         }

@@ -16,6 +16,14 @@ constexpr int kFormCols = 17;
 // headings, 6-65 the report's 60 lines in order.
 constexpr int kCompanyRow = 1, kTitleRow = 2, kPeriodRow = 3, kHeadingRow = 5;
 constexpr int kFirstLineRow = 6, kLines = 60;
+// Columns of a form, from its first column: the SH code and text, then on the monthly form
+// the twelve month-ends and the total now, on the cumulative form the ledger figure, the
+// manual entry and the cumulative total.
+namespace form {
+constexpr int Code = 0, Text = 1;
+constexpr int FirstMonth = 2, TotalNow = 16;        // monthly: C:N, Q
+constexpr int Ledger = 2, Manual = 3, Total = 4;     // cumulative: W, X, Y
+}  // namespace form
 
 // The first SH row of report r's lines in madata.vts.
 constexpr int FirstShRow(int r) { return 70 * r + 3935; }

@@ -141,6 +141,7 @@ inline constexpr int kStatisticsLines = 25;
 inline constexpr int kGeneralStatistics = 19, kRegistrationStatistics = 20;
 constexpr int StatisticsTitleRow(int k) { return 2404 + 30 * (k - 1); }
 constexpr int DepartmentOfStatistics(int k) { return k + 2; }
+constexpr int StatisticsOfDepartment(int d) { return d - 2; }
 inline constexpr int kDaysElapsedRow = 2950;  // "General" line 6: the days of the year
 // Personnel: the switch row, then section j (1-7) from 3005 + 24(j - 1), to row 3156.
 inline constexpr int kPersonnelRow = 3004;

@@ -71,6 +71,7 @@ inline constexpr Cell At(int kind, int row) { return {kSheet, row, kind}; }
 // Margin lists I14:I22 (decimal point) and J14:J22 (decimal comma): entry p holds p/4.
 inline constexpr Cell MarginPoint(int p) { return {kSheet, 14 + p, 9}; }
 inline constexpr Cell MarginComma(int p) { return {kSheet, 14 + p, 10}; }
+inline constexpr int kMarginEntries = 9;                     // p from 0 to 8
 // Report column widths F14:F26: description, MA code, line no, then the value columns.
 inline constexpr Cell ReportColumnWidth(int i) { return {kSheet, 14 + i, 6}; }  // i from 0
 inline constexpr Cell DaysInMonth{kSheet, 30, 6};              // F30

@@ -55,6 +55,8 @@ inline void SetMonthRow(Book& trend, const Book& dates) {
 constexpr int kTextCol = 1, kMaCodeCol = 2, kLineNoCol = 3;
 constexpr int kFirstMonthCol = 4, kYearCol = 16, kAverageCol = 17;
 constexpr int kHeadingRow = 3, kFirstLineRow = 5;
+// A2: the department's name.
+constexpr int kDepartmentRow = 2;
 // AE: "H" hides the row in print (rows 1..150).
 constexpr int kHideCol = 31;
 constexpr int kHideRows = 150;
@@ -67,6 +69,8 @@ constexpr int kLastPrintedCol = 29;
 constexpr int kFirstDataRow = 5, kLastDataRow = 3160, kDataRows = 5000;
 // Other layouts: a year sheet of mahist.vts as it stands (A..D line definitions, D "M" for
 // a line of month values, E..P months 1..12, Q the year), month names in E1:P1.
+constexpr int kDataTextCol = 1;   // A: the line's text
+constexpr int kDataMonthRow = 1;  // the month names
 constexpr int kFlagCol = 4;
 constexpr int kDataFirstMonthCol = 5;
 constexpr int kDataLastCol = 25;  // Y

@@ -22,15 +22,21 @@
 #include "support/named_cells.h"
 #include "support/pdf_prints.h"
 #include "workbooks/maanal.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
-// Report r's first line, whose text comes from mahead.vts sheet 1 row 70r + 2935.
+// Report r's first line, whose text comes from the first line of its heading block.
 constexpr int FirstLine(int r) { return maanal::FirstShRow(r); }
-constexpr int HeadLine(int r) { return 70 * r + 2935; }
+constexpr int HeadLine(int r) { return mahead::AnalysisFirstRow(r); }
+
+using madata::MonthTotalCol;
+using madata::ShCell;
+namespace sh = madata::sh;
 
 void Tick(QDialog& w, const std::string& name, bool on) {
     auto* box = Find<QCheckBox>(w, name);
@@ -44,9 +50,13 @@ protected:
         period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), madate::CurrentPeriod));
         // Line texts of reports 1 and 3, as the analysis headings editor leaves them.
         WithBook(Site("mahead.vts"), [](Book& h) {
+            using mahead::HeadingCell;
+            namespace line_col = mahead::line_col;
             for (int r : {1, 3}) {
-                h.SetCellText(1, HeadLine(r), 1, r == 1 ? "NEW CAR STOCK" : "TYRES");
-                h.SetCellText(1, HeadLine(r) + 1, 1, r == 1 ? "USED CAR STOCK" : "EXHAUSTS");
+                SetCellText(h, HeadingCell(HeadLine(r), line_col::Text),
+                            r == 1 ? "NEW CAR STOCK" : "TYRES");
+                SetCellText(h, HeadingCell(HeadLine(r) + 1, line_col::Text),
+                            r == 1 ? "USED CAR STOCK" : "EXHAUSTS");
             }
         });
     }
@@ -84,20 +94,20 @@ TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
     EXPECT_EQ(CellTextOf(param, AnalysisTable.Heading(1)), "STOCK ANALYSIS");
     EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(1, site)), "Y");
     EXPECT_EQ(CellTextOf(param, AnalysisTable.Site(2, site)), "N");
-    EXPECT_EQ(CellTextOf(head, 1, 5, 17), "STOCK ANALYSIS");
-    EXPECT_EQ(CellTextOf(head, 1, 5, 18), "Y");
-    EXPECT_EQ(CellTextOf(head, 1, 6, 18), "N");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.AnalysisHeading(1)), "STOCK ANALYSIS");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.AnalysisUsed(1)), "Y");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.AnalysisUsed(2)), "N");
     // The analysis lines follow in madata.vts: title, texts, codes, the total formula on
     // lines in use only.
-    EXPECT_EQ(CellTextOf(data, 1, FirstLine(1) - 1, 27), "STOCK ANALYSIS");
-    EXPECT_EQ(CellTextOf(data, 1, FirstLine(1), 27), "NEW CAR STOCK");
-    EXPECT_EQ(CellNumberOf(data, 1, FirstLine(1), 29), FirstLine(1));
-    EXPECT_NE(CellTextOf(data, 1, FirstLine(1), 28), "Not Used");
+    EXPECT_EQ(CellTextOf(data, ShCell(FirstLine(1) - 1, sh::Text)), "STOCK ANALYSIS");
+    EXPECT_EQ(CellTextOf(data, ShCell(FirstLine(1), sh::Text)), "NEW CAR STOCK");
+    EXPECT_EQ(CellNumberOf(data, ShCell(FirstLine(1), sh::Code)), FirstLine(1));
+    EXPECT_NE(CellTextOf(data, ShCell(FirstLine(1), sh::Use)), "Not Used");
     Book b;
     b.ReadFile(data);
-    EXPECT_NE(b.CellFormula(1, FirstLine(1), 32), "");
-    EXPECT_EQ(b.CellFormula(1, FirstLine(1) + 2, 32), "");
-    EXPECT_EQ(CellTextOf(data, 1, FirstLine(3), 28), "Not Used");
+    EXPECT_NE(CellFormula(b, ShCell(FirstLine(1), sh::Total)), "");
+    EXPECT_EQ(CellFormula(b, ShCell(FirstLine(1) + 2, sh::Total)), "");
+    EXPECT_EQ(CellTextOf(data, ShCell(FirstLine(3), sh::Use)), "Not Used");
 }
 
 TEST_F(AnalysisTest, SettingsCancelWritesNothing) {
@@ -121,7 +131,8 @@ TEST_F(AnalysisTest, EntriesAreSavedPageByPageWithTheMonth) {
     for (const char* layout : {"Standard", "Dravel"}) {
         SCOPED_TRACE(layout);
         Session().LayoutGroup = layout;
-        WithBook(data, [&](Book& b) { b.SetCellNumber(1, line, 33 + period_, -1); });
+        const workbooks::Cell month = ShCell(line, MonthTotalCol(period_));
+        WithBook(data, [&](Book& b) { SetCellNumber(b, month, -1); });
         Drive("AnalEntry", [&](QDialog& w) {
             EXPECT_EQ(TextOf(w, "Heading"), "STOCK ANALYSIS");
             EXPECT_EQ(TextOf(w, "Section"), "Page - 1");
@@ -146,11 +157,12 @@ TEST_F(AnalysisTest, EntriesAreSavedPageByPageWithTheMonth) {
         });
         AnalEntry::Open(nullptr);
         dialogs.Verify();
-        EXPECT_EQ(CellNumberOf(data, 1, line, 31), 150);
-        EXPECT_EQ(CellTextOf(data, 1, line + 1, 31), "0");
+        EXPECT_EQ(CellNumberOf(data, ShCell(line, sh::Entry)), 150);
+        EXPECT_EQ(CellTextOf(data, ShCell(line + 1, sh::Entry)), "0");
         // The Dravel layout's month columns are a window of closed months: untouched.
-        EXPECT_EQ(CellNumberOf(data, 1, line, 33 + period_),
-                  std::string(layout) == "Dravel" ? -1 : CellNumberOf(data, 1, line, 32));
+        EXPECT_EQ(CellNumberOf(data, month), std::string(layout) == "Dravel"
+                                                 ? -1
+                                                 : CellNumberOf(data, ShCell(line, sh::Total)));
     }
 }
 
@@ -187,7 +199,8 @@ protected:
         dialogs.Verify();
     }
     void EnterFigure(double value) {
-        WithBook(Site("madata.vts"), [&](Book& b) { b.SetCellNumber(1, FirstLine(1), 31, value); });
+        WithBook(Site("madata.vts"),
+                 [&](Book& b) { SetCellNumber(b, ShCell(FirstLine(1), sh::Entry), value); });
     }
     PdfPrints prints;
 };

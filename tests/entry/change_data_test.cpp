@@ -13,6 +13,10 @@
 #include "entry/entry_support.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/mahead.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel::test {
 namespace {
@@ -29,6 +33,9 @@ const InputInfo kAnnually{"Enter the annual value", "Annual Data Entry", ""};
 // Two trial-balance lines of the template that the demo company leaves empty (new
 // commercials): changed by opposite amounts, the months balance.
 constexpr int kSales = 212, kCost = 223;
+
+using mahist::Month;
+namespace ma_col = mahead::ma_col;
 
 TEST(AnnualSpreadTest, SharesAddUpToTheRoundedValue) {
     struct Case {
@@ -78,21 +85,22 @@ TEST(ParseAmountTest, ReadsAmountsAndRefusesTheRest) {
 }
 
 TEST(LineListTest, SkipsLinesNotInUseAndLinesWithoutACode) {
+    using mahead::MaLines;
     Book head;
     head.NewBook();
-    head.SetSheetCount(2);
-    head.SetCellText(2, 4, 1, "SECTION");
+    head.SetSheetCount(mahead::kLines);
+    SetCellText(head, MaLines.At(4, ma_col::Text), "SECTION");
     for (int r = 5; r <= 9; ++r) {
-        head.SetCellNumber(2, r, 3, r);
-        head.SetCellNumber(2, r, 8, 4);
-        head.SetCellText(2, r, 1, "LINE " + std::to_string(r));
+        SetCellNumber(head, MaLines.At(r, ma_col::Code), r);
+        SetCellNumber(head, MaLines.At(r, ma_col::Section), 4);
+        SetCellText(head, MaLines.At(r, ma_col::Text), "LINE " + std::to_string(r));
     }
-    head.SetCellText(2, 6, 5, "Not Used");
-    head.SetCellText(2, 7, 3, "text");
-    head.SetCellText(2, 8, 1, "");
-    head.SetCellText(2, 8, 2, "SALES");
-    head.SetCellNumber(2, 9, 8, 0);  // no section row
-    const auto list = BuildLineList(head, 2, 5, 9, 8);
+    SetCellText(head, MaLines.At(6, ma_col::Used), "Not Used");
+    SetCellText(head, MaLines.At(7, ma_col::Code), "text");
+    SetCellText(head, MaLines.At(8, ma_col::Text), "");
+    SetCellText(head, MaLines.At(8, ma_col::Second), "SALES");
+    SetCellNumber(head, MaLines.At(9, ma_col::Section), 0);  // no section row
+    const auto list = BuildLineList(head, mahead::kLines, 5, 9, ma_col::Section);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].text, "5 - SECTION - LINE 5 ");
     EXPECT_EQ(list[1].text, "8 - SECTION - LINE 7 SALES");
@@ -131,21 +139,21 @@ TEST_F(ChangeDataTest, EachModeChangesTheYearAndSavesItBalanced) {
         int sheet;
         const char* caption;
     };
-    const Mode modes[] = {{"Current", 1, "Change Data for Current Year"},
-                          {"LastYear", 2, "Change Data for Last Year"},
-                          {"Budget", 5, "Change Data for Current Budget"}};
+    const Mode modes[] = {{"Current", mahist::kCurrentYear, "Change Data for Current Year"},
+                          {"LastYear", mahist::kLastYear, "Change Data for Last Year"},
+                          {"Budget", mahist::kBudget, "Change Data for Current Budget"}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.formMode);
         const std::string hist = Site("mahist.vts");
         // Start from empty months on both lines, so that the year balances.
         WithBook(hist, [&](Book& b) {
-            for (int c = 5; c <= 16; ++c) {
-                b.SetCellNumber(m.sheet, kSales, c, 0);
-                b.SetCellNumber(m.sheet, kCost, c, 0);
+            for (int month = 1; month <= 12; ++month) {
+                SetCellNumber(b, Month(m.sheet, kSales, month), 0);
+                SetCellNumber(b, Month(m.sheet, kCost, month), 0);
             }
-            for (int r = 5; r <= 2396; ++r)
-                for (int c = 5; c <= 16; ++c)
-                    if (b.CellNumber(m.sheet, r, c) != 0) b.ClearCell(m.sheet, r, c);
+            for (int r = mahist::kFirstRow; r <= mahist::kLastTrialBalanceRow; ++r)
+                for (int month = 1; month <= 12; ++month)
+                    if (CellNumber(b, Month(m.sheet, r, month)) != 0) ClearCell(b, Month(m.sheet, r, month));
         });
         Then([&] {
             dialogs.ExpectInput(kEqually, "1,000");
@@ -179,11 +187,12 @@ TEST_F(ChangeDataTest, EachModeChangesTheYearAndSavesItBalanced) {
             Click(w, "Quit");
             EXPECT_EQ(w.result(), QDialog::Accepted);
         });
-        for (int c = 5; c <= 16; ++c) {
-            EXPECT_EQ(CellNumberOf(hist, m.sheet, kSales, c), 100) << c;
-            EXPECT_EQ(CellNumberOf(hist, m.sheet, kCost, c), -100) << c;
+        for (int month = 1; month <= 12; ++month) {
+            EXPECT_EQ(CellNumberOf(hist, Month(m.sheet, kSales, month)), 100) << month;
+            EXPECT_EQ(CellNumberOf(hist, Month(m.sheet, kCost, month)), -100) << month;
         }
-        for (int c = 5; c <= 17; ++c) EXPECT_EQ(CellTextOf(hist, m.sheet, kCheckRow, c), "") << c;
+        for (int c = mahist::kFirstMonthCol; c <= mahist::kYearCol; ++c)
+            EXPECT_EQ(CellTextOf(hist, m.sheet, mahist::kCheckRow, c), "") << c;
     }
 }
 
@@ -210,11 +219,12 @@ TEST_F(ChangeDataTest, CancelLeavesEveryFileAsItWas) {
 // Months the user leaves alone keep their stored value, whatever their format shows; a box
 // that is no amount stops the update before anything is written.
 TEST_F(ChangeDataTest, UpdateWritesOnlyChangedMonthsAndRefusesWhatIsNoAmount) {
+    using mahist::kCurrentYear;
     WithBook(Site("mahist.vts"), [](Book& b) {
-        b.SetCellNumber(1, kSales, 5, 1234.567);
+        SetCellNumber(b, Month(kCurrentYear, kSales, 1), 1234.567);
         CellFormat f;
         f.numberFormat = "#,##0";
-        b.SetFormat(1, kSales, 5, kSales, 16, f);
+        b.SetFormat(kCurrentYear, kSales, mahist::kFirstMonthCol, kSales, mahist::kLastMonthCol, f);
     });
     Then([&] {
         dialogs.ExpectMessageContaining(
@@ -232,12 +242,12 @@ TEST_F(ChangeDataTest, UpdateWritesOnlyChangedMonthsAndRefusesWhatIsNoAmount) {
         Click(w, "Update");
         // Still entering, nothing written.
         EXPECT_TRUE(FindWidget(w, "Update")->isEnabled());
-        EXPECT_EQ(window.MaHist.CellNumber(s.SheetNumber, kSales, 6), 0);
+        EXPECT_EQ(CellNumber(window.MaHist, Month(s.SheetNumber, kSales, 2)), 0);
         SetText(w, "Text2(2)", "");
         Click(w, "Update");
-        EXPECT_EQ(window.MaHist.CellNumber(1, kSales, 5), 1234.567);
-        EXPECT_EQ(window.MaHist.CellNumber(1, kSales, 6), 2500);
-        EXPECT_EQ(window.MaHist.CellNumber(1, kSales, 7), 0);
+        EXPECT_EQ(CellNumber(window.MaHist, Month(kCurrentYear, kSales, 1)), 1234.567);
+        EXPECT_EQ(CellNumber(window.MaHist, Month(kCurrentYear, kSales, 2)), 2500);
+        EXPECT_EQ(CellNumber(window.MaHist, Month(kCurrentYear, kSales, 3)), 0);
         Click(w, "Cancel");
     });
 }
@@ -260,11 +270,13 @@ TEST_F(ChangeDataTest, AnswersThatAreNoAmountOrTooLargeChangeNothing) {
         ChgeData& window = Window(w);
         ChooseCode(w, kSales);
         std::vector<std::string> before;
-        for (int c = 5; c <= 16; ++c) before.push_back(window.MaHist.CellEntry(1, kSales, c));
+        for (int m = 1; m <= 12; ++m)
+            before.push_back(CellEntry(window.MaHist, Month(mahist::kCurrentYear, kSales, m)));
         Click(w, "Equally");
         Click(w, "Annually");
         Click(w, "Equally");
-        for (int c = 5; c <= 16; ++c) EXPECT_EQ(window.MaHist.CellEntry(1, kSales, c), before[c - 5]);
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_EQ(CellEntry(window.MaHist, Month(mahist::kCurrentYear, kSales, m)), before[m - 1]);
         Click(w, "Cancel");
     });
 }
@@ -294,49 +306,57 @@ TEST_F(ChangeDataTest, SaveNeverStoresTheCheckRowAndImbalanceBlocksIt) {
         EXPECT_EQ(TextOf(w, "Text1(0)"), "0");
         Click(w, "Cancel");
     });
-    for (int c = 5; c <= 17; ++c) EXPECT_EQ(CellTextOf(hist, 1, kCheckRow, c), "") << c;
-    EXPECT_EQ(CellNumberOf(hist, 1, kSales, 5) - CellNumberOf(hist, 1, kCost, 5), 20);
+    using mahist::kCurrentYear;
+    for (int c = mahist::kFirstMonthCol; c <= mahist::kYearCol; ++c)
+        EXPECT_EQ(CellTextOf(hist, kCurrentYear, mahist::kCheckRow, c), "") << c;
+    EXPECT_EQ(CellNumberOf(hist, Month(kCurrentYear, kSales, 1)) -
+                  CellNumberOf(hist, Month(kCurrentYear, kCost, 1)),
+              20);
 }
 
 // Opening the budget empties rows 120i + 3 in the month columns only; saving makes it so.
 TEST_F(ChangeDataTest, BudgetRowsAreEmptiedInTheMonthColumnsOnly) {
+    using mahist::BudgetGapRow;
+    using mahist::kBudget;
+    constexpr int kBeyond = 20;  // a column past the months and the year
     const std::string hist = Site("mahist.vts");
     WithBook(hist, [](Book& b) {
-        for (int i = 1; i <= 18; ++i) {
-            b.SetCellNumber(5, 120 * i + 3, 5, 7);
-            b.SetCellNumber(5, 120 * i + 3, 20, 9);
+        for (int i = 1; i <= mahist::kBudgetGapRows; ++i) {
+            SetCellNumber(b, Month(kBudget, BudgetGapRow(i), 1), 7);
+            b.SetCellNumber(kBudget, BudgetGapRow(i), kBeyond, 9);
         }
     });
-    const std::string text = CellTextOf(hist, 5, 123, 1), year = CellTextOf(hist, 5, 123, 17);
+    const workbooks::Cell text{kBudget, BudgetGapRow(1), mahist::line::Text};
+    const std::string textBefore = CellTextOf(hist, text);
     Then([&] {
         dialogs.ExpectMessage(kRebuild, AnswerOK);
     });
     Open("Budget", [&](QDialog& w) { Click(w, "Quit"); });
-    for (int i = 1; i <= 18; ++i) {
-        const int row = 120 * i + 3;
-        for (int c = 5; c <= 16; ++c) EXPECT_EQ(CellTextOf(hist, 5, row, c), "") << row;
-        EXPECT_EQ(CellNumberOf(hist, 5, row, 20), 9) << row;
+    for (int i = 1; i <= mahist::kBudgetGapRows; ++i) {
+        const int row = BudgetGapRow(i);
+        for (int m = 1; m <= 12; ++m) EXPECT_EQ(CellTextOf(hist, Month(kBudget, row, m)), "") << row;
+        EXPECT_EQ(CellNumberOf(hist, kBudget, row, kBeyond), 9) << row;
     }
-    EXPECT_EQ(CellTextOf(hist, 5, 123, 1), text);
+    EXPECT_EQ(CellTextOf(hist, text), textBefore);
     Book b;
     b.ReadFile(hist);
-    EXPECT_NE(b.CellFormula(5, 123, 17), "");
+    EXPECT_NE(b.CellFormula(kBudget, BudgetGapRow(1), mahist::kYearCol), "");
 }
 
-// The statistics view lists the personnel lines to the last, row 3156.
+// The statistics view lists the personnel lines to the last.
 TEST_F(ChangeDataTest, StatisticsViewListsEveryLine) {
     Open("Current", [&](QDialog& w) {
         Click(w, "Statistics");
         auto* list = Find<QListWidget>(w, "List2");
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->item(0)->text().toInt(), 2405);
+        EXPECT_EQ(list->item(0)->text().toInt(), mahead::StatisticsTitleRow(1) + 1);
         const int last = list->item(list->count() - 1)->text().toInt();
-        EXPECT_GT(last, 3148);
-        EXPECT_LE(last, 3156);
+        EXPECT_GT(last, mahead::PersonnelTitleRow(mahead::kPersonnelSections) - 1);
+        EXPECT_LE(last, mahead::kLastPersonnelRow);
         EXPECT_FALSE(FindWidget(w, "Text1(0)")->isVisible());
         EXPECT_TRUE(FindWidget(w, "TBValues")->isVisible());
         Click(w, "TBValues");
-        EXPECT_EQ(list->item(0)->text().toInt() < 2397, true);
+        EXPECT_LE(list->item(0)->text().toInt(), mahist::kLastTrialBalanceRow);
         Click(w, "Cancel");
     });
 }
@@ -347,7 +367,7 @@ TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
     Session().LayoutGroup = "Dravel";
     const std::string hist = Site("mahist.vts"), data = Site("madata.vts");
     const std::string histBefore = Bytes(hist);
-    const std::string captions = CellTextOf(data, 1, 3, 34);
+    const std::string captions = CellTextOf(data, madata::MonthCaption(1));
     int code = 0;
     Then([&] {
         dialogs.ExpectInput(kEqually, "40");
@@ -363,8 +383,9 @@ TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
         Click(w, "Quit");
     });
     ASSERT_GT(code, 4);
-    for (int c = 34; c <= 45; ++c) EXPECT_EQ(CellNumberOf(data, 1, code, c), 40) << c;
-    EXPECT_EQ(CellTextOf(data, 1, 3, 34), captions);
+    for (int p = 1; p <= 12; ++p)
+        EXPECT_EQ(CellNumberOf(data, madata::ShCell(code, madata::MonthTotalCol(p))), 40) << p;
+    EXPECT_EQ(CellTextOf(data, madata::MonthCaption(1)), captions);
     EXPECT_EQ(Bytes(hist), histBefore);
 }
 

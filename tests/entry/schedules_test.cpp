@@ -16,12 +16,19 @@
 #include "support/named_cells.h"
 #include "support/pdf_prints.h"
 #include "workbooks/madate.h"
+#include "workbooks/madata.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
 constexpr int kControlRow = 110;  // the test's own control-total row of sheet 2
+
+using madata::MonthTotalCol;
+using madata::ShCell;
+namespace sh = madata::sh;
+// Column E of the test's control-total row.
+constexpr workbooks::Cell kControl{madata::kControls, kControlRow, madata::ControlTotal.col};
 
 MessageInfo Warning(const std::string& total) {
     return {"Schedule controls total to \xC2\xA3 " + total +
@@ -41,8 +48,8 @@ protected:
         if (sections.empty()) return;
         line_ = sections.front().firstRow;
         WithBook(Site("madata.vts"), [&](Book& b) {
-            b.SetCellFormula(2, kControlRow, 5, "AccountsData!AF" + std::to_string(line_));
-            b.SetCellNumber(2, 7, 9, kControlRow);
+            SetCellFormula(b, kControl, "AccountsData!AF" + std::to_string(line_));
+            SetCellNumber(b, madata::ControlTotalRow, kControlRow);
         });
         period_ = static_cast<int>(CellNumberOf(Company("madate.vts"), madate::CurrentPeriod));
     }
@@ -72,22 +79,23 @@ TEST_F(SchedulesTest, SaveExitWithADifferenceWarnsAndStillSaves) {
         EXPECT_EQ(w.result(), QDialog::Accepted);
     });
     const std::string data = Site("madata.vts");
-    EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 12.5);
-    const double total = CellNumberOf(data, 1, line_, 32);
-    EXPECT_EQ(total, 12.5 + CellNumberOf(data, 1, line_, 30));
-    EXPECT_EQ(CellNumberOf(data, 1, line_, 33 + period_), total);
-    EXPECT_EQ(CellNumberOf(data, 2, kControlRow, 5), 12.5);
+    EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 12.5);
+    const double total = CellNumberOf(data, ShCell(line_, sh::Total));
+    EXPECT_EQ(total, 12.5 + CellNumberOf(data, ShCell(line_, sh::Ledger)));
+    EXPECT_EQ(CellNumberOf(data, ShCell(line_, MonthTotalCol(period_))), total);
+    EXPECT_EQ(CellNumberOf(data, kControl), 12.5);
     EXPECT_NE(Bytes(Site("mareport.vts")), report);
     EXPECT_EQ(Session().SubMode, "");
 }
 
 TEST_F(SchedulesTest, SaveExitWithoutADifferenceSaysNothing) {
     Open([&](QDialog& w) {
-        Type(w, std::to_string(-static_cast<long long>(CellNumberOf(Site("madata.vts"), 1, line_, 30))));
+        const double ledger = CellNumberOf(Site("madata.vts"), ShCell(line_, sh::Ledger));
+        Type(w, std::to_string(-static_cast<long long>(ledger)));
         EXPECT_EQ(TextOf(w, "Text4"), "0");
         Click(w, "SchedOK");
     });
-    EXPECT_EQ(CellNumberOf(Site("madata.vts"), 1, line_, 33 + period_), 0);
+    EXPECT_EQ(CellNumberOf(Site("madata.vts"), ShCell(line_, MonthTotalCol(period_))), 0);
 }
 
 TEST_F(SchedulesTest, CancelAfterUpdateWarnsAndWritesNothing) {
@@ -113,17 +121,18 @@ TEST_F(SchedulesTest, SaveCopiesTheMonthOutsideTheDravelLayout) {
         SCOPED_TRACE(c.layout);
         Session().LayoutGroup = c.layout;
         const std::string data = Site("madata.vts");
-        WithBook(data, [&](Book& b) { b.SetCellNumber(1, line_, 33 + period_, -1); });
+        const workbooks::Cell month = ShCell(line_, MonthTotalCol(period_));
+        WithBook(data, [&](Book& b) { SetCellNumber(b, month, -1); });
         Open([&](QDialog& w) {
             Type(w, "3");
             Click(w, "Save");
             EXPECT_TRUE(w.isVisible());
-            EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 3);
+            EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 3);
             Type(w, "0");
             Click(w, "SchedCancel");
         });
-        EXPECT_EQ(CellNumberOf(data, 1, line_, 33 + period_),
-                  c.copied ? CellNumberOf(data, 1, line_, 32) : -1);
+        EXPECT_EQ(CellNumberOf(data, month),
+                  c.copied ? CellNumberOf(data, ShCell(line_, sh::Total)) : -1);
     }
 }
 
@@ -138,8 +147,8 @@ TEST_F(SchedulesTest, PrintControlsPrintsTheTitledSheetAndPutsItBack) {
     Open([&](QDialog& w) {
         Click(w, "PrintControl");
         auto& window = dynamic_cast<SchedEnt&>(w);
-        EXPECT_EQ(window.MaData.CellText(2, 1, 2), "SCHEDULE CONTROLS:");
-        EXPECT_EQ(window.MaData.ColWidth(2), 7680);
+        EXPECT_EQ(CellText(window.MaData, madata::ControlsTitle), "SCHEDULE CONTROLS:");
+        EXPECT_EQ(window.MaData.ColWidth(madata::ControlTable.Caption(1).col), 7680);
         Click(w, "SchedCancel");
     });
     ASSERT_EQ(prints.Files().size(), 1u);
@@ -168,7 +177,7 @@ TEST_F(SchedulesTest, ViewValidationOffersToSavePendingEntries) {
         Click(w, "ViewVal");
         EXPECT_EQ(Bytes(data), before);
         Click(w, "ViewVal");
-        EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 4);
+        EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 4);
         EXPECT_EQ(Session().SubMode, "");
         Click(w, "SchedCancel");
     });
@@ -194,7 +203,7 @@ TEST_F(SchedulesTest, ViewOffersToSavePendingEntriesThenShowsTheSchedules) {
         Click(w, "ViewSched");
         EXPECT_EQ(Bytes(data), before);
         Click(w, "ViewSched");
-        EXPECT_EQ(CellNumberOf(data, 1, line_, 31), 4);
+        EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 4);
         EXPECT_EQ(mode, "ViewAccounts");
         Click(w, "SchedCancel");
     });
@@ -219,25 +228,28 @@ TEST(BadDebtTest, ProvisionsMustEqualTheAgedDebtors) {
         Book data;
         data.NewBook();
         const bool vehicle = std::string(c.section) == "VEHICLE";
-        data.SetCellNumber(1, vehicle ? 575 : 545, 32, c.provisions / 2);
-        data.SetCellNumber(1, vehicle ? 596 : 560, 32, c.provisions / 2);
-        data.SetCellNumber(1, vehicle ? 448 : 202, 32, c.aged);
+        // The first and last provision lines and the last aged-debtor line of each check.
+        SetCellNumber(data, ShCell(vehicle ? 575 : 545, sh::Total), c.provisions / 2);
+        SetCellNumber(data, ShCell(vehicle ? 596 : 560, sh::Total), c.provisions / 2);
+        SetCellNumber(data, ShCell(vehicle ? 448 : 202, sh::Total), c.aged);
         const auto messages = BadDebtDifferences(data, c.heading, c.section);
         ASSERT_EQ(messages.size(), c.messages);
-        if (!messages.empty())
+        if (!messages.empty()) {
             EXPECT_EQ(messages.front(),
                       std::string("The figures that you have entered in this section do not agree "
                                   "with the ") +
                           (vehicle ? "Vehicle" : "General and Warranty") +
                           " Bad Debt Provisions that you have entered in the Aged Debtor sections - "
                           "Please check your figures and correct as necessary");
+        }
     }
 }
 
 TEST_F(SchedulesTest, MenuAndToolbarRefuseASiteWithoutSchedules) {
     const int site = Session().SiteNumber;
     WithBook(Company("maparam.vts"), [&](Book& p) {
-        for (int k = 1; k <= 12; ++k) SetCellText(p, maparam::ScheduleTable.Site(k, site), "N");
+        for (int k = 1; k <= maparam::kSchedules; ++k)
+            SetCellText(p, maparam::ScheduleTable.Site(k, site), "N");
     });
     CommandTable table;
     RegisterEntryCommands(table);

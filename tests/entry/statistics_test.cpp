@@ -15,6 +15,10 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/mahead.h"
+#include "support/named_cells.h"
+#include "workbooks/madata.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -23,8 +27,10 @@ const MessageInfo kNoDepartments{"There are no departments setup in [utilities] 
                                  "Setup Error", Buttons::OK, Icon::Critical, 1};
 
 // Department 16 (Parts Retail) is statistics section 14: its first line is MA row 2795,
-// which the report's parts block shows on sheet 16.
-constexpr int kPartsRetailSection = 14, kPartsRetailFirst = 2795, kPartsRetailSheet = 16;
+// which the report's parts block shows on the department's sheet.
+constexpr int kPartsRetailSection = 14, kPartsRetailFirst = 2795;
+constexpr int kPartsRetailSheet = mahead::DepartmentOfStatistics(kPartsRetailSection);
+static_assert(kPartsRetailSheet == mareport::kFirstPartsSheet);
 
 void Choose(QDialog& w, const std::string& caption) {
     auto* combo = Find<QComboBox>(w, "Combo1");
@@ -33,6 +39,11 @@ void Choose(QDialog& w, const std::string& caption) {
     ASSERT_GE(i, 0) << caption;
     emit combo->activated(i);
 }
+
+using mahead::ListTable;
+using mahead::MaLines;
+using mahead::StatisticsTitleRow;
+namespace ma_col = mahead::ma_col;
 
 bool Enabled(QDialog& w, const std::string& name) {
     QWidget* b = FindWidget(w, name);
@@ -50,12 +61,13 @@ TEST(StatisticsSectionsTest, ListsWhatIsInUse) {
     const Case cases[] = {
         // Departments 3-18 are in use in the template, 19 and 20 not.
         {"template", [](Book&) {}, 25, "New Cars", "Personnel 7"},
-        {"department 3 not in use", [](Book& h) { h.SetCellText(1, 7, 8, "N"); }, 24,
-         "New Commercials", "Personnel 7"},
-        {"flag must be exactly Y", [](Book& h) { h.SetCellText(1, 7, 8, "y"); }, 24,
-         "New Commercials", "Personnel 7"},
-        {"no personnel", [](Book& h) { h.SetCellText(2, 3004, 5, "Not Used"); }, 18, "New Cars",
-         "General - Vehicle Registrations"},
+        {"department 3 not in use", [](Book& h) { SetCellText(h, ListTable.DepartmentUsed(3), "N"); },
+         24, "New Commercials", "Personnel 7"},
+        {"flag must be exactly Y", [](Book& h) { SetCellText(h, ListTable.DepartmentUsed(3), "y"); },
+         24, "New Commercials", "Personnel 7"},
+        {"no personnel",
+         [](Book& h) { SetCellText(h, MaLines.At(mahead::kPersonnelRow, ma_col::Used), "Not Used"); },
+         18, "New Cars", "General - Vehicle Registrations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,15 +113,19 @@ TEST_F(StatisticsTest, EntriesAreSavedIntoTheDataAndTheReport) {
     StatsEntry::Open(nullptr);
     dialogs.Verify();
 
+    using madata::MaCell;
+    namespace ma = madata::ma;
     const std::string data = Site("madata.vts");
-    EXPECT_EQ(CellNumberOf(data, 1, kPartsRetailFirst, 10), 4321);
-    EXPECT_EQ(CellTextOf(data, 1, kPartsRetailFirst + 1, 10), "0");
-    EXPECT_EQ(CellNumberOf(data, 1, 2945, 10), 21);
-    EXPECT_EQ(CellNumberOf(data, 1, kPartsRetailFirst, 14), 4321);
+    EXPECT_EQ(CellNumberOf(data, MaCell(kPartsRetailFirst, ma::Manual)), 4321);
+    EXPECT_EQ(CellTextOf(data, MaCell(kPartsRetailFirst + 1, ma::Manual)), "0");
+    const int general = StatisticsTitleRow(mahead::kGeneralStatistics) + 1;
+    EXPECT_EQ(CellNumberOf(data, MaCell(general, ma::Manual)), 21);
+    EXPECT_EQ(CellNumberOf(data, MaCell(kPartsRetailFirst, ma::Total)), 4321);
     Book report;
     report.ReadFile(Site("mareport.vts"));
+    // Somewhere in the top of the parts block.
     bool shown = false;
-    for (int r = 3; r <= 12 && !shown; ++r)
+    for (int r = mareport::kFirstBlockRow; r <= 12 && !shown; ++r)
         for (int c = 1; c <= 40 && !shown; ++c)
             shown = report.CellValue(kPartsRetailSheet, r, c).IsNumber() &&
                     report.CellNumber(kPartsRetailSheet, r, c) == 4321;
@@ -134,8 +150,11 @@ TEST_F(StatisticsTest, CancelAfterUpdateWritesNothing) {
 // give the window nothing, and neither way in opens it (nor crashes on its empty list).
 TEST_F(StatisticsTest, MenuAndToolbarRefuseAnEmptyList) {
     WithBook(Site("mahead.vts"), [](Book& h) {
-        for (int d = 3; d <= 20; ++d) h.SetCellText(1, d + 4, 8, "N");
-        for (int row : {2944, 2974, 3004}) h.SetCellText(2, row, 5, "Not Used");
+        for (int k = 1; k <= mahead::kDepartmentStatistics; ++k)
+            SetCellText(h, ListTable.DepartmentUsed(mahead::DepartmentOfStatistics(k)), "N");
+        for (int row : {StatisticsTitleRow(mahead::kGeneralStatistics),
+                        StatisticsTitleRow(mahead::kRegistrationStatistics), mahead::kPersonnelRow})
+            SetCellText(h, MaLines.At(row, ma_col::Used), "Not Used");
     });
     CommandTable table;
     RegisterEntryCommands(table);
@@ -165,9 +184,11 @@ TEST_F(StatisticsTest, MenuAndToolbarOpenTheWindowWhenSomethingIsListed) {
 
 TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
     WithBook(Site("mahead.vts"), [](Book& h) {
-        // Every line of New Cars out of use; the title row of New Commercials out of use.
-        for (int r = 2405; r <= 2429; ++r) h.SetCellText(2, r, 5, "Not Used");
-        h.SetCellText(2, 2434, 5, "Not Used");
+        // Every line of New Cars (section 1) out of use; the title row of New Commercials
+        // (section 2) out of use.
+        for (int i = 1; i <= mahead::kStatisticsLines; ++i)
+            SetCellText(h, MaLines.At(StatisticsTitleRow(1) + i, ma_col::Used), "Not Used");
+        SetCellText(h, MaLines.At(StatisticsTitleRow(2), ma_col::Used), "Not Used");
     });
     Drive("StatsEntry", [&](QDialog& w) {
         for (const char* caption : {"New Cars", "New Commercials"}) {
@@ -178,7 +199,7 @@ TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
         }
         Choose(w, "Personnel 7");
         EXPECT_EQ(TextOf(w, "Section"), "PERSONNEL");
-        EXPECT_EQ(Session().LastRow, 3156);
+        EXPECT_EQ(Session().LastRow, mahead::kLastPersonnelRow);
         EXPECT_FALSE(Enabled(w, "NextButton"));
         Click(w, "StatCancel");
     });
