@@ -10,6 +10,7 @@
 #include "templates/template_sources.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates {
 
@@ -57,10 +58,18 @@ void TemplateRow(Book& b, int row, bool accountLines) {
 
 void AccountsData(Book& b) {
     const Book& head = TemplateHeadings();
-    cells::CopyValues(b, kData, 3, ma::Text, head, 2, 3, 1, madata::kLastMaRow, ma::LastHeadingCol);
-    cells::CopyValues(b, kData, 1, sh::Text, head, 3, 1, 1, madata::kLastShRow, 1);  // line text
-    cells::CopyValues(b, kData, 1, sh::Use, head, 3, 1, 5, madata::kLastShRow, 5);   // "Not Used" marker
-    cells::CopyValues(b, kData, 1, sh::Code, head, 3, 1, 3, madata::kLastShRow, 3);  // SH code
+    // The line definitions A:G by MA row, and the schedule lines' text, marker and code by
+    // SH row, from the same rows of the headings.
+    namespace hm = mahead::ma_col;
+    namespace hs = mahead::sh_col;
+    cells::CopyValues(b, kData, mahead::kFirstMaRow, ma::Text, head, mahead::kLines,
+                      mahead::kFirstMaRow, hm::Text, madata::kLastMaRow, hm::TradingCode);
+    cells::CopyValues(b, kData, 1, sh::Text, head, mahead::kSchedules, 1, hs::Text,
+                      madata::kLastShRow, hs::Text);  // line text
+    cells::CopyValues(b, kData, 1, sh::Use, head, mahead::kSchedules, 1, hs::Used,
+                      madata::kLastShRow, hs::Used);  // "Not Used" marker
+    cells::CopyValues(b, kData, 1, sh::Code, head, mahead::kSchedules, 1, hs::Code,
+                      madata::kLastShRow, hs::Code);  // SH code
 
     TemplateRow(b, madata::kMaTemplateRow, true);
     TemplateRow(b, madata::kStatisticsTemplateRow, false);
@@ -159,9 +168,10 @@ void ScheduleControls(Book& b) {
     SetCellNumber(b, madata::ControlTotalRow, kControlTotalRow);
 
     b.SetActiveSheet(kControls);
-    b.SetColWidth(1, 1, 256);
-    b.SetColWidth(2, 2, 30 * 256);
-    b.SetColWidth(3, 5, 11 * 256);
+    const int caption = ControlTable.Caption(0).col;
+    b.SetColWidth(caption - 1, caption - 1, 256);
+    b.SetColWidth(caption, caption, 30 * 256);
+    b.SetColWidth(ControlTable.Schedules(0).col, ControlTable.Difference(0).col, 11 * 256);
     CellFormat money;
     money.numberFormat = "#,##0.00";
     b.SetFormat(kControls, kFirstControlRow, ControlTable.Schedules(0).col, kControlTotalRow,

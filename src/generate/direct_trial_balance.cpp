@@ -13,6 +13,7 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -36,7 +37,8 @@ bool TotalsZero(Book& temp, bool systemS, std::string& shown) {
     return number == 0;
 }
 
-constexpr int kFirstLine = 5, kLastLine = 3160;
+// The file holds a line per MA row, as madata.vts does.
+constexpr int kFirstLine = madata::kFirstMaRow, kLastLine = madata::kLastMaRow;
 
 int SiteColumn(bool systemS, int siteIndex) { return systemS ? siteIndex : siteIndex + 3; }
 
@@ -89,11 +91,11 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
     CheckedPeriod();
 
     for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {
-        const int row = 95 + s.SiteIndex;
-        if (run.MaParam.CellEntry(1, row, 4) != "Y") continue;
+        if (CellEntry(run.MaParam, maparam::SiteTable.Active(s.SiteIndex)) != "Y") continue;
         // The folder is stored text: it must lead to a folder inside the company's.
-        s.SiteFolder = JoinStored(s.CompanyFolder, run.MaParam.CellEntry(1, row, 3));
-        s.SiteName = run.MaParam.CellEntry(1, row, 2);
+        s.SiteFolder =
+            JoinStored(s.CompanyFolder, CellEntry(run.MaParam, maparam::SiteTable.Folder(s.SiteIndex)));
+        s.SiteName = CellEntry(run.MaParam, maparam::SiteTable.Name(s.SiteIndex));
 
         const SiteMonthInput in = SiteMonthInputNow(run);
         run.MaData.ReadFile(s.SiteFolder + "madata.vts");
@@ -101,8 +103,10 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
             NoAutoRecalc quiet(run.MaData);
             WriteCaptions(run.MaData, in);
             const int column = SiteColumn(systemS, s.SiteIndex);
-            CopyValuesBetween(run.Temp, 1, 5, column, 3160, column, run.MaData, 1, 5, 12);
-            run.MaData.ClearRange(5, 11, 3160, 11, ClearKind::Contents);
+            CopyValuesBetween(run.Temp, 1, kFirstLine, column, kLastLine, column, run.MaData,
+                              madata::kData, madata::kFirstMaRow, madata::ma::Direct);
+            run.MaData.ClearRange(madata::kFirstMaRow, madata::ma::Ledger, madata::kLastMaRow,
+                                  madata::ma::Ledger, ClearKind::Contents);
             SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
             PrepareDataReportHistory(run.MaData, run.MaReport, run.MaHist, in, {30, 50, 60},
                                      [](int value) { SetBusyProgress(value); });

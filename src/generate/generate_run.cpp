@@ -22,6 +22,8 @@
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -29,7 +31,7 @@ namespace corvanel {
 namespace {
 
 constexpr char kTitle[] = "Generate Management Accounts";
-constexpr int kMaxSiteRows = 16384 - 95;
+constexpr int kMaxSiteRows = 16384 - maparam::SiteTable.headRow;  // to the sheet's last row
 
 int Say(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
         int defaultButton = 1) {
@@ -53,9 +55,8 @@ bool SiteActive(const Book& param, int index) {
 // SiteFolder and SiteName for the site of SiteIndex.
 void PointAtSite(const Book& param) {
     SessionState& s = Session();
-    const int row = 95 + s.SiteIndex;
-    s.SiteFolder = JoinStored(s.CompanyFolder, param.CellEntry(1, row, 3));
-    s.SiteName = param.CellEntry(1, row, 2);
+    s.SiteFolder = JoinStored(s.CompanyFolder, CellEntry(param, maparam::SiteTable.Folder(s.SiteIndex)));
+    s.SiteName = CellEntry(param, maparam::SiteTable.Name(s.SiteIndex));
 }
 
 // Steps before the confirmation. A failure here stops the run before anything is written.
@@ -69,8 +70,8 @@ bool ReadSettingsAndPeriod(GenerateContext& run) {
         s.SiteRowCount = std::clamp(static_cast<int>(CellNumber(run.MaParam, maparam::SiteRows)), 0,
                                     kMaxSiteRows);
         run.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        s.PeriodText = run.MaDate.CellText(1, 5, 3);
-        s.PeriodNumber = static_cast<int>(run.MaDate.CellNumber(1, 3, 3));
+        s.PeriodText = CellText(run.MaDate, madate::PeriodCaption);
+        s.PeriodNumber = static_cast<int>(CellNumber(run.MaDate, madate::CurrentPeriod));
         return true;
     } catch (const std::exception& e) {
         Say(std::string("The company's settings could not be read - ") + e.what(), kTitle,
@@ -93,20 +94,19 @@ public:
         const SessionState& s = Session();
         for (int j = after + 1; j <= s.SiteRowCount; ++j) {
             if (!SiteActive(run_.MaParam, j)) continue;
-            const int row = 95 + j;
             std::string folder;
             try {
-                folder = JoinStored(s.CompanyFolder, run_.MaParam.CellEntry(1, row, 3));
+                folder = JoinStored(s.CompanyFolder, CellEntry(run_.MaParam, maparam::SiteTable.Folder(j)));
             } catch (const std::exception&) {
                 return;  // its own turn reports it
             }
             const std::string title =
-                Upper(s.CompanyName) + " - " + Upper(run_.MaParam.CellEntry(1, row, 2));
+                Upper(s.CompanyName) + " - " + Upper(CellEntry(run_.MaParam, maparam::SiteTable.Name(j)));
             index_ = j;
             book_ = std::async(std::launch::async, [folder, title] {
                 Book b;
                 b.ReadFile(folder + "madbase.vts");
-                b.SetCellText(2, 1, 5, title);
+                SetCellText(b, madbase::RecordsTitle, title);
                 return b;
             });
             return;
@@ -118,7 +118,7 @@ public:
         const SessionState& s = Session();
         if (index_ != s.SiteIndex || !book_.valid()) {
             dbase.ReadFile(s.SiteFolder + "madbase.vts");
-            dbase.SetCellText(2, 1, 5, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+            SetCellText(dbase, madbase::RecordsTitle, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
             return;
         }
         index_ = 0;
@@ -144,7 +144,7 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months) {
         if (!SiteActive(run.MaParam, s.SiteIndex)) continue;
         PointAtSite(run.MaParam);
         next.TakeInto(run.MaDbase);
-        run.MaDbase.SetActiveSheet(2);
+        run.MaDbase.SetActiveSheet(madbase::kRecords);
         next.Start(s.SiteIndex);
 
         if (s.SystemCode == "IR") {

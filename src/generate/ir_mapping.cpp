@@ -16,13 +16,17 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maimport.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kRecords = 2;
+using madbase::kRecords;
+namespace rec = madbase::rec;
+namespace tb_col = maimport::col;
 constexpr double kInterSiteLine = 999999;
 
 class MappingMatrix {
@@ -79,7 +83,7 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
     const double interSiteCode = CellNumber(run.MaParam, maparam::InterSiteCode);
     // A later site reads the lines handed on to it; the hand-on carries codes and balances
     // only, so their month movement is not known there.
-    if (!firstActiveSite) s.LastRow = s.UnmappedRow - 5;
+    if (!firstActiveSite) s.LastRow = s.UnmappedRow - madbase::kFirstRecordRow;
     const int lines = s.LastRow;
     const int sheet = s.SheetNumber;
     // The first digit of a code is the number of the site it belongs to: the site in hand
@@ -89,15 +93,16 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
 
     Book& db = run.MaDbase;
     Book& tb = run.MaImport;
-    int lastRecordRow = 4;
-    int listRow = 5;
+    int lastRecordRow = madbase::kFirstRecordRow - 1;
+    int listRow = madbase::kFirstRecordRow;
     {
         NoAutoRecalc quiet(db);
         db.SetActiveSheet(kRecords);
-        db.ClearRange(5, 5, 16384, 14, ClearKind::Contents);
+        db.ClearRange(madbase::kFirstRecordRow, rec::Code, madbase::kLastRecordRow,
+                      rec::MonthMovement, ClearKind::Contents);
         LineProgress progress;
         for (int i = 1; i <= lines; ++i) {
-            const std::string code = tb.CellText(sheet, i, 1);
+            const std::string code = CellText(tb, maimport::Line(sheet, i, tb_col::Code));
             double codeNumber = 0;
             // A code that is not a number cannot be placed in the matrix: it is listed.
             const bool numeric = TextToNumber(code, codeNumber);
@@ -119,26 +124,38 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
                 // Records follow one another: a line listed leaves no gap, so the record
                 // count (T1) reaches the last record and the formulas cover every one.
                 const int row = ++lastRecordRow;
-                db.SetCellNumber(kRecords, row, 5, codeNumber);
-                db.SetCellText(kRecords, row, 6,
-                               accountRow ? run.MaMap.CellText(1, accountRow, 2)
-                                          : std::string("Trial Balance Error"));
-                db.SetCellNumber(kRecords, row, 7, ma);
-                db.SetCellNumber(kRecords, row, 10, tb.CellNumber(sheet, i, 2));
-                if (firstActiveSite) db.SetCellNumber(kRecords, row, 14, tb.CellNumber(sheet, i, 3));
+                SetCellNumber(db, madbase::Record(row, rec::Code), codeNumber);
+                SetCellText(db, madbase::Record(row, rec::Description),
+                            accountRow ? run.MaMap.CellText(1, accountRow, 2)
+                                       : std::string("Trial Balance Error"));
+                SetCellNumber(db, madbase::Record(row, rec::MaCode), ma);
+                SetCellNumber(db, madbase::Record(row, rec::Balance),
+                              CellNumber(tb, maimport::Line(sheet, i, tb_col::Balance)));
+                if (firstActiveSite)
+                    SetCellNumber(db, madbase::Record(row, rec::MonthMovement),
+                                  CellNumber(tb, maimport::Line(sheet, i, tb_col::Movement)));
             } else {
-                db.SetCellText(kRecords, listRow, 1, code);
-                db.SetCellNumber(kRecords, listRow, 2, tb.CellNumber(sheet, i, 2));
+                SetCellText(db, madbase::Record(listRow, rec::UnmappedCode), code);
+                SetCellNumber(db, madbase::Record(listRow, rec::UnmappedBalance),
+                              CellNumber(tb, maimport::Line(sheet, i, tb_col::Balance)));
                 ++listRow;
             }
         }
         db.Recalc();
         SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
 
-        s.LastRow = static_cast<int>(db.CellNumber(kRecords, 1, 20)) + 4;
-        db.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
-        if (s.LastRow >= 6) db.CopyRange(6, 12, s.LastRow, 13, 5, 12, 5, 13);
-        db.SetCellNumber(kRecords, 1, 19, db.CellNumber(kRecords, 1, 20));
+        s.LastRow = madbase::kFirstRecordRow - 1 + static_cast<int>(CellNumber(db, madbase::LastRecord));
+        // Columns L:M of the records from their templates in row 2, the first record's
+        // copied down the rest.
+        const int first = madbase::kFirstRecordRow;
+        const int templateCol =
+            madbase::kRecordTemplateCol + (rec::BalanceToDate - rec::Balance);  // U
+        db.CopyRange(first, rec::BalanceToDate, first, rec::Check, madbase::kRecordTemplateRow,
+                     templateCol, madbase::kRecordTemplateRow, templateCol + 1);
+        if (s.LastRow >= first + 1)
+            db.CopyRange(first + 1, rec::BalanceToDate, s.LastRow, rec::Check, first,
+                         rec::BalanceToDate, first, rec::Check);
+        SetCellNumber(db, madbase::RecordCount, CellNumber(db, madbase::LastRecord));
         ApplyVehicleScheduleCodes(db, s.LastRow);
         db.Recalc();
     }

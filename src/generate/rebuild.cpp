@@ -12,16 +12,23 @@
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kData = 1;
-constexpr int kFirst = 5, kLast = 3160;  // MA rows
-constexpr int kShLast = 3000;            // SH rows with last year's schedule values
-constexpr int kSiteTableRow = 95;
+using madata::kData;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
+constexpr int kFirst = madata::kFirstMaRow, kLast = madata::kLastMaRow;  // MA rows
+constexpr int kShLast = madata::kLastShLastYearRow;  // SH rows with last year's schedule values
+static_assert(kFirst == mahist::kFirstRow && kLast == mahist::kLastMaRow,
+              "the MA lines sit in the same rows of both workbooks");
+using mahist::MonthCol;
 
 // Values of a block of src onto dst through the clipboard, as a user's copy and paste
 // would: formulas arrive as their values, empty cells empty the target.
@@ -123,56 +130,64 @@ void RebuildSiteData(Book& data, Book& hist, Book& date, int p, const std::strin
     data.SetActiveSheet(kData);
 
     // Captions.
-    data.SetCellNumber(kData, 4, 25, p);
+    SetCellNumber(data, madata::Period, p);
     if (dravel) {
-        PasteValuesFrom(data, kData, 5, 25, 17, 25, date, 1, 24, 6, 36, 6);
-        data.SetCellNumber(kData, 20, 25, date.CellNumber(1, 6, 3));
-        data.SetCellNumber(kData, 21, 25, date.CellNumber(1, 6, 4));
-        data.SetCellNumber(kData, 2950, 10, date.CellNumber(1, 6, 4));
+        const workbooks::Cell to0 = madata::RollingLabel(0), to12 = madata::RollingLabel(12);
+        const workbooks::Cell from0 = madate::RollingLabel(0), from12 = madate::RollingLabel(12);
+        PasteValuesFrom(data, to0.sheet, to0.row, to0.col, to12.row, to12.col, date, from0.sheet,
+                        from0.row, from0.col, from12.row, from12.col);
+        SetCellNumber(data, madata::DaysInMonth, CellNumber(date, madate::DaysInMonth));
+        SetCellNumber(data, madata::DaysToMonthEnd, CellNumber(date, madate::DaysToMonthEnd));
+        SetCellNumber(data, madata::YearDaysLine, CellNumber(date, madate::DaysToMonthEnd));
     } else {
-        data.SetCellText(kData, 5, 25, periodText);
+        SetCellText(data, madata::PeriodCaption, periodText);
     }
 
     // Previous month: the last closed month of this year.
     if (p == 1) {
-        data.ClearRange(kFirst, 15, kLast, 15, ClearKind::Contents);
-        data.ClearRange(kFirst, 21, kLast, 21, ClearKind::Contents);
+        data.ClearRange(kFirst, ma::LastMonth, kLast, ma::LastMonth, ClearKind::Contents);
+        data.ClearRange(kFirst, ma::LastYearBefore, kLast, ma::LastYearBefore, ClearKind::Contents);
     } else {
-        PasteValuesFrom(data, kData, kFirst, 15, kLast, 15, hist, 1, kFirst, p + 3, kLast, p + 3);
+        PasteValuesFrom(data, kData, kFirst, ma::LastMonth, kLast, ma::LastMonth, hist,
+                        mahist::kCurrentYear, kFirst, MonthCol(p - 1), kLast, MonthCol(p - 1));
         hist.SetActiveCell(1, 1);
         Progress(progress, 15);
     }
 
-    // Budget: column 19 the month's budget; column 18 the template's budget to date (column
-    // 17) as it stands for the month before, built up one month at a time.
+    // Budget: column S the month's budget; column R the template's budget to date (column
+    // Q) as it stands for the month before, built up one month at a time.
     // The budget to date is read from the template formulas of column 17, so they are spread
     // first: a workbook copied from the template and never filled would give none.
     data.SetActiveSheet(kData);
     FillAndClearLines(data, kFillTrialBalanceLines | kFillStatisticsLines, {0, 0, 0}, {});
-    data.ClearRange(kFirst, 18, kLast, 18, ClearKind::Contents);
+    data.ClearRange(kFirst, ma::BudgetBefore, kLast, ma::BudgetBefore, ClearKind::Contents);
     for (int m = 1; m <= p; ++m) {
-        CopyHistoryColumn(data, 19, hist, 5, m + 4);
+        CopyHistoryColumn(data, ma::Budget, hist, mahist::kBudget, MonthCol(m));
         RecalcChanged(data);
         if (m == p) break;
-        PasteValuesFrom(data, kData, kFirst, 18, kLast, 18, data, kData, kFirst, 17, kLast, 17);
+        PasteValuesFrom(data, kData, kFirst, ma::BudgetBefore, kLast, ma::BudgetBefore, data,
+                        kData, kFirst, ma::BudgetToDate, kLast, ma::BudgetToDate);
         data.SetActiveCell(1, 1);
     }
 
     // Last year, MA lines.
-    CopyHistoryColumn(data, 20, hist, 2, p + 4);
-    if (p != 1) CopyHistoryColumn(data, 21, hist, 2, p + 3);
-    CopyHistoryColumn(data, 23, hist, 2, 16);
+    CopyHistoryColumn(data, ma::LastYear, hist, mahist::kLastYear, MonthCol(p));
+    if (p != 1) CopyHistoryColumn(data, ma::LastYearBefore, hist, mahist::kLastYear, MonthCol(p - 1));
+    CopyHistoryColumn(data, ma::LastYearWhole, hist, mahist::kLastYear, MonthCol(12));
 
     // Last year, SH lines.
     if (customer != "Quenmor") {
         if (!dravel) {
-            data.CopyRangeFrom(kData, kFirst, 48, kShLast, 48, hist, 2, kFirst, p + 33, kShLast,
-                               p + 33);
-            data.CopyRangeFrom(kData, kFirst, 47, kShLast, 47, hist, 2, kFirst, p + 32, kShLast,
-                               p + 32);
+            const int month = mahist::ScheduleMonthCol(p), before = mahist::ScheduleMonthCol(p - 1);
+            data.CopyRangeFrom(kData, kFirst, sh::LastYear, kShLast, sh::LastYear, hist,
+                               mahist::kLastYear, kFirst, month, kShLast, month);
+            data.CopyRangeFrom(kData, kFirst, sh::LastYearBefore, kShLast, sh::LastYearBefore, hist,
+                               mahist::kLastYear, kFirst, before, kShLast, before);
         }
     } else {
-        data.CopyRangeFrom(kData, kFirst, 54, kShLast, 65, hist, 2, kFirst, 34, kShLast, 45);
+        data.CopyRangeFrom(kData, kFirst, sh::FirstLastYearMonth, kShLast, sh::LastLastYearMonth,
+                           hist, mahist::kLastYear, kFirst, mahist::kFirstScheduleMonthCol, kShLast,
+                           mahist::kLastScheduleMonthCol);
     }
 
     if (dravel) RebuildRollingMonths(data, hist, p);
@@ -190,14 +205,14 @@ std::vector<std::string> RebuildSystem(const RebuildBooks& b) {
     SessionState& s = Session();
     try {
         b.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        s.PeriodNumber = static_cast<int>(b.MaDate.CellNumber(1, 3, 3));
-        s.PeriodText = b.MaDate.CellText(1, 5, 3);
+        s.PeriodNumber = static_cast<int>(CellNumber(b.MaDate, madate::CurrentPeriod));
+        s.PeriodText = CellText(b.MaDate, madate::PeriodCaption);
         b.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
         s.SiteRowCount = static_cast<int>(CellNumber(b.MaParam, maparam::SiteRows));
         // Any other period would take the line definitions for history.
         if (s.PeriodNumber < 1 || s.PeriodNumber > 12)
             throw std::runtime_error("The current period in madate.vts is " +
-                                     b.MaDate.CellText(1, 3, 3) +
+                                     CellText(b.MaDate, madate::CurrentPeriod) +
                                      "; it must be a number from 1 to 12.");
     } catch (const std::exception& e) {
         Tell(std::string("The system could not be rebuilt: ") + e.what() +
@@ -211,11 +226,11 @@ std::vector<std::string> RebuildSystem(const RebuildBooks& b) {
     std::vector<std::string> rebuilt;
     std::string failure;
     for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {
-        const int row = kSiteTableRow + s.SiteIndex;
-        if (b.MaParam.CellText(1, row, 4) != "Y") continue;
+        if (CellText(b.MaParam, maparam::SiteTable.Active(s.SiteIndex)) != "Y") continue;
         try {
-            s.SiteName = b.MaParam.CellText(1, row, 2);
-            s.SiteFolder = WithSlash(JoinStored(s.CompanyFolder, b.MaParam.CellText(1, row, 3)));
+            s.SiteName = CellText(b.MaParam, maparam::SiteTable.Name(s.SiteIndex));
+            s.SiteFolder = WithSlash(
+                JoinStored(s.CompanyFolder, CellText(b.MaParam, maparam::SiteTable.Folder(s.SiteIndex))));
             BeginBusy();
             SetBusyText("   Rebuilding files for " + s.SiteName + " - please wait...   ");
             SetBusyProgress(10);

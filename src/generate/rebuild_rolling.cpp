@@ -6,15 +6,19 @@
 
 #include "generate/rebuild.h"
 #include "platform/book.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kData = 1;
-constexpr int kFirst = 5, kLast = 3160;
-constexpr int kOldest = 46, kNewest = 57;
-constexpr int kBalanceRow = 2385, kTotalsRow = 2400;
+using madata::kData;
+namespace ma = madata::ma;
+constexpr int kFirst = madata::kFirstMaRow, kLast = madata::kLastMaRow;
+constexpr int kOldest = madata::kOldestRollingCol, kNewest = madata::kNewestRollingCol;
+constexpr int kBalanceRow = madata::kRollingBalanceRow, kTotalsRow = madata::kMaTotalsRow;
+using mahist::MonthCol;
 
 // How a line's month value comes out of its history.
 enum class LineKind { Stored, Movement, None };
@@ -22,10 +26,11 @@ enum class LineKind { Stored, Movement, None };
 // "M" lines and balance-sheet lines hold their month's value as stored; any other line with
 // a code holds cumulative values, so its month is the difference to the month before.
 LineKind KindOf(const Book& data, int r) {
-    if (data.CellText(kData, r, 4) == "M") return LineKind::Stored;
-    const double code = data.CellNumber(kData, r, 3);
-    if (code >= 2285 && code <= 2396) return LineKind::Stored;
-    if (data.CellText(kData, r, 3).empty()) return LineKind::None;
+    if (CellText(data, madata::MaCell(r, ma::Kind)) == "M") return LineKind::Stored;
+    const double code = CellNumber(data, madata::MaCell(r, ma::Code));
+    if (code >= madata::kFirstBalanceSheetRow && code <= madata::kLastBalanceSheetRow)
+        return LineKind::Stored;
+    if (CellText(data, madata::MaCell(r, ma::Code)).empty()) return LineKind::None;
     return LineKind::Movement;
 }
 
@@ -36,9 +41,9 @@ void PutMonth(Book& data, const Book& hist, int sheet, int m, int col,
     for (int r = kFirst; r <= kLast; ++r) {
         const LineKind kind = kinds[r - kFirst];
         if (kind == LineKind::None) continue;
-        double value = hist.CellNumber(sheet, r, m + 4);
-        if (kind == LineKind::Movement && m > 1) value -= hist.CellNumber(sheet, r, m + 3);
-        data.SetCellNumber(kData, r, col, value);
+        double value = CellNumber(hist, mahist::Month(sheet, r, m));
+        if (kind == LineKind::Movement && m > 1) value -= CellNumber(hist, mahist::Month(sheet, r, m - 1));
+        SetCellNumber(data, madata::MaCell(r, col), value);
     }
 }
 
@@ -52,11 +57,12 @@ void RebuildRollingMonths(Book& data, const Book& hist, int period) {
     for (int r = kFirst; r <= kLast; ++r) kinds.push_back(KindOf(data, r));
 
     // Last year's twelve months, then one step left for each closed month of this year.
-    data.CopyRangeFrom(kData, kFirst, kOldest, kLast, kOldest, hist, 2, kFirst, 5, kLast, 5);
-    for (int k = 2; k <= 12; ++k) PutMonth(data, hist, 2, k, kOldest - 1 + k, kinds);
+    data.CopyRangeFrom(kData, kFirst, kOldest, kLast, kOldest, hist, mahist::kLastYear, kFirst,
+                       MonthCol(1), kLast, MonthCol(1));
+    for (int k = 2; k <= 12; ++k) PutMonth(data, hist, mahist::kLastYear, k, kOldest - 1 + k, kinds);
     for (int m = 1; m < period; ++m) {
         data.MoveRange(kFirst, kOldest + 1, kLast, kNewest, 0, -1);
-        PutMonth(data, hist, 1, m, kNewest, kinds);
+        PutMonth(data, hist, mahist::kCurrentYear, m, kNewest, kinds);
     }
 
     // The totals stay in the saved book as formulas; row 2385 takes each column's difference.
@@ -64,9 +70,9 @@ void RebuildRollingMonths(Book& data, const Book& hist, int period) {
     data.FillRight(kTotalsRow, kOldest, kTotalsRow, kNewest);
     data.Recalc();
     for (int c = kOldest; c <= kNewest; ++c)
-        data.SetCellNumber(kData, kBalanceRow, c,
-                           data.CellNumber(kData, kBalanceRow, c) -
-                               data.CellNumber(kData, kTotalsRow, c));
+        SetCellNumber(data, madata::MaCell(kBalanceRow, c),
+                      CellNumber(data, madata::MaCell(kBalanceRow, c)) -
+                          CellNumber(data, madata::MaCell(kTotalsRow, c)));
 }
 
 }  // namespace corvanel

@@ -12,17 +12,20 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maimport.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kRecords = 2, kSwitches = 3;
-constexpr int kFirstRow = 5, kLastSheetRow = 16384;
-constexpr int kCodeCol = 5, kMaCol = 7, kBalanceCol = 10, kToDateCol = 12, kMovementCol = 14,
-              kLastMonthEndCol = 16;
-constexpr double kLastTrialBalanceCode = 2404;  // above: statistics and personnel lines
-constexpr int kPairs = 12;
+using madbase::kRecords;
+namespace rec = madbase::rec;
+constexpr int kFirstRow = madbase::kFirstRecordRow, kLastSheetRow = madbase::kLastRecordRow;
+// Above: statistics and personnel lines.
+constexpr double kLastTrialBalanceCode = madata::kFirstStatisticsRow - 1;
+constexpr int kPairs = madbase::kSwitchPairs;
 
 // Writes go in unrecalculated while the lines are looked up: the database's totals read
 // whole columns, and one recalculation per site is enough.
@@ -47,16 +50,16 @@ private:
 
 // S1: the record count, stored as text; anything but a whole number is a damaged database.
 int RecordCount(const Book& db) {
-    const Value v = db.CellValue(kRecords, 1, 19);
+    const Value v = CellValue(db, madbase::RecordCount);
     double n = 0;
     if (v.IsNumber()) n = v.number;
     else if (v.IsEmpty()) n = 0;
     else if (!(v.IsText() && TextToNumber(v.text, n)))
         throw std::runtime_error("The record count of madbase.vts (S1) is not a number: " +
-                                 db.CellText(kRecords, 1, 19));
+                                 CellText(db, madbase::RecordCount));
     if (n < 0 || n > kLastSheetRow - kFirstRow + 1 || n != std::floor(n))
         throw std::runtime_error("The record count of madbase.vts (S1) is out of range: " +
-                                 db.CellText(kRecords, 1, 19));
+                                 CellText(db, madbase::RecordCount));
     return static_cast<int>(n);
 }
 
@@ -69,10 +72,10 @@ std::array<SwitchPair, kPairs> ReadSwitchPairs(const Book& db) {
     std::array<SwitchPair, kPairs> pairs;
     for (int k = 1; k <= kPairs; ++k) {
         SwitchPair& p = pairs[k - 1];
-        const int r = 6 + k;
-        p.used = !db.CellIsEmpty(kSwitches, r, 2) && !db.CellIsEmpty(kSwitches, r, 5);
-        p.debitCode = db.CellNumber(kSwitches, r, 2);
-        p.creditCode = db.CellNumber(kSwitches, r, 5);
+        const workbooks::Cell debit = madbase::SwitchDebit(k), credit = madbase::SwitchCredit(k);
+        p.used = !CellIsEmpty(db, debit) && !CellIsEmpty(db, credit);
+        p.debitCode = CellNumber(db, debit);
+        p.creditCode = CellNumber(db, credit);
     }
     return pairs;
 }
@@ -83,10 +86,9 @@ std::array<SwitchPair, kPairs> ReadSwitchPairs(const Book& db) {
 void ApplySwitchPairs(Book& db, int row, double balance, const std::array<SwitchPair, kPairs>& pairs) {
     for (const SwitchPair& p : pairs) {
         if (!p.used) continue;
-        if (balance < 0 && db.CellNumber(kRecords, row, kMaCol) == p.debitCode)
-            db.SetCellNumber(kRecords, row, kMaCol, p.creditCode);
-        if (balance > 0 && db.CellNumber(kRecords, row, kMaCol) == p.creditCode)
-            db.SetCellNumber(kRecords, row, kMaCol, p.debitCode);
+        const workbooks::Cell ma = madbase::Record(row, rec::MaCode);
+        if (balance < 0 && CellNumber(db, ma) == p.debitCode) SetCellNumber(db, ma, p.creditCode);
+        if (balance > 0 && CellNumber(db, ma) == p.creditCode) SetCellNumber(db, ma, p.debitCode);
     }
 }
 
@@ -99,36 +101,38 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
     if (!db.OnFindHit)
         throw std::logic_error("The nominal database has no find-hit handler.");
 
-    if (!firstActiveSite) s.LastRow = s.UnmappedRow - 5;
-    s.UnmappedRow = 5;
+    if (!firstActiveSite) s.LastRow = s.UnmappedRow - kFirstRow;
+    s.UnmappedRow = kFirstRow;
 
     {
         // One recalculation once every balance is in, not one per write.
         NoAutoRecalc manual(db);
         db.SetActiveSheet(kRecords);
-        db.ClearRange(kFirstRow, 1, kLastSheetRow, 2, ClearKind::Contents);
-        db.ClearRange(kFirstRow, kBalanceCol, kLastSheetRow, kBalanceCol, ClearKind::Contents);
-        db.ClearRange(kFirstRow, kMovementCol, kLastSheetRow, kMovementCol, ClearKind::Contents);
+        db.ClearRange(kFirstRow, rec::UnmappedCode, kLastSheetRow, rec::UnmappedBalance,
+                      ClearKind::Contents);
+        db.ClearRange(kFirstRow, rec::Balance, kLastSheetRow, rec::Balance, ClearKind::Contents);
+        db.ClearRange(kFirstRow, rec::MonthMovement, kLastSheetRow, rec::MonthMovement,
+                      ClearKind::Contents);
         const int records = RecordCount(db);
-        const int lastRecordRow = records == 0 ? kFirstRow : records + 4;
+        const int lastRecordRow = records == 0 ? kFirstRow : kFirstRow - 1 + records;
         const auto pairs = ReadSwitchPairs(db);
         const bool signRule = s.SystemCode == "B" || s.SystemCode == "M";
         LineProgress progress;
 
         for (int i = 1; i <= s.LastRow; ++i) {
-            const std::string code = import.CellText(s.SheetNumber, i, 1);
-            double balance = import.CellNumber(s.SheetNumber, i, 2);
+            const std::string code = CellText(import, maimport::Line(s.SheetNumber, i, maimport::col::Code));
+            double balance = CellNumber(import, maimport::Line(s.SheetNumber, i, maimport::col::Balance));
             progress.Show("  Processing " + s.SiteName + " nominal code - " + code + "  ",
                           5 + i * (30.0 / s.LastRow));
             if (balance == 0) continue;
 
             s.FindCount = 0;
-            s.FindCount = db.FindInRange(code, kRecords, kFirstRow, kCodeCol, lastRecordRow, kCodeCol);
+            s.FindCount = db.FindInRange(code, kRecords, kFirstRow, rec::Code, lastRecordRow, rec::Code);
             if (s.FindCount == 1) {
                 const int row = s.FoundRow;
-                if (signRule && db.CellNumber(kRecords, row, kMaCol) > kLastTrialBalanceCode)
+                if (signRule && CellNumber(db, madbase::Record(row, rec::MaCode)) > kLastTrialBalanceCode)
                     balance = -balance;
-                db.SetCellNumber(kRecords, row, kBalanceCol, balance);
+                SetCellNumber(db, madbase::Record(row, rec::Balance), balance);
                 ApplySwitchPairs(db, row, balance, pairs);
             } else if (s.FindCount > 1) {
                 const int answer = TheDialogs().Msg(
@@ -137,18 +141,18 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
                 s.Answer = std::to_string(answer);
                 return PhaseEnd::Abort;
             } else {
-                db.SetCellText(kRecords, s.UnmappedRow, 1, code);
-                db.SetCellNumber(kRecords, s.UnmappedRow, 2, balance);
+                SetCellText(db, madbase::Record(s.UnmappedRow, rec::UnmappedCode), code);
+                SetCellNumber(db, madbase::Record(s.UnmappedRow, rec::UnmappedBalance), balance);
                 ++s.UnmappedRow;
             }
         }
 
         db.Recalc();
-        const int movementRows = RecordCount(db) + 4;
+        const int movementRows = kFirstRow - 1 + RecordCount(db);
         for (int r = kFirstRow; r <= movementRows; ++r)
-            db.SetCellNumber(kRecords, r, kMovementCol,
-                             db.CellNumber(kRecords, r, kToDateCol) -
-                                 db.CellNumber(kRecords, r, kLastMonthEndCol));
+            SetCellNumber(db, madbase::Record(r, rec::MonthMovement),
+                          CellNumber(db, madbase::Record(r, rec::BalanceToDate)) -
+                              CellNumber(db, madbase::Record(r, rec::LastMonthEnd)));
     }
 
     SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
@@ -160,17 +164,19 @@ bool SiteTail(GenerateContext& run) {
     SessionState& s = Session();
     Book& db = run.MaDbase;
     const bool lastSite = s.SiteIndex == s.SiteRowCount;
-    if (lastSite && db.CellNumber(kRecords, 8, 19) != 0) return true;
+    if (lastSite && CellNumber(db, madbase::UnmappedCount) != 0) return true;
     if (lastSite || s.LastRow == 0) return false;
 
     // The unmapped list, with the one empty row below it, replaces the parsed lines.
     db.SetActiveSheet(kRecords);
-    db.SetSelection(kFirstRow, 1, s.UnmappedRow, 2);
+    db.SetSelection(kFirstRow, rec::UnmappedCode, s.UnmappedRow, rec::UnmappedBalance);
     db.CutSelection();
     Book& import = run.MaImport;
     import.SetActiveSheet(s.SheetNumber);
-    import.ClearRange(1, 1, s.LastRow, 2, ClearKind::All);
-    import.SetSelection(1, 1, s.UnmappedRow - 4, 2);
+    const int first = maimport::kFirstLineRow;
+    import.ClearRange(first, maimport::col::Code, s.LastRow, maimport::col::Balance, ClearKind::All);
+    import.SetSelection(first, maimport::col::Code, first + s.UnmappedRow - kFirstRow,
+                        maimport::col::Balance);
     import.PasteValues();
     return false;
 }

@@ -3,7 +3,6 @@
 // balanced to the company's balancing code, and the site loop ends at the last active site.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -16,41 +15,40 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "workbooks/maimport.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kInputSheet = 1;
-constexpr int kInputCols = 6;  // A to F travel to the input sheet
-constexpr int kMaxRows = 16384;
+using maimport::kInputCols;  // A to F travel to the input sheet
+using maimport::kInputSheet;
+namespace col = maimport::col;
+constexpr int kMaxRows = maimport::kLastRow;
 
 int ParserSheet(const std::string& system) {
-    static const std::map<std::string, int> sheets = {
-        {"K", 2}, {"F", 3}, {"D", 4}, {"B", 5}, {"M", 6}, {"A", 7}, {"L", 8}, {"G", 9},
-        {"X", 10}, {"P", 11}, {"I", 12}, {"C", 13}, {"N", 14}, {"SP", 15}, {"EG", 16},
-        {"IR", 17}, {"SA", 18}};
-    auto it = sheets.find(system);
-    if (it == sheets.end())
+    const int sheet = maimport::ParserSheet(system);
+    if (sheet == 0)
         throw std::runtime_error("The accounting system \"" + system + "\" has no parser sheet.");
-    return it->second;
+    return sheet;
 }
 
 // A control cell of the parser sheet; an error value means the file is not in the layout
 // the parser reads, and must not pass for a zero.
-double ControlNumber(const Book& import, int sheet, int row, const char* what) {
-    if (import.CellValue(sheet, row, 6).IsError())
+double ControlNumber(const Book& import, workbooks::Cell control, const char* what) {
+    if (CellValue(import, control).IsError())
         throw std::runtime_error(std::string("The trial balance could not be parsed: its ") +
-                                 what + " is " + import.CellText(sheet, row, 6) + ".");
-    return import.CellNumber(sheet, row, 6);
+                                 what + " is " + CellText(import, control) + ".");
+    return CellNumber(import, control);
 }
 
 // True when some parsed line has a code and a balance: a list of zeros is no trial balance,
 // and filing it would replace a month of accounts with nothing.
 bool AnyBalance(const Book& import, int sheet, int lastRow) {
-    for (int r = 1; r <= lastRow; ++r)
-        if (import.CellNumber(sheet, r, 2) != 0 && !import.CellText(sheet, r, 1).empty())
+    for (int r = maimport::kFirstLineRow; r <= lastRow; ++r)
+        if (CellNumber(import, maimport::Line(sheet, r, col::Balance)) != 0 &&
+            !CellText(import, maimport::Line(sheet, r, col::Code)).empty())
             return true;
     return false;
 }
@@ -86,17 +84,24 @@ void DropTrailingInactiveSites(const Book& param) {
 void SpreadParser(Book& import, int sheet, int lastRow, bool extraColumns) {
     constexpr int kBlock = 512;
     auto freeze = [&](int r0, int r1) {
-        CopyValuesBetween(import, sheet, r0, 1, r1, 4, import, sheet, r0, 1);
-        if (extraColumns) CopyValuesBetween(import, sheet, r0, 10, r1, 14, import, sheet, r0, 10);
+        CopyValuesBetween(import, sheet, r0, col::Code, r1, col::LastFilled, import, sheet, r0,
+                          col::Code);
+        if (extraColumns)
+            CopyValuesBetween(import, sheet, r0, col::ExtraFirst, r1, col::ExtraLast, import, sheet,
+                              r0, col::ExtraFirst);
     };
-    for (int r0 = 2; r0 <= lastRow; r0 += kBlock) {
+    constexpr int kFormulas = maimport::kFirstLineRow;
+    for (int r0 = kFormulas + 1; r0 <= lastRow; r0 += kBlock) {
         const int r1 = std::min(lastRow, r0 + kBlock - 1);
         // The extra columns first: the first four read them.
-        if (extraColumns) import.CopyRange(r0, 10, r1, 14, 1, 10, 1, 14);
-        import.CopyRange(r0, 1, r1, 4, 1, 1, 1, 4);
+        if (extraColumns)
+            import.CopyRange(r0, col::ExtraFirst, r1, col::ExtraLast, kFormulas, col::ExtraFirst,
+                             kFormulas, col::ExtraLast);
+        import.CopyRange(r0, col::Code, r1, col::LastFilled, kFormulas, col::Code, kFormulas,
+                         col::LastFilled);
         freeze(r0, r1);
     }
-    freeze(1, 1);
+    freeze(kFormulas, kFormulas);
     import.SetActiveSheet(sheet);
 }
 
@@ -117,7 +122,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
     import.CopyRangeFrom(kInputSheet, 1, 1, kMaxRows, kInputCols, *run.Temp.BookHandle(), 1, 1, 1,
                          kMaxRows, kInputCols);
 
-    const double lines = ControlNumber(import, sheet, 2, "line count");
+    const double lines = ControlNumber(import, maimport::LineCount(sheet), "line count");
     if (lines > kMaxRows - 1 || lines != std::floor(lines))
         throw std::runtime_error("The trial balance could not be parsed: its line count is " +
                                  NumberToText(lines) + ".");
@@ -125,13 +130,13 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
     s.LastRow = static_cast<int>(lines);
 
     // The whole line moves with its code, so that fields beyond column B stay with it.
-    import.SortRange(1, 1, s.LastRow, kInputCols, true, {{1, true}});
+    import.SortRange(maimport::kFirstLineRow, 1, s.LastRow, kInputCols, true, {{1, true}});  // by A
 
     import.SetActiveSheet(sheet);
     SpreadParser(import, sheet, s.LastRow, s.SystemCode == "EG");
     if (!AnyBalance(import, sheet, s.LastRow)) return RefuseNoBalances();
 
-    const double total = ControlNumber(import, sheet, 3, "total");
+    const double total = ControlNumber(import, maimport::Total(sheet), "total");
     if (total != 0) {
         const int answer = TheDialogs().Msg(BalanceQuestion(total), "Trial Balance Error",
                                             Buttons::OKCancel, Icon::Exclamation, 2);
@@ -139,8 +144,9 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
         if (answer != AnswerOK) return PhaseEnd::Abort;
         if (Corvanel* window = MainWindow()) window->repaint();
         ++s.LastRow;
-        import.SetCellEntry(sheet, s.LastRow, 1, s.BalancingCode);
-        import.SetCellNumber(sheet, s.LastRow, 2, -ControlNumber(import, sheet, 3, "total"));
+        SetCellEntry(import, maimport::Line(sheet, s.LastRow, col::Code), s.BalancingCode);
+        SetCellNumber(import, maimport::Line(sheet, s.LastRow, col::Balance),
+                      -ControlNumber(import, maimport::Total(sheet), "total"));
     }
 
     DropTrailingInactiveSites(run.MaParam);

@@ -13,12 +13,11 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kRecords = 2;
 
 // Removes the file whatever way the window ends; a failure to remove it is reported once
 // the window has closed.
@@ -50,17 +49,18 @@ private:
 void UnmappedCodesEnding(GenerateContext& run) {
     SessionState& s = Session();
     Book& db = run.MaDbase;
-    db.SetActiveSheet(kRecords);
+    db.SetActiveSheet(madbase::kRecords);
 
     // The count and total are taken before the total row goes in below the list, so that
     // they are those of the listed codes whatever range the database's formulas span.
-    const double total = db.CellNumber(kRecords, 3, 19);
-    const double count = db.CellNumber(kRecords, 8, 19);
+    const double total = CellNumber(db, madbase::UnmappedTotal);
+    const double count = CellNumber(db, madbase::UnmappedCount);
 
-    db.SetCellEntry(kRecords, s.UnmappedRow + 2, 1, "Total");
-    db.SetCellNumber(kRecords, s.UnmappedRow + 2, 2, total);
-    db.SetCellText(kRecords, 1, 1, s.CompanyName);
-    db.SetCellText(kRecords, 2, 1, NumberToText(count) + " Unmapped Nominal Codes");
+    const int totalRow = s.UnmappedRow + 2;
+    SetCellEntry(db, madbase::Record(totalRow, madbase::rec::UnmappedCode), "Total");
+    SetCellNumber(db, madbase::Record(totalRow, madbase::rec::UnmappedBalance), total);
+    SetCellText(db, madbase::UnmappedCompany, s.CompanyName);
+    SetCellText(db, madbase::UnmappedCaption, NumberToText(count) + " Unmapped Nominal Codes");
     s.UnmappedCount = static_cast<int>(count);
     s.UnmappedTotal = FormatNumber(total, "0.00");
 

@@ -17,13 +17,15 @@
 #include "platform/print_sheet.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 3;            // ValidationControls
-constexpr int kLastCol = 4;          // D: the columns viewed
+using madata::kChecks;
+constexpr const madata::Checks& kTable = madata::CheckTable;
+constexpr int kLastCol = kTable.MustEqual(0).col;  // D: the columns viewed
 constexpr int kHideScanRows = 150;   // rows whose column F may hide them
 constexpr int kPrintTextRows = 500;  // column A: the print text of the controls print
 constexpr const char* kTitle = "Data Validation";
@@ -71,21 +73,23 @@ bool Validation::Load() {
     Book& b = *book_;
     try {
         b.ReadFile(Session().SiteFolder + "madata.vts");
-        if (b.SheetCount() < kSheet)
+        if (b.SheetCount() < kChecks)
             throw std::runtime_error("the workbook has no validation sheet.");
-        b.SetActiveSheet(kSheet);
+        b.SetActiveSheet(kChecks);
         b.SetLockView(true);
         b.SetShowTabs(false);
         b.SetViewScale(90);
-        const double lastInUse = b.CellNumber(kSheet, 4, 9);
-        b.SetMaxRow(static_cast<int>(std::clamp(lastInUse + 10, 1.0, 16384.0)));
+        const double lastInUse = CellNumber(b, madata::LastCheckRow);
+        b.SetMaxRow(static_cast<int>(std::clamp(lastInUse + 10, 1.0, double(madata::kLastRow))));
         b.SetMaxCol(kLastCol);
-        b.ClearRange(1, 1, kPrintTextRows, 1, ClearKind::Contents);
-        b.SetColWidth(1, 1, 2 * 256);
-        b.SetColWidth(2, 2, 100 * 256);
-        b.SetColWidth(3, 5, 11 * 256);
+        const int printText = kTable.PrintText(0).col, text = kTable.Text(0).col;
+        b.ClearRange(1, printText, kPrintTextRows, printText, ClearKind::Contents);
+        b.SetColWidth(printText, printText, 2 * 256);
+        b.SetColWidth(text, text, 100 * 256);
+        b.SetColWidth(kTable.Amount(0).col, kTable.Difference(0).col, 11 * 256);
         for (int r = 1; r <= kHideScanRows; ++r)
-            if (b.CellText(kSheet, r, 6) == "H") b.SetRowsHidden(r, r, true);
+            if (CellText(b, workbooks::Cell{kChecks, r, kTable.Hide(0).col}) == "H")
+                b.SetRowsHidden(r, r, true);
     } catch (const std::exception& e) {
         SayUnreadable(e);
         return false;
@@ -115,10 +119,10 @@ void Validation::FillGrid() {
     MaData->setHorizontalHeaderLabels(labels);
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= cols; ++c) {
-            const std::string text = b.CellFormattedText(kSheet, r, c);
+            const std::string text = b.CellFormattedText(kChecks, r, c);
             if (text.empty()) continue;
             auto* item = new QTableWidgetItem(Q(text));
-            if (b.CellValue(kSheet, r, c).IsNumber())
+            if (b.CellValue(kChecks, r, c).IsNumber())
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             MaData->setItem(r - 1, c - 1, item);
         }
@@ -132,8 +136,8 @@ void Validation::Close_Click() { accept(); }
 // Prints the window's copy as loaded: its marked rows hidden and column A empty.
 void Validation::PrintVal_Click() {
     Book& b = *book_;
-    b.SetActiveSheet(kSheet);
-    b.SetPrintAreaRef(b.CellText(kSheet, 3, 9));
+    b.SetActiveSheet(kChecks);
+    b.SetPrintAreaRef(CellText(b, madata::ChecksPrintArea));
     b.Print().gridLines = false;
     b.SetPrintHeader("");
     b.SetPrintFooter("&L&09          Printed - &D @ &T");
@@ -154,7 +158,7 @@ void ValidationCommand(Book& data, QWidget* parent) {
         SayUnreadable(e);
         return;
     }
-    const bool disagree = data.SheetCount() >= kSheet && data.CellNumber(kSheet, 2, 9) != 0;
+    const bool disagree = data.SheetCount() >= kChecks && CellNumber(data, madata::ChecksFailing) != 0;
     if (!disagree) {
         Say({"There are no validation entries that do not agree", kTitle, Buttons::OK,
              Icon::Exclamation, 1});

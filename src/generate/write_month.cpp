@@ -17,22 +17,25 @@
 #include "platform/dialogs.h"
 #include "platform/numformat.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 1;
-constexpr int kCaptionCol = 25;
-constexpr int kShTotalCol = 32;
+using madata::kData;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
 
 }  // namespace
 
-void OneSiteBalanceTest(Book& madata) {
-    madata.SetCellFormula(kSheet, 2400, 11, "round(sum(K5:K2399),2)");
-    if (!madata.AutoRecalc()) madata.Recalc();
-    const double total = madata.CellNumber(kSheet, 2400, 11);
+void OneSiteBalanceTest(Book& data) {
+    SetCellFormula(data, madata::LedgerTotal, "round(sum(K5:K2399),2)");
+    if (!data.AutoRecalc()) data.Recalc();
+    const double total = CellNumber(data, madata::LedgerTotal);
     if (total == 0) return;
     const std::string text =
         "The financial nominal codes of the trial balance total to £ " +
@@ -41,7 +44,7 @@ void OneSiteBalanceTest(Book& madata) {
         "codes or statistical nominal codes mapped to financial MA codes - you need to "
         "investigate the mapping for statistics to identify and correct this situation - "
         "this balance has been mapped to MA code " +
-        madata.CellEntry(kSheet, 3, kCaptionCol) + " to force the management accounts to balance";
+        CellEntry(data, madata::InterSiteCode) + " to force the management accounts to balance";
     const int answer = TheDialogs().Msg(text, "Mapping Error", Buttons::OK, Icon::Information);
     Session().Answer = std::to_string(answer);
 }
@@ -87,10 +90,10 @@ SiteMonthInput SiteMonthInputNow(const GenerateContext& run) {
 }
 
 void WriteCaptions(Book& data, const SiteMonthInput& in) {
-    data.SetCellNumber(kSheet, 2, kCaptionCol, in.roundingCode);
-    data.SetCellNumber(kSheet, 3, kCaptionCol, in.interSiteCode);
-    data.SetCellNumber(kSheet, 4, kCaptionCol, in.period);
-    if (in.layoutGroup != "Dravel") data.SetCellText(kSheet, 5, kCaptionCol, in.periodText);
+    SetCellNumber(data, madata::RoundingCode, in.roundingCode);
+    SetCellNumber(data, madata::InterSiteCode, in.interSiteCode);
+    SetCellNumber(data, madata::Period, in.period);
+    if (in.layoutGroup != "Dravel") SetCellText(data, madata::PeriodCaption, in.periodText);
 }
 
 void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
@@ -101,7 +104,7 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
         FillAndClearLines(data, kFillAllStages, barStarts, progress ? progress : [](int) {});
         data.Recalc();
     }
-    data.SetActiveSheet(kSheet);
+    data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
 
     report.ReadFile(in.folder + "mareport.vts");
@@ -111,7 +114,8 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
     report.BindExternal("madata.vts", nullptr);
 
     hist.ReadFile(in.folder + "mahist.vts");
-    CopyValuesBetween(data, kSheet, 5, 14, 3160, 14, hist, 1, 5, in.period + 4);
+    CopyValuesBetween(data, kData, madata::kFirstMaRow, ma::Total, madata::kLastMaRow, ma::Total,
+                      hist, mahist::kCurrentYear, mahist::kFirstRow, mahist::MonthCol(in.period));
 }
 
 void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
@@ -119,16 +123,22 @@ void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
     data.ReadFile(in.folder + "madata.vts");
     NoAutoRecalc quiet(data);
     // Ledger values of the MA lines; column L belongs to the direct trial balances.
-    CopyValuesBetween(dbase, 1, 5, 6, 3160, 6, data, kSheet, 5, 11);
-    data.ClearRange(5, 12, 3160, 12, ClearKind::Contents);
+    CopyValuesBetween(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kMaTotalCol,
+                      madbase::kLastMaRow, madbase::kMaTotalCol, data, kData, madata::kFirstMaRow,
+                      ma::Ledger);
+    data.ClearRange(madata::kFirstMaRow, ma::Direct, madata::kLastMaRow, ma::Direct,
+                    ClearKind::Contents);
     WriteCaptions(data, in);
     // Ledger values of the SH lines.
-    CopyValuesBetween(dbase, 1, 5, 16, 6100, 16, data, kSheet, 5, 30);
+    CopyValuesBetween(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kShTotalCol,
+                      madbase::kLastShRow, madbase::kShTotalCol, data, kData, madata::kFirstShRow,
+                      sh::Ledger);
     if (in.layoutGroup != "Dravel") {
         // The month's schedule totals as the formulas stood before this run's refill.
         data.Recalc();
-        CopyValuesBetween(data, kSheet, 5, kShTotalCol, 6100, kShTotalCol, data, kSheet, 5,
-                          33 + in.period);
+        CopyValuesBetween(data, kData, madata::kFirstShRow, sh::Total, madata::kLastShRow,
+                          sh::Total, data, kData, madata::kFirstShRow,
+                          madata::MonthTotalCol(in.period));
     }
     // Away from the main thread: no progress bar to move.
     PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, {});

@@ -35,6 +35,10 @@ inline constexpr int Balance = 10, Journal = 11, BalanceToDate = 12, Check = 13;
 inline constexpr int MonthMovement = 14, LastMonthEnd = 16;                          // N, P
 }  // namespace rec
 inline constexpr Cell Record(int row, int col) { return {kRecords, row, col}; }
+// The unmapped-codes report (unmapped.vts, a copy of the records sheet) heads the list with
+// the company's name and a caption, and writes "Total" two rows below the list.
+inline constexpr Cell UnmappedCompany{kRecords, 1, 1};   // A1
+inline constexpr Cell UnmappedCaption{kRecords, 2, 1};   // A2: "n Unmapped Nominal Codes"
 inline constexpr Cell RecordsTitle{kRecords, 1, 5};      // E1: company and site
 inline constexpr Cell RecordsSubtitle{kRecords, 2, 5};   // E2: a printed report's title
 inline constexpr Cell TitleSpare{kRecords, 1, 8};        // H1: blanked before an export copies the titles

@@ -27,6 +27,9 @@ inline constexpr int Caption = 5;   // E: captions of the controls
 inline constexpr int Control = 6;   // F: the controls
 inline constexpr int ExtraFirst = 10, ExtraLast = 14;  // J-N ("EG")
 }  // namespace col
+// Line i of the trial balance in row i, on the input sheet and the parser sheets alike;
+// row 1's parser formulas are those filled down.
+inline constexpr int kFirstLineRow = 1;
 inline constexpr Cell Line(int sheet, int row, int c) { return {sheet, row, c}; }
 
 // Controls of parser sheet s.
