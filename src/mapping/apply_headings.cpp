@@ -7,12 +7,19 @@
 #include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "workbooks/macons.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kLines = 2, kSchedules = 3;
+using mahead::kLastMaRow, mahead::kLastShRow, mahead::kLines, mahead::kSchedules;
+namespace ma_col = mahead::ma_col;
+namespace sh_col = mahead::sh_col;
 
 // Copies a block of the headings book to the clipboard, emptied first.
 void CopyFromHead(Book& head, int sheet, int row1, int col1, int row2, int col2) {
@@ -91,16 +98,20 @@ private:
             case 12: LookupLists(); break;
             case 2: History(); break;
             case 3:
-                CopyFromHead(head_, kLines, run_.dataFirstRow, 1, 3160, 7);
-                PasteValuesAt(madata_.Load(), 1, run_.dataFirstRow, 1, 3160, 7);
+                CopyFromHead(head_, kLines, run_.dataFirstRow, ma_col::Text, kLastMaRow,
+                             ma_col::TradingCode);
+                PasteValuesAt(madata_.Load(), madata::kData, run_.dataFirstRow, madata::ma::Text,
+                              madata::kLastMaRow, madata::ma::LastHeadingCol);
                 break;
             case 4:
-                CopyFromHead(head_, kSchedules, 1, 1, 6100, 3);
-                PasteValuesAt(madata_.Load(), 1, 1, 27, 6100, 29);
+                CopyFromHead(head_, kSchedules, 1, sh_col::Text, kLastShRow, sh_col::Code);
+                PasteValuesAt(madata_.Load(), madata::kData, 1, madata::sh::Text,
+                              madata::kLastShRow, madata::sh::Code);
                 break;
             case 5:
-                CopyFromHead(head_, kSchedules, 1, 5, 6100, 5);
-                PasteValuesAt(madata_.Load(), 1, 1, 28, 6100, 28);
+                CopyFromHead(head_, kSchedules, 1, sh_col::Used, kLastShRow, sh_col::Used);
+                PasteValuesAt(madata_.Load(), madata::kData, 1, madata::sh::Use,
+                              madata::kLastShRow, madata::sh::Use);
                 break;
             case 6: Fill(kFillTrialBalanceLines); break;
             case 7: Fill(kFillStatisticsLines); break;
@@ -112,8 +123,9 @@ private:
                 break;
             case 10: Report(); break;
             case 11:
-                CopyFromHead(head_, kSchedules, 1, 1, 6100, 3);
-                PasteValuesAt(macons_.Load(), 1, 1, 27, 6100, 29);
+                CopyFromHead(head_, kSchedules, 1, sh_col::Text, kLastShRow, sh_col::Code);
+                PasteValuesAt(macons_.Load(), macons::kConsolidated, 1, macons::kShTextCol,
+                              kLastShRow, macons::kShLastCol);
                 macons_.Write();
                 break;
             default: break;
@@ -131,10 +143,11 @@ private:
     }
 
     void History() {
-        CopyFromHead(head_, kLines, run_.lineFirstRow, 1, 3160, run_.lineLastCol);
+        CopyFromHead(head_, kLines, run_.lineFirstRow, ma_col::Text, kLastMaRow, run_.lineLastCol);
         Book& hist = mahist_.Load();
         for (int sheet = 1; sheet <= run_.historySheets; ++sheet)
-            PasteValuesAt(hist, sheet, run_.lineFirstRow, 1, 3160, run_.lineLastCol);
+            PasteValuesAt(hist, sheet, run_.lineFirstRow, mahist::line::Text, mahist::kLastMaRow,
+                          run_.lineLastCol);
         mahist_.Write();
     }
 
@@ -195,14 +208,15 @@ void ApplyHeadings(Book& head, const SessionState& s, const HeadingsRun& run,
     Runner(head, s, run, progress).Run();
 }
 
-void PasteLineList(Book& madbase, Book& head, int firstRow, int lastCol) {
-    CopyFromHead(head, kLines, firstRow, 1, 3160, lastCol);
-    PasteValuesAt(madbase, 1, firstRow, 1, 3160, lastCol);
+void PasteLineList(Book& dbase, Book& head, int firstRow, int lastCol) {
+    CopyFromHead(head, kLines, firstRow, ma_col::Text, kLastMaRow, lastCol);
+    PasteValuesAt(dbase, madbase::kLists, firstRow, 1, madbase::kLastMaRow, lastCol);
 }
 
-void PasteShLineList(Book& madbase, Book& head) {
-    CopyFromHead(head, kSchedules, 1, 1, 6100, 3);
-    PasteValuesAt(madbase, 1, 1, 12, 6100, 14);
+void PasteShLineList(Book& dbase, Book& head) {
+    CopyFromHead(head, kSchedules, 1, sh_col::Text, kLastShRow, sh_col::Code);
+    PasteValuesAt(dbase, madbase::kLists, 1, madbase::kShListCol, madbase::kLastShRow,
+                  madbase::kShCodeCol);
 }
 
 }  // namespace corvanel

@@ -23,6 +23,9 @@
 #include <functional>
 #include <vector>
 
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+
 namespace corvanel {
 class Book;
 struct SessionState;
@@ -30,10 +33,10 @@ struct SessionState;
 struct HeadingsRun {
     std::vector<int> steps;                 // 1..12, in the order they run
     std::array<int, 13> progressAfter{};    // bar value after step i; 0 leaves the bar
-    int lineFirstRow = 3;                   // steps 1, 2: first row of sheet 2 taken
-    int lineLastCol = 4;                    // steps 1, 2: D, or C when the flag is not carried
-    int historySheets = 5;                  // step 2
-    int dataFirstRow = 3;                   // step 3
+    int lineFirstRow = mahead::kFirstMaRow;  // steps 1, 2: first row of sheet 2 taken
+    int lineLastCol = mahead::ma_col::Flag;  // steps 1, 2: D, or C when the flag is not carried
+    int historySheets = mahist::kLastYearSheet;  // step 2: the years and the budget
+    int dataFirstRow = mahead::kFirstMaRow;  // step 3
     std::array<double, 3> fillBarStarts = {30, 50, 60};  // steps 6-8
 
     static HeadingsRun Full();    // the headings editor's Save: every step
@@ -48,8 +51,8 @@ void ApplyHeadings(Book& head, const SessionState& s, const HeadingsRun& run,
                    const std::function<void(int)>& progress);
 
 // Step 1 on a loaded madbase.vts: sheet 2 rows firstRow..3160, columns A..lastCol.
-void PasteLineList(Book& madbase, Book& head, int firstRow, int lastCol);
+void PasteLineList(Book& dbase, Book& head, int firstRow, int lastCol);
 // Step 12 on a loaded madbase.vts.
-void PasteShLineList(Book& madbase, Book& head);
+void PasteShLineList(Book& dbase, Book& head);
 
 }  // namespace corvanel

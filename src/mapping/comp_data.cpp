@@ -11,23 +11,22 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 1;
-constexpr int kCodeCol = 27, kDescCol = 28, kBalanceCol = 29;
-// AI1 the number of composites, AI2 the balance formula each new composite receives.
-constexpr int kCountCol = 35, kTemplateRow = 2;
+// The composites: BM code, description and balance in AA:AC of the lookup lists.
+using madbase::kBmBalanceCol, madbase::kBmCodeCol, madbase::kBmDescCol, madbase::kLists;
+static_assert(madbase::kFirstListRow == RecordWindow::kFirstRecordRow);
 
 RecordBlock CompositeBlock() {
     RecordBlock block;
-    block.sheet = kSheet;
-    block.countRow = 1;
-    block.countCol = kCountCol;
-    block.codeCol = kCodeCol;
-    block.descCol = kDescCol;
+    block.sheet = kLists;
+    block.count = madbase::CompositeCount;
+    block.codeCol = kBmCodeCol;
+    block.descCol = kBmDescCol;
     block.searchPrompt = "Enter BM code";
     block.notFoundWord = "BM code ";
     return block;
@@ -53,8 +52,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
 // number ("0123" is stored as 123). A leading "=" stays text: a box never enters a formula,
 // whose error would mark the whole book as failing.
 void WriteEntry(Book& book, int row, int col, const std::string& text) {
-    if (!text.empty() && text[0] == '=') book.SetCellText(kSheet, row, col, text);
-    else book.SetCellEntry(kSheet, row, col, text);
+    if (!text.empty() && text[0] == '=') book.SetCellText(kLists, row, col, text);
+    else book.SetCellEntry(kLists, row, col, text);
 }
 
 // The entry text that WriteEntry leaves in the cell, so that a typed code is compared with
@@ -144,8 +143,8 @@ void CompData::DisplayRecord() {
     for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
     if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
     else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
-    Text1[1]->setText(Q(Entry(s.CurrentRow, kCodeCol)));
-    Text1[2]->setText(Q(Entry(s.CurrentRow, kDescCol)));
+    Text1[1]->setText(Q(Entry(s.CurrentRow, kBmCodeCol)));
+    Text1[2]->setText(Q(Entry(s.CurrentRow, kBmDescCol)));
     ShowPosition();
 }
 
@@ -181,8 +180,8 @@ void CompData::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
     if (s.StatusWord == "NewRecord") {
-        MaDbase.SetActiveSheet(kSheet);
-        MaDbase.ClearRange(s.CurrentRow, kCodeCol, s.CurrentRow, kDescCol, ClearKind::All);
+        MaDbase.SetActiveSheet(kLists);
+        MaDbase.ClearRange(s.CurrentRow, kBmCodeCol, s.CurrentRow, kBmDescCol, ClearKind::All);
     }
     s.StatusWord.clear();
     s.CurrentRow = existingRow;
@@ -229,16 +228,17 @@ void CompData::UpDate_Click() {
     if (s.StatusWord == "NewRecord") {
         ++s.LastRow;
         WriteCount();
-        MaDbase.CopyRangeFrom(kSheet, s.LastRow, kBalanceCol, s.LastRow, kBalanceCol,
-                              *MaDbase.BookHandle(), kSheet, kTemplateRow, kCountCol, kTemplateRow,
-                              kCountCol);
+        constexpr workbooks::Cell formula = madbase::CompositeFormula;
+        MaDbase.CopyRangeFrom(kLists, s.LastRow, kBmBalanceCol, s.LastRow, kBmBalanceCol,
+                              *MaDbase.BookHandle(), formula.sheet, formula.row, formula.col,
+                              formula.row, formula.col);
         NextRec->setEnabled(false);
         ShowPosition();
         s.StatusWord.clear();
     }
     for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
-    WriteEntry(MaDbase, s.CurrentRow, kCodeCol, code);
-    WriteEntry(MaDbase, s.CurrentRow, kDescCol, S(Text1[2]));
+    WriteEntry(MaDbase, s.CurrentRow, kBmCodeCol, code);
+    WriteEntry(MaDbase, s.CurrentRow, kBmDescCol, S(Text1[2]));
     FillRecordList();
     ShowRecordText(s.CurrentRow);
 }
@@ -252,8 +252,8 @@ void CompData::Delete_Click() {
     if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
              Icon::Exclamation, 2) == AnswerOK &&
         s.LastRow >= kFirstRecordRow) {
-        MaDbase.SetActiveSheet(kSheet);
-        MaDbase.DeleteRange(s.CurrentRow, kCodeCol, s.CurrentRow, kBalanceCol, ShiftDirection::Up);
+        MaDbase.SetActiveSheet(kLists);
+        MaDbase.DeleteRange(s.CurrentRow, kBmCodeCol, s.CurrentRow, kBmBalanceCol, ShiftDirection::Up);
         if (s.CurrentRow == s.LastRow) --s.CurrentRow;
         --s.LastRow;
         WriteCount();
@@ -270,9 +270,9 @@ void CompData::Delete_Click() {
 // beside it.
 void CompData::SortCodes() {
     const int lastRow = Session().LastRow;
-    MaDbase.SetActiveSheet(kSheet);
+    MaDbase.SetActiveSheet(kLists);
     if (lastRow > kFirstRecordRow)
-        MaDbase.SortRange(kFirstRecordRow, kCodeCol, lastRow, kDescCol, true, {{1}});
+        MaDbase.SortRange(kFirstRecordRow, kBmCodeCol, lastRow, kBmDescCol, true, {{1}});
 }
 
 void CompData::Sort_Click() {
@@ -293,7 +293,7 @@ void CompData::Save_Click() {
         SortCodes();  // the file always holds the composites in code order
         SetBusyProgress(20);
         if (s.LastRow >= kFirstRecordRow) {
-            MaDbase.SetSelection(kFirstRecordRow, kCodeCol, s.LastRow, kDescCol);
+            MaDbase.SetSelection(kFirstRecordRow, kBmCodeCol, s.LastRow, kBmDescCol);
             MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
         }
         MaDbase.SetSelection(1, 1, 1, 1);

@@ -1,14 +1,19 @@
 #include "mapping/fill_and_clear.h"
 
 #include "platform/book.h"
+#include "workbooks/madata.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 1;
+using madata::kData;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
 // Value columns that keep a line's formulas while any of them is not zero.
-constexpr int kValueCols[] = {10, 11, 12, 15, 18, 19, 20, 21, 23};
+constexpr int kValueCols[] = {ma::Manual,       ma::Ledger, ma::Direct,   ma::LastMonth,
+                              ma::BudgetBefore, ma::Budget, ma::LastYear, ma::LastYearBefore,
+                              ma::LastYearWhole};
 
 class Bar {
 public:
@@ -25,25 +30,29 @@ private:
 };
 
 bool MaLineOutOfUse(const Book& b, int r) {
-    const std::string code = b.CellText(kSheet, r, 3);
-    return code.empty() || code == "MA CODE" || b.CellText(kSheet, r, 5) == "Not Used";
+    const std::string code = b.CellText(kData, r, ma::Code);
+    return code.empty() || code == "MA CODE" || b.CellText(kData, r, ma::Use) == "Not Used";
 }
 
 bool ValuesAllZero(const Book& b, int r) {
     for (int c : kValueCols)
-        if (b.CellNumber(kSheet, r, c) != 0) return false;
+        if (b.CellNumber(kData, r, c) != 0) return false;
     return true;
 }
 
-// Columns 13-14, 16-17 and 22 of the template row over first..last, then the clearing.
+// The formula columns M-N, P-Q and V of the template row over first..last, then the
+// clearing of M to V.
 void MaStage(Book& b, int templateRow, int first, int last, Bar& bar,
              const std::function<double(int)>& barAt) {
-    b.CopyRange(first, 13, last, 14, templateRow, 13, templateRow, 14);
-    b.CopyRange(first, 16, last, 17, templateRow, 16, templateRow, 17);
-    b.CopyRange(first, 22, last, 22, templateRow, 22, templateRow, 22);
+    b.CopyRange(first, ma::MonthVariance, last, ma::Total, templateRow, ma::MonthVariance,
+                templateRow, ma::Total);
+    b.CopyRange(first, ma::Month, last, ma::BudgetToDate, templateRow, ma::Month, templateRow,
+                ma::BudgetToDate);
+    b.CopyRange(first, ma::YtdVariance, last, ma::YtdVariance, templateRow, ma::YtdVariance,
+                templateRow, ma::YtdVariance);
     for (int r = first; r <= last; ++r) {
         if (MaLineOutOfUse(b, r) && ValuesAllZero(b, r))
-            b.ClearRange(r, 13, r, 22, ClearKind::Contents);
+            b.ClearRange(r, ma::MonthVariance, r, ma::YtdVariance, ClearKind::Contents);
         bar.Set(barAt(r));
     }
 }
@@ -52,21 +61,28 @@ void MaStage(Book& b, int templateRow, int first, int last, Bar& bar,
 
 void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& barStarts,
                        const std::function<void(int)>& progress) {
-    b.SetActiveSheet(kSheet);
+    using namespace madata;
+    b.SetActiveSheet(kData);
     Bar bar(progress);
+    // The trial-balance lines run on to the totals row.
     if (stages & kFillTrialBalanceLines)
-        MaStage(b, 4, 5, 2400, bar, [&](int r) { return barStarts[0] + r * 20.0 / 2395; });
+        MaStage(b, kMaTemplateRow, kFirstMaRow, kMaTotalsRow, bar, [&](int r) {
+            return barStarts[0] + r * 20.0 / (kMaTotalsRow - kFirstMaRow);
+        });
     if (stages & kFillStatisticsLines)
-        MaStage(b, 2404, 2405, 3003, bar,
-                [&](int r) { return barStarts[1] + (r - 2405) * 10.0 / 598; });
+        MaStage(b, kStatisticsTemplateRow, kFirstStatisticsRow, kLastStatisticsRow, bar, [&](int r) {
+            return barStarts[1] +
+                   (r - kFirstStatisticsRow) * 10.0 / (kLastStatisticsRow - kFirstStatisticsRow);
+        });
     if (stages & kFillShLines) {
-        b.CopyRange(5, 32, 6100, 32, 4, 32, 4, 32);
-        for (int r = 5; r <= 6100; ++r) {
-            const std::string code = b.CellText(kSheet, r, 29);
+        b.CopyRange(kFirstShRow, sh::Total, kLastShRow, sh::Total, kShTemplateRow, sh::Total,
+                    kShTemplateRow, sh::Total);
+        for (int r = kFirstShRow; r <= kLastShRow; ++r) {
+            const std::string code = b.CellText(kData, r, sh::Code);
             // An SH line out of use loses its entries as well as its total.
-            if (b.CellText(kSheet, r, 28) == "Not Used" || code == "SH CODE" || code.empty())
-                b.ClearRange(r, 30, r, 32, ClearKind::Contents);
-            bar.Set(barStarts[2] + r * 20.0 / 6095);
+            if (b.CellText(kData, r, sh::Use) == "Not Used" || code == "SH CODE" || code.empty())
+                b.ClearRange(r, sh::Ledger, r, sh::Total, ClearKind::Contents);
+            bar.Set(barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow));
         }
     }
 }

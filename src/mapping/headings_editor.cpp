@@ -22,6 +22,8 @@
 #include "session/busy.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/macons.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
@@ -189,7 +191,7 @@ void Headings::Load() {
         mode_ = Mode::Accounts;
         setWindowTitle("Change Accounts Headings");
     }
-    sheet_ = mode_ == Mode::Consolidation ? 22 : 1;
+    sheet_ = mode_ == Mode::Consolidation ? macons::kHeadings : mahead::kHeadings;
     s.SheetNumber = sheet_;
     MaHead.ReadFile(path);
     if (MaHead.SheetCount() < sheet_)
@@ -217,17 +219,24 @@ void Headings::FillEntries() {
         Combo1->addItem(Upper(Cell(row, nameCol)));
         List3->addItem(number);
     };
+    // The lists have the same rows and columns on mahead.vts sheet 1 and macons.vts sheet 22.
+    using namespace mahead::list_col;
+    constexpr mahead::Lists lists = mahead::ListTable;
     if (mode_ == Mode::Accounts || mode_ == Mode::Consolidation) {
-        for (int d = 1; d <= 21; ++d) {
+        for (int d = 1; d <= mahead::kDepartments; ++d) {
             if (d == 8 && s.LayoutGroup == "Tolverin") continue;
-            if (Cell(4 + d, 8) == "Y") add(4 + d, 7, QString::number(d));
+            if (Cell(lists.Row(d), DepartmentUsed) == "Y")
+                add(lists.Row(d), DepartmentName, QString::number(d));
         }
     } else if (mode_ == Mode::Schedules) {
-        for (int i = 1; i <= 30; ++i)
-            if (Cell(4 + i, 14) == "Y") add(4 + i, 13, QString::fromStdString(Cell(4 + i, 12)));
+        for (int i = 1; i <= mahead::kHeadingSchedules; ++i)
+            if (Cell(lists.Row(i), ScheduleUsed) == "Y")
+                add(lists.Row(i), ScheduleName, QString::fromStdString(Cell(lists.Row(i), Number)));
     } else {
-        for (int i = 1; i <= 30; ++i)
-            if (Cell(4 + i, 18) == "Y") add(4 + i, 17, QString::fromStdString(Cell(4 + i, 16)));
+        for (int i = 1; i <= mahead::kAnalysisReports; ++i)
+            if (Cell(lists.Row(i), AnalysisUsed) == "Y")
+                add(lists.Row(i), AnalysisHeading,
+                    QString::fromStdString(Cell(lists.Row(i), AnalysisNumber)));
     }
     Combo1->setCurrentIndex(-1);
 }

@@ -14,11 +14,15 @@
 #include "mapping/heading_blocks.h"
 #include "mapping/headings_editor.h"
 #include "session/session_state.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
-constexpr int kText = 1, kHide = 2, kListed = 3, kCode = 4, kExpense = 5, kTrading = 6;
+using namespace mahead::line_col;
+using mahead::list_col::AnalysisNumber, mahead::list_col::AnalysisUsed,
+    mahead::list_col::DepartmentUsed, mahead::list_col::Number, mahead::list_col::ScheduleUsed;
+using mahead::ListTable;
 }  // namespace
 
 std::string Headings::Cell(int row, int col) const { return MaHead.CellText(sheet_, row, col); }
@@ -38,21 +42,25 @@ void Headings::Display() {
 
 void Headings::HeadsDisplay() {
     const SessionState& s = Session();
-    const HeadingBlock block = DepartmentBlock(std::clamp(s.HeadingNumber, 1, 21), s.LayoutGroup);
-    ShowBlock(8, 12, 25, block.first, block.last, true);
+    const HeadingBlock block =
+        DepartmentBlock(std::clamp(s.HeadingNumber, 1, mahead::kDepartments), s.LayoutGroup);
+    ShowBlock(DepartmentUsed, Number, ListTable.Row(mahead::kDepartments), block.first,
+              block.last, true);
     const int row = SelectedRow();
-    Text2[1]->setText(row > 0 ? QString::fromStdString(Cell(row, kExpense)) : QString());
-    Text2[2]->setText(row > 0 ? QString::fromStdString(Cell(row, kTrading)) : QString());
+    Text2[1]->setText(row > 0 ? QString::fromStdString(Cell(row, ExpenseCode)) : QString());
+    Text2[2]->setText(row > 0 ? QString::fromStdString(Cell(row, TradingCode)) : QString());
 }
 
 void Headings::SchedDisplay() {
-    const HeadingBlock block = ScheduleBlock(std::clamp(Session().HeadingNumber, 1, 30));
-    ShowBlock(14, 12, 34, block.first, block.last, false);
+    const HeadingBlock block =
+        ScheduleBlock(std::clamp(Session().HeadingNumber, 1, mahead::kHeadingSchedules));
+    ShowBlock(ScheduleUsed, Number, mahead::kLastListRow, block.first, block.last, false);
 }
 
 void Headings::AnalDisplay() {
-    const HeadingBlock block = AnalysisBlock(std::clamp(Session().HeadingNumber, 1, 30));
-    ShowBlock(18, 16, 34, block.first, block.last, true);
+    const HeadingBlock block =
+        AnalysisBlock(std::clamp(Session().HeadingNumber, 1, mahead::kAnalysisReports));
+    ShowBlock(AnalysisUsed, AnalysisNumber, mahead::kLastListRow, block.first, block.last, true);
 }
 
 // The shared display: the last entry number, the step buttons, the block's title and its
@@ -61,13 +69,13 @@ void Headings::AnalDisplay() {
 void Headings::ShowBlock(int flagCol, int numberCol, int lastListRow, int firstRow,
                          int lastRow, bool codeFirst) {
     SessionState& s = Session();
-    for (int r = 5; r <= lastListRow; ++r)
+    for (int r = ListTable.Row(1); r <= lastListRow; ++r)
         if (Cell(r, flagCol) != "N") s.LastHeadingNumber = static_cast<int>(MaHead.CellNumber(sheet_, r, numberCol));
     NextButton->setEnabled(s.HeadingNumber != s.LastHeadingNumber);
     Previous->setEnabled(s.HeadingNumber != 1);
     s.FirstRow = firstRow;
     s.LastRow = lastRow;
-    Department->setText(QString::fromStdString(Cell(firstRow - 1, kText)));
+    Department->setText(QString::fromStdString(Cell(firstRow - 1, Text)));
 
     const int choice = std::max(0, QString::fromStdString(s.ListChoice).toInt());
     {
@@ -75,9 +83,9 @@ void Headings::ShowBlock(int flagCol, int numberCol, int lastListRow, int firstR
         List1->clear();
         List2->clear();
         for (int r = firstRow; r <= lastRow; ++r) {
-            if (Cell(r, kListed) == "N") continue;
-            const std::string text = codeFirst ? Cell(r, kCode) + " - " + Cell(r, kText)
-                                               : Cell(r, kText);
+            if (Cell(r, Listed) == "N") continue;
+            const std::string text = codeFirst ? Cell(r, Code) + " - " + Cell(r, Text)
+                                               : Cell(r, Text);
             List1->addItem(QString::fromStdString(text));
             List2->addItem(QString::number(r));
         }
@@ -104,26 +112,26 @@ void Headings::List1_Click() {
     s.ListChoice = std::to_string(i);
     // Loading the boxes runs their change handlers, which write the line back in the
     // stored form (upper case, "H" or empty).
-    Text1->setText(QString::fromStdString(Cell(s.CurrentRow, kText)));
-    Text2[1]->setText(QString::fromStdString(Cell(s.CurrentRow, kExpense)));
-    Text2[2]->setText(QString::fromStdString(Cell(s.CurrentRow, kTrading)));
-    Check1->setChecked(Cell(s.CurrentRow, kHide) == "H");
+    Text1->setText(QString::fromStdString(Cell(s.CurrentRow, Text)));
+    Text2[1]->setText(QString::fromStdString(Cell(s.CurrentRow, ExpenseCode)));
+    Text2[2]->setText(QString::fromStdString(Cell(s.CurrentRow, TradingCode)));
+    Check1->setChecked(Cell(s.CurrentRow, Hide) == "H");
 }
 
 void Headings::Text1_Change() {
     SessionState& s = Session();
     s.CurrentRow = SelectedRow();
-    Put(s.CurrentRow, kText, Text1->text().toUpper());
+    Put(s.CurrentRow, Text, Text1->text().toUpper());
 }
 
 void Headings::Text2_Change(int index) {
-    Put(Session().CurrentRow, index == 1 ? kExpense : kTrading, Text2[index]->text().toUpper());
+    Put(Session().CurrentRow, index == 1 ? ExpenseCode : TradingCode, Text2[index]->text().toUpper());
 }
 
 void Headings::Check1_Click() {
     const int row = Session().CurrentRow;
-    if (Check1->checkState() == Qt::Checked) Put(row, kHide, "H");
-    else if (Check1->checkState() == Qt::Unchecked) Put(row, kHide, "");
+    if (Check1->checkState() == Qt::Checked) Put(row, Hide, "H");
+    else if (Check1->checkState() == Qt::Unchecked) Put(row, Hide, "");
 }
 
 }  // namespace corvanel

@@ -9,12 +9,12 @@
 #include "platform/paths.h"
 #include "session/company_create.h"
 #include "session/session_state.h"
+#include "workbooks/macons.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kLastCol = 6;  // A to F: text, hide mark, listed mark, code, summary codes
 
 void Report(const std::function<void(int)>& progress, int value) {
     if (progress) progress(value);
@@ -36,27 +36,34 @@ std::string PelgraveFolder(std::string folder) {
     return folder;
 }
 
-// The chosen rows of the source's sheet 1 onto the same rows of the target sheet.
+// The chosen rows of the source's headings sheet onto the same rows of the target sheet,
+// columns A to F: text, hide mark, listed mark, code, summary codes.
 void CopyRows(Book& target, int targetSheet, const Book& source,
               const std::vector<std::pair<int, int>>& rows) {
     if (targetSheet > target.SheetCount())
         throw std::runtime_error("the workbook has no headings sheet " + std::to_string(targetSheet));
     for (const auto& [first, last] : rows)
-        target.CopyRangeFrom(targetSheet, first, 1, last, kLastCol, source, 1, first, 1, last,
-                             kLastCol);
+        target.CopyRangeFrom(targetSheet, first, mahead::line_col::Text, last,
+                             mahead::line_col::Last, source, mahead::kHeadings, first,
+                             mahead::line_col::Text, last, mahead::line_col::Last);
 }
 
 }  // namespace
 
 std::vector<std::pair<int, int>> ImportedHeadingRows(HeadingsImportScope scope,
                                                      bool tolverinSpacing) {
-    if (scope == HeadingsImportScope::All) return {{2, 5100}};
+    using mahead::DepartmentFirstRow;
+    if (scope == HeadingsImportScope::All)
+        return {{mahead::kFirstImportedRow, mahead::kLastImportedRow}};
+    // Departments 3 to 20 from their first expense line, 48 rows (58 when 95 apart); then
+    // the overheads and the balance sheet at their rows of the ordinary layout.
     std::vector<std::pair<int, int>> rows;
-    for (int i = 1; i <= 18; ++i)
-        rows.push_back(tolverinSpacing ? std::pair{95 * i + 68, 95 * i + 125}
-                                       : std::pair{90 * i + 68, 90 * i + 115});
-    rows.push_back({42, 110});
-    rows.push_back({1742, 1845});
+    for (int d = 3; d < mahead::kDepartments; ++d) {
+        const int first = DepartmentFirstRow(d, tolverinSpacing) + mahead::kFirstExpenseLine;
+        rows.push_back({first, first + (tolverinSpacing ? 57 : 47)});
+    }
+    rows.push_back({DepartmentFirstRow(2), 110});
+    rows.push_back({DepartmentFirstRow(mahead::kDepartments), 1845});
     return rows;
 }
 
@@ -69,12 +76,12 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
     if (request.consolidation) {
         // The consolidation headings always keep the 90-row spacing.
         const std::string path = s.CompanyFolder + "macons.vts";
-        Book macons;
-        macons.ReadFile(path);
-        macons.SetAutoRecalc(false);
-        CopyRows(macons, 22, source, ImportedHeadingRows(request.scope, false));
-        macons.SetAutoRecalc(true);  // recalculates what the copy changed
-        macons.WriteFile(path, FileType::Workbook);
+        Book cons;
+        cons.ReadFile(path);
+        cons.SetAutoRecalc(false);
+        CopyRows(cons, macons::kHeadings, source, ImportedHeadingRows(request.scope, false));
+        cons.SetAutoRecalc(true);  // recalculates what the copy changed
+        cons.WriteFile(path, FileType::Workbook);
         Report(progress, 100);
         return;
     }
@@ -83,7 +90,8 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
     Book head;
     head.ReadFile(path);
     head.SetAutoRecalc(false);
-    CopyRows(head, 1, source, ImportedHeadingRows(request.scope, s.LayoutGroup == "Tolverin"));
+    CopyRows(head, mahead::kHeadings, source,
+             ImportedHeadingRows(request.scope, s.LayoutGroup == "Tolverin"));
     // Sheets 2 and 3 follow sheet 1 through the workbook's own formulas.
     head.SetAutoRecalc(true);
     head.WriteFile(path, FileType::Workbook);

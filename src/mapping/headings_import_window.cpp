@@ -20,6 +20,7 @@
 #include "session/find_file.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -119,7 +120,7 @@ void ImportHeads::Load() {
     if (!consolidation_) {
         Book param;
         param.ReadFile(s.CompanyFolder + "maparam.vts");
-        standAlone = param.CellText(1, 30, 2) == "Y";
+        standAlone = CellText(param, maparam::StandAlone) == "Y";
     }
     Text1->setText(QString::fromStdString(DefaultHeadingsSource(s, consolidation_, standAlone)));
     if (standAlone) {

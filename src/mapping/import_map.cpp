@@ -16,12 +16,16 @@
 #include "platform/dialogs.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 using namespace mapping;
 
 namespace {
+namespace import_col = maparam::import_col;
+constexpr workbooks::Cell Dept(int row, int col) { return maparam::ImportDepartmentCell(row, col); }
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <class W>
@@ -101,39 +105,40 @@ void ImportMap::Load() {
     loaded_ = true;
     Remove->setEnabled(false);
     s.RangeStart = DeptTableFirstRow(s.SystemCode);
-    s.RangeEnd = s.RangeStart + 99;
+    s.RangeEnd = DeptTableLastRow(s.SystemCode);
     newDept_ = s.FormMode == "NewDept";
-    const int site = SiteColumn(s.SiteNumber);
+    const int site = maparam::SiteColumn(s.SiteNumber);
     if (newDept_) {
         setWindowTitle("Import Mapping for New Department");
         Label1->setText("Select departments to be added for this site - departments already "
                         "imported are not inluded in the list");
     }
     for (int r = s.RangeStart; r <= s.RangeEnd; ++r) {
-        const bool named = !maParam_->CellText(1, r, kDeptNameCol).empty();
-        const bool flagged = maParam_->CellText(1, r, site) == "Y";
+        const bool named = !CellText(*maParam_, Dept(r, import_col::Name)).empty();
+        const bool flagged = CellText(*maParam_, Dept(r, site)) == "Y";
         if (named && !(newDept_ && flagged)) List1->addItem(Q(EntryOf(r)));
     }
     if (!newDept_)
         for (int r = s.RangeStart; r <= s.RangeEnd; ++r)
-            if (maParam_->CellText(1, r, site) == "Y") List2->addItem(Q(EntryOf(r)));
+            if (CellText(*maParam_, Dept(r, site)) == "Y") List2->addItem(Q(EntryOf(r)));
     if (List1->count() > 0) List1->setCurrentRow(0);
 }
 
 std::string ImportMap::EntryOf(int row) const {
-    return maParam_->CellText(1, row, kDeptCodeCol) + " - " + maParam_->CellText(1, row, kDeptNameCol);
+    return CellText(*maParam_, Dept(row, import_col::Code)) + " - " +
+           CellText(*maParam_, Dept(row, import_col::Name));
 }
 
 void ImportMap::Flag(const std::string& entry, bool selected) {
     const SessionState& s = Session();
-    const int site = SiteColumn(s.SiteNumber);
+    const int site = maparam::SiteColumn(s.SiteNumber);
     for (int r = s.RangeStart; r <= s.RangeEnd; ++r) {
         if (EntryOf(r) != entry) continue;
-        if (selected) maParam_->SetCellText(1, r, site, "Y");
-        else maParam_->ClearCell(1, r, site);
+        if (selected) SetCellText(*maParam_, Dept(r, site), "Y");
+        else ClearCell(*maParam_, Dept(r, site));
         if (!newDept_) continue;
-        if (selected) maParam_->SetCellText(1, r, kNewMarkCol, "New");
-        else maParam_->ClearCell(1, r, kNewMarkCol);
+        if (selected) SetCellText(*maParam_, Dept(r, import_col::NewMark), "New");
+        else ClearCell(*maParam_, Dept(r, import_col::NewMark));
     }
 }
 

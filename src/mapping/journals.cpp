@@ -14,14 +14,15 @@
 #include "session/busy.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 #include "session/windows.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 2;
-constexpr int kCodeCol = 5, kDescCol = 6, kBalanceCol = 10, kJournalCol = 11;
+using madbase::kRecords;
+namespace rec = madbase::rec;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -107,10 +108,10 @@ void Journals::DisplayRecord() {
     else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
 
     const int row = s.CurrentRow;
-    const double balance = MaDbase.CellNumber(kSheet, row, kBalanceCol);
-    const double journal = MaDbase.CellNumber(kSheet, row, kJournalCol);
-    Text1[1]->setText(Q(Entry(row, kCodeCol)));
-    Text1[2]->setText(Q(Entry(row, kDescCol)));
+    const double balance = MaDbase.CellNumber(kRecords, row, rec::Balance);
+    const double journal = MaDbase.CellNumber(kRecords, row, rec::Journal);
+    Text1[1]->setText(Q(Entry(row, rec::Code)));
+    Text1[2]->setText(Q(Entry(row, rec::Description)));
     Text1[3]->setText(Q(NumberToText(balance)));
     Text1[4]->setText(Q(NumberToText(journal)));
     Text1[5]->setText(Q(NumberToText(journal + balance)));
@@ -140,10 +141,10 @@ void Journals::Enter_Click() {
         return;
     }
     if (!value->IsZero()) {
-        const double old = MaDbase.CellNumber(kSheet, s.CurrentRow, kJournalCol);
+        const double old = MaDbase.CellNumber(kRecords, s.CurrentRow, rec::Journal);
         const std::optional<Decimal> held = Decimal::Parse(NumberToText(old));
         const std::optional<Decimal> sum = held ? held->Plus(*value) : std::nullopt;
-        MaDbase.SetCellNumber(kSheet, s.CurrentRow, kJournalCol,
+        MaDbase.SetCellNumber(kRecords, s.CurrentRow, rec::Journal,
                               sum ? sum->ToDouble() : old + value->ToDouble());
     }
     JournalTotal = *total;

@@ -9,12 +9,21 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 using namespace mapping;
 
 namespace {
+
+using madbase::kFirstRecordRow, madbase::kLastRecordRow, madbase::kRecords;
+namespace import_col = maparam::import_col;
+// Departments are added from the import department table of system "I".
+constexpr int kFirstDeptRow = maparam::kFirstImportDepartmentRow;
+constexpr int kLastDeptRow = maparam::kLastImportDepartmentRow;
+constexpr workbooks::Cell Dept(int row, int col) { return maparam::ImportDepartmentCell(row, col); }
 
 const char* const kUnsuccessful = "Import was unsuccessful! Please check path of import file";
 
@@ -28,7 +37,7 @@ void Progress(double percent) { SetBusyProgress(static_cast<int>(percent)); }
 // inside the list is passed over rather than ending the list early, so that no entry
 // after it is lost.
 int ListEntries(const Book& list) {
-    for (int r = std::min(list.LastRow(1), kLastRow); r >= 1; --r)
+    for (int r = std::min(list.LastRow(1), kLastRecordRow); r >= 1; --r)
         if (!list.CellText(1, r, 1).empty()) return r;
     return 0;
 }
@@ -41,7 +50,7 @@ public:
         lastRow_ = kFirstRecordRow - 1 + CountRecords(db);
         rowOf_.reserve(std::size_t(lastRow_));
         for (int r = kFirstRecordRow; r <= lastRow_; ++r)
-            rowOf_.try_emplace(db.CellText(kRecordsSheet, r, kCodeCol), r);
+            rowOf_.try_emplace(db.CellText(kRecords, r, madbase::rec::Code), r);
     }
 
     // Entry A:C over E:G of the record whose code is `key`, or of a new record after the
@@ -51,13 +60,13 @@ public:
         if (auto it = rowOf_.find(key); it != rowOf_.end()) {
             row = it->second;
         } else {
-            if (lastRow_ >= kLastRow) throw TooManyRecords();
+            if (lastRow_ >= kLastRecordRow) throw TooManyRecords();
             row = ++lastRow_;
             rowOf_.emplace(key, row);
         }
         for (int c = 0; c < 3; ++c)
-            PutValue(db_, kRecordsSheet, row, kCodeCol + c, list_, 1, entry, 1 + c);
-        if (prefixed) db_.SetCellText(kRecordsSheet, row, kCodeCol, key);
+            PutValue(db_, kRecords, row, madbase::rec::Code + c, list_, 1, entry, 1 + c);
+        if (prefixed) db_.SetCellText(kRecords, row, madbase::rec::Code, key);
     }
 
     int Count() const { return lastRow_ - kFirstRecordRow + 1; }
@@ -89,7 +98,7 @@ MappingOutcome MappingAmend::AmendFile(const std::string& path, const std::strin
         const int entries = ListEntries(temp_);
         maDbase_.ReadFile(s.SiteFolder + "madbase.vts");
         maDbase_.SetAutoRecalc(false);
-        maDbase_.SetActiveSheet(kRecordsSheet);
+        maDbase_.SetActiveSheet(kRecords);
 
         Records records(maDbase_, temp_);
         if (WholeCodes(s.SystemCode)) {
@@ -101,9 +110,9 @@ MappingOutcome MappingAmend::AmendFile(const std::string& path, const std::strin
             // Department by department in table order; a code's first two characters name
             // its department.
             const std::string site = std::to_string(s.SiteNumber);
-            for (int t = 200; t <= 299; ++t) {
-                if (maParam_.CellText(1, t, SiteColumn(s.SiteNumber)) != "Y") continue;
-                const std::string dept = maParam_.CellText(1, t, kDeptCodeCol);
+            for (int t = kFirstDeptRow; t <= kLastDeptRow; ++t) {
+                if (CellText(maParam_, Dept(t, maparam::SiteColumn(s.SiteNumber))) != "Y") continue;
+                const std::string dept = CellText(maParam_, Dept(t, import_col::Code));
                 for (int i = 1; i <= entries; ++i) {
                     const std::string code = temp_.CellText(1, i, 1);
                     if (!code.empty() && FirstChars(code, 2) == dept)
@@ -139,14 +148,14 @@ MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::
         temp_.ReadFile(path);
         maDbase_.ReadFile(s.SiteFolder + "madbase.vts");
         maDbase_.SetAutoRecalc(false);
-        maDbase_.SetActiveSheet(kRecordsSheet);
+        maDbase_.SetActiveSheet(kRecords);
         Progress(20);
 
         int count = CountRecords(maDbase_);
         const int firstRow = kFirstRecordRow + count;
-        for (int r = 200; r <= 299; ++r) {
-            if (maParam_.CellText(1, r, kNewMarkCol) == "New") {
-                const std::string code = maParam_.CellText(1, r, kDeptCodeCol);
+        for (int r = kFirstDeptRow; r <= kLastDeptRow; ++r) {
+            if (CellText(maParam_, Dept(r, import_col::NewMark)) == "New") {
+                const std::string code = CellText(maParam_, Dept(r, import_col::Code));
                 const int sheet = SheetNamed(temp_, code);
                 if (sheet != 0) {
                     count = AppendSourceRows(maDbase_, kFirstRecordRow + count, temp_, sheet, 1,
@@ -164,14 +173,14 @@ MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::
                     }
                 }
             }
-            Progress(20 + 0.35 * (r - 199));
+            Progress(20 + 0.35 * (r - (kFirstDeptRow - 1)));
         }
         PrefixSiteNumber(maDbase_, firstRow, kFirstRecordRow + count - 1, s.SiteNumber);
         Progress(55);
         SaveDatabase(count);
         databaseSaved = true;
 
-        for (int r = 200; r <= 299; ++r) maParam_.ClearCell(1, r, kNewMarkCol);
+        for (int r = kFirstDeptRow; r <= kLastDeptRow; ++r) ClearCell(maParam_, Dept(r, import_col::NewMark));
         SaveRegisteredFile(maParam_, fileName);
         Progress(100);
         EndBusy();
@@ -190,11 +199,11 @@ bool WithdrawNewMarks(Book& maParam) {
     s.FormMode.clear();
     try {
         maParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        const int site = SiteColumn(s.SiteNumber);
-        for (int r = 200; r <= 299; ++r) {
-            if (maParam.CellText(1, r, kNewMarkCol) != "New") continue;
-            maParam.ClearCell(1, r, kNewMarkCol);
-            maParam.ClearCell(1, r, site);
+        const int site = maparam::SiteColumn(s.SiteNumber);
+        for (int r = kFirstDeptRow; r <= kLastDeptRow; ++r) {
+            if (CellText(maParam, Dept(r, import_col::NewMark)) != "New") continue;
+            ClearCell(maParam, Dept(r, import_col::NewMark));
+            ClearCell(maParam, Dept(r, site));
         }
         maParam.Recalc();
         maParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
@@ -215,7 +224,7 @@ void ShowMappingVersion(Book& maParam) {
         return;
     }
     Say({"Current mapping file for this site - " +
-             maParam.CellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber)),
+             CellText(maParam, maparam::SiteMapFile.Of(s.SiteNumber)),
          "Mapping File", Buttons::OK, Icon::Information, 1});
 }
 
@@ -224,9 +233,9 @@ void ShowMappingVersion(Book& maParam) {
 void MappingAmend::SaveDatabase(int count) {
     const std::string path = Session().SiteFolder + "madbase.vts";
     FinishRecords(maDbase_, count);
-    maDbase_.SetActiveSheet(kRecordsSheet);
+    maDbase_.SetActiveSheet(kRecords);
     maDbase_.SetSelection(1, 1, 1, 1);
-    maDbase_.SetActiveSheet(1);
+    maDbase_.SetActiveSheet(madbase::kLists);
     maDbase_.SetSelection(1, 1, 1, 1);
     Progress(60);
     maDbase_.Recalc();

@@ -10,12 +10,19 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 using namespace mapping;
 
 namespace {
+
+using madbase::kFirstRecordRow, madbase::kLastRecordRow, madbase::kRecords;
+namespace rec = madbase::rec;
+using maparam::ImportDepartmentCell;
+namespace import_col = maparam::import_col;
 
 constexpr int kDeptSheetRows = 2000;   // rows read from each department sheet ("I")
 constexpr int kListRows = 16380;       // rows read from a mapping list
@@ -52,8 +59,9 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
         maDbase_.SetAutoRecalc(false);
         LastMonthEndByCode lastMonthEnd;
         lastMonthEnd.Take(maDbase_);  // makes sheet 2 active
-        maDbase_.ClearRange(kFirstRecordRow, kCodeCol, kLastRow, 14, ClearKind::Contents);
-        maDbase_.SetCellNumber(kRecordsSheet, 1, 19, 0);
+        maDbase_.ClearRange(kFirstRecordRow, rec::Code, kLastRecordRow, rec::MonthMovement,
+                            ClearKind::Contents);
+        SetCellNumber(maDbase_, madbase::RecordCount, 0);
 
         int count = 0;
         if (s.SystemCode == "I") {
@@ -76,15 +84,15 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
                 if (count >= kMaxRecords) throw TooManyRecords();
                 AddTbErrorRecord(kFirstRecordRow + count);
                 ++count;
-                maDbase_.SetCellNumber(kRecordsSheet, 1, 19, count);
+                SetCellNumber(maDbase_, madbase::RecordCount, count);
             }
             Progress(55);
         }
         lastMonthEnd.Restore(maDbase_, count);
 
-        maDbase_.SetActiveSheet(kRecordsSheet);
+        maDbase_.SetActiveSheet(kRecords);
         maDbase_.SetSelection(1, 1, 1, 1);
-        maDbase_.SetActiveSheet(1);
+        maDbase_.SetActiveSheet(madbase::kLists);
         maDbase_.SetSelection(1, 1, 1, 1);
         Progress(60);
         maDbase_.Recalc();
@@ -118,11 +126,11 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
 // One sheet per selected department, found by its exact name; rows 1 to 2000 of A-E.
 bool MappingImport::ReadDepartmentWorkbook(int& count) {
     SessionState& s = Session();
-    const int site = SiteColumn(s.SiteNumber);
+    const int site = maparam::SiteColumn(s.SiteNumber);
     Progress(20);
-    for (int r = 200; r <= 299; ++r) {
-        if (maParam_.CellText(1, r, site) == "Y") {
-            const std::string code = maParam_.CellText(1, r, kDeptCodeCol);
+    for (int r = maparam::kFirstImportDepartmentRow; r <= maparam::kLastImportDepartmentRow; ++r) {
+        if (CellText(maParam_, ImportDepartmentCell(r, site)) == "Y") {
+            const std::string code = CellText(maParam_, ImportDepartmentCell(r, import_col::Code));
             const int sheet = SheetNamed(temp_, code);
             if (sheet == 0) {
                 if (!DepartmentMissing(code)) return false;
@@ -132,7 +140,7 @@ bool MappingImport::ReadDepartmentWorkbook(int& count) {
                 count = next - kFirstRecordRow;
             }
         }
-        Progress(20 + 0.35 * (r - 199));
+        Progress(20 + 0.35 * (r - maparam::ImportDepartmentTable.headRow));
     }
     return true;
 }
@@ -141,12 +149,12 @@ bool MappingImport::ReadDepartmentWorkbook(int& count) {
 // row's cell under a department is its MA code there, 0 or text when not used.
 bool MappingImport::ReadMatrix(int& count) {
     SessionState& s = Session();
-    const int site = SiteColumn(s.SiteNumber);
+    const int site = maparam::SiteColumn(s.SiteNumber);
     RefreshMatrixDepartments();
     Progress(20);
-    for (int r = 300; r <= 399; ++r) {
-        if (maParam_.CellText(1, r, site) == "Y") {
-            const std::string dept = maParam_.CellText(1, r, kDeptCodeCol);
+    for (int r = maparam::kFirstMatrixDepartmentRow; r <= maparam::kLastMatrixDepartmentRow; ++r) {
+        if (CellText(maParam_, ImportDepartmentCell(r, site)) == "Y") {
+            const std::string dept = CellText(maParam_, ImportDepartmentCell(r, import_col::Code));
             int col = 0;
             for (int c = kMatrixFirstCol; c <= kMatrixLastCol && col == 0; ++c)
                 if (temp_.CellText(1, 2, c) == dept) col = c;
@@ -160,14 +168,14 @@ bool MappingImport::ReadMatrix(int& count) {
                     if (account.empty()) continue;  // no code: nothing generation could find
                     if (count >= kMaxRecords) throw TooManyRecords();
                     const int row = kFirstRecordRow + count;
-                    maDbase_.SetCellText(kRecordsSheet, row, kCodeCol, dept + "00" + account);
-                    maDbase_.SetCellText(kRecordsSheet, row, kDescCol, temp_.CellText(1, k, 2));
-                    maDbase_.SetCellText(kRecordsSheet, row, kMaCol, temp_.CellText(1, k, col));
+                    SetCellText(maDbase_, madbase::Record(row, rec::Code), dept + "00" + account);
+                    SetCellText(maDbase_, madbase::Record(row, rec::Description), temp_.CellText(1, k, 2));
+                    SetCellText(maDbase_, madbase::Record(row, rec::MaCode), temp_.CellText(1, k, col));
                     ++count;
                 }
             }
         }
-        Progress(20 + 0.35 * (r - 299));
+        Progress(20 + 0.35 * (r - (maparam::kFirstMatrixDepartmentRow - 1)));
     }
     return true;
 }
@@ -181,10 +189,11 @@ void MappingImport::RefreshMatrixDepartments() {
         double n = 0;
         if (!TextToNumber(number, n)) throw SourceError("department number is not a number");
         // Only 0 to 99 have a table row; anything else would write over other settings.
-        const long row = std::lround(n) + 300;
-        if (row < 300 || row > 399) throw SourceError("department number out of range");
-        maParam_.SetCellText(1, int(row), kDeptCodeCol, number);
-        maParam_.SetCellText(1, int(row), kDeptNameCol, temp_.CellText(1, 1, c));
+        const long row = std::lround(n) + maparam::MatrixDepartmentTable.headRow;
+        if (row < maparam::kFirstMatrixDepartmentRow || row > maparam::kLastMatrixDepartmentRow)
+            throw SourceError("department number out of range");
+        SetCellText(maParam_, ImportDepartmentCell(int(row), import_col::Code), number);
+        SetCellText(maParam_, ImportDepartmentCell(int(row), import_col::Name), temp_.CellText(1, 1, c));
     }
 }
 
@@ -208,12 +217,16 @@ bool MappingImport::DepartmentMissing(const std::string& code) {
 // without the site number, on the MA code for inter-site balances.
 void MappingImport::AddTbErrorRecord(int row) {
     double ma = 0;
-    if (!TextToNumber(maParam_.CellText(1, 19, 2), ma))
+    if (!TextToNumber(CellText(maParam_, maparam::InterSiteCode), ma))
         throw SourceError("the MA code for inter-site balances is not a number");
-    maDbase_.SetCellText(kRecordsSheet, row, kCodeCol, maParam_.CellText(1, 16, 2));
-    maDbase_.SetCellText(kRecordsSheet, row, kDescCol, "TB Error Account");
-    maDbase_.SetCellNumber(kRecordsSheet, row, kMaCol, ma);
-    maDbase_.CopyRangeFrom(kRecordsSheet, row, 12, row, 13, maDbase_, kRecordsSheet, 2, 21, 2, 22);
+    SetCellText(maDbase_, madbase::Record(row, rec::Code), CellText(maParam_, maparam::BalancingCode));
+    SetCellText(maDbase_, madbase::Record(row, rec::Description), "TB Error Account");
+    SetCellNumber(maDbase_, madbase::Record(row, rec::MaCode), ma);
+    // L:M from their templates U2:V2.
+    constexpr int kTemplateCol = madbase::kRecordTemplateCol + (rec::BalanceToDate - rec::Balance);
+    maDbase_.CopyRangeFrom(kRecords, row, rec::BalanceToDate, row, rec::Check, maDbase_, kRecords,
+                           madbase::kRecordTemplateRow, kTemplateCol, madbase::kRecordTemplateRow,
+                           kTemplateCol + 1);
 }
 
 // Nothing is saved: the books go back to the files, and the busy state ends.

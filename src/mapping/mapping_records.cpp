@@ -9,9 +9,11 @@
 namespace corvanel::mapping {
 
 namespace {
-constexpr int kCountRow = 1, kCountCol = 19;              // S1
-constexpr int kTemplateRow = 2, kTemplateCol1 = 21;       // U2:V2
-constexpr int kFormulaCol1 = 12, kFormulaCol2 = 13;       // L:M
+using madbase::kFirstRecordRow, madbase::kLastRecordRow, madbase::kRecords;
+namespace rec = madbase::rec;
+// The record columns copied from the template row: L:M from U2:V2.
+constexpr int kFormulaCol1 = rec::BalanceToDate, kFormulaCol2 = rec::Check;
+constexpr int kTemplateCol1 = madbase::kRecordTemplateCol + (kFormulaCol1 - rec::Balance);
 
 bool HasCode(const Book& src, int sheet, int row, int col) {
     const Value v = src.CellValue(sheet, row, col);
@@ -19,7 +21,14 @@ bool HasCode(const Book& src, int sheet, int row, int col) {
 }
 }  // namespace
 
-int DeptTableFirstRow(std::string_view systemCode) { return systemCode == "IR" ? 300 : 200; }
+int DeptTableFirstRow(std::string_view systemCode) {
+    return systemCode == "IR" ? maparam::kFirstMatrixDepartmentRow
+                              : maparam::kFirstImportDepartmentRow;
+}
+
+int DeptTableLastRow(std::string_view systemCode) {
+    return DeptTableFirstRow(systemCode) + maparam::kImportDepartmentRows - 1;
+}
 
 TooManyRecords::TooManyRecords() : std::runtime_error(TooManyRecordsText()) {}
 
@@ -46,11 +55,11 @@ int AppendSourceRows(Book& db, int nextRow, const Book& src, int srcSheet, int f
     int rows = 0;
     for (int r = firstRow; r <= lastRow; ++r)
         if (HasCode(src, srcSheet, r, 1)) ++rows;
-    if (nextRow + rows - 1 > kLastRow) throw TooManyRecords();
+    if (nextRow + rows - 1 > kLastRecordRow) throw TooManyRecords();
     for (int r = firstRow; r <= lastRow; ++r) {
         if (!HasCode(src, srcSheet, r, 1)) continue;
         for (int c = 0; c < 5; ++c)
-            PutValue(db, kRecordsSheet, nextRow, kCodeCol + c, src, srcSheet, r, 1 + c);
+            PutValue(db, kRecords, nextRow, rec::Code + c, src, srcSheet, r, 1 + c);
         ++nextRow;
     }
     return nextRow;
@@ -58,25 +67,25 @@ int AppendSourceRows(Book& db, int nextRow, const Book& src, int srcSheet, int f
 
 int CountRecords(const Book& db) {
     int count = 0;
-    const int last = std::min(db.LastRow(kRecordsSheet), kLastRow);
+    const int last = std::min(db.LastRow(kRecords), kLastRecordRow);
     for (int r = kFirstRecordRow; r <= last; ++r)
-        if (!db.CellIsEmpty(kRecordsSheet, r, kCodeCol)) ++count;
+        if (!db.CellIsEmpty(kRecords, r, rec::Code)) ++count;
     return count;
 }
 
 void FinishRecords(Book& db, int count) {
-    db.SetCellNumber(kRecordsSheet, kCountRow, kCountCol, count);
+    SetCellNumber(db, madbase::RecordCount, count);
     // Only record rows carry the formulas: below the last record the columns stay empty.
     if (count > 0)
-        db.CopyRangeFrom(kRecordsSheet, kFirstRecordRow, kFormulaCol1, kFirstRecordRow + count - 1,
-                         kFormulaCol2, db, kRecordsSheet, kTemplateRow, kTemplateCol1,
-                         kTemplateRow, kTemplateCol1 + 1);
+        db.CopyRangeFrom(kRecords, kFirstRecordRow, kFormulaCol1, kFirstRecordRow + count - 1,
+                         kFormulaCol2, db, kRecords, madbase::kRecordTemplateRow, kTemplateCol1,
+                         madbase::kRecordTemplateRow, kTemplateCol1 + 1);
 }
 
 void PrefixSiteNumber(Book& db, int first, int last, int siteNumber) {
     const std::string digits = std::to_string(siteNumber);
     for (int r = first; r <= last; ++r)
-        db.SetCellText(kRecordsSheet, r, kCodeCol, digits + db.CellText(kRecordsSheet, r, kCodeCol));
+        db.SetCellText(kRecords, r, rec::Code, digits + db.CellText(kRecords, r, rec::Code));
 }
 
 int SheetNamed(const Book& book, std::string_view name) {
@@ -105,29 +114,29 @@ std::string FirstChars(std::string_view text, int n) {
 
 void LastMonthEndByCode::Take(Book& db) {
     byCode_.clear();
-    const int last = std::min(db.LastRow(kRecordsSheet), kLastRow);
+    const int last = std::min(db.LastRow(kRecords), kLastRecordRow);
     for (int r = kFirstRecordRow; r <= last; ++r) {
-        const Value v = db.CellValue(kRecordsSheet, r, kLastMonthEndCol);
+        const Value v = db.CellValue(kRecords, r, rec::LastMonthEnd);
         if (!v.IsNumber()) continue;
-        const std::string code = db.CellText(kRecordsSheet, r, kCodeCol);
+        const std::string code = db.CellText(kRecords, r, rec::Code);
         if (!code.empty()) byCode_.try_emplace(code, v.number);  // the first of duplicates
     }
-    db.SetActiveSheet(kRecordsSheet);
-    db.ClearRange(kFirstRecordRow, kLastMonthEndCol, kLastRow, kLastMonthEndCol,
+    db.SetActiveSheet(kRecords);
+    db.ClearRange(kFirstRecordRow, rec::LastMonthEnd, kLastRecordRow, rec::LastMonthEnd,
                   ClearKind::Contents);
 }
 
 void LastMonthEndByCode::Restore(Book& db, int count) const {
     if (byCode_.empty()) return;
     for (int r = kFirstRecordRow; r < kFirstRecordRow + count; ++r) {
-        auto it = byCode_.find(db.CellText(kRecordsSheet, r, kCodeCol));
-        if (it != byCode_.end()) db.SetCellNumber(kRecordsSheet, r, kLastMonthEndCol, it->second);
+        auto it = byCode_.find(db.CellText(kRecords, r, rec::Code));
+        if (it != byCode_.end()) db.SetCellNumber(kRecords, r, rec::LastMonthEnd, it->second);
     }
 }
 
 void SaveRegisteredFile(Book& maParam, const std::string& fileName) {
     const SessionState& s = Session();
-    maParam.SetCellText(1, kRegisteredFileRow, SiteColumn(s.SiteNumber), fileName);
+    SetCellText(maParam, maparam::SiteMapFile.Of(s.SiteNumber), fileName);
     maParam.Recalc();
     maParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
 }

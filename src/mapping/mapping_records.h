@@ -8,30 +8,24 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
+
 namespace corvanel {
 class Book;
 }
 
 namespace corvanel::mapping {
 
-constexpr int kRecordsSheet = 2;
-constexpr int kFirstRecordRow = 5;
-constexpr int kLastRow = 16384;
-constexpr int kMaxRecords = kLastRow - kFirstRecordRow + 1;  // 16380
+// Records from madbase::kFirstRecordRow to madbase::kLastRecordRow of the records sheet.
+constexpr int kMaxRecords = madbase::kLastRecordRow - madbase::kFirstRecordRow + 1;  // 16380
 
-// Record columns: E code, F description, G MA, H SH, I BM, L:M formulas, P last month end.
-constexpr int kCodeCol = 5, kDescCol = 6, kMaCol = 7, kShCol = 8, kBmCol = 9;
-constexpr int kLastMonthEndCol = 16;
-
-// maparam.vts: the import department table and the registered mapping file.
-constexpr int kNewMarkCol = 4, kDeptCodeCol = 6, kDeptNameCol = 7;
-constexpr int kRegisteredFileRow = 38;
-inline int SiteColumn(int siteNumber) { return 7 + siteNumber; }
 // The site's registered mapping file := fileName in maparam (in memory), recalculated and
 // written over the company's maparam.vts.
 void SaveRegisteredFile(Book& maParam, const std::string& fileName);
 // Rows of the import department table for a system code: "I" 200-299, "IR" 300-399.
 int DeptTableFirstRow(std::string_view systemCode);
+int DeptTableLastRow(std::string_view systemCode);
 
 // More records than sheet 2 can hold: the command stops before writing anything.
 struct TooManyRecords : std::runtime_error {

@@ -11,13 +11,11 @@
 #include "session/busy.h"
 #include "session/find_file.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kRecordsSheet = 2, kFirstRecordRow = 5, kLastSheetRow = 16384;
-constexpr int kFirstRecordCol = 5, kLastRecordCol = 13, kCountRow = 1, kCountCol = 19;
 
 int Tell(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
          int defaultButton = 1) {
@@ -81,10 +79,10 @@ void PurgeDatabaseCommand(Book& maDbase) {
         maDbase.ReadFile(path);
         // One recalculation after the clear, not one per emptied cell.
         maDbase.SetAutoRecalc(false);
-        maDbase.SetActiveSheet(kRecordsSheet);
-        maDbase.ClearRange(kFirstRecordRow, kFirstRecordCol, kLastSheetRow, kLastRecordCol,
-                           ClearKind::Contents);
-        maDbase.SetCellEntry(kRecordsSheet, kCountRow, kCountCol, "0");
+        maDbase.SetActiveSheet(madbase::kRecords);
+        maDbase.ClearRange(madbase::kFirstRecordRow, madbase::rec::Code, madbase::kLastRecordRow,
+                           madbase::rec::Check, ClearKind::Contents);
+        SetCellEntry(maDbase, madbase::RecordCount, "0");
         maDbase.Recalc();
         SetBusyProgress(90);
         maDbase.WriteFile(path, FileType::Workbook);

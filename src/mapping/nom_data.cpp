@@ -16,6 +16,8 @@
 #include "mapping/nom_data_lists.h"
 #include "session/code_picker.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -162,7 +164,7 @@ bool NomData::Load() {
              Buttons::OK, Icon::Critical);
         return false;
     }
-    compositeReporting_ = MaParam.CellText(1, 37, 2) != "N";
+    compositeReporting_ = CellText(MaParam, maparam::CompositeReporting) != "N";
     if (!LoadRecords(s.SiteFolder + "madbase.vts")) return false;
     FillRecordList();
     ShowRecordText(kFirstRecordRow);
@@ -206,7 +208,8 @@ void NomData::ShowDescriptions() {
 // ---- The lists of sheet 1 ------------------------------------------------------------------
 
 std::string NomData::MaDescription(const std::string& code, bool* found, bool forEntry) const {
-    ListLookup look{kMaFirstRow, kMaLastRow, kMaCodeCol, kMaTextCol, forEntry ? kMaFlagCol : 0,
+    using namespace madbase;
+    ListLookup look{kFirstListRow, kLastMaRow, kMaCodeCol, kMaTextCol, forEntry ? kMaFlagCol : 0,
                     forEntry};
     return look.Find(MaDbase, code, forEntry, found);
 }
@@ -214,20 +217,22 @@ std::string NomData::MaDescription(const std::string& code, bool* found, bool fo
 // A typed SH code must be a schedule line (to row 5000); a stored one is described from
 // the whole list. A typed MA or SH code must be a line's number, not a caption of the list.
 std::string NomData::ShDescription(const std::string& code, bool* found, bool forEntry) const {
-    ListLookup look{kShFirstRow, forEntry ? kShLastEntryRow : kShLastRow, kShCodeCol, kShTextCol, 0,
-                    forEntry};
+    using namespace madbase;
+    ListLookup look{kFirstListRow, forEntry ? kShLastEntryRow : kLastShRow, kShCodeCol, kShListCol,
+                    0, forEntry};
     return look.Find(MaDbase, code, forEntry, found);
 }
 
 std::string NomData::BmDescription(const std::string& code, bool* found, bool forEntry) const {
-    ListLookup look{kFirstRecordRow, CompositeLastRow(), kBmCodeCol, kBmTextCol, 0};
+    ListLookup look{madbase::kFirstListRow, CompositeLastRow(), madbase::kBmCodeCol,
+                    madbase::kBmDescCol, 0};
     return look.Find(MaDbase, code, forEntry, found);
 }
 
 int NomData::CompositeLastRow() const {
-    const double count = MaDbase.CellNumber(kListSheet, 1, kBmCountCol);
-    if (count <= 0) return kFirstRecordRow - 1;
-    return static_cast<int>(std::min<double>(count + 4, kLastSheetRow));
+    const double count = CellNumber(MaDbase, madbase::CompositeCount);
+    if (count <= 0) return madbase::kFirstListRow - 1;
+    return static_cast<int>(std::min<double>(count + madbase::kFirstListRow - 1, kLastSheetRow));
 }
 
 // ---- Pickers -------------------------------------------------------------------------------

@@ -8,16 +8,14 @@
 #include "mapping/nom_data.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 2;
-constexpr int kCodeCol = 5, kMaCol = 7, kLastMovedCol = 16;
-// RecordTemplates S2:V2: the first values and formulas of record columns 10 to 13.
-constexpr int kTemplateRow = 2, kTemplateFirstCol = 19, kTemplateLastCol = 22;
-constexpr int kFirstValueCol = 10, kCheckCol = 13;
+using madbase::kRecords, madbase::RecordTemplate;
+namespace rec = madbase::rec;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* box) { return box->text().toStdString(); }
@@ -65,8 +63,8 @@ void NomData::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
     if (s.StatusWord == "NewRecord") {
-        MaDbase.SetActiveSheet(kSheet);
-        MaDbase.ClearRange(s.CurrentRow, kCodeCol, s.CurrentRow, kCodeCol + 4, ClearKind::All);
+        MaDbase.SetActiveSheet(kRecords);
+        MaDbase.ClearRange(s.CurrentRow, rec::Code, s.CurrentRow, rec::BmCode, ClearKind::All);
     }
     s.StatusWord.clear();
     s.CurrentRow = existingRow;
@@ -160,19 +158,21 @@ void NomData::UpDate_Click() {
     if (s.StatusWord == "NewRecord") {
         ++s.LastRow;
         WriteCount();
-        MaDbase.CopyRangeFrom(kSheet, s.LastRow, kFirstValueCol, s.LastRow, kCheckCol, MaDbase,
-                              kSheet, kTemplateRow, kTemplateFirstCol, kTemplateRow, kTemplateLastCol);
+        // The first values and formulas of columns J to M from their templates S2:V2.
+        const workbooks::Cell first = RecordTemplate(rec::Balance), last = RecordTemplate(rec::Check);
+        MaDbase.CopyRangeFrom(kRecords, s.LastRow, rec::Balance, s.LastRow, rec::Check, MaDbase,
+                              first.sheet, first.row, first.col, last.row, last.col);
         NextRec->setEnabled(false);
         ShowPosition();
         s.StatusWord.clear();
     }
     Text1[1]->setEnabled(false);
-    WriteCode(MaDbase, kSheet, s.CurrentRow, kCodeCol, code);
+    WriteCode(MaDbase, kRecords, s.CurrentRow, rec::Code, code);
     Text1[2]->setEnabled(false);
-    WriteTyped(MaDbase, kSheet, s.CurrentRow, kCodeCol + 1, S(Text1[2]));
+    WriteTyped(MaDbase, kRecords, s.CurrentRow, rec::Description, S(Text1[2]));
     for (int i = 3; i <= 5; ++i) {
         Text1[i]->setEnabled(false);
-        WriteTyped(MaDbase, kSheet, s.CurrentRow, i + 4, S(Text1[i]));
+        WriteTyped(MaDbase, kRecords, s.CurrentRow, rec::MaCode + i - 3, S(Text1[i]));
     }
     RefillRecordList();
 }
@@ -188,12 +188,13 @@ void NomData::Delete_Click() {
         DisplayRecord();
         return;
     }
-    MaDbase.SetActiveSheet(kSheet);
-    MaDbase.DeleteRange(s.CurrentRow, kCodeCol, s.CurrentRow, kLastMovedCol, ShiftDirection::Up);
+    MaDbase.SetActiveSheet(kRecords);
+    MaDbase.DeleteRange(s.CurrentRow, rec::Code, s.CurrentRow, rec::LastMonthEnd, ShiftDirection::Up);
     if (s.CurrentRow != kFirstRecordRow)
-        MaDbase.CopyRangeFrom(kSheet, s.CurrentRow - 1, kCheckCol, s.CurrentRow - 1, kCheckCol,
-                              MaDbase, kSheet, kTemplateRow, kTemplateLastCol, kTemplateRow,
-                              kTemplateLastCol);
+        MaDbase.CopyRangeFrom(kRecords, s.CurrentRow - 1, rec::Check, s.CurrentRow - 1, rec::Check,
+                              MaDbase, kRecords, madbase::kRecordTemplateRow,
+                              RecordTemplate(rec::Check).col, madbase::kRecordTemplateRow,
+                              RecordTemplate(rec::Check).col);
     if (s.CurrentRow == s.LastRow) --s.CurrentRow;
     --s.LastRow;
     WriteCount();
@@ -206,7 +207,8 @@ void NomData::Delete_Click() {
 
 void NomData::Sort_Click() {
     const std::string sorted =
-        SortRecords("Sort by nominal code or MA code (N/M)", 'M', kMaCol, kLastMovedCol, "Records sorted by MA code");
+        SortRecords("Sort by nominal code or MA code (N/M)", 'M', rec::MaCode, rec::LastMonthEnd,
+                    "Records sorted by MA code");
     if (!sorted.empty()) Label7->setText(QString::fromStdString(sorted));
     DisplayRecord();
 }
@@ -218,16 +220,16 @@ void NomData::Save_Click() {
     BusyScope busy;
     SetBusyText("  Saving files - please wait...   ");
     SetBusyProgress(10);
-    MaDbase.SetActiveSheet(kSheet);
+    MaDbase.SetActiveSheet(kRecords);
     if (s.LastRow >= kFirstRecordRow) {
-        MaDbase.SetSelection(kFirstRecordRow, kCodeCol, s.LastRow, kCodeCol + 1);
+        MaDbase.SetSelection(kFirstRecordRow, rec::Code, s.LastRow, rec::Description);
         MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
         SetBusyProgress(20);
-        MaDbase.SetSelection(kFirstRecordRow, kMaCol, s.LastRow, kMaCol + 2);
+        MaDbase.SetSelection(kFirstRecordRow, rec::MaCode, s.LastRow, rec::BmCode);
         MaDbase.SetAlignment(HAlign::Centre, false, VAlign::Bottom);
     }
     MaDbase.SetSelection(1, 1, 1, 1);
-    MaDbase.SetActiveSheet(1);
+    MaDbase.SetActiveSheet(madbase::kLists);
     MaDbase.SetSelection(1, 1, 1, 1);
     SetBusyProgress(40);
     if (WriteRecords(s.SiteFolder + "madbase.vts")) accept();

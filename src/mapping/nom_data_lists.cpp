@@ -17,14 +17,14 @@ std::string ListLookup::Find(const Book& book, const std::string& code, bool fir
                              bool* found) const {
     int hit = 0;
     for (int row = firstRow; row <= lastRow; ++row) {
-        if (book.CellEntry(kListSheet, row, codeCol) != code) continue;
-        if (flagCol && book.CellText(kListSheet, row, flagCol) == "Hidden") continue;
-        if (skipCaptions && IsCaption(book.CellValue(kListSheet, row, codeCol))) continue;
+        if (book.CellEntry(madbase::kLists, row, codeCol) != code) continue;
+        if (flagCol && book.CellText(madbase::kLists, row, flagCol) == "Hidden") continue;
+        if (skipCaptions && IsCaption(book.CellValue(madbase::kLists, row, codeCol))) continue;
         hit = row;
         if (firstMatch) break;
     }
     if (found) *found = hit != 0;
-    return hit ? book.CellText(kListSheet, hit, textCol) : std::string();
+    return hit ? book.CellText(madbase::kLists, hit, textCol) : std::string();
 }
 
 }  // namespace corvanel

@@ -3,18 +3,15 @@
 // against and takes descriptions from.
 #include <string>
 
+#include "workbooks/madbase.h"
+
 namespace corvanel {
 
 class Book;
 
-constexpr int kListSheet = 1;
-// MaLineList: A line text, C MA code, D line flag, rows 5 to 3160.
-constexpr int kMaFirstRow = 5, kMaLastRow = 3160, kMaTextCol = 1, kMaCodeCol = 3, kMaFlagCol = 4;
-// ShLineList: L line text, N SH code, rows 5 to 6100; a typed code only to row 5000.
-constexpr int kShFirstRow = 5, kShLastRow = 6100, kShLastEntryRow = 5000, kShTextCol = 12,
-              kShCodeCol = 14;
-// CompositeRecords: AA code, AB description from row 5; AI1 their number.
-constexpr int kBmCodeCol = 27, kBmTextCol = 28, kBmCountCol = 35;
+// The lists (madbase.vts sheet 1): MA lines, SH lines and composites. A typed SH code
+// must be a schedule line, which lie above row 5000.
+constexpr int kShLastEntryRow = 5000;
 
 // One list: the rows to scan, where the code and the text stand, the column whose "Hidden"
 // keeps a line from being entered (0: none), and whether captions are skipped (the MA and

@@ -35,8 +35,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
 // The count cell as a whole number of records that fit on the sheet; false otherwise.
 bool ReadCount(const Book& book, const RecordBlock& block, int& count) {
     double n = 0;
-    const std::string entry = book.CellEntry(block.sheet, block.countRow, block.countCol);
-    const Value v = book.CellValue(block.sheet, block.countRow, block.countCol);
+    const Value v = CellValue(book, block.count);
     if (v.IsEmpty()) n = 0;
     else if (v.IsNumber()) n = v.number;
     else if (!v.IsText() || !TextToNumber(v.text, n)) return false;
@@ -129,7 +128,7 @@ bool RecordWindow::LoadRecords(const std::string& path) {
     int count = 0;
     if (!ReadCount(MaDbase, block_, count)) {
         Tell("The records of " + path + " could not be read - their count (" +
-                 MaDbase.CellEntry(block_.sheet, block_.countRow, block_.countCol) +
+                 CellEntry(MaDbase, block_.count) +
                  ") is not a number of records",
              "File Error", Buttons::OK, Icon::Critical);
         return false;
@@ -193,8 +192,7 @@ int RecordWindow::FindRecord(const std::string& code) const {
 }
 
 void RecordWindow::WriteCount() {
-    MaDbase.SetCellText(block_.sheet, block_.countRow, block_.countCol,
-                        std::to_string(Session().LastRow - kFirstRecordRow + 1));
+    SetCellText(MaDbase, block_.count, std::to_string(Session().LastRow - kFirstRecordRow + 1));
 }
 
 bool RecordWindow::RoomForRecord() {

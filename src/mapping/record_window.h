@@ -14,6 +14,7 @@
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "workbooks/madbase.h"
 
 class QComboBox;
 class QGroupBox;
@@ -25,9 +26,9 @@ namespace corvanel {
 
 // Where a window's records live in its book.
 struct RecordBlock {
-    int sheet = 2;
-    int countRow = 1, countCol = 19;  // the cell holding the number of records (S1)
-    int codeCol = 5, descCol = 6;
+    int sheet = madbase::kRecords;
+    workbooks::Cell count = madbase::RecordCount;  // the cell holding the number of records
+    int codeCol = madbase::rec::Code, descCol = madbase::rec::Description;
     std::string searchPrompt = "Enter nominal code";
     std::string notFoundWord = "Nominal code ";  // "<word><answer> not found"
 };
@@ -53,8 +54,9 @@ public:
 class RecordWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kFirstRecordRow = 5;
-    static constexpr int kLastSheetRow = 16384;
+    // Every block's records (nominal, composite, vehicle schedule) run over these rows.
+    static constexpr int kFirstRecordRow = madbase::kFirstRecordRow;
+    static constexpr int kLastSheetRow = madbase::kLastRecordRow;
 
     // Shows the record in CurrentRow and sets the buttons for browsing.
     virtual void DisplayRecord() = 0;

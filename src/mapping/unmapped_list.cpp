@@ -24,6 +24,7 @@
 #include "session/find_path.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -32,7 +33,6 @@ namespace {
 constexpr int kSheet = 2;
 constexpr int kColumns = 3;     // A to C
 constexpr int kTitleRows = 4;   // printed as titles, never shown
-constexpr int kExportRow = 44;  // the site's export folder in maparam.vts
 constexpr int kMaxRow = 16384;
 constexpr const char* kCaption = "Unmapped Nominal Codes";
 
@@ -196,7 +196,7 @@ void UnMapped::ExportUnmapped_Click() {
              Buttons::OK, Icon::Exclamation, 1});
         return;
     }
-    s.DefaultFolder = ExportFolder(maParam_->CellText(1, kExportRow, mapping::SiteColumn(s.SiteNumber)));
+    s.DefaultFolder = ExportFolder(CellText(*maParam_, maparam::SiteExportFolder.Of(s.SiteNumber)));
     s.DefaultFileName = FileNamePart(s.CompanyName) + " Unmapped Codes.xlsx";
     s.FormMode = "ExportUnmapped";
     {

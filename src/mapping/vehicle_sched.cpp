@@ -15,14 +15,15 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
-using namespace vehsched;
-
 namespace {
 
-constexpr int kNominalSheet = 2, kNominalCodeCol = 5, kNominalShCol = 8;
+using madbase::kFirstVehicleRow, madbase::kLastVehicleRow, madbase::kVehicles;
+namespace veh = madbase::veh;
 // The mapping matrix: sheet 1, account code in A, description in B, from row 3.
 constexpr int kMatrixFirstRow = 3, kMatrixLastRow = 5000;
 // Account codes above this are not taken for the first prefix.
@@ -64,52 +65,52 @@ using ShByCode = std::unordered_map<std::string, std::pair<Value, Value>>;
 
 ShByCode TakeShCodes(const Book& db) {
     ShByCode out;
-    const int last = std::min(kLastRow, db.LastRow(kSheet));
-    for (int r = kFirstRow; r <= last; ++r) {
-        const std::string code = db.CellText(kSheet, r, kCodeCol);
+    const int last = std::min(kLastVehicleRow, db.LastRow(kVehicles));
+    for (int r = kFirstVehicleRow; r <= last; ++r) {
+        const std::string code = db.CellText(kVehicles, r, veh::Code);
         if (code.empty()) continue;
-        out.try_emplace(code, db.CellValue(kSheet, r, kShCol), db.CellValue(kSheet, r, kShDescCol));
+        out.try_emplace(code, db.CellValue(kVehicles, r, veh::ShCode),
+                        db.CellValue(kVehicles, r, veh::ShDescription));
     }
     return out;
 }
 
 void PutPlain(Book& db, int row, int col, const Value& v) {
-    if (v.IsNumber()) db.SetCellNumber(kSheet, row, col, v.number);
-    else if (v.IsText()) db.SetCellText(kSheet, row, col, v.text);
+    if (v.IsNumber()) db.SetCellNumber(kVehicles, row, col, v.number);
+    else if (v.IsText()) db.SetCellText(kVehicles, row, col, v.text);
 }
 
 // Writes the records into maDbase (sheet 4 active): E and F as text, G and H carried over
 // by code; everything of E to I below the last record is emptied.
 void WriteRecords(Book& db, const std::vector<Account>& accounts, int siteNumber) {
     const ShByCode previous = TakeShCodes(db);
-    db.SetActiveSheet(kSheet);
-    db.ClearRange(kFirstRow, kCodeCol, kLastRow, kSpareCol, ClearKind::Contents);
+    db.SetActiveSheet(kVehicles);
+    db.ClearRange(kFirstVehicleRow, veh::Code, kLastVehicleRow, veh::Spare, ClearKind::Contents);
 
-    const double departments = db.CellNumber(kSheet, kDeptCountRow, kParamCol);
-    const int n = departments <= 0 ? 0
-                                   : static_cast<int>(std::min<double>(departments,
-                                                                       kLastRow - kFirstDeptRow + 1));
+    const double departments = CellNumber(db, madbase::VehicleDepartments);
+    const int most = kLastVehicleRow - madbase::VehicleDepartment(1).row + 1;
+    const int n = departments <= 0 ? 0 : static_cast<int>(std::min<double>(departments, most));
     const std::string site = std::to_string(siteNumber);
-    int row = kFirstRow;
+    int row = kFirstVehicleRow;
     for (int k = 1; k <= n; ++k) {
         SetBusyProgress(std::min(100, 200 * k / (n + 14)));
-        const std::string dept = db.CellText(kSheet, kFirstDeptRow - 1 + k, kParamCol);
-        for (int p = kFirstPrefixRow; p <= kLastPrefixRow; ++p) {
-            const double prefix = db.CellNumber(kSheet, p, kParamCol);  // empty: 0
+        const std::string dept = CellText(db, madbase::VehicleDepartment(k));
+        for (int p = 1; p <= madbase::kVehiclePrefixes; ++p) {
+            const double prefix = CellNumber(db, madbase::VehiclePrefix(p));  // empty: 0
             for (const Account& a : accounts) {
-                if (p == kFirstPrefixRow && a.number > kFirstPrefixHighest) continue;
+                if (p == 1 && a.number > kFirstPrefixHighest) continue;
                 if (a.prefix != prefix) continue;
-                if (row > kLastRow)
+                if (row > kLastVehicleRow)
                     throw BuildError(
                         "The mapping file gives more vehicle schedule records than the database "
-                        "can hold (" + std::to_string(kLastRow - kFirstRow + 1) +
+                        "can hold (" + std::to_string(kLastVehicleRow - kFirstVehicleRow + 1) +
                         ") - nothing was saved");
                 const std::string code = site + dept + "00" + a.code;
-                db.SetCellText(kSheet, row, kCodeCol, code);
-                db.SetCellText(kSheet, row, kDescCol, a.description);
+                db.SetCellText(kVehicles, row, veh::Code, code);
+                db.SetCellText(kVehicles, row, veh::Description, a.description);
                 if (const auto it = previous.find(code); it != previous.end()) {
-                    PutPlain(db, row, kShCol, it->second.first);
-                    PutPlain(db, row, kShDescCol, it->second.second);
+                    PutPlain(db, row, veh::ShCode, it->second.first);
+                    PutPlain(db, row, veh::ShDescription, it->second.second);
                 }
                 ++row;
             }
@@ -119,8 +120,7 @@ void WriteRecords(Book& db, const std::vector<Account>& accounts, int siteNumber
 
 // RootFolder & the file name of site 1's registered mapping file (maparam.vts H38).
 std::string RegisteredMatrixPath(const Book& maParam) {
-    const std::string name =
-        maParam.CellText(1, mapping::kRegisteredFileRow, mapping::SiteColumn(1));
+    const std::string name = CellText(maParam, maparam::RegisteredMapFile);
     if (name.empty())
         throw BuildError("No mapping file is registered for this company - register the mapping "
                          "file first");
@@ -152,8 +152,8 @@ bool CodeNumber(const Book& b, int sheet, int row, int col, double& out) {
 }
 
 int BoundedRow(double row) {
-    if (row < kFirstRow - 1) return kFirstRow - 1;
-    return static_cast<int>(std::min<double>(row, kLastRow));
+    if (row < kFirstVehicleRow - 1) return kFirstVehicleRow - 1;
+    return static_cast<int>(std::min<double>(row, kLastVehicleRow));
 }
 
 }  // namespace
@@ -200,23 +200,26 @@ void CreateVehScheduleDatabase(Book& maParam, Book& maDbase, Book& temp) {
     Say(failure, Icon::Exclamation);
 }
 
-void ApplyVehicleScheduleCodes(Book& madbase, int lastRecordRow) {
+void ApplyVehicleScheduleCodes(Book& dbase, int lastRecordRow) {
     // The first vehicle schedule record of each code, as generation's scan finds it.
     std::unordered_map<double, double> shByCode;
-    const int last = BoundedRow(madbase.CellNumber(kSheet, kCountRow, kLastRowCol));
-    for (int i = kFirstRow; i <= last; ++i) {
+    const int last = BoundedRow(CellNumber(dbase, madbase::VehicleLastRow));
+    for (int i = kFirstVehicleRow; i <= last; ++i) {
         double code = 0;
-        if (CodeNumber(madbase, kSheet, i, kCodeCol, code))
-            shByCode.try_emplace(code, madbase.CellNumber(kSheet, i, kShCol));
+        if (CodeNumber(dbase, kVehicles, i, veh::Code, code))
+            shByCode.try_emplace(code, dbase.CellNumber(kVehicles, i, veh::ShCode));
     }
+    // The nominal records start on the same row as the vehicle records.
+    static_assert(madbase::kFirstRecordRow == kFirstVehicleRow);
     const int lastRecord = BoundedRow(lastRecordRow);
-    for (int r = kFirstRow; r <= lastRecord; ++r) {
+    for (int r = madbase::kFirstRecordRow; r <= lastRecord; ++r) {
         double code = 0;
-        if (!CodeNumber(madbase, kNominalSheet, r, kNominalCodeCol, code)) continue;
+        if (!CodeNumber(dbase, madbase::kRecords, r, madbase::rec::Code, code)) continue;
         const auto it = shByCode.find(code);
         if (it == shByCode.end()) continue;
-        if (it->second != 0) madbase.SetCellNumber(kNominalSheet, r, kNominalShCol, it->second);
-        else madbase.ClearCell(kNominalSheet, r, kNominalShCol);
+        const workbooks::Cell sh = madbase::Record(r, madbase::rec::ShCode);
+        if (it->second != 0) SetCellNumber(dbase, sh, it->second);
+        else ClearCell(dbase, sh);
     }
 }
 

@@ -14,12 +14,15 @@
 #include "session/busy.h"
 #include "session/code_picker.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel {
 
-using namespace vehsched;
-
 namespace {
+
+using madbase::kVehicles;
+namespace veh = madbase::veh;
+static_assert(madbase::kFirstVehicleRow == RecordWindow::kFirstRecordRow);
 
 // A typed SH code is looked for in the build's working area, or in every record when there
 // are more.
@@ -43,11 +46,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
 
 RecordBlock ScheduleBlock() {
     RecordBlock block;
-    block.sheet = kSheet;
-    block.countRow = kCountRow;
-    block.countCol = kCountCol;
-    block.codeCol = kCodeCol;
-    block.descCol = kDescCol;
+    block.sheet = kVehicles;
+    block.count = madbase::VehicleRecordCount;
+    block.codeCol = veh::Code;
+    block.descCol = veh::Description;
     return block;
 }
 
@@ -117,7 +119,7 @@ void SchedData::Open(QWidget* parent) {
 
 bool SchedData::Load() {
     if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
-    MaDbase.SetActiveSheet(kSheet);
+    MaDbase.SetActiveSheet(kVehicles);
     ShowRecordText(kFirstRecordRow);
     FillRecordList();
     DisplayRecord();
@@ -140,7 +142,7 @@ void SchedData::DisplayRecord() {
     for (int i = 1; i <= 4; ++i) Text1[i]->setEnabled(false);
     if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
     else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
-    for (int i = 1; i <= 4; ++i) Text1[i]->setText(Q(Entry(s.CurrentRow, kCodeCol + i - 1)));
+    for (int i = 1; i <= 4; ++i) Text1[i]->setText(Q(Entry(s.CurrentRow, veh::Code + i - 1)));
     ShowPosition();
 }
 
@@ -176,15 +178,15 @@ void SchedData::SelectSH_Click() {
 int SchedData::FindShCode(const std::string& code) const {
     const int last = std::max(kShScanLastRow, Session().LastRow);
     for (int row = kFirstRecordRow; row <= last; ++row)
-        if (Entry(row, kShCol) == code) return row;
+        if (Entry(row, veh::ShCode) == code) return row;
     return 0;
 }
 
 void SchedData::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
-    MaDbase.SetActiveSheet(kSheet);
-    MaDbase.ClearRange(s.CurrentRow, kCodeCol, s.CurrentRow, kSpareCol, ClearKind::Contents);
+    MaDbase.SetActiveSheet(kVehicles);
+    MaDbase.ClearRange(s.CurrentRow, veh::Code, s.CurrentRow, veh::Spare, ClearKind::Contents);
     s.CurrentRow = existingRow;
     ShowRecordText(existingRow);
     DisplayRecord();
@@ -201,7 +203,7 @@ void SchedData::Text1_LostFocus(int index) {
     } else if (index == 3) {
         // A code some record already carries is accepted with that record's description.
         if (const int row = FindShCode(S(box))) {
-            Text1[4]->setText(Q(Entry(row, kShDescCol)));
+            Text1[4]->setText(Q(Entry(row, veh::ShDescription)));
             return;
         }
         Tell("SH Code is invalid", "Invalid Entry");
@@ -240,10 +242,10 @@ void SchedData::UpDate_Click() {
     for (QPushButton* b : {UpDate, SelectSH}) b->setEnabled(false);
 
     Text1[1]->setEnabled(false);
-    WriteCode(MaDbase, kSheet, s.CurrentRow, kCodeCol, code);
+    WriteCode(MaDbase, kVehicles, s.CurrentRow, veh::Code, code);
     for (int i = 2; i <= 4; ++i) {
         Text1[i]->setEnabled(false);
-        WriteTyped(MaDbase, kSheet, s.CurrentRow, kCodeCol + i - 1, S(Text1[i]));
+        WriteTyped(MaDbase, kVehicles, s.CurrentRow, veh::Code + i - 1, S(Text1[i]));
     }
     FillRecordList();
     ShowRecordText(s.CurrentRow);
@@ -253,7 +255,8 @@ void SchedData::UpDate_Click() {
 
 void SchedData::Sort_Click() {
     const std::string sorted =
-        SortRecords("Sort by nominal code or MA code (N/S)", 'S', kShCol, kLastMovedCol, "Records sorted by SH code");
+        SortRecords("Sort by nominal code or MA code (N/S)", 'S', veh::ShCode, veh::LastMoved,
+                    "Records sorted by SH code");
     if (!sorted.empty()) Label7->setText(QString::fromStdString(sorted));
     DisplayRecord();
 }
@@ -265,16 +268,16 @@ void SchedData::Save_Click() {
     BusyScope busy;
     SetBusyText("  Saving files - please wait...   ");
     SetBusyProgress(10);
-    MaDbase.SetActiveSheet(kSheet);
+    MaDbase.SetActiveSheet(kVehicles);
     if (s.LastRow >= kFirstRecordRow) {
-        MaDbase.SetSelection(kFirstRecordRow, kCodeCol, s.LastRow, kDescCol);
+        MaDbase.SetSelection(kFirstRecordRow, veh::Code, s.LastRow, veh::Description);
         MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
         SetBusyProgress(20);
-        MaDbase.SetSelection(kFirstRecordRow, kShCol, s.LastRow, kSpareCol);
+        MaDbase.SetSelection(kFirstRecordRow, veh::ShCode, s.LastRow, veh::Spare);
         MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
     }
     MaDbase.SetSelection(1, 1, 1, 1);
-    MaDbase.SetActiveSheet(1);
+    MaDbase.SetActiveSheet(madbase::kLists);
     MaDbase.SetSelection(1, 1, 1, 1);
     SetBusyProgress(40);
     if (WriteRecords(s.SiteFolder + "madbase.vts")) accept();

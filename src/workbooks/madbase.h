@@ -14,6 +14,10 @@ inline constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
 // from column L, its total in P. Composites (BM codes) from row 5 in AA:AC.
 inline constexpr int kFirstListRow = 5, kLastMaRow = 3160, kLastShRow = 6100;
 inline constexpr int kMaTotalCol = 6, kShListCol = 12, kShTotalCol = 16;
+// The lists' own columns, copied from the line definitions of mahead.vts: MA list C MA
+// code, D line flag ("Hidden") beside the texts in A:B; SH list L text, N SH code.
+inline constexpr int kMaCodeCol = 3, kMaFlagCol = 4;
+inline constexpr int kShCodeCol = 14;  // N
 inline constexpr int kBmCodeCol = 27, kBmDescCol = 28, kBmBalanceCol = 29;  // AA, AB, AC
 inline constexpr Cell MaTotal(int maRow) { return {kLists, maRow, kMaTotalCol}; }
 // A:B of MA line r: its text and its second text ("SALES"), copied from the line definitions.
@@ -54,7 +58,7 @@ inline constexpr Cell ChecksTotal{kRecords, 7, 19};      // S7
 inline constexpr Cell UnmappedCount{kRecords, 8, 19};    // S8
 // Row 2, R:V: the templates of record columns J..M, copied 9 columns left.
 inline constexpr int kRecordTemplateRow = 2, kRecordTemplateCol = 19;
-inline constexpr Cell RecordTemplate(int col) { return {kRecords, kRecordTemplateRow, col + 9}; }
+inline constexpr Cell RecordTemplate(int col) { return {kRecords, kRecordTemplateRow, col + 9}; }  // col J-M
 
 // Switch codes: pair k (1-12) at row 6 + k, debit MA code in B, credit MA code in E.
 inline constexpr int kSwitchPairs = 12;
@@ -64,12 +68,16 @@ inline constexpr Cell SwitchCredit(int k) { return {kSwitches, 6 + k, 5}; }
 // Vehicle schedule records: B2 vehicle departments, B5:B10 the account prefixes, B15 on
 // the department numbers; records from row 5, code in E, SH code in G.
 inline constexpr Cell VehicleDepartments{kVehicles, 2, 2};  // B2
+inline constexpr int kVehiclePrefixes = 6;
 inline constexpr Cell VehiclePrefix(int i) { return {kVehicles, 4 + i, 2}; }        // i 1-6
 inline constexpr Cell VehicleDepartment(int i) { return {kVehicles, 14 + i, 2}; }   // i from 1
 inline constexpr Cell VehicleRecordCount{kVehicles, 1, 19};  // S1
 inline constexpr Cell VehicleLastRow{kVehicles, 1, 20};      // T1
+inline constexpr int kFirstVehicleRow = 5, kLastVehicleRow = 16384;
 namespace veh {
 inline constexpr int Code = 5, Description = 6, ShCode = 7, ShDescription = 8;  // E-H
+inline constexpr int Spare = 9;       // I: emptied with the record
+inline constexpr int LastMoved = 16;  // P: a sort moves E:P together
 }
 
 }  // namespace corvanel::madbase

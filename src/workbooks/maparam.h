@@ -113,7 +113,8 @@ inline constexpr PerSite SiteName{41};            // site/franchise name
 inline constexpr PerSite SiteFolder{42};          // site folder
 inline constexpr PerSite SiteId{43};              // site number/ID
 inline constexpr PerSite SiteExportFolder{44};    // export file path
-inline constexpr Cell RegisteredMapFile{kSheet, 38, 8};  // H38: registered mapping file
+inline constexpr PerSite SiteMapFile{38};         // the site's registered mapping file
+inline constexpr Cell RegisteredMapFile = SiteMapFile.Of(1);  // H38: site 1's, read by IR mapping
 
 // Departments: department d (1-25, 21 departments and 4 summaries) at row 44 + d.
 struct Departments : Table {
@@ -159,13 +160,25 @@ struct AnalysisReports : Table {
 inline constexpr AnalysisReports AnalysisTable{{kSheet, 160}};
 
 // Import departments: code in F, name in G; system "I" from row 200 on, "IR" at row 300 +
-// the department number.
+// the department number. A department chosen for a site is "Y" in the site's column.
+namespace import_col {
+inline constexpr int NewMark = 4;               // D: "New" while newly chosen for a site
+inline constexpr int Code = 6;                  // F
+inline constexpr int Name = TemplateColumn;     // G
+}  // namespace import_col
 struct ImportDepartments : Table {
-    constexpr Cell Code(int n) const { return At(n, 6); }
-    constexpr Cell Name(int n) const { return At(n, TemplateColumn); }
+    constexpr Cell NewMark(int n) const { return At(n, import_col::NewMark); }
+    constexpr Cell Code(int n) const { return At(n, import_col::Code); }
+    constexpr Cell Name(int n) const { return At(n, import_col::Name); }
     constexpr Cell Site(int n, int site) const { return At(n, SiteColumn(site)); }
 };
 inline constexpr ImportDepartments ImportDepartmentTable{{kSheet, 199}};   // line n: row 199 + n
 inline constexpr ImportDepartments MatrixDepartmentTable{{kSheet, 300}};   // department n: row 300 + n
+// Each table's rows: "I" lines 1-100 (rows 200-299), "IR" departments 0-99 (rows 300-399).
+inline constexpr int kImportDepartmentRows = 100;
+inline constexpr int kFirstImportDepartmentRow = 200, kLastImportDepartmentRow = 299;
+inline constexpr int kFirstMatrixDepartmentRow = 300, kLastMatrixDepartmentRow = 399;
+// A cell of either table by its sheet row.
+inline constexpr Cell ImportDepartmentCell(int row, int col) { return {kSheet, row, col}; }
 
 }  // namespace corvanel::maparam

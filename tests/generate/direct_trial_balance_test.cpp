@@ -8,7 +8,10 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -17,7 +20,13 @@ namespace {
 using test::CellNumberOf;
 using test::CellTextOf;
 
+using madata::MaCell;
+namespace macol = madata::ma;
+
 constexpr int kLine = 100;
+constexpr int kPeriod = 2;
+// A formula of the test's own in the site's report, reading the data workbook.
+constexpr workbooks::Cell kReportProbe{1, 500, 100};
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,7 +41,7 @@ protected:
         test::EnterTemplateSite(root, company, 1);
         SessionState& s = Session();
         s.SystemCode = system;
-        s.PeriodNumber = 2;
+        s.PeriodNumber = kPeriod;
         s.PeriodText = "February";
         s.SiteRowCount = static_cast<int>(sites.size());
         param.ReadFile(companyFolder + "maparam.vts");
@@ -40,13 +49,13 @@ protected:
         SetCellNumber(param, maparam::InterSiteCode, 2380);
         for (std::size_t i = 1; i <= sites.size(); ++i)
             test::WithBook(Site(i) + "madata.vts", [](Book& b) {
-                b.SetCellNumber(1, kLine, 3, kLine);
-                b.ClearCell(1, kLine, 5);
-                b.SetCellNumber(1, kLine, 11, 5);   // a mapped system's ledger value
-                b.SetCellNumber(1, kLine, 12, 99);
+                SetCellNumber(b, MaCell(kLine, macol::Code), kLine);
+                ClearCell(b, MaCell(kLine, macol::Use));
+                SetCellNumber(b, MaCell(kLine, macol::Ledger), 5);  // a mapped system's value
+                SetCellNumber(b, MaCell(kLine, macol::Direct), 99);
             });
         test::WithBook(Site(1) + "mareport.vts", [](Book& b) {
-            b.SetCellFormula(1, 500, 100, "'[madata.vts]AccountsData'!N100");
+            SetCellFormula(b, kReportProbe, "'[madata.vts]AccountsData'!N100");
         });
         temp.NewBook();
     }
@@ -75,19 +84,20 @@ TEST_F(DirectTrialBalanceTest, SystemSTakesEachActiveSitesColumn) {
     struct Expect { std::size_t site; double line, last; };
     for (const Expect& e : {Expect{1, 10, 4}, Expect{3, -30, -4}}) {
         SCOPED_TRACE(e.site);
-        const std::string madata = Site(e.site) + "madata.vts";
-        EXPECT_EQ(CellNumberOf(madata, 1, kLine, 12), e.line);
-        EXPECT_EQ(CellNumberOf(madata, 1, 3160, 12), e.last);
-        EXPECT_TRUE(CellTextOf(madata, 1, 2, 12).empty());
-        EXPECT_EQ(CellTextOf(madata, 1, kLine, 11), "");
-        EXPECT_EQ(CellNumberOf(madata, 1, kLine, 14), e.line);
-        EXPECT_EQ(CellNumberOf(madata, "Y2"), 2390);
-        EXPECT_EQ(CellNumberOf(madata, "Y3"), 2380);
-        EXPECT_EQ(CellNumberOf(madata, "Y4"), 2);
-        EXPECT_EQ(CellTextOf(madata, "Y5"), "February");
-        EXPECT_EQ(CellNumberOf(Site(e.site) + "mahist.vts", 1, kLine, 6), e.line);
+        const std::string data = Site(e.site) + "madata.vts";
+        EXPECT_EQ(CellNumberOf(data, MaCell(kLine, macol::Direct)), e.line);
+        EXPECT_EQ(CellNumberOf(data, MaCell(madata::kLastMaRow, macol::Direct)), e.last);
+        EXPECT_TRUE(CellTextOf(data, MaCell(2, macol::Direct)).empty());
+        EXPECT_EQ(CellTextOf(data, MaCell(kLine, macol::Ledger)), "");
+        EXPECT_EQ(CellNumberOf(data, MaCell(kLine, macol::Total)), e.line);
+        EXPECT_EQ(CellNumberOf(data, madata::RoundingCode), 2390);
+        EXPECT_EQ(CellNumberOf(data, madata::InterSiteCode), 2380);
+        EXPECT_EQ(CellNumberOf(data, madata::Period), kPeriod);
+        EXPECT_EQ(CellTextOf(data, madata::PeriodCaption), "February");
+        EXPECT_EQ(CellNumberOf(Site(e.site) + "mahist.vts",
+                               mahist::Month(mahist::kCurrentYear, kLine, kPeriod)), e.line);
     }
-    EXPECT_EQ(CellNumberOf(Site(1) + "mareport.vts", 1, 500, 100), 10);
+    EXPECT_EQ(CellNumberOf(Site(1) + "mareport.vts", kReportProbe), 10);
     EXPECT_TRUE(Bytes(Site(2) + "madata.vts") == site2Before);
 }
 
@@ -99,8 +109,8 @@ TEST_F(DirectTrialBalanceTest, SystemETakesColumnsFromD) {
     temp.SetCellNumber(1, kLine, 5, -15);
     temp.SetCellNumber(1, 3161, 4, 8);      // below the summed rows
     EXPECT_EQ(DirectTrialBalances(run), PhaseEnd::Continue);
-    EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", 1, kLine, 12), 15);
-    EXPECT_EQ(CellNumberOf(Site(2) + "madata.vts", 1, kLine, 12), -15);
+    EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", MaCell(kLine, macol::Direct)), 15);
+    EXPECT_EQ(CellNumberOf(Site(2) + "madata.vts", MaCell(kLine, macol::Direct)), -15);
     EXPECT_EQ(run.SitesWritten, (std::vector<std::string>{"Site A", "Site B"}));
 }
 
@@ -186,8 +196,9 @@ TEST_F(DirectTrialBalanceTest, NoBalanceInTheSitesColumnsIsRefused) {
         EXPECT_EQ(Bytes(Site(1) + "madata.vts") == before, c.refused);
         if (!c.refused) {
             const int col = c.system == "S" ? 1 : 4;
-            EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", 1, kLine, 12), 1250.10);
-            EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", 1, kLine + 1, 12), -1250.10);
+            EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", MaCell(kLine, macol::Direct)), 1250.10);
+            EXPECT_EQ(CellNumberOf(Site(1) + "madata.vts", MaCell(kLine + 1, macol::Direct)),
+                      -1250.10);
             EXPECT_EQ(temp.CellNumber(1, kLine, col), 1250.10);
         }
     }

@@ -5,7 +5,10 @@
 #include <limits>
 
 #include "generate/generate_run.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
 #include "workbooks/maimport.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -13,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kTitle[] = "Generate Management Accounts";
-constexpr int kReportMaCol = 17;
+constexpr int kReportMaCol = mareport::StandardColumns.maCode;
 }  // namespace
 
 std::vector<MatrixCell> StandardMatrix() {
@@ -35,7 +38,7 @@ double ReportFigure(const Book& report, int sheet, int ma, int col) {
 EndToEndTest::EndToEndTest() { SetPeriod(kPeriod); }
 
 void EndToEndTest::SetPeriod(int period) const {
-    WithBook(companyFolder + "madate.vts", [&](Book& b) { b.SetCellNumber(1, 3, 3, period); });
+    WithBook(companyFolder + "madate.vts", [&](Book& b) { SetCellNumber(b, madate::CurrentPeriod, period); });
 }
 
 void EndToEndTest::FreshSite(int site) const {
@@ -54,7 +57,7 @@ void EndToEndTest::UseSample(const std::string& file) const {
 void EndToEndTest::SetCodeLength(const std::string& system, const std::string& length) const {
     const int sheet = maimport::ParserSheet(system);
     ASSERT_GT(sheet, 0) << system;
-    WithBook(root.File("maimport.vts"), [&](Book& b) { b.SetCellEntry(sheet, 1, 6, length); });
+    WithBook(root.File("maimport.vts"), [&](Book& b) { SetCellEntry(b, maimport::CodeLength(sheet), length); });
 }
 
 void EndToEndTest::RegisterMatrix(const std::vector<MatrixCell>& cells) const {
@@ -83,11 +86,11 @@ void EndToEndTest::RegisterMatrix(const std::vector<MatrixCell>& cells) const {
         for (const auto& n : names)
             if (accounts[i] == n[0]) m.SetCellText(1, 3 + static_cast<int>(i), 2, n[1]);
     m.WriteFile(root.File("irmap.vts"), FileType::Workbook);
-    SetParam(38, 8, "irmap.vts");
+    SetParam(maparam::RegisteredMapFile, "irmap.vts");
 }
 
 std::vector<std::string> EndToEndTest::RunToSuccess(const std::vector<MessageInfo>& onTheWay) {
-    const std::string caption = CellTextOf(companyFolder + "madate.vts", 1, 5, 3);
+    const std::string caption = CellTextOf(companyFolder + "madate.vts", madate::PeriodCaption);
     dialogs.ExpectMessage({"Generate accounts for month ending - " + caption + " ?", kTitle,
                            Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerOK);

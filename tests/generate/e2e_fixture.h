@@ -6,22 +6,32 @@
 #include <vector>
 
 #include "generate/generate_fixture.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahist.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 
 // MA lines of the Standard template the tests map the samples' accounts to.
 constexpr int kBank = 2300, kCreditors = 2305;
 constexpr int kRetailSales = 122, kFleetSales = 124, kCostOfRetail = 133;
+// The lines a site's accounts are balanced on when they do not total zero by themselves:
+// the pence go to the rounding line, the rest to the inter-site line (maparam B17, B19).
+constexpr int kRounding = 2386, kInterSite = 2382;
 // Lines whose figures the report works out from others.
 constexpr int kTotalAdministration = 27, kTotalSales = 132, kGrossProfit = 144;
 // madata.vts sheet 1: ledger value of the mapped systems, direct value of systems S and E,
 // the cumulative total, last month's total.
-constexpr int kLedgerCol = 11, kDirectCol = 12, kCumulativeCol = 14, kPreviousCol = 15;
+constexpr int kLedgerCol = madata::ma::Ledger, kDirectCol = madata::ma::Direct;
+constexpr int kCumulativeCol = madata::ma::Total, kPreviousCol = madata::ma::LastMonth;
 // The period the company stands in, and the mahist.vts sheet 1 column of its month.
-constexpr int kPeriod = 6, kHistCol = kPeriod + 4;
+constexpr int kPeriod = 6, kHistCol = mahist::MonthCol(kPeriod);
 // The Standard report (style 1): sheets by department, the figures' columns.
 constexpr int kAdministrationSheet = 1, kNewCarsSheet = 3;
-constexpr int kMonthActual = 1, kMonthBudget = 5, kYearToDate = 20, kYearToDateBudget = 24;
+constexpr int kMonthActual = mareport::StandardColumns.monthActual;
+constexpr int kMonthBudget = mareport::StandardColumns.monthBudget;
+constexpr int kYearToDate = mareport::StandardColumns.ytdActual;
+constexpr int kYearToDateBudget = mareport::StandardColumns.ytdBudget;
 
 // One cell of a registered mapping matrix: the MA code of an account in a department.
 struct MatrixCell {
@@ -31,9 +41,18 @@ struct MatrixCell {
 // The samples' accounts: cash and creditors in department 00, sales and cost in 10.
 std::vector<MatrixCell> StandardMatrix();
 
+// The validation's first check (madata.vts sheet 3): the gross profit the site mapped.
+constexpr int kProfitCheck = 1;
+
 // A site's stored month, read from disk.
 struct StoredMonth {
     Book data, hist, report;
+    // Column col of MA line ma of the data workbook.
+    double Data(int ma, int col) const { return CellNumber(data, madata::MaCell(ma, col)); }
+    // MA line ma's figure of a month of this year's history.
+    double History(int ma, int period = kPeriod) const {
+        return CellNumber(hist, mahist::Month(mahist::kCurrentYear, ma, period));
+    }
 };
 
 // The figure in column col of the report sheet's line for MA code ma; fails the test

@@ -12,13 +12,15 @@
 
 #include "generate/e2e_fixture.h"
 #include "generate/rebuild.h"
+#include "support/named_cells.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
-// The lines a site's accounts are balanced on when they do not total zero by themselves:
-// the pence go to the rounding line, the rest to the inter-site line (maparam B17, B19).
-constexpr int kRounding = 2386, kInterSite = 2382;
 constexpr int kCashInHand = 2301;
 
 struct Figure {
@@ -101,7 +103,7 @@ TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
             const SiteExpect& e = c.sites[site - 1];
             const bool active = !e.records.empty();
             FreshSite(site);
-            SetParam(95 + site, 4, active ? "Y" : "N");
+            SetParam(maparam::SiteTable.Active(site), active ? "Y" : "N");
             if (active) {
                 PutRecords(site, e.records);
                 written.push_back(company.sites[site - 1].name);
@@ -122,25 +124,29 @@ TEST_F(EndToEndTest, CodesHandedOnFromSiteToSiteAreStoredWhereTheyAreMapped) {
             Book dbase;
             dbase.ReadFile(SiteFile(site, "madbase.vts"));
             for (std::size_t i = 0; i < e.balances.size(); ++i)
-                EXPECT_EQ(dbase.CellText(2, 5 + static_cast<int>(i), 10), e.balances[i])
+                EXPECT_EQ(CellText(dbase, madbase::Record(madbase::kFirstRecordRow + static_cast<int>(i),
+                                                          madbase::rec::Balance)),
+                          e.balances[i])
                     << e.records[i].code;
             const StoredMonth month = ReadMonth(site);
-            EXPECT_EQ(month.data.CellNumber(1, 4, 25), kPeriod);  // the month was filed
+            EXPECT_EQ(CellNumber(month.data, madata::Period), kPeriod);  // the month was filed
             for (const Figure& f : e.lines) {
                 SCOPED_TRACE(f.ma);
-                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kLedgerCol), f.value, 1e-9);
-                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kCumulativeCol), f.value, 1e-9);
-                EXPECT_NEAR(month.hist.CellNumber(1, f.ma, kHistCol), f.value, 1e-9);
+                EXPECT_NEAR(month.Data(f.ma, kLedgerCol), f.value, 1e-9);
+                EXPECT_NEAR(month.Data(f.ma, kCumulativeCol), f.value, 1e-9);
+                EXPECT_NEAR(month.History(f.ma), f.value, 1e-9);
             }
-            const double balancing = month.data.CellNumber(1, kRounding, kCumulativeCol) +
-                                     month.data.CellNumber(1, kInterSite, kCumulativeCol);
+            const double balancing = month.Data(kRounding, kCumulativeCol) +
+                                     month.Data(kInterSite, kCumulativeCol);
             EXPECT_NEAR(balancing, -e.ledgerTotal, 1e-6);
             // The validation's profit check compares what the site mapped before that
             // posting: a site whose share does not balance shows its difference.
-            EXPECT_NEAR(month.data.CellNumber(3, 3, 3), e.grossProfit, 1e-6);
-            EXPECT_NEAR(month.data.CellNumber(3, 3, 5), -e.ledgerTotal, 1e-6);
-            EXPECT_EQ(month.data.CellNumber(3, 3, 7), std::fabs(e.ledgerTotal) > 0.005 ? 1 : 0)
-                << month.data.CellText(3, 3, 1);
+            const madata::Checks& checks = madata::CheckTable;
+            EXPECT_NEAR(CellNumber(month.data, checks.Amount(kProfitCheck)), e.grossProfit, 1e-6);
+            EXPECT_NEAR(CellNumber(month.data, checks.Difference(kProfitCheck)), -e.ledgerTotal, 1e-6);
+            EXPECT_EQ(CellNumber(month.data, checks.Disagrees(kProfitCheck)),
+                      std::fabs(e.ledgerTotal) > 0.005 ? 1 : 0)
+                << CellText(month.data, checks.PrintText(kProfitCheck));
             EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                         e.grossProfit, 1e-6);
         }
@@ -168,9 +174,9 @@ TEST_F(EndToEndTest, DirectSystemsStoreEachSitesOwnColumn) {
             double administration = 0;
             for (const Figure& f : site == 1 ? northLines : southLines) {
                 SCOPED_TRACE(f.ma);
-                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kDirectCol), f.value, 1e-9);
-                EXPECT_NEAR(month.data.CellNumber(1, f.ma, kCumulativeCol), f.value, 1e-9);
-                EXPECT_NEAR(month.hist.CellNumber(1, f.ma, kHistCol), f.value, 1e-9);
+                EXPECT_NEAR(month.Data(f.ma, kDirectCol), f.value, 1e-9);
+                EXPECT_NEAR(month.Data(f.ma, kCumulativeCol), f.value, 1e-9);
+                EXPECT_NEAR(month.History(f.ma), f.value, 1e-9);
                 if (f.ma < kTotalAdministration) administration += f.value;
             }
             // Credits read as positive in the report.
@@ -198,7 +204,7 @@ TEST_F(EndToEndTest, RebuildAfterAChangeBringsTheReportInLine) {
     RunToSuccess();
 
     const std::string hist = SiteFile(1, "mahist.vts");
-    EXPECT_EQ(CellNumberOf(hist, 1, kRetailSales, kHistCol - 1), -1000);
+    EXPECT_EQ(CellNumberOf(hist, mahist::Month(mahist::kCurrentYear, kRetailSales, kPeriod - 1)), -1000);
     {
         const StoredMonth before = ReadMonth(1);
         EXPECT_NEAR(ReportFigure(before.report, kNewCarsSheet, kRetailSales, kMonthActual),
@@ -217,10 +223,10 @@ TEST_F(EndToEndTest, RebuildAfterAChangeBringsTheReportInLine) {
     dialogs.Verify();
 
     const StoredMonth after = ReadMonth(1);
-    EXPECT_EQ(after.data.CellNumber(1, kRetailSales, kPreviousCol), -1000);
-    EXPECT_EQ(after.data.CellNumber(1, kBank, kPreviousCol), 1000);
-    EXPECT_NEAR(after.data.CellNumber(1, kRetailSales, kCumulativeCol), -1500.30, 1e-9);
-    EXPECT_NEAR(after.hist.CellNumber(1, kRetailSales, kHistCol), -1500.30, 1e-9);
+    EXPECT_EQ(after.Data(kRetailSales, kPreviousCol), -1000);
+    EXPECT_EQ(after.Data(kBank, kPreviousCol), 1000);
+    EXPECT_NEAR(after.Data(kRetailSales, kCumulativeCol), -1500.30, 1e-9);
+    EXPECT_NEAR(after.History(kRetailSales), -1500.30, 1e-9);
     struct Expect { int ma, col; double value; };
     const Expect expects[] = {
         {kRetailSales, kMonthActual, 1500.30 - 1000},

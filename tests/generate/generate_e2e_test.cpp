@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "generate/e2e_fixture.h"
+#include "support/named_cells.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
@@ -85,15 +88,15 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
                                          {kRetailSales, -1500.30}, {kCostOfRetail, 1000.40}};
         for (const Expect& e : lines) {
             SCOPED_TRACE(e.ma);
-            EXPECT_NEAR(month.data.CellNumber(1, e.ma, filled), e.value, 1e-9);
+            EXPECT_NEAR(month.Data(e.ma, filled), e.value, 1e-9);
             EXPECT_TRUE(month.data.CellIsEmpty(1, e.ma, emptied));
-            EXPECT_NEAR(month.data.CellNumber(1, e.ma, kCumulativeCol), e.value, 1e-9);
-            EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.value, 1e-9);
+            EXPECT_NEAR(month.Data(e.ma, kCumulativeCol), e.value, 1e-9);
+            EXPECT_NEAR(month.History(e.ma), e.value, 1e-9);
         }
         // The validation sheet's first check: the profit of the profit-and-loss lines is
         // the profit of the balance sheet.
-        EXPECT_NEAR(month.data.CellNumber(3, 3, 3), direct ? 0 : 1500.30 - 1000.40, 1e-6);
-        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 0) << month.data.CellText(3, 3, 1);
+        EXPECT_NEAR(CellNumber(month.data, madata::CheckTable.Amount(kProfitCheck)), direct ? 0 : 1500.30 - 1000.40, 1e-6);
+        EXPECT_EQ(CellNumber(month.data, madata::CheckTable.Disagrees(kProfitCheck)), 0) << CellText(month.data, madata::CheckTable.PrintText(kProfitCheck));
         // The report, credits read as positive: the direct samples' Administration lines
         // total -(1250.10 - 750.20 - 1500.30); the mapped ones' new car sales less their
         // cost make the gross profit.
@@ -117,7 +120,7 @@ TEST_F(SystemsEndToEnd, EachSystemsSampleReachesTheStoredMonth) {
 // the stored month bears the message out: the inter-site and rounding lines take the
 // difference, so the account lines still total zero.
 TEST_F(EndToEndTest, MappingDifferenceIsReportedAndTakenByTheInterSiteLine) {
-    constexpr int kStatistic = 2405, kRounding = 2386, kInterSite = 2382;
+    constexpr int kStatistic = 2405;
     Session().SystemCode = "K";
     UseSample("kerridge.csv");
     PutRecords(1, {{"1000", "2300"}, {"2100", "2305"}, {"4000", "122"}, {"5000", "2405"}});
@@ -130,17 +133,18 @@ TEST_F(EndToEndTest, MappingDifferenceIsReportedAndTakenByTheInterSiteLine) {
                    "Mapping Error", Buttons::OK, Icon::Information}});
 
     const StoredMonth month = ReadMonth(1);
-    EXPECT_NEAR(month.data.CellNumber(1, kStatistic, kCumulativeCol), 1000.40, 1e-9);
-    EXPECT_NEAR(month.hist.CellNumber(1, kStatistic, kHistCol), 1000.40, 1e-9);
-    EXPECT_NEAR(month.data.CellNumber(1, kInterSite, kCumulativeCol), 1000, 1e-6);
-    EXPECT_NEAR(month.data.CellNumber(1, kRounding, kCumulativeCol), 0.40, 1e-6);
+    EXPECT_NEAR(month.Data(kStatistic, kCumulativeCol), 1000.40, 1e-9);
+    EXPECT_NEAR(month.History(kStatistic), 1000.40, 1e-9);
+    EXPECT_NEAR(month.Data(kInterSite, kCumulativeCol), 1000, 1e-6);
+    EXPECT_NEAR(month.Data(kRounding, kCumulativeCol), 0.40, 1e-6);
     double accounts = 0;
-    for (int r = 5; r <= 2399; ++r) accounts += month.data.CellNumber(1, r, kCumulativeCol);
+    for (int r = madata::kFirstMaRow; r <= madata::kLastTrialBalanceRow; ++r)
+        accounts += month.Data(r, kCumulativeCol);
     EXPECT_NEAR(accounts, 0, 1e-6);
     // The validation's profit check sees the difference the posting hides.
-    EXPECT_EQ(month.data.CellNumber(3, 3, 7), 1) << month.data.CellText(3, 3, 1);
-    EXPECT_NEAR(month.data.CellNumber(3, 3, 5), 1000.40, 1e-6);
-    EXPECT_GE(month.data.CellNumber(3, 2, 9), 1);
+    EXPECT_EQ(CellNumber(month.data, madata::CheckTable.Disagrees(kProfitCheck)), 1) << CellText(month.data, madata::CheckTable.PrintText(kProfitCheck));
+    EXPECT_NEAR(CellNumber(month.data, madata::CheckTable.Difference(kProfitCheck)), 1000.40, 1e-6);
+    EXPECT_GE(CellNumber(month.data, madata::ChecksFailing), 1);
 }
 
 // "IR": the site's records are made afresh by every run from the registered matrix, with
@@ -177,8 +181,8 @@ TEST_F(EndToEndTest, RegisteredMatrixPlacesTheLinesOfSystemIR) {
         EXPECT_NEAR(dbase.CellNumber(2, r, 14), e.movement, 1e-9);
     }
     StoredMonth month = ReadMonth(1);
-    EXPECT_NEAR(month.data.CellNumber(1, kRetailSales, kLedgerCol), -1500.30, 1e-9);
-    EXPECT_NEAR(month.hist.CellNumber(1, kCostOfRetail, kHistCol), 1000.40, 1e-9);
+    EXPECT_NEAR(month.Data(kRetailSales, kLedgerCol), -1500.30, 1e-9);
+    EXPECT_NEAR(month.History(kCostOfRetail), 1000.40, 1e-9);
     EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                 1500.30 - 1000.40, 1e-6);
 
@@ -190,11 +194,11 @@ TEST_F(EndToEndTest, RegisteredMatrixPlacesTheLinesOfSystemIR) {
     RegisterMatrix(matrix);
     RunToSuccess();
     month = ReadMonth(1);
-    EXPECT_EQ(CellNumberOf(SiteFile(1, "madbase.vts"), 2, 7, 7), kFleetSales);
-    EXPECT_EQ(month.data.CellNumber(1, kRetailSales, kCumulativeCol), 0);
-    EXPECT_NEAR(month.data.CellNumber(1, kFleetSales, kCumulativeCol), -1500.30, 1e-9);
-    EXPECT_EQ(month.hist.CellNumber(1, kRetailSales, kHistCol), 0);
-    EXPECT_NEAR(month.hist.CellNumber(1, kFleetSales, kHistCol), -1500.30, 1e-9);
+    EXPECT_EQ(CellNumberOf(SiteFile(1, "madbase.vts"), madbase::Record(7, madbase::rec::MaCode)), kFleetSales);
+    EXPECT_EQ(month.Data(kRetailSales, kCumulativeCol), 0);
+    EXPECT_NEAR(month.Data(kFleetSales, kCumulativeCol), -1500.30, 1e-9);
+    EXPECT_EQ(month.History(kRetailSales), 0);
+    EXPECT_NEAR(month.History(kFleetSales), -1500.30, 1e-9);
     EXPECT_NEAR(ReportFigure(month.report, kNewCarsSheet, kGrossProfit, kMonthActual),
                 1500.30 - 1000.40, 1e-6);
     EXPECT_EQ(ReportFigure(month.report, kNewCarsSheet, kRetailSales, kMonthActual), 0);
@@ -232,34 +236,35 @@ TEST_F(EndToEndTest, RegisteredMatrixServesEachSiteUnderItsNumber) {
         Book dbase;
         dbase.ReadFile(SiteFile(site, "madbase.vts"));
         std::vector<std::string> codes, wanted;
-        for (int r = 5; r <= 20; ++r)
-            if (!dbase.CellIsEmpty(2, r, 5)) codes.push_back(dbase.CellText(2, r, 5));
+        namespace rec = madbase::rec;
+        using madbase::Record;
+        for (int r = madbase::kFirstRecordRow; r <= 20; ++r)
+            if (!CellIsEmpty(dbase, Record(r, rec::Code))) codes.push_back(CellText(dbase, Record(r, rec::Code)));
         for (const Expect& e : expects)
             if (e.site == site) wanted.push_back(e.code);
         EXPECT_EQ(codes, wanted);
-        EXPECT_EQ(dbase.CellNumber(2, 8, 19), 0);  // nothing left unmapped
+        EXPECT_EQ(CellNumber(dbase, madbase::UnmappedCount), 0);  // nothing left unmapped
         const StoredMonth month = ReadMonth(site);
         double ledger = 0;
         for (const Expect& e : expects) {
             if (e.site != site) continue;
             SCOPED_TRACE(e.code);
-            for (int r = 5; r <= 20; ++r)
-                if (dbase.CellText(2, r, 5) == e.code) {
-                    EXPECT_EQ(dbase.CellText(2, r, 6), e.description);
-                    EXPECT_EQ(dbase.CellNumber(2, r, 7), e.ma);
-                    EXPECT_NEAR(dbase.CellNumber(2, r, 10), e.balance, 1e-9);
+            for (int r = madbase::kFirstRecordRow; r <= 20; ++r)
+                if (CellText(dbase, Record(r, rec::Code)) == e.code) {
+                    EXPECT_EQ(CellText(dbase, Record(r, rec::Description)), e.description);
+                    EXPECT_EQ(CellNumber(dbase, Record(r, rec::MaCode)), e.ma);
+                    EXPECT_NEAR(CellNumber(dbase, Record(r, rec::Balance)), e.balance, 1e-9);
                 }
-            EXPECT_NEAR(month.data.CellNumber(1, e.ma, kLedgerCol), e.balance, 1e-9);
-            EXPECT_NEAR(month.hist.CellNumber(1, e.ma, kHistCol), e.balance, 1e-9);
+            EXPECT_NEAR(month.Data(e.ma, kLedgerCol), e.balance, 1e-9);
+            EXPECT_NEAR(month.History(e.ma), e.balance, 1e-9);
             ledger += e.balance;
         }
         // Each site's accounts are balanced on its inter-site and rounding lines; the
         // validation's profit check, made before that posting, shows the site's share.
-        EXPECT_NEAR(month.data.CellNumber(1, 2382, kCumulativeCol) +
-                        month.data.CellNumber(1, 2386, kCumulativeCol),
+        EXPECT_NEAR(month.Data(kInterSite, kCumulativeCol) + month.Data(kRounding, kCumulativeCol),
                     -ledger, 1e-6);
-        EXPECT_NEAR(month.data.CellNumber(3, 3, 5), -ledger, 1e-6);
-        EXPECT_EQ(month.data.CellNumber(3, 3, 7), 1) << month.data.CellText(3, 3, 1);
+        EXPECT_NEAR(CellNumber(month.data, madata::CheckTable.Difference(kProfitCheck)), -ledger, 1e-6);
+        EXPECT_EQ(CellNumber(month.data, madata::CheckTable.Disagrees(kProfitCheck)), 1) << CellText(month.data, madata::CheckTable.PrintText(kProfitCheck));
     }
 }
 

@@ -3,6 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "workbooks/madbase.h"
+#include "workbooks/maimport.h"
+#include "workbooks/maparam.h"
+
 namespace corvanel::test {
 
 GenerateTest::GenerateTest() { MakeCompany({{"North"}}); }
@@ -10,13 +14,13 @@ GenerateTest::GenerateTest() { MakeCompany({{"North"}}); }
 void GenerateTest::PutParsedLines(const std::vector<std::pair<std::string, double>>& lines) {
     Book& b = books.MaImport;
     b.NewBook();
-    b.SetSheetCount(2);
+    b.SetSheetCount(kParsedSheet);
     for (size_t i = 0; i < lines.size(); ++i) {
-        b.SetCellText(2, int(i) + 1, 1, lines[i].first);
-        b.SetCellNumber(2, int(i) + 1, 2, lines[i].second);
+        SetCellText(b, maimport::Line(kParsedSheet, int(i) + 1, maimport::col::Code), lines[i].first);
+        SetCellNumber(b, maimport::Line(kParsedSheet, int(i) + 1, maimport::col::Balance), lines[i].second);
     }
     SessionState& s = Session();
-    s.SheetNumber = 2;
+    s.SheetNumber = kParsedSheet;
     s.LastRow = int(lines.size());
 }
 
@@ -30,7 +34,7 @@ void GenerateTest::MakeCompany(const std::vector<TemplateSite>& sites) {
     s.SystemCode = "K";
     s.BalancingCode = "9999";
     s.SiteRowCount = static_cast<int>(sites.size());
-    SetParam(11, 2, tbPath);
+    SetParam(maparam::ImportFile, tbPath);
 }
 
 std::string GenerateTest::SiteFile(int site, const std::string& name) const {
@@ -44,42 +48,50 @@ void GenerateTest::WriteTrialBalance(const std::string& bytes) const {
 void GenerateTest::PutRecords(int site, const std::vector<Record>& records) const {
     WithBook(SiteFile(site, "madbase.vts"), [&](Book& b) {
         b.SetAutoRecalc(false);
-        int row = 5;
-        for (const Record& r : records) {
-            b.SetCellText(2, row, 5, r.code);
-            if (r.ma.empty()) b.ClearCell(2, row, 7);
-            else b.SetCellEntry(2, row, 7, r.ma);
-            b.SetCellNumber(2, row, 16, r.lastMonthEnd);
-            b.CopyRangeFrom(2, row, 12, row, 13, b, 2, 2, 21, 2, 22);
+        namespace rec = madbase::rec;
+        using madbase::Record;
+        int row = madbase::kFirstRecordRow;
+        for (const test::Record& r : records) {
+            SetCellText(b, Record(row, rec::Code), r.code);
+            if (r.ma.empty()) ClearCell(b, Record(row, rec::MaCode));
+            else SetCellEntry(b, Record(row, rec::MaCode), r.ma);
+            SetCellNumber(b, Record(row, rec::LastMonthEnd), r.lastMonthEnd);
+            // The formulas of L:M from their templates in row 2.
+            const workbooks::Cell from = madbase::RecordTemplate(rec::BalanceToDate),
+                                  to = madbase::RecordTemplate(rec::Check);
+            b.CopyRangeFrom(madbase::kRecords, row, rec::BalanceToDate, row, rec::Check, b,
+                            from.sheet, from.row, from.col, to.row, to.col);
             ++row;
         }
-        b.SetCellText(2, 1, 19, std::to_string(records.size()));
+        SetCellText(b, madbase::RecordCount, std::to_string(records.size()));
         b.SetAutoRecalc(true);
         b.Recalc();
     });
 }
 
-void GenerateTest::SetParam(int row, int col, const std::string& entry) const {
-    WithBook(companyFolder + "maparam.vts",
-             [&](Book& b) { b.SetCellEntry(1, row, col, entry); });
+void GenerateTest::SetParam(workbooks::Cell cell, const std::string& entry) const {
+    WithBook(companyFolder + "maparam.vts", [&](Book& b) { SetCellEntry(b, cell, entry); });
 }
 
 void GenerateTest::WriteSimpleParserBook() const {
     Book b;
     b.NewBook();
     b.SetAutoRecalc(false);
-    b.SetSheetCount(18);
-    b.SetSheetName(1, "Input");
-    for (int sheet = 2; sheet <= 18; ++sheet) {
-        b.SetCellFormula(sheet, 1, 1, "IF(Input!A1=\"\",\"\",Input!A1&\"\")");
-        b.SetCellFormula(sheet, 1, 2, "Input!B1");
-        b.SetCellFormula(sheet, 1, 3, "Input!C1&\"\"");
-        b.SetCellFormula(sheet, 1, 4, "Input!D1&\"\"");
-        b.SetCellNumber(sheet, 1, 6, 4);
-        b.SetCellFormula(sheet, 2, 6, "COUNTA(Input!A1:A16384)");
-        b.SetCellFormula(sheet, 3, 6, "ROUND(SUM(B1:B16384),2)");
+    b.SetSheetCount(maimport::kLastParserSheet);
+    b.SetSheetName(maimport::kInputSheet, "Input");
+    namespace col = maimport::col;
+    for (int sheet = maimport::kFirstParserSheet; sheet <= maimport::kLastParserSheet; ++sheet) {
+        SetCellFormula(b, maimport::Line(sheet, 1, col::Code), "IF(Input!A1=\"\",\"\",Input!A1&\"\")");
+        SetCellFormula(b, maimport::Line(sheet, 1, col::Balance), "Input!B1");
+        SetCellFormula(b, maimport::Line(sheet, 1, col::Movement), "Input!C1&\"\"");
+        SetCellFormula(b, maimport::Line(sheet, 1, col::Work), "Input!D1&\"\"");
+        SetCellNumber(b, maimport::CodeLength(sheet), 4);
+        SetCellFormula(b, maimport::LineCount(sheet), "COUNTA(Input!A1:A16384)");
+        SetCellFormula(b, maimport::Total(sheet), "ROUND(SUM(B1:B16384),2)");
     }
-    for (int c = 10; c <= 14; ++c) b.SetCellFormula(16, 1, c, "Input!A1&\"-EG\"");
+    const int eg = maimport::ParserSheet("EG");
+    for (int c = col::ExtraFirst; c <= col::ExtraLast; ++c)
+        SetCellFormula(b, maimport::Line(eg, 1, c), "Input!A1&\"-EG\"");
     b.SetAutoRecalc(true);
     b.Recalc();
     b.WriteFile(Session().RootFolder + "maimport.vts", FileType::Workbook);

@@ -10,6 +10,8 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/cell.h"
+#include "workbooks/maimport.h"
 
 namespace corvanel::test {
 
@@ -22,6 +24,9 @@ struct Record {
     double lastMonthEnd = 0;   // column P
 };
 
+// The parser sheet PutParsedLines leaves its lines on: Kerridge's.
+inline constexpr int kParsedSheet = maimport::ParserSheet("K");
+
 class GenerateTest : public RootTest {
 protected:
     GenerateTest();
@@ -33,12 +38,12 @@ protected:
     void WriteTrialBalance(const std::string& bytes) const;
     // Nominal records of a site's madbase.vts, from row 5, with S1 their number.
     void PutRecords(int site, const std::vector<Record>& records) const;
-    // A maparam.vts cell of sheet 1, as an entry.
-    void SetParam(int row, int col, const std::string& entry) const;
+    // A maparam.vts cell, as an entry.
+    void SetParam(workbooks::Cell cell, const std::string& entry) const;
     // A parser workbook at RootFolder/maimport.vts: input sheet 1 "Input"; every parser
     // sheet reads code (A, as text), balance (B), description (C) and a fourth field (D)
     // from the input line of its row; F2 counts the input lines, F3 totals column B to the
-    // penny. Sheet 16 also fills J:N.
+    // penny. The "EG" sheet also fills J:N.
     void WriteSimpleParserBook() const;
     // The parsed trial balance as parsing leaves it: codes (text) and balances on sheet 2 of
     // books.MaImport, SheetNumber 2, LastRow the number of lines.

@@ -11,6 +11,7 @@
 
 #include "generate/generate_fixture.h"
 #include "generate/generate_run.h"
+#include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
@@ -26,7 +27,7 @@ protected:
         s.SiteName = "where the user was";
         Book date;
         date.ReadFile(companyFolder + "madate.vts");
-        period = date.CellText(1, 5, 3);
+        period = CellText(date, madate::PeriodCaption);
     }
     void ExpectConfirmation(int answer) {
         dialogs.ExpectMessage({"Generate accounts for month ending - " + period + " ?", kTitle,

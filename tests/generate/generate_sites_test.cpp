@@ -17,6 +17,11 @@
 #include "generate/generate_fixture.h"
 #include "generate/generate_run.h"
 #include "session/main_window.h"
+#include "support/named_cells.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maimport.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -36,7 +41,7 @@ protected:
     void ExpectConfirmation() {
         Book date;
         date.ReadFile(companyFolder + "madate.vts");
-        dialogs.ExpectMessage({"Generate accounts for month ending - " + date.CellText(1, 5, 3) + " ?",
+        dialogs.ExpectMessage({"Generate accounts for month ending - " + CellText(date, madate::PeriodCaption) + " ?",
                                kTitle, Buttons::OKCancel, Icon::Exclamation, 2},
                               AnswerOK);
     }
@@ -46,7 +51,7 @@ protected:
                               AnswerOK);
     }
     double BalanceOf(int site, int row) const {
-        return CellNumberOf(SiteFile(site, "madbase.vts"), 2, row, 10);
+        return CellNumberOf(SiteFile(site, "madbase.vts"), madbase::Record(row, madbase::rec::Balance));
     }
 };
 
@@ -76,9 +81,12 @@ TEST_F(SitesTest, SampleOfEachSystemParsesToItsBalances) {
         std::vector<double> balances;
         // Lines of no amount (headings, blanks) may stay in the list: no site looks them up.
         for (int r = 1; r <= s.LastRow; ++r) {
-            const double balance = books.MaImport.CellNumber(s.SheetNumber, r, 2);
+            const double balance =
+                CellNumber(books.MaImport, maimport::Line(s.SheetNumber, r, maimport::col::Balance));
             if (balance == 0) continue;
-            EXPECT_FALSE(books.MaImport.CellText(s.SheetNumber, r, 1).empty()) << r;
+            EXPECT_FALSE(
+                CellText(books.MaImport, maimport::Line(s.SheetNumber, r, maimport::col::Code)).empty())
+                << r;
             balances.push_back(balance);
         }
         std::sort(balances.begin(), balances.end());
@@ -101,7 +109,7 @@ protected:
 TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
     for (const std::string backup : {"Y", "N"}) {
         SCOPED_TRACE(backup);
-        SetParam(22, 2, backup);
+        SetParam(maparam::BackupToHardDisk, backup);
         for (int site : {1, 2}) fs::remove_all(SiteFile(site, "backup"));
         Session().SiteFolder = "elsewhere/";
         ExpectConfirmation();
@@ -116,8 +124,8 @@ TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
         EXPECT_EQ(BalanceOf(1, 6), -750.2);
         EXPECT_EQ(BalanceOf(1, 7), 1000.4);
         EXPECT_EQ(BalanceOf(2, 5), -1500.3);
-        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), 2, 6, 10), "");
-        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), 2, 1, 5), "ALPHA MOTORS - SOUTH");
+        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), madbase::Record(6, madbase::rec::Balance)), "");
+        EXPECT_EQ(CellTextOf(SiteFile(2, "madbase.vts"), madbase::RecordsTitle), "ALPHA MOTORS - SOUTH");
         for (int site : {1, 2})
             for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
                 const std::string copy = SiteFile(site, std::string("backup/") + name + ".bak");
@@ -128,7 +136,7 @@ TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
             }
         const std::string today =
             QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
-        EXPECT_EQ(CellTextOf(companyFolder + "maparam.vts", 1, 22, 3), today);
+        EXPECT_EQ(CellTextOf(companyFolder + "maparam.vts", maparam::LastBackupDate), today);
         EXPECT_EQ(Session().SiteFolder, "elsewhere/");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -179,7 +187,7 @@ TEST_F(SitesTest, ErrorEndingGivesTheCauseOnASecondLine) {
     UseSample("kerridge.csv");
     Book date;
     date.ReadFile(companyFolder + "madate.vts");
-    date.SetCellNumber(1, 3, 3, 13);
+    SetCellNumber(date, madate::CurrentPeriod, 13);
     date.WriteFile(companyFolder + "madate.vts", FileType::Workbook);
     ExpectConfirmation();
     dialogs.ExpectMessage({"Import of file " + tbPath +

@@ -6,13 +6,16 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maimport.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 namespace {
 
-constexpr int kSheet = 17;
-constexpr int kRecords = 2;
+constexpr int kSheet = maimport::ParserSheet("IR");
+using madbase::Record;
+namespace rec = madbase::rec;
 
 // A registered mapping workbook: departments across row 2, accounts down column 1.
 void BuildMatrix(Book& m) {
@@ -58,29 +61,29 @@ protected:
         m.WriteFile(root.File("irmap.vts"), FileType::Workbook);
         dbase.ReadFile(s.SiteFolder + "madbase.vts");
         import.NewBook();
-        import.SetSheetCount(18);
+        import.SetSheetCount(maimport::kLastParserSheet);
     }
     void Lines(const std::vector<std::vector<std::string>>& lines) {
         int i = 0;
         for (const auto& l : lines) {
             ++i;
-            import.SetCellText(kSheet, i, 1, l[0]);
-            import.SetCellEntry(kSheet, i, 2, l[1]);
-            import.SetCellEntry(kSheet, i, 3, l[2]);
+            SetCellText(import, maimport::Line(kSheet, i, maimport::col::Code), l[0]);
+            SetCellEntry(import, maimport::Line(kSheet, i, maimport::col::Balance), l[1]);
+            SetCellEntry(import, maimport::Line(kSheet, i, maimport::col::Movement), l[2]);
         }
         Session().LastRow = i;
     }
     // The record row holding a code, 0 when none.
     int RecordOf(double code) const {
-        for (int r = 5; r <= 200; ++r)
-            if (!dbase.CellIsEmpty(kRecords, r, 5) && dbase.CellNumber(kRecords, r, 5) == code)
+        for (int r = madbase::kFirstRecordRow; r <= 200; ++r)
+            if (!CellIsEmpty(dbase, Record(r, rec::Code)) && CellNumber(dbase, Record(r, rec::Code)) == code)
                 return r;
         return 0;
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> codes;
-        for (int r = 5; !dbase.CellIsEmpty(kRecords, r, 1); ++r)
-            codes.push_back(dbase.CellText(kRecords, r, 1));
+        for (int r = madbase::kFirstRecordRow; !CellIsEmpty(dbase, Record(r, rec::UnmappedCode)); ++r)
+            codes.push_back(CellText(dbase, Record(r, rec::UnmappedCode)));
         return codes;
     }
 
@@ -114,17 +117,18 @@ TEST_F(IrMappingTest, PlacesEachLineByDepartmentAndAccount) {
     for (const Case& c : cases) lines.push_back({c.code, c.balance, c.movement});
     Lines(lines);
     // Vehicle schedule records: the first holding a code decides.
-    dbase.SetCellNumber(4, 5, 5, 110001234);
-    dbase.SetCellNumber(4, 5, 7, 40);
-    dbase.SetCellNumber(4, 6, 5, 110001234);
-    dbase.SetCellNumber(4, 6, 7, 41);
-    dbase.SetCellNumber(4, 7, 5, 120005678);
-    dbase.SetCellNumber(4, 7, 7, 0);
-    // Last month's records: columns 5-14 go, column 16 stays.
-    for (int r = 5; r <= 30; ++r) {
-        dbase.SetCellText(kRecords, r, 9, "BM");
-        dbase.SetCellNumber(kRecords, r, 11, 77);
-        dbase.SetCellNumber(kRecords, r, 16, 500);
+    auto vehicle = [&](int row, double code, double sh) {
+        SetCellNumber(dbase, workbooks::Cell{madbase::kVehicles, row, madbase::veh::Code}, code);
+        SetCellNumber(dbase, workbooks::Cell{madbase::kVehicles, row, madbase::veh::ShCode}, sh);
+    };
+    vehicle(5, 110001234, 40);
+    vehicle(6, 110001234, 41);
+    vehicle(7, 120005678, 0);
+    // Last month's records: columns E-N go, P stays.
+    for (int r = madbase::kFirstRecordRow; r <= 30; ++r) {
+        SetCellText(dbase, Record(r, rec::BmCode), "BM");
+        SetCellNumber(dbase, Record(r, rec::Journal), 77);
+        SetCellNumber(dbase, Record(r, rec::LastMonthEnd), 500);
     }
     dbase.Recalc();
 
@@ -141,29 +145,29 @@ TEST_F(IrMappingTest, PlacesEachLineByDepartmentAndAccount) {
         ++records;
         const int row = RecordOf(std::stod(c.code));
         ASSERT_NE(row, 0);
-        EXPECT_EQ(dbase.CellText(kRecords, row, 6), c.description);
-        EXPECT_EQ(dbase.CellNumber(kRecords, row, 7), c.ma);
-        EXPECT_EQ(dbase.CellNumber(kRecords, row, 10), std::stod(c.balance));
-        EXPECT_EQ(dbase.CellNumber(kRecords, row, 14), std::stod(c.movement));
-        EXPECT_EQ(dbase.CellNumber(kRecords, row, 8), c.sh);
-        EXPECT_EQ(dbase.CellIsEmpty(kRecords, row, 8), c.sh == 0);
-        EXPECT_EQ(dbase.CellNumber(kRecords, row, 12), std::stod(c.balance));  // formula
-        EXPECT_TRUE(dbase.CellIsEmpty(kRecords, row, 9));
-        EXPECT_TRUE(dbase.CellIsEmpty(kRecords, row, 11));
-        EXPECT_EQ(dbase.CellNumber(kRecords, row, 16), 500);
+        EXPECT_EQ(CellText(dbase, Record(row, rec::Description)), c.description);
+        EXPECT_EQ(CellNumber(dbase, Record(row, rec::MaCode)), c.ma);
+        EXPECT_EQ(CellNumber(dbase, Record(row, rec::Balance)), std::stod(c.balance));
+        EXPECT_EQ(CellNumber(dbase, Record(row, rec::MonthMovement)), std::stod(c.movement));
+        EXPECT_EQ(CellNumber(dbase, Record(row, rec::ShCode)), c.sh);
+        EXPECT_EQ(CellIsEmpty(dbase, Record(row, rec::ShCode)), c.sh == 0);
+        EXPECT_EQ(CellNumber(dbase, Record(row, rec::BalanceToDate)), std::stod(c.balance));  // formula
+        EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::BmCode)));
+        EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::Journal)));
+        EXPECT_EQ(CellNumber(dbase, Record(row, rec::LastMonthEnd)), 500);
     }
     EXPECT_EQ(Listed(), listed);
-    EXPECT_EQ(dbase.CellNumber(kRecords, 5, 2), 20);  // the balance beside the code
+    EXPECT_EQ(CellNumber(dbase, Record(5, rec::UnmappedBalance)), 20);  // the balance beside the code
     const SessionState& s = Session();
     EXPECT_EQ(s.UnmappedRow, 5 + static_cast<int>(listed.size()));
     EXPECT_EQ(s.LastRow, records + 4);
-    EXPECT_EQ(dbase.CellNumber(kRecords, 1, 19), records);
+    EXPECT_EQ(CellNumber(dbase, madbase::RecordCount), records);
     // Every record carries the balance formulas; the rows after them do not.
-    for (int r = 5; r <= records + 4; ++r) EXPECT_NE(dbase.CellFormula(kRecords, r, 12), "") << r;
-    EXPECT_EQ(dbase.CellFormula(kRecords, records + 5, 12), "");
+    for (int r = madbase::kFirstRecordRow; r <= records + 4; ++r) EXPECT_NE(CellFormula(dbase, Record(r, rec::BalanceToDate)), "") << r;
+    EXPECT_EQ(CellFormula(dbase, Record(records + 5, rec::BalanceToDate)), "");
     // The lookup list totals the records by MA code.
-    EXPECT_EQ(dbase.CellNumber(1, 100, 6), 50);
-    EXPECT_EQ(dbase.CellNumber(1, 2380, 6), -123);
+    EXPECT_EQ(CellNumber(dbase, madbase::MaTotal(100)), 50);
+    EXPECT_EQ(CellNumber(dbase, madbase::MaTotal(2380)), -123);
 }
 
 TEST_F(IrMappingTest, InterSiteLineNeedsItsMaCode) {
@@ -184,14 +188,14 @@ TEST_F(IrMappingTest, ALaterSiteReadsTheLinesHandedOnUnderItsOwnNumber) {
     // still holding the movements of the lines that stood there before; a third row the
     // hand-on did not reach.
     Session().SiteIndex = 2;
-    param.SetCellNumber(1, 97, 5, 2);
+    SetCellNumber(param, maparam::SiteTable.Number(2), 2);
     Lines({{"210001234", "50", "5"}, {"110005678", "30", "3"}, {"210007777", "9", "4"}});
     Session().UnmappedRow = 7;
     MapThroughRegisteredWorkbook(run, false);
     const int row = RecordOf(210001234);
     ASSERT_NE(row, 0);
-    EXPECT_EQ(dbase.CellNumber(kRecords, row, 7), 100);
-    EXPECT_TRUE(dbase.CellIsEmpty(kRecords, row, 14));
+    EXPECT_EQ(CellNumber(dbase, Record(row, rec::MaCode)), 100);
+    EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::MonthMovement)));
     EXPECT_EQ(Listed(), std::vector<std::string>{"110005678"});
     EXPECT_EQ(RecordOf(210007777), 0);
     EXPECT_EQ(Session().UnmappedRow, 6);

@@ -13,9 +13,9 @@
 
 #include "generate/rebuild.h"
 #include "platform/book.h"
+#include "session/main_window_fixture.h"
 #include "session/session_state.h"
 #include "support/harness.h"
-#include "session/main_window_fixture.h"
 #include "support/template_company.h"
 #include "workbooks/maparam.h"
 

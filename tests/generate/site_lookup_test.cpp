@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "generate/generate_fixture.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
+
+using madbase::Record;
+namespace rec = madbase::rec;
 
 using Line = std::pair<std::string, double>;
 
@@ -24,32 +28,35 @@ protected:
         s.SiteIndex = site;
         s.SiteName = company.sites[site - 1].name;
         books.MaDbase.ReadFile(SiteFile(site, "madbase.vts"));
-        books.MaDbase.SetActiveSheet(2);
+        books.MaDbase.SetActiveSheet(madbase::kRecords);
     }
     std::vector<Line> Unmapped() const {
         std::vector<Line> list;
-        for (int r = 5; r < Session().UnmappedRow; ++r)
-            list.emplace_back(Db().CellText(2, r, 1), Db().CellNumber(2, r, 2));
+        for (int r = madbase::kFirstRecordRow; r < Session().UnmappedRow; ++r)
+            list.emplace_back(CellText(Db(), Record(r, rec::UnmappedCode)),
+                              CellNumber(Db(), Record(r, rec::UnmappedBalance)));
         return list;
     }
     std::vector<Line> ParsedNow() const {
         std::vector<Line> rows;
-        for (int r = 1; !books.MaImport.CellIsEmpty(2, r, 1); ++r)
-            rows.emplace_back(books.MaImport.CellText(2, r, 1), books.MaImport.CellNumber(2, r, 2));
+        const int sheet = kParsedSheet;
+        for (int r = 1; !CellIsEmpty(books.MaImport, maimport::Line(sheet, r, maimport::col::Code)); ++r)
+            rows.emplace_back(CellText(books.MaImport, maimport::Line(sheet, r, maimport::col::Code)),
+                              CellNumber(books.MaImport, maimport::Line(sheet, r, maimport::col::Balance)));
         return rows;
     }
     const Book& Db() const { return books.MaDbase; }
-    std::string Balance(int row) const { return Db().CellText(2, row, 10); }
+    std::string Balance(int row) const { return CellText(Db(), Record(row, rec::Balance)); }
 };
 
 TEST_F(LookupTest, BalancesUnmappedCodesAndMovements) {
     PutRecords(1, {{"4000", "10", 0}, {"5000", "20", 5}, {"6000", "", 7}, {"7000", "30", 2}});
     // Last month's figures of the database are replaced.
     WithBook(SiteFile(1, "madbase.vts"), [](Book& b) {
-        b.SetCellNumber(2, 8, 10, 55);
-        b.SetCellNumber(2, 8, 14, 66);
-        b.SetCellText(2, 9, 1, "old");
-        b.SetCellNumber(2, 9, 2, 1);
+        SetCellNumber(b, Record(8, rec::Balance), 55);
+        SetCellNumber(b, Record(8, rec::MonthMovement), 66);
+        SetCellText(b, Record(9, rec::UnmappedCode), "old");
+        SetCellNumber(b, Record(9, rec::UnmappedBalance), 1);
     });
     Parsed({{"4000", 100}, {"4100", 0}, {"9999", 50}, {"5000", -20}, {"6000", 3}, {"0123", -1.5}});
     EnterSite(1);
@@ -61,11 +68,14 @@ TEST_F(LookupTest, BalancesUnmappedCodesAndMovements) {
     EXPECT_EQ(Balance(7), "3");  // a record without an MA code still takes its line
     EXPECT_EQ(Balance(8), "");
     EXPECT_EQ(Unmapped(), (std::vector<Line>{{"9999", 50}, {"0123", -1.5}}));
-    EXPECT_TRUE(Db().CellIsEmpty(2, 7, 1));
-    EXPECT_EQ(Db().CellNumber(2, 8, 19), 2);  // S8
+    EXPECT_TRUE(CellIsEmpty(Db(), Record(7, rec::UnmappedCode)));
+    EXPECT_EQ(CellNumber(Db(), madbase::UnmappedCount), 2);
     // Movement: balance to date less last month end.
     const double movement[] = {100, -25, -4, -2};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Db().CellNumber(2, 5 + i, 14), movement[i]) << 5 + i;
+    for (int i = 0; i < 4; ++i) {
+        const int row = madbase::kFirstRecordRow + i;
+        EXPECT_EQ(CellNumber(Db(), Record(row, rec::MonthMovement)), movement[i]) << row;
+    }
     EXPECT_TRUE(Db().AutoRecalc());
 }
 
@@ -139,19 +149,19 @@ TEST_F(LookupTest, SwitchPairsMoveRecordsByTheSignOfTheirBalance) {
     for (const Case& c : cases) {
         PutRecords(1, {{"4000", c.ma}});
         WithBook(SiteFile(1, "madbase.vts"), [&](Book& b) {
-            for (int r = 7; r <= 18; ++r) {
-                b.ClearCell(3, r, 2);
-                b.ClearCell(3, r, 5);
+            for (int k = 1; k <= madbase::kSwitchPairs; ++k) {
+                ClearCell(b, madbase::SwitchDebit(k));
+                ClearCell(b, madbase::SwitchCredit(k));
             }
             for (const Pair& p : c.pairs) {
-                b.SetCellNumber(3, 6 + p.k, 2, p.debit);
-                b.SetCellNumber(3, 6 + p.k, 5, p.credit);
+                SetCellNumber(b, madbase::SwitchDebit(p.k), p.debit);
+                SetCellNumber(b, madbase::SwitchCredit(p.k), p.credit);
             }
         });
         Parsed({{"4000", c.balance}});
         EnterSite(1);
         ASSERT_EQ(LookUpSiteCodes(books.run, true), PhaseEnd::Continue) << c.name;
-        EXPECT_EQ(Db().CellText(2, 5, 7), c.expected) << c.name;
+        EXPECT_EQ(CellText(Db(), Record(madbase::kFirstRecordRow, rec::MaCode)), c.expected) << c.name;
     }
 }
 
@@ -171,7 +181,7 @@ TEST_F(LookupTest, CodesAreHandedOnFromSiteToSite) {
     EXPECT_EQ(Balance(5), "10");
     EXPECT_FALSE(SiteTail(books.run));
     EXPECT_EQ(ParsedNow(), (std::vector<Line>{{"5000", 20}, {"6000", 30}, {"7000", 40}}));
-    EXPECT_EQ(Db().CellNumber(2, 8, 19), 0);  // the list went with the hand-on
+    EXPECT_EQ(CellNumber(Db(), madbase::UnmappedCount), 0);  // the list went with the hand-on
 
     EnterSite(2);
     ASSERT_EQ(LookUpSiteCodes(books.run, false), PhaseEnd::Continue);
@@ -210,7 +220,7 @@ TEST_F(LookupTest, SiteThatMapsEverythingLeavesTheNextSiteNothing) {
 }
 
 TEST_F(LookupTest, DamagedRecordCountIsAFailure) {
-    WithBook(SiteFile(1, "madbase.vts"), [](Book& b) { b.SetCellText(2, 1, 19, "many"); });
+    WithBook(SiteFile(1, "madbase.vts"), [](Book& b) { SetCellText(b, madbase::RecordCount, "many"); });
     Parsed({{"4000", 10}});
     EnterSite(1);
     EXPECT_THROW(LookUpSiteCodes(books.run, true), std::runtime_error);

@@ -236,10 +236,11 @@ protected:
         std::vector<Line> out;
         const SessionState& s = Session();
         for (int r = 1; r <= s.LastRow; ++r) {
-            const double b = books.MaImport.CellNumber(s.SheetNumber, r, 2);
+            auto at = [&](int c) { return maimport::Line(s.SheetNumber, r, c); };
+            const double b = CellNumber(books.MaImport, at(maimport::col::Balance));
             if (b != 0)
-                out.push_back({books.MaImport.CellText(s.SheetNumber, r, 1), b,
-                               books.MaImport.CellNumber(s.SheetNumber, r, 3)});
+                out.push_back({CellText(books.MaImport, at(maimport::col::Code)), b,
+                               CellNumber(books.MaImport, at(maimport::col::Movement))});
         }
         return out;
     }
@@ -275,14 +276,15 @@ TEST_F(LayoutTest, EveryLayoutAsExportsWriteItParsesExactly) {
             dialogs.Verify();
             const SessionState& s = Session();
             EXPECT_EQ(s.SheetNumber, maimport::ParserSheet(l.system));
-            EXPECT_EQ(books.MaImport.CellNumber(s.SheetNumber, 3, 6), 0.0);
+            EXPECT_EQ(CellNumber(books.MaImport, maimport::Total(s.SheetNumber)), 0.0);
             const std::vector<Line> got = Parsed();
             ASSERT_EQ(got.size(), kAccounts.size());
             for (std::size_t i = 0; i < got.size(); ++i) {
                 EXPECT_EQ(got[i].code, l.code(kAccounts[i].code));
                 EXPECT_NEAR(got[i].balance, kAccounts[i].balance, 1e-9) << got[i].code;
-                if (std::string(l.system) == "IR")
+                if (std::string(l.system) == "IR") {
                     EXPECT_NEAR(got[i].movement, kAccounts[i].movement, 1e-9) << got[i].code;
+                }
             }
         }
     }
@@ -381,7 +383,9 @@ TEST(TrialBalanceAmounts, ExportFormsReadAsTheirNumbers) {
     for (const Case& c : cases) {
         double v = 0;
         EXPECT_EQ(AmountFromText(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
 }
 

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "generate/generate_fixture.h"
+#include "workbooks/maimport.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
+
+using maimport::Line;
+namespace col = maimport::col;
 
 class ParseTest : public GenerateTest {
 protected:
@@ -25,8 +30,8 @@ protected:
         std::vector<std::pair<std::string, double>> rows;
         const SessionState& s = Session();
         for (int r = 1; r <= s.LastRow; ++r)
-            rows.emplace_back(books.MaImport.CellText(s.SheetNumber, r, 1),
-                              books.MaImport.CellNumber(s.SheetNumber, r, 2));
+            rows.emplace_back(CellText(books.MaImport, Line(s.SheetNumber, r, col::Code)),
+                              CellNumber(books.MaImport, Line(s.SheetNumber, r, col::Balance)));
         return rows;
     }
     static MessageInfo Question(const std::string& total, const std::string& code) {
@@ -41,14 +46,19 @@ TEST_F(ParseTest, BalancedTrialBalanceIsSortedWithWholeLinesAndNotQuestioned) {
     Import("5000\t-300\tSales\tx5\n1000\t200.5\tBank\tx1\n4000\t99.5\tStock\tx4\n");
     EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
     const SessionState& s = Session();
-    EXPECT_EQ(s.SheetNumber, 2);
+    EXPECT_EQ(s.SheetNumber, maimport::ParserSheet("K"));
     EXPECT_EQ(s.LastRow, 3);
     using Row = std::pair<std::string, double>;
     EXPECT_EQ(Parsed(), (std::vector<Row>{{"1000", 200.5}, {"4000", 99.5}, {"5000", -300}}));
     // Fields beyond the balance stay on their own line through the sort.
-    EXPECT_EQ(books.MaImport.CellText(2, 1, 3) + books.MaImport.CellText(2, 1, 4), "Bankx1");
-    EXPECT_EQ(books.MaImport.CellText(2, 3, 3) + books.MaImport.CellText(2, 3, 4), "Salesx5");
-    EXPECT_TRUE(books.MaImport.CellIsEmpty(2, 4, 1));
+    const int k = s.SheetNumber;
+    auto fields = [&](int r) {
+        return CellText(books.MaImport, Line(k, r, col::Movement)) +
+               CellText(books.MaImport, Line(k, r, col::Work));
+    };
+    EXPECT_EQ(fields(1), "Bankx1");
+    EXPECT_EQ(fields(3), "Salesx5");
+    EXPECT_TRUE(CellIsEmpty(books.MaImport, Line(k, 4, col::Code)));
 }
 
 TEST_F(ParseTest, DifferenceIsBalancedToTheBalancingCodeOnOK) {
@@ -81,7 +91,7 @@ TEST_F(ParseTest, CancelAtTheBalanceCheckAbortsWithoutALine) {
     dialogs.ExpectMessage(Question("10.25", ""), AnswerCancel);
     EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Abort);
     EXPECT_EQ(Session().LastRow, 1);
-    EXPECT_TRUE(books.MaImport.CellIsEmpty(2, 2, 1));
+    EXPECT_TRUE(CellIsEmpty(books.MaImport, Line(Session().SheetNumber, 2, col::Code)));
     EXPECT_EQ(Session().Answer, "2");
 }
 
@@ -89,9 +99,10 @@ TEST_F(ParseTest, SystemEGFillsItsExtraColumns) {
     Session().SystemCode = "EG";
     Import("4000\t5\n5000\t-5\n");
     EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
-    EXPECT_EQ(Session().SheetNumber, 16);
-    EXPECT_EQ(books.MaImport.CellText(16, 2, 10), "5000-EG");
-    EXPECT_EQ(books.MaImport.CellText(16, 2, 14), "5000-EG");
+    const int eg = maimport::ParserSheet("EG");
+    EXPECT_EQ(Session().SheetNumber, eg);
+    EXPECT_EQ(CellText(books.MaImport, Line(eg, 2, col::ExtraFirst)), "5000-EG");
+    EXPECT_EQ(CellText(books.MaImport, Line(eg, 2, col::ExtraLast)), "5000-EG");
 }
 
 TEST_F(ParseTest, NothingParsedOrAParserErrorIsAFailureNotAnEmptyMonth) {
@@ -112,7 +123,7 @@ TEST_F(ParseTest, NothingParsedOrAParserErrorIsAFailureNotAnEmptyMonth) {
 
     // A total in error is no zero.
     WithBook(Session().RootFolder + "maimport.vts",
-             [](Book& b) { b.SetCellFormula(2, 3, 6, "1/0"); });
+             [](Book& b) { SetCellFormula(b, maimport::Total(maimport::ParserSheet("K")), "1/0"); });
     Import("4000\t5\n");
     EXPECT_THROW(ParseTrialBalance(books.run), std::runtime_error);
 }
@@ -131,7 +142,8 @@ TEST_F(ParseTest, TrailingSitesThatTakeNoPartAreDropped) {
         std::vector<TemplateSite> sites(c.flags.size(), TemplateSite{"S"});
         MakeCompany(sites);
         WriteSimpleParserBook();
-        for (size_t i = 0; i < c.flags.size(); ++i) SetParam(96 + int(i), 4, c.flags[i]);
+        for (size_t i = 0; i < c.flags.size(); ++i)
+            SetParam(maparam::SiteTable.Active(int(i) + 1), c.flags[i]);
         Import("4000\t5\n5000\t-5\n");
         ASSERT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
         std::string flags;

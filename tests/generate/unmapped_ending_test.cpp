@@ -9,6 +9,7 @@
 #include <string>
 
 #include "generate/generate_fixture.h"
+#include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
@@ -32,21 +33,30 @@ protected:
 
 TEST_F(UnmappedEndingTest, WindowShowsTheCodesFromUnmappedVtsWhichThenGoes) {
     LookUp({{"4000", 5}, {"7000", 40}, {"0123", -15.5}});
-    const std::string madbase = Bytes(SiteFile(1, "madbase.vts"));
+    const std::string dbaseBytes = Bytes(SiteFile(1, "madbase.vts"));
     dialogs.ExpectModal("UnMapped", [&](QDialog& w) {
         EXPECT_EQ(TextOf(w, "Label1"), "There are 2 unmapped records totalling £  24.50");
         EXPECT_TRUE(std::filesystem::exists(Unmapped()));
         Book b;
         b.ReadFile(Unmapped());
-        EXPECT_EQ(b.CellText(2, 1, 1), "Alpha Motors");
-        EXPECT_EQ(b.CellText(2, 2, 1), "2 Unmapped Nominal Codes");
-        EXPECT_EQ(b.CellText(2, 5, 1) + " " + b.CellText(2, 5, 2), "7000 40");
-        EXPECT_EQ(b.CellText(2, 6, 1) + " " + b.CellText(2, 6, 2), "0123 -15.5");
-        EXPECT_TRUE(b.CellIsEmpty(2, 7, 1));
-        EXPECT_TRUE(b.CellIsEmpty(2, 8, 1));
-        EXPECT_EQ(b.CellText(2, 9, 1) + " " + b.CellText(2, 9, 2), "Total 24.5");
-        EXPECT_EQ(b.CellText(2, 1, 5), "");  // the site loop writes E1, not this ending
-        EXPECT_EQ(b.CellText(2, 5, 10), "5");  // the records with this month's balances
+        using madbase::Record;
+        namespace rec = madbase::rec;
+        auto line = [&](int row) {
+            return CellText(b, Record(row, rec::UnmappedCode)) + " " +
+                   CellText(b, Record(row, rec::UnmappedBalance));
+        };
+        const int first = madbase::kFirstRecordRow;
+        EXPECT_EQ(CellText(b, madbase::UnmappedCompany), "Alpha Motors");
+        EXPECT_EQ(CellText(b, madbase::UnmappedCaption), "2 Unmapped Nominal Codes");
+        EXPECT_EQ(line(first), "7000 40");
+        EXPECT_EQ(line(first + 1), "0123 -15.5");
+        EXPECT_TRUE(CellIsEmpty(b, Record(first + 2, rec::UnmappedCode)));
+        EXPECT_TRUE(CellIsEmpty(b, Record(first + 3, rec::UnmappedCode)));
+        EXPECT_EQ(line(first + 4), "Total 24.5");
+        // The site loop writes E1, not this ending.
+        EXPECT_EQ(CellText(b, madbase::RecordsTitle), "");
+        // The records with this month's balances.
+        EXPECT_EQ(CellText(b, Record(first, rec::Balance)), "5");
         Click(w, "Cancel");
         return int(QDialog::Rejected);
     });
@@ -58,7 +68,7 @@ TEST_F(UnmappedEndingTest, WindowShowsTheCodesFromUnmappedVtsWhichThenGoes) {
     EXPECT_EQ(s.UnmappedTotal, "24.50");
     EXPECT_EQ(s.UnmappedRow, 7);
     EXPECT_FALSE(std::filesystem::exists(Unmapped()));
-    EXPECT_EQ(Bytes(SiteFile(1, "madbase.vts")), madbase);
+    EXPECT_EQ(Bytes(SiteFile(1, "madbase.vts")), dbaseBytes);
 }
 
 TEST_F(UnmappedEndingTest, BalancesThatCancelOutStillEndTheRun) {

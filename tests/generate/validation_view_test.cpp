@@ -16,6 +16,7 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/pdf_prints.h"
+#include "workbooks/madata.h"
 
 namespace corvanel::test {
 namespace {
@@ -35,17 +36,20 @@ protected:
     void WriteSheet(double disagreeing, double lastRow, const std::vector<int>& hiddenRows) {
         Book b;
         b.NewBook();
-        b.SetSheetCount(3);
-        for (int r = 1; r <= 200; ++r) {
-            b.SetCellText(3, r, 1, "print " + std::to_string(r));
-            b.SetCellText(3, r, 2, "check " + std::to_string(r));
-            b.SetCellNumber(3, r, 3, r);
-            b.SetCellNumber(3, r, 5, r);
+        b.SetSheetCount(madata::kChecks);
+        // Check n at row 2 + n: rows 1 to 200 filled.
+        const madata::Checks& t = madata::CheckTable;
+        for (int n = 1 - t.headRow; n <= 200 - t.headRow; ++n) {
+            const int r = t.Row(n);
+            SetCellText(b, t.PrintText(n), "print " + std::to_string(r));
+            SetCellText(b, t.Text(n), "check " + std::to_string(r));
+            SetCellNumber(b, t.Amount(n), r);
+            SetCellNumber(b, t.Difference(n), r);
         }
-        for (int r : hiddenRows) b.SetCellText(3, r, 6, "H");
-        b.SetCellNumber(3, 2, 9, disagreeing);
-        b.SetCellText(3, 3, 9, "A1:E60");
-        b.SetCellNumber(3, 4, 9, lastRow);
+        for (int r : hiddenRows) SetCellText(b, t.Hide(r - t.headRow), "H");
+        SetCellNumber(b, madata::ChecksFailing, disagreeing);
+        SetCellText(b, madata::ChecksPrintArea, "A1:E60");
+        SetCellNumber(b, madata::LastCheckRow, lastRow);
         b.WriteFile(DataPath(), FileType::Workbook);
     }
     // Opens the window over the site and hands it to look while it is shown.
@@ -98,14 +102,15 @@ TEST_F(ValidationTest, TheViewOfTheCopyIsLockedAtNinetyPercent) {
     Validation w;
     ASSERT_TRUE(w.Load());
     const Book& b = w.GridBook();
-    EXPECT_EQ(b.ActiveSheet(), 3);
+    EXPECT_EQ(b.ActiveSheet(), madata::kChecks);
     EXPECT_TRUE(b.LockView());
     EXPECT_FALSE(b.ShowTabs());
     EXPECT_EQ(b.ViewScale(), 90);
     EXPECT_EQ(b.MaxCol(), 4);
     const std::pair<int, int> widths[] = {{1, 2}, {2, 100}, {3, 11}, {4, 11}, {5, 11}};
     for (const auto& [col, chars] : widths) EXPECT_EQ(b.ColWidth(col), chars * 256) << col;
-    for (int r : {1, 250, 500}) EXPECT_TRUE(b.CellIsEmpty(3, r, 1)) << r;
+    for (int r : {1, 250, 500})
+        EXPECT_TRUE(CellIsEmpty(b, madata::CheckTable.PrintText(r - madata::CheckTable.headRow))) << r;
 }
 
 TEST_F(ValidationTest, TheMenuItemOpensTheWindowOnlyWhileEntriesDisagree) {
@@ -123,7 +128,7 @@ TEST_F(ValidationTest, TheMenuItemOpensTheWindowOnlyWhileEntriesDisagree) {
     });
     ValidationCommand(data, nullptr);
     dialogs.Verify();
-    EXPECT_EQ(data.CellNumber(3, 2, 9), 3);
+    EXPECT_EQ(CellNumber(data, madata::ChecksFailing), 3);
 }
 
 // The numbers n of the texts "<word> n" on a page.

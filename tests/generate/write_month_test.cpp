@@ -10,7 +10,11 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -21,11 +25,18 @@ using test::CellTextOf;
 
 namespace fs = std::filesystem;
 
+using madata::MaCell;
+using madata::ShCell;
+namespace macol = madata::ma;
+namespace shcol = madata::sh;
+
 constexpr int kMaLine = 100;   // an MA line in use
 constexpr int kStatLine = 2410;
 constexpr int kShLine = 10;    // an SH line in use
 constexpr double kRoundingCode = 2390;
 constexpr double kInterSiteCode = 2380;
+// A formula of the test's own in the site's report, reading the data workbook.
+constexpr workbooks::Cell kReportProbe{1, 500, 100};
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,32 +65,35 @@ protected:
         // Lines in use whatever the template's headings hold there, and a schedule total
         // formula left from before, so that freezing before the refill shows.
         test::WithBook(site + "madata.vts", [](Book& b) {
-            b.SetCellNumber(1, kMaLine, 3, kMaLine);
-            b.ClearCell(1, kMaLine, 5);
-            b.SetCellNumber(1, kStatLine, 3, kStatLine);
-            b.ClearCell(1, kStatLine, 5);
-            b.SetCellNumber(1, kMaLine, 12, 7);            // a direct ledger value from before
-            b.SetCellText(1, 5, 25, "Caption before");
-            b.SetCellNumber(1, kShLine, 29, kShLine);
-            b.ClearCell(1, kShLine, 28);
-            b.SetCellNumber(1, kShLine, 31, 3);
-            b.SetCellFormula(1, kShLine, 32, "AD10*2");
-            for (int c = 34; c <= 45; ++c) b.SetCellNumber(1, kShLine, c, 1000 + c);
+            SetCellNumber(b, MaCell(kMaLine, macol::Code), kMaLine);
+            ClearCell(b, MaCell(kMaLine, macol::Use));
+            SetCellNumber(b, MaCell(kStatLine, macol::Code), kStatLine);
+            ClearCell(b, MaCell(kStatLine, macol::Use));
+            SetCellNumber(b, MaCell(kMaLine, macol::Direct), 7);  // a direct ledger value from before
+            SetCellText(b, madata::PeriodCaption, "Caption before");
+            SetCellNumber(b, ShCell(kShLine, shcol::Code), kShLine);
+            ClearCell(b, ShCell(kShLine, shcol::Use));
+            SetCellNumber(b, ShCell(kShLine, shcol::Entry), 3);
+            SetCellFormula(b, ShCell(kShLine, shcol::Total), "AD10*2");
+            for (int c = madata::kFirstMonthTotalCol; c <= madata::kLastMonthTotalCol; ++c)
+                SetCellNumber(b, ShCell(kShLine, c), 1000 + c);
         });
         // The report reads the data workbook through the cross-book reference.
         test::WithBook(site + "mareport.vts", [](Book& b) {
-            b.SetCellFormula(1, 500, 100, "'[madata.vts]AccountsData'!N100");
+            SetCellFormula(b, kReportProbe, "'[madata.vts]AccountsData'!N100");
         });
         dbase.ReadFile(site + "madbase.vts");
     }
 
     // A nominal record as the lookup leaves it: code, MA code, SH code, this month's balance.
     void Record(int row, const std::string& code, int ma, int sh, double balance) {
-        dbase.SetCellText(2, row, 5, code);
-        dbase.SetCellNumber(2, row, 7, ma);
-        if (sh) dbase.SetCellNumber(2, row, 8, sh);
-        dbase.SetCellNumber(2, row, 10, balance);
-        dbase.SetCellFormula(2, row, 12, "J" + std::to_string(row) + "+K" + std::to_string(row));
+        namespace rec = madbase::rec;
+        SetCellText(dbase, madbase::Record(row, rec::Code), code);
+        SetCellNumber(dbase, madbase::Record(row, rec::MaCode), ma);
+        if (sh) SetCellNumber(dbase, madbase::Record(row, rec::ShCode), sh);
+        SetCellNumber(dbase, madbase::Record(row, rec::Balance), balance);
+        SetCellFormula(dbase, madbase::Record(row, rec::BalanceToDate),
+                       "J" + std::to_string(row) + "+K" + std::to_string(row));
     }
 
     test::TemplateCompany company;
@@ -96,10 +110,10 @@ TEST_F(WriteMonthTest, FilesTheMonthIntoAllFourWorkbooks) {
         int histCol;   // mahist column of the month
     };
     const std::vector<Case> cases = {
-        {"Standard", 1, 34, 5},
-        {"Standard", 12, 45, 16},
-        {"Standard", 6, 39, 10},
-        {"Dravel", 4, 0, 8},
+        {"Standard", 1, madata::MonthTotalCol(1), mahist::MonthCol(1)},
+        {"Standard", 12, madata::MonthTotalCol(12), mahist::MonthCol(12)},
+        {"Standard", 6, madata::MonthTotalCol(6), mahist::MonthCol(6)},
+        {"Dravel", 4, 0, mahist::MonthCol(4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout + " period " + std::to_string(c.period));
@@ -113,28 +127,29 @@ TEST_F(WriteMonthTest, FilesTheMonthIntoAllFourWorkbooks) {
         run.SitesWritten.clear();
         WriteSiteMonth(run);
 
-        const std::string madata = site + "madata.vts";
-        EXPECT_EQ(CellNumberOf(madata, 1, kMaLine, 11), 40);
-        EXPECT_EQ(CellNumberOf(madata, 1, kStatLine, 11), 9);
-        EXPECT_EQ(CellNumberOf(madata, 1, 2382, 11), -40);
-        EXPECT_EQ(CellTextOf(madata, 1, kMaLine, 12), "");
-        EXPECT_EQ(CellNumberOf(madata, 1, kMaLine, 14), 40);
-        EXPECT_EQ(CellNumberOf(madata, 1, kShLine, 30), 52.5);
-        EXPECT_EQ(CellNumberOf(madata, "Y2"), kRoundingCode);
-        EXPECT_EQ(CellNumberOf(madata, "Y3"), kInterSiteCode);
-        EXPECT_EQ(CellNumberOf(madata, "Y4"), c.period);
-        EXPECT_EQ(CellTextOf(madata, "Y5"),
+        const std::string data = site + "madata.vts";
+        EXPECT_EQ(CellNumberOf(data, MaCell(kMaLine, macol::Ledger)), 40);
+        EXPECT_EQ(CellNumberOf(data, MaCell(kStatLine, macol::Ledger)), 9);
+        EXPECT_EQ(CellNumberOf(data, MaCell(2382, macol::Ledger)), -40);
+        EXPECT_EQ(CellTextOf(data, MaCell(kMaLine, macol::Direct)), "");
+        EXPECT_EQ(CellNumberOf(data, MaCell(kMaLine, macol::Total)), 40);
+        EXPECT_EQ(CellNumberOf(data, ShCell(kShLine, shcol::Ledger)), 52.5);
+        EXPECT_EQ(CellNumberOf(data, madata::RoundingCode), kRoundingCode);
+        EXPECT_EQ(CellNumberOf(data, madata::InterSiteCode), kInterSiteCode);
+        EXPECT_EQ(CellNumberOf(data, madata::Period), c.period);
+        EXPECT_EQ(CellTextOf(data, madata::PeriodCaption),
                   c.layout == "Dravel" ? "Caption before" : "Period caption");
         // The schedule month freezes the total as it stood before the refill; the Dravel
         // layout keeps every month column.
-        for (int col = 34; col <= 45; ++col)
-            EXPECT_EQ(CellNumberOf(madata, 1, kShLine, col), col == c.monthCol ? 105 : 1000 + col)
+        for (int col = madata::kFirstMonthTotalCol; col <= madata::kLastMonthTotalCol; ++col)
+            EXPECT_EQ(CellNumberOf(data, ShCell(kShLine, col)), col == c.monthCol ? 105 : 1000 + col)
                 << "column " << col;
-        EXPECT_NE(CellTextOf(site + "madata.vts", 1, kShLine, 32), "105");  // refilled
-        EXPECT_EQ(CellNumberOf(site + "mahist.vts", 1, kMaLine, c.histCol), 40);
-        EXPECT_EQ(CellNumberOf(site + "mahist.vts", 1, 2382, c.histCol), -40);
-        EXPECT_EQ(CellNumberOf(site + "mareport.vts", 1, 500, 100), 40);
-        EXPECT_EQ(CellNumberOf(site + "madbase.vts", 2, 7, 10), 40);
+        EXPECT_NE(CellTextOf(data, ShCell(kShLine, shcol::Total)), "105");  // refilled
+        const std::string hist = site + "mahist.vts";
+        EXPECT_EQ(CellNumberOf(hist, {mahist::kCurrentYear, kMaLine, c.histCol}), 40);
+        EXPECT_EQ(CellNumberOf(hist, {mahist::kCurrentYear, 2382, c.histCol}), -40);
+        EXPECT_EQ(CellNumberOf(site + "mareport.vts", kReportProbe), 40);
+        EXPECT_EQ(CellNumberOf(site + "madbase.vts", madbase::Record(7, madbase::rec::Balance)), 40);
         EXPECT_EQ(run.SitesWritten, std::vector<std::string>{"Main Site"});
     }
 }
@@ -172,7 +187,7 @@ TEST_F(WriteMonthTest, OneSiteBalanceTestNamesTheDifference) {
         // The check's total lives in memory only.
         Book saved;
         saved.ReadFile(site + "madata.vts");
-        EXPECT_EQ(saved.CellFormula(1, 2400, 11), "");
+        EXPECT_EQ(CellFormula(saved, madata::LedgerTotal), "");
     }
 }
 

@@ -9,6 +9,8 @@
 #include "support/harness.h"
 #include "support/template_company.h"
 #include "templates/session_templates.h"
+#include "workbooks/madata.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -29,10 +31,18 @@ struct Layout {
     int codeCol, codeMonthCol;  // summary-code view: the code and its month figure
 };
 
+constexpr Layout Of(const char* group, const char* file, int style, const mareport::Columns& c,
+                    const char* lastCol, const mareport::CodeColumns& codes) {
+    return {group, file, style, c.text, c.maCode, c.lineNo, c.monthActual, c.monthBudget,
+            c.monthVar, c.monthLy, c.ytdActual, c.ytdBudget, c.ytdVar, c.ytdLy, c.marker1,
+            c.marker2, c.tall, lastCol, codes.code, codes.monthActual};
+}
 const Layout kLayouts[] = {
-    {"Standard", "mareport1.vts", 1, 16, 17, 18, 1, 5, 9, 12, 20, 24, 28, 31, 35, 36, 39, "AG", 37, 38},
-    {"Standard", "mareport2.vts", 2, 16, 17, 18, 1, 5, 9, 12, 20, 24, 28, 31, 35, 36, 39, "AG", 37, 38},
-    {"Tolverin", "mareport.vts", 0, 1, 14, 15, 5, 6, 7, 9, 20, 21, 22, 24, 28, 29, 32, "Z", 35, 36},
+    Of("Standard", "mareport1.vts", 1, mareport::StandardColumns, "AG",
+       mareport::StandardCodeColumns),
+    Of("Standard", "mareport2.vts", 2, mareport::StandardColumns, "AG",
+       mareport::StandardCodeColumns),
+    Of("Tolverin", "mareport.vts", 0, mareport::OtherColumns, "Z", mareport::OtherCodeColumns),
 };
 
 // New Cars (sheet 3): retail sales (MA 122), trade sales (123, no values), fleet sales
@@ -44,8 +54,11 @@ constexpr int kCostRetail = 133, kGrossProfit = 144, kSalaries = 158, kNetProfit
 constexpr int kForecourt = 19, kForecourtNetProfit = 1642;
 
 // Column numbers of the data workbook (sheet 1).
-constexpr int kCum = 14, kMonth = 16, kBudgetToDate = 17, kBudget = 19, kLastYear = 20,
-              kLastYearPrev = 21;
+constexpr int kCum = madata::ma::Total, kMonth = madata::ma::Month;
+constexpr int kBudgetToDate = madata::ma::BudgetToDate, kBudget = madata::ma::Budget;
+constexpr int kLastYear = madata::ma::LastYear, kLastYearPrev = madata::ma::LastYearBefore;
+constexpr int kVehicleSummary = mareport::SummarySheet(1);
+constexpr int kCompanySummary = mareport::kCompanySummarySheet;
 
 struct DataLine { int ma; double cum, month, budgetToDate, budget, lastYear, lastYearPrev; };
 
@@ -65,12 +78,12 @@ protected:
         const std::string site = root.File("co1/site1/");
         data.ReadFile(site + "madata.vts");
         for (const DataLine& d : kLines) {
-            data.SetCellNumber(1, d.ma, kCum, d.cum);
-            data.SetCellNumber(1, d.ma, kMonth, d.month);
-            data.SetCellNumber(1, d.ma, kBudgetToDate, d.budgetToDate);
-            data.SetCellNumber(1, d.ma, kBudget, d.budget);
-            data.SetCellNumber(1, d.ma, kLastYear, d.lastYear);
-            data.SetCellNumber(1, d.ma, kLastYearPrev, d.lastYearPrev);
+            SetCellNumber(data, madata::MaCell(d.ma, kCum), d.cum);
+            SetCellNumber(data, madata::MaCell(d.ma, kMonth), d.month);
+            SetCellNumber(data, madata::MaCell(d.ma, kBudgetToDate), d.budgetToDate);
+            SetCellNumber(data, madata::MaCell(d.ma, kBudget), d.budget);
+            SetCellNumber(data, madata::MaCell(d.ma, kLastYear), d.lastYear);
+            SetCellNumber(data, madata::MaCell(d.ma, kLastYearPrev), d.lastYearPrev);
         }
         report.ReadFile(root.File(l.file));
         report.BindExternal("madata.vts", &data);
@@ -121,7 +134,7 @@ TEST_F(ReportTemplates, DepartmentLinesShowMonthYearAndVariances) {
         EXPECT_EQ(report.CellText(kNewCars, RowOf(l, kNewCars, kFleet), l.lineNo), "3");
         // The description is the data workbook's line text.
         EXPECT_EQ(report.CellText(kNewCars, retail, l.text),
-                  data.CellText(1, kRetail, 1));
+                  CellText(data, madata::MaCell(kRetail, madata::ma::Text)));
     }
 }
 
@@ -155,32 +168,32 @@ TEST_F(ReportTemplates, SummariesAddUpTheDepartments) {
         SCOPED_TRACE(l.file);
         Make(l);
         // The vehicle summary's sales line of New Cars, and its sales total.
-        const int salesLine = RowOf(l, 22, kTotalSales);
+        const int salesLine = RowOf(l, kVehicleSummary, kTotalSales);
         ASSERT_GT(salesLine, 0);
-        EXPECT_EQ(report.CellNumber(22, salesLine, l.monthActual), 1500);
-        EXPECT_EQ(report.CellNumber(22, salesLine, l.ytdActual), 7000);
+        EXPECT_EQ(report.CellNumber(kVehicleSummary, salesLine, l.monthActual), 1500);
+        EXPECT_EQ(report.CellNumber(kVehicleSummary, salesLine, l.ytdActual), 7000);
         bool totalFound = false;
         for (int row = salesLine; row < salesLine + 20 && !totalFound; ++row) {
-            if (report.CellText(22, row, l.text) != "TOTAL SALES") continue;
+            if (report.CellText(kVehicleSummary, row, l.text) != "TOTAL SALES") continue;
             totalFound = true;
-            EXPECT_EQ(report.CellNumber(22, row, l.monthActual), 1500);
+            EXPECT_EQ(report.CellNumber(kVehicleSummary, row, l.monthActual), 1500);
         }
         EXPECT_TRUE(totalFound);
         // The company summary's net profit is the only trading result.
         bool netFound = false;
-        for (int row = 5; row < 100 && !netFound; ++row) {
-            if (report.CellText(25, row, l.text) != "NET PROFIT") continue;
+        for (int row = mareport::kFirstLineRow; row < 100 && !netFound; ++row) {
+            if (report.CellText(kCompanySummary, row, l.text) != "NET PROFIT") continue;
             netFound = true;
-            EXPECT_EQ(report.CellNumber(25, row, l.monthActual), 700);
-            EXPECT_EQ(report.CellNumber(25, row, l.ytdActual), 3600);
+            EXPECT_EQ(report.CellNumber(kCompanySummary, row, l.monthActual), 700);
+            EXPECT_EQ(report.CellNumber(kCompanySummary, row, l.ytdActual), 3600);
         }
         EXPECT_TRUE(netFound);
         // The summary-code view adds the group's lines up by their codes.
         struct Code { int row; const char* code; double month; };
         for (const Code& c : {Code{5, "S1", 1000}, Code{7, "S3", 500}, Code{12, "C1", -700},
                               Code{18, "E1", -100}}) {
-            EXPECT_EQ(report.CellText(22, c.row, l.codeCol), c.code);
-            EXPECT_EQ(report.CellNumber(22, c.row, l.codeMonthCol), c.month) << c.code;
+            EXPECT_EQ(report.CellText(kVehicleSummary, c.row, l.codeCol), c.code);
+            EXPECT_EQ(report.CellNumber(kVehicleSummary, c.row, l.codeMonthCol), c.month) << c.code;
         }
     }
 }
@@ -189,7 +202,7 @@ TEST_F(ReportTemplates, ColumnsAndPrintAreasOfEachTemplate) {
     for (const Layout& l : kLayouts) {
         SCOPED_TRACE(l.file);
         Make(l);
-        for (int d = 1; d <= 25; ++d) {
+        for (int d = 1; d <= mareport::kReportSheets; ++d) {
             const std::string area = report.PrintOf(d).printArea;
             const std::string prefix = std::string("A1:") + l.lastCol;
             ASSERT_GE(area.size(), prefix.size()) << d;
@@ -198,12 +211,13 @@ TEST_F(ReportTemplates, ColumnsAndPrintAreasOfEachTemplate) {
             EXPECT_TRUE(report.PrintOf(d).landscape) << d;
         }
         // The column headings carry the tall-row marker.
-        EXPECT_EQ(report.CellText(1, 3, l.maCode), "MA Code");
-        EXPECT_EQ(report.CellText(1, 3, l.lineNo), "Line No");
-        EXPECT_EQ(report.CellText(1, 3, l.tall), "W");
+        constexpr int heading = mareport::kHeadingRow, split = mareport::kStandardSplitRow;
+        EXPECT_EQ(report.CellText(1, heading, l.maCode), "MA Code");
+        EXPECT_EQ(report.CellText(1, heading, l.lineNo), "Line No");
+        EXPECT_EQ(report.CellText(1, heading, l.tall), "W");
         // Second-page heading at the split row.
-        EXPECT_FALSE(report.CellText(kNewCars, 101, 1).empty());
-        EXPECT_EQ(report.CellText(kNewCars, 103, l.tall), "W");
+        EXPECT_FALSE(CellText(report, mareport::SecondTitle(kNewCars, split)).empty());
+        EXPECT_EQ(report.CellText(kNewCars, split + mareport::kSecondHeadingOffset, l.tall), "W");
     }
 }
 
@@ -211,12 +225,16 @@ TEST_F(ReportTemplates, OtherGroupsTemplateServesBothDrillColumnPairs) {
     Make(kLayouts[2]);
     const int row = RowOf(kLayouts[2], kNewCars, kRetail);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(report.CellNumber(kNewCars, row, 3), kRetail);
-    EXPECT_EQ(report.CellText(kNewCars, row, 4), "1");
+    const mareport::Columns& standard = mareport::StandardColumns;
+    const mareport::Columns& other = mareport::OtherColumns;
+    EXPECT_EQ(report.CellNumber(kNewCars, row, other.maCode2), kRetail);
+    EXPECT_EQ(report.CellText(kNewCars, row, other.lineNo2), "1");
     // The weekly controls of one customer read sheet 25 by the Standard marker columns.
-    for (int r = 5; r < 100; ++r) {
-        EXPECT_EQ(report.CellText(25, r, 35), report.CellText(25, r, 28)) << r;
-        EXPECT_EQ(report.CellText(25, r, 36), report.CellText(25, r, 29)) << r;
+    for (int r = mareport::kFirstLineRow; r < 100; ++r) {
+        EXPECT_EQ(report.CellText(kCompanySummary, r, standard.marker1),
+                  report.CellText(kCompanySummary, r, other.marker1)) << r;
+        EXPECT_EQ(report.CellText(kCompanySummary, r, standard.marker2),
+                  report.CellText(kCompanySummary, r, other.marker2)) << r;
     }
 }
 
@@ -225,23 +243,25 @@ TEST_F(ReportTemplates, UnboundReportShowsReferenceErrors) {
     report.BindExternal("madata.vts", nullptr);
     report.Recalc();
     const int row = RowOf(kLayouts[0], kNewCars, kRetail);
-    EXPECT_EQ(report.CellText(kNewCars, row, 1), "#REF!");
+    EXPECT_EQ(report.CellText(kNewCars, row, mareport::StandardColumns.monthActual), "#REF!");
 }
 
 TEST_F(ReportTemplates, SwitchCellRestartsTheLineNumbersAfterTheBlock) {
     struct Case { const Layout* l; int switchRow, headingRow; };
     const Case cases[] = {{&kLayouts[0], 18, 20}, {&kLayouts[1], 19, 23}};
+    constexpr int lineNo = mareport::StandardColumns.lineNo;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.l->file);
         Make(*c.l);
-        for (int sheet = 15; sheet <= 17; ++sheet) {
-            EXPECT_EQ(report.CellText(sheet, c.headingRow, 18), "Line No") << sheet;
+        for (int sheet = mareport::kFastFitSheet; sheet <= mareport::kLastPartsSheet; ++sheet) {
+            EXPECT_EQ(mareport::SwitchRow(c.l->style), c.switchRow);
+            EXPECT_EQ(report.CellText(sheet, c.headingRow, lineNo), "Line No") << sheet;
             const int first = c.headingRow + 1;
-            EXPECT_EQ(report.CellNumber(sheet, first, 18), c.switchRow - 1) << sheet;
-            report.SetCellNumber(sheet, c.switchRow, 18, -1);
+            EXPECT_EQ(report.CellNumber(sheet, first, lineNo), c.switchRow - 1) << sheet;
+            SetCellNumber(report, mareport::LineSwitch(sheet, c.l->style), -1);
             report.Recalc();
-            EXPECT_EQ(report.CellNumber(sheet, first, 18), 1) << sheet;
-            EXPECT_EQ(report.CellNumber(sheet, first + 1, 18), 2) << sheet;
+            EXPECT_EQ(report.CellNumber(sheet, first, lineNo), 1) << sheet;
+            EXPECT_EQ(report.CellNumber(sheet, first + 1, lineNo), 2) << sheet;
         }
     }
 }
@@ -251,30 +271,36 @@ TEST_F(ReportTemplates, ScheduleSheetsShowTheirShLines) {
         SCOPED_TRACE(l.file);
         Make(l);
         // SH line 5, the first of schedule section 1 (new retail stock).
-        data.SetCellNumber(1, 5, 30, 100);
-        data.SetCellNumber(1, 5, 31, 20);
-        data.SetCellNumber(1, 5, 32, 120);
-        data.SetCellNumber(1, 5, 34, 90);
+        namespace sh = madata::sh;
+        namespace col = mareport::schedule;
+        constexpr int kLine = 5;
+        SetCellNumber(data, madata::ShCell(kLine, sh::Ledger), 100);
+        SetCellNumber(data, madata::ShCell(kLine, sh::Entry), 20);
+        SetCellNumber(data, madata::ShCell(kLine, sh::Total), 120);
+        SetCellNumber(data, madata::ShCell(kLine, madata::kFirstMonthTotalCol), 90);
         report.Recalc();
-        const int sheet = 26;
+        const int sheet = mareport::ScheduleSheet(1);
         ASSERT_EQ(report.SheetName(sheet), "New Retail Schedule");
         int row = 0;
         for (int r = 1; r <= 60 && !row; ++r)
-            if (report.CellNumber(sheet, r, 2) == 5 && !report.CellText(sheet, r, 2).empty()) row = r;
+            if (report.CellNumber(sheet, r, col::kCode) == kLine &&
+                !report.CellText(sheet, r, col::kCode).empty())
+                row = r;
         ASSERT_GT(row, 0);
-        EXPECT_EQ(report.CellText(sheet, row, 1), data.CellText(1, 5, 27));
-        EXPECT_EQ(report.CellNumber(sheet, row, 3), 100);
-        EXPECT_EQ(report.CellNumber(sheet, row, 4), 20);
-        EXPECT_EQ(report.CellNumber(sheet, row, 5), 120);
-        EXPECT_EQ(report.CellNumber(sheet, row, 7), 90);
-        EXPECT_EQ(report.CellText(sheet, row, 35), "");
-        EXPECT_EQ(report.CellText(sheet, row + 1, 35), "H");  // zero line in use
-        EXPECT_EQ(report.CellText(sheet, row + 1, 36), "");
-        EXPECT_EQ(report.CellText(sheet, row + 5, 35), "H");  // no text: out of use
-        EXPECT_EQ(report.CellText(sheet, row + 5, 36), "H");
+        EXPECT_EQ(report.CellText(sheet, row, col::kText),
+                  CellText(data, madata::ShCell(kLine, sh::Text)));
+        EXPECT_EQ(report.CellNumber(sheet, row, col::kLedger), 100);
+        EXPECT_EQ(report.CellNumber(sheet, row, col::kAdjust), 20);
+        EXPECT_EQ(report.CellNumber(sheet, row, col::kTotal), 120);
+        EXPECT_EQ(report.CellNumber(sheet, row, col::kFirstMonth), 90);
+        EXPECT_EQ(report.CellText(sheet, row, col::kMarker1), "");
+        EXPECT_EQ(report.CellText(sheet, row + 1, col::kMarker1), "H");  // zero line in use
+        EXPECT_EQ(report.CellText(sheet, row + 1, col::kMarker2), "");
+        EXPECT_EQ(report.CellText(sheet, row + 5, col::kMarker1), "H");  // no text: out of use
+        EXPECT_EQ(report.CellText(sheet, row + 5, col::kMarker2), "H");
         for (int k = 1; k <= 12; ++k) {
             const std::string name = ScheduleReportName(k);
-            const std::string area = report.PrintOf(25 + k).printArea;
+            const std::string area = report.PrintOf(mareport::ScheduleSheet(k)).printArea;
             if (name == "Road Map") {
                 EXPECT_EQ(area, "A1:AB45");
             } else {
