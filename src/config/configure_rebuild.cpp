@@ -8,12 +8,29 @@
 
 #include "config/configure_save.h"
 #include "generate/write_month.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 #include "workbooks/matrend.h"
 
 namespace corvanel {
 
 namespace {
-constexpr int kLines = 2, kSchedules = 3, kSwitches = 3;
+
+namespace ma = mahead::ma_col;
+
+// The headings' line columns A to lastCol, from the caption row down, onto the same rows of
+// column dstCol of dst's sheet.
+void CopyLineColumns(Book& head, int lastCol, Book& dst, int dstSheet, int dstCol) {
+    const int top = mahead::kLinesCaptionRow;
+    CopyValuesBetween(head, mahead::kLines, top, ma::Text, mahead::kLastMaRow, lastCol, dst, dstSheet,
+                      top, dstCol);
+}
+
 }  // namespace
 
 void RebuildTrendMonths(const RebuildInput& in, DerivedBooks& out) {
@@ -25,15 +42,15 @@ void RebuildLineColumns(const RebuildInput& in, DerivedBooks& out) {
     Book& hist = out.MaHist;
     hist.ReadFile(in.siteFolder + "mahist.vts");
     hist.SetAutoRecalc(false);
-    for (int sheet = 1; sheet <= 6; ++sheet)
-        CopyValuesBetween(in.MaHead, kLines, 2, 1, 3160, 3, hist, sheet, 2, 1);
+    for (int sheet = 1; sheet <= mahist::kLastHeaderSheet; ++sheet)
+        CopyLineColumns(in.MaHead, ma::Code, hist, sheet, mahist::line::Text);
     Book& dbase = out.MaDbase;
     dbase.ReadFile(in.siteFolder + "madbase.vts");
     dbase.SetAutoRecalc(false);
-    CopyValuesBetween(in.MaHead, kLines, 2, 1, 3160, 3, dbase, 1, 2, 1);
-    for (int i = 1; i <= 12; ++i) {
-        dbase.SetCellNumber(kSwitches, 6 + i, 2, in.debitCodes[i - 1]);
-        dbase.SetCellNumber(kSwitches, 6 + i, 5, in.creditCodes[i - 1]);
+    CopyLineColumns(in.MaHead, ma::Code, dbase, madbase::kLists, madbase::kMaListCol);
+    for (int i = 1; i <= madbase::kSwitchPairs; ++i) {
+        SetCellNumber(dbase, madbase::SwitchDebit(i), in.debitCodes[i - 1]);
+        SetCellNumber(dbase, madbase::SwitchCredit(i), in.creditCodes[i - 1]);
     }
     dbase.SetAutoRecalc(true);
     dbase.Recalc();
@@ -41,8 +58,12 @@ void RebuildLineColumns(const RebuildInput& in, DerivedBooks& out) {
 
 void RebuildHistoryMonths(const RebuildInput& in, DerivedBooks& out) {
     Book& hist = out.MaHist;
-    for (int sheet = 1; sheet <= 6; ++sheet)
-        CopyValuesBetween(in.MaDate, 1, 3, 14, 3, 25, hist, sheet, 1, 5);
+    const workbooks::Cell first = madate::MonthWordOf(1), last = madate::MonthWordOf(12);
+    for (int sheet = 1; sheet <= mahist::kLastHeaderSheet; ++sheet) {
+        const workbooks::Cell header = mahist::MonthHeader(sheet, 1);
+        CopyValuesBetween(in.MaDate, first.sheet, first.row, first.col, last.row, last.col, hist, sheet,
+                          header.row, header.col);
+    }
     hist.SetActiveSheet(1);
     hist.SetAutoRecalc(true);
     hist.Recalc();
@@ -52,9 +73,16 @@ void RebuildData(const RebuildInput& in, DerivedBooks& out) {
     Book& data = out.MaData;
     data.ReadFile(in.siteFolder + "madata.vts");
     data.SetAutoRecalc(false);
-    CopyValuesBetween(in.MaHead, kLines, 2, 1, 3160, 7, data, 1, 2, 1);
-    CopyValuesBetween(in.MaHead, kSchedules, 1, 1, 6100, 3, data, 1, 1, 27);
-    if (in.layoutGroup == "Dravel") CopyValuesBetween(in.MaDate, 1, 24, 6, 36, 6, data, 1, 5, 25);
+    CopyLineColumns(in.MaHead, ma::TradingCode, data, madata::kData, madata::ma::Text);
+    const int top = mahead::SchedulesTitle.row;
+    CopyValuesBetween(in.MaHead, mahead::kSchedules, top, mahead::sh_col::Text, mahead::kLastShRow,
+                      mahead::sh_col::Code, data, madata::kData, top, madata::sh::Text);
+    if (in.layoutGroup == "Dravel") {
+        const workbooks::Cell first = madate::RollingLabel(0), last = madate::RollingLabel(12);
+        const workbooks::Cell to = madata::RollingLabel(0);
+        CopyValuesBetween(in.MaDate, first.sheet, first.row, first.col, last.row, last.col, data, to.sheet,
+                          to.row, to.col);
+    }
     data.SetAutoRecalc(true);
     data.Recalc();
 }
@@ -79,7 +107,7 @@ int ReportColumnWidth(const std::string& layoutGroup, int col, const std::array<
 
 void RebuildReport(const RebuildInput& in, DerivedBooks& out) {
     Book& report = out.MaReport;
-    const int style = static_cast<int>(in.MaParam.CellNumber(1, 7, 2));
+    const int style = static_cast<int>(CellNumber(in.MaParam, maparam::ReportStyle));
     if (in.layoutGroup == "Standard") {
         // Without a style there is no template; the site keeps its report workbook rather
         // than receive a stale or empty one.
@@ -88,22 +116,23 @@ void RebuildReport(const RebuildInput& in, DerivedBooks& out) {
     } else {
         report.ReadFile(in.siteFolder + "mareport.vts");
     }
-    if (report.SheetCount() < 25)
+    if (report.SheetCount() < mareport::kReportSheets)
         throw std::runtime_error("The report workbook has fewer than 25 report sheets.");
-    for (int sheet = 1; sheet <= 25; ++sheet) {
+    for (int sheet = 1; sheet <= mareport::kReportSheets; ++sheet) {
         report.SetActiveSheet(sheet);
         for (int col = 1; col <= 32; ++col)
             if (const int width = ReportColumnWidth(in.layoutGroup, col, in.widths); width > 0)
                 report.SetColWidth(col, col, width);
     }
-    const int row = style == 1 ? 18 : 19;
+    // A hidden block's switch is -1; a shown one takes back the formula of the line above.
     auto lineSwitch = [&](int sheet, bool hide) {
-        if (hide) report.SetCellNumber(sheet, row, 18, -1);
-        else report.CopyRangeFrom(sheet, row, 18, row, 18, report, sheet, row - 1, 18, row - 1, 18);
+        const workbooks::Cell c = mareport::LineSwitch(sheet, style);
+        if (hide) SetCellNumber(report, c, -1);
+        else report.CopyRangeFrom(sheet, c.row, c.col, c.row, c.col, report, sheet, c.row - 1, c.col, c.row - 1, c.col);
     };
-    lineSwitch(16, in.hideParts);
-    lineSwitch(17, in.hideParts);
-    lineSwitch(15, in.hideFastFit);
+    lineSwitch(mareport::kFirstPartsSheet, in.hideParts);
+    lineSwitch(mareport::kLastPartsSheet, in.hideParts);
+    lineSwitch(mareport::kFastFitSheet, in.hideFastFit);
     report.SetActiveSheet(1);
     report.BindExternal("madata.vts", &out.MaData);
     report.Recalc();

@@ -9,13 +9,12 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kSheet = 1;
 
 const char* YN(bool on) { return on ? "Y" : "N"; }
 
@@ -78,22 +77,24 @@ void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
 }
 
 void WriteHead(Book& h, const ConfigureEntries& e) {
-    h.SetCellText(kSheet, 26, 8, YN(e.hideParts));
-    h.SetCellText(kSheet, 27, 8, YN(e.hideFastFit));
-    for (int d = 1; d <= 21; ++d) {
-        h.SetCellText(kSheet, 4 + d, 7, e.deptNames[d - 1]);
-        if (e.deptNames[d - 1].empty()) h.SetCellText(kSheet, 4 + d, 8, "N");
+    using mahead::ListTable;
+    SetCellText(h, mahead::HidePartsLines, YN(e.hideParts));
+    SetCellText(h, mahead::HideFastFitLines, YN(e.hideFastFit));
+    for (int d = 1; d <= mahead::kDepartments; ++d) {
+        SetCellText(h, ListTable.DepartmentName(d), e.deptNames[d - 1]);
+        if (e.deptNames[d - 1].empty()) SetCellText(h, ListTable.DepartmentUsed(d), "N");
     }
-    h.SetCellText(kSheet, 28, 10, YN(e.namedSections));
-    for (int i = 1; i <= 6; ++i) {
+    SetCellText(h, mahead::NamedVehicleSections, YN(e.namedSections));
+    for (int i = 1; i <= mahead::kVehicleSections; ++i) {
         const bool used = e.sectionUsed[i - 1];
         const std::string name = e.sectionNames[i - 1];
-        h.SetCellText(kSheet, 28 + i, 8, used ? name : "");
-        h.SetCellText(kSheet, 28 + i, 10, YN(used));
-        h.SetCellText(kSheet, 13 + i, 13,
-                      used ? "VEHICLE SCHEDULE " + QString::fromStdString(name).toUpper().toStdString()
-                           : std::string("VEHICLE SCHEDULE"));
-        h.SetCellText(kSheet, 13 + i, 14, YN(used));
+        const int schedule = mahead::kFirstVehicleSchedule - 1 + i;
+        SetCellText(h, mahead::VehicleSectionName(i), used ? name : "");
+        SetCellText(h, mahead::VehicleSectionUsed(i), YN(used));
+        SetCellText(h, ListTable.ScheduleName(schedule),
+                    used ? "VEHICLE SCHEDULE " + QString::fromStdString(name).toUpper().toStdString()
+                         : std::string("VEHICLE SCHEDULE"));
+        SetCellText(h, ListTable.ScheduleUsed(schedule), YN(used));
     }
 }
 

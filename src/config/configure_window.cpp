@@ -20,6 +20,7 @@
 #include "session/session_state.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -175,15 +176,15 @@ void Configure::Fill() {
         }
         return;
     }
-    if (MaHead->CellText(1, 28, 10) != "Y") return;
+    if (CellText(*MaHead, mahead::NamedVehicleSections) != "Y") return;
     Check15->setEnabled(true);
     Check15->setChecked(true);
-    for (int i = 1; i <= 6; ++i) {
-        if (MaHead->CellText(1, 28 + i, 10) != "Y") continue;
+    for (int i = 1; i <= mahead::kVehicleSections; ++i) {
+        if (CellText(*MaHead, mahead::VehicleSectionUsed(i)) != "Y") continue;
         Check16[i]->setEnabled(true);
         Check16[i]->setChecked(true);
         Text11[i]->setEnabled(true);
-        Text11[i]->setText(Q(MaHead->CellText(1, 28 + i, 8)));
+        Text11[i]->setText(Q(CellText(*MaHead, mahead::VehicleSectionName(i))));
     }
 }
 

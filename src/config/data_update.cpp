@@ -19,6 +19,7 @@
 #include "workbooks/macomp.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mafiles.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -55,7 +56,7 @@ void UpdateSite(const SessionState& s, const std::function<void(int, const std::
     head.ReadFile(s.SiteFolder + "mahead.vts");
     say(2, "Updating madbase...");
     dbase.SetAutoRecalc(false);
-    PasteLineList(dbase, head, 1, 4);
+    PasteLineList(dbase, head, mahead::LinesTitle.row, mahead::ma_col::Flag);
     PasteShLineList(dbase, head);
     dbase.SetActiveSheet(madbase::kLists);
     dbase.SetSelection(1, 1, 1, 1);

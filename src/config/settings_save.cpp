@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <map>
 #include <set>
 
 #include "config/save_together.h"
@@ -11,13 +10,15 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maimport.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kSheet = 1;
 
 std::string Upper(const std::string& text) {
     return QString::fromStdString(text).toUpper().toStdString();
@@ -68,11 +69,18 @@ void WriteParam(Book& param, const SettingsEntries& e, int site) {
 void RefreshData(Book& data, Book& head, const SettingsEntries& e,
                  const std::function<void(int)>& progress) {
     data.SetAutoRecalc(false);
-    data.SetCellText(kSheet, 1, 1, Upper(e.companyName) + " - " + Upper(e.siteName));
-    data.SetCellText(kSheet, 1, 25, Upper(e.groupName));
-    CopyValuesBetween(head, 2, 3, 1, 3160, 7, data, 1, 3, 1);
-    CopyValuesBetween(head, 3, 1, 1, 6100, 3, data, 1, 1, 27);
-    CopyValuesBetween(head, 3, 1, 5, 6100, 5, data, 1, 1, 28);
+    SetCellText(data, madata::Title, Upper(e.companyName) + " - " + Upper(e.siteName));
+    SetCellText(data, madata::GroupName, Upper(e.groupName));
+    // The line definitions and the schedule structure, row for row.
+    namespace ma = mahead::ma_col;
+    namespace sh = mahead::sh_col;
+    const int firstMa = mahead::kFirstMaRow, top = mahead::SchedulesTitle.row;
+    CopyValuesBetween(head, mahead::kLines, firstMa, ma::Text, mahead::kLastMaRow, ma::TradingCode,
+                      data, madata::kData, firstMa, madata::ma::Text);
+    CopyValuesBetween(head, mahead::kSchedules, top, sh::Text, mahead::kLastShRow, sh::Code,
+                      data, madata::kData, top, madata::sh::Text);
+    CopyValuesBetween(head, mahead::kSchedules, top, sh::Used, mahead::kLastShRow, sh::Used,
+                      data, madata::kData, top, madata::sh::Use);
     if (progress) progress(30);
     FillAndClearLines(data, kFillAllStages, {30, 50, 60}, progress);
     data.SetAutoRecalc(true);
@@ -118,12 +126,9 @@ std::optional<EntryProblem> CheckSettings(const SettingsEntries& e) {
 }
 
 int CodeLengthSheet(const std::string& systemCode) {
-    static const std::map<std::string, int> sheets = {
-        {"K", 2}, {"F", 3}, {"D", 4}, {"B", 5}, {"M", 6}, {"A", 7}, {"L", 8}, {"G", 9},
-        {"X", 10}, {"P", 11}, {"I", 12}, {"C", 13}, {"N", 14}, {"SP", 15}, {"EG", 16},
-        {"IR", 17}};
-    const auto it = sheets.find(systemCode);
-    return it == sheets.end() ? 0 : it->second;
+    // Every parser sheet but Sage's takes the length typed here.
+    if (systemCode == "SA") return 0;
+    return maimport::ParserSheet(systemCode);
 }
 
 void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
@@ -136,13 +141,19 @@ void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
     import.ReadFile(s.RootFolder + "maimport.vts");
     if (const int sheet = CodeLengthSheet(s.SystemCode); sheet > 0 && sheet <= import.SheetCount()) {
         // An empty length leaves the parser's own rule (its installed F1) in force.
-        if (auto n = ParseNumber(e.nomLength)) import.SetCellNumber(sheet, 1, 6, *n);
+        if (auto n = ParseNumber(e.nomLength)) SetCellNumber(import, maimport::CodeLength(sheet), *n);
     }
     import.Recalc();
 
     Book head;
     head.ReadFile(s.SiteFolder + "mahead.vts");
-    head.CopyRangeFrom(1, 5, 8, 25, 8, param, kSheet, 45, 7 + s.SiteNumber, 65, 7 + s.SiteNumber);
+    // The site's print flags of the departments become the headings' in-use flags.
+    const workbooks::Cell used = mahead::ListTable.DepartmentUsed(1),
+                          usedEnd = mahead::ListTable.DepartmentUsed(mahead::kDepartments),
+                          flag = maparam::DepartmentTable.Site(1, s.SiteNumber),
+                          flagEnd = maparam::DepartmentTable.Site(mahead::kDepartments, s.SiteNumber);
+    head.CopyRangeFrom(used.sheet, used.row, used.col, usedEnd.row, usedEnd.col, param, flag.sheet,
+                       flag.row, flag.col, flagEnd.row, flagEnd.col);
     if (progress) progress(20);
     head.Recalc();
 
@@ -153,7 +164,7 @@ void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
     const std::string caption = Upper(e.companyName) + " - " + Upper(e.siteName);
     Book hist;
     hist.ReadFile(s.SiteFolder + "mahist.vts");
-    for (int sheet = 1; sheet <= 5; ++sheet) hist.SetCellText(sheet, 1, 1, caption);
+    for (int sheet = 1; sheet <= mahist::kLastYearSheet; ++sheet) SetCellText(hist, mahist::Caption(sheet), caption);
     hist.Recalc();
 
     Book report;

@@ -24,16 +24,19 @@
 #include "session/find_path.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kSheet = 2;
+// unmapped.vts is a copy of the records sheet of madbase.vts: the codes and balances in its
+// unmapped list, under the title rows.
+constexpr int kSheet = madbase::kRecords;
 constexpr int kColumns = 3;     // A to C
-constexpr int kTitleRows = 4;   // printed as titles, never shown
-constexpr int kMaxRow = 16384;
+constexpr int kTitleRows = madbase::kFirstRecordRow - 1;  // printed as titles, never shown
+constexpr int kMaxRow = madbase::kLastRecordRow;
 constexpr const char* kCaption = "Unmapped Nominal Codes";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }

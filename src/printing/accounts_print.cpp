@@ -13,25 +13,31 @@
 #include "printing/report_book.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::printing {
 
 namespace mp = maparam;
+namespace mr = mareport;
 
 namespace {
 
 constexpr int kSheets = mp::kDepartments;  // departments 1..21 and summaries 22..25
-constexpr int kMarkerRows = 1500;
+constexpr int kMarkerRows = 1500;        // rows examined for the hide markers
+constexpr int kScheduleMarkerRows = 350;
 
 int ReportStyle(const Book& param) { return static_cast<int>(CellNumber(param, mp::ReportStyle)); }
 
-// The style-1 heading copied over the hidden block, then the block hidden.
+// Sheet 1's column headings copied over the row below the hidden block, then the block
+// hidden.
 void HideBlock(Book& report, int sheet, int style) {
-    const int headRow = style == 1 ? 20 : 23, blockEnd = headRow - 1;
-    report.CopyRangeFrom(sheet, headRow, 16, headRow, 18, report, 1, 3, 16, 3, 18);
+    const int blockEnd = mr::BlockEnd(style), headRow = blockEnd + 1;
+    const int first = mr::StandardColumns.text, last = mr::StandardColumns.lineNo;
+    report.CopyRangeFrom(sheet, headRow, first, headRow, last, report, 1, mr::kHeadingRow, first,
+                         mr::kHeadingRow, last);
     report.SetActiveSheet(sheet);
-    report.SetRowsHidden(3, blockEnd, true);
-    report.SetSelection(headRow, 1, headRow, 50);
+    report.SetRowsHidden(mr::kFirstBlockRow, blockEnd, true);
+    report.SetSelection(headRow, 1, headRow, mr::kLastKeptCol);
     report.SetBorder(BorderSide::Top, 0);
     report.SetSelection(1, 1, 1, 1);
 }
@@ -40,8 +46,9 @@ void HideBlock(Book& report, int sheet, int style) {
 void Markers(int sheet, int& first, int& second) {
     const bool standardColumns =
         IsStandard() || (sheet == kSheets && Session().CustomerCode == "Berundelli");
-    first = standardColumns ? 35 : 28;
-    second = first + 1;
+    const mr::Columns& c = standardColumns ? mr::StandardColumns : mr::OtherColumns;
+    first = c.marker1;
+    second = c.marker2;
 }
 
 }  // namespace
@@ -60,8 +67,8 @@ void HidePartsLines(Book& report, const Book& param, bool byPrintOrder) {
         return byPrintOrder ? static_cast<int>(CellNumber(param, mp::DepartmentTable.PrintOrder(d))) : d;
     };
     std::vector<int> departments;
-    if (CellText(param, mp::HidePartsSplLines) == "Y") departments = {16, 17};
-    if (CellText(param, mp::HideFastFitSphLines) == "Y") departments.push_back(15);
+    if (CellText(param, mp::HidePartsSplLines) == "Y") departments = {mr::kFirstPartsSheet, mr::kLastPartsSheet};
+    if (CellText(param, mp::HideFastFitSphLines) == "Y") departments.push_back(mr::kFastFitSheet);
     for (int d : departments) {
         const int sheet = sheetOf(d);
         if (sheet >= 1 && sheet <= report.SheetCount()) HideBlock(report, sheet, style);
@@ -84,30 +91,27 @@ void PrepareReportBook(PrintBooks& books) {
     const bool standard = IsStandard(), dravel = IsDravel();
     const int style = ReportStyle(param);
     const bool zeroRowsOnly = CellText(param, mp::HideZeroRows) == "Y";
-    struct Option { const std::string& value; int standard1, standard2, other1, other2; };
+    // Each option hides its columns: the variance and its percentage, the last-year figure
+    // and its difference with the column after them.
+    const mr::Columns& c = standard ? mr::StandardColumns : mr::OtherColumns;
+    struct Option { const std::string& value; int first, last; };
     const Option options[] = {
-        {s.ShowVarianceMonth, 9, 10, 7, 8},
-        {s.ShowVarianceYtd, 28, 29, 22, 23},
-        {s.ShowMonthPreviousYtd, 12, 14, 9, 11},
-        {s.ShowYtdPreviousYear, 31, 33, 24, 26},
+        {s.ShowVarianceMonth, c.monthVar, c.monthVarPct},
+        {s.ShowVarianceYtd, c.ytdVar, c.ytdVarPct},
+        {s.ShowMonthPreviousYtd, c.monthLy, c.monthLyDiff + 1},
+        {s.ShowYtdPreviousYear, c.ytdLy, c.ytdLyDiff + 1},
     };
+    // The Dravel layout shows its MA code and line number in the other groups' second pair.
+    const int maCodeCol = dravel ? mr::OtherColumns.maCode2 : c.maCode;
+    const int lineNoCol = dravel ? mr::OtherColumns.lineNo2 : c.lineNo;
     for (int i = 1; i <= kSheets && i <= report.SheetCount(); ++i) {
         report.SetActiveSheet(i);
         for (const Option& o : options)
-            if (o.value == "N") {
-                if (standard) report.SetColsHidden(o.standard1, o.standard2, true);
-                else report.SetColsHidden(o.other1, o.other2, true);
-            }
+            if (o.value == "N") report.SetColsHidden(o.first, o.last, true);
         if (standard && style == 1)
-            for (int col : {4, 8, 11, 19, 23, 27, 30}) report.SetColsHidden(col, col, true);
-        if (CellText(param, mp::ShowMaCode) == "N") {
-            const int col = dravel ? 3 : standard ? 17 : 14;
-            report.SetColsHidden(col, col, true);
-        }
-        if (CellText(param, mp::ShowLineNo) == "N") {
-            const int col = dravel ? 4 : standard ? 18 : 15;
-            report.SetColsHidden(col, col, true);
-        }
+            for (int col : mr::kStandardSpacers) report.SetColsHidden(col, col, true);
+        if (CellText(param, mp::ShowMaCode) == "N") report.SetColsHidden(maCodeCol, maCodeCol, true);
+        if (CellText(param, mp::ShowLineNo) == "N") report.SetColsHidden(lineNoCol, lineNoCol, true);
         report.SetShowZeroCells(s.ShowZeroValue == "Y");
         int first = 0, second = 0;
         Markers(i, first, second);
@@ -117,11 +121,11 @@ void PrepareReportBook(PrintBooks& books) {
                 report.SetRowsHidden(row, row, true);
         }
         s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(i)));
-        const int split = standard ? 101 : s.SplitRow;
+        const int split = standard ? mr::kStandardSplitRow : s.SplitRow;
         if (TwoPages(param, i)) {
             if (split > 1) report.AddRowPageBreak(split);
         } else if (split >= 1) {
-            report.SetRowsHidden(split, split + (standard ? 4 : 3), true);
+            report.SetRowsHidden(split, split + mr::SecondHeadingRows(standard) - 1, true);
         }
         const std::string name = CellText(param, mp::SiteDepartmentName(i, s.SiteNumber));
         if (!name.empty()) report.SetSheetName(i, name);
@@ -179,14 +183,15 @@ bool MarkedSchedule(const std::string& name) {
 void HideMarkedRows(Book& report, int sheet, const std::string& name) {
     if (!MarkedSchedule(name)) return;
     report.SetActiveSheet(sheet);
-    for (int row = 1; row <= 350; ++row)
-        if (report.CellText(sheet, row, 35) == "H" && report.CellText(sheet, row, 36) == "H")
+    for (int row = 1; row <= kScheduleMarkerRows; ++row)
+        if (report.CellText(sheet, row, mr::schedule::kMarker1) == "H" &&
+            report.CellText(sheet, row, mr::schedule::kMarker2) == "H")
             report.SetRowsHidden(row, row, true);
 }
 
 void PrintScheduleSheet(PrintBooks& books, int s, int fontRows, PrintJob& job) {
     Book& report = books.Report;
-    const int sheet = 25 + s;
+    const int sheet = mr::ScheduleSheet(s);
     const std::string name = report.SheetName(sheet);
     SheetPrint how;
     how.fontRows = fontRows;
@@ -211,17 +216,17 @@ void PrintScheduleSheets(PrintBooks& books, const PrintRequest& request, PrintJo
     Book& report = books.Report;
     for (int copy = 1; copy <= request.copies; ++copy) {
         if (request.all) {
-            for (int s = 1; s <= 12 && 25 + s <= report.SheetCount(); ++s) {
-                HideMarkedRows(report, 25 + s, report.SheetName(25 + s));
+            for (int s = 1; s <= mr::kSchedules && mr::ScheduleSheet(s) <= report.SheetCount(); ++s) {
+                HideMarkedRows(report, mr::ScheduleSheet(s), report.SheetName(mr::ScheduleSheet(s)));
                 if (SiteFlag(books.Param, mp::ScheduleTable.Row(s))) PrintScheduleSheet(books, s, 150, job);
             }
             continue;
         }
         if (request.index < 0) continue;
         Session().ListText = request.entry;
-        for (int s = 1; s <= 12 && 25 + s <= report.SheetCount(); ++s)
-            if (report.SheetName(25 + s) == request.entry) {
-                HideMarkedRows(report, 25 + s, request.entry);
+        for (int s = 1; s <= mr::kSchedules && mr::ScheduleSheet(s) <= report.SheetCount(); ++s)
+            if (report.SheetName(mr::ScheduleSheet(s)) == request.entry) {
+                HideMarkedRows(report, mr::ScheduleSheet(s), request.entry);
                 PrintScheduleSheet(books, s, 250, job);
                 break;
             }

@@ -17,7 +17,9 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {
@@ -38,8 +40,10 @@ struct Hourglass {
 
 void PrintAccounts(Corvanel& w) {
     w.MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
+    // H5:H29: the department flags and, as ever, the four cells below them.
     int count = 0;
-    for (int row = 5; row <= 29; ++row) count += w.MaHead.CellText(1, row, 8) == "Y";
+    for (int n = 1; n <= maparam::kDepartments; ++n)
+        count += CellText(w.MaHead, mahead::ListTable.DepartmentUsed(n)) == "Y";
     if (count == 0) return Refuse("There are no departments setup in [utilities] [settings]", "Setup Error", Icon::Critical);
     Session().FormMode = "Accounts";
     Session().SubMode = "";
@@ -50,10 +54,12 @@ void PrintSchedules(Corvanel& w) {
     SessionState& s = Session();
     w.MaData.ReadFile(s.SiteFolder + "madata.vts");
     w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-    const double row = std::round(w.MaData.CellNumber(2, 7, 9));
-    const double total = row >= 1 && row <= 16384 ? w.MaData.CellNumber(2, static_cast<int>(row), 5) : 0;
-    if (total != 0 && CellEntry(w.MaParam, maparam::PrintWithDifference) == "N")
-        return Refuse("Schedules cannot be printed - controls total to £ " + NumberToText(total) +
+    // The controls' total, in column E of the row that I7 names.
+    const double row = std::round(CellNumber(w.MaData, madata::ControlTotalRow));
+    const workbooks::Cell total{madata::kControls, static_cast<int>(row), madata::ControlTotal.col};
+    const double difference = row >= 1 && row <= madata::kLastRow ? CellNumber(w.MaData, total) : 0;
+    if (difference != 0 && CellEntry(w.MaParam, maparam::PrintWithDifference) == "N")
+        return Refuse("Schedules cannot be printed - controls total to £ " + NumberToText(difference) +
                           " - they must be zero",
                       "Schedule Control Difference", Icon::Exclamation);
     if (!w.CheckSchedules()) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -12,25 +13,34 @@
 #include "printing/print_dialog.h"
 #include "printing/print_kinds.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::printing {
 
 namespace {
 
+// Rows first..last are examined for lines out of use; the print area takes columns A:C from
+// areaFirst, the title rows (none when titleLast is 0) run from first to titleLast.
 struct MappingLayout {
-    int sheet, first, last;
-    const char* area;
-    const char* titles;
+    int sheet, usedCol, first, last, areaFirst, titleLast;
 };
 
 MappingLayout LayoutOf(MappingPrint kind) {
     switch (kind) {
-    case MappingPrint::Analysis: return {3, 4001, 6094, "A4001:C6094", ""};
-    case MappingPrint::Schedules: return {3, 1, 3600, "A3:C3600", "A1:IV2"};
+    case MappingPrint::Analysis:
+        return {mahead::kSchedules, mahead::sh_col::Used, mahead::kFirstAnalysisPrintRow,
+                mahead::kLastAnalysisPrintRow, mahead::kFirstAnalysisPrintRow, 0};
+    case MappingPrint::Schedules:
+        return {mahead::kSchedules, mahead::sh_col::Used, mahead::SchedulesTitle.row,
+                mahead::kLastSchedulePrintRow, mahead::kSchedulesCaptionRow + 1,
+                mahead::kSchedulesCaptionRow};
     case MappingPrint::Statistics: break;
     }
-    return {2, 2401, 3160, "A2404:C3160", "A2401:IV2403"};
+    return {mahead::kLines, mahead::ma_col::Used, mahead::kFirstStatisticsPrintRow, mahead::kLastMaRow,
+            mahead::StatisticsTitleRow(1), mahead::StatisticsTitleRow(1) - 1};
 }
 
 }  // namespace
@@ -40,11 +50,12 @@ void PrintMappingSheet(Book& maHead, MappingPrint kind, PrintJob& job) {
     maHead.ReadFile(Session().SiteFolder + "mahead.vts");
     maHead.SetActiveSheet(l.sheet);
     for (int row = l.first; row <= l.last; ++row)
-        if (maHead.CellText(l.sheet, row, 5) == "Not Used") maHead.SetRowsHidden(row, row, true);
+        if (CellText(maHead, workbooks::Cell{l.sheet, row, l.usedCol}) == "Not Used") maHead.SetRowsHidden(row, row, true);
     maHead.SetPrintScale(60, false, 1, 1);
     maHead.Print().topMargin = 1;
-    maHead.SetPrintAreaRef(l.area);
-    maHead.SetPrintTitles(l.titles);
+    maHead.SetPrintAreaRef("A" + std::to_string(l.areaFirst) + ":C" + std::to_string(l.last));
+    maHead.SetPrintTitles(l.titleLast == 0 ? std::string()
+                                           : "A" + std::to_string(l.first) + ":IV" + std::to_string(l.titleLast));
     job.Add(maHead);
 }
 
@@ -59,24 +70,24 @@ void PrintSummaryCodes(Book& maParam, Book& maData, Book& maReport, PrintJob& jo
     const bool standard = IsStandard();
     // Summaries 1 to 3: report sheets 22 to 24, and their rows of the department table.
     for (int i = 1; i <= 3; ++i) {
-        const int sheet = 21 + i;
+        const int sheet = mareport::SummarySheet(i);
         maReport.SetActiveSheet(sheet);
         if (IsDravel()) {
-            maReport.SetColsHidden(32, 50, true);
-            maReport.SetColsHidden(5, 28, true);
+            for (const auto& range : mareport::kDravelCodeHidden) maReport.SetColsHidden(range.first, range.last, true);
         } else if (standard) {
-            maReport.SetColsHidden(1, 15, true);
-            maReport.DeleteRange(1, 39, 16384, 39, ShiftDirection::Columns);
-            maReport.DeleteRange(1, 20, 16384, 36, ShiftDirection::Columns);
+            const mareport::Columns& c = mareport::StandardColumns;
+            maReport.SetColsHidden(1, c.text - 1, true);
+            maReport.DeleteRange(1, c.tall, mareport::kLastRow, c.tall, ShiftDirection::Columns);
+            maReport.DeleteRange(1, c.ytdActual, mareport::kLastRow, c.marker2, ShiftDirection::Columns);
         } else {
-            maReport.SetColsHidden(1, 11, true);
-            maReport.SetColsHidden(16, 27, true);
+            for (const auto& range : mareport::kOtherCodeHidden) maReport.SetColsHidden(range.first, range.last, true);
         }
         maReport.SetPrintAreaRef(CellText(maParam, maparam::DepartmentTable.SummaryArea(sheet)));
         const int split = static_cast<int>(CellNumber(maParam, maparam::DepartmentTable.SplitRow(sheet)));
         const bool twoPages = TwoPages(maParam, sheet);
-        const int first = standard ? 101 : split;
-        if (!twoPages && first >= 1) maReport.SetRowsHidden(first, standard ? 105 : split + 3, true);
+        const int first = standard ? mareport::kStandardSplitRow : split;
+        if (!twoPages && first >= 1)
+            maReport.SetRowsHidden(first, first + mareport::SecondHeadingRows(standard) - 1, true);
         if (twoPages && first > 1) maReport.AddRowPageBreak(first);
         maReport.SetPrintScale(100, true, 1, 1);
         PrintSettings& p = maReport.Print();
@@ -92,17 +103,19 @@ void PrintSummaryCodes(Book& maParam, Book& maData, Book& maReport, PrintJob& jo
 
 void PrintValidationControls(Book& maData, PrintJob& job) {
     maData.ReadFile(Session().SiteFolder + "madata.vts");
-    constexpr int kSheet = 3;
-    maData.SetActiveSheet(kSheet);
-    maData.SetColWidth(1, 1, 32000);
-    maData.SetSelection(3, 1, 150, 1);
+    using madata::kChecks;
+    const int textCol = madata::CheckTable.PrintText(0).col;
+    const int first = madata::kFirstCheckRow, last = madata::kLastCheckPrintRow;
+    maData.SetActiveSheet(kChecks);
+    maData.SetColWidth(textCol, textCol, 32000);
+    maData.SetSelection(first, textCol, last, textCol);
     maData.SetFontSize(10);
-    maData.SetRowHeight(3, 150, 210);
+    maData.SetRowHeight(first, last, 210);
     maData.SetSelection(1, 1, 1, 1);
     maData.SetPrintTitles("A1:IV2");
-    maData.SetPrintAreaRef("A3:A" + maData.CellText(kSheet, 4, 9));
-    for (int row = 1; row <= 150; ++row)
-        if (maData.CellText(kSheet, row, 1) == "Hidden") maData.SetRowsHidden(row, row, true);
+    maData.SetPrintAreaRef("A3:A" + CellText(maData, madata::LastCheckRow));
+    for (int row = 1; row <= last; ++row)
+        if (CellText(maData, workbooks::Cell{kChecks, row, textCol}) == "Hidden") maData.SetRowsHidden(row, row, true);
     PrintSettings& p = maData.Print();
     p.gridLines = false;
     p.header.clear();
@@ -119,14 +132,17 @@ void RebuildReportFile(Book& maData, Book& maReport) {
     maReport.ReadFile(s.SiteFolder + "mareport.vts");
     // Removing columns recalculates what referred to them: against the site's data.
     maReport.BindExternal("madata.vts", &maData);
-    for (int sheet = 1; sheet <= 37 && sheet <= maReport.SheetCount(); ++sheet) {
+    using mareport::kLastRow;
+    const int tallStandard = mareport::StandardColumns.tall, tallOther = mareport::OtherColumns.tall;
+    for (int sheet = 1; sheet <= mareport::kSheets && sheet <= maReport.SheetCount(); ++sheet) {
         maReport.SetActiveSheet(sheet);
-        maReport.SetRowHeight(2, 16384, 255);
+        maReport.SetRowHeight(mareport::kTitleRow, kLastRow, 255);
         const int last = std::max(maReport.LastRow(sheet), 1);
-        for (int row = 2; row <= last; ++row)
-            if (maReport.CellText(sheet, row, 39) == "W" || maReport.CellText(sheet, row, 32) == "W")
+        for (int row = mareport::kTitleRow; row <= last; ++row)
+            if (CellText(maReport, workbooks::Cell{sheet, row, tallStandard}) == "W" ||
+                CellText(maReport, workbooks::Cell{sheet, row, tallOther}) == "W")
                 maReport.SetRowHeight(row, row, 360);
-        maReport.DeleteRange(1, 51, 16384, 256, ShiftDirection::Columns);
+        maReport.DeleteRange(1, mareport::kLastKeptCol + 1, kLastRow, mareport::kLastCol, ShiftDirection::Columns);
         maReport.SetSelection(1, 1, 1, 1);
     }
     maReport.SetActiveSheet(1);

@@ -9,18 +9,19 @@
 #include "printing/print_kinds.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::printing {
 
 namespace {
 
-constexpr int kLines = 2, kLists = 1;
-constexpr int kLastLine = 2400;
+using mahead::kLines;
+using mahead::ListTable;
 
 // Hides department d's lines on the line sheet (rows from its heading list).
 void HideDepartment(Book& head, int d) {
-    const int first = static_cast<int>(head.CellNumber(kLists, 4 + d, 9));
-    const int last = static_cast<int>(head.CellNumber(kLists, 4 + d, 10));
+    const int first = static_cast<int>(CellNumber(head, ListTable.DepartmentFirstLine(d)));
+    const int last = static_cast<int>(CellNumber(head, ListTable.DepartmentLastLine(d)));
     if (first >= 1 && last >= first && last <= 16384) head.SetRowsHidden(first, last, true);
 }
 
@@ -31,23 +32,25 @@ void PrintAccountsMapping(PrintBooks& books, const PrintRequest& request, PrintJ
     Book& head = books.MaHead;
     head.ReadFile(s.SiteFolder + "mahead.vts");
     head.SetActiveSheet(kLines);
-    head.SetCellText(kLines, 1, 11, "H");
+    SetCellText(head, mahead::LinesPrintSwitch, "H");
     head.Recalc();
-    for (int row = 1; row <= kLastLine; ++row)
-        if (head.CellText(kLines, row, 5) == "Not Used") head.SetRowsHidden(row, row, true);
+    for (int row = 1; row <= mahead::kLastAccountsRow; ++row)
+        if (CellText(head, mahead::MaLines.At(row, mahead::ma_col::Used)) == "Not Used")
+            head.SetRowsHidden(row, row, true);
     if (request.all) {
-        for (int d = 1; d <= 21; ++d)
-            if (head.CellText(kLists, 4 + d, 8) == "N") HideDepartment(head, d);
+        for (int d = 1; d <= mahead::kDepartments; ++d)
+            if (CellText(head, ListTable.DepartmentUsed(d)) == "N") HideDepartment(head, d);
     } else {
         s.DeptName = request.entry;
-        for (int d = 1; d <= 21; ++d)
-            if (head.CellText(kLists, 4 + d, 7) != s.DeptName) HideDepartment(head, d);
+        for (int d = 1; d <= mahead::kDepartments; ++d)
+            if (CellText(head, ListTable.DepartmentName(d)) != s.DeptName) HideDepartment(head, d);
     }
     SheetPrint how;
     how.fontRows = 0;
     how.headerAndGrid = false;
     if (request.summaries) {
-        head.ClearRange(1, 5, 6100, 5, ClearKind::All);
+        // The in-use column, as far down as the schedule structure reaches.
+        head.ClearRange(1, mahead::ma_col::Used, mahead::kLastShRow, mahead::ma_col::Used, ClearKind::All);
         how.area = "A1:G2400";
     } else {
         how.area = "A1:D2400";

@@ -7,13 +7,19 @@
 #include "printing/print_kinds.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel::printing {
 
 namespace {
 
-constexpr int kFirst = 5, kLast = 3160;  // the MA rows
-constexpr int kCurrentYear = 1, kLastYear = 2, kBudget = 5;
+constexpr int kFirst = madata::kFirstMaRow, kLast = madata::kLastMaRow;  // the MA rows
+using mahist::kBudget;
+using mahist::kCurrentYear;
+using mahist::kLastYear;
+using mahist::MonthCol;
+namespace ma = madata::ma;
 
 }  // namespace
 
@@ -37,27 +43,33 @@ void RebuildReprintData(PrintBooks& books) {
     data.ReadFile(s.SiteFolder + "madata.vts");
     hist.ReadFile(s.SiteFolder + "mahist.vts");
     data.SetAutoRecalc(false);
+    const int d = madata::kData;
+    // A whole column of the data's MA rows.
+    auto clear = [&](int col) { data.ClearRange(kFirst, col, kLast, col, ClearKind::Contents); };
+    auto copy = [&](int col, int histSheet, int histCol) {
+        data.CopyRangeFrom(d, kFirst, col, kLast, col, hist, histSheet, kFirst, histCol, kLast, histCol);
+    };
     if (m == 1) {
-        data.ClearRange(kFirst, 15, kLast, 15, ClearKind::Contents);
-        data.ClearRange(kFirst, 21, kLast, 21, ClearKind::Contents);
+        clear(ma::LastMonth);
+        clear(ma::LastYearBefore);
     } else {
-        CopyColumnValues(data, 1, 15, hist, kCurrentYear, m + 3, kFirst, kLast);
+        CopyColumnValues(data, d, ma::LastMonth, hist, kCurrentYear, MonthCol(m - 1), kFirst, kLast);
     }
-    CopyColumnValues(data, 1, 14, hist, kCurrentYear, m + 4, kFirst, kLast);
-    data.ClearRange(kFirst, 18, kLast, 18, ClearKind::Contents);
-    // Column 17 is the template's budget to date of columns 18 and 19: month by month it
-    // carries the budget so far into column 18.
+    CopyColumnValues(data, d, ma::Total, hist, kCurrentYear, MonthCol(m), kFirst, kLast);
+    clear(ma::BudgetBefore);
+    // The template's budget to date adds the month's budget to the one before: month by
+    // month it carries the budget so far into the column before.
     for (int i = 1; i <= m; ++i) {
-        data.CopyRangeFrom(1, kFirst, 19, kLast, 19, hist, kBudget, kFirst, i + 4, kLast, i + 4);
+        copy(ma::Budget, kBudget, MonthCol(i));
         data.Recalc();
         if (i == m) break;
-        CopyColumnValues(data, 1, 18, data, 1, 17, kFirst, kLast);
+        CopyColumnValues(data, d, ma::BudgetBefore, data, d, ma::BudgetToDate, kFirst, kLast);
     }
-    data.CopyRangeFrom(1, kFirst, 20, kLast, 20, hist, kLastYear, kFirst, m + 4, kLast, m + 4);
-    if (m != 1) data.CopyRangeFrom(1, kFirst, 21, kLast, 21, hist, kLastYear, kFirst, m + 3, kLast, m + 3);
-    data.CopyRangeFrom(1, kFirst, 23, kLast, 23, hist, kLastYear, kFirst, 16, kLast, 16);
-    data.SetCellNumber(1, 4, 25, m);
-    data.SetCellText(1, 5, 25, s.ReprintMonthText);
+    copy(ma::LastYear, kLastYear, MonthCol(m));
+    if (m != 1) copy(ma::LastYearBefore, kLastYear, MonthCol(m - 1));
+    copy(ma::LastYearWhole, kLastYear, MonthCol(12));
+    SetCellNumber(data, madata::Period, m);
+    SetCellText(data, madata::PeriodCaption, s.ReprintMonthText);
     data.SetAutoRecalc(true);
     data.Recalc();
 }

@@ -13,6 +13,8 @@
 #include "printing/print_run.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 #include "workbooks/matrend.h"
 
@@ -47,7 +49,7 @@ void BudgetRunningTotals(Book& report, int data, int firstMonthCol, const Book& 
     for (int m = 2; m <= 12; ++m) {
         const int col = firstMonthCol + m - 1;
         for (int r = mt::kFirstDataRow; r <= mt::kLastDataRow; ++r) {
-            const double month = hist.CellNumber(5, r, 4 + m);
+            const double month = CellNumber(hist, mahist::Month(mahist::kBudget, r, m));
             const double value = report.CellText(data, r, mt::kFlagCol) == "M"
                                      ? month
                                      : month + report.CellNumber(data, r, col - 1);
@@ -56,8 +58,9 @@ void BudgetRunningTotals(Book& report, int data, int firstMonthCol, const Book& 
     }
 }
 
-// The number of report sheets prepared and printed.
-int ReportCount() { return IsDravel() ? 25 : mt::kReportSheets; }
+// The number of report sheets prepared and printed: in the Dravel layout, a sheet for each
+// row of the department table.
+int ReportCount() { return IsDravel() ? mp::kDepartments : mt::kReportSheets; }
 
 }  // namespace
 
@@ -114,17 +117,18 @@ void BuildTrendReportBook(PrintBooks& books) {
         books.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
         Clipboard::Instance().Clear();
         Clipboard::Wait(100);
-        books.MaHead.SetActiveSheet(2);
-        books.MaHead.SetSelection(2, 1, mt::kDataRows, mt::kDravelDefsCols);
+        const int top = mahead::kLinesCaptionRow;
+        books.MaHead.SetActiveSheet(mahead::kLines);
+        books.MaHead.SetSelection(top, 1, mt::kDataRows, mt::kDravelDefsCols);
         books.MaHead.CopySelection();
         Clipboard::Wait(100);
         report.SetActiveSheet(data);
-        report.SetSelection(2, 1, mt::kDataRows, mt::kDravelDefsCols);
+        report.SetSelection(top, 1, mt::kDataRows, mt::kDravelDefsCols);
         report.PasteValues();
         report.SetSelection(1, 1, 1, 1);
         books.MaHead.SetSelection(1, 1, 1, 1);
         report.CopyRangeFrom(data, 1, mt::kDravelFirstMonthCol, mt::kDataRows, mt::kDravelLastCol, hist,
-                             s.SheetNumber, 1, 5, mt::kDataRows, 25);
+                             s.SheetNumber, 1, mahist::kFirstMonthCol, mt::kDataRows, mt::kDataLastCol);
         if (budget) BudgetRunningTotals(report, data, mt::kDravelFirstMonthCol, hist);
         report.SetCellText(data, mt::kGroupNameRow, mt::kGroupNameCol, Upper(CellText(books.Param, mp::GroupName)));
     } else {
@@ -135,7 +139,8 @@ void BuildTrendReportBook(PrintBooks& books) {
     // The month names go to the data sheet's own month columns: in the Dravel layout sheet
     // 22 is a report sheet, whose title they would overwrite.
     for (int m = 1; m <= 12; ++m)
-        report.SetCellText(data, 1, mt::DataFirstMonthCol(dravel) + m - 1, CellText(books.MaDate, madate::PeriodWord(m)));
+        report.SetCellText(data, mt::kDataMonthRow, mt::DataFirstMonthCol(dravel) + m - 1,
+                           CellText(books.MaDate, madate::PeriodWord(m)));
     report.SetAutoRecalc(true);
     report.Recalc();
     report.Recalc();

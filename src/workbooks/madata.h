@@ -58,6 +58,7 @@ inline constexpr int Captions = 25;        // Y: the caption cells below
 inline constexpr Cell MaCell(int row, int col) { return {kData, row, col}; }
 
 inline constexpr Cell Title{kData, 1, ma::Text};               // A1: company and site
+inline constexpr Cell GroupName{kData, 1, ma::Captions};       // Y1: group name, upper case
 inline constexpr Cell RoundingCode{kData, 2, ma::Captions};    // Y2: MA code of rounding
 inline constexpr Cell InterSiteCode{kData, 3, ma::Captions};   // Y3: MA code, inter-site
 inline constexpr Cell Period{kData, 4, ma::Captions};          // Y4: 1-12
@@ -141,5 +142,6 @@ inline constexpr int kFirstCheckRow = 3;
 inline constexpr Cell ChecksFailing{kChecks, 2, 9};     // I2
 inline constexpr Cell ChecksPrintArea{kChecks, 3, 9};   // I3
 inline constexpr Cell LastCheckRow{kChecks, 4, 9};      // I4
+inline constexpr int kLastCheckPrintRow = 150;          // the print's rows 3-150, A
 
 }  // namespace corvanel::madata

@@ -13,6 +13,7 @@ inline constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
 // Lookup lists: MA line r (5-3160) in row r, its total in F; SH line r (5-6100) in row r
 // from column L, its total in P. Composites (BM codes) from row 5 in AA:AC.
 inline constexpr int kFirstListRow = 5, kLastMaRow = 3160, kLastShRow = 6100;
+inline constexpr int kMaListCol = 1;  // A: the headings' line columns A-D, row for row
 inline constexpr int kMaTotalCol = 6, kShListCol = 12, kShTotalCol = 16;
 // The lists' own columns, copied from the line definitions of mahead.vts: MA list C MA
 // code, D line flag ("Hidden") beside the texts in A:B; SH list L text, N SH code.

@@ -22,6 +22,7 @@ inline constexpr Cell HeadingsTitle{kHeadings, 2, 1};  // A2: "HEADINGS"
 // schedule entries alike.
 namespace list_col {
 inline constexpr int DepartmentName = 7, DepartmentUsed = 8;                        // G, H
+inline constexpr int DepartmentFirstLine = 9, DepartmentLastLine = 10;  // I, J: sheet 2 rows
 inline constexpr int Number = 12, ScheduleName = 13, ScheduleUsed = 14;             // L, M, N
 inline constexpr int AnalysisNumber = 16, AnalysisHeading = 17, AnalysisUsed = 18;  // P, Q, R
 inline constexpr int First = 7, Last = 18;                                          // G, R
@@ -29,6 +30,8 @@ inline constexpr int First = 7, Last = 18;                                      
 struct Lists : Table {
     constexpr Cell DepartmentName(int d) const { return At(d, list_col::DepartmentName); }
     constexpr Cell DepartmentUsed(int d) const { return At(d, list_col::DepartmentUsed); }  // Y/N
+    constexpr Cell DepartmentFirstLine(int d) const { return At(d, list_col::DepartmentFirstLine); }
+    constexpr Cell DepartmentLastLine(int d) const { return At(d, list_col::DepartmentLastLine); }
     constexpr Cell Number(int n) const { return At(n, list_col::Number); }                  // n
     constexpr Cell ScheduleName(int n) const { return At(n, list_col::ScheduleName); }
     constexpr Cell ScheduleUsed(int n) const { return At(n, list_col::ScheduleUsed); }      // Y/N
@@ -108,6 +111,10 @@ inline constexpr int kFirstImportedRow = 2, kLastImportedRow = 5100;
 
 // ---- Sheet 2: line definitions, MA line m at row m ------------------------------------
 inline constexpr Cell LinesTitle{kLines, 1, 1};  // A1: "LINE DEFINITIONS"
+inline constexpr Cell LinesPrintSwitch{kLines, 1, 11};  // K1: "H" for the accounts mapping print
+// The accounts mapping prints rows 1-2400 (the trading and balance-sheet lines), A:D or,
+// with the summary codes, A:G.
+inline constexpr int kLastAccountsRow = 2400;
 inline constexpr int kLinesCaptionRow = 2;       // A2 "DESCRIPTION", C2 "MA CODE"
 inline constexpr int kFirstMaRow = 3, kLastMaRow = 3160;
 namespace ma_col {
@@ -153,6 +160,11 @@ constexpr int PersonnelTitleRow(int j) { return 3005 + kPersonnelSectionRows * (
 inline constexpr Cell SchedulesTitle{kSchedules, 1, 1};  // A1: "SCHEDULE STRUCTURE"
 inline constexpr int kSchedulesCaptionRow = 2;           // A2 "DESCRIPTION", C2 "SH CODE"
 inline constexpr int kLastShRow = 6100;
+// The mapping prints: on sheet 3 the schedule structure to row 3600 and the analysis lines
+// 4001-6094; on sheet 2 the statistics from row 2401 (its titles to StatisticsTitleRow(1)).
+inline constexpr int kLastSchedulePrintRow = 3600;
+inline constexpr int kFirstAnalysisPrintRow = 4001, kLastAnalysisPrintRow = 6094;
+inline constexpr int kFirstStatisticsPrintRow = 2401;
 namespace sh_col {
 inline constexpr int Text = 1;     // A
 inline constexpr int Second = 2;   // B: a second text, shown after the first in the pickers

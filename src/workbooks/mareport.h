@@ -11,6 +11,8 @@ using workbooks::Cell;
 
 // ---- Sheets ---------------------------------------------------------------------------
 inline constexpr int kSheets = 37;
+inline constexpr int kLastRow = 16384, kLastCol = 256;
+inline constexpr int kLastKeptCol = 50;        // AX: Rebuild Report File removes the rest
 inline constexpr int kDepartments = 21;        // department d on sheet d
 inline constexpr int kSummaries = 4;           // vehicle, aftersales, trading, company
 inline constexpr int kReportSheets = 25;       // the departments and the summaries
@@ -84,6 +86,14 @@ struct CodeColumns {
 inline constexpr CodeColumns StandardCodeColumns{37, 38, 40, 41, 42};
 inline constexpr CodeColumns OtherCodeColumns{35, 36, 37, 38, 39};
 inline constexpr int kCodeHeadingRow = 3, kFirstCodeRow = 5;
+// What the summary-code print hides around the code view: the Standard styles hide A up to
+// the description and remove the tall-row marker and T:AJ (by StandardColumns); other
+// groups hide A:K and P:AA, the Dravel layout AF:AX and E:AB.
+struct ColumnRange {
+    int first, last;
+};
+inline constexpr ColumnRange kOtherCodeHidden[] = {{1, 11}, {16, 27}};
+inline constexpr ColumnRange kDravelCodeHidden[] = {{32, 50}, {5, 28}};
 
 // ---- Schedule sheets 26-37 ---------------------------------------------------------------
 // Sections from row 4: the section's name, its column headings, then its lines.

@@ -22,8 +22,6 @@ namespace mc = corvanel::macomp;
 
 namespace {
 
-constexpr int S = 1;
-
 class Install : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,37 +64,38 @@ TEST_F(Install, ProvisionsTheRegister) {
 
     Book reg = Register();
     struct Secret {
-        const char* cell;
-        int row, col;
+        const char* label;
+        workbooks::Cell cell;
         const char* password;
     };
     const Secret secrets[] = {
-        {"AX4", mc::kSystemPasswordRow, mc::kSystemCol, "Sys-Secret-17"},
-        {"AX5", mc::kMasterPasswordRow, mc::kSystemCol, "Mstr-Secret-29"},
-        {"D7", mc::kUserPasswordRow, mc::kBuiltInCol, "Bltn-Secret-31"},
-        {"H7", mc::kUserPasswordRow, 8, "Ann-Secret-43"},
-        {"I7", mc::kUserPasswordRow, 9, "Bob-Secret-59"},
+        {"AX4", mc::SystemPassword, "Sys-Secret-17"},
+        {"AX5", mc::MasterPassword, "Mstr-Secret-29"},
+        {"D7", mc::BuiltInPassword, "Bltn-Secret-31"},
+        {"H7", mc::UserPassword(mc::UserColumn(1)), "Ann-Secret-43"},
+        {"I7", mc::UserPassword(mc::UserColumn(2)), "Bob-Secret-59"},
     };
     for (const Secret& s : secrets) {
-        SCOPED_TRACE(s.cell);
-        const std::string stored = reg.CellText(S, s.row, s.col);
+        SCOPED_TRACE(s.label);
+        const std::string stored = CellText(reg, s.cell);
         EXPECT_TRUE(IsPasswordHash(stored)) << stored;
         EXPECT_TRUE(PasswordMatches(stored, s.password));
         EXPECT_FALSE(PasswordMatches(stored, "Sys-Secret-18"));
     }
-    EXPECT_EQ(reg.CellText(S, mc::kSupportPhoneRow, mc::kSupportPhoneCol), "0100 555 0199");
-    EXPECT_EQ(reg.CellText(S, 1, 8), "Ann Supervisor");
-    EXPECT_EQ(reg.CellText(S, 6, 8), "ann");  // IDs in lower case, as logon types them
-    EXPECT_EQ(reg.CellText(S, 8, 8), "S");
-    EXPECT_EQ(reg.CellText(S, 6, 9), "bob");
-    EXPECT_EQ(reg.CellText(S, 8, 9), "O");
-    EXPECT_EQ(reg.CellText(S, 5, 8), "2");  // H5 as stored: recalculated before the write
-    EXPECT_EQ(reg.CellEntry(S, 4, 2), "0");
+    const int ann = mc::UserColumn(1), bob = mc::UserColumn(2);
+    EXPECT_EQ(CellText(reg, mc::SupportPhone), "0100 555 0199");
+    EXPECT_EQ(CellText(reg, mc::UserName(ann)), "Ann Supervisor");
+    EXPECT_EQ(CellText(reg, mc::UserId(ann)), "ann");  // IDs in lower case, as logon types them
+    EXPECT_EQ(CellText(reg, mc::UserLevel(ann)), "S");
+    EXPECT_EQ(CellText(reg, mc::UserId(bob)), "bob");
+    EXPECT_EQ(CellText(reg, mc::UserLevel(bob)), "O");
+    EXPECT_EQ(CellText(reg, mc::UserCount), "2");  // H5 as stored: recalculated before the write
+    EXPECT_EQ(CellEntry(reg, mc::CompanyRows), "0");
 
-    reg.SetCellText(S, 2, 8, "bob");
+    SetCellText(reg, mc::FindUserId, "bob");
     reg.Recalc();
-    EXPECT_EQ(reg.CellText(S, 3, 8), "bob");
-    EXPECT_EQ(reg.CellNumber(S, 4, 8), 9);
+    EXPECT_EQ(CellText(reg, mc::FoundUserId), "bob");
+    EXPECT_EQ(CellNumber(reg, mc::FoundUserColumn), 9);
 }
 
 TEST_F(Install, NoSecretInClearInAnyCellOrFile) {
@@ -135,11 +134,10 @@ TEST_F(Install, EmptyOptionalPasswordsLeaveTheirCellsEmpty) {
     o.supportPhone.clear();
     CreateInstallation(root_, o);
     Book reg = Register();
-    EXPECT_TRUE(reg.CellIsEmpty(S, mc::kMasterPasswordRow, mc::kSystemCol));
-    EXPECT_TRUE(reg.CellIsEmpty(S, mc::kUserPasswordRow, mc::kBuiltInCol));
-    EXPECT_TRUE(reg.CellIsEmpty(S, mc::kSupportPhoneRow, mc::kSupportPhoneCol));
-    EXPECT_TRUE(PasswordMatches(reg.CellText(S, mc::kSystemPasswordRow, mc::kSystemCol),
-                                "Sys-Secret-17"));
+    EXPECT_TRUE(CellIsEmpty(reg, mc::MasterPassword));
+    EXPECT_TRUE(CellIsEmpty(reg, mc::BuiltInPassword));
+    EXPECT_TRUE(CellIsEmpty(reg, mc::SupportPhone));
+    EXPECT_TRUE(PasswordMatches(CellText(reg, mc::SystemPassword), "Sys-Secret-17"));
 }
 
 TEST_F(Install, RefusesToReplaceAnInstallationUnlessAsked) {
@@ -155,7 +153,7 @@ TEST_F(Install, RefusesToReplaceAnInstallationUnlessAsked) {
     again.overwrite = true;
     CreateInstallation(root_, again);
     Book book = Register();
-    const std::string stored = book.CellText(S, mc::kSystemPasswordRow, mc::kSystemCol);
+    const std::string stored = CellText(book, mc::SystemPassword);
     EXPECT_TRUE(PasswordMatches(stored, "Other-Secret-71"));
     EXPECT_FALSE(PasswordMatches(stored, "Sys-Secret-17"));
 }

@@ -6,19 +6,18 @@
 #include "platform/book.h"
 #include "templates/mafiles.h"
 #include "templates/templates.h"
+#include "workbooks/mafiles.h"
 
 using namespace corvanel;
 
 namespace {
 
-constexpr int S = 1;
-
 std::vector<std::string> Column(const Book& book, int col) {
     std::vector<std::string> names;
-    const int count = static_cast<int>(book.CellNumber(S, 3, col));
-    for (int row = 5; row < 5 + count; ++row) names.push_back(book.CellText(S, row, col));
+    const int count = static_cast<int>(CellNumber(book, mafiles::ListCount(col)));
+    for (int i = 0; i < count; ++i) names.push_back(CellText(book, mafiles::ListName(col, i)));
     // Nothing stands below the counted names.
-    EXPECT_TRUE(book.CellIsEmpty(S, 5 + count, col)) << "column " << col;
+    EXPECT_TRUE(CellIsEmpty(book, mafiles::ListName(col, count))) << "column " << col;
     return names;
 }
 
@@ -27,10 +26,11 @@ std::vector<std::string> Column(const Book& book, int col) {
 TEST(Mafiles, RevisionAndNoPendingAction) {
     Book book;
     templates::BuildMafiles(book);
-    EXPECT_EQ(book.CellEntry(S, 2, 2), "3.28");
-    EXPECT_TRUE(book.CellValue(S, 2, 2).IsText());  // the revision is text, not the number 3.28
-    EXPECT_EQ(book.CellText(S, 2, 3), templates::kRevisionDate);
-    EXPECT_TRUE(book.CellIsEmpty(S, 2, 4));
+    EXPECT_EQ(CellEntry(book, mafiles::Revision), "3.28");
+    // The revision is text, not the number 3.28.
+    EXPECT_TRUE(CellValue(book, mafiles::Revision).IsText());
+    EXPECT_EQ(CellText(book, mafiles::RevisionDate), templates::kRevisionDate);
+    EXPECT_TRUE(CellIsEmpty(book, mafiles::PendingAction));
 }
 
 TEST(Mafiles, CatalogueListsEveryWorkbookByFolder) {

@@ -79,29 +79,35 @@ void Parse(Parsing& run, const Book& temp, const std::string& system, const char
     run.book.ReadFile(TemplatePath());
     run.sheet = mi::ParserSheet(system);
     ASSERT_GT(run.sheet, 0);
-    if (codeLength) run.book.SetCellEntry(run.sheet, 1, 6, codeLength);
+    if (codeLength) SetCellEntry(run.book, mi::CodeLength(run.sheet), codeLength);
     run.book.SetActiveSheet(kIn);
-    run.book.CopyRangeFrom(kIn, 1, 1, 16384, 6, temp, 1, 1, 1, 16384, 6);
-    run.lastRow = static_cast<int>(run.book.CellNumber(run.sheet, 2, 6));
+    run.book.CopyRangeFrom(kIn, mi::kFirstLineRow, 1, mi::kLastRow, mi::kInputCols, temp, 1, 1, 1,
+                           mi::kLastRow, mi::kInputCols);
+    run.lastRow = static_cast<int>(CellNumber(run.book, mi::LineCount(run.sheet)));
     if (run.lastRow < 1) return;
-    run.book.SortRange(1, 1, run.lastRow, 6, true, {{1, true}});
+    run.book.SortRange(mi::kFirstLineRow, 1, run.lastRow, mi::kInputCols, true, {{1, true}});
     run.book.SetActiveSheet(run.sheet);
-    run.book.FillDown(1, 1, run.lastRow, 4);
-    if (system == "EG") run.book.FillDown(1, mi::col::ExtraFirst, run.lastRow, mi::col::ExtraLast);
+    run.book.FillDown(mi::kFirstLineRow, mi::col::Code, run.lastRow, mi::col::LastFilled);
+    if (system == "EG")
+        run.book.FillDown(mi::kFirstLineRow, mi::col::ExtraFirst, run.lastRow, mi::col::ExtraLast);
 }
 
 // Every parsed line with a balance or a movement; fails on a code that is not text or a
 // balance that is not a number.
 std::vector<Parsed> Lines(const Parsing& run) {
     std::vector<Parsed> out;
-    for (int r = 1; r <= run.lastRow; ++r) {
-        const Value code = run.book.CellValue(run.sheet, r, 1);
-        const Value balance = run.book.CellValue(run.sheet, r, 2);
+    for (int r = mi::kFirstLineRow; r <= run.lastRow; ++r) {
+        const Value code = CellValue(run.book, mi::Line(run.sheet, r, mi::col::Code));
+        const Value balance = CellValue(run.book, mi::Line(run.sheet, r, mi::col::Balance));
         EXPECT_TRUE(code.IsText()) << "row " << r;
-        EXPECT_TRUE(balance.IsNumber()) << "row " << r << ": " << run.book.CellText(run.sheet, r, 2);
-        const double movement = run.sheet == 17 ? run.book.CellNumber(run.sheet, r, 3) : 0;
+        EXPECT_TRUE(balance.IsNumber())
+            << "row " << r << ": " << CellText(run.book, mi::Line(run.sheet, r, mi::col::Balance));
+        const double movement = run.sheet == mi::ParserSheet("IR")
+                                    ? CellNumber(run.book, mi::Line(run.sheet, r, mi::col::Movement))
+                                    : 0;
         if (balance.IsNumber() && (balance.number != 0 || movement != 0))
-            out.push_back({run.book.CellText(run.sheet, r, 1), balance.number, movement});
+            out.push_back(
+                {CellText(run.book, mi::Line(run.sheet, r, mi::col::Code)), balance.number, movement});
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -207,7 +213,7 @@ TEST(MaimportTemplate, EverySystemParsesItsSampleToABalancedList) {
         Parse(run, temp, c.system, c.codeLength);
         EXPECT_EQ(run.lastRow, c.lines);
         ExpectLines(Lines(run), c.expected);
-        EXPECT_EQ(run.book.CellNumber(run.sheet, 3, 6), 0.0);
+        EXPECT_EQ(CellNumber(run.book, mi::Total(run.sheet)), 0.0);
     }
 }
 
@@ -234,12 +240,12 @@ TEST(MaimportTemplate, OddLinesNeitherBreakTheParseNorTheTotal) {
         Parse(run, temp, c.system, c.codeLength);
         EXPECT_EQ(run.lastRow, last + 6);
         ExpectLines(Lines(run), c.expected);
-        EXPECT_EQ(run.book.CellNumber(run.sheet, 3, 6), 0.0);
+        EXPECT_EQ(CellNumber(run.book, mi::Total(run.sheet)), 0.0);
         int oddRows = 0;
-        for (int r = 1; r <= run.lastRow; ++r) {
-            if (run.book.CellText(run.sheet, r, 1) != c.oddCode) continue;
+        for (int r = mi::kFirstLineRow; r <= run.lastRow; ++r) {
+            if (CellText(run.book, mi::Line(run.sheet, r, mi::col::Code)) != c.oddCode) continue;
             ++oddRows;
-            EXPECT_EQ(run.book.CellNumber(run.sheet, r, 2), 0.0);
+            EXPECT_EQ(CellNumber(run.book, mi::Line(run.sheet, r, mi::col::Balance)), 0.0);
         }
         EXPECT_EQ(oddRows, 1) << "no row parsed to " << c.oddCode;
     }
@@ -266,7 +272,7 @@ TEST(MaimportTemplate, TotalIsTheDifferenceToThePenny) {
             PutLine(temp, ++row, std::string(code) + "\t" + amount, "X");
         Parsing run;
         Parse(run, temp, "X", nullptr);
-        EXPECT_DOUBLE_EQ(run.book.CellNumber(run.sheet, 3, 6), c.total) << c.lines.size();
+        EXPECT_DOUBLE_EQ(CellNumber(run.book, mi::Total(run.sheet)), c.total) << c.lines.size();
     }
 }
 
@@ -302,8 +308,9 @@ TEST(MaimportTemplate, CodeLengthNormalisesCodesOfDigitsOnly) {
         PutLine(temp, 1, c.input, c.system == std::string("P") ? "" : c.system);
         Parsing run;
         Parse(run, temp, c.system, c.codeLength);
-        EXPECT_EQ(run.book.CellText(run.sheet, 1, 1), c.code);
-        EXPECT_EQ(run.book.CellNumber(run.sheet, 1, 2), c.system == std::string("P") ? 6.0 : 5.0);
+        EXPECT_EQ(CellText(run.book, mi::Line(run.sheet, mi::kFirstLineRow, mi::col::Code)), c.code);
+        EXPECT_EQ(CellNumber(run.book, mi::Line(run.sheet, mi::kFirstLineRow, mi::col::Balance)),
+                  c.system == std::string("P") ? 6.0 : 5.0);
     }
 }
 
@@ -316,7 +323,8 @@ TEST(MaimportTemplate, SystemsMapToTheirParserSheets) {
     Book book;
     book.ReadFile(TemplatePath());
     EXPECT_EQ(book.SheetCount(), mi::kLastParserSheet);
-    EXPECT_EQ(book.CellText(18, 1, 6), "4");  // Sage keeps the template's code length
+    // Sage keeps the template's code length
+    EXPECT_EQ(CellText(book, mi::CodeLength(mi::ParserSheet("SA"))), "4");
 }
 
 // Systems S and E skip the parser: their samples hold a column per site that totals 0 by
