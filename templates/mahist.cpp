@@ -8,6 +8,7 @@
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 
 namespace corvanel::templates {
@@ -54,7 +55,9 @@ void BuildMahist(Book& b) {
         cells::CopyValues(b, s, header.row, header.col, dates, firstWord.sheet, firstWord.row,
                           firstWord.col, lastWord.row, lastWord.col);
         if (s > kLastYearSheet) continue;
-        cells::CopyValues(b, s, kFirstLineRow, line::Text, head, 2, kFirstLineRow, 1, kLastMaRow, 4);
+        // The line definitions, row for row.
+        cells::CopyValues(b, s, kFirstLineRow, line::Text, head, mahead::kLines, mahead::kFirstMaRow,
+                          mahead::ma_col::Text, mahead::kLastMaRow, mahead::ma_col::Flag);
         YearColumn(b, s);
     }
     b.SetActiveSheet(kCurrentYear);

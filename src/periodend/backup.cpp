@@ -21,6 +21,9 @@
 #include "session/busy.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -28,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kError = "Backup Error";
-constexpr int kSiteTableRow = 95;
+using maparam::SiteTable;
 
 // How a run ends early.
 struct SiteUnreadable {};            // a site workbook cannot be read: no stop word
@@ -90,9 +93,8 @@ void WriteRevisionOnly(const std::string& root, const std::string& folder) {
         throw Failed(e.what());
     }
     out.NewBook();
-    out.SetCellText(1, 3, 1, live.CellText(1, 3, 1));
-    out.SetCellText(1, 3, 2, live.CellText(1, 3, 2));
-    out.SetCellText(1, 3, 3, live.CellText(1, 3, 3));
+    for (workbooks::Cell c : {macomp::RevisionCaption, macomp::RevisionNumber, macomp::RevisionDate})
+        SetCellText(out, c, CellText(live, c));
     out.WriteFile(folder + "macomp.vts", FileType::Workbook);
 }
 
@@ -133,11 +135,11 @@ private:
 
 void BackupRun::Run() {
     ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
-    s_.SiteRowCount = static_cast<int>(b_.MaParam.CellNumber(1, 91, 2));
-    s_.LastFolder = b_.MaParam.CellText(1, 41, 2);
+    s_.SiteRowCount = static_cast<int>(CellNumber(b_.MaParam, maparam::SiteRows));
+    s_.LastFolder = CellText(b_.MaParam, maparam::BackupFolder);
     ReadWorkbook(b_.MaDate, s_.CompanyFolder + "madate.vts");
-    month_ = b_.MaDate.CellText(1, 4, 3);
-    caption_ = b_.MaDate.CellText(1, 5, 3);
+    month_ = CellText(b_.MaDate, madate::MonthWord);
+    caption_ = CellText(b_.MaDate, madate::PeriodCaption);
     s_.StatusWord = "";
 
     s_.FormMode = "Backup";
@@ -150,12 +152,12 @@ void BackupRun::Run() {
     // The company files travel with the first active site, whichever index it has.
     std::vector<SiteJob> jobs;
     for (int i = 1; i <= s_.SiteRowCount; ++i) {
-        if (b_.MaParam.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
+        if (CellText(b_.MaParam, SiteTable.Active(i)) != "Y") continue;
         SiteJob job;
         job.index = i;
         job.companyFiles = jobs.empty();
-        job.folder = JoinStored(s_.CompanyFolder, b_.MaParam.CellText(1, kSiteTableRow + i, 3));
-        job.name = b_.MaParam.CellText(1, kSiteTableRow + i, 2);
+        job.folder = JoinStored(s_.CompanyFolder, CellText(b_.MaParam, SiteTable.Folder(i)));
+        job.name = CellText(b_.MaParam, SiteTable.Name(i));
         job.code = SiteBackupCode(b_.MaParam, i, s_.CompanyNumber);
         jobs.push_back(job);
     }
@@ -163,7 +165,7 @@ void BackupRun::Run() {
     rootFolder_ = s_.RootFolder;
     companyName_ = s_.CompanyName;
     subMode_ = s_.SubMode;
-    hardDiskCopies_ = b_.MaParam.CellText(1, 22, 2) == "Y";
+    hardDiskCopies_ = CellText(b_.MaParam, maparam::BackupToHardDisk) == "Y";
     tolverin_ = s_.LayoutGroup == "Tolverin";
 
     if (floppy_) {
@@ -330,8 +332,8 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
 void BackupRun::Finish() {
     work_.reset();
     const std::string today = LongDateToday();
-    b_.MaParam.SetCellText(1, 22, 3, today);
-    b_.MaParam.SetCellText(1, 22, 4, today);
+    SetCellText(b_.MaParam, maparam::LastBackupDate, today);
+    SetCellText(b_.MaParam, maparam::LastHardDiskBackupDate, today);
     b_.MaParam.WriteFile(s_.CompanyFolder + "maparam.vts", FileType::Workbook);
     EndBusy();
     if (floppy_)
@@ -345,19 +347,27 @@ void BackupRun::Finish() {
             "Backup", Buttons::OK, Icon::Information);
 }
 
+// Whether a block of either layout takes column c of the source's sheet.
+bool BackedUp(BackupSource source, int sheet, int c) {
+    static const std::vector<BackupBlock> blocks = [] {
+        std::vector<BackupBlock> all = BackupBlocks(false);
+        for (const BackupBlock& b : BackupBlocks(true)) all.push_back(b);
+        return all;
+    }();
+    for (const BackupBlock& b : blocks)
+        if (b.source == source && b.sheet == sheet && c >= b.srcCol1 && c <= b.srcCol1 + (b.col2 - b.col1))
+            return true;
+    return false;
+}
+
 void ReadSiteForBackup(const SiteBooks& b, const std::string& folder) {
-    auto in = [](int c, int from, int to) { return c >= from && c <= to; };
-    ReadColumns(b.MaDbase, folder + "madbase.vts", [&](int sheet, int c) {
-        return (sheet == 2 && (in(c, 5, 11) || c == 14 || c == 16 || c == 27 || c == 28)) ||
-               (sheet == 3 && in(c, 1, 5));
-    });
-    ReadColumns(b.MaHead, folder + "mahead.vts", [&](int sheet, int c) { return sheet == 1 && in(c, 1, 18); });
-    ReadColumns(b.MaHist, folder + "mahist.vts", [&](int sheet, int c) {
-        return (sheet <= 5 && in(c, 5, 16)) || (sheet == 2 && in(c, 34, 45));
-    });
-    ReadColumns(b.MaData, folder + "madata.vts", [&](int sheet, int c) {
-        return sheet == 1 && (in(c, 9, 12) || in(c, 30, 31) || in(c, 34, 45));
-    });
+    const auto keep = [](BackupSource source) {
+        return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
+    };
+    ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
+    ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
+    ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
+    ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
 }
 
 }  // namespace

@@ -9,13 +9,16 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
 namespace fs = std::filesystem;
-
-constexpr int kSiteColumnBase = 7;
 
 const Book& SourceOf(BackupSource s, const Book& hist, const Book& dbase, const Book& head,
                      const Book& data) {
@@ -30,7 +33,7 @@ const Book& SourceOf(BackupSource s, const Book& hist, const Book& dbase, const 
 
 // Stored zeros are left out: zero months and zero schedule values take no room.
 void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
-    Sheet& sheet = b.Data().sheets.at(0);
+    Sheet& sheet = b.Data().sheets.at(mabackup::kSheet - 1);
     std::vector<int> rows;
     for (int c = col1; c <= col2; ++c) {
         rows.clear();
@@ -38,7 +41,7 @@ void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
         for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it)
             if (!it->second.IsFormula() && it->second.value.IsNumber() && it->second.value.number == 0)
                 rows.push_back(it->first);
-        for (int r : rows) b.ClearCell(1, r, c);
+        for (int r : rows) b.ClearCell(mabackup::kSheet, r, c);
     }
 }
 
@@ -46,25 +49,45 @@ void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
 
 std::vector<BackupBlock> BackupBlocks(bool tolverin) {
     using S = BackupSource;
-    std::vector<BackupBlock> blocks = {
-        {1, 12, "CURRENT DATA", 5, 3160, S::Hist, 1, 5},
-        {13, 24, "LAST YEAR DATA", 5, 3160, S::Hist, 2, 5},
-        {25, 36, "PREV1 DATA", 5, 3160, S::Hist, 3, 5},
-        {37, 48, "PREV2 DATA", 5, 3160, S::Hist, 4, 5},
-        {49, 60, "BUDGET DATA", 5, 3160, S::Hist, 5, 5},
-        {67, 73, "DATABASE", 5, 16384, S::Dbase, 2, 5},
+    using namespace mabackup;
+    namespace rec = madbase::rec;
+    constexpr int kMaFirst = mahist::kFirstRow, kMaLast = mahist::kLastMaRow;
+    constexpr int kRecFirst = madbase::kFirstRecordRow, kRecLast = madbase::kLastRecordRow;
+    constexpr int kShFirst = madata::kFirstShRow, kShLast = madata::kLastShRow;
+    const auto year = [](int sheet, const char* title) {
+        return BackupBlock{HistoryCol(sheet), HistoryCol(sheet) + 11, title, kMaFirst, kMaLast,
+                           S::Hist, sheet, mahist::kFirstMonthCol};
     };
-    // The previous month's codes and balances of the Tolverin layout, then column 74: its
-    // month movement there, the previous month's year-to-date balance elsewhere.
-    if (tolverin) blocks.push_back({140, 141, "", 5, 16384, S::Dbase, 2, 27});
-    blocks.push_back({74, 74, "", 5, 16384, S::Dbase, 2, tolverin ? 14 : 16});
+    std::vector<BackupBlock> blocks = {
+        year(mahist::kCurrentYear, "CURRENT DATA"),
+        year(mahist::kLastYear, "LAST YEAR DATA"),
+        year(mahist::kPrev1, "PREV1 DATA"),
+        year(mahist::kPrev2, "PREV2 DATA"),
+        year(mahist::kBudget, "BUDGET DATA"),
+        {kRecordsCol, kLastRecordsCol, "DATABASE", kRecFirst, kRecLast, S::Dbase, madbase::kRecords,
+         rec::Code},
+    };
+    // The previous month's codes and balances of the Tolverin layout, then the month-end
+    // column: its month movement there, the previous month's year-to-date balance elsewhere.
+    if (tolverin)
+        blocks.push_back({kTolverinCol, kLastTolverinCol, "", kRecFirst, kRecLast, S::Dbase,
+                          madbase::kRecords, rec::LastMonthCode});
+    blocks.push_back({kMonthEndCol, kMonthEndCol, "", kRecFirst, kRecLast, S::Dbase, madbase::kRecords,
+                      tolverin ? rec::MonthMovement : rec::LastMonthEnd});
     const BackupBlock rest[] = {
-        {75, 79, "SWITCH CODES", 2, 50, S::Dbase, 3, 1},
-        {84, 101, "HEADINGS", 2, 5100, S::Head, 1, 1},
-        {105, 108, "CURRENT CUMULATIVES", 5, 3160, S::Data, 1, 9},
-        {109, 110, "SCHEDULE DATA", 5, 6100, S::Data, 1, 30},
-        {112, 123, "PREV SCHEDULE/ACCOUNT ANALYSIS DATA", 5, 6100, S::Data, 1, 34},
-        {125, 136, "LAST YEAR SCHEDULE/ACCOUNT ANALYSIS DATA", 5, 6100, S::Hist, 2, 34},
+        {kSwitchesCol, kLastSwitchesCol, "SWITCH CODES", madbase::kFirstSwitchSheetRow,
+         madbase::kLastSwitchSheetRow, S::Dbase, madbase::kSwitches, 1},
+        {kHeadingsCol, kLastHeadingsCol, "HEADINGS", mahead::kFirstImportedRow,
+         mahead::kLastImportedRow, S::Head, mahead::kHeadings, mahead::line_col::Text},
+        {kCumulativesCol, kLastCumulativesCol, "CURRENT CUMULATIVES", madata::kFirstMaRow,
+         madata::kLastMaRow, S::Data, madata::kData, madata::ma::BackedUpFirst},
+        {kScheduleCol, kLastScheduleCol, "SCHEDULE DATA", kShFirst, kShLast, S::Data, madata::kData,
+         madata::sh::Ledger},
+        {kScheduleMonthsCol, kLastScheduleMonthsCol, "PREV SCHEDULE/ACCOUNT ANALYSIS DATA", kShFirst,
+         kShLast, S::Data, madata::kData, madata::kFirstMonthTotalCol},
+        {kLastYearMonthsCol, kLastLastYearMonthsCol, "LAST YEAR SCHEDULE/ACCOUNT ANALYSIS DATA",
+         mahist::kFirstRow, mahist::kLastShRow, S::Hist, mahist::kLastYear,
+         mahist::kFirstScheduleMonthCol},
     };
     blocks.insert(blocks.end(), std::begin(rest), std::end(rest));
     return blocks;
@@ -72,27 +95,28 @@ std::vector<BackupBlock> BackupBlocks(bool tolverin) {
 
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
                      const Book& data, bool tolverin) {
+    using namespace mabackup;
     backup.NewBook();
     backup.SetAutoRecalc(false);
     for (const BackupBlock& b : BackupBlocks(tolverin)) {
-        if (*b.title) backup.SetCellText(1, 1, b.col1, b.title);
+        if (*b.title) backup.SetCellText(kSheet, kTitleRow, b.col1, b.title);
         const Book& src = SourceOf(b.source, hist, dbase, head, data);
-        backup.CopyRangeFrom(1, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.row1, b.srcCol1,
+        backup.CopyRangeFrom(kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.row1, b.srcCol1,
                              b.row2, b.srcCol1 + (b.col2 - b.col1));
     }
-    EmptyZeros(backup, 5, 3160, 1, 60);
-    EmptyZeros(backup, 5, 6100, 105, 140);
+    EmptyZeros(backup, mahist::kFirstRow, mahist::kLastMaRow, HistoryCol(1), kLastHistoryCol);
+    EmptyZeros(backup, madata::kFirstShRow, madata::kLastShRow, kCumulativesCol, kTolverinCol);
     backup.SetAutoRecalc(true);
 }
 
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName) {
     id.NewBook();
-    id.SetCellText(1, 1, 1, companyName);
-    id.SetCellText(1, 2, 1, siteName);
+    SetCellText(id, siteid::CompanyName, companyName);
+    SetCellText(id, siteid::SiteName, siteName);
 }
 
 std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber) {
-    std::string code = param.CellText(1, 37, kSiteColumnBase + siteIndex);
+    std::string code = CellText(param, maparam::SiteBackupCode.Of(siteIndex));
     if (code.empty()) code = "co" + std::to_string(companyNumber);
     return code;
 }

@@ -6,9 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "workbooks/cell.h"
+
 namespace corvanel {
 
 class Book;
+
+// mabackup.vts, sheet 1: the first and last column of each block (rows as in the source;
+// titles in row 1).
+namespace mabackup {
+inline constexpr int kSheet = 1, kTitleRow = 1;
+// History sheet s (1-5): its twelve months in columns 12(s - 1) + 1 on.
+constexpr int HistoryCol(int s) { return 12 * (s - 1) + 1; }
+inline constexpr int kLastHistoryCol = 60;                   // BH
+inline constexpr int kRecordsCol = 67, kLastRecordsCol = 73;  // BO:BU: records E:K
+inline constexpr int kMonthEndCol = 74;                       // BV: records P (N for Tolverin)
+inline constexpr int kSwitchesCol = 75, kLastSwitchesCol = 79;            // BW:CA
+inline constexpr int kHeadingsCol = 84, kLastHeadingsCol = 101;           // CF:CW
+inline constexpr int kCumulativesCol = 105, kLastCumulativesCol = 108;    // DA:DD
+inline constexpr int kScheduleCol = 109, kLastScheduleCol = 110;          // DE:DF
+inline constexpr int kScheduleMonthsCol = 112, kLastScheduleMonthsCol = 123;      // DH:DS
+inline constexpr int kLastYearMonthsCol = 125, kLastLastYearMonthsCol = 136;      // DU:EF
+inline constexpr int kTolverinCol = 140, kLastTolverinCol = 141;          // EJ:EK
+}  // namespace mabackup
 
 // Which of a site's books a block of the backup workbook comes from.
 enum class BackupSource { Hist, Dbase, Head, Data };
@@ -34,9 +54,13 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
                      const Book& data, bool tolverin);
 
 // siteid.vts: A1 the company name, A2 the site name, both text.
+namespace siteid {
+inline constexpr workbooks::Cell CompanyName{1, 1, 1};  // A1
+inline constexpr workbooks::Cell SiteName{1, 2, 1};     // A2
+}  // namespace siteid
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName);
 
-// The site's backup code: maparam.vts (1, 37, 7 + siteIndex), or "co" and the company number.
+// The site's backup code (maparam's per-site row 37), or "co" and the company number.
 std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber);
 
 // "corv " code " site" index " " month year ".zip": the month word in lower case followed by

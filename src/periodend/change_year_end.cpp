@@ -15,24 +15,22 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kFirstRow = 5, kLastRow = 3160, kFirstMonthCol = 5, kLastMonthCol = 16;
-constexpr int kWorkFirstCol = 25, kWorkLastCol = 36;  // Y-AJ
-constexpr int kBalancingRow = 2384, kLastTotalledRow = 2399, kTotalRow = 2400;
-constexpr int kBudget = 5, kWorkSheet = 7;
-constexpr int kBudgetWorkFirst = 35, kBudgetWorkLast = 46;  // AI-AT
+using namespace mahist;
 
+// A line of month amounts ("M") or of balances: its months move as they stand.
 bool CarriedLine(const Book& hist, int sheet, int row) {
-    if (hist.CellText(sheet, row, 4) == "M") return true;
-    const Value code = hist.CellValue(sheet, row, 3);
+    if (hist.CellText(sheet, row, line::Flag) == "M") return true;
+    const Value code = hist.CellValue(sheet, row, line::MaCode);
     double ma = 0;
     if (code.IsNumber()) ma = code.number;
     else if (!code.IsText() || !TextToNumber(code.text, ma)) return false;
-    return ma > 2284 && ma < 2404;
+    return ma > kFirstBalanceRow - 1 && ma < kLastBalanceCode + 1;
 }
 
 double Num(const Value& v) {
@@ -55,19 +53,19 @@ void PutValue(Book& b, int sheet, int row, int col, const Value& v) {
 
 void RealignHistory(Book& hist, int shift, const std::vector<std::string>& monthNames) {
     NoAutoRecalc quiet(hist);
-    // Sheets 4, 3, 2, 1: the oldest year first on the line.
-    constexpr std::array<int, 4> kYears = {4, 3, 2, 1};
+    // The oldest year first on the line.
+    constexpr std::array<int, 4> kYears = {kPrev2, kPrev1, kLastYear, kCurrentYear};
     // The 48-month line: period 1 of a year is its stored cell as it stands, a later period
     // its movement, empty when 0.
-    std::array<Value, 48> line;
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
+    std::array<Value, 48> months;
+    for (int row = kFirstRow; row <= kLastMaRow; ++row) {
         for (int k = 0; k < 4; ++k) {
             const int sheet = kYears[k];
             const bool carried = CarriedLine(hist, sheet, row);
             double previous = 0;
             for (int p = 1; p <= 12; ++p) {
-                const Value v = hist.CellValue(sheet, row, kFirstMonthCol + p - 1);
-                Value& slot = line[12 * k + p - 1];
+                const Value v = hist.CellValue(sheet, row, MonthCol(p));
+                Value& slot = months[12 * k + p - 1];
                 if (p == 1) {
                     slot = v;
                 } else {
@@ -78,27 +76,27 @@ void RealignHistory(Book& hist, int shift, const std::vector<std::string>& month
             }
         }
         // The line moves shift months earlier; its last shift months are empty.
-        for (int i = 0; i < 48; ++i) line[i] = i + shift < 48 ? line[i + shift] : Value();
+        for (int i = 0; i < 48; ++i) months[i] = i + shift < 48 ? months[i + shift] : Value();
         // Sheets 4, 3 and 2 take their twelve months back as stored values.
         for (int k = 0; k < 3; ++k) {
             const int sheet = kYears[k];
             const bool carried = CarriedLine(hist, sheet, row);
-            const Value& first = line[12 * k];
+            const Value& first = months[12 * k];
             if (first.IsEmpty()) hist.ClearCell(sheet, row, kFirstMonthCol);
             else PutValue(hist, sheet, row, kFirstMonthCol, first);
             double running = Num(first);
             for (int p = 2; p <= 12; ++p) {
-                const double movement = Num(line[12 * k + p - 1]);
+                const double movement = Num(months[12 * k + p - 1]);
                 running = carried ? movement : movement + running;
-                hist.SetCellNumber(sheet, row, kFirstMonthCol + p - 1, running);
+                hist.SetCellNumber(sheet, row, MonthCol(p), running);
             }
         }
     }
-    for (int sheet = 1; sheet <= 4; ++sheet) {
+    for (int sheet = kCurrentYear; sheet <= kPrev2; ++sheet) {
         hist.SetActiveSheet(sheet);
-        hist.ClearRange(kFirstRow, kWorkFirstCol, kLastRow, kWorkLastCol, ClearKind::Contents);
-        // Row 2384 balances each month: minus the month's total of rows 5-2399, its own
-        // moved value included.
+        hist.ClearRange(kFirstRow, kMovementFirstCol, kLastMaRow, kMovementLastCol, ClearKind::Contents);
+        // The balancing line takes minus each month's total of the lines above the total
+        // row, its own moved value included.
         for (int col = kFirstMonthCol; col <= kLastMonthCol; ++col) {
             double total = 0;
             for (int row = kFirstRow; row <= kLastTotalledRow; ++row) {
@@ -109,24 +107,26 @@ void RealignHistory(Book& hist, int shift, const std::vector<std::string>& month
         }
         hist.ClearRange(kTotalRow, kFirstMonthCol, kTotalRow, kLastMonthCol, ClearKind::Contents);
     }
-    hist.SetActiveSheet(kWorkSheet);
-    hist.ClearRange(1, 1, kLastRow, 50, ClearKind::All);
-    for (int sheet = 1; sheet <= 6 && sheet <= hist.SheetCount(); ++sheet)
+    hist.SetActiveSheet(kWork);
+    hist.ClearRange(1, 1, kLastMaRow, kWorkLastCol, ClearKind::All);
+    for (int sheet = 1; sheet <= kLastHeaderSheet && sheet <= hist.SheetCount(); ++sheet)
         for (int p = 1; p <= 12 && p <= static_cast<int>(monthNames.size()); ++p)
-            hist.SetCellText(sheet, 1, kFirstMonthCol + p - 1, monthNames[p - 1]);
-    hist.SetActiveSheet(1);
+            SetCellText(hist, MonthHeader(sheet, p), monthNames[p - 1]);
+    hist.SetActiveSheet(kCurrentYear);
 }
 
 void ShiftBudget(Book& hist, int shift) {
     NoAutoRecalc quiet(hist);
     hist.SetActiveSheet(kBudget);
-    hist.CopyRangeFrom(kBudget, kFirstRow, kBudgetWorkFirst, kLastRow, kBudgetWorkLast, hist,
-                       kBudget, kFirstRow, kFirstMonthCol, kLastRow, kLastMonthCol);
+    hist.CopyRangeFrom(kBudget, kFirstRow, kBudgetWorkFirstCol, kLastMaRow, kBudgetWorkLastCol, hist,
+                       kBudget, kFirstRow, kFirstMonthCol, kLastMaRow, kLastMonthCol);
     if (shift > 0)
-        hist.MoveRange(kFirstRow, kBudgetWorkFirst + shift, kLastRow, kBudgetWorkLast, 0, -shift);
-    hist.CopyRangeFrom(kBudget, kFirstRow, kFirstMonthCol, kLastRow, kLastMonthCol, hist, kBudget,
-                       kFirstRow, kBudgetWorkFirst, kLastRow, kBudgetWorkLast);
-    hist.ClearRange(kFirstRow, 20, kLastRow, kBudgetWorkLast, ClearKind::Contents);
+        hist.MoveRange(kFirstRow, kBudgetWorkFirstCol + shift, kLastMaRow, kBudgetWorkLastCol, 0,
+                       -shift);
+    hist.CopyRangeFrom(kBudget, kFirstRow, kFirstMonthCol, kLastMaRow, kLastMonthCol, hist, kBudget,
+                       kFirstRow, kBudgetWorkFirstCol, kLastMaRow, kBudgetWorkLastCol);
+    hist.ClearRange(kFirstRow, kBudgetClearFirstCol, kLastMaRow, kBudgetWorkLastCol,
+                    ClearKind::Contents);
 }
 
 void ChangeYearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {

@@ -13,12 +13,11 @@
 #include "platform/dialogs.h"
 #include "platform/value.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kFirstMonthRow = 9, kLastMonthRow = 20;  // madate.vts MonthTable
 
 QLineEdit* ReadOnlyBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -80,13 +79,13 @@ void ChangeYEnd::Load() {
                                                " - the year end cannot be changed."));
         return;
     }
-    Text1->setText(QString::fromStdString(NumberToText(MaDate.CellNumber(1, 5, 8))));
-    const std::string month = MaDate.CellText(1, 4, 3);
-    int row = 0;
-    for (int r = kFirstMonthRow; r <= kLastMonthRow && !row; ++r)
-        if (MaDate.CellText(1, r, 2) == month) row = r;
-    const double first = row ? MaDate.CellNumber(1, row, 4) : 0;
-    if (!row || first < 1 || first > 12 || first != static_cast<int>(first)) {
+    Text1->setText(QString::fromStdString(NumberToText(CellNumber(MaDate, madate::FirstMonth))));
+    const std::string month = CellText(MaDate, madate::MonthWord);
+    int period = 0;
+    for (int p = 1; p <= 12 && !period; ++p)
+        if (CellText(MaDate, madate::PeriodWord(p)) == month) period = p;
+    const double first = period ? CellNumber(MaDate, madate::PeriodMonth(period)) : 0;
+    if (!period || first < 1 || first > 12 || first != static_cast<int>(first)) {
         // Nothing to change to: no file is written and nothing can be handed over.
         Label3->setText(QString::fromStdString(
             "The month of the current processing period (" + month +
@@ -94,13 +93,14 @@ void ChangeYEnd::Load() {
         return;
     }
     newFirstPeriod_ = static_cast<int>(first);
-    // The months move by the current period's place in the year: row 8 + p holds period p.
-    shift_ = row - kFirstMonthRow;
+    // The months move by the current period's place in the year.
+    shift_ = period - 1;
     Text2->setText(QString::number(newFirstPeriod_));
     s.PeriodShift = shift_;
 
-    MaDate.SetCellNumber(1, 5, 8, newFirstPeriod_);
-    if (newFirstPeriod_ > 1) MaDate.SetCellNumber(1, 6, 8, MaDate.CellNumber(1, 6, 8) - 1);
+    SetCellNumber(MaDate, madate::FirstMonth, newFirstPeriod_);
+    if (newFirstPeriod_ > 1)
+        SetCellNumber(MaDate, madate::FirstYear, CellNumber(MaDate, madate::FirstYear) - 1);
     MaDate.Recalc();
     MaDate.WriteFile(s.CompanyFolder + "newmadate.vts", FileType::Workbook);
     OK->setEnabled(true);
@@ -110,7 +110,7 @@ void ChangeYEnd::OK_Click() {
     SessionState& s = Session();
     // The question defaults to No: Yes rewrites the whole history of every site.
     const int answer = TheDialogs().Msg(
-        "This option will run the year end for " + MaDate.CellText(1, 4, 8) +
+        "This option will run the year end for " + CellText(MaDate, madate::FinancialYear) +
             " - are you sure that you want to continue with this option to change the year end?",
         "Change Year End", Buttons::YesNo, Icon::Critical, 2);
     s.Answer = std::to_string(answer);

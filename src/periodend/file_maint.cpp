@@ -12,6 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/mafiles.h"
 
 namespace corvanel {
 
@@ -95,9 +96,10 @@ void FileMaint::ListButton_Click(const std::string& mode) {
     OK->setEnabled(true);
     (company || site ? Option3 : Option5)->setChecked(true);
     FileList->clear();
-    const int count = static_cast<int>(MaFiles.CellNumber(1, 3, category_.column));
-    for (int i = 1; i <= count; ++i)
-        FileList->addItem(QString::fromStdString(MaFiles.CellText(1, 4 + i, category_.column)));
+    const int count = static_cast<int>(CellNumber(MaFiles, mafiles::ListCount(category_.column)));
+    for (int i = 0; i < count; ++i)
+        FileList->addItem(
+            QString::fromStdString(CellText(MaFiles, mafiles::ListName(category_.column, i))));
     if (FileList->count() > 0) FileList->setCurrentRow(0);
 }
 

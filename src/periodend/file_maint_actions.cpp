@@ -11,6 +11,9 @@
 #include "platform/paths.h"
 #include "session/company_create.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mafiles.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -65,16 +68,17 @@ bool Readable(const std::string& path, Book& temp, const std::string& title) {
 
 FileCategory CategoryOf(const std::string& mode) {
     const SessionState& s = Session();
-    if (mode == "System") return {mode, s.RootFolder, 1};
-    if (mode == "Company") return {mode, s.CompanyFolder, 2};
-    return {"Site", s.SiteFolder, 3};
+    if (mode == "System") return {mode, s.RootFolder, mafiles::kRootCol};
+    if (mode == "Company") return {mode, s.CompanyFolder, mafiles::kCompanyCol};
+    return {"Site", s.SiteFolder, mafiles::kSiteCol};
 }
 
 void ShowLastBackup(const FileCategory& category, Book& temp) {
     std::string date;
     try {
         temp.ReadFile(Session().CompanyFolder + "maparam.vts");
-        date = temp.CellText(1, 22, category.mode == "Company" ? 4 : 3);
+        date = CellText(temp, category.mode == "Company" ? maparam::LastHardDiskBackupDate
+                                                         : maparam::LastBackupDate);
     } catch (const std::exception& e) {
         Notice(e.what(), "File Maintenance");
         return;
@@ -111,7 +115,7 @@ bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& t
         int style = 1;
         try {
             temp.ReadFile(s.CompanyFolder + "maparam.vts");
-            style = static_cast<int>(temp.CellNumber(1, 7, 2)) == 2 ? 2 : 1;
+            style = static_cast<int>(CellNumber(temp, maparam::ReportStyle)) == 2 ? 2 : 1;
         } catch (const std::exception& e) {
             Notice(std::string(e.what()) + " - nothing has been changed", "File Copy");
             return false;
@@ -126,9 +130,9 @@ bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& t
 }
 
 bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, Book& temp) {
-    const int count = static_cast<int>(catalogue.CellNumber(1, 3, category.column));
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = catalogue.CellText(1, 4 + i, category.column);
+    const int count = static_cast<int>(CellNumber(catalogue, mafiles::ListCount(category.column)));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = CellText(catalogue, mafiles::ListName(category.column, i));
         try {
             ReadWorkbook(temp, category.folder + name + ".vts");
         } catch (const std::exception&) {
@@ -144,7 +148,7 @@ bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, B
         Notice("File madbase.vts is corrupt!", "File Corruption");
         return false;
     }
-    if (temp.CellText(2, 1, 21) == "Error") Notice("Madbase has a formula error", "Formula Error");
+    if (CellText(temp, madbase::ErrorFlag) == "Error") Notice("Madbase has a formula error", "Formula Error");
     return true;
 }
 
@@ -155,7 +159,7 @@ bool RecoverImportFile(Book& temp) {
     std::string target;
     try {
         temp.ReadFile(s.CompanyFolder + "maparam.vts");
-        const std::string stored = temp.CellText(1, 11, 2);
+        const std::string stored = CellText(temp, maparam::ImportFile);
         if (stored.empty()) throw std::runtime_error("No import file is set up in the settings");
         target = NativePath(stored);
     } catch (const std::exception& e) {

@@ -14,12 +14,15 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kLists = 1, kRecords = 2, kSwitches = 3, kVehicles = 4;
+using madbase::kLists, madbase::kRecords, madbase::kVehicles;
+namespace rec = madbase::rec;
 constexpr const char* kTitle = "File Rebuild";
 
 std::string Address(int sheet, int row, int col) {
@@ -80,40 +83,50 @@ bool RebuildMadbase(Book& damaged, Book& temp) {
     temp.SetAutoRecalc(false);
     Carrier carry(damaged, temp);
 
-    // The records, whole, without the ones that have no nominal code. Columns 12 and 13 are
-    // the formulas spread again below.
-    const int last = LastRowOf(damaged, kRecords, 5, 5);
-    int to = 5;
-    for (int r = 5; r <= last; ++r) {
-        if (damaged.CellText(kRecords, r, 5).empty()) continue;
-        for (int c = 5; c <= 28; ++c)
-            if (c != 12 && c != 13) carry.Cell(kRecords, r, c, to);
+    // The records, whole, without the ones that have no nominal code. The to-date and check
+    // columns are the formulas spread again below.
+    using madbase::kFirstRecordRow, madbase::kFirstListRow;
+    const int last = LastRowOf(damaged, kRecords, rec::Code, kFirstRecordRow);
+    int to = kFirstRecordRow;
+    for (int r = kFirstRecordRow; r <= last; ++r) {
+        if (CellText(damaged, madbase::Record(r, rec::Code)).empty()) continue;
+        for (int c = rec::Code; c <= rec::LastMonthToDate; ++c)
+            if (c != rec::BalanceToDate && c != rec::Check) carry.Cell(kRecords, r, c, to);
         ++to;
     }
-    for (int r = 7; r <= 18; ++r) {
-        carry.Cell(kSwitches, r, 2, r);
-        carry.Cell(kSwitches, r, 5, r);
-    }
+    for (int k = 1; k <= madbase::kSwitchPairs; ++k)
+        for (workbooks::Cell c : {madbase::SwitchDebit(k), madbase::SwitchCredit(k)})
+            carry.Cell(c.sheet, c.row, c.col, c.row);
     // The MA list of the site's headings, its composite records and its vehicle records.
-    carry.Block(kLists, 3, 1, 3160, 4);
-    const int lastComposite = LastRowOf(damaged, kLists, 27, 5);
-    carry.Block(kLists, 5, 27, lastComposite, 28);
-    carry.Cell(kLists, 1, 35, 1);
-    for (int r = 5; r <= lastComposite; ++r)
-        if (!damaged.CellText(kLists, r, 27).empty()) {
+    carry.Block(kLists, mahead::kFirstMaRow, 1, madbase::kLastMaRow, mahead::ma_col::Flag);
+    const int lastComposite = LastRowOf(damaged, kLists, madbase::kBmCodeCol, kFirstListRow);
+    carry.Block(kLists, kFirstListRow, madbase::kBmCodeCol, lastComposite, madbase::kBmDescCol);
+    const workbooks::Cell composites = madbase::CompositeCount, formula = madbase::CompositeFormula;
+    carry.Cell(composites.sheet, composites.row, composites.col, composites.row);
+    for (int r = kFirstListRow; r <= lastComposite; ++r)
+        if (!damaged.CellText(kLists, r, madbase::kBmCodeCol).empty()) {
             temp.SetActiveSheet(kLists);
-            temp.CopyRange(r, 29, r, 29, 2, 35, 2, 35);
+            temp.CopyRange(r, madbase::kBmBalanceCol, r, madbase::kBmBalanceCol, formula.row, formula.col,
+                           formula.row, formula.col);
         }
-    carry.Block(kVehicles, 5, 5, LastRowOf(damaged, kVehicles, 5, 5), 9);
+    carry.Block(kVehicles, madbase::kFirstVehicleRow, madbase::veh::Code,
+                LastRowOf(damaged, kVehicles, madbase::veh::Code, madbase::kFirstVehicleRow),
+                madbase::veh::Spare);
     SetBusyProgress(50);
 
     temp.SetAutoRecalc(true);
     temp.Recalc();
-    const int count = static_cast<int>(temp.CellNumber(kRecords, 1, 20));
-    temp.SetCellNumber(kRecords, 1, 19, count);
+    const int count = static_cast<int>(CellNumber(temp, madbase::LastRecord));
+    SetCellNumber(temp, madbase::RecordCount, count);
     temp.SetActiveSheet(kRecords);
-    temp.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
-    if (count > 0) temp.FillDown(5, 12, count + 4, 13);
+    // The record template's formulas of the to-date and check columns.
+    const workbooks::Cell formulaFrom = madbase::RecordTemplate(rec::BalanceToDate);
+    const workbooks::Cell formulaTo = madbase::RecordTemplate(rec::Check);
+    temp.CopyRange(madbase::kFirstRecordRow, rec::BalanceToDate, madbase::kFirstRecordRow, rec::Check, formulaFrom.row,
+                   formulaFrom.col, formulaTo.row, formulaTo.col);
+    if (count > 0)
+        temp.FillDown(madbase::kFirstRecordRow, rec::BalanceToDate, count + madbase::kFirstRecordRow - 1,
+                      rec::Check);
     temp.SetActiveSheet(kRecords);
     temp.SetActiveCell(1, 1);
     temp.SetActiveSheet(kLists);
@@ -124,7 +137,7 @@ bool RebuildMadbase(Book& damaged, Book& temp) {
 
     bool written = false;
     std::string failure;
-    if (temp.CellText(kRecords, 1, 21).empty()) {
+    if (CellText(temp, madbase::ErrorFlag).empty()) {
         try {
             temp.WriteFile(s.SiteFolder + "madbase.vts", FileType::Workbook);
             written = true;

@@ -16,14 +16,12 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
 namespace {
-
-constexpr int kPeriodCell[] = {1, 3, 3};   // madate.vts C3
-constexpr int kCaptionCell[] = {1, 5, 3};  // madate.vts C5
-constexpr int kYearEndDue[] = {1, 20, 2};  // maparam.vts B20
 
 // Each site in flight holds its four workbooks; more at once gains little and only costs
 // memory, which stays bounded whatever the number of sites.
@@ -86,13 +84,13 @@ MonthCloseInput ReadInput(Book& date, int period, const std::string& layoutGroup
     in.layoutGroup = layoutGroup;
     // The next period's captions; the book is put back to the closed period afterwards
     // and advanced only once every site is ready.
-    date.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period + 1);
+    SetCellNumber(date, madate::CurrentPeriod, period + 1);
     date.Recalc();
-    in.nextCaption = date.CellText(kCaptionCell[0], kCaptionCell[1], kCaptionCell[2]);
-    for (int row = 24; row <= 36; ++row) in.rollingCaptions.push_back(date.CellValue(1, row, 6));
-    in.daysInMonth = date.CellNumber(1, 6, 3);
-    in.daysToDate = date.CellNumber(1, 6, 4);
-    date.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period);
+    in.nextCaption = CellText(date, madate::PeriodCaption);
+    for (int i = 0; i <= 12; ++i) in.rollingCaptions.push_back(CellValue(date, madate::RollingLabel(i)));
+    in.daysInMonth = CellNumber(date, madate::DaysInMonth);
+    in.daysToDate = CellNumber(date, madate::DaysToMonthEnd);
+    SetCellNumber(date, madate::CurrentPeriod, period);
     date.Recalc();
     return in;
 }
@@ -104,9 +102,9 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
     const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
     const std::string savedText = s.PeriodText;
     const int savedNumber = s.PeriodNumber;
-    const std::string savedDue = books.MaParam.CellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2]);
-    s.PeriodText = books.MaDate.CellText(kCaptionCell[0], kCaptionCell[1], kCaptionCell[2]);
-    const int period = static_cast<int>(books.MaDate.CellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2]));
+    const std::string savedDue = CellEntry(books.MaParam, maparam::YearEndDue);
+    s.PeriodText = CellText(books.MaDate, madate::PeriodCaption);
+    const int period = static_cast<int>(CellNumber(books.MaDate, madate::CurrentPeriod));
     s.PeriodNumber = period;
 
     BeginBusy();
@@ -121,10 +119,10 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
         const MonthCloseInput in = ReadInput(books.MaDate, period, s.LayoutGroup);
         RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), files, where);
         if (period == 12) {
-            books.MaParam.SetCellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2], "Y");
+            SetCellEntry(books.MaParam, maparam::YearEndDue, "Y");
             files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");
         }
-        books.MaDate.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period == 12 ? 1 : period + 1);
+        SetCellNumber(books.MaDate, madate::CurrentPeriod, period == 12 ? 1 : period + 1);
         books.MaDate.Recalc();
         files.Stage(books.MaDate, s.CompanyFolder + "madate.vts");
         files.Commit();
@@ -139,9 +137,9 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
     if (!closed) {
         files.Discard();
         // The books and the session go back to what is on disk.
-        books.MaDate.SetCellNumber(kPeriodCell[0], kPeriodCell[1], kPeriodCell[2], period);
+        SetCellNumber(books.MaDate, madate::CurrentPeriod, period);
         books.MaDate.Recalc();
-        books.MaParam.SetCellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2], savedDue);
+        SetCellEntry(books.MaParam, maparam::YearEndDue, savedDue);
         s.PeriodText = savedText;
         s.PeriodNumber = savedNumber;
         const std::string site = where.empty() ? "" : " (site " + where + ")";
@@ -157,9 +155,9 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
         if (services.EnableYearEnd) services.EnableYearEnd(true);
         s.PeriodNumber = 0;
     }
-    s.PeriodText = books.MaDate.CellText(kCaptionCell[0], kCaptionCell[1], kCaptionCell[2]);
+    s.PeriodText = CellText(books.MaDate, madate::PeriodCaption);
     if (services.ShowPeriod)
-        services.ShowPeriod(books.MaParam.CellEntry(kYearEndDue[0], kYearEndDue[1], kYearEndDue[2]) == "Y");
+        services.ShowPeriod(CellEntry(books.MaParam, maparam::YearEndDue) == "Y");
     return true;
 }
 

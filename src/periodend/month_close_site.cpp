@@ -8,28 +8,19 @@
 #include "periodend/backup_set.h"
 #include "periodend/month_end_files.h"
 #include "platform/book.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kData = 1;          // madata.vts AccountsData
-constexpr int kRecords = 2;       // madbase.vts NominalRecords
-constexpr int kCurrentYear = 1, kLastYear = 2, kBudget = 5;  // mahist.vts sheets
-constexpr int kFirstRow = 5, kLastMaRow = 3160, kLastShRow = 6100, kLastRecordRow = 16384;
-// madata.vts sheet 1 columns.
-constexpr int kCumulative = 14, kPrevCumulative = 15, kMonthValue = 16, kBudgetToDate = 17,
-              kPrevBudgetToDate = 18, kMonthBudget = 19, kLastYearMonth = 20,
-              kLastYearPrevMonth = 21, kLastYearPeriod12 = 23, kCaptionCol = 25,
-              kShTotal = 32, kShLastYearPrev = 47, kShLastYearMonth = 48;
-constexpr int kPeriodRow = 4, kCaptionRow = 5;
-// Dravel: month-ends of the schedule lines in 34-45, months of the account lines in 46-57.
-constexpr int kShMonthsFirst = 34, kShMonthsLast = 45, kRollFirst = 46, kRollLast = 57;
-constexpr int kFirstBalanceRow = 2285, kLastBalanceRow = 2396, kBalancingRow = 2385,
-              kTotalRow = 2400, kDaysRow = 2950;
-// madbase.vts NominalRecords columns.
-constexpr int kCodeCol = 5, kJournalCol = 11, kToDateCol = 12, kMovementCol = 14,
-              kLastMonthEndCol = 16, kLastCodeCol = 27, kLastToDateCol = 28;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
+namespace rec = madbase::rec;
+using madata::kData;
+using madbase::kRecords;
 
 void Step(const std::function<void(int)>& progress, int value) {
     if (progress) progress(value);
@@ -37,83 +28,92 @@ void Step(const std::function<void(int)>& progress, int value) {
 
 // The closed month into the history and the next month's figures into madata.
 void MoveMonth(const MonthCloseInput& in, Book& data, Book& hist) {
+    using madata::kFirstMaRow, madata::kLastMaRow, madata::kFirstShRow;
     const int p = in.period;
-    CopyValues(data, kData, kFirstRow, kCumulative, kLastMaRow, kCumulative, hist, kCurrentYear,
-               kFirstRow, p + 4);
-    CopyValues(data, kData, kFirstRow, kCumulative, kLastMaRow, kCumulative, data, kData,
-               kFirstRow, kPrevCumulative);
-    CopyValues(data, kData, kFirstRow, kBudgetToDate, kLastMaRow, kBudgetToDate, data, kData,
-               kFirstRow, kPrevBudgetToDate);
+    CopyValues(data, kData, kFirstMaRow, ma::Total, kLastMaRow, ma::Total, hist,
+               mahist::kCurrentYear, mahist::kFirstRow, mahist::MonthCol(p));
+    CopyValues(data, kData, kFirstMaRow, ma::Total, kLastMaRow, ma::Total, data, kData, kFirstMaRow,
+               ma::LastMonth);
+    CopyValues(data, kData, kFirstMaRow, ma::BudgetToDate, kLastMaRow, ma::BudgetToDate, data, kData,
+               kFirstMaRow, ma::BudgetBefore);
     // The history's month cells hold values; after period 12 the next month's column is the
     // year's figure (Q), taken as its value.
-    CopyValues(hist, kBudget, kFirstRow, p + 5, kLastMaRow, p + 5, data, kData, kFirstRow,
-               kMonthBudget);
-    CopyValues(hist, kLastYear, kFirstRow, p + 5, kLastMaRow, p + 5, data, kData, kFirstRow,
-               kLastYearMonth);
+    CopyValues(hist, mahist::kBudget, mahist::kFirstRow, mahist::MonthCol(p + 1), mahist::kLastMaRow,
+               mahist::MonthCol(p + 1), data, kData, kFirstMaRow, ma::Budget);
+    CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::MonthCol(p + 1),
+               mahist::kLastMaRow, mahist::MonthCol(p + 1), data, kData, kFirstMaRow, ma::LastYear);
     if (in.layoutGroup != "Dravel") {
-        CopyValues(hist, kLastYear, kFirstRow, p + 34, kLastShRow, p + 34, data, kData, kFirstRow,
-                   kShLastYearMonth);
-        CopyValues(hist, kLastYear, kFirstRow, p + 33, kLastShRow, p + 33, data, kData, kFirstRow,
-                   kShLastYearPrev);
+        CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::ScheduleMonthCol(p + 1),
+                   mahist::kLastShRow, mahist::ScheduleMonthCol(p + 1), data, kData, kFirstShRow,
+                   sh::LastYear);
+        CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::ScheduleMonthCol(p),
+                   mahist::kLastShRow, mahist::ScheduleMonthCol(p), data, kData, kFirstShRow,
+                   sh::LastYearBefore);
     }
-    CopyValues(hist, kLastYear, kFirstRow, p + 4, kLastMaRow, p + 4, data, kData, kFirstRow,
-               kLastYearPrevMonth);
-    CopyValues(hist, kLastYear, kFirstRow, 16, kLastMaRow, 16, data, kData, kFirstRow,
-               kLastYearPeriod12);
+    CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::MonthCol(p), mahist::kLastMaRow,
+               mahist::MonthCol(p), data, kData, kFirstMaRow, ma::LastYearBefore);
+    CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::kLastMonthCol, mahist::kLastMaRow,
+               mahist::kLastMonthCol, data, kData, kFirstMaRow, ma::LastYearWhole);
 
-    data.SetCellNumber(kData, kPeriodRow, kCaptionCol, p + 1);
-    data.SetCellText(kData, kCaptionRow, kCaptionCol, in.nextCaption);
+    SetCellNumber(data, madata::Period, p + 1);
+    SetCellText(data, madata::PeriodCaption, in.nextCaption);
 }
 
 // The Dravel layout's last twelve months move on by one.
 void RollDravelColumns(const MonthCloseInput& in, Book& data) {
+    using madata::kFirstMaRow, madata::kLastMaRow, madata::kFirstShRow, madata::kLastShRow;
+    using madata::kFirstBalanceSheetRow, madata::kLastBalanceSheetRow;
+    constexpr int kNewest = madata::kNewestRollingCol;
     data.SetActiveSheet(kData);
-    data.MoveRange(kFirstRow, kShMonthsFirst + 1, kLastShRow, kShMonthsLast, 0, -1);
-    CopyValues(data, kData, kFirstRow, kShTotal, kLastShRow, kShTotal, data, kData, kFirstRow,
-               kShMonthsLast);
-    data.MoveRange(kFirstRow, kRollFirst + 1, kLastMaRow, kRollLast, 0, -1);
-    CopyValues(data, kData, kFirstRow, kMonthValue, kFirstBalanceRow - 1, kMonthValue, data,
-               kData, kFirstRow, kRollLast);
-    CopyValues(data, kData, kFirstBalanceRow, kCumulative, kLastBalanceRow, kCumulative, data,
-               kData, kFirstBalanceRow, kRollLast);
-    CopyValues(data, kData, kLastBalanceRow + 1, kMonthValue, kLastMaRow, kMonthValue, data,
-               kData, kLastBalanceRow + 1, kRollLast);
+    data.MoveRange(kFirstShRow, madata::kFirstMonthTotalCol + 1, kLastShRow,
+                   madata::kLastMonthTotalCol, 0, -1);
+    CopyValues(data, kData, kFirstShRow, sh::Total, kLastShRow, sh::Total, data, kData, kFirstShRow,
+               madata::kLastMonthTotalCol);
+    data.MoveRange(kFirstMaRow, madata::kOldestRollingCol + 1, kLastMaRow, kNewest, 0, -1);
+    CopyValues(data, kData, kFirstMaRow, ma::Month, kFirstBalanceSheetRow - 1, ma::Month, data,
+               kData, kFirstMaRow, kNewest);
+    CopyValues(data, kData, kFirstBalanceSheetRow, ma::Total, kLastBalanceSheetRow, ma::Total, data,
+               kData, kFirstBalanceSheetRow, kNewest);
+    CopyValues(data, kData, kLastBalanceSheetRow + 1, ma::Month, kLastMaRow, ma::Month, data, kData,
+               kLastBalanceSheetRow + 1, kNewest);
 
     // The newest month balances: its difference goes to the balancing line.
-    data.SetCellFormula(kData, kTotalRow, kRollLast, "SUM(BE5:BE2396)");
+    const workbooks::Cell total = madata::MaCell(madata::kMaTotalsRow, kNewest);
+    const workbooks::Cell balancing = madata::MaCell(madata::kRollingBalanceRow, kNewest);
+    SetCellFormula(data, total, "SUM(BE5:BE2396)");
     data.Recalc();
-    data.SetCellNumber(kData, kBalancingRow, kRollLast,
-                       data.CellNumber(kData, kBalancingRow, kRollLast) -
-                           data.CellNumber(kData, kTotalRow, kRollLast));
+    SetCellNumber(data, balancing, CellNumber(data, balancing) - CellNumber(data, total));
 
     WriteDravelCaptions(data, in.rollingCaptions, in.daysInMonth, in.daysToDate);
 }
 
 // The month's journals go; the year-to-date balances become last month's.
 void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
+    using madbase::kFirstRecordRow, madbase::kLastRecordRow;
     NoAutoRecalc quiet(dbase);
     dbase.SetActiveSheet(kRecords);
-    dbase.ClearRange(kFirstRow, kJournalCol, kLastRecordRow, kJournalCol, ClearKind::Contents);
+    dbase.ClearRange(kFirstRecordRow, rec::Journal, kLastRecordRow, rec::Journal, ClearKind::Contents);
     if (in.layoutGroup == "Tolverin") {
-        dbase.ClearRange(kFirstRow, kMovementCol, kLastRecordRow, kMovementCol, ClearKind::Contents);
+        dbase.ClearRange(kFirstRecordRow, rec::MonthMovement, kLastRecordRow, rec::MonthMovement,
+                         ClearKind::Contents);
         dbase.Recalc();
-        CopyValues(dbase, kRecords, kFirstRow, kCodeCol, kLastRecordRow, kCodeCol, dbase, kRecords,
-                   kFirstRow, kLastCodeCol);
-        CopyValues(dbase, kRecords, kFirstRow, kToDateCol, kLastRecordRow, kToDateCol, dbase,
-                   kRecords, kFirstRow, kLastToDateCol);
+        CopyValues(dbase, kRecords, kFirstRecordRow, rec::Code, kLastRecordRow, rec::Code, dbase,
+                   kRecords, kFirstRecordRow, rec::LastMonthCode);
+        CopyValues(dbase, kRecords, kFirstRecordRow, rec::BalanceToDate, kLastRecordRow,
+                   rec::BalanceToDate, dbase, kRecords, kFirstRecordRow, rec::LastMonthToDate);
     } else {
         double count = 0;
-        TextToNumber(dbase.CellText(kRecords, 1, 19), count);
-        const int last = static_cast<int>(count) + 4;
-        if (last >= kFirstRow) {
-            dbase.SortRange(kFirstRow, kCodeCol, last, kLastMonthEndCol, true, {{1, true}});
+        TextToNumber(CellText(dbase, madbase::RecordCount), count);
+        const int last = static_cast<int>(count) + kFirstRecordRow - 1;
+        if (last >= kFirstRecordRow) {
+            dbase.SortRange(kFirstRecordRow, rec::Code, last, rec::LastMonthEnd, true, {{1, true}});
             dbase.Recalc();
-            CopyValues(dbase, kRecords, kFirstRow, kToDateCol, last, kToDateCol, dbase, kRecords,
-                       kFirstRow, kLastMonthEndCol);
+            CopyValues(dbase, kRecords, kFirstRecordRow, rec::BalanceToDate, last, rec::BalanceToDate,
+                       dbase, kRecords, kFirstRecordRow, rec::LastMonthEnd);
         }
     }
     dbase.Recalc();
-    dbase.SetActiveSheet(1);
+    dbase.SetActiveSheet(madbase::kLists);
     dbase.SetActiveCell(1, 1);
 }
 
@@ -124,14 +124,14 @@ void WriteDravelCaptions(Book& data, const std::vector<Value>& captions, double 
     data.SetActiveSheet(kData);
     for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
         const Value& v = captions[i];
-        const int row = kFirstRow + i;
-        if (v.IsNumber()) data.SetCellNumber(kData, row, kCaptionCol, v.number);
-        else if (v.IsEmpty()) data.ClearRange(row, kCaptionCol, row, kCaptionCol, ClearKind::Contents);
-        else data.SetCellText(kData, row, kCaptionCol, ValueToText(v));
+        const workbooks::Cell label = madata::RollingLabel(i);
+        if (v.IsNumber()) SetCellNumber(data, label, v.number);
+        else if (v.IsEmpty()) data.ClearRange(label.row, label.col, label.row, label.col, ClearKind::Contents);
+        else SetCellText(data, label, ValueToText(v));
     }
-    data.SetCellNumber(kData, 20, kCaptionCol, daysInMonth);
-    data.SetCellNumber(kData, 21, kCaptionCol, daysToDate);
-    data.SetCellNumber(kData, kDaysRow, 10, daysToDate);
+    SetCellNumber(data, madata::DaysInMonth, daysInMonth);
+    SetCellNumber(data, madata::DaysToMonthEnd, daysToDate);
+    SetCellNumber(data, madata::YearDaysLine, daysToDate);
 }
 
 void CopyValues(const Book& src, int srcSheet, int row1, int col1, int row2, int col2, Book& dst,
@@ -192,7 +192,7 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     files.Stage(report, folder + "mareport.vts");
     Step(progress, 60);
 
-    hist.SetActiveSheet(kCurrentYear);
+    hist.SetActiveSheet(mahist::kCurrentYear);
     hist.SetActiveCell(1, 1);
     files.Stage(hist, folder + "mahist.vts");
 

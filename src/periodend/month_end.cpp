@@ -11,6 +11,8 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -33,12 +35,12 @@ void CopiesInsteadOfBackup(const PeriodEndBooks& books) {
         "unavailable. If you want to re-instate back-up to floppy disk please call Ostrevy "
         "Computer Services",
         Buttons::OK, 1);
-    if (books.MaParam.CellEntry(1, 22, 2) != "Y") return;
+    if (CellEntry(books.MaParam, maparam::BackupToHardDisk) != "Y") return;
     for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
         MakeBakCopies(s.CompanyFolder, site.folder);
     const std::string today = LongDateToday();
-    books.MaParam.SetCellEntry(1, 22, 3, today);
-    books.MaParam.SetCellEntry(1, 22, 4, today);
+    SetCellEntry(books.MaParam, maparam::LastBackupDate, today);
+    SetCellEntry(books.MaParam, maparam::LastHardDiskBackupDate, today);
     books.MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
 }
 
@@ -97,17 +99,17 @@ bool ConfirmClose(const std::string& periodText) {
 void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     SessionState& s = Session();
     ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
-    s.PeriodText = books.MaDate.CellText(1, 5, 3);
-    s.PeriodNumber = static_cast<int>(books.MaDate.CellNumber(1, 3, 3));
+    s.PeriodText = CellText(books.MaDate, madate::PeriodCaption);
+    s.PeriodNumber = static_cast<int>(CellNumber(books.MaDate, madate::CurrentPeriod));
     ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
     // A month closed while the year end is due would file period 1 over last year's.
-    if (books.MaParam.CellEntry(1, 20, 2) == "Y") {
+    if (CellEntry(books.MaParam, maparam::YearEndDue) == "Y") {
         Ask("The year end is due - run Year End before the month end of the new year.",
             Buttons::OK, 1);
         return;
     }
     if (Ask("Process Month End for " + s.PeriodText + "?", Buttons::OKCancel, 2) != AnswerOK) return;
-    s.SiteRowCount = static_cast<int>(books.MaParam.CellNumber(1, 91, 2));
+    s.SiteRowCount = static_cast<int>(CellNumber(books.MaParam, maparam::SiteRows));
     if (!SecureData(books, services)) return;
     if (!OfferBalancesPrint(services)) return;
     if (!ConfirmClose(s.PeriodText)) return;

@@ -9,6 +9,8 @@
 #include "platform/dialogs.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -24,11 +26,11 @@ void RestoreData(Corvanel& w) {
                          Buttons::OK, Icon::Exclamation);
         return;
     }
-    s.SiteRowCount = static_cast<int>(w.MaParam.CellNumber(1, 91, 2));
-    s.PeriodText = w.MaDate.CellText(1, 5, 3);
-    s.PeriodText = w.MaDate.CellText(1, 5, 3);
-    s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
-    s.LastFolder = w.MaParam.CellText(1, 41, 2);
+    s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
+    s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
+    s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
+    s.PeriodNumber = static_cast<int>(CellNumber(w.MaDate, madate::CurrentPeriod));
+    s.LastFolder = CellText(w.MaParam, maparam::BackupFolder);
     if (s.LastFolder == "A:\\" || s.LastFolder == "a:\\")
         TheDialogs().Msg("The default backup folder is A:\\ - please insert the first floppy disk of "
                          "the backup set in the 'A' drive before continuing",
@@ -65,11 +67,11 @@ void RestoreData(Corvanel& w) {
         TheDialogs().Msg(e.what(), "Restore Error", Buttons::OK, Icon::Exclamation);
         return;
     }
-    s.PeriodText = w.MaDate.CellText(1, 5, 3);
-    s.PeriodNumber = static_cast<int>(w.MaDate.CellNumber(1, 3, 3));
-    s.SiteName = w.MaParam.CellText(1, 95 + s.SiteNumber, 2);
+    s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
+    s.PeriodNumber = static_cast<int>(CellNumber(w.MaDate, madate::CurrentPeriod));
+    s.SiteName = CellText(w.MaParam, maparam::SiteTable.Name(s.SiteNumber));
     w.ShowActiveCompany();
-    w.ShowPeriod(w.Temp.CellText(1, 20, 2) == "Y");
+    w.ShowPeriod(CellText(w.Temp, maparam::YearEndDue) == "Y");
 }
 
 }  // namespace corvanel

@@ -5,6 +5,10 @@
 #include "periodend/backup_set.h"
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
@@ -27,8 +31,16 @@ void PasteValues(Book& dst, int dstSheet, int row1, int col1, int row2, int col2
 // A block of the backup book back where it was taken from.
 void Block(Book& dst, int dstSheet, int dstCol1, const Book& backup, int col1, int col2,
            int row1, int row2) {
-    dst.CopyRangeFrom(dstSheet, row1, dstCol1, row2, dstCol1 + (col2 - col1), backup, 1, row1, col1,
-                      row2, col2);
+    dst.CopyRangeFrom(dstSheet, row1, dstCol1, row2, dstCol1 + (col2 - col1), backup,
+                      mabackup::kSheet, row1, col1, row2, col2);
+}
+
+// The headings' line definitions, row for row, into rows firstRow to lastRow, columns 1 to
+// lastCol, of the target's sheet.
+void PasteLineDefinitions(Book& dst, int dstSheet, int firstRow, int lastRow, int lastCol,
+                          Book& head) {
+    PasteValues(dst, dstSheet, firstRow, 1, lastRow, lastCol, head, mahead::kLines,
+                mahead::kFirstMaRow, mahead::ma_col::Text);
 }
 
 void Progress(const SiteRestoreContext& c, int value) {
@@ -37,9 +49,9 @@ void Progress(const SiteRestoreContext& c, int value) {
 
 // The row of the last nominal code (a number or a text) of the records, 0 when none.
 int LastCodeRow(const Book& db) {
-    const Column& codes = db.Data().sheets.at(1).columns[4];
+    const Column& codes = db.Data().sheets.at(madbase::kRecords - 1).columns[madbase::rec::Code - 1];
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-        if (it->first >= 5 && (it->second.value.IsNumber() || it->second.value.IsText()) &&
+        if (it->first >= madbase::kFirstRecordRow && (it->second.value.IsNumber() || it->second.value.IsText()) &&
             !(it->second.value.IsText() && it->second.value.text.empty()))
             return it->first;
     return 0;
@@ -50,50 +62,68 @@ std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpp
 }  // namespace
 
 void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
+    using namespace mabackup;
+    namespace rec = madbase::rec;
     const Book& backup = b.MaBackup;
     const bool tolverin = c.layoutGroup == "Tolverin";
     const bool dravel = c.layoutGroup == "Dravel";
 
     // Headings, recalculated so that the line definitions derived from them follow.
-    Block(b.MaHead, 1, 1, backup, 84, 101, 2, 5100);
-    b.MaHead.SetActiveSheet(1);
+    Block(b.MaHead, mahead::kHeadings, mahead::line_col::Text, backup, kHeadingsCol,
+          kLastHeadingsCol, mahead::kFirstImportedRow, mahead::kLastImportedRow);
+    b.MaHead.SetActiveSheet(mahead::kHeadings);
     b.MaHead.SetActiveCell(1, 1);
     b.MaHead.Recalc();
     Progress(c, 15);
 
     // History: the five years, last year's schedule months, and the line definitions.
     b.MaHist.SetAutoRecalc(false);
-    for (int year = 0; year < 5; ++year)
-        Block(b.MaHist, year + 1, 5, backup, 1 + 12 * year, 12 + 12 * year, 5, 3160);
-    Block(b.MaHist, 2, 34, backup, 125, 136, 5, 6100);
-    for (int sheet = 1; sheet <= 5; ++sheet)
-        PasteValues(b.MaHist, sheet, 3, 1, 3160, 4, b.MaHead, 2, 3, 1);
-    b.MaHist.SetActiveSheet(1);
+    for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet)
+        Block(b.MaHist, sheet, mahist::kFirstMonthCol, backup, HistoryCol(sheet), HistoryCol(sheet) + 11,
+              mahist::kFirstRow, mahist::kLastMaRow);
+    Block(b.MaHist, mahist::kLastYear, mahist::kFirstScheduleMonthCol, backup, kLastYearMonthsCol,
+          kLastLastYearMonthsCol, mahist::kFirstRow, mahist::kLastShRow);
+    for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet)
+        PasteLineDefinitions(b.MaHist, sheet, mahist::kFirstLineRow, mahist::kLastMaRow,
+                             mahist::line::Flag, b.MaHead);
+    b.MaHist.SetActiveSheet(mahist::kCurrentYear);
     b.MaHist.SetActiveCell(1, 1);
     b.MaHist.SetAutoRecalc(true);
     Progress(c, 20);
 
     // Nominal database: records, the layout's own columns and the switch codes; then the
-    // record count and the formulas of columns 12 and 13 over every record.
+    // record count and the formulas of the to-date and check columns over every record.
     Book& db = b.MaDbase;
+    using madbase::kFirstRecordRow, madbase::kLastRecordRow, madbase::kRecords;
     db.SetAutoRecalc(false);
-    Block(db, 2, 5, backup, 67, 73, 5, 16384);
+    Block(db, kRecords, rec::Code, backup, kRecordsCol, kLastRecordsCol, kFirstRecordRow, kLastRecordRow);
     if (tolverin) {
-        Block(db, 2, 27, backup, 140, 141, 5, 16384);
-        Block(db, 2, 14, backup, 74, 74, 5, 16384);
+        Block(db, kRecords, rec::LastMonthCode, backup, kTolverinCol, kLastTolverinCol, kFirstRecordRow,
+              kLastRecordRow);
+        Block(db, kRecords, rec::MonthMovement, backup, kMonthEndCol, kMonthEndCol, kFirstRecordRow,
+              kLastRecordRow);
     } else {
-        Block(db, 2, 16, backup, 74, 74, 5, 16384);
+        Block(db, kRecords, rec::LastMonthEnd, backup, kMonthEndCol, kMonthEndCol, kFirstRecordRow,
+              kLastRecordRow);
     }
-    Block(db, 3, 1, backup, 75, 79, 2, 50);
-    // The record count the workbook computes (T1: the last code's row less 4), taken from
-    // the codes themselves so that the book is recalculated once, at the end.
-    const int count = LastCodeRow(db) == 0 ? 0 : LastCodeRow(db) - 4;
-    db.SetCellNumber(2, 1, 19, count);
-    db.SetActiveSheet(2);
-    db.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
-    if (count > 0) db.FillDown(5, 12, count + 4, 13);
-    PasteValues(db, 1, 3, 1, 3160, 4, b.MaHead, 2, 3, 1);
-    db.SetActiveSheet(1);
+    Block(db, madbase::kSwitches, 1, backup, kSwitchesCol, kLastSwitchesCol,
+          madbase::kFirstSwitchSheetRow, madbase::kLastSwitchSheetRow);
+    // The record count the workbook computes (the last code's row less 4), taken from the
+    // codes themselves so that the book is recalculated once, at the end.
+    const int lastCode = LastCodeRow(db);
+    const int count = lastCode == 0 ? 0 : lastCode - (kFirstRecordRow - 1);
+    SetCellNumber(db, madbase::RecordCount, count);
+    db.SetActiveSheet(kRecords);
+    // The record template's formulas of the to-date and check columns.
+    const workbooks::Cell formulaFrom = madbase::RecordTemplate(rec::BalanceToDate);
+    const workbooks::Cell formulaTo = madbase::RecordTemplate(rec::Check);
+    db.CopyRange(kFirstRecordRow, rec::BalanceToDate, kFirstRecordRow, rec::Check, formulaFrom.row,
+                   formulaFrom.col, formulaTo.row, formulaTo.col);
+    if (count > 0)
+        db.FillDown(kFirstRecordRow, rec::BalanceToDate, count + kFirstRecordRow - 1, rec::Check);
+    PasteLineDefinitions(db, madbase::kLists, mahead::kFirstMaRow, madbase::kLastMaRow,
+                         mahead::ma_col::Flag, b.MaHead);
+    db.SetActiveSheet(madbase::kLists);
     db.SetActiveCell(1, 1);
     db.SetAutoRecalc(true);
     db.Recalc();
@@ -102,25 +132,36 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     // Data: current figures and schedules, last year's schedule values of this period and
     // the one before, the caption and period cells.
     Book& data = b.MaData;
+    namespace ma = madata::ma;
+    namespace sh = madata::sh;
+    using madata::kData, madata::kFirstMaRow, madata::kLastMaRow, madata::kFirstShRow,
+        madata::kLastShRow;
     data.SetAutoRecalc(false);
-    Block(data, 1, 9, backup, 105, 108, 5, 3160);
-    Block(data, 1, 30, backup, 109, 110, 5, 6100);
-    Block(data, 1, 34, backup, 112, 123, 5, 6100);
+    Block(data, kData, ma::BackedUpFirst, backup, kCumulativesCol, kLastCumulativesCol, kFirstMaRow,
+          kLastMaRow);
+    Block(data, kData, sh::Ledger, backup, kScheduleCol, kLastScheduleCol, kFirstShRow, kLastShRow);
+    Block(data, kData, madata::kFirstMonthTotalCol, backup, kScheduleMonthsCol,
+          kLastScheduleMonthsCol, kFirstShRow, kLastShRow);
     if (!dravel && c.periodNumber >= 1 && c.periodNumber <= 12) {
-        data.CopyRangeFrom(1, 5, 48, 6100, 48, b.MaHist, 2, 5, 34 + c.periodNumber, 6100,
-                           34 + c.periodNumber);
-        data.CopyRangeFrom(1, 5, 47, 6100, 47, b.MaHist, 2, 5, 33 + c.periodNumber, 6100,
-                           33 + c.periodNumber);
+        const int same = mahist::ScheduleMonthCol(c.periodNumber + 1);
+        const int before = mahist::ScheduleMonthCol(c.periodNumber);
+        data.CopyRangeFrom(kData, kFirstShRow, sh::LastYear, kLastShRow, sh::LastYear, b.MaHist,
+                           mahist::kLastYear, mahist::kFirstRow, same, mahist::kLastShRow, same);
+        data.CopyRangeFrom(kData, kFirstShRow, sh::LastYearBefore, kLastShRow, sh::LastYearBefore,
+                           b.MaHist, mahist::kLastYear, mahist::kFirstRow, before, mahist::kLastShRow,
+                           before);
     }
-    data.SetCellEntry(1, 1, 1, Upper(c.companyName) + " - " + Upper(c.siteName));
-    data.SetCellNumber(1, 4, 25, c.periodNumber);
-    data.SetCellText(1, 5, 25, c.periodText);
+    SetCellEntry(data, madata::Title, Upper(c.companyName) + " - " + Upper(c.siteName));
+    SetCellNumber(data, madata::Period, c.periodNumber);
+    SetCellText(data, madata::PeriodCaption, c.periodText);
 
     // The copies the headings step makes into the data workbook.
-    PasteValues(data, 1, 3, 1, 3160, 7, b.MaHead, 2, 3, 1);
-    PasteValues(data, 1, 1, 27, 6100, 29, b.MaHead, 3, 1, 1);
-    PasteValues(data, 1, 1, 28, 6100, 28, b.MaHead, 3, 1, 5);
-    data.SetActiveSheet(1);
+    PasteLineDefinitions(data, kData, mahead::kFirstMaRow, kLastMaRow, ma::LastHeadingCol, b.MaHead);
+    PasteValues(data, kData, 1, sh::Text, kLastShRow, sh::Code, b.MaHead, mahead::kSchedules, 1,
+                mahead::sh_col::Text);
+    PasteValues(data, kData, 1, sh::Use, kLastShRow, sh::Use, b.MaHead, mahead::kSchedules, 1,
+                mahead::sh_col::Used);
+    data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
     Progress(c, 40);
     // A caller that rebuilds the data next recalculates it there.

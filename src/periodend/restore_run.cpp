@@ -22,6 +22,9 @@
 #include "platform/zip_archive.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -30,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Restore";
 constexpr const char* kError = "Restore Error";
-constexpr int kSiteTableRow = 95;
+using maparam::SiteTable;
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -118,13 +121,13 @@ private:
 RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const ArchiveSource& source) {
     s_.FormMode = "";
     ReadWorkbook(b_.Temp2, s_.CompanyFolder + "maparam.vts");
-    s_.SiteRowCount = static_cast<int>(b_.Temp2.CellNumber(1, 91, 2));
+    s_.SiteRowCount = static_cast<int>(CellNumber(b_.Temp2, maparam::SiteRows));
     for (int i = 1; i <= s_.SiteRowCount; ++i) {
-        if (b_.Temp2.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
+        if (CellText(b_.Temp2, SiteTable.Active(i)) != "Y") continue;
         SitePlan p;
         p.index = i;
-        p.folder = JoinStored(s_.CompanyFolder, b_.Temp2.CellText(1, kSiteTableRow + i, 3));
-        p.name = b_.Temp2.CellText(1, kSiteTableRow + i, 2);
+        p.folder = JoinStored(s_.CompanyFolder, CellText(b_.Temp2, SiteTable.Folder(i)));
+        p.name = CellText(b_.Temp2, SiteTable.Name(i));
         plan_.push_back(p);
     }
     if (checkCount) checkCount(static_cast<int>(plan_.size()));
@@ -159,12 +162,13 @@ bool Attempt::Check(const ArchiveSource& source) {
             throw Failure(archive + " is not the backup of a site (siteid.vts or mabackup.vts is "
                                     "missing)");
         ReadWorkbook(b_.Temp, p.work + "siteid.vts");
-        const std::string company = b_.Temp.CellText(1, 1, 1), site = b_.Temp.CellText(1, 2, 1);
+        const std::string company = CellText(b_.Temp, siteid::CompanyName),
+                          site = CellText(b_.Temp, siteid::SiteName);
         const std::string expected = companyFiles_ ? archivedName_ : s_.CompanyName;
         if (company != expected || site != p.name) {
             EndBusy();
             if (Ask("You are about to restore data from " + company + " - " + site + " into " +
-                        b_.Temp2.CellText(1, 8, 2) + " - " + p.name + "!  Do you want to continue?",
+                        CellText(b_.Temp2, maparam::CompanyName) + " - " + p.name + "!  Do you want to continue?",
                     kTitle, Buttons::YesNo, Icon::Critical, 2) != AnswerYes) {
                 s_.FormMode = "AbortBackup";
                 return false;
@@ -180,7 +184,7 @@ bool Attempt::Check(const ArchiveSource& source) {
             if (!Exists(p.work + name))
                 throw Failure(archive + " holds maparam.vts without " + name);
         ReadWorkbook(b_.Temp, p.work + "macomp.vts");
-        const std::string revision = b_.Temp.CellText(1, 3, 2);
+        const std::string revision = CellText(b_.Temp, macomp::RevisionNumber);
         if (revision != s_.RevisionNumber) {
             EndBusy();
             if (Ask("You are trying to restore a backup created on version " + revision +
@@ -193,29 +197,30 @@ bool Attempt::Check(const ArchiveSource& source) {
         }
         ReadWorkbook(b_.Temp, p.work + "maparam.vts");
         CheckArchivedParam(b_.Temp);
-        archivedName_ = b_.Temp.CellText(1, 8, 2);
+        archivedName_ = CellText(b_.Temp, maparam::CompanyName);
         companyFiles_ = true;
     }
     return true;
 }
 
 void Attempt::CheckArchivedParam(const Book& param) {
-    const int rows = static_cast<int>(param.CellNumber(1, 91, 2));
+    const int rows = static_cast<int>(CellNumber(param, maparam::SiteRows));
     for (int i = 1; i <= rows; ++i) {
-        if (param.CellText(1, kSiteTableRow + i, 4) != "Y") continue;
-        const std::string text = param.CellText(1, kSiteTableRow + i, 3);
+        if (CellText(param, SiteTable.Active(i)) != "Y") continue;
+        const std::string text = CellText(param, SiteTable.Folder(i));
         try {
             JoinStored(s_.CompanyFolder, text);
         } catch (const PathError&) {
             throw Failure("the site folder \"" + text + "\" of the backup is refused");
         }
     }
-    if (c_.importPath) CheckStoredText("the import file", param.CellText(1, 11, 2), s_.CompanyFolder);
+    if (c_.importPath) CheckStoredText("the import file", CellText(param, maparam::ImportFile), s_.CompanyFolder);
     if (c_.backupFolder)
-        CheckStoredText("the backup folder", param.CellText(1, 41, 2), s_.CompanyFolder);
+        CheckStoredText("the backup folder", CellText(param, maparam::BackupFolder), s_.CompanyFolder);
     if (c_.exportFolders)
-        for (int col = 8; col <= 100; ++col)
-            CheckStoredText("the export folder", param.CellText(1, 44, col), s_.CompanyFolder);
+        for (int site = 1; maparam::SiteColumn(site) <= maparam::kLastExportFolderCol; ++site)
+            CheckStoredText("the export folder", CellText(param, maparam::SiteExportFolder.Of(site)),
+                            s_.CompanyFolder);
 }
 
 void Attempt::StageCompany(RestoreFiles& files) {
@@ -223,17 +228,24 @@ void Attempt::StageCompany(RestoreFiles& files) {
     Book& param = b_.MaParam;
     param.ReadFile(dir + "maparam.vts");
     // This PC's folders where the user asked to keep them.
-    if (!c_.importPath) param.SetCellText(1, 11, 2, b_.Temp2.CellText(1, 11, 2));
-    if (!c_.backupFolder) param.SetCellText(1, 41, 2, b_.Temp2.CellText(1, 41, 2));
-    if (!c_.exportFolders) param.CopyRangeFrom(1, 44, 8, 44, 100, b_.Temp2, 1, 44, 8, 44, 100);
-    archivedName_ = param.CellText(1, 8, 2);
+    if (!c_.importPath)
+        SetCellText(param, maparam::ImportFile, CellText(b_.Temp2, maparam::ImportFile));
+    if (!c_.backupFolder)
+        SetCellText(param, maparam::BackupFolder, CellText(b_.Temp2, maparam::BackupFolder));
+    if (!c_.exportFolders) {
+        const workbooks::Cell first = maparam::SiteExportFolder.Of(1);
+        param.CopyRangeFrom(first.sheet, first.row, first.col, first.row, maparam::kLastExportFolderCol,
+                            b_.Temp2, first.sheet, first.row, first.col, first.row,
+                            maparam::kLastExportFolderCol);
+    }
+    archivedName_ = CellText(param, maparam::CompanyName);
     files.StageBook(s_.CompanyFolder + "maparam.vts", param);
     files.StageCopy(s_.CompanyFolder + "madate.vts", dir + "madate.vts");
     if (Exists(dir + "import.txt")) files.StageCopy(s_.CompanyFolder + "import.txt", dir + "import.txt");
 
     // The register takes the company's name only: users, passwords and access stay.
     ReadWorkbook(b_.Temp, s_.RootFolder + "macomp.vts");
-    b_.Temp.SetCellEntry(1, 8 + s_.CompanyNumber, 2, archivedName_);
+    SetCellEntry(b_.Temp, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
     b_.Temp.Recalc();
     files.StageBook(s_.RootFolder + "macomp.vts", b_.Temp);
 
@@ -255,24 +267,24 @@ void Attempt::StageSites(RestoreFiles& files) {
     std::vector<SitePlan> sites;
     for (SitePlan p : plan_) {
         if (p.skip) continue;
-        p.restoredName = b_.MaParam.CellText(1, 41, 7 + p.index);
+        p.restoredName = CellText(b_.MaParam, maparam::SiteName.Of(p.index));
         if (p.restoredName.empty()) p.restoredName = p.name;
         sites.push_back(p);
     }
     if (sites.empty()) return;
     SiteShared shared;
     shared.layoutGroup = s_.LayoutGroup;
-    shared.customer = b_.MaParam.CellText(1, 4, 3);
+    shared.customer = CellText(b_.MaParam, maparam::CustomerWord);
     shared.companyName = companyFiles_ ? archivedName_ : s_.CompanyName;
     shared.periodBefore = s_.PeriodNumber;
     shared.periodTextBefore = s_.PeriodText;
     shared.datePath = companyFiles_ ? plan_.front().work + "madate.vts" : s_.CompanyFolder + "madate.vts";
     Book date;
     ReadWorkbook(date, shared.datePath);
-    shared.restoredPeriod = static_cast<int>(date.CellNumber(1, 3, 3));
-    shared.restoredPeriodText = date.CellText(1, 5, 3);
+    shared.restoredPeriod = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
+    shared.restoredPeriodText = CellText(date, madate::PeriodCaption);
     if (shared.restoredPeriod < 1 || shared.restoredPeriod > 12)
-        throw Failure("the period in the restored madate.vts is " + date.CellText(1, 3, 3) +
+        throw Failure("the period in the restored madate.vts is " + CellText(date, madate::CurrentPeriod) +
                       "; it must be a number from 1 to 12");
 
     const int width = std::min<int>(SiteWorkers(), static_cast<int>(sites.size()));

@@ -16,6 +16,8 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -40,7 +42,7 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) 
             "Computer Services",
             "Year-End", Buttons::OK, Icon::Exclamation, 1);
         // Every active site gets its copies: the year end rewrites them all.
-        if (books.MaParam.CellEntry(1, 22, 2) == "Y")
+        if (CellEntry(books.MaParam, maparam::BackupToHardDisk) == "Y")
             for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
                 MakeBakCopies(s.CompanyFolder, site.folder);
         return true;
@@ -55,16 +57,16 @@ YearEndInput ReadInput(const Book& date, const std::string& layoutGroup, bool ch
     const SessionState& s = Session();
     YearEndInput in;
     in.layoutGroup = layoutGroup;
-    in.newCaption = date.CellText(1, 5, 3);
-    for (int row = 24; row <= 36; ++row) in.rollingCaptions.push_back(date.CellValue(1, row, 6));
-    in.daysInMonth = date.CellNumber(1, 6, 3);
-    in.daysToDate = date.CellNumber(1, 6, 4);
+    in.newCaption = CellText(date, madate::PeriodCaption);
+    for (int i = 0; i <= 12; ++i) in.rollingCaptions.push_back(CellValue(date, madate::RollingLabel(i)));
+    in.daysInMonth = CellNumber(date, madate::DaysInMonth);
+    in.daysToDate = CellNumber(date, madate::DaysToMonthEnd);
     in.change = change;
     if (change) {
         if (s.PeriodShift < 0 || s.PeriodShift > 11 || s.ColumnNumber < 1 || s.ColumnNumber > 12)
             throw std::runtime_error("the new first period of the financial year is not known");
         in.shift = s.PeriodShift;
-        for (int row = 9; row <= 20; ++row) in.monthNames.push_back(date.CellText(1, row, 2));
+        for (int p = 1; p <= 12; ++p) in.monthNames.push_back(CellText(date, madate::PeriodWord(p)));
     }
     return in;
 }
@@ -75,10 +77,10 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
     SessionState& s = Session();
     const std::string dateFile = s.CompanyFolder + (change ? "newmadate.vts" : "madate.vts");
     ReadWorkbook(books.MaDate, dateFile);
-    const std::string yearLabel = books.MaDate.CellText(1, 4, 8);
-    const double year = books.MaDate.CellNumber(1, 6, 8);
+    const std::string yearLabel = CellText(books.MaDate, madate::FinancialYear);
+    const double year = CellNumber(books.MaDate, madate::FirstYear);
     ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
-    s.SiteRowCount = static_cast<int>(books.MaParam.CellNumber(1, 91, 2));
+    s.SiteRowCount = static_cast<int>(CellNumber(books.MaParam, maparam::SiteRows));
 
     if (Ask("Before processing the Year End for " + yearLabel +
                 " you should Import Budgets for each site, although you can still import the "
@@ -94,8 +96,8 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
     // The backup reloads both books; the run works on the files as they stand.
     ReadWorkbook(books.MaDate, dateFile);
     ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
-    books.MaDate.SetCellNumber(1, 3, 3, 1);
-    books.MaDate.SetCellNumber(1, 6, 8, year + 1);
+    SetCellNumber(books.MaDate, madate::CurrentPeriod, 1);
+    SetCellNumber(books.MaDate, madate::FirstYear, year + 1);
     books.MaDate.Recalc();
 
     BeginBusy();
@@ -110,13 +112,13 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
                     books.MaReport, files, SetBusyProgress);
     }
     where.clear();
-    if (change) books.MaDate.SetCellNumber(1, 5, 8, s.ColumnNumber);
+    if (change) SetCellNumber(books.MaDate, madate::FirstMonth, s.ColumnNumber);
     books.MaDate.Recalc();
     files.Stage(books.MaDate, s.CompanyFolder + "madate.vts");
-    books.MaParam.SetCellEntry(1, 20, 2, "N");
+    SetCellEntry(books.MaParam, maparam::YearEndDue, "N");
     files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");
     files.Commit();
-    s.PeriodText = books.MaDate.CellText(1, 5, 3);
+    s.PeriodText = CellText(books.MaDate, madate::PeriodCaption);
     return true;
 }
 
@@ -159,7 +161,7 @@ void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
                 " - no file of the company has been changed.",
             kTitle, Buttons::OK, Icon::Critical, 1);
     }
-    if (services.ShowPeriod) services.ShowPeriod(books.MaParam.CellEntry(1, 20, 2) == "Y");
+    if (services.ShowPeriod) services.ShowPeriod(CellEntry(books.MaParam, maparam::YearEndDue) == "Y");
 }
 
 }  // namespace corvanel

@@ -12,23 +12,26 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel {
 
 namespace {
 
-constexpr int kData = 1, kRecords = 2;
-constexpr int kCurrentYear = 1, kLastYear = 2, kPrev1 = 3, kPrev2 = 4, kBudget = 5;
-constexpr int kFirstRow = 5, kLastMaRow = 3160, kLastShRow = 6100, kLastRecordRow = 16384;
-constexpr int kE = 5, kP = 16, kCaptionCol = 25;
-constexpr int kShMonthsFirst = 34, kShMonthsLast = 45;  // AH-AS
+namespace ma = madata::ma;
+namespace sh = madata::sh;
+using madata::kData;
 
 void Step(const std::function<void(int)>& progress, int value) {
     if (progress) progress(value);
 }
 
 void CopyMonths(Book& hist, int to, int from) {
-    hist.CopyRangeFrom(to, kFirstRow, kE, kLastMaRow, kP, hist, from, kFirstRow, kE, kLastMaRow, kP);
+    using namespace mahist;
+    hist.CopyRangeFrom(to, kFirstRow, kFirstMonthCol, kLastMaRow, kLastMonthCol, hist, from,
+                       kFirstRow, kFirstMonthCol, kLastMaRow, kLastMonthCol);
 }
 
 bool KeepOldBudgets(const std::string& siteName) {
@@ -43,26 +46,32 @@ bool KeepOldBudgets(const std::string& siteName) {
 
 // The data workbook's figures of the old year go; period 1's comparisons come in.
 void ResetData(const YearEndInput& in, Book& data, const Book& hist) {
+    using madata::kFirstMaRow, madata::kLastMaRow, madata::kFirstShRow, madata::kLastShRow;
     const bool dravel = in.layoutGroup == "Dravel";
     data.SetActiveSheet(kData);
-    data.ClearRange(kFirstRow, 10, kLastMaRow, 12, ClearKind::Contents);
-    data.ClearRange(kFirstRow, 15, kLastMaRow, 15, ClearKind::Contents);
-    data.ClearRange(kFirstRow, 18, kLastMaRow, 21, ClearKind::Contents);
-    data.ClearRange(kFirstRow, 23, kLastMaRow, 23, ClearKind::Contents);
+    data.ClearRange(kFirstMaRow, ma::Manual, kLastMaRow, ma::Direct, ClearKind::Contents);
+    data.ClearRange(kFirstMaRow, ma::LastMonth, kLastMaRow, ma::LastMonth, ClearKind::Contents);
+    data.ClearRange(kFirstMaRow, ma::BudgetBefore, kLastMaRow, ma::LastYearBefore, ClearKind::Contents);
+    data.ClearRange(kFirstMaRow, ma::LastYearWhole, kLastMaRow, ma::LastYearWhole, ClearKind::Contents);
     if (!dravel) {
-        data.ClearRange(kFirstRow, 30, kLastShRow, 31, ClearKind::Contents);
-        data.ClearRange(kFirstRow, 34, kLastShRow, 48, ClearKind::Contents);
+        data.ClearRange(kFirstShRow, sh::Ledger, kLastShRow, sh::Entry, ClearKind::Contents);
+        data.ClearRange(kFirstShRow, madata::kFirstMonthTotalCol, kLastShRow, sh::LastYear,
+                        ClearKind::Contents);
         data.Recalc();
     }
-    data.CopyRangeFrom(kData, kFirstRow, 19, kLastMaRow, 19, hist, kBudget, kFirstRow, kE, kLastMaRow, kE);
-    data.CopyRangeFrom(kData, kFirstRow, 20, kLastMaRow, 20, hist, kLastYear, kFirstRow, kE, kLastMaRow, kE);
+    // One history column into one data column, rows from 5 down to the last row given.
+    auto fromHistory = [&](int col, int lastRow, int sheet, int histCol) {
+        data.CopyRangeFrom(kData, kFirstMaRow, col, lastRow, col, hist, sheet, mahist::kFirstRow,
+                           histCol, lastRow, histCol);
+    };
+    fromHistory(ma::Budget, kLastMaRow, mahist::kBudget, mahist::MonthCol(1));
+    fromHistory(ma::LastYear, kLastMaRow, mahist::kLastYear, mahist::MonthCol(1));
     if (!dravel)
-        data.CopyRangeFrom(kData, kFirstRow, 48, kLastShRow, 48, hist, kLastYear, kFirstRow,
-                           kShMonthsFirst, kLastShRow, kShMonthsFirst);
-    data.CopyRangeFrom(kData, kFirstRow, 23, kLastMaRow, 23, hist, kLastYear, kFirstRow, kP, kLastMaRow, kP);
+        fromHistory(sh::LastYear, kLastShRow, mahist::kLastYear, mahist::ScheduleMonthCol(1));
+    fromHistory(ma::LastYearWhole, kLastMaRow, mahist::kLastYear, mahist::MonthCol(12));
 
-    data.SetCellNumber(kData, 4, kCaptionCol, 1);
-    data.SetCellText(kData, 5, kCaptionCol, in.newCaption);
+    SetCellNumber(data, madata::Period, 1);
+    SetCellText(data, madata::PeriodCaption, in.newCaption);
     if (dravel) WriteDravelCaptions(data, in.rollingCaptions, in.daysInMonth, in.daysToDate);
 }
 
@@ -78,8 +87,9 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     report = Book();
     Step(progress, 10);
     ReadWorkbook(dbase, folder + "madbase.vts");
-    dbase.SetActiveSheet(kRecords);
-    dbase.ClearRange(kFirstRow, 16, kLastRecordRow, 16, ClearKind::Contents);
+    dbase.SetActiveSheet(madbase::kRecords);
+    dbase.ClearRange(madbase::kFirstRecordRow, madbase::rec::LastMonthEnd, madbase::kLastRecordRow,
+                     madbase::rec::LastMonthEnd, ClearKind::Contents);
     files.Stage(dbase, folder + "madbase.vts");
     dbase = Book();
     Step(progress, 20);
@@ -93,15 +103,18 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
             RealignHistory(hist, in.shift, in.monthNames);
             if (KeepOldBudgets(siteName)) ShiftBudget(hist, in.shift);
         } else {
-            CopyMonths(hist, kPrev2, kPrev1);
-            CopyMonths(hist, kPrev1, kLastYear);
-            CopyMonths(hist, kLastYear, kCurrentYear);
+            CopyMonths(hist, mahist::kPrev2, mahist::kPrev1);
+            CopyMonths(hist, mahist::kPrev1, mahist::kLastYear);
+            CopyMonths(hist, mahist::kLastYear, mahist::kCurrentYear);
             if (in.layoutGroup != "Dravel")
-                hist.CopyRangeFrom(kLastYear, kFirstRow, kShMonthsFirst, kLastShRow, kShMonthsLast,
-                                   data, kData, kFirstRow, kShMonthsFirst, kLastShRow, kShMonthsLast);
+                hist.CopyRangeFrom(mahist::kLastYear, mahist::kFirstRow, mahist::kFirstScheduleMonthCol,
+                                   mahist::kLastShRow, mahist::kLastScheduleMonthCol, data, kData,
+                                   madata::kFirstShRow, madata::kFirstMonthTotalCol,
+                                   madata::kLastShRow, madata::kLastMonthTotalCol);
         }
-        hist.SetActiveSheet(kCurrentYear);
-        hist.ClearRange(kFirstRow, kE, kLastMaRow, kP, ClearKind::Contents);
+        hist.SetActiveSheet(mahist::kCurrentYear);
+        hist.ClearRange(mahist::kFirstRow, mahist::kFirstMonthCol, mahist::kLastMaRow,
+                        mahist::kLastMonthCol, ClearKind::Contents);
         Step(progress, 30);
         ResetData(in, data, hist);
         data.Recalc();
@@ -118,7 +131,7 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     report.BindExternal("madata.vts", nullptr);
     files.Stage(report, folder + "mareport.vts");
 
-    hist.SetActiveSheet(kCurrentYear);
+    hist.SetActiveSheet(mahist::kCurrentYear);
     hist.SetActiveCell(1, 1);
     files.Stage(hist, folder + "mahist.vts");
     Step(progress, 100);

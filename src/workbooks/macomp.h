@@ -12,6 +12,7 @@ inline constexpr int kSheet = 1;
 inline constexpr int kLastCol = 256;   // IV
 
 // Register totals and the data revision.
+inline constexpr Cell RevisionCaption{kSheet, 3, 1};  // A3: "Data revision"
 inline constexpr Cell RevisionNumber{kSheet, 3, 2};   // B3: copied in by company selection
 inline constexpr Cell RevisionDate{kSheet, 3, 3};     // C3
 inline constexpr Cell CompanyRows{kSheet, 4, 2};      // B4: companies created

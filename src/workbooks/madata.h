@@ -39,6 +39,7 @@ inline constexpr int Use = 5;              // E: "Not Used" for a line out of us
 inline constexpr int ExpenseCode = 6;      // F: expense summary code ("E1")
 inline constexpr int TradingCode = 7;      // G: sales or cost summary code ("S1", "C1")
 inline constexpr int LastHeadingCol = 7;   // G: last column of the line definitions
+inline constexpr int BackedUpFirst = 9;     // I: a backup keeps I:L of the current figures
 inline constexpr int Manual = 10;          // J: value typed in
 inline constexpr int Ledger = 11;          // K: ledger value of the nominal database
 inline constexpr int Direct = 12;          // L: value of a direct trial balance

@@ -38,6 +38,8 @@ inline constexpr int ShCodeAside = 3, BmCodeAside = 4;
 inline constexpr int Code = 5, Description = 6, MaCode = 7, ShCode = 8, BmCode = 9;  // E-I
 inline constexpr int Balance = 10, Journal = 11, BalanceToDate = 12, Check = 13;     // J-M
 inline constexpr int MonthMovement = 14, LastMonthEnd = 16;                          // N, P
+inline constexpr int LastMonthCode = 27, LastMonthToDate = 28;  // AA, AB: Tolverin, E and L
+                                                                // as the last month ended
 }  // namespace rec
 inline constexpr Cell Record(int row, int col) { return {kRecords, row, col}; }
 // The unmapped-codes report (unmapped.vts, a copy of the records sheet) heads the list with
@@ -65,6 +67,8 @@ inline constexpr Cell RecordTemplate(int col) { return {kRecords, kRecordTemplat
 inline constexpr int kSwitchPairs = 12;
 inline constexpr Cell SwitchDebit(int k) { return {kSwitches, 6 + k, 2}; }
 inline constexpr Cell SwitchCredit(int k) { return {kSwitches, 6 + k, 5}; }
+// A2:E50: the switch-code sheet as a backup takes it.
+inline constexpr int kFirstSwitchSheetRow = 2, kLastSwitchSheetRow = 50;
 
 // Vehicle schedule records: B2 vehicle departments, B5:B10 the account prefixes, B15 on
 // the department numbers; records from row 5, code in E, SH code in G.

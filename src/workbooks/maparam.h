@@ -113,6 +113,7 @@ inline constexpr PerSite SiteName{41};            // site/franchise name
 inline constexpr PerSite SiteFolder{42};          // site folder
 inline constexpr PerSite SiteId{43};              // site number/ID
 inline constexpr PerSite SiteExportFolder{44};    // export file path
+inline constexpr int kLastExportFolderCol = 100;   // CV44: the last export path a restore keeps
 inline constexpr PerSite SiteMapFile{38};         // the site's registered mapping file
 inline constexpr Cell RegisteredMapFile = SiteMapFile.Of(1);  // H38: site 1's, read by IR mapping
 

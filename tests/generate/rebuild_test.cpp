@@ -16,21 +16,29 @@
 #include "session/main_window_fixture.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
+using madata::MaCell;
+using madata::ShCell;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
 
 constexpr int kPlLine = 100;      // a profit-and-loss line
 constexpr int kMonthLine = 200;   // an "M" line: month values as stored
 constexpr int kBsLine = 2300;     // a balance-sheet line
 constexpr int kShLine = 40;       // an SH line below row 3000
 constexpr int kLateShLine = 3010; // an SH line beyond the rebuilt SH rows
-// The report's cell that reads the data workbook.
-constexpr int kReportRow = 16000, kReportCol = 200;
+// A formula of the test's own in the site's report, reading the data workbook.
+constexpr workbooks::Cell kReportProbe{1, 16000, 200};
 
 class RebuildTest : public RootTest {
 public:  // the cases' damage steps use the helpers
@@ -41,18 +49,18 @@ public:  // the cases' damage steps use the helpers
         for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
             WithBook(File(s, "madata.vts"), [](Book& b) {
                 for (int row : {kPlLine, kMonthLine, kBsLine}) {
-                    b.SetCellNumber(1, row, 3, row);
-                    b.ClearCell(1, row, 4);
-                    b.ClearCell(1, row, 5);
+                    SetCellNumber(b, MaCell(row, ma::Code), row);
+                    ClearCell(b, MaCell(row, ma::Kind));
+                    ClearCell(b, MaCell(row, ma::Use));
                 }
-                b.SetCellText(1, kMonthLine, 4, "M");
+                SetCellText(b, MaCell(kMonthLine, ma::Kind), "M");
                 for (int row : {kShLine, kLateShLine}) {
-                    b.SetCellNumber(1, row, 29, row);
-                    b.ClearCell(1, row, 28);
+                    SetCellNumber(b, ShCell(row, sh::Code), row);
+                    ClearCell(b, ShCell(row, sh::Use));
                 }
             });
             WithBook(File(s, "mareport.vts"), [](Book& b) {
-                b.SetCellFormula(1, kReportRow, kReportCol, "'[madata.vts]AccountsData'!S100");
+                SetCellFormula(b, kReportProbe, "'[madata.vts]AccountsData'!S100");
             });
         }
     }
@@ -63,11 +71,11 @@ public:  // the cases' damage steps use the helpers
 
     void SetPeriod(int period, const std::string& caption) {
         WithBook(Company("madate.vts"), [&](Book& b) {
-            b.SetCellNumber(1, 3, 3, period);
-            b.SetCellText(1, 5, 3, caption);
+            SetCellNumber(b, madate::CurrentPeriod, period);
+            SetCellText(b, madate::PeriodCaption, caption);
         });
     }
-    // History of a line: sheet, row, month values from column 5 on.
+    // History of a line: sheet, row, month values from column firstCol on.
     void SetHistory(int site, int sheet, int row, int firstCol, const std::vector<double>& values) {
         WithBook(File(site, "mahist.vts"), [&](Book& b) {
             for (size_t i = 0; i < values.size(); ++i)
@@ -79,12 +87,12 @@ public:  // the cases' damage steps use the helpers
         return RebuildSystem({date, param, data, hist, report});
     }
     double Data(int site, int row, int col) {
-        return CellNumberOf(File(site, "madata.vts"), 1, row, col);
+        return CellNumberOf(File(site, "madata.vts"), MaCell(row, col));
     }
     bool DataEmpty(int site, int row, int col) {
         Book b;
         b.ReadFile(File(site, "madata.vts"));
-        return b.CellIsEmpty(1, row, col);
+        return CellIsEmpty(b, MaCell(row, col));
     }
 
     // The file's size and a digest of its bytes: a workbook left alone is the same file
@@ -124,44 +132,50 @@ TEST_F(RebuildTest, StandardLayoutTakesTheComparisonsOfThePeriod) {
         SCOPED_TRACE(c.period);
         Make({});
         SetPeriod(c.period, "Period caption");
-        SetHistory(1, 1, kPlLine, 5, Months(1000));
-        SetHistory(1, 2, kPlLine, 5, Months(2000));
+        SetHistory(1, mahist::kCurrentYear, kPlLine, mahist::kFirstMonthCol, Months(1000));
+        SetHistory(1, mahist::kLastYear, kPlLine, mahist::kFirstMonthCol, Months(2000));
         std::vector<double> budget;
         for (int m = 1; m <= 12; ++m) budget.push_back(10 * m);
-        SetHistory(1, 5, kPlLine, 5, budget);
-        SetHistory(1, 2, kShLine, 33, {-1});  // column 33: read as month 0 by period 1
-        SetHistory(1, 2, kShLine, 34, Months(3000));
+        SetHistory(1, mahist::kBudget, kPlLine, mahist::kFirstMonthCol, budget);
+        // Month 0: read as the month before by period 1.
+        SetHistory(1, mahist::kLastYear, kShLine, mahist::ScheduleMonthCol(0), {-1});
+        SetHistory(1, mahist::kLastYear, kShLine, mahist::ScheduleMonthCol(1), Months(3000));
         // What an earlier period left, which period 1 must not keep.
         WithBook(File(1, "madata.vts"), [](Book& b) {
-            for (int col : {15, 18, 21}) b.SetCellNumber(1, kPlLine, col, 77);
-            for (int col : {47, 48}) b.SetCellNumber(1, kLateShLine, col, 7);
+            for (int col : {ma::LastMonth, ma::BudgetBefore, ma::LastYearBefore})
+                SetCellNumber(b, MaCell(kPlLine, col), 77);
+            for (int col : {sh::LastYearBefore, sh::LastYear}) SetCellNumber(b, ShCell(kLateShLine, col), 7);
         });
 
         EXPECT_EQ(Run(), std::vector<std::string>{"Main Site"});
 
         const int p = c.period;
-        EXPECT_EQ(Data(1, 4, 25), p);
-        EXPECT_EQ(CellTextOf(File(1, "madata.vts"), 1, 5, 25), "Period caption");
+        EXPECT_EQ(CellNumberOf(File(1, "madata.vts"), madata::Period), p);
+        EXPECT_EQ(CellTextOf(File(1, "madata.vts"), madata::PeriodCaption), "Period caption");
         const std::pair<int, double> expected[] = {
-            {15, c.previousMonth}, {18, c.budgetToDate}, {19, 10.0 * p},
-            {20, 2000.0 + p},      {21, c.lastYearPrevious}, {23, 2012},
+            {ma::LastMonth, c.previousMonth},
+            {ma::BudgetBefore, c.budgetToDate},
+            {ma::Budget, 10.0 * p},
+            {ma::LastYear, 2000.0 + p},
+            {ma::LastYearBefore, c.lastYearPrevious},
+            {ma::LastYearWhole, 2012},
         };
         for (const auto& [col, value] : expected) {
             SCOPED_TRACE(col);
             if (value < 0) EXPECT_TRUE(DataEmpty(1, kPlLine, col));
             else EXPECT_EQ(Data(1, kPlLine, col), value);
         }
-        EXPECT_EQ(Data(1, kShLine, 48), 3000 + p);
-        EXPECT_EQ(Data(1, kShLine, 47), p == 1 ? -1 : 3000 + p - 1);
-        EXPECT_EQ(Data(1, kLateShLine, 47), 7);
-        EXPECT_EQ(Data(1, kLateShLine, 48), 7);
+        EXPECT_EQ(Data(1, kShLine, sh::LastYear), 3000 + p);
+        EXPECT_EQ(Data(1, kShLine, sh::LastYearBefore), p == 1 ? -1 : 3000 + p - 1);
+        EXPECT_EQ(Data(1, kLateShLine, sh::LastYearBefore), 7);
+        EXPECT_EQ(Data(1, kLateShLine, sh::LastYear), 7);
         // The template formulas are spread, and the report was recalculated against the
         // rebuilt data.
         Book data;
         data.ReadFile(File(1, "madata.vts"));
-        for (int col : {13, 14, 16, 17, 22})
-            EXPECT_FALSE(data.CellFormula(1, kPlLine, col).empty()) << "column " << col;
-        EXPECT_EQ(CellNumberOf(File(1, "mareport.vts"), 1, kReportRow, kReportCol), 10.0 * p);
+        for (int col : {ma::MonthVariance, ma::Total, ma::Month, ma::BudgetToDate, ma::YtdVariance})
+            EXPECT_FALSE(CellFormula(data, MaCell(kPlLine, col)).empty()) << "column " << col;
+        EXPECT_EQ(CellNumberOf(File(1, "mareport.vts"), kReportProbe), 10.0 * p);
     }
 }
 
@@ -169,24 +183,25 @@ TEST_F(RebuildTest, CustomerQuenmorTakesLastYearsScheduleMonths) {
     Make({});
     SetPeriod(5, "May");
     WithBook(Company("maparam.vts"), [](Book& b) { SetCellText(b, maparam::CustomerWord, "Quenmor"); });
-    SetHistory(1, 2, kShLine, 34, Months(3000));
-    SetHistory(1, 2, kLateShLine, 34, Months(4000));
+    SetHistory(1, mahist::kLastYear, kShLine, mahist::ScheduleMonthCol(1), Months(3000));
+    SetHistory(1, mahist::kLastYear, kLateShLine, mahist::ScheduleMonthCol(1), Months(4000));
     WithBook(File(1, "madata.vts"), [](Book& b) {
-        for (int col : {47, 48}) b.SetCellNumber(1, kShLine, col, 5);
+        for (int col : {sh::LastYearBefore, sh::LastYear}) SetCellNumber(b, ShCell(kShLine, col), 5);
     });
     Run();
     for (int m = 1; m <= 12; ++m) {
-        EXPECT_EQ(Data(1, kShLine, 53 + m), 3000 + m) << "month " << m;
-        EXPECT_TRUE(DataEmpty(1, kLateShLine, 53 + m)) << "month " << m;
+        const int col = sh::FirstLastYearMonth - 1 + m;
+        EXPECT_EQ(Data(1, kShLine, col), 3000 + m) << "month " << m;
+        EXPECT_TRUE(DataEmpty(1, kLateShLine, col)) << "month " << m;
     }
-    EXPECT_EQ(Data(1, kShLine, 47), 5);
-    EXPECT_EQ(Data(1, kShLine, 48), 5);
+    EXPECT_EQ(Data(1, kShLine, sh::LastYearBefore), 5);
+    EXPECT_EQ(Data(1, kShLine, sh::LastYear), 5);
 }
 
 TEST_F(RebuildTest, DravelLayoutRollsTwelveMonthsAndBalancesThem) {
     struct Case {
         int period;
-        std::vector<double> plLine;  // columns 46-57 of the profit-and-loss line
+        std::vector<double> plLine;  // the rolling month columns of the profit-and-loss line
     };
     // Last year cumulative 10, 30, 60, ... (movements 10, 20, ..., 120); this year 100, 250,
     // 400 for months 1 to 3.
@@ -201,43 +216,48 @@ TEST_F(RebuildTest, DravelLayoutRollsTwelveMonthsAndBalancesThem) {
         Make(company);
         SetPeriod(c.period, "unused");
         WithBook(Company("madate.vts"), [](Book& b) {
-            for (int r = 24; r <= 36; ++r) b.SetCellNumber(1, r, 6, 100 + r);
-            b.SetCellNumber(1, 6, 3, 31);
-            b.SetCellNumber(1, 6, 4, 59);
+            for (int i = 0; i <= 12; ++i) SetCellNumber(b, madate::RollingLabel(i), 124 + i);
+            SetCellNumber(b, madate::DaysInMonth, 31);
+            SetCellNumber(b, madate::DaysToMonthEnd, 59);
         });
         std::vector<double> lastYear;
         double sum = 0;
         for (int m = 1; m <= 12; ++m) lastYear.push_back(sum += 10 * m);
-        SetHistory(1, 2, kPlLine, 5, lastYear);
-        SetHistory(1, 1, kPlLine, 5, {100, 250, 400});
-        SetHistory(1, 2, kBsLine, 5, Months(500));
-        SetHistory(1, 1, kBsLine, 5, {901, 902, 903});
-        SetHistory(1, 2, kMonthLine, 5, Months(600));
-        SetHistory(1, 1, kMonthLine, 5, {701, 702, 703});
+        constexpr int kFirstMonth = mahist::kFirstMonthCol;
+        SetHistory(1, mahist::kLastYear, kPlLine, kFirstMonth, lastYear);
+        SetHistory(1, mahist::kCurrentYear, kPlLine, kFirstMonth, {100, 250, 400});
+        SetHistory(1, mahist::kLastYear, kBsLine, kFirstMonth, Months(500));
+        SetHistory(1, mahist::kCurrentYear, kBsLine, kFirstMonth, {901, 902, 903});
+        SetHistory(1, mahist::kLastYear, kMonthLine, kFirstMonth, Months(600));
+        SetHistory(1, mahist::kCurrentYear, kMonthLine, kFirstMonth, {701, 702, 703});
 
         Run();
 
         Book data;
         data.ReadFile(File(1, "madata.vts"));
-        for (int col = 46; col <= 57; ++col) {
+        for (int col = madata::kOldestRollingCol; col <= madata::kNewestRollingCol; ++col) {
             SCOPED_TRACE(col);
-            const int month = (c.period - 1 + col - 45 - 1) % 12 + 1;  // month shown
-            const bool thisYear = col - 45 > 13 - c.period;
-            EXPECT_EQ(data.CellNumber(1, kPlLine, col), c.plLine[col - 46]);
-            EXPECT_EQ(data.CellNumber(1, kBsLine, col), thisYear ? 900 + month : 500 + month);
-            EXPECT_EQ(data.CellNumber(1, kMonthLine, col), thisYear ? 700 + month : 600 + month);
+            const int k = col - madata::kOldestRollingCol + 1;  // 1 the oldest, 12 the newest
+            const int month = (c.period - 1 + k - 1) % 12 + 1;  // month shown
+            const bool thisYear = k > 13 - c.period;
+            EXPECT_EQ(CellNumber(data, MaCell(kPlLine, col)), c.plLine[k - 1]);
+            EXPECT_EQ(CellNumber(data, MaCell(kBsLine, col)), thisYear ? 900 + month : 500 + month);
+            EXPECT_EQ(CellNumber(data, MaCell(kMonthLine, col)), thisYear ? 700 + month : 600 + month);
             double total = 0;
-            for (int r = 5; r <= 2396; ++r) total += data.CellNumber(1, r, col);
+            for (int r = madata::kFirstMaRow; r <= madata::kLastBalanceSheetRow; ++r)
+                total += CellNumber(data, MaCell(r, col));
             EXPECT_NEAR(total, 0, 1e-9);
         }
-        EXPECT_EQ(data.CellFormula(1, 2400, 46), "SUM(AT5:AT2396)");
-        EXPECT_EQ(data.CellFormula(1, 2400, 57), "SUM(BE5:BE2396)");
+        EXPECT_EQ(CellFormula(data, MaCell(madata::kMaTotalsRow, madata::kOldestRollingCol)),
+                  "SUM(AT5:AT2396)");
+        EXPECT_EQ(CellFormula(data, MaCell(madata::kMaTotalsRow, madata::kNewestRollingCol)),
+                  "SUM(BE5:BE2396)");
         // Captions of the layout, and no schedule columns of last year.
-        for (int r = 5; r <= 17; ++r) EXPECT_EQ(data.CellNumber(1, r, 25), 119 + r);
-        EXPECT_EQ(data.CellNumber(1, 20, 25), 31);
-        EXPECT_EQ(data.CellNumber(1, 21, 25), 59);
-        EXPECT_EQ(data.CellNumber(1, 2950, 10), 59);
-        EXPECT_TRUE(data.CellIsEmpty(1, kShLine, 48));
+        for (int i = 0; i <= 12; ++i) EXPECT_EQ(CellNumber(data, madata::RollingLabel(i)), 124 + i);
+        EXPECT_EQ(CellNumber(data, madata::DaysInMonth), 31);
+        EXPECT_EQ(CellNumber(data, madata::DaysToMonthEnd), 59);
+        EXPECT_EQ(CellNumber(data, madata::YearDaysLine), 59);
+        EXPECT_TRUE(CellIsEmpty(data, ShCell(kShLine, sh::LastYear)));
     }
 }
 
@@ -247,9 +267,9 @@ TEST_F(RebuildTest, OnlySitesMarkedExactlyYAreRebuilt) {
     Make(c);
     SetPeriod(2, "February");
     WithBook(Company("maparam.vts"), [](Book& b) {
-        b.SetCellText(1, 97, 4, "N");
-        b.ClearCell(1, 98, 4);
-        b.SetCellText(1, 99, 4, "y");
+        SetCellText(b, maparam::SiteTable.Active(2), "N");
+        ClearCell(b, maparam::SiteTable.Active(3));
+        SetCellText(b, maparam::SiteTable.Active(4), "y");
     });
     Session().SiteFolder = "somewhere/";
     Session().SiteName = "Current";
@@ -258,7 +278,7 @@ TEST_F(RebuildTest, OnlySitesMarkedExactlyYAreRebuilt) {
 
     EXPECT_EQ(Run(), std::vector<std::string>{"North"});
 
-    EXPECT_EQ(Data(1, 4, 25), 2);
+    EXPECT_EQ(CellNumberOf(File(1, "madata.vts"), madata::Period), 2);
     for (int s = 2; s <= 4; ++s) EXPECT_EQ(SiteFiles(s), before[s - 2]) << "site " << s;
     EXPECT_EQ(Session().SiteFolder, "somewhere/");
     EXPECT_EQ(Session().SiteName, "Current");
@@ -278,7 +298,7 @@ TEST_F(RebuildTest, AFailingSiteStopsThePassAndIsLeftAsItWas) {
         {"report missing", [](RebuildTest& t) { fs::remove(t.File(2, "mareport.vts")); }},
         {"folder leads outside",
          [](RebuildTest& t) {
-             WithBook(t.Company("maparam.vts"), [](Book& b) { b.SetCellText(1, 97, 3, "..\\"); });
+             WithBook(t.Company("maparam.vts"), [](Book& b) { SetCellText(b, maparam::SiteTable.Folder(2), "..\\"); });
          }},
     };
     for (const Case& k : cases) {
@@ -300,7 +320,7 @@ TEST_F(RebuildTest, AFailingSiteStopsThePassAndIsLeftAsItWas) {
         const std::string shown = dialogs.Messages().back().text;
         EXPECT_NE(shown.find("Nothing of South has been changed"), std::string::npos) << shown;
         EXPECT_NE(shown.find("Rebuilt: North."), std::string::npos) << shown;
-        EXPECT_EQ(Data(1, 4, 25), 2);
+        EXPECT_EQ(CellNumberOf(File(1, "madata.vts"), madata::Period), 2);
         EXPECT_EQ(SiteFiles(2), south);
         EXPECT_EQ(SiteFiles(3), east);
         EXPECT_EQ(Session().SiteFolder, "somewhere/");
@@ -339,14 +359,14 @@ TEST_F(MainWindowTest, RebuildAndValidationRunFromTheirMenuItems) {
     TemplateCompany c;
     c.sites = {{"North"}, {"South"}};
     const std::string folder = MakeTemplateCompany(root, c);
-    WithBook(folder + "madate.vts", [](Book& b) { b.SetCellNumber(1, 3, 3, 4); });
-    WithBook(folder + "site1/madata.vts", [](Book& b) { b.SetCellNumber(3, 2, 9, 2); });
+    WithBook(folder + "madate.vts", [](Book& b) { SetCellNumber(b, madate::CurrentPeriod, 4); });
+    WithBook(folder + "site1/madata.vts", [](Book& b) { SetCellNumber(b, madata::ChecksFailing, 2); });
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
 
     w->Item("mnuRebuild")->trigger();
     for (const char* site : {"site1", "site2"})
-        EXPECT_EQ(CellNumberOf(folder + site + "/madata.vts", 1, 4, 25), 4) << site;
+        EXPECT_EQ(CellNumberOf(folder + site + "/madata.vts", madata::Period), 4) << site;
     EXPECT_TRUE(dialogs.Messages().empty());
 
     dialogs.ExpectModal("Validation", [](QDialog& window) {

@@ -10,12 +10,19 @@
 #include "platform/book.h"
 #include "support/template_company.h"
 #include "support/test_root.h"
+#include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 
 namespace corvanel::test {
 namespace {
 
-constexpr int kData = 1, kControls = 2, kChecks = 3;
+using madata::kChecks;
+using madata::kControls;
+using madata::kData;
+using madata::MaCell;
+using madata::ShCell;
+namespace ma = madata::ma;
+namespace sh = madata::sh;
 using madbase::kRecords;
 
 // MA rows of the template headings.
@@ -31,10 +38,9 @@ constexpr int kStaffNumbers = 2410;    // an "M" statistics line
 constexpr int kDirectors = 3006;       // personnel, "M"
 constexpr int kForecourtSales = 1742 - 90;  // department 19, not in use
 // SH rows: the debtors schedule (section 9) and the creditors schedule (section 16).
-constexpr int kDebtorsBf = 30 * 9 - 25, kDebtorsName = 30 * 9 - 26;
-constexpr int kCreditorsBf = 30 * 16 - 25;
-constexpr int kControlTotalRow = 105;
-constexpr int kDebtorsControlRow = 8;  // fourth control
+constexpr int kDebtorsBf = madata::ScheduleFirstRow(9), kDebtorsName = madata::ScheduleUseRow(9);
+constexpr int kCreditorsBf = madata::ScheduleFirstRow(16);
+constexpr int kDebtorsControl = 4;  // the fourth schedule control
 
 struct Record {
     std::string code;
@@ -47,13 +53,13 @@ protected:
     void SetUp() override {
         const std::string folder = MakeTemplateCompany(root, TemplateCompany{}) + "site1/";
         dbase.ReadFile(folder + "madbase.vts");
-        madata.ReadFile(folder + "madata.vts");
+        data.ReadFile(folder + "madata.vts");
     }
 
     // What a Generate run does with the site's books, in its order: balances into the
     // records, the per-line totals into the data workbook, the template formulas spread.
     void Generate(const std::vector<Record>& records) {
-        int row = 5;
+        int row = madbase::kFirstRecordRow;
         for (const Record& r : records) {
             SetCellText(dbase, madbase::Record(row, madbase::rec::Code), r.code);
             if (r.ma) SetCellNumber(dbase, madbase::Record(row, madbase::rec::MaCode), r.ma);
@@ -62,35 +68,43 @@ protected:
             ++row;
         }
         dbase.SetActiveSheet(kRecords);
-        dbase.CopyRange(5, 12, 5, 13, 2, 21, 2, 22);
-        if (row > 6) dbase.CopyRange(6, 12, row - 1, 13, 5, 12, 5, 13);
+        const int first = madbase::kFirstRecordRow;
+        const int from = madbase::rec::BalanceToDate, to = madbase::rec::Check;
+        dbase.CopyRange(first, from, first, to, madbase::kRecordTemplateRow,
+                        madbase::RecordTemplate(from).col, madbase::kRecordTemplateRow,
+                        madbase::RecordTemplate(to).col);
+        if (row > first + 1) dbase.CopyRange(first + 1, from, row - 1, to, first, from, first, to);
         SetCellNumber(dbase, madbase::RecordCount, CellNumber(dbase, madbase::LastRecord));
         dbase.Recalc();
-        for (int r = madbase::kFirstListRow; r <= madbase::kLastMaRow; ++r) madata.SetCellNumber(kData, r, 11, CellNumber(dbase, madbase::MaTotal(r)));
-        for (int r = madbase::kFirstListRow; r <= madbase::kLastShRow; ++r) madata.SetCellNumber(kData, r, 30, CellNumber(dbase, madbase::ShTotal(r)));
+        for (int r = madbase::kFirstListRow; r <= madbase::kLastMaRow; ++r)
+            SetCellNumber(data, MaCell(r, ma::Ledger), CellNumber(dbase, madbase::MaTotal(r)));
+        for (int r = madbase::kFirstListRow; r <= madbase::kLastShRow; ++r)
+            SetCellNumber(data, ShCell(r, sh::Ledger), CellNumber(dbase, madbase::ShTotal(r)));
         Refill();
     }
 
     void Refill() {
-        madata.SetAutoRecalc(false);
-        FillAndClearLines(madata, kFillAllStages, {40, 60, 70}, {});
-        madata.SetAutoRecalc(true);
-        madata.Recalc();
+        data.SetAutoRecalc(false);
+        FillAndClearLines(data, kFillAllStages, {40, 60, 70}, {});
+        data.SetAutoRecalc(true);
+        data.Recalc();
     }
 
-    double N(int row) const { return madata.CellNumber(kData, row, 14); }
+    double N(int row) const { return CellNumber(data, MaCell(row, ma::Total)); }
     double AccountsTotal() const {
         double t = 0;
-        for (int r = 5; r <= 2399; ++r) t += N(r);
+        for (int r = madata::kFirstMaRow; r <= madata::kLastTrialBalanceRow; ++r) t += N(r);
         return t;
     }
     double ControlTotal() const {
-        return madata.CellNumber(kControls, int(madata.CellNumber(kControls, 7, 9)), 5);
+        const int row = int(CellNumber(data, madata::ControlTotalRow));
+        const auto& controls = madata::ControlTable;
+        return CellNumber(data, controls.Difference(row - controls.headRow));
     }
-    double Disagreements() const { return madata.CellNumber(kChecks, 2, 9); }
+    double Disagreements() const { return CellNumber(data, madata::ChecksFailing); }
 
     TestRoot root;
-    Book dbase, madata;
+    Book dbase, data;
 };
 
 // A month's trial balance that balances: sales and salaries against the bank, debtors and
@@ -126,29 +140,29 @@ TEST_F(SiteData, LineFiguresByKindOfLine) {
         {kDirectors, 1, 3, 0, 3, 3, 3, 3, 0, 0},
     };
     for (const Case& c : cases) {
-        if (c.manual) madata.SetCellNumber(kData, c.row, 10, c.manual);
-        madata.SetCellNumber(kData, c.row, 15, c.lastMonth);
-        madata.SetCellNumber(kData, c.row, 18, c.budgetBefore);
-        madata.SetCellNumber(kData, c.row, 19, c.budget);
+        if (c.manual) SetCellNumber(data, MaCell(c.row, ma::Manual), c.manual);
+        SetCellNumber(data, MaCell(c.row, ma::LastMonth), c.lastMonth);
+        SetCellNumber(data, MaCell(c.row, ma::BudgetBefore), c.budgetBefore);
+        SetCellNumber(data, MaCell(c.row, ma::Budget), c.budget);
     }
-    madata.Recalc();
+    data.Recalc();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_DOUBLE_EQ(madata.CellNumber(kData, c.row, 14), c.n);
-        EXPECT_DOUBLE_EQ(madata.CellNumber(kData, c.row, 16), c.p);
-        EXPECT_DOUBLE_EQ(madata.CellNumber(kData, c.row, 17), c.q);
-        EXPECT_DOUBLE_EQ(madata.CellNumber(kData, c.row, 13), c.m);
-        EXPECT_DOUBLE_EQ(madata.CellNumber(kData, c.row, 22), c.v);
+        EXPECT_DOUBLE_EQ(CellNumber(data, MaCell(c.row, ma::Total)), c.n);
+        EXPECT_DOUBLE_EQ(CellNumber(data, MaCell(c.row, ma::Month)), c.p);
+        EXPECT_DOUBLE_EQ(CellNumber(data, MaCell(c.row, ma::BudgetToDate)), c.q);
+        EXPECT_DOUBLE_EQ(CellNumber(data, MaCell(c.row, ma::MonthVariance)), c.m);
+        EXPECT_DOUBLE_EQ(CellNumber(data, MaCell(c.row, ma::YtdVariance)), c.v);
     }
 }
 
 TEST_F(SiteData, TextTypedAsManualValueCountsAsNothing) {
     Generate({{"9000", kUnitsSold, 0, 7}});
-    madata.SetCellEntry(kData, kUnitsSold, 10, "n/a");
-    madata.SetCellEntry(kData, kDebtorsBf, 31, "see note");
-    madata.Recalc();
-    EXPECT_EQ(madata.CellNumber(kData, kUnitsSold, 14), 7);
-    EXPECT_EQ(madata.CellText(kData, kDebtorsBf, 32), "0");
+    SetCellEntry(data, MaCell(kUnitsSold, ma::Manual), "n/a");
+    SetCellEntry(data, ShCell(kDebtorsBf, sh::Entry), "see note");
+    data.Recalc();
+    EXPECT_EQ(CellNumber(data, MaCell(kUnitsSold, ma::Total)), 7);
+    EXPECT_EQ(CellText(data, ShCell(kDebtorsBf, sh::Total)), "0");
 }
 
 TEST_F(SiteData, BalancedTrialBalanceGivesBalancedAccounts) {
@@ -160,8 +174,8 @@ TEST_F(SiteData, BalancedTrialBalanceGivesBalancedAccounts) {
     EXPECT_EQ(ControlTotal(), 0);
     EXPECT_EQ(Disagreements(), 0);
     // Every check row agrees, so the view hides them all.
-    for (int r = 3; r <= madata.CellNumber(kChecks, 4, 9); ++r)
-        EXPECT_EQ(madata.CellText(kChecks, r, 6), "H") << r;
+    for (int n = 1; madata::CheckTable.Row(n) <= CellNumber(data, madata::LastCheckRow); ++n)
+        EXPECT_EQ(CellText(data, madata::CheckTable.Hide(n)), "H") << madata::CheckTable.Row(n);
 }
 
 // A site whose mapped balances do not total zero (its share of a group trial balance, or
@@ -185,14 +199,16 @@ TEST_F(SiteData, DifferenceGoesToInterSiteAndRoundingLines) {
         SetUp();
         std::vector<Record> month = BalancedMonth();
         month[0].balance = c.sales;
-        madata.SetCellNumber(kData, 2, 25, c.roundingCode);
+        SetCellNumber(data, madata::RoundingCode, c.roundingCode);
         Generate(month);
         EXPECT_NEAR(N(kInterSite), c.interSite, 1e-9);
         EXPECT_NEAR(N(kRounding), c.rounding, 1e-9);
         EXPECT_NEAR(AccountsTotal(), 0, 1e-9);
         EXPECT_EQ(Disagreements(), 1);
-        EXPECT_NEAR(madata.CellNumber(kChecks, 3, 5), -(c.sales + 12000.55), 1e-9);
-        EXPECT_NE(madata.CellText(kChecks, 3, 1).find("DOES NOT AGREE"), std::string::npos);
+        EXPECT_NEAR(CellNumber(data, madata::CheckTable.Difference(1)), -(c.sales + 12000.55),
+                    1e-9);
+        EXPECT_NE(CellText(data, madata::CheckTable.PrintText(1)).find("DOES NOT AGREE"),
+                  std::string::npos);
     }
 }
 
@@ -215,17 +231,18 @@ TEST_F(SiteData, ControlsAndChecksRespondToDisagreements) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        madata.SetCellNumber(kData, 3, 25, c.interSiteCode);
-        if (!c.debtorsScheduleUsed) madata.SetCellText(kData, kDebtorsName, 28, "Not Used");
+        SetCellNumber(data, madata::InterSiteCode, c.interSiteCode);
+        if (!c.debtorsScheduleUsed) SetCellText(data, ShCell(kDebtorsName, sh::Use), "Not Used");
         std::vector<Record> month = BalancedMonth();
         month[0].balance += c.salesShift;
         Generate(month);
         if (c.scheduleAdjustment) {
-            madata.SetCellNumber(kData, kDebtorsBf + 1, 31, c.scheduleAdjustment);
-            madata.Recalc();
+            SetCellNumber(data, ShCell(kDebtorsBf + 1, sh::Entry), c.scheduleAdjustment);
+            data.Recalc();
         }
-        EXPECT_DOUBLE_EQ(madata.CellNumber(kControls, kDebtorsControlRow, 5), c.debtorsDifference);
-        EXPECT_EQ(madata.CellText(kControls, kDebtorsControlRow, 2), "TRADE DEBTORS");
+        EXPECT_DOUBLE_EQ(CellNumber(data, madata::ControlTable.Difference(kDebtorsControl)),
+                         c.debtorsDifference);
+        EXPECT_EQ(CellText(data, madata::ControlTable.Caption(kDebtorsControl)), "TRADE DEBTORS");
         EXPECT_DOUBLE_EQ(ControlTotal(), c.controlTotal);
         EXPECT_EQ(Disagreements(), c.disagreements);
     }
@@ -233,9 +250,9 @@ TEST_F(SiteData, ControlsAndChecksRespondToDisagreements) {
 
 TEST_F(SiteData, ControlsDoNotCancelOut) {
     Generate(BalancedMonth());
-    madata.SetCellNumber(kData, kDebtorsBf + 1, 31, 100);
-    madata.SetCellNumber(kData, kCreditorsBf + 1, 31, -100);
-    madata.Recalc();
+    SetCellNumber(data, ShCell(kDebtorsBf + 1, sh::Entry), 100);
+    SetCellNumber(data, ShCell(kCreditorsBf + 1, sh::Entry), -100);
+    data.Recalc();
     EXPECT_EQ(ControlTotal(), 200);
 }
 
@@ -244,34 +261,36 @@ TEST_F(SiteData, BalanceOnALineNotInUseIsReported) {
     month.push_back({"4500", kForecourtSales, 0, 75});
     month.push_back({"1201", kBank, 0, -75});
     Generate(month);
-    ASSERT_EQ(madata.CellText(kData, kForecourtSales, 5), "Not Used");
+    ASSERT_EQ(CellText(data, MaCell(kForecourtSales, ma::Use)), "Not Used");
     EXPECT_EQ(N(kForecourtSales), 75);  // the line keeps its formulas while it holds a value
     EXPECT_EQ(Disagreements(), 1);
     // The disagreeing check is the one row the view shows, and its print text says so.
     int shown = 0;
-    for (int r = 3; r <= madata.CellNumber(kChecks, 4, 9); ++r) {
-        if (madata.CellText(kChecks, r, 6) == "H") continue;
+    for (int n = 1; madata::CheckTable.Row(n) <= CellNumber(data, madata::LastCheckRow); ++n) {
+        if (CellText(data, madata::CheckTable.Hide(n)) == "H") continue;
         ++shown;
-        EXPECT_NE(madata.CellText(kChecks, r, 1).find("DOES NOT AGREE - 75.00"), std::string::npos)
-            << madata.CellText(kChecks, r, 1);
+        const std::string text = CellText(data, madata::CheckTable.PrintText(n));
+        EXPECT_NE(text.find("DOES NOT AGREE - 75.00"), std::string::npos) << text;
     }
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(SiteData, CaptionsAndControlCellsOfTheTemplate) {
-    EXPECT_EQ(madata.CellNumber(kData, 2, 25), kRounding);
-    EXPECT_EQ(madata.CellNumber(kData, 3, 25), kInterSite);
-    EXPECT_EQ(madata.CellNumber(kData, 4, 25), 1);
-    EXPECT_FALSE(madata.CellText(kData, 5, 25).empty());
-    EXPECT_EQ(madata.CellText(kControls, 1, 2), "SCHEDULE CONTROLS:");
-    EXPECT_EQ(madata.CellText(kControls, 5, 9), "A1:F105");
-    EXPECT_EQ(madata.CellNumber(kControls, 7, 9), kControlTotalRow);
-    EXPECT_EQ(madata.CellText(kChecks, 3, 9), "B1:E" + madata.CellText(kChecks, 4, 9));
+    EXPECT_EQ(CellNumber(data, madata::RoundingCode), kRounding);
+    EXPECT_EQ(CellNumber(data, madata::InterSiteCode), kInterSite);
+    EXPECT_EQ(CellNumber(data, madata::Period), 1);
+    EXPECT_FALSE(CellText(data, madata::PeriodCaption).empty());
+    EXPECT_EQ(CellText(data, madata::ControlsTitle), "SCHEDULE CONTROLS:");
+    EXPECT_EQ(CellText(data, madata::ControlsPrintArea), "A1:F105");
+    EXPECT_EQ(CellNumber(data, madata::ControlTotalRow), 105);
+    EXPECT_EQ(CellText(data, madata::ChecksPrintArea),
+              "B1:E" + CellText(data, madata::LastCheckRow));
     // The template rows are what FillAndClearLines copies; the personnel lines keep theirs.
-    for (int row : {4, 2404, kDirectors, 3156})
-        for (int col : {13, 14, 16, 17, 22})
-            EXPECT_TRUE(madata.CellIsFormula(kData, row, col)) << row << "," << col;
-    EXPECT_TRUE(madata.CellIsFormula(kData, 4, 32));
+    for (int row : {madata::kMaTemplateRow, madata::kStatisticsTemplateRow, kDirectors,
+                    madata::kLastPersonnelRow})
+        for (int col : {ma::MonthVariance, ma::Total, ma::Month, ma::BudgetToDate, ma::YtdVariance})
+            EXPECT_TRUE(data.CellIsFormula(kData, row, col)) << row << "," << col;
+    EXPECT_TRUE(data.CellIsFormula(kData, madata::kShTemplateRow, sh::Total));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace mc = corvanel::macomp;
 
 namespace {
 
-constexpr int S = 1;
+// The three users' columns, H-J.
+constexpr int kAliceCol = mc::UserColumn(1), kBobCol = mc::UserColumn(2),
+              kCarolCol = mc::UserColumn(3);
 
 struct Company {
     const char* name;
@@ -43,37 +45,39 @@ const std::vector<User> kUsers = {
 void FillRegister(Book& book) {
     templates::BuildMacomp(book);
     for (std::size_t i = 0; i < kCompanies.size(); ++i) {
-        const int n = static_cast<int>(i) + 1, row = 8 + n;
-        book.SetCellText(S, row, 1, "Company " + std::to_string(n));
-        book.SetCellText(S, row, 2, kCompanies[i].name);
-        book.SetCellText(S, row, 3, "co" + std::to_string(n) + "\\");
-        book.SetCellText(S, row, 4, kCompanies[i].active);
-        book.SetCellNumber(S, row, 5, n);
+        const int n = static_cast<int>(i) + 1;
+        SetCellText(book, mc::CompanyTable.Label(n), "Company " + std::to_string(n));
+        SetCellText(book, mc::CompanyTable.Name(n), kCompanies[i].name);
+        SetCellText(book, mc::CompanyTable.Folder(n), "co" + std::to_string(n) + "\\");
+        SetCellText(book, mc::CompanyTable.Active(n), kCompanies[i].active);
+        SetCellNumber(book, mc::CompanyTable.Number(n), n);
     }
-    book.SetCellNumber(S, 4, 2, static_cast<double>(kCompanies.size()));
+    SetCellNumber(book, mc::CompanyRows, static_cast<double>(kCompanies.size()));
     for (std::size_t u = 0; u < kUsers.size(); ++u) {
         const int col = mc::kFirstUserCol + static_cast<int>(u);
-        book.SetCellText(S, 1, col, kUsers[u].name);
-        book.SetCellText(S, 6, col, kUsers[u].id);
-        book.SetCellText(S, 7, col, "pw");
-        book.SetCellText(S, 8, col, "O");
+        SetCellText(book, mc::UserName(col), kUsers[u].name);
+        SetCellText(book, mc::UserId(col), kUsers[u].id);
+        SetCellText(book, mc::UserPassword(col), "pw");
+        SetCellText(book, mc::UserLevel(col), "O");
         for (std::size_t n = 1; n <= kCompanies.size(); ++n)
-            book.SetCellText(S, 8 + static_cast<int>(n), col, "F");
+            SetCellText(book, mc::CompanyTable.At(static_cast<int>(n), col), "F");
     }
     book.Recalc();
 }
 
 void SortByName(Book& book) {
-    book.SetActiveSheet(S);
-    book.SortRange(9, 2, 8 + static_cast<int>(kCompanies.size()), 5, true, {{1, true}});
+    book.SetActiveSheet(mc::kSheet);
+    book.SortRange(mc::kFirstCompanyRow, mc::kColName,
+                   mc::CompanyTable.Row(static_cast<int>(kCompanies.size())), mc::kColNumber, true,
+                   {{1, true}});
 }
 
 // What the users window does: row 1 and rows 6 to 100 of the column go, the columns to its
 // right move one left.
 void DeleteUserCells(Book& book, int col) {
-    book.SetActiveSheet(S);
-    book.DeleteRange(1, col, 1, col, ShiftDirection::Left);
-    book.DeleteRange(6, col, 100, col, ShiftDirection::Left);
+    book.SetActiveSheet(mc::kSheet);
+    book.DeleteRange(mc::kUserNameRow, col, mc::kUserNameRow, col, ShiftDirection::Left);
+    book.DeleteRange(mc::kUserIdRow, col, mc::kUserBlockLastRow, col, ShiftDirection::Left);
 }
 
 }  // namespace
@@ -110,11 +114,11 @@ TEST(Macomp, CompanyLookupInStoredAndNameOrder) {
         Book book;
         FillRegister(book);
         if (c.sorted) SortByName(book);
-        book.SetCellText(S, 3, 5, c.name);
+        SetCellText(book, mc::FindCompany, c.name);
         book.Recalc();
-        EXPECT_EQ(book.CellText(S, 4, 5), c.folder);
-        EXPECT_EQ(book.CellText(S, 5, 5), c.number);
-        EXPECT_EQ(book.CellText(S, 6, 5), c.row);
+        EXPECT_EQ(CellText(book, mc::FoundFolder), c.folder);
+        EXPECT_EQ(CellText(book, mc::FoundNumber), c.number);
+        EXPECT_EQ(CellText(book, mc::FoundRow), c.row);
     }
 }
 
@@ -122,11 +126,11 @@ TEST(Macomp, CompanyLookupFollowsANewNameWithoutRecalc) {
     // The window reads the lookup right after writing E3.
     Book book;
     FillRegister(book);
-    book.SetCellText(S, 3, 5, "Alpha Cars");
-    EXPECT_EQ(book.CellText(S, 5, 5), "2");
-    book.SetCellText(S, 3, 5, "beta trucks");
-    EXPECT_EQ(book.CellText(S, 5, 5), "4");
-    EXPECT_EQ(book.CellText(S, 4, 5), "co4\\");
+    SetCellText(book, mc::FindCompany, "Alpha Cars");
+    EXPECT_EQ(CellText(book, mc::FoundNumber), "2");
+    SetCellText(book, mc::FindCompany, "beta trucks");
+    EXPECT_EQ(CellText(book, mc::FoundNumber), "4");
+    EXPECT_EQ(CellText(book, mc::FoundFolder), "co4\\");
 }
 
 TEST(Macomp, UserLookupBeforeAndAfterDeletingAUser) {
@@ -145,63 +149,63 @@ TEST(Macomp, UserLookupBeforeAndAfterDeletingAUser) {
         {0, "", "", "", 3},
         {0, "b*", "", "", 3},
         {0, "?ob", "", "", 3},
-        {9, "alice", "alice", "8", 2},   // a middle user goes
-        {9, "bob", "", "", 2},
-        {9, "carol", "carol", "9", 2},
-        {8, "bob", "bob", "8", 2},       // the first user goes
-        {8, "carol", "carol", "9", 2},
-        {8, "alice", "", "", 2},
-        {10, "bob", "bob", "9", 2},      // the last user goes
-        {10, "carol", "", "", 2},
+        {kBobCol, "alice", "alice", "8", 2},  // a middle user goes
+        {kBobCol, "bob", "", "", 2},
+        {kBobCol, "carol", "carol", "9", 2},
+        {kAliceCol, "bob", "bob", "8", 2},    // the first user goes
+        {kAliceCol, "carol", "carol", "9", 2},
+        {kAliceCol, "alice", "", "", 2},
+        {kCarolCol, "bob", "bob", "9", 2},    // the last user goes
+        {kCarolCol, "carol", "", "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("deleted column " + std::to_string(c.deletedCol) + ", id " + c.id);
         Book book;
         FillRegister(book);
         if (c.deletedCol) DeleteUserCells(book, c.deletedCol);
-        book.SetCellText(S, 2, 8, c.id);
+        SetCellText(book, mc::FindUserId, c.id);
         book.Recalc();
-        EXPECT_EQ(book.CellText(S, 3, 8), c.found);
-        EXPECT_EQ(book.CellText(S, 4, 8), c.column);
-        EXPECT_EQ(book.CellNumber(S, 5, 8), c.users);
+        EXPECT_EQ(CellText(book, mc::FoundUserId), c.found);
+        EXPECT_EQ(CellText(book, mc::FoundUserColumn), c.column);
+        EXPECT_EQ(CellNumber(book, mc::UserCount), c.users);
     }
 }
 
 TEST(Macomp, DeletingAUserLeavesTheInstallationCellsInPlace) {
     Book book;
     FillRegister(book);
-    book.SetCellNumber(S, mc::kLastSystemLogonRow, mc::kSystemCol, 46000);
-    book.SetCellText(S, mc::kSystemPasswordRow, mc::kSystemCol, "system-cell");
-    book.SetCellText(S, mc::kMasterPasswordRow, mc::kSystemCol, "master-cell");
-    book.SetCellText(S, mc::kSupportPhoneRow, mc::kSupportPhoneCol, "0100 555 0199");
-    book.SetCellText(S, mc::kUserPasswordRow, mc::kBuiltInCol, "builtin-cell");
-    DeleteUserCells(book, 9);
+    SetCellNumber(book, mc::LastSystemLogon, 46000);
+    SetCellText(book, mc::SystemPassword, "system-cell");
+    SetCellText(book, mc::MasterPassword, "master-cell");
+    SetCellText(book, mc::SupportPhone, "0100 555 0199");
+    SetCellText(book, mc::BuiltInPassword, "builtin-cell");
+    DeleteUserCells(book, kBobCol);
     book.Recalc();
-    EXPECT_EQ(book.CellNumber(S, mc::kLastSystemLogonRow, mc::kSystemCol), 46000);
-    EXPECT_EQ(book.CellText(S, mc::kSystemPasswordRow, mc::kSystemCol), "system-cell");
-    EXPECT_EQ(book.CellText(S, mc::kMasterPasswordRow, mc::kSystemCol), "master-cell");
-    EXPECT_EQ(book.CellText(S, mc::kSupportPhoneRow, mc::kSupportPhoneCol), "0100 555 0199");
-    EXPECT_EQ(book.CellText(S, mc::kUserPasswordRow, mc::kBuiltInCol), "builtin-cell");
-    EXPECT_EQ(book.CellFormula(S, mc::kTodayRow, mc::kSystemCol), "TODAY()");
+    EXPECT_EQ(CellNumber(book, mc::LastSystemLogon), 46000);
+    EXPECT_EQ(CellText(book, mc::SystemPassword), "system-cell");
+    EXPECT_EQ(CellText(book, mc::MasterPassword), "master-cell");
+    EXPECT_EQ(CellText(book, mc::SupportPhone), "0100 555 0199");
+    EXPECT_EQ(CellText(book, mc::BuiltInPassword), "builtin-cell");
+    EXPECT_EQ(CellFormula(book, mc::Today), "TODAY()");
     // The access letters of the user who moved left came along.
-    EXPECT_EQ(book.CellText(S, 6, 9), "carol");
-    EXPECT_EQ(book.CellText(S, 12, 9), "F");
+    EXPECT_EQ(CellText(book, mc::UserId(kBobCol)), "carol");
+    EXPECT_EQ(CellText(book, mc::CompanyTable.At(4, kBobCol)), "F");
 }
 
 TEST(Macomp, ActiveCompanyCount) {
     Book empty;
     templates::BuildMacomp(empty);
     empty.Recalc();
-    EXPECT_EQ(empty.CellText(S, 6, 2), "0");
+    EXPECT_EQ(CellText(empty, mc::ActiveCompanies), "0");
 
     Book book;
     FillRegister(book);
-    EXPECT_EQ(book.CellNumber(S, 6, 2), 4);
+    EXPECT_EQ(CellNumber(book, mc::ActiveCompanies), 4);
     SortByName(book);
     book.Recalc();
-    EXPECT_EQ(book.CellNumber(S, 6, 2), 4);
-    book.SetCellText(S, 9, 4, "N");  // a company is deleted
-    EXPECT_EQ(book.CellNumber(S, 6, 2), 3);
+    EXPECT_EQ(CellNumber(book, mc::ActiveCompanies), 4);
+    SetCellText(book, mc::CompanyTable.Active(1), "N");  // a company is deleted
+    EXPECT_EQ(CellNumber(book, mc::ActiveCompanies), 3);
 }
 
 TEST(Macomp, TodayIsTodaysDateNumber) {
@@ -215,27 +219,41 @@ TEST(Macomp, TodayIsTodaysDateNumber) {
     Book book;
     templates::BuildMacomp(book);
     book.Recalc();
-    EXPECT_EQ(book.CellNumber(S, mc::kTodayRow, mc::kSystemCol), serial);
+    EXPECT_EQ(CellNumber(book, mc::Today), serial);
 }
 
 TEST(Macomp, CellsTheProgramWritesStartEmpty) {
     Book book;
     templates::BuildMacomp(book);
     book.Recalc();
-    struct Cell {
+    struct Named {
         const char* name;
-        int row, col;
+        workbooks::Cell cell;
     };
-    const Cell cells[] = {
-        {"E2", 2, 5}, {"B3", 3, 2}, {"C3", 3, 3}, {"E3", 3, 5}, {"H2", 2, 8},
-        {"D7", 7, 4}, {"AX2", 2, 50}, {"AX4", 4, 50}, {"AX5", 5, 50}, {"AZ2", 2, 52},
-        {"H1", 1, 8}, {"H6", 6, 8}, {"H7", 7, 8}, {"H8", 8, 8}, {"A9", 9, 1}, {"B9", 9, 2},
+    const Named cells[] = {
+        {"E2", mc::LastUserId},
+        {"B3", mc::RevisionNumber},
+        {"C3", mc::RevisionDate},
+        {"E3", mc::FindCompany},
+        {"H2", mc::FindUserId},
+        {"D7", mc::BuiltInPassword},
+        {"AX2", mc::LastSystemLogon},
+        {"AX4", mc::SystemPassword},
+        {"AX5", mc::MasterPassword},
+        {"AZ2", mc::SupportPhone},
+        {"H1", mc::UserName(kAliceCol)},
+        {"H6", mc::UserId(kAliceCol)},
+        {"H7", mc::UserPassword(kAliceCol)},
+        {"H8", mc::UserLevel(kAliceCol)},
+        {"A9", mc::CompanyTable.Label(1)},
+        {"B9", mc::CompanyTable.Name(1)},
     };
-    for (const Cell& c : cells) EXPECT_TRUE(book.CellIsEmpty(S, c.row, c.col)) << c.name;
-    EXPECT_EQ(book.CellEntry(S, 4, 2), "0");  // B4: no company yet
+    for (const Named& c : cells) EXPECT_TRUE(CellIsEmpty(book, c.cell)) << c.name;
+    EXPECT_EQ(CellEntry(book, mc::CompanyRows), "0");  // B4: no company yet
     // The lookups answer "" rather than an error on an empty register.
-    EXPECT_EQ(book.CellText(S, 3, 8), "");
-    EXPECT_EQ(book.CellText(S, 4, 8), "");
-    EXPECT_EQ(book.CellText(S, 5, 8), "0");
-    for (int row = 4; row <= 6; ++row) EXPECT_EQ(book.CellText(S, row, 5), "");
+    EXPECT_EQ(CellText(book, mc::FoundUserId), "");
+    EXPECT_EQ(CellText(book, mc::FoundUserColumn), "");
+    EXPECT_EQ(CellText(book, mc::UserCount), "0");
+    for (workbooks::Cell c : {mc::FoundFolder, mc::FoundNumber, mc::FoundRow})
+        EXPECT_EQ(CellText(book, c), "");
 }

@@ -9,11 +9,16 @@
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "templates/session_templates.h"
+#include "workbooks/macons.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::templates {
 namespace {
 
-constexpr int kLists = 1, kRecords = 2, kVehicles = 4;
+using madbase::kLists, madbase::kRecords, madbase::kVehicles;
+namespace rec = madbase::rec;
 
 struct Record {
     std::string code;  // as typed
@@ -23,21 +28,32 @@ struct Record {
 // Writes records from row 5 and gives them the record formulas as the mapping import does:
 // U2:V2 into L5:M5, then down to the last record.
 void WriteRecords(Book& b, const std::vector<Record>& records) {
-    int row = 5;
+    int row = madbase::kFirstRecordRow;
     for (const Record& r : records) {
-        if (!r.code.empty() && r.code[0] == '0') b.SetCellText(kRecords, row, 5, r.code);
-        else b.SetCellEntry(kRecords, row, 5, r.code);
-        b.SetCellText(kRecords, row, 6, "Account " + r.code);
-        if (r.ma) b.SetCellNumber(kRecords, row, 7, r.ma);
-        if (r.sh) b.SetCellNumber(kRecords, row, 8, r.sh);
-        if (r.bm) b.SetCellNumber(kRecords, row, 9, r.bm);
-        b.SetCellNumber(kRecords, row, 10, r.balance);
-        b.SetCellNumber(kRecords, row, 11, r.journal);
+        if (!r.code.empty() && r.code[0] == '0') b.SetCellText(kRecords, row, rec::Code, r.code);
+        else b.SetCellEntry(kRecords, row, rec::Code, r.code);
+        b.SetCellText(kRecords, row, rec::Description, "Account " + r.code);
+        if (r.ma) b.SetCellNumber(kRecords, row, rec::MaCode, r.ma);
+        if (r.sh) b.SetCellNumber(kRecords, row, rec::ShCode, r.sh);
+        if (r.bm) b.SetCellNumber(kRecords, row, rec::BmCode, r.bm);
+        b.SetCellNumber(kRecords, row, rec::Balance, r.balance);
+        b.SetCellNumber(kRecords, row, rec::Journal, r.journal);
         ++row;
     }
     b.SetActiveSheet(kRecords);
-    b.CopyRange(5, 12, row - 1, 13, 2, 21, 2, 22);
-    b.SetCellNumber(kRecords, 1, 19, b.CellNumber(kRecords, 1, 20));  // S1 := T1
+    const workbooks::Cell from = madbase::RecordTemplate(rec::BalanceToDate),
+                          to = madbase::RecordTemplate(rec::Check);
+    b.CopyRange(madbase::kFirstRecordRow, rec::BalanceToDate, row - 1, rec::Check, from.row, from.col,
+                to.row, to.col);
+    SetCellNumber(b, madbase::RecordCount, CellNumber(b, madbase::LastRecord));  // S1 := T1
+}
+
+// The first composite row, and AI2 copied into its AC as a new composite receives it.
+constexpr int kComposite = madbase::kFirstListRow;
+void AddCompositeFormula(Book& b) {
+    const workbooks::Cell f = madbase::CompositeFormula;
+    b.CopyRangeFrom(kLists, kComposite, madbase::kBmBalanceCol, kComposite, madbase::kBmBalanceCol, b,
+                    f.sheet, f.row, f.col, f.row, f.col);
 }
 
 class MadbaseRecords : public ::testing::Test {
@@ -55,38 +71,39 @@ protected:
 };
 
 TEST_F(MadbaseRecords, CountsAndRecordFormulas) {
-    EXPECT_EQ(book.CellNumber(kRecords, 1, 20), 4);  // T1
-    EXPECT_EQ(book.CellNumber(kRecords, 1, 19), 4);  // S1
-    EXPECT_EQ(book.CellText(kRecords, 5, 5), "0123");
+    EXPECT_EQ(CellNumber(book, madbase::LastRecord), 4);
+    EXPECT_EQ(CellNumber(book, madbase::RecordCount), 4);
+    EXPECT_EQ(book.CellText(kRecords, 5, rec::Code), "0123");
     struct Row { int row; double balanceToDate, check; };
     for (const Row& r : {Row{5, 260.5, 0}, Row{6, -40, 0}, Row{7, 975, 0}, Row{8, 12, 1}}) {
-        EXPECT_EQ(book.CellNumber(kRecords, r.row, 12), r.balanceToDate) << r.row;
-        EXPECT_EQ(book.CellNumber(kRecords, r.row, 13), r.check) << r.row;
+        EXPECT_EQ(book.CellNumber(kRecords, r.row, rec::BalanceToDate), r.balanceToDate) << r.row;
+        EXPECT_EQ(book.CellNumber(kRecords, r.row, rec::Check), r.check) << r.row;
     }
-    struct Total { int row; double value; };
-    for (const Total& t : {Total{4, 1222.5}, Total{5, -15}, Total{6, 1207.5}, Total{7, 1}})
-        EXPECT_EQ(book.CellNumber(kRecords, t.row, 19), t.value) << "S" << t.row;
-    EXPECT_EQ(book.CellText(kRecords, 1, 21), "");
+    struct Total { workbooks::Cell cell; double value; };
+    for (const Total& t : {Total{madbase::BalancesTotal, 1222.5}, Total{madbase::JournalsTotal, -15},
+                           Total{madbase::ToDateTotal, 1207.5}, Total{madbase::ChecksTotal, 1}})
+        EXPECT_EQ(CellNumber(book, t.cell), t.value) << "S" << t.cell.row;
+    EXPECT_EQ(CellText(book, madbase::ErrorFlag), "");
 }
 
 TEST_F(MadbaseRecords, LineTotalsByMaShAndBmCode) {
-    struct Cell { int row, col; double value; };
-    const std::vector<Cell> cells = {
-        {100, 6, 220.5},   // MA 100: records 1 and 2
-        {2300, 6, 975},    // MA 2300: record 3
-        {101, 6, 0},
-        {5, 16, 1235.5},   // SH 5: records 1 and 3
-        {6, 16, 0},
+    struct Total { workbooks::Cell cell; double value; };
+    const std::vector<Total> cells = {
+        {madbase::MaTotal(100), 220.5},   // MA 100: records 1 and 2
+        {madbase::MaTotal(2300), 975},    // MA 2300: record 3
+        {madbase::MaTotal(101), 0},
+        {madbase::ShTotal(5), 1235.5},    // SH 5: records 1 and 3
+        {madbase::ShTotal(6), 0},
     };
-    for (const Cell& c : cells)
-        EXPECT_EQ(book.CellNumber(kLists, c.row, c.col), c.value) << c.row << "," << c.col;
+    for (const Total& c : cells)
+        EXPECT_EQ(CellNumber(book, c.cell), c.value) << c.cell.row << "," << c.cell.col;
 
     // A new composite row receives AI2 in AC; it totals the records of its own BM code.
-    book.SetCellText(kLists, 5, 27, "7");
-    book.CopyRangeFrom(kLists, 5, 29, 5, 29, book, kLists, 2, 35, 2, 35);
-    EXPECT_EQ(book.CellNumber(kLists, 5, 29), 1235.5);
-    book.SetCellNumber(kRecords, 6, 9, 7);
-    EXPECT_EQ(book.CellNumber(kLists, 5, 29), 1195.5);
+    book.SetCellText(kLists, kComposite, madbase::kBmCodeCol, "7");
+    AddCompositeFormula(book);
+    EXPECT_EQ(book.CellNumber(kLists, kComposite, madbase::kBmBalanceCol), 1235.5);
+    book.SetCellNumber(kRecords, 6, rec::BmCode, 7);
+    EXPECT_EQ(book.CellNumber(kLists, kComposite, madbase::kBmBalanceCol), 1195.5);
 }
 
 // Imports keep source text as text: a code that spells a number totals and checks as that
@@ -100,24 +117,24 @@ TEST(MadbaseTextCodes, CodesSpellingNumbersCountAsThoseNumbers) {
         {"1002", 0, 0, 0, 50, 0},   // MA "X10": no number
         {"1003", 0, 0, 0, 4, 0},    // MA " 10 " as text, with blanks
     });
-    b.SetCellText(kRecords, 5, 7, "10");
-    b.SetCellText(kRecords, 5, 8, "20");
-    b.SetCellText(kRecords, 5, 9, "30");
-    b.SetCellText(kRecords, 7, 7, "X10");
-    b.SetCellText(kRecords, 8, 7, " 10 ");
-    EXPECT_EQ(b.CellNumber(kLists, 10, 6), 111);   // MA 10
-    EXPECT_EQ(b.CellNumber(kLists, 20, 16), 107);  // SH 20
-    b.SetCellNumber(kLists, 5, 27, 30);            // a composite of BM code 30
-    b.CopyRangeFrom(kLists, 5, 29, 5, 29, b, kLists, 2, 35, 2, 35);
-    EXPECT_EQ(b.CellNumber(kLists, 5, 29), 107);
+    b.SetCellText(kRecords, 5, rec::MaCode, "10");
+    b.SetCellText(kRecords, 5, rec::ShCode, "20");
+    b.SetCellText(kRecords, 5, rec::BmCode, "30");
+    b.SetCellText(kRecords, 7, rec::MaCode, "X10");
+    b.SetCellText(kRecords, 8, rec::MaCode, " 10 ");
+    EXPECT_EQ(CellNumber(b, madbase::MaTotal(10)), 111);  // MA 10
+    EXPECT_EQ(CellNumber(b, madbase::ShTotal(20)), 107);  // SH 20
+    b.SetCellNumber(kLists, kComposite, madbase::kBmCodeCol, 30);  // a composite of BM code 30
+    AddCompositeFormula(b);
+    EXPECT_EQ(b.CellNumber(kLists, kComposite, madbase::kBmBalanceCol), 107);
     struct Check { int row; double flag; };
     for (const Check& c : {Check{5, 0}, Check{6, 0}, Check{7, 1}, Check{8, 0}})
-        EXPECT_EQ(b.CellNumber(kRecords, c.row, 13), c.flag) << c.row;
-    EXPECT_EQ(b.CellNumber(kRecords, 7, 19), 1);  // S7: one record to check
+        EXPECT_EQ(b.CellNumber(kRecords, c.row, rec::Check), c.flag) << c.row;
+    EXPECT_EQ(CellNumber(b, madbase::ChecksTotal), 1);  // one record to check
     // Moving the text code on moves its balance.
-    b.SetCellText(kRecords, 5, 7, "11");
-    EXPECT_EQ(b.CellNumber(kLists, 10, 6), 11);
-    EXPECT_EQ(b.CellNumber(kLists, 11, 6), 100);
+    b.SetCellText(kRecords, 5, rec::MaCode, "11");
+    EXPECT_EQ(CellNumber(b, madbase::MaTotal(10)), 11);
+    EXPECT_EQ(CellNumber(b, madbase::MaTotal(11)), 100);
 }
 
 // T1 counts the records whatever order their codes sort in.
@@ -127,41 +144,42 @@ TEST(MadbaseTextCodes, RecordCountDoesNotStopAtCodesSortingLate) {
     for (const auto& codes : lists) {
         Book b;
         BuildMadbase(b);
-        for (std::size_t i = 0; i < codes.size(); ++i) b.SetCellText(kRecords, 5 + int(i), 5, codes[i]);
-        EXPECT_EQ(b.CellNumber(kRecords, 1, 20), double(codes.size())) << codes[0] << codes[1];
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            b.SetCellText(kRecords, madbase::kFirstRecordRow + int(i), rec::Code, codes[i]);
+        EXPECT_EQ(CellNumber(b, madbase::LastRecord), double(codes.size())) << codes[0] << codes[1];
     }
 }
 
 TEST_F(MadbaseRecords, ErrorFlagFollowsFailingFormulas) {
-    EXPECT_EQ(book.CellText(kRecords, 1, 21), "");
-    book.SetCellText(kRecords, 6, 10, "forty");  // a balance that is no number
-    EXPECT_EQ(book.CellText(kRecords, 1, 21), "Error");
-    book.SetCellNumber(kRecords, 6, 10, -40);
-    EXPECT_EQ(book.CellText(kRecords, 1, 21), "");
+    EXPECT_EQ(CellText(book, madbase::ErrorFlag), "");
+    book.SetCellText(kRecords, 6, rec::Balance, "forty");  // a balance that is no number
+    EXPECT_EQ(CellText(book, madbase::ErrorFlag), "Error");
+    book.SetCellNumber(kRecords, 6, rec::Balance, -40);
+    EXPECT_EQ(CellText(book, madbase::ErrorFlag), "");
 }
 
 TEST_F(MadbaseRecords, UnmappedWorkListTotals) {
-    book.SetCellText(kRecords, 5, 1, "999");
-    book.SetCellNumber(kRecords, 5, 2, 12.5);
-    book.SetCellText(kRecords, 6, 1, "998");
-    book.SetCellNumber(kRecords, 6, 2, -2.5);
-    EXPECT_EQ(book.CellNumber(kRecords, 3, 19), 10);  // S3
-    EXPECT_EQ(book.CellNumber(kRecords, 8, 19), 2);   // S8
+    book.SetCellText(kRecords, 5, rec::UnmappedCode, "999");
+    book.SetCellNumber(kRecords, 5, rec::UnmappedBalance, 12.5);
+    book.SetCellText(kRecords, 6, rec::UnmappedCode, "998");
+    book.SetCellNumber(kRecords, 6, rec::UnmappedBalance, -2.5);
+    EXPECT_EQ(CellNumber(book, madbase::UnmappedTotal), 10);
+    EXPECT_EQ(CellNumber(book, madbase::UnmappedCount), 2);
 }
 
 TEST(MadbaseTemplate, EmptyDatabaseAndVehicleRecordCounts) {
     Book b;
     BuildMadbase(b);
     ASSERT_EQ(b.SheetCount(), 4);
-    EXPECT_EQ(b.CellNumber(kRecords, 1, 19), 0);
-    EXPECT_EQ(b.CellNumber(kRecords, 1, 20), 0);
-    EXPECT_EQ(b.CellText(kRecords, 1, 21), "");
-    EXPECT_EQ(b.CellNumber(kVehicles, 1, 19), 0);
-    EXPECT_EQ(b.CellNumber(kVehicles, 1, 20), 4);
-    b.SetCellText(kVehicles, 5, 5, "11000101");
-    b.SetCellText(kVehicles, 6, 5, "11000102");
-    EXPECT_EQ(b.CellNumber(kVehicles, 1, 19), 2);
-    EXPECT_EQ(b.CellNumber(kVehicles, 1, 20), 6);  // generation scans rows 5 to T1
+    EXPECT_EQ(CellNumber(b, madbase::RecordCount), 0);
+    EXPECT_EQ(CellNumber(b, madbase::LastRecord), 0);
+    EXPECT_EQ(CellText(b, madbase::ErrorFlag), "");
+    EXPECT_EQ(CellNumber(b, madbase::VehicleRecordCount), 0);
+    EXPECT_EQ(CellNumber(b, madbase::VehicleLastRow), 4);
+    b.SetCellText(kVehicles, 5, madbase::veh::Code, "11000101");
+    b.SetCellText(kVehicles, 6, madbase::veh::Code, "11000102");
+    EXPECT_EQ(CellNumber(b, madbase::VehicleRecordCount), 2);
+    EXPECT_EQ(CellNumber(b, madbase::VehicleLastRow), 6);  // generation scans rows 5 to T1
 }
 
 TEST(MadbaseTemplate, LookupListsAreTheTemplateHeadings) {
@@ -169,15 +187,25 @@ TEST(MadbaseTemplate, LookupListsAreTheTemplateHeadings) {
     BuildMadbase(base);
     BuildMahead(head);
     for (int row : {4, 5, 121, 122, 2300, 2405, 3010}) {
-        for (int col = 1; col <= 4; ++col)
-            EXPECT_EQ(base.CellText(kLists, row, col), head.CellText(2, row, col)) << row << "," << col;
+        for (int col = madbase::kMaTextCol; col <= madbase::kMaFlagCol; ++col)
+            EXPECT_EQ(base.CellText(kLists, row, col), CellText(head, mahead::MaLines.At(row, col)))
+                << row << "," << col;
     }
+    // The SH list from L holds the schedule structure's A:C.
     for (int row : {3, 4, 5, 4004, 4005})
-        for (int col = 1; col <= 3; ++col)
-            EXPECT_EQ(base.CellText(kLists, row, 11 + col), head.CellText(3, row, col)) << row;
+        for (int col = mahead::sh_col::Text; col <= mahead::sh_col::Code; ++col)
+            EXPECT_EQ(base.CellText(kLists, row, madbase::kShListCol - 1 + col),
+                      CellText(head, mahead::ShLines.At(row, col))) << row;
 }
 
 // ---- mahead.vts ----------------------------------------------------------------------
+
+namespace line_col = mahead::line_col;
+namespace ma_col = mahead::ma_col;
+namespace sh_col = mahead::sh_col;
+constexpr workbooks::Cell Heading(int row, int col) { return mahead::HeadingCell(row, col); }
+constexpr workbooks::Cell MaLine(int row, int col) { return mahead::MaLines.At(row, col); }
+constexpr workbooks::Cell ShLine(int row, int col) { return mahead::ShLines.At(row, col); }
 
 class Mahead : public ::testing::Test {
 protected:
@@ -203,82 +231,88 @@ TEST_F(Mahead, DepartmentHeadingWritesReachTheLineDefinitions) {
     for (const Case& c : cases) {
         const int k = layout::DepartmentFirstRow(c.department) + c.offset;
         ASSERT_EQ(layout::MaRowOfHeading(c.department, k), c.maRow);
-        book.SetCellText(1, k, 1, "TEST LINE");
-        book.SetCellText(1, k, 5, "EX9");
-        book.SetCellText(1, k, 6, "TR9");
-        EXPECT_EQ(book.CellText(2, c.maRow, 1), "TEST LINE") << c.maRow;
-        EXPECT_EQ(book.CellNumber(2, c.maRow, 3), c.maRow);
-        EXPECT_EQ(book.CellText(2, c.maRow, 5), c.usedAfter) << c.maRow;
-        EXPECT_EQ(book.CellText(2, c.maRow, 6), "EX9") << c.maRow;
-        EXPECT_EQ(book.CellText(2, c.maRow, 7), "TR9") << c.maRow;
-        EXPECT_EQ(book.CellNumber(1, k, 4), c.maRow);  // the code the editor shows
+        SetCellText(book, Heading(k, line_col::Text), "TEST LINE");
+        SetCellText(book, Heading(k, line_col::ExpenseCode), "EX9");
+        SetCellText(book, Heading(k, line_col::TradingCode), "TR9");
+        EXPECT_EQ(CellText(book, MaLine(c.maRow, ma_col::Text)), "TEST LINE") << c.maRow;
+        EXPECT_EQ(CellNumber(book, MaLine(c.maRow, ma_col::Code)), c.maRow);
+        EXPECT_EQ(CellText(book, MaLine(c.maRow, ma_col::Used)), c.usedAfter) << c.maRow;
+        EXPECT_EQ(CellText(book, MaLine(c.maRow, ma_col::ExpenseCode)), "EX9") << c.maRow;
+        EXPECT_EQ(CellText(book, MaLine(c.maRow, ma_col::TradingCode)), "TR9") << c.maRow;
+        // the code the editor shows
+        EXPECT_EQ(CellNumber(book, Heading(k, line_col::Code)), c.maRow);
     }
 }
 
 TEST_F(Mahead, SwitchesAndFlagsOfSheetOneReachSheetTwo) {
     const int line = layout::DepartmentFirstRow(3);  // "RETAIL SALES" of department 3
-    ASSERT_EQ(book.CellText(2, line, 5), "");
-    ASSERT_EQ(book.CellText(2, line, 2), "SALES");
-    book.SetCellText(1, 7, 8, "N");  // department 3 out of use
-    EXPECT_EQ(book.CellText(2, line, 5), "Not Used");
-    EXPECT_EQ(book.CellText(2, 2405, 5), "Not Used");  // its statistics section
-    book.SetCellText(1, 7, 8, "Y");
-    EXPECT_EQ(book.CellText(2, line, 5), "");
+    ASSERT_EQ(CellText(book, MaLine(line, ma_col::Used)), "");
+    ASSERT_EQ(CellText(book, MaLine(line, ma_col::Second)), "SALES");
+    SetCellText(book, mahead::ListTable.DepartmentUsed(3), "N");  // department 3 out of use
+    EXPECT_EQ(CellText(book, MaLine(line, ma_col::Used)), "Not Used");
+    // its statistics section
+    const int statistics = mahead::StatisticsTitleRow(mahead::StatisticsOfDepartment(3)) + 1;
+    EXPECT_EQ(CellText(book, MaLine(statistics, ma_col::Used)), "Not Used");
+    SetCellText(book, mahead::ListTable.DepartmentUsed(3), "Y");
+    EXPECT_EQ(CellText(book, MaLine(line, ma_col::Used)), "");
 
-    book.SetCellText(1, line, 3, "N");
-    EXPECT_EQ(book.CellText(2, line, 4), "Hidden");
-    book.SetCellText(1, line, 1, "");
-    EXPECT_EQ(book.CellText(2, line, 1), "");
-    EXPECT_EQ(book.CellText(2, line, 5), "Not Used");
+    SetCellText(book, Heading(line, line_col::Listed), "N");
+    EXPECT_EQ(CellText(book, MaLine(line, ma_col::Flag)), "Hidden");
+    SetCellText(book, Heading(line, line_col::Text), "");
+    EXPECT_EQ(CellText(book, MaLine(line, ma_col::Text)), "");
+    EXPECT_EQ(CellText(book, MaLine(line, ma_col::Used)), "Not Used");
 
     // The block title is the section title the code picker shows.
-    const int title = static_cast<int>(book.CellNumber(2, line, 8));
+    const int title = static_cast<int>(CellNumber(book, MaLine(line, ma_col::Section)));
     EXPECT_EQ(title, line - 1);
-    book.SetCellText(1, line - 1, 1, "NEW CAR SALES");
-    EXPECT_EQ(book.CellText(2, title, 1), "NEW CAR SALES");
+    SetCellText(book, Heading(line - 1, line_col::Text), "NEW CAR SALES");
+    EXPECT_EQ(CellText(book, MaLine(title, ma_col::Text)), "NEW CAR SALES");
 }
 
 TEST_F(Mahead, ScheduleAndAnalysisLinesReachTheScheduleStructure) {
-    struct Case { int sheetOneRow, shRow, titleRow; const char* usedFlagCell; };
+    struct Case { int sheetOneRow, shRow, titleRow; workbooks::Cell usedFlag; };
     const std::vector<Case> cases = {
-        {2005, 5, 4, "N5"},        // schedule 1, section 1
-        {2275, 1895, 1894, "N14"}, // schedule 10, the first vehicle schedule section (64)
-        {3075, 4075, 4074, "R6"},  // analysis report 2: SH row is sheet-1 row + 1000
+        {2005, 5, 4, mahead::ListTable.ScheduleUsed(1)},         // schedule 1, section 1
+        // schedule 10, the first vehicle schedule section (64)
+        {2275, 1895, 1894, mahead::ListTable.ScheduleUsed(10)},
+        // analysis report 2: SH row is sheet-1 row + 1000
+        {3075, 4075, 4074, mahead::ListTable.AnalysisUsed(2)},
     };
     for (const Case& c : cases) {
-        int flagRow, flagCol;
-        cells::Parse(c.usedFlagCell, flagRow, flagCol);
-        book.SetCellText(1, flagRow, flagCol, "Y");
-        book.SetCellText(1, c.sheetOneRow, 1, "CHECK LINE");
-        EXPECT_EQ(book.CellText(3, c.shRow, 1), "CHECK LINE") << c.shRow;
-        EXPECT_EQ(book.CellNumber(3, c.shRow, 3), c.shRow);
-        EXPECT_EQ(book.CellText(3, c.shRow, 5), "Used") << c.shRow;
-        EXPECT_EQ(book.CellNumber(3, c.shRow, 6), c.titleRow) << c.shRow;
-        book.SetCellText(1, c.sheetOneRow - (c.shRow - c.titleRow), 1, "BLOCK TITLE");
-        EXPECT_EQ(book.CellText(3, c.titleRow, 1), "BLOCK TITLE") << c.shRow;
-        book.SetCellText(1, flagRow, flagCol, "N");
-        EXPECT_EQ(book.CellText(3, c.shRow, 5), "Not Used") << c.shRow;
+        SetCellText(book, c.usedFlag, "Y");
+        SetCellText(book, Heading(c.sheetOneRow, line_col::Text), "CHECK LINE");
+        EXPECT_EQ(CellText(book, ShLine(c.shRow, sh_col::Text)), "CHECK LINE") << c.shRow;
+        EXPECT_EQ(CellNumber(book, ShLine(c.shRow, sh_col::Code)), c.shRow);
+        EXPECT_EQ(CellText(book, ShLine(c.shRow, sh_col::Used)), "Used") << c.shRow;
+        EXPECT_EQ(CellNumber(book, ShLine(c.shRow, sh_col::Section)), c.titleRow) << c.shRow;
+        SetCellText(book, Heading(c.sheetOneRow - (c.shRow - c.titleRow), line_col::Text), "BLOCK TITLE");
+        EXPECT_EQ(CellText(book, ShLine(c.titleRow, sh_col::Text)), "BLOCK TITLE") << c.shRow;
+        SetCellText(book, c.usedFlag, "N");
+        EXPECT_EQ(CellText(book, ShLine(c.shRow, sh_col::Used)), "Not Used") << c.shRow;
     }
 }
 
 // Every line the code picker would offer names a section title row that has a title.
 TEST_F(Mahead, OfferedLinesHaveSectionTitles) {
     int offered = 0;
-    for (int r = 5; r <= 3160; ++r) {
-        if (book.CellText(2, r, 4) == "Hidden" || book.CellText(2, r, 5) == "Not Used" ||
-            book.CellNumber(2, r, 3) == 0)
+    for (int r = madata::kFirstMaRow; r <= mahead::kLastMaRow; ++r) {
+        if (CellText(book, MaLine(r, ma_col::Flag)) == "Hidden" ||
+            CellText(book, MaLine(r, ma_col::Used)) == "Not Used" ||
+            CellNumber(book, MaLine(r, ma_col::Code)) == 0)
             continue;
         ++offered;
-        const int p = static_cast<int>(book.CellNumber(2, r, 8));
-        EXPECT_NE(book.CellText(2, p, 1), "") << "MA row " << r;
+        const int p = static_cast<int>(CellNumber(book, MaLine(r, ma_col::Section)));
+        EXPECT_NE(CellText(book, MaLine(p, ma_col::Text)), "") << "MA row " << r;
     }
     EXPECT_GT(offered, 100);
     offered = 0;
-    for (int r = 5; r <= 6100; ++r) {
-        if (book.CellText(3, r, 5) == "Not Used" || book.CellNumber(3, r, 3) == 0) continue;
+    for (int r = madata::kFirstShRow; r <= mahead::kLastShRow; ++r) {
+        if (CellText(book, ShLine(r, sh_col::Used)) == "Not Used" ||
+            CellNumber(book, ShLine(r, sh_col::Code)) == 0)
+            continue;
         ++offered;
-        const int p = static_cast<int>(book.CellNumber(3, r, 6));
-        EXPECT_NE(book.CellText(3, p, 1), "") << "SH row " << r;
+        const int p = static_cast<int>(CellNumber(book, ShLine(r, sh_col::Section)));
+        EXPECT_NE(CellText(book, ShLine(p, sh_col::Text)), "") << "SH row " << r;
     }
     EXPECT_GT(offered, 10);
 }
@@ -305,34 +339,34 @@ TEST(Mahead95Template, BlocksOfThe95RowLayoutFeedTheOrdinaryMaRows) {
         SCOPED_TRACE(c.d);
         EXPECT_EQ(layout::DepartmentFirstRow(c.d, true), c.first);
         EXPECT_EQ(layout::DepartmentLastRow(c.d, true), c.last);
-        EXPECT_EQ(b.CellText(1, c.first - 1, 1), c.title);
+        EXPECT_EQ(CellText(b, Heading(c.first - 1, line_col::Text)), c.title);
     }
     struct Line { int row, ma; const char* text; };
     for (const Line& l : {Line{127, 122, "RETAIL SALES"}, Line{163, 158, "SALARIES"},
                           Line{207, 202, "NET PROFIT"}, Line{697 + 36, 698, "SALARIES"},
                           Line{1837 + 15, 2300, "BANK ACCOUNT"}}) {
         SCOPED_TRACE(l.row);
-        EXPECT_EQ(b.CellText(1, l.row, 1), l.text);
-        EXPECT_EQ(b.CellNumber(1, l.row, 4), l.ma);  // the code the editor shows
-        EXPECT_EQ(b.CellText(2, l.ma, 1), l.text);
-        b.SetCellText(1, l.row, 1, "EDITED");
-        b.SetCellText(1, l.row, 6, "TR9");
-        EXPECT_EQ(b.CellText(2, l.ma, 1), "EDITED");
-        EXPECT_EQ(b.CellText(2, l.ma, 7), "TR9");
+        EXPECT_EQ(CellText(b, Heading(l.row, line_col::Text)), l.text);
+        EXPECT_EQ(CellNumber(b, Heading(l.row, line_col::Code)), l.ma);  // the code the editor shows
+        EXPECT_EQ(CellText(b, MaLine(l.ma, ma_col::Text)), l.text);
+        SetCellText(b, Heading(l.row, line_col::Text), "EDITED");
+        SetCellText(b, Heading(l.row, line_col::TradingCode), "TR9");
+        EXPECT_EQ(CellText(b, MaLine(l.ma, ma_col::Text)), "EDITED");
+        EXPECT_EQ(CellText(b, MaLine(l.ma, ma_col::TradingCode)), "TR9");
     }
     // Rows of a 95-row block past the template's lines feed nothing and are not listed.
-    EXPECT_EQ(b.CellText(1, 127 + 81, 3), "N");
-    EXPECT_EQ(b.CellText(1, 786, 3), "N");
+    EXPECT_EQ(CellText(b, Heading(127 + 81, line_col::Listed)), "N");
+    EXPECT_EQ(CellText(b, Heading(786, line_col::Listed)), "N");
     EXPECT_EQ(layout::MaRowOfHeading(9, 786, true), 0);
-    EXPECT_EQ(b.CellText(2, 126 - 5 * 1, 1), "NEW CARS");  // the title feeds MA row 121
+    EXPECT_EQ(CellText(b, MaLine(126 - 5 * 1, ma_col::Text)), "NEW CARS");  // the title feeds MA row 121
     // The line definitions match the ordinary template's, MA row for MA row.
     Book ordinary;
     BuildMahead(ordinary);
     Book fresh;
     BuildMahead95(fresh);
-    for (int m = 3; m <= 3160; ++m)
-        for (int c = 1; c <= 8; ++c)
-            ASSERT_EQ(fresh.CellText(2, m, c), ordinary.CellText(2, m, c)) << m << "," << c;
+    for (int m = mahead::kFirstMaRow; m <= mahead::kLastMaRow; ++m)
+        for (int c = ma_col::Text; c <= ma_col::Last; ++c)
+            ASSERT_EQ(CellText(fresh, MaLine(m, c)), CellText(ordinary, MaLine(m, c))) << m << "," << c;
 }
 
 // "Import expense headings only" takes each trading block from its 37th row (ordinary:
@@ -346,9 +380,10 @@ TEST(MaheadTemplate, ExpenseLinesLieWhereTheExpenseImportTakesThem) {
         int expenses = 0;
         for (int d = 3; d <= 20; ++d) {
             const int first = layout::DepartmentFirstRow(d, tolverin), i = d - 2;
-            const int from = first + 36, to = tolverin ? 95 * i + 125 : 90 * i + 115;
+            const int from = first + mahead::kFirstExpenseLine;
+            const int to = tolverin ? 95 * i + 125 : 90 * i + 115;
             for (int r = first; r <= layout::DepartmentLastRow(d, tolverin); ++r) {
-                if (!b.CellText(1, r, 5).starts_with("E")) continue;
+                if (!CellText(b, Heading(r, line_col::ExpenseCode)).starts_with("E")) continue;
                 ++expenses;
                 EXPECT_TRUE(r >= from && r <= to) << (tolverin ? "95-row " : "") << "row " << r;
             }
@@ -363,11 +398,15 @@ TEST(MaconsHeadings, ListColumnsOfTheHeadingsLayout) {
     Book cons, head;
     BuildMacons(cons);
     BuildMahead(head);
-    for (int r = 5; r <= 25; ++r) EXPECT_EQ(cons.CellNumber(22, r, 12), r - 4) << "L" << r;
-    for (int r = 4; r <= 34; ++r)
-        for (int c : {12, 13, 14, 16, 17, 18})
-            EXPECT_EQ(cons.CellText(22, r, c), head.CellText(1, r, c)) << r << "," << c;
-    EXPECT_EQ(cons.CellText(22, 5, 8), "Y");
+    for (int n = 1; n <= 21; ++n)
+        EXPECT_EQ(CellNumber(cons, macons::ListTable.Number(n)), n) << "L" << macons::ListTable.Row(n);
+    namespace list_col = mahead::list_col;
+    for (int r = mahead::kListHeadRow; r <= mahead::kLastListRow; ++r)
+        for (int c : {list_col::Number, list_col::ScheduleName, list_col::ScheduleUsed,
+                      list_col::AnalysisNumber, list_col::AnalysisHeading, list_col::AnalysisUsed})
+            EXPECT_EQ(CellText(cons, macons::HeadingCell(r, c)), CellText(head, mahead::HeadingCell(r, c)))
+                << r << "," << c;
+    EXPECT_EQ(CellText(cons, macons::ListTable.DepartmentUsed(1)), "Y");
 }
 
 }  // namespace

@@ -14,21 +14,24 @@
 #include "platform/book.h"
 #include "templates/session_templates.h"
 #include "templates/templates.h"
-#include "workbooks/maparam.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::templates {
 namespace {
 
+using maparam::SiteTable;
+
 // Writes site s into the site table the way site creation does.
 void AddSite(Book& b, int s, const std::string& name, const std::string& active) {
-    const int row = 95 + s;
-    b.SetCellEntry(1, row, 1, "Site " + std::to_string(s));
-    b.SetCellEntry(1, row, 2, name);
-    b.SetCellEntry(1, row, 3, "site" + std::to_string(s) + "\\");
-    b.SetCellEntry(1, row, 4, active);
-    b.SetCellEntry(1, row, 5, std::to_string(s));
-    b.SetCellNumber(1, 91, 2, s);
+    SetCellEntry(b, SiteTable.Label(s), "Site " + std::to_string(s));
+    SetCellEntry(b, SiteTable.Name(s), name);
+    SetCellEntry(b, SiteTable.Folder(s), "site" + std::to_string(s) + "\\");
+    SetCellEntry(b, SiteTable.Active(s), active);
+    SetCellEntry(b, SiteTable.Number(s), std::to_string(s));
+    SetCellNumber(b, maparam::SiteRows, s);
 }
 
 struct Lookup {
@@ -37,8 +40,8 @@ struct Lookup {
 };
 
 Lookup LookUp(Book& b, const std::string& name) {
-    b.SetCellEntry(1, 90, 5, name);
-    return {b.CellText(1, 91, 5), b.CellNumber(1, 92, 5)};
+    SetCellEntry(b, maparam::SiteLookupName, name);
+    return {CellText(b, maparam::SiteLookupFolder), CellNumber(b, maparam::SiteLookupNumber)};
 }
 
 class MaparamSites : public ::testing::Test {
@@ -65,17 +68,18 @@ TEST_F(MaparamSites, LookupFindsFolderAndNumberInNumberOrderAndSortedByName) {
         EXPECT_EQ(got.number, c.number) << "number order, " << c.name;
     }
     // Site selection sorts columns B to E by name in memory before it looks up.
-    book.SetActiveSheet(1);
-    book.SortRange(96, 2, 99, 5, true, {{1, true}});
-    ASSERT_EQ(book.CellText(1, 96, 2), "Abbey Road");
+    using maparam::site_col::Name, maparam::site_col::Number;
+    book.SetActiveSheet(maparam::kSheet);
+    book.SortRange(SiteTable.Row(1), Name, SiteTable.Row(4), Number, true, {{1, true}});
+    ASSERT_EQ(CellText(book, SiteTable.Name(1)), "Abbey Road");
     for (const Case& c : cases) {
         Lookup got = LookUp(book, c.name);
         EXPECT_EQ(got.folder, c.folder) << "sorted by name, " << c.name;
         EXPECT_EQ(got.number, c.number) << "sorted by name, " << c.name;
     }
     // Deletion sorts back by number (column E) before writing the flag.
-    book.SortRange(96, 2, 99, 5, true, {{4, true}});
-    EXPECT_EQ(book.CellText(1, 97, 2), "Central");
+    book.SortRange(SiteTable.Row(1), Name, SiteTable.Row(4), Number, true, {{4, true}});
+    EXPECT_EQ(CellText(book, SiteTable.Name(2)), "Central");
     EXPECT_EQ(LookUp(book, "Central").folder, "site2\\");
 }
 
@@ -98,25 +102,26 @@ TEST(MaparamSiteCount, CountsActiveSites) {
         BuildMaparam(b);
         for (int s = 1; s <= int(c.flags.size()); ++s)
             AddSite(b, s, "Site name " + std::to_string(s), c.flags[s - 1]);
-        EXPECT_EQ(b.CellNumber(1, 93, 2), c.expected) << "sites " << c.flags.size();
+        EXPECT_EQ(CellNumber(b, maparam::ActiveSites), c.expected) << "sites " << c.flags.size();
     }
 }
 
 TEST(MaparamTemplate, NewCompanyDescribesItsFirstSite) {
     Book b;
     BuildMaparam(b);
-    EXPECT_EQ(b.CellNumber(1, 91, 2), 1);
-    EXPECT_EQ(b.CellNumber(1, 93, 2), 1);  // stored value, read at load without recalculation
-    EXPECT_EQ(b.CellText(1, 96, 4), "Y");
-    EXPECT_EQ(b.CellNumber(1, 96, 5), 1);
+    EXPECT_EQ(CellNumber(b, maparam::SiteRows), 1);
+    // stored value, read at load without recalculation
+    EXPECT_EQ(CellNumber(b, maparam::ActiveSites), 1);
+    EXPECT_EQ(CellText(b, SiteTable.Active(1)), "Y");
+    EXPECT_EQ(CellNumber(b, SiteTable.Number(1)), 1);
     // The main window opens the site named in H41 in folder H42; both agree with the table.
-    EXPECT_EQ(b.CellText(1, 41, 8), b.CellText(1, 96, 2));
-    EXPECT_EQ(b.CellText(1, 42, 8), "site1\\");
-    Lookup got = LookUp(b, b.CellText(1, 41, 8));
+    EXPECT_EQ(CellText(b, maparam::SiteName.Of(1)), CellText(b, SiteTable.Name(1)));
+    EXPECT_EQ(CellText(b, maparam::SiteFolder.Of(1)), "site1\\");
+    Lookup got = LookUp(b, CellText(b, maparam::SiteName.Of(1)));
     EXPECT_EQ(got.folder, "site1\\");
     EXPECT_EQ(got.number, 1);
-    EXPECT_EQ(b.CellText(1, 4, 2), "Standard");
-    EXPECT_EQ(b.CellNumber(1, 7, 2), 1);
+    EXPECT_EQ(CellText(b, maparam::LayoutGroup), "Standard");
+    EXPECT_EQ(CellNumber(b, maparam::ReportStyle), 1);
 }
 
 TEST(MaparamTemplate, DepartmentTablesAgree) {
@@ -124,13 +129,15 @@ TEST(MaparamTemplate, DepartmentTablesAgree) {
     BuildMaparam(b);
     std::set<int> orders;
     double orderSum = 0;
-    for (int d = 1; d <= 25; ++d) {
-        const bool enabled = b.CellText(1, 44 + d, 7) == "ENABLED";
+    const maparam::Departments& table = maparam::DepartmentTable;
+    for (int d = 1; d <= maparam::kDepartments; ++d) {
+        const bool enabled = CellText(b, table.Marker(d)) == "ENABLED";
         // Site 1 starts as a new site: department names only for enabled departments.
-        EXPECT_EQ(b.CellText(1, 94 + d, 8), enabled ? b.CellText(1, 44 + d, 1) : "") << d;
-        EXPECT_EQ(b.CellText(1, 44 + d, 8), enabled ? "Y" : "N") << d;
-        orderSum += b.CellNumber(1, 44 + d, 4);
-        orders.insert(int(b.CellNumber(1, 44 + d, 4)));
+        EXPECT_EQ(CellText(b, maparam::SiteDepartmentName(d, 1)),
+                  enabled ? CellText(b, table.Caption(d)) : "") << d;
+        EXPECT_EQ(CellText(b, table.Site(d, 1)), enabled ? "Y" : "N") << d;
+        orderSum += CellNumber(b, table.PrintOrder(d));
+        orders.insert(int(CellNumber(b, table.PrintOrder(d))));
     }
     EXPECT_EQ(orderSum, 325);  // the settings refuse any other total
     EXPECT_EQ(orders.size(), 25u);
@@ -139,15 +146,16 @@ TEST(MaparamTemplate, DepartmentTablesAgree) {
 TEST(MaparamTemplate, MarginsSitInTheListsThePageSetupOffers) {
     Book b;
     BuildMaparam(b);
-    for (int p = 0; p < 9; ++p) {
-        EXPECT_EQ(b.CellNumber(1, 14 + p, 9), p / 4.0) << p;
-        std::string comma = b.CellText(1, 14 + p, 9);
+    for (int p = 0; p < maparam::kMarginEntries; ++p) {
+        EXPECT_EQ(CellNumber(b, maparam::MarginPoint(p)), p / 4.0) << p;
+        std::string comma = CellText(b, maparam::MarginPoint(p));
         for (char& c : comma) c = c == '.' ? ',' : c;
-        EXPECT_EQ(b.CellText(1, 14 + p, 10), comma) << p;
+        EXPECT_EQ(CellText(b, maparam::MarginComma(p)), comma) << p;
     }
-    for (int col = 6; col <= 10; ++col) {
-        for (int row = 2; row <= 6; ++row) {
-            const double pos = 4 * b.CellNumber(1, row, col);
+    namespace page = maparam::page;
+    for (int col = page::Accounts; col <= page::AcctAnal; ++col) {
+        for (int row = page::TopMargin; row <= page::FooterMargin; ++row) {
+            const double pos = 4 * CellNumber(b, page::At(col, row));
             EXPECT_TRUE(pos >= 0 && pos <= 8 && pos == std::floor(pos)) << row << "," << col;
         }
     }
@@ -170,13 +178,13 @@ TEST(MadateTemplate, DerivedCellsFollowTheInputs) {
     Book b;
     BuildMadate(b);
     for (const PeriodCase& c : cases) {
-        b.SetCellNumber(1, 3, 3, c.period);
-        b.SetCellNumber(1, 5, 8, c.firstMonth);
-        b.SetCellNumber(1, 6, 8, c.year);
-        const std::string caption = b.CellText(1, 5, 3);
-        EXPECT_EQ(b.CellText(1, 4, 3), c.word) << c.caption;
+        SetCellNumber(b, madate::CurrentPeriod, c.period);
+        SetCellNumber(b, madate::FirstMonth, c.firstMonth);
+        SetCellNumber(b, madate::FirstYear, c.year);
+        const std::string caption = CellText(b, madate::PeriodCaption);
+        EXPECT_EQ(CellText(b, madate::MonthWord), c.word) << c.caption;
         EXPECT_EQ(caption, c.caption);
-        EXPECT_EQ(b.CellText(1, 4, 8), c.yearLabel) << c.caption;
+        EXPECT_EQ(CellText(b, madate::FinancialYear), c.yearLabel) << c.caption;
         EXPECT_EQ(caption.substr(caption.size() - 2), c.caption.substr(c.caption.size() - 2));
     }
 }
@@ -184,8 +192,8 @@ TEST(MadateTemplate, DerivedCellsFollowTheInputs) {
 TEST(MadateTemplate, MonthTableRunsFromTheFirstPeriod) {
     Book b;
     BuildMadate(b);
-    b.SetCellNumber(1, 5, 8, 4);
-    b.SetCellNumber(1, 6, 8, 2025);
+    SetCellNumber(b, madate::FirstMonth, 4);
+    SetCellNumber(b, madate::FirstYear, 2025);
     struct Row { int period; std::string word; double month; std::string label, caption; };
     const std::vector<Row> rows = {
         {1, "APR", 4, "April 2025", "Apr-25"},
@@ -194,17 +202,17 @@ TEST(MadateTemplate, MonthTableRunsFromTheFirstPeriod) {
         {12, "MAR", 3, "March 2026", "Mar-26"},
     };
     for (const Row& r : rows) {
-        const int row = 8 + r.period;
-        EXPECT_EQ(b.CellText(1, row, 2), r.word) << r.period;
-        EXPECT_EQ(b.CellNumber(1, row, 4), r.month) << r.period;
-        EXPECT_EQ(b.CellText(1, row, 6), r.label) << r.period;
-        EXPECT_EQ(b.CellText(1, row, 9), r.caption) << r.period;
-        EXPECT_EQ(b.CellText(1, 3, 13 + r.period), r.word) << r.period;
-        EXPECT_EQ(b.CellText(1, 1, 13 + r.period), r.caption.substr(0, 3)) << r.period;
+        const int p = r.period;
+        EXPECT_EQ(CellText(b, madate::PeriodWord(p)), r.word) << p;
+        EXPECT_EQ(CellNumber(b, madate::PeriodMonth(p)), r.month) << p;
+        EXPECT_EQ(CellText(b, madate::PeriodName(p)), r.label) << p;
+        EXPECT_EQ(CellText(b, madate::PeriodLabel(p)), r.caption) << p;
+        EXPECT_EQ(CellText(b, madate::MonthWordOf(p)), r.word) << p;
+        EXPECT_EQ(CellText(b, madate::MonthHeader(p)), r.caption.substr(0, 3)) << p;
     }
     // The change of year end finds the current month's row by the month word.
-    b.SetCellNumber(1, 3, 3, 7);
-    EXPECT_EQ(b.CellText(1, 15, 2), b.CellText(1, 4, 3));
+    SetCellNumber(b, madate::CurrentPeriod, 7);
+    EXPECT_EQ(CellText(b, madate::PeriodWord(7)), CellText(b, madate::MonthWord));
 }
 
 TEST(MadateTemplate, DravelFiguresAndRollingCaptions) {
@@ -217,13 +225,13 @@ TEST(MadateTemplate, DravelFiguresAndRollingCaptions) {
     Book b;
     BuildMadate(b);
     for (const Case& c : cases) {
-        b.SetCellNumber(1, 3, 3, c.period);
-        b.SetCellNumber(1, 5, 8, c.firstMonth);
-        b.SetCellNumber(1, 6, 8, c.year);
-        EXPECT_EQ(b.CellNumber(1, 6, 3), c.days) << c.newest;
-        EXPECT_EQ(b.CellNumber(1, 6, 4), c.daysToDate) << c.newest;
-        EXPECT_EQ(b.CellText(1, 24, 6), c.oldest);
-        EXPECT_EQ(b.CellText(1, 36, 6), c.newest);
+        SetCellNumber(b, madate::CurrentPeriod, c.period);
+        SetCellNumber(b, madate::FirstMonth, c.firstMonth);
+        SetCellNumber(b, madate::FirstYear, c.year);
+        EXPECT_EQ(CellNumber(b, madate::DaysInMonth), c.days) << c.newest;
+        EXPECT_EQ(CellNumber(b, madate::DaysToMonthEnd), c.daysToDate) << c.newest;
+        EXPECT_EQ(CellText(b, madate::RollingLabel(0)), c.oldest);
+        EXPECT_EQ(CellText(b, madate::RollingLabel(12)), c.newest);
     }
 }
 
@@ -234,21 +242,23 @@ TEST(TemplateAgreement, ReportScheduleSheetsCarryTheScheduleNames) {
     for (auto build : reports) {
         Book report;
         build(report);
-        ASSERT_EQ(report.SheetCount(), 37);
-        for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(report.SheetName(25 + k), CellText(param, maparam::ScheduleTable.Name(k))) << k;
+        ASSERT_EQ(report.SheetCount(), mareport::kSheets);
+        for (int k = 1; k <= mareport::kSchedules; ++k)
+            EXPECT_EQ(report.SheetName(mareport::ScheduleSheet(k)),
+                      CellText(param, maparam::ScheduleTable.Name(k))) << k;
     }
 }
 
 TEST(TemplateAgreement, StandardSwitchCellsTakeTheFormulaAbove) {
-    struct Case { void (*build)(Book&); int switchRow; };
-    for (const Case& c : {Case{BuildMareport1, 18}, Case{BuildMareport2, 19}}) {
+    struct Case { void (*build)(Book&); int style; };
+    for (const Case& c : {Case{BuildMareport1, 1}, Case{BuildMareport2, 2}}) {
+        const int switchRow = mareport::SwitchRow(c.style);
         Book report;
         c.build(report);
-        for (int sheet = 15; sheet <= 17; ++sheet) {
-            EXPECT_EQ(report.CellFormula(sheet, c.switchRow, 18),
-                      "R" + std::to_string(c.switchRow - 1) + "+1") << sheet;
-            EXPECT_EQ(report.CellNumber(sheet, c.switchRow, 18), c.switchRow - 2) << sheet;
+        for (int sheet = mareport::kFastFitSheet; sheet <= mareport::kLastPartsSheet; ++sheet) {
+            EXPECT_EQ(CellFormula(report, mareport::LineSwitch(sheet, c.style)),
+                      "R" + std::to_string(switchRow - 1) + "+1") << sheet;
+            EXPECT_EQ(CellNumber(report, mareport::LineSwitch(sheet, c.style)), switchRow - 2) << sheet;
         }
     }
 }
@@ -257,10 +267,11 @@ TEST(TemplateAgreement, HistoryMonthsAreThoseOfThePeriods) {
     Book hist, dates;
     BuildMahist(hist);
     BuildMadate(dates);
-    ASSERT_EQ(hist.SheetCount(), 7);
-    for (int s = 1; s <= 6; ++s)
+    ASSERT_EQ(hist.SheetCount(), mahist::kSheetCount);
+    for (int s = 1; s <= mahist::kLastHeaderSheet; ++s)
         for (int m = 1; m <= 12; ++m)
-            EXPECT_EQ(hist.CellText(s, 1, 4 + m), CellText(dates, madate::MonthWordOf(m))) << s << "," << m;
+            EXPECT_EQ(CellText(hist, mahist::MonthHeader(s, m)), CellText(dates, madate::MonthWordOf(m)))
+                << s << "," << m;
 }
 
 // One page of the same department in each style: the same lines with the same figures,
@@ -268,18 +279,21 @@ TEST(TemplateAgreement, HistoryMonthsAreThoseOfThePeriods) {
 TEST(TemplateAgreement, SampleHasOneSheetPerStyle) {
     Book sample;
     BuildMasample(sample);
-    ASSERT_EQ(sample.SheetCount(), 2);
+    ASSERT_EQ(sample.SheetCount(), masample::kSheets);
+    const int one = masample::SheetOfStyle(1), two = masample::SheetOfStyle(2);
+    constexpr mareport::Columns cols = mareport::StandardColumns;
     int lines = 0;
-    for (int r = 1; r <= 100; ++r) {
-        if (sample.CellNumber(1, r, 17) <= 0) continue;
+    for (int r = 1; r < mareport::kStandardSplitRow; ++r) {
+        if (sample.CellNumber(one, r, cols.maCode) <= 0) continue;
         ++lines;
-        EXPECT_EQ(sample.CellNumber(2, r, 17), sample.CellNumber(1, r, 17)) << r;
-        EXPECT_EQ(sample.CellNumber(2, r, 1), sample.CellNumber(1, r, 1)) << r;
-        EXPECT_FALSE(sample.CellIsFormula(1, r, 1)) << r;
+        EXPECT_EQ(sample.CellNumber(two, r, cols.maCode), sample.CellNumber(one, r, cols.maCode)) << r;
+        EXPECT_EQ(sample.CellNumber(two, r, cols.monthActual), sample.CellNumber(one, r, cols.monthActual))
+            << r;
+        EXPECT_FALSE(sample.CellIsFormula(one, r, cols.monthActual)) << r;
     }
     EXPECT_GT(lines, 5);
-    EXPECT_NE(sample.CellNumber(1, 5, 1), 0);
-    EXPECT_EQ(sample.CellText(1, 16, 16).empty(), false);
+    EXPECT_NE(sample.CellNumber(one, mareport::kFirstLineRow, cols.monthActual), 0);
+    EXPECT_EQ(sample.CellText(one, 16, cols.text).empty(), false);
 }
 
 TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
@@ -296,7 +310,7 @@ TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
     // Stored values are what a reader sees without recalculating.
     Book date;
     date.ReadFile((dir / "madate.vts").string());
-    EXPECT_EQ(date.CellText(1, 5, 3), "January 2026");
+    EXPECT_EQ(CellText(date, madate::PeriodCaption), "January 2026");
     Book param;
     param.ReadFile((dir / "maparam.vts").string());
     EXPECT_EQ(CellNumber(param, maparam::ActiveSites), 1);
