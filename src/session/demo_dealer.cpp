@@ -7,6 +7,7 @@
 
 #include "platform/book.h"
 #include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 
 namespace corvanel {
@@ -51,10 +52,13 @@ struct Row {
 constexpr int Sales(int base, int k) { return base + k; }          // 1 retail ... 7 other
 constexpr int CostOf(int base, int k) { return base + 11 + k; }    // 1 retail ... 6 other costs
 constexpr int Expense(int base, int e) { return base + 23 + e; }
-constexpr int kNew = 121, kUsed = 391, kService = 931, kBodyshop = 1021, kPartsRetail = 1291,
-              kPartsTrade = 1381;
-constexpr int Admin(int e) { return 4 + e; }
-constexpr int Overhead(int e) { return 41 + e; }
+// A department's section starts at its heading block's title row, and its MA lines take
+// the rows of the block.
+constexpr int Section(int d) { return mahead::DepartmentBlock(d).TitleRow(); }
+constexpr int kNew = Section(3), kUsed = Section(6), kService = Section(12), kBodyshop = Section(13),
+              kPartsRetail = Section(16), kPartsTrade = Section(17);
+constexpr int Admin(int e) { return Section(1) + e; }
+constexpr int Overhead(int e) { return Section(2) + e; }
 // Expense lines by their number.
 enum { kSalaries = 1, kNi, kPensions, kBonuses, kTraining, kWelfare, kAdvertising, kDemos,
        kRunning, kFuel, kTelephone, kPostage, kPrinting, kComputer, kRent, kRates, kLight,

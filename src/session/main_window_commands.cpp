@@ -63,7 +63,7 @@ bool Corvanel::CheckConsolidationDepartments() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     // The 21 departments, not the summaries.
     const maparam::Departments& t = maparam::DepartmentTable;
-    return CountSetUp(MaParam, maparam::kSheet, t.Consolidate(1).col, t.Row(1), t.Row(21),
+    return CountSetUp(MaParam, maparam::kSheet, t.Consolidate(1).col, t.Row(1), t.Row(maparam::kDepartments - maparam::kSummaries),
                       "There are no departments setup in [consolidation] [consolidation settings]");
 }
 

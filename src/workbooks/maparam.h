@@ -130,6 +130,7 @@ struct Departments : Table {
 };
 inline constexpr Departments DepartmentTable{{kSheet, 44}};
 inline constexpr int kDepartments = 25;
+inline constexpr int kSummaries = 4;  // the last four
 
 // The site's own names of department d at row 94 + d, in the site's column.
 inline constexpr Cell SiteDepartmentName(int d, int site) { return {kSheet, 94 + d, SiteColumn(site)}; }

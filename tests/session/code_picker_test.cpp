@@ -14,6 +14,8 @@
 #include "session/code_picker.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 namespace {
@@ -45,37 +47,39 @@ protected:
         const char* text;
         const char* second;
         double code;
-        const char* flag;    // column D
-        const char* used;    // column E
-        int section;         // column H (MA) or F (SH)
+        const char* flag;    // the flag column (D)
+        const char* used;    // the use column (E)
+        int section;         // the section column, H (MA) or F (SH)
     };
 
     void WriteHeadings(const std::vector<Line>& maLines, const std::vector<Line>& shLines) {
         Book b;
         b.NewBook();
-        b.SetSheetCount(3);
-        for (const Line& l : maLines) Put(b, 2, l, 8);
-        for (const Line& l : shLines) Put(b, 3, l, 6);
+        b.SetSheetCount(mahead::kSchedules);
+        for (const Line& l : maLines) Put(b, mahead::kLines, l, mahead::ma_col::Section);
+        for (const Line& l : shLines) Put(b, mahead::kSchedules, l, mahead::sh_col::Section);
         b.WriteFile(site + "mahead.vts", FileType::Workbook);
     }
 
     void WriteComposites(const std::string& count, const std::vector<std::pair<std::string, std::string>>& c) {
         test::WithBook(site + "madbase.vts", [&](Book& b) {
-            b.SetCellText(1, 1, 35, count);
-            int row = 5;
+            SetCellText(b, madbase::CompositeCount, count);
+            int row = madbase::kFirstListRow;
             for (const auto& [code, text] : c) {
-                b.SetCellText(1, row, 27, code);
-                b.SetCellText(1, row++, 28, text);
+                b.SetCellText(madbase::kLists, row, madbase::kBmCodeCol, code);
+                b.SetCellText(madbase::kLists, row++, madbase::kBmDescCol, text);
             }
         });
     }
 
+    // The MA and SH line columns agree but for the section's.
     static void Put(Book& b, int sheet, const Line& l, int sectionCol) {
-        if (*l.text) b.SetCellText(sheet, l.row, 1, l.text);
-        if (*l.second) b.SetCellText(sheet, l.row, 2, l.second);
-        if (l.code) b.SetCellNumber(sheet, l.row, 3, l.code);
-        if (*l.flag) b.SetCellText(sheet, l.row, 4, l.flag);
-        if (*l.used) b.SetCellText(sheet, l.row, 5, l.used);
+        namespace col = mahead::ma_col;
+        if (*l.text) b.SetCellText(sheet, l.row, col::Text, l.text);
+        if (*l.second) b.SetCellText(sheet, l.row, col::Second, l.second);
+        if (l.code) b.SetCellNumber(sheet, l.row, col::Code, l.code);
+        if (*l.flag) b.SetCellText(sheet, l.row, col::Flag, l.flag);
+        if (*l.used) b.SetCellText(sheet, l.row, col::Used, l.used);
         if (l.section) b.SetCellNumber(sheet, l.row, sectionCol, l.section);
     }
 

@@ -7,6 +7,9 @@
 #include "platform/book.h"
 #include "session/company_create.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/macomp.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -30,7 +33,7 @@ protected:
 
 TEST_F(CompanyCreateTest, TellsNumberNameFolderAndWhetherTheFolderIsNew) {
     SetLayoutGroup("Dravel");
-    WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellNumber(1, 4, 2, 2); });
+    WithBook(root.File("macomp.vts"), [](Book& b) { SetCellNumber(b, macomp::CompanyRows, 2); });
     fs::create_directories(root.File("co4"));
     const struct {
         int number;
@@ -45,7 +48,7 @@ TEST_F(CompanyCreateTest, TellsNumberNameFolderAndWhetherTheFolderIsNew) {
         EXPECT_EQ(made->name, "New Company " + n);
         EXPECT_EQ(made->folder, root.File("co" + n + "/"));
         EXPECT_EQ(made->newFolder, c.newFolder);
-        EXPECT_EQ(CellTextOf(root.File("macomp.vts"), 1, 8 + c.number, 2), made->name);
+        EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::CompanyTable.Name(c.number)), made->name);
     }
 }
 
@@ -62,8 +65,12 @@ TEST_F(CompanyCreateTest, HeadingsTemplateFollowsTheLayoutGroup) {
         const bool tolverin = group == "Tolverin";
         for (const char* site : {"site1/", "site2/"}) {
             const std::string head = made->folder + site + "mahead.vts";
-            EXPECT_EQ(CellTextOf(head, 1, tolverin ? 126 : 121, 1), "NEW CARS") << site;
-            EXPECT_EQ(CellTextOf(head, 1, tolverin ? 1836 : 1741, 1), "BALANCE SHEET") << site;
+            const mahead::Block cars = mahead::DepartmentBlock(3, tolverin);
+            const mahead::Block balance = mahead::DepartmentBlock(mahead::kDepartments, tolverin);
+            using mahead::HeadingCell;
+            EXPECT_EQ(CellTextOf(head, HeadingCell(cars.TitleRow(), mahead::line_col::Text)), "NEW CARS") << site;
+            EXPECT_EQ(CellTextOf(head, HeadingCell(balance.TitleRow(), mahead::line_col::Text)), "BALANCE SHEET")
+                << site;
         }
     }
 }

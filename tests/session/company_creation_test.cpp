@@ -26,14 +26,13 @@ protected:
         WriteCompanies({});
         // Each report template says which it is, so a copy shows where it came from.
         for (const char* name : {"mareport.vts", "mareport1.vts", "mareport2.vts"})
-            WithBook(root.File(name), [&](Book& b) { b.SetCellText(1, 16000, 200, name); });
+            WithBook(root.File(name), [&](Book& b) { SetCellText(b, kOriginMark, name); });
     }
     void SetLayoutGroup(const std::string& group) {
         WithBook(root.File("maparam.vts"), [&](Book& b) { SetCellText(b, maparam::LayoutGroup, group); });
     }
     std::string ReportOrigin(int company) {
-        return CellTextOf(root.File("co" + std::to_string(company) + "/site1/mareport.vts"), 1,
-                          16000, 200);
+        return CellTextOf(root.File("co" + std::to_string(company) + "/site1/mareport.vts"), kOriginMark);
     }
     void ExpectStyle(const char* option) {
         dialogs.ExpectModal("SelReport", [option](QDialog& d) {
@@ -83,19 +82,20 @@ TEST_F(CompanyCreationTest, TwoCompaniesCreatedByStyleAndOpenedEach) {
         EXPECT_EQ(ReportOrigin(c.n), c.report);
         EXPECT_EQ(CellNumberOf(co + "maparam.vts", maparam::ReportStyle), c.style);
 
-        const int row = 8 + c.n;
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 1), "Company " + n);
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 2), "New Company " + n);
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 3), "co" + n + "\\");
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 4), "Y");
-        EXPECT_EQ(CellNumberOf(Macomp(), 1, row, 5), c.n);
+        using macomp::CompanyTable;
+        using macomp::UserColumn;
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Label(c.n)), "Company " + n);
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Name(c.n)), "New Company " + n);
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Folder(c.n)), "co" + n + "\\");
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Active(c.n)), "Y");
+        EXPECT_EQ(CellNumberOf(Macomp(), CompanyTable.Number(c.n)), c.n);
         // Supervisors among the first ten users only.
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 8), "F");
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 9), "");
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 17), "F");
-        EXPECT_EQ(CellTextOf(Macomp(), 1, row, 18), "");
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.At(c.n, UserColumn(1))), "F");
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.At(c.n, UserColumn(2))), "");
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.At(c.n, UserColumn(10))), "F");
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.At(c.n, UserColumn(11))), "");
     }
-    EXPECT_EQ(CellNumberOf(Macomp(), "B4"), 2);
+    EXPECT_EQ(CellNumberOf(Macomp(), macomp::CompanyRows), 2);
     EXPECT_EQ(Session().CompanyRowCount, 2);
     EXPECT_EQ(Session().ReportStyle, 1);
     EXPECT_EQ(Session().FormMode, "");
@@ -184,8 +184,8 @@ TEST_F(CompanyCreationTest, NumberFollowsTheRowCountNotTheDeletedCompanies) {
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage(Created("New Company 6"), AnswerNo);
     PressNewCompany();
-    EXPECT_EQ(CellNumberOf(Macomp(), "B4"), 6);
-    EXPECT_EQ(CellTextOf(Macomp(), "C14"), "co6\\");
+    EXPECT_EQ(CellNumberOf(Macomp(), macomp::CompanyRows), 6);
+    EXPECT_EQ(CellTextOf(Macomp(), macomp::CompanyTable.Folder(6)), "co6\\");
     EXPECT_TRUE(fs::is_regular_file(root.File("co6/site1/mareport.vts")));
     EXPECT_FALSE(fs::exists(root.File("co3")));
 }
@@ -239,7 +239,7 @@ TEST_F(CompanyCreationTest, FailedCopyLeavesTheRegisterUntouched) {
 }
 
 TEST_F(CompanyCreationTest, FullRegisterRefusesTheNextCompany) {
-    WithBook(Macomp(), [](Book& b) { b.SetCellNumber(1, 4, 2, 92); });
+    WithBook(Macomp(), [](Book& b) { SetCellNumber(b, macomp::CompanyRows, 92); });
     SetLayoutGroup("Dravel");
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage({"The company register is full - no more than 92 companies can be "
@@ -248,7 +248,7 @@ TEST_F(CompanyCreationTest, FullRegisterRefusesTheNextCompany) {
                           AnswerOK);
     PressNewCompany();
     EXPECT_FALSE(fs::exists(root.File("co93")));
-    EXPECT_EQ(CellNumberOf(Macomp(), "B4"), 92);
+    EXPECT_EQ(CellNumberOf(Macomp(), macomp::CompanyRows), 92);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "session/session_state.h"
 #include "session/windows.h"
 #include "support/harness.h"
+#include "workbooks/macomp.h"
+#include "workbooks/mafiles.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -28,6 +30,9 @@ struct CompanyRow {
     std::string name;
     std::string active;   // column D
 };
+
+// A cell no template uses, where a test marks each report template with its own name.
+inline constexpr workbooks::Cell kOriginMark{1, 16000, 200};
 
 class CoSelectTest : public RootTest {
 protected:
@@ -55,9 +60,9 @@ protected:
     // A user of the register in column col (H = 8).
     void AddUser(int col, const std::string& id, const std::string& level) {
         WithBook(Macomp(), [&](Book& b) {
-            b.SetCellText(1, 1, col, "User " + id);
-            b.SetCellText(1, 6, col, id);
-            b.SetCellText(1, 8, col, level);
+            SetCellText(b, macomp::UserName(col), "User " + id);
+            SetCellText(b, macomp::UserId(col), id);
+            SetCellText(b, macomp::UserLevel(col), level);
         });
     }
     void LogOnAs(const std::string& id, int col, const std::string& level,
@@ -73,21 +78,21 @@ protected:
     void WriteCompanies(const std::vector<CompanyRow>& rows) {
         WithBook(Macomp(), [&](Book& b) {
             int count = 0;
+            using macomp::CompanyTable;
             for (const CompanyRow& c : rows) {
-                const int row = 8 + c.number;
                 const std::string n = std::to_string(c.number);
-                b.SetCellEntry(1, row, 1, "Company " + n);
-                b.SetCellEntry(1, row, 2, c.name);
-                b.SetCellEntry(1, row, 3, "co" + n + "\\");
-                b.SetCellEntry(1, row, 4, c.active);
-                b.SetCellNumber(1, row, 5, c.number);
+                SetCellEntry(b, CompanyTable.Label(c.number), "Company " + n);
+                SetCellEntry(b, CompanyTable.Name(c.number), c.name);
+                SetCellEntry(b, CompanyTable.Folder(c.number), "co" + n + "\\");
+                SetCellEntry(b, CompanyTable.Active(c.number), c.active);
+                SetCellNumber(b, CompanyTable.Number(c.number), c.number);
                 count = std::max(count, c.number);
             }
-            b.SetCellNumber(1, 4, 2, count);
+            SetCellNumber(b, macomp::CompanyRows, count);
         });
     }
     void SetAccess(int col, int company, const std::string& letter) {
-        WithBook(Macomp(), [&](Book& b) { b.SetCellText(1, 8 + company, col, letter); });
+        WithBook(Macomp(), [&](Book& b) { SetCellText(b, macomp::CompanyTable.At(company, col), letter); });
     }
     // The company's folders with plain copies of the templates, as creation makes them,
     // named in maparam.vts B8 as the settings window would.
@@ -104,7 +109,7 @@ protected:
         WithBook(co + "maparam.vts", [&](Book& b) { SetCellText(b, maparam::CompanyName, name); });
     }
     void SetPending(const std::string& action) {
-        WithBook(root.File("mafiles.vts"), [&](Book& b) { b.SetCellText(1, 2, 4, action); });
+        WithBook(root.File("mafiles.vts"), [&](Book& b) { SetCellText(b, mafiles::PendingAction, action); });
     }
 
     // Opens company selection as logon does; nullptr when its load ended the program.

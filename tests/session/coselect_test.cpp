@@ -6,6 +6,9 @@
 
 #include "coselect_fixture.h"
 #include "session/main_window.h"
+#include "support/named_cells.h"
+#include "workbooks/macomp.h"
+#include "workbooks/mafiles.h"
 
 namespace corvanel::test {
 namespace {
@@ -121,14 +124,15 @@ TEST_F(RegisterTest, DeleteMarksTheRowAndKeepsNumberOrderOnDisk) {
     Session().FormMode = "Sample";
     Click(*w, "Delete");
 
-    EXPECT_EQ(CellTextOf(Macomp(), "D13"), "N");
+    using macomp::CompanyTable;
+    EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Active(5)), "N");
     const std::vector<std::string> names = {"Zeta Motors", "Bravo", "Alpha Cars",
                                             "Delta",       "Echo",  "Foxtrot"};
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(CellNumberOf(Macomp(), 1, 8 + n, 5), n);
-        EXPECT_EQ(CellTextOf(Macomp(), 1, 8 + n, 2), names[n - 1]);
-        EXPECT_EQ(CellTextOf(Macomp(), 1, 8 + n, 3), "co" + std::to_string(n) + "\\");
+        EXPECT_EQ(CellNumberOf(Macomp(), CompanyTable.Number(n)), n);
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Name(n)), names[n - 1]);
+        EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Folder(n)), "co" + std::to_string(n) + "\\");
     }
     EXPECT_EQ(Session().CompanyNumber, 5);
     EXPECT_EQ(Session().FormMode, "");
@@ -241,18 +245,18 @@ TEST_F(CoSelectTest, ButtonsFollowTheLogon) {
 TEST_F(CoSelectTest, InstalledRevisionIsCopiedIntoTheRegister) {
     WriteCompanies({{1, "Only", "Y"}});
     WithBook(root.File("mafiles.vts"), [](Book& b) {
-        b.SetCellText(1, 2, 2, "3.28");
-        b.SetCellText(1, 2, 3, "12 March 2004");
-        b.SetCellText(1, 2, 4, "");
+        SetCellText(b, mafiles::Revision, "3.28");
+        SetCellText(b, mafiles::RevisionDate, "12 March 2004");
+        SetCellText(b, mafiles::PendingAction, "");
     });
     WithBook(Macomp(), [](Book& b) {
-        b.SetCellText(1, 3, 2, "3.27");
-        b.SetCellText(1, 3, 3, "1 May 2003");
+        SetCellText(b, macomp::RevisionNumber, "3.27");
+        SetCellText(b, macomp::RevisionDate, "1 May 2003");
     });
     CoSelect* w = OpenWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(CellTextOf(Macomp(), "B3"), "3.28");
-    EXPECT_EQ(CellTextOf(Macomp(), "C3"), "12 March 2004");
+    EXPECT_EQ(CellTextOf(Macomp(), macomp::RevisionNumber), "3.28");
+    EXPECT_EQ(CellTextOf(Macomp(), macomp::RevisionDate), "12 March 2004");
     EXPECT_EQ(Session().RevisionNumber, "3.28");
     EXPECT_EQ(Session().RevisionDate, "12 March 2004");
     EXPECT_EQ(TextOf(*w, "Label3"), "Revision 3.28 - 12 March 2004");
@@ -262,12 +266,12 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
     WriteCompanies({{1, "Only", "Y"}, {2, "Second", "Y"}});
     MakeCompanyFiles(1, "Only");
     WithBook(root.File("mafiles.vts"), [](Book& b) {
-        b.SetCellText(1, 2, 2, "3.29");
-        b.SetCellText(1, 2, 3, "1 June 2004");
+        SetCellText(b, mafiles::Revision, "3.29");
+        SetCellText(b, mafiles::RevisionDate, "1 June 2004");
     });
     WithBook(Macomp(), [](Book& b) {
-        b.SetCellText(1, 3, 2, "3.28");
-        b.SetCellText(1, 3, 3, "12 March 2004");
+        SetCellText(b, macomp::RevisionNumber, "3.28");
+        SetCellText(b, macomp::RevisionDate, "12 March 2004");
     });
     SetPending("Upgrade");
 
@@ -319,7 +323,7 @@ TEST_F(CoSelectTest, PendingUpdateRunsTheDataUpdateAndEnds) {
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_TRUE(SameBytes(Macomp(), macomp));
-    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "");
+    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), mafiles::PendingAction), "");
     EXPECT_EQ(endCodes, std::vector<int>{0});
 }
 
@@ -335,7 +339,7 @@ TEST_F(CoSelectTest, FolderTextLeadingOutsideTheRootIsRefused) {
     for (const char* folder : {"..\\", "..\\co1\\", "\\etc\\", "C:\\co1\\", "co1\\..\\..\\"}) {
         SCOPED_TRACE(folder);
         WriteCompanies({{1, "Crafty", "Y"}});
-        WithBook(Macomp(), [&](Book& b) { b.SetCellText(1, 9, 3, folder); });
+        WithBook(Macomp(), [&](Book& b) { SetCellText(b, macomp::CompanyTable.Folder(1), folder); });
         Session().CompanyName = "";
         CoSelect* w = OpenWindow();
         ASSERT_NE(w, nullptr);
@@ -487,8 +491,8 @@ TEST_F(CoSelectTest, CompaniesOfOneNameOpenAndDeleteByTheirOwnRow) {
                            Buttons::YesNo, Icon::Critical, 2},
                           AnswerYes);
     Click(*w, "Delete");
-    EXPECT_EQ(CellTextOf(Macomp(), 1, 9, 4), "Y");
-    EXPECT_EQ(CellTextOf(Macomp(), 1, 10, 4), "N");
+    EXPECT_EQ(CellTextOf(Macomp(), macomp::CompanyTable.Active(1)), "Y");
+    EXPECT_EQ(CellTextOf(Macomp(), macomp::CompanyTable.Active(2)), "N");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "session/session_state.h"
 #include "templates/install.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel::test {
 namespace {
@@ -42,24 +44,25 @@ protected:
         WithBook(Register(), [](Book& b) {
             SetUser(b, 1, "Ann Smith", "ann", Hashed("annpass"), "O");
             SetUser(b, 2, "Bob Jones", "bob", Hashed("bobpass"), "S");
-            b.SetCellText(1, 7, 4, Hashed("builtin"));    // D7
-            b.SetCellText(1, 4, 50, Hashed("syspass"));   // AX4
-            b.SetCellText(1, 5, 50, Hashed("master"));    // AX5
-            b.SetCellText(1, 2, 52, "01632 960000");      // AZ2
-            b.ClearCell(1, 2, 50);                         // AX2: never
+            SetCellText(b, macomp::BuiltInPassword, Hashed("builtin"));
+            SetCellText(b, macomp::SystemPassword, Hashed("syspass"));
+            SetCellText(b, macomp::MasterPassword, Hashed("master"));
+            SetCellText(b, macomp::SupportPhone, "01632 960000");
+            ClearCell(b, macomp::LastSystemLogon);  // never
         });
     }
 
     static void SetUser(Book& b, int u, const std::string& name, const std::string& id,
                         const std::string& password, const std::string& level) {
-        b.SetCellText(1, 1, 7 + u, name);
-        b.SetCellText(1, 6, 7 + u, id);
-        b.SetCellText(1, 7, 7 + u, password);
-        b.SetCellText(1, 8, 7 + u, level);
+        const int col = macomp::UserColumn(u);
+        SetCellText(b, macomp::UserName(col), name);
+        SetCellText(b, macomp::UserId(col), id);
+        SetCellText(b, macomp::UserPassword(col), password);
+        SetCellText(b, macomp::UserLevel(col), level);
     }
 
     std::string Register() const { return root.File("macomp.vts"); }
-    double Today() const { return CellNumberOf(Register(), "AX3"); }
+    double Today() const { return CellNumberOf(Register(), macomp::Today); }
 
     Logon& Open() {
         window = std::make_unique<Logon>([this] { ++successes; });
@@ -120,21 +123,21 @@ TEST_F(LogonTest, EachWayInSetsTheUserVariables) {
         EXPECT_EQ(Session().SystemAccess, c.systemAccess);
         EXPECT_EQ(Session().MasterPasswordUsed, c.masterUsed);
         EXPECT_EQ(Session().WrongPasswordCount, 0);
-        EXPECT_EQ(CellTextOf(Register(), "E2"), c.id);
-        EXPECT_EQ(CellTextOf(Register(), "H2"), c.id);
+        EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), c.id);
+        EXPECT_EQ(CellTextOf(Register(), macomp::FindUserId), c.id);
     }
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 TEST_F(LogonTest, PasswordBothSystemAndMasterHasBothEffects) {
-    WithBook(Register(), [](Book& b) { b.SetCellText(1, 5, 50, Hashed("syspass")); });
+    WithBook(Register(), [](Book& b) { SetCellText(b, macomp::MasterPassword, Hashed("syspass")); });
     Open();
     LogOn("ann", "syspass");
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(Session().SystemAccess, "Y");
     EXPECT_EQ(Session().UserLevel, "S");
     EXPECT_EQ(Session().MasterPasswordUsed, "Y");
-    EXPECT_EQ(CellNumberOf(Register(), "AX2"), Today());
+    EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), Today());
 }
 
 TEST_F(LogonTest, CapitalsTypedIntoTheIdArriveInLowerCase) {
@@ -163,7 +166,7 @@ TEST_F(LogonTest, EnterMovesFromIdToPasswordAndPressesOkFromThere) {
 }
 
 TEST_F(LogonTest, LoadOffersTheLastIdAndSelectsTheStars) {
-    WithBook(Register(), [](Book& b) { b.SetCellText(1, 2, 5, "bob"); });
+    WithBook(Register(), [](Book& b) { SetCellText(b, macomp::LastUserId, "bob"); });
     Logon& w = Open();
     EXPECT_EQ(Session().SystemAccess, "");
     EXPECT_EQ(w.windowTitle().toStdString(), "Logon");
@@ -192,7 +195,7 @@ TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(endedWith, std::nullopt);
     EXPECT_EQ(FocusName(*window), "Text1");
-    EXPECT_EQ(CellTextOf(Register(), "E2"), "");
+    EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), "");
     EXPECT_EQ(successes, 0);
 
     dialogs.ExpectMessage(kMsgA, AnswerCancel);
@@ -210,13 +213,13 @@ TEST_F(LogonTest, UnknownIdGivesMessageBAndIsStillRemembered) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(FocusName(*window), "Text1");
     EXPECT_EQ(Find<QLineEdit>(*window, "Text1")->selectedText().toStdString(), "zed");
-    EXPECT_EQ(CellTextOf(Register(), "E2"), "zed");
+    EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), "zed");
 
     // Retry, then the right ID logs on: nothing of the refused attempt carries over.
     LogOn("ann", "annpass");
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(Session().UserId, "ann");
-    EXPECT_EQ(CellTextOf(Register(), "E2"), "ann");
+    EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), "ann");
 
     Open();
     dialogs.ExpectMessage(kMsgB, AnswerCancel);
@@ -248,11 +251,11 @@ TEST_F(LogonTest, WrongPasswordGivesMessageDAndCounts) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
-    EXPECT_TRUE(CellTextOf(Register(), "AX2").empty());
+    EXPECT_TRUE(CellTextOf(Register(), macomp::LastSystemLogon).empty());
 }
 
 TEST_F(LogonTest, UntouchedStarsAreSubmittedAsThePassword) {
-    WithBook(Register(), [](Book& b) { b.SetCellText(1, 7, 8, "*****"); });
+    WithBook(Register(), [](Book& b) { SetCellText(b, macomp::UserPassword(macomp::UserColumn(1)), "*****"); });
     Open();
     SetText(*window, "Text1", "ann");
     Click(*window, "OK");
@@ -262,8 +265,8 @@ TEST_F(LogonTest, UntouchedStarsAreSubmittedAsThePassword) {
 
 TEST_F(LogonTest, PlainTextPasswordFromAnEarlierFileStillLogsOn) {
     WithBook(Register(), [](Book& b) {
-        b.SetCellText(1, 7, 8, "Plain1");
-        b.SetCellText(1, 4, 50, "OldSystem");
+        SetCellText(b, macomp::UserPassword(macomp::UserColumn(1)), "Plain1");
+        SetCellText(b, macomp::SystemPassword, "OldSystem");
     });
     Open();
     dialogs.ExpectMessage(kMsgD, AnswerRetry);
@@ -281,10 +284,10 @@ TEST_F(LogonTest, PlainTextPasswordFromAnEarlierFileStillLogsOn) {
 
 TEST_F(LogonTest, EmptyPasswordCellsAcceptNothing) {
     WithBook(Register(), [](Book& b) {
-        b.ClearCell(1, 4, 50);   // no system password
-        b.ClearCell(1, 5, 50);   // no master password
-        b.ClearCell(1, 7, 4);    // D7 never set
-        b.ClearCell(1, 7, 8);    // ann was never given a password
+        ClearCell(b, macomp::SystemPassword);
+        ClearCell(b, macomp::MasterPassword);
+        ClearCell(b, macomp::BuiltInPassword);  // never set
+        ClearCell(b, macomp::UserPassword(macomp::UserColumn(1)));  // ann was never given one
     });
     Open();
     const struct { const char* id; const char* password; } attempts[] = {
@@ -305,28 +308,28 @@ TEST_F(LogonTest, FirstLogonWithOwnPasswordSetsTheDate) {
     LogOn("ann", "annpass");
     EXPECT_EQ(successes, 1);
     EXPECT_GT(Today(), 40000);
-    EXPECT_EQ(CellNumberOf(Register(), "AX2"), Today());
+    EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), Today());
 }
 
 TEST_F(LogonTest, OwnPasswordLeavesASetDateAloneAndSystemPasswordMovesIt) {
     const double earlier = Today() - 30;
-    WithBook(Register(), [&](Book& b) { b.SetCellNumber(1, 2, 50, earlier); });
+    WithBook(Register(), [&](Book& b) { SetCellNumber(b, macomp::LastSystemLogon, earlier); });
     Open();
     LogOn("ann", "annpass");
-    EXPECT_EQ(CellNumberOf(Register(), "AX2"), earlier);
+    EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), earlier);
 
     Open();
     LogOn("ann", "syspass");
     EXPECT_EQ(successes, 2);
-    EXPECT_EQ(CellNumberOf(Register(), "AX2"), Today());
+    EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), Today());
 }
 
 TEST_F(LogonTest, ClockSetBackRefusesTheSystemPasswordAndEndsTheProgram) {
     const double later = Today() + 10;
     // ann's own password is also the system password: the date rule comes first.
     WithBook(Register(), [&](Book& b) {
-        b.SetCellNumber(1, 2, 50, later);
-        b.SetCellText(1, 7, 8, Hashed("syspass"));
+        SetCellNumber(b, macomp::LastSystemLogon, later);
+        SetCellText(b, macomp::UserPassword(macomp::UserColumn(1)), Hashed("syspass"));
     });
     Open();
     dialogs.ExpectMessage(kMsgC, AnswerOK);
@@ -337,12 +340,12 @@ TEST_F(LogonTest, ClockSetBackRefusesTheSystemPasswordAndEndsTheProgram) {
     EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(Session().SystemAccess, "");
-    EXPECT_EQ(CellNumberOf(Register(), "AX2"), later);
+    EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), later);
 }
 
 TEST_F(LogonTest, ClockSetBackStillLetsOwnAndMasterPasswordsIn) {
     const double later = Today() + 10;
-    WithBook(Register(), [&](Book& b) { b.SetCellNumber(1, 2, 50, later); });
+    WithBook(Register(), [&](Book& b) { SetCellNumber(b, macomp::LastSystemLogon, later); });
     const struct { const char* id; const char* password; const char* systemAccess; } cases[] = {
         {"bob", "bobpass", ""},
         {"ann", "master", "Y"},
@@ -354,7 +357,7 @@ TEST_F(LogonTest, ClockSetBackStillLetsOwnAndMasterPasswordsIn) {
         LogOn(c.id, c.password);
         EXPECT_EQ(Session().ClockSetBack, "N");
         EXPECT_EQ(Session().SystemAccess, c.systemAccess);
-        EXPECT_EQ(CellNumberOf(Register(), "AX2"), later);
+        EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), later);
     }
     EXPECT_EQ(successes, 2);
 }

@@ -20,6 +20,9 @@
 #include "session/session_state.h"
 #include "session/windows.h"
 #include "support/harness.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -31,10 +34,10 @@ struct CompanyFiles {
     std::string layout = "Standard";
     std::string customer;
     std::string systemCode = "A";
-    std::map<int, std::string> flags;  // maparam.vts column B by row: 13, 20, 23, 31, 32, 33, 37
-    std::string siteMenuCount = "1";   // B93 as entered
+    std::map<int, std::string> flags;  // maparam.vts options (column B) by row
+    std::string siteMenuCount = "1";   // maparam ActiveSites as entered
     std::string period = "April 24";
-    std::string recordCount = "100";   // madbase.vts sheet 2 S1 as entered
+    std::string recordCount = "100";   // madbase RecordCount as entered
     bool param = true, date = true, dbase = true;
 };
 
@@ -46,34 +49,38 @@ inline void WriteCompany(const TestRoot& root, const CompanyFiles& c) {
     if (c.param) {
         Book p;
         p.NewBook();
-        p.SetCellText(1, 4, 2, c.layout);
-        p.SetCellText(1, 4, 3, c.customer);
-        p.SetCellText(1, 8, 2, c.name);
-        p.SetCellText(1, 11, 2, "C:\\imports\\tb.txt");
-        p.SetCellText(1, 14, 2, c.systemCode);
-        p.SetCellText(1, 16, 2, "9999");
-        p.SetCellText(1, 18, 2, "C:\\group\\text.txt");
-        for (int row : {13, 20, 23, 31, 32, 33, 37}) p.SetCellText(1, row, 2, "N");
-        for (const auto& [row, flag] : c.flags) p.SetCellText(1, row, 2, flag);
-        p.SetCellEntry(1, 93, 2, c.siteMenuCount);
-        p.SetCellText(1, 41, 8, c.site);
-        p.SetCellText(1, 42, 8, c.siteFolderText);
+        SetCellText(p, maparam::LayoutGroup, c.layout);
+        SetCellText(p, maparam::CustomerWord, c.customer);
+        SetCellText(p, maparam::CompanyName, c.name);
+        SetCellText(p, maparam::ImportFile, "C:\\imports\\tb.txt");
+        SetCellText(p, maparam::SystemCode, c.systemCode);
+        SetCellText(p, maparam::BalancingCode, "9999");
+        SetCellText(p, maparam::CustomerTextFile, "C:\\group\\text.txt");
+        for (workbooks::Cell option : {maparam::AccountAnalysis, maparam::YearEndDue, maparam::JournalProcessing,
+                                       maparam::HeadingsOnSystemMenu, maparam::NominalOnSystemMenu,
+                                       maparam::NoBackupAtMonthEnd, maparam::CompositeReporting})
+            SetCellText(p, option, "N");
+        const int optionCol = maparam::CompanyName.col;
+        for (const auto& [row, flag] : c.flags) p.SetCellText(maparam::kSheet, row, optionCol, flag);
+        SetCellEntry(p, maparam::ActiveSites, c.siteMenuCount);
+        SetCellText(p, maparam::SiteName.Of(1), c.site);
+        SetCellText(p, maparam::SiteFolder.Of(1), c.siteFolderText);
         p.WriteFile(company + "maparam.vts", FileType::Workbook);
     }
     if (c.date) {
         Book d;
         d.NewBook();
-        d.SetCellNumber(1, 3, 3, 1);
-        d.SetCellText(1, 5, 3, c.period);
+        SetCellNumber(d, madate::CurrentPeriod, 1);
+        SetCellText(d, madate::PeriodCaption, c.period);
         d.WriteFile(company + "madate.vts", FileType::Workbook);
     }
     if (c.dbase) {
         Book b;
         b.NewBook();
         b.SetSheetCount(4);
-        b.SetCellEntry(2, 1, 19, c.recordCount);
-        b.SetCellText(2, 5, 5, "1100");
-        b.SetCellText(2, 7, 5, "4000");
+        SetCellEntry(b, madbase::RecordCount, c.recordCount);
+        SetCellText(b, madbase::Record(5, madbase::rec::Code), "1100");
+        SetCellText(b, madbase::Record(7, madbase::rec::Code), "4000");
         b.WriteFile(site + "madbase.vts", FileType::Workbook);
     }
 }

@@ -20,6 +20,8 @@
 #include "workbooks/maparam.h"
 #include "workbooks/madbase.h"
 #include "workbooks/madate.h"
+#include "workbooks/macomp.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel::test {
 namespace {
@@ -70,7 +72,7 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
     EXPECT_FALSE(w->ProgressBar1->isVisible());
 
     // The hidden books hold what the procedures of the window expect after the load.
-    EXPECT_EQ(w->Temp.CellText(1, 8, 2), "Alpha Motors");
+    EXPECT_EQ(CellText(w->Temp, maparam::CompanyName), "Alpha Motors");
     EXPECT_EQ(CellText(w->MaDate, madate::PeriodCaption), "April 24");
     EXPECT_EQ(CellNumber(w->MaDbase, madbase::RecordCount), 100);
     EXPECT_TRUE(endCodes.empty());
@@ -88,7 +90,7 @@ TEST_F(MainWindowTest, YearEndDueShowsInPanelTwoAndEnablesYearEnd) {
              {"", "   Current Processing Period : April 24   ", false}}) {
         SCOPED_TRACE("B20 " + c.flag);
         CompanyFiles files;
-        files.flags[20] = c.flag;
+        files.flags[maparam::YearEndDue.row] = c.flag;
         WriteCompany(root, files);
         Session().CompanyFolder = "co1\\";
         Corvanel* w = Open();
@@ -164,29 +166,29 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowSettingsAndAccess) {
         {"several sites, headings on System",
          [](CompanyFiles& c, SessionState&) {
              c.siteMenuCount = "2";
-             c.flags[31] = "Y";
+             c.flags[maparam::HeadingsOnSystemMenu.row] = "Y";
          },
          {{"mnuConsolidation", true}, {"mnuSysConsHeads", true}, {"mnuUtilConsHeads", false},
           {"mnuSysHeads", true}, {"mnuUtilHeads", false}},
          {}, {}, {}},
         {"account analysis, settings on Utilities",
-         [](CompanyFiles& c, SessionState&) { c.flags[13] = "Y"; },
+         [](CompanyFiles& c, SessionState&) { c.flags[maparam::AccountAnalysis.row] = "Y"; },
          {{"mnuAccountAnal", true}, {"mnuPrintAnal", true}, {"mnuPrintAnalMap", true},
           {"mnuAnalSet", true}, {"mnuSysAnalSet", false}},
          {}, {}, {}},
         {"account analysis, settings on System",
          [](CompanyFiles& c, SessionState&) {
-             c.flags[13] = "Y";
-             c.flags[31] = "Y";
+             c.flags[maparam::AccountAnalysis.row] = "Y";
+             c.flags[maparam::HeadingsOnSystemMenu.row] = "Y";
          },
          {{"mnuAccountAnal", true}, {"mnuAnalSet", false}, {"mnuSysAnalSet", true}}, {}, {}, {}},
         {"nominal records on System",
-         [](CompanyFiles& c, SessionState&) { c.flags[32] = "Y"; },
+         [](CompanyFiles& c, SessionState&) { c.flags[maparam::NominalOnSystemMenu.row] = "Y"; },
          {{"mnuNomRecords", true}, {"mnuRecords", false}}, {}, {{"NominalRecords", false}}, {}},
         {"journals and composites",
          [](CompanyFiles& c, SessionState&) {
-             c.flags[23] = "Y";
-             c.flags[37] = "Y";
+             c.flags[maparam::JournalProcessing.row] = "Y";
+             c.flags[maparam::CompositeReporting.row] = "Y";
          },
          {{"mnuJournals", true}, {"mnuComposites", true}}, {}, {}, {}},
         {"customer Vesk offers the composite extract",
@@ -290,7 +292,8 @@ TEST_F(MainWindowTest, EachCompanyGetsItsOwnMenus) {
     CompanyFiles alpha;
     alpha.systemCode = "IR";
     alpha.siteMenuCount = "3";
-    alpha.flags = {{13, "Y"}, {23, "Y"}, {37, "Y"}, {20, "Y"}};
+    alpha.flags = {{maparam::AccountAnalysis.row, "Y"}, {maparam::JournalProcessing.row, "Y"},
+                   {maparam::CompositeReporting.row, "Y"}, {maparam::YearEndDue.row, "Y"}};
     WriteCompany(root, alpha);
     CompanyFiles beta;
     beta.folder = "co2";
@@ -376,7 +379,9 @@ TEST_F(MainWindowTest, EveryMenuItemRunsItsRegisteredHandlerOrIsDisabled) {
     const std::set<std::string> registered(spy.Registered().begin(), spy.Registered().end());
     ASSERT_FALSE(registered.empty());
     CompanyFiles files;
-    for (int row : {13, 20, 23, 37}) files.flags[row] = "Y";
+    for (workbooks::Cell option : {maparam::AccountAnalysis, maparam::YearEndDue, maparam::JournalProcessing,
+                                   maparam::CompositeReporting})
+        files.flags[option.row] = "Y";
     files.siteMenuCount = "2";
     files.systemCode = "IR";
     WriteCompany(root, files);
@@ -440,7 +445,7 @@ TEST_F(MainWindowTest, DatabaseWarningAbove14950Records) {
 TEST_F(MainWindowTest, RecordCountStoredAsTextStillWarns) {
     WriteCompany(root, {});
     WithBook(root.File("co1/site1/madbase.vts"),
-             [](Book& b) { b.SetCellText(2, 1, 19, "14951"); });
+             [](Book& b) { SetCellText(b, madbase::RecordCount, "14951"); });
     dialogs.ExpectMessage(DatabaseWarning("Main Site"), AnswerOK);
     EXPECT_NE(Open(), nullptr);
 }
@@ -477,7 +482,7 @@ TEST_F(MainWindowTest, UnreadableCompanyWorkbookEndsTheProgram) {
 }
 
 TEST_F(MainWindowTest, FileErrorGivesTheInstallationsSupportNumber) {
-    WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellText(1, 2, 52, "0161 496 0123"); });
+    WithBook(root.File("macomp.vts"), [](Book& b) { SetCellText(b, macomp::SupportPhone, "0161 496 0123"); });
     CompanyFiles files;
     files.param = false;
     WriteCompany(root, files);
@@ -645,18 +650,23 @@ TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
     ASSERT_NE(w, nullptr);
     struct Case {
         std::string what, file;
-        int col, firstRow, lastRow;
+        workbooks::Cell first, last;  // the block, one column
         bool (Corvanel::*check)();
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"departments", "co1/site1/mahead.vts", 8, 5, 25, &Corvanel::CheckDepartments,
+        {"departments", "co1/site1/mahead.vts", mahead::ListTable.DepartmentUsed(1),
+         mahead::ListTable.DepartmentUsed(mahead::kDepartments), &Corvanel::CheckDepartments,
          "There are no departments setup in [utilities] [settings]"},
-        {"schedules of site 1", "co1/maparam.vts", 8, 75, 86, &Corvanel::CheckSchedules,
+        {"schedules of site 1", "co1/maparam.vts", maparam::ScheduleTable.Site(1, 1),
+         maparam::ScheduleTable.Site(maparam::kSchedules, 1), &Corvanel::CheckSchedules,
          "There are no schedules setup in [utilities] [settings]"},
-        {"analysis reports", "co1/site1/mahead.vts", 18, 5, 34, &Corvanel::CheckAnalysisReports,
+        {"analysis reports", "co1/site1/mahead.vts", mahead::ListTable.AnalysisUsed(1),
+         mahead::ListTable.AnalysisUsed(mahead::kAnalysisReports), &Corvanel::CheckAnalysisReports,
          "There are no reports setup in [utilities] [account analysis settings]"},
-        {"consolidation departments", "co1/maparam.vts", 3, 45, 65,
+        // The 21 departments, not the summaries.
+        {"consolidation departments", "co1/maparam.vts", maparam::DepartmentTable.Consolidate(1),
+         maparam::DepartmentTable.Consolidate(maparam::kDepartments - maparam::kSummaries),
          &Corvanel::CheckConsolidationDepartments,
          "There are no departments setup in [consolidation] [consolidation settings]"},
     };
@@ -669,11 +679,12 @@ TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
         SCOPED_TRACE(c.what);
         const std::string path = root.File(c.file);
         // Nothing marked "Y" (a "y" and an "N" do not count, nor a "Y" just outside).
+        const int sheet = c.first.sheet, col = c.first.col;
         WithBook(path, [&](Book& b) {
-            for (int r = c.firstRow; r <= c.lastRow; ++r) b.SetCellText(1, r, c.col, "N");
-            b.SetCellText(1, c.firstRow, c.col, "y");
-            b.SetCellText(1, c.lastRow + 1, c.col, "Y");
-            b.SetCellText(1, c.firstRow - 1, c.col, "Y");
+            for (int r = c.first.row; r <= c.last.row; ++r) b.SetCellText(sheet, r, col, "N");
+            b.SetCellText(sheet, c.first.row, col, "y");
+            b.SetCellText(sheet, c.last.row + 1, col, "Y");
+            b.SetCellText(sheet, c.first.row - 1, col, "Y");
         });
         dialogs.ExpectMessage({c.message, "Setup Error", Buttons::OK, Icon::Critical, 1},
                               AnswerOK);
@@ -682,7 +693,7 @@ TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
 
         // One "Y" at the last row of the block, written after the window opened: each check
         // reads its workbook afresh.
-        WithBook(path, [&](Book& b) { b.SetCellText(1, c.lastRow, c.col, "Y"); });
+        WithBook(path, [&](Book& b) { SetCellText(b, c.last, "Y"); });
         EXPECT_TRUE((w->*c.check)());
         EXPECT_EQ(Session().LoopIndex3, 1);
     }

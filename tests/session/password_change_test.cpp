@@ -19,6 +19,8 @@
 #include "session/program_end.h"
 #include "session/register_fixture.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
+#include "support/named_cells.h"
 #include "support/test_root.h"
 #include "support/widgets.h"
 
@@ -32,6 +34,16 @@ using test::Click;
 using test::Find;
 using test::SetText;
 using test::TextOf;
+
+// Ann's and Bob's columns in the register.
+const int kAnn = macomp::UserColumn(1), kBob = macomp::UserColumn(2);
+
+// Deletes the user of column col as the users window does: row 1 and the user's block.
+void DeleteUserColumn(Book& b, int col) {
+    b.SetActiveSheet(macomp::kSheet);
+    b.DeleteRange(macomp::kUserNameRow, col, macomp::kUserNameRow, col, ShiftDirection::Left);
+    b.DeleteRange(macomp::kUserIdRow, col, macomp::kUserBlockLastRow, col, ShiftDirection::Left);
+}
 
 const MessageInfo kWrongPassword{"Incorrect password entered!", "Password Error",
                                  Buttons::RetryCancel, Icon::Exclamation, 1};
@@ -60,12 +72,12 @@ protected:
         static const std::string master = HashPassword("masterpw");
         static const std::string builtIn = HashPassword("builtinpw");
         test::WithBook(Register(), [](Book& b) {
-            b.SetCellText(1, 4, 50, system);
-            b.SetCellText(1, 5, 50, master);
-            b.SetCellText(1, 7, 4, builtIn);
+            SetCellText(b, macomp::SystemPassword, system);
+            SetCellText(b, macomp::MasterPassword, master);
+            SetCellText(b, macomp::BuiltInPassword, builtIn);
         });
         Session().UserId = "ann";
-        Session().UserColumn = 8;
+        Session().UserColumn = kAnn;
         SetProgramEndHandler([this](int code) { endCodes.push_back(code); });
     }
     ~PasswordChangeTest() override { SetProgramEndHandler(nullptr); }
@@ -88,8 +100,8 @@ protected:
 TEST_F(PasswordChangeTest, OwnSystemAndMasterPasswordsAreAcceptedAndTheNewOneGoesToTheUser) {
     for (const char* current : {"oldpw", "syspw", "masterpw"}) {
         SCOPED_TRACE(current);
-        test::WithBook(Register(), [](Book& b) { b.SetCellText(1, 7, 8, "oldpw"); });
-        const std::string system = CellTextOf(Register(), "AX4");
+        test::WithBook(Register(), [](Book& b) { SetCellText(b, macomp::UserPassword(kAnn), "oldpw"); });
+        const std::string system = CellTextOf(Register(), macomp::SystemPassword);
         auto w = Open();
         EXPECT_FALSE(Shown(*w, "Text2"));
         EnterCurrent(*w, current);
@@ -104,27 +116,27 @@ TEST_F(PasswordChangeTest, OwnSystemAndMasterPasswordsAreAcceptedAndTheNewOneGoe
         EXPECT_EQ(w->result(), QDialog::Accepted);
 
         // The earlier plain text is replaced by the hash of the new password.
-        const std::string stored = CellTextOf(Register(), "H7");
+        const std::string stored = CellTextOf(Register(), macomp::UserPassword(kAnn));
         EXPECT_TRUE(IsPasswordHash(stored)) << stored;
         EXPECT_TRUE(PasswordMatches(stored, "Fresh-1"));
         EXPECT_FALSE(PasswordMatches(stored, "oldpw"));
         EXPECT_EQ(Bytes(Register()).indexOf("Fresh-1"), -1);
-        EXPECT_EQ(CellTextOf(Register(), "AX4"), system);
-        EXPECT_EQ(CellTextOf(Register(), "I7"), "bobpw");
+        EXPECT_EQ(CellTextOf(Register(), macomp::SystemPassword), system);
+        EXPECT_EQ(CellTextOf(Register(), macomp::UserPassword(kBob)), "bobpw");
     }
     EXPECT_EQ(Session().WrongPasswordCount, 0);
 }
 
 TEST_F(PasswordChangeTest, BuiltInUserChangesD7) {
     Session().UserId = "kvx";
-    Session().UserColumn = 4;
+    Session().UserColumn = macomp::kBuiltInCol;
     auto w = Open();
     EnterCurrent(*w, "builtinpw");
     SetText(*w, "Text2", "newbuiltin");
     Click(*w, "OK2");
-    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), "D7"), "newbuiltin"));
-    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), "AX4"), "syspw"));
-    EXPECT_EQ(CellTextOf(Register(), "H7"), "oldpw");
+    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), macomp::BuiltInPassword), "newbuiltin"));
+    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), macomp::SystemPassword), "syspw"));
+    EXPECT_EQ(CellTextOf(Register(), macomp::UserPassword(kAnn)), "oldpw");
 }
 
 TEST_F(PasswordChangeTest, WrongPasswordsEndTheProgramAtTheSharedLimit) {
@@ -134,8 +146,8 @@ TEST_F(PasswordChangeTest, WrongPasswordsEndTheProgramAtTheSharedLimit) {
     };
     // Without system and master passwords a guess costs no hash check, which keeps this quick.
     test::WithBook(Register(), [](Book& b) {
-        b.ClearCell(1, 4, 50);
-        b.ClearCell(1, 5, 50);
+        ClearCell(b, macomp::SystemPassword);
+        ClearCell(b, macomp::MasterPassword);
     });
     for (const Case c : {Case{0, 4}, Case{2, 2}, Case{4, 0}, Case{6, 0}}) {
         SCOPED_TRACE(c.countBefore);
@@ -181,9 +193,9 @@ TEST_F(PasswordChangeTest, CancelLeavesTheRegisterUntouched) {
 
 TEST_F(PasswordChangeTest, EmptyPasswordCellsAcceptNothing) {
     test::WithBook(Register(), [](Book& b) {
-        b.ClearCell(1, 4, 50);
-        b.ClearCell(1, 5, 50);
-        b.ClearCell(1, 7, 8);
+        ClearCell(b, macomp::SystemPassword);
+        ClearCell(b, macomp::MasterPassword);
+        ClearCell(b, macomp::UserPassword(kAnn));
     });
     auto w = Open();
     dialogs.ExpectMessage(kWrongPassword, AnswerRetry);
@@ -212,7 +224,7 @@ TEST_F(PasswordChangeTest, OpensModallyAndEnterMovesOn) {
         return w.result();
     });
     ShowNewPass(nullptr);
-    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), "H7"), "viaenter"));
+    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), macomp::UserPassword(kAnn)), "viaenter"));
 }
 
 TEST_F(PasswordChangeTest, ColumnOfAnotherUserIsNeverWritten) {
@@ -220,11 +232,7 @@ TEST_F(PasswordChangeTest, ColumnOfAnotherUserIsNeverWritten) {
                               Buttons::OK, Icon::Critical, 1};
     // Ann deleted before the check: her column now holds Bob.
     {
-        test::WithBook(Register(), [](Book& b) {
-            b.SetActiveSheet(1);
-            b.DeleteRange(1, 8, 1, 8, ShiftDirection::Left);
-            b.DeleteRange(6, 8, 100, 8, ShiftDirection::Left);
-        });
+        test::WithBook(Register(), [](Book& b) { DeleteUserColumn(b, kAnn); });
         const QByteArray before = Bytes(Register());
         auto w = Open();
         dialogs.ExpectMessageContaining(changed, AnswerOK);
@@ -232,15 +240,11 @@ TEST_F(PasswordChangeTest, ColumnOfAnotherUserIsNeverWritten) {
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(Bytes(Register()), before);
     }
-    // Bob, now in column 8, deleted between the check and the new password.
+    // Bob, now in Ann's column, deleted between the check and the new password.
     Session().UserId = "bob";
     auto w = Open();
     EnterCurrent(*w, "bobpw");
-    test::WithBook(Register(), [](Book& b) {
-        b.SetActiveSheet(1);
-        b.DeleteRange(1, 8, 1, 8, ShiftDirection::Left);
-        b.DeleteRange(6, 8, 100, 8, ShiftDirection::Left);
-    });
+    test::WithBook(Register(), [](Book& b) { DeleteUserColumn(b, kAnn); });
     const QByteArray before = Bytes(Register());
     SetText(*w, "Text2", "stolen");
     dialogs.ExpectMessageContaining(changed, AnswerOK);
@@ -254,14 +258,14 @@ TEST_F(PasswordChangeTest, NewPasswordIsWrittenOntoTheRegisterAsItStandsThen) {
     EnterCurrent(*w, "oldpw");
     // A company created between the check and the new password.
     test::WithBook(Register(), [](Book& b) {
-        b.SetCellNumber(1, 4, 2, 2);
-        b.SetCellText(1, 10, 2, "Beta Cars");
+        SetCellNumber(b, macomp::CompanyRows, 2);
+        SetCellText(b, macomp::CompanyTable.Name(2), "Beta Cars");
     });
     SetText(*w, "Text2", "later");
     Click(*w, "OK2");
-    EXPECT_EQ(CellTextOf(Register(), "B10"), "Beta Cars");
-    EXPECT_EQ(test::CellNumberOf(Register(), "B4"), 2);
-    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), "H7"), "later"));
+    EXPECT_EQ(CellTextOf(Register(), macomp::CompanyTable.Name(2)), "Beta Cars");
+    EXPECT_EQ(test::CellNumberOf(Register(), macomp::CompanyRows), 2);
+    EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), macomp::UserPassword(kAnn)), "later"));
 }
 
 TEST_F(MainWindowTest, ChangePasswordMenuItemOpensThePasswordChange) {

@@ -16,6 +16,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_root.h"
 #include "templates/macomp.h"
+#include "workbooks/macomp.h"
 
 namespace corvanel::test {
 
@@ -44,27 +45,28 @@ struct RegisterUser {
     std::map<int, std::string> letters;  // company number -> "F", "R" or "N"
 };
 
-// Company n stands at row 8 + n, user u in column 7 + u, as the register keeps them.
+// Company n and user u where the register keeps them.
 inline void WriteRegister(const std::string& path, const std::vector<RegisterCompany>& companies,
                           const std::vector<RegisterUser>& users) {
+    using macomp::CompanyTable;
     WithBook(path, [&](Book& b) {
-        b.SetCellNumber(1, 4, 2, static_cast<double>(companies.size()));
+        SetCellNumber(b, macomp::CompanyRows, static_cast<double>(companies.size()));
         for (size_t i = 0; i < companies.size(); ++i) {
             const int n = static_cast<int>(i) + 1;
-            b.SetCellText(1, 8 + n, 1, "Company " + std::to_string(n));
-            b.SetCellText(1, 8 + n, 2, companies[i].name);
-            b.SetCellText(1, 8 + n, 3, "co" + std::to_string(n) + "\\");
-            b.SetCellText(1, 8 + n, 4, companies[i].active);
-            b.SetCellNumber(1, 8 + n, 5, n);
+            SetCellText(b, CompanyTable.Label(n), "Company " + std::to_string(n));
+            SetCellText(b, CompanyTable.Name(n), companies[i].name);
+            SetCellText(b, CompanyTable.Folder(n), "co" + std::to_string(n) + "\\");
+            SetCellText(b, CompanyTable.Active(n), companies[i].active);
+            SetCellNumber(b, CompanyTable.Number(n), n);
         }
         for (size_t u = 0; u < users.size(); ++u) {
-            const int col = 8 + static_cast<int>(u);
+            const int col = macomp::UserColumn(static_cast<int>(u) + 1);
             const RegisterUser& user = users[u];
-            b.SetCellText(1, 1, col, user.name);
-            b.SetCellText(1, 6, col, user.id);
-            if (!user.password.empty()) b.SetCellText(1, 7, col, user.password);
-            if (!user.level.empty()) b.SetCellText(1, 8, col, user.level);
-            for (const auto& [n, letter] : user.letters) b.SetCellText(1, 8 + n, col, letter);
+            SetCellText(b, macomp::UserName(col), user.name);
+            SetCellText(b, macomp::UserId(col), user.id);
+            if (!user.password.empty()) SetCellText(b, macomp::UserPassword(col), user.password);
+            if (!user.level.empty()) SetCellText(b, macomp::UserLevel(col), user.level);
+            for (const auto& [n, letter] : user.letters) SetCellText(b, CompanyTable.At(n, col), letter);
         }
         b.Recalc();
     });
@@ -80,9 +82,9 @@ struct UserOnDisk {
 inline UserOnDisk ReadUser(const std::string& path, int col) {
     Book b;
     b.ReadFile(path);
-    UserOnDisk u{b.CellText(1, 1, col), b.CellText(1, 6, col), b.CellText(1, 7, col),
-                 b.CellText(1, 8, col), {}};
-    for (int n = 1; n <= 4; ++n) u.letters.push_back(b.CellText(1, 8 + n, col));
+    UserOnDisk u{CellText(b, macomp::UserName(col)), CellText(b, macomp::UserId(col)),
+                 CellText(b, macomp::UserPassword(col)), CellText(b, macomp::UserLevel(col)), {}};
+    for (int n = 1; n <= 4; ++n) u.letters.push_back(CellText(b, macomp::CompanyTable.At(n, col)));
     return u;
 }
 

@@ -20,6 +20,10 @@
 #include "workbooks/maparam.h"
 #include "workbooks/madbase.h"
 #include "workbooks/madate.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 
 namespace corvanel::test {
 namespace {
@@ -130,10 +134,10 @@ TEST_F(SampleCompanyTest, EveryCodeOfTheTrialBalanceIsMappedByExactlyOneSite) {
         EXPECT_EQ(CellTextOf(param, maparam::SystemCode), "SA");
         EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "co1\\" + company.trialBalanceFile);
         const std::string reg = fresh.File("macomp.vts");
-        EXPECT_EQ(CellTextOf(reg, 1, 9, 2), "Demo Motors");
-        EXPECT_EQ(CellTextOf(reg, 1, 9, 3), "co1\\");
-        EXPECT_EQ(CellTextOf(reg, 1, 9, 4), "Y");
-        EXPECT_EQ(CellNumberOf(reg, 1, 4, 2), 1);
+        EXPECT_EQ(CellTextOf(reg, macomp::CompanyTable.Name(1)), "Demo Motors");
+        EXPECT_EQ(CellTextOf(reg, macomp::CompanyTable.Folder(1)), "co1\\");
+        EXPECT_EQ(CellTextOf(reg, macomp::CompanyTable.Active(1)), "Y");
+        EXPECT_EQ(CellNumberOf(reg, macomp::CompanyRows), 1);
     }
 }
 
@@ -166,9 +170,10 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
     const auto tb = ReadDemoTrialBalance(co + demo.trialBalanceFile);
     for (int site = 1; site <= static_cast<int>(demo.sites.size()); ++site) {
         const std::string dbase = co + "site" + std::to_string(site) + "/madbase.vts";
-        const int records = static_cast<int>(CellNumberOf(dbase, 2, 1, 19));
+        const int records = static_cast<int>(CellNumberOf(dbase, madbase::RecordCount));
         EXPECT_GT(records, 20);
-        for (int r = 5; r < 5 + records; ++r) {
+        const int first = madbase::kFirstRecordRow;
+        for (int r = first; r < first + records; ++r) {
             const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
             ASSERT_EQ(tb.count(code), 1u) << code;
             EXPECT_NEAR(CellNumberOf(dbase, madbase::Record(r, madbase::rec::Balance)), tb.at(code), 0.001) << code;
@@ -189,7 +194,7 @@ TEST_F(SampleCompanyTest, DemoMonthIsBelievable) {
     Session().SiteRowCount = static_cast<int>(demo.sites.size());
     GenerateBooks books;
     dialogs.ExpectMessage({"Generate accounts for month ending - " +
-                               CellTextOf(co + "madate.vts", 1, 5, 3) + " ?",
+                               CellTextOf(co + "madate.vts", madate::PeriodCaption) + " ?",
                            "Generate Management Accounts", Buttons::OKCancel, Icon::Exclamation, 2},
                           AnswerOK);
     dialogs.ExpectMessage({"Accounts Successfully Generated", "Generate Management Accounts",
@@ -202,31 +207,37 @@ TEST_F(SampleCompanyTest, DemoMonthIsBelievable) {
     EXPECT_GE(tb.size(), 110u);
     EXPECT_LE(tb.size(), 160u);
 
+    // A department's lines by their place in its block: sales 1-7, costs 12-17, expenses
+    // 24-51 after its title row.
     struct Department {
-        int site, base;
+        int site, department;
         const char* name;
         double minSales, minMargin, maxMargin;  // gross margin on sales
     };
     const Department departments[] = {
-        {1, 121, "new cars", 300000, 0.05, 0.15}, {2, 391, "used cars", 200000, 0.06, 0.16},
-        {1, 931, "service", 80000, 0.55, 0.80},   {1, 1291, "parts retail", 60000, 0.20, 0.35},
-        {1, 1381, "parts trade", 60000, 0.12, 0.25}, {1, 1021, "bodyshop", 50000, 0.30, 0.50},
+        {1, 3, "new cars", 300000, 0.05, 0.15},     {2, 6, "used cars", 200000, 0.06, 0.16},
+        {1, 12, "service", 80000, 0.55, 0.80},      {1, 16, "parts retail", 60000, 0.20, 0.35},
+        {1, 17, "parts trade", 60000, 0.12, 0.25},  {1, 13, "bodyshop", 50000, 0.30, 0.50},
     };
+    using madata::MaCell;
+    namespace ma = madata::ma;
     std::map<int, Book> data;
     for (int site : {1, 2}) {
         data[site].ReadFile(co + "site" + std::to_string(site) + "/madata.vts");
         // Every line of the site, profit and loss and balance sheet, totals zero.
-        EXPECT_NEAR(data[site].CellNumber(1, 2401, 13), 0, 0.005) << site;
+        EXPECT_NEAR(CellNumber(data[site], madata::LedgerDifference), 0, 0.005) << site;
     }
     double netProfit = 0;
     for (const Department& d : departments) {
         const Book& b = data[d.site];
+        const int base = mahead::DepartmentBlock(d.department).TitleRow();
         auto sum = [&](int from, int to, int col) {
             double t = 0;
-            for (int r = d.base + from; r <= d.base + to; ++r) t += b.CellNumber(1, r, col);
+            for (int r = base + from; r <= base + to; ++r) t += CellNumber(b, MaCell(r, col));
             return t;
         };
-        const double sales = -sum(1, 7, 14), cost = sum(12, 17, 14), expenses = sum(24, 51, 14);
+        const double sales = -sum(1, 7, ma::Total), cost = sum(12, 17, ma::Total);
+        const double expenses = sum(24, 51, ma::Total);
         const double margin = (sales - cost) / sales;
         EXPECT_GT(sales, d.minSales) << d.name;
         EXPECT_GT(margin, d.minMargin) << d.name;
@@ -234,24 +245,28 @@ TEST_F(SampleCompanyTest, DemoMonthIsBelievable) {
         EXPECT_LT(expenses, sales - cost + 20000) << d.name;  // no department far in the red
         netProfit += sales - cost - expenses;
         // The budget and last year sit within a quarter of the month's sales.
-        const double budget = -sum(1, 7, 19), lastYear = -sum(1, 7, 20);
+        const double budget = -sum(1, 7, ma::Budget), lastYear = -sum(1, 7, ma::LastYear);
         EXPECT_NEAR(budget / sales, 1, 0.25) << d.name;
         EXPECT_NEAR(lastYear / sales, 1, 0.25) << d.name;
     }
     // Administration and overheads, and what is left for the month.
     double central = 0;
-    for (int r = 5; r <= 24; ++r) central += data[1].CellNumber(1, r, 14);
-    for (int r = 42; r <= 69; ++r) central += data[1].CellNumber(1, r, 14);
+    const int admin = mahead::DepartmentFirstRow(1), overheads = mahead::DepartmentFirstRow(2);
+    for (int r = admin; r <= admin + 19; ++r) central += CellNumber(data[1], MaCell(r, ma::Total));
+    for (int r = overheads; r <= overheads + 27; ++r) central += CellNumber(data[1], MaCell(r, ma::Total));
     EXPECT_GT(central, 50000);
     EXPECT_GT(netProfit - central, 0);
     EXPECT_LT(netProfit - central, 0.1 * 1500000);
     // Last year's twelve months and the budget are in the history for the later reports.
     const std::string hist = co + "site1/mahist.vts";
-    for (int m = 5; m <= 16; ++m) {
-        EXPECT_LT(CellNumberOf(hist, 2, 122, m), -100000) << m;  // new car retail sales, cumulative
-        EXPECT_LT(CellNumberOf(hist, 5, 122, m), -100000) << m;  // the month's budget
+    const int retail = mahead::DepartmentFirstRow(3);  // new car retail sales
+    using mahist::Month;
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_LT(CellNumberOf(hist, Month(mahist::kLastYear, retail, m)), -100000) << m;  // cumulative
+        EXPECT_LT(CellNumberOf(hist, Month(mahist::kBudget, retail, m)), -100000) << m;    // the month's budget
     }
-    EXPECT_LT(CellNumberOf(hist, 2, 122, 16), CellNumberOf(hist, 2, 122, 5) * 10);
+    EXPECT_LT(CellNumberOf(hist, Month(mahist::kLastYear, retail, 12)),
+              CellNumberOf(hist, Month(mahist::kLastYear, retail, 1)) * 10);
 }
 
 // A company that cannot be finished leaves the installation as it was: the register whole

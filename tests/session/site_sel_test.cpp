@@ -48,7 +48,7 @@ protected:
         WriteCompanies({{1, "Acme", "Y"}});
         MakeCompanyFiles(1, "Acme");
         for (const char* name : {"mareport.vts", "mareport1.vts", "mareport2.vts"})
-            WithBook(root.File(name), [&](Book& b) { b.SetCellText(1, 16000, 200, name); });
+            WithBook(root.File(name), [&](Book& b) { SetCellText(b, kOriginMark, name); });
         SessionState& s = Session();
         s.CompanyName = "Acme";
         s.CompanyNumber = 1;
@@ -65,17 +65,17 @@ protected:
     void WriteSites(const std::vector<SiteRow>& sites) {
         WithBook(Maparam(), [&](Book& b) {
             int count = 0;
+            using maparam::SiteTable;
             for (const SiteRow& r : sites) {
-                const int row = 95 + r.number;
                 const std::string n = std::to_string(r.number);
-                b.SetCellEntry(1, row, 1, "Site " + n);
-                b.SetCellEntry(1, row, 2, r.name);
-                b.SetCellEntry(1, row, 3, "site" + n + "\\");
-                b.SetCellEntry(1, row, 4, r.active);
-                b.SetCellNumber(1, row, 5, r.number);
+                SetCellEntry(b, SiteTable.Label(r.number), "Site " + n);
+                SetCellEntry(b, SiteTable.Name(r.number), r.name);
+                SetCellEntry(b, SiteTable.Folder(r.number), "site" + n + "\\");
+                SetCellEntry(b, SiteTable.Active(r.number), r.active);
+                SetCellNumber(b, SiteTable.Number(r.number), r.number);
                 count = std::max(count, r.number);
             }
-            b.SetCellNumber(1, 91, 2, count);
+            SetCellNumber(b, maparam::SiteRows, count);
         });
     }
     // A site folder with the template's nominal database, its record count set.
@@ -86,7 +86,7 @@ protected:
                       fs::copy_options::overwrite_existing);
         if (!recordCount.empty())
             WithBook(folder + "madbase.vts",
-                     [&](Book& b) { b.SetCellEntry(2, 1, 19, recordCount); });
+                     [&](Book& b) { SetCellEntry(b, madbase::RecordCount, recordCount); });
     }
     static std::vector<std::string> ListedSites(SiteSel& w) {
         std::vector<std::string> out;
@@ -103,8 +103,7 @@ protected:
         list->setCurrentItem(items.front());
     }
     std::string ReportOrigin(int site) {
-        return CellTextOf(root.File("co1/site" + std::to_string(site) + "/mareport.vts"), 1,
-                          16000, 200);
+        return CellTextOf(root.File("co1/site" + std::to_string(site) + "/mareport.vts"), kOriginMark);
     }
 };
 
@@ -300,11 +299,12 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
         fs::copy_file(root.File("maparam.vts"), Maparam(), fs::copy_options::overwrite_existing);
         WriteSites({{1, "Main", "Y"}, {2, "North", "N"}});
         WithBook(Maparam(), [&](Book& b) {
-            b.SetCellNumber(1, 7, 2, c.style);
-            b.SetCellText(1, 45, 1, "New Cars");
-            b.SetCellText(1, 45, 7, "ENABLED");
-            b.SetCellText(1, 46, 1, "Used Cars");
-            b.SetCellText(1, 46, 7, "");
+            using maparam::DepartmentTable;
+            SetCellNumber(b, maparam::ReportStyle, c.style);
+            SetCellText(b, DepartmentTable.Caption(1), "New Cars");
+            SetCellText(b, DepartmentTable.Marker(1), "ENABLED");
+            SetCellText(b, DepartmentTable.Caption(2), "Used Cars");
+            SetCellText(b, DepartmentTable.Marker(2), "");
         });
         Session().LayoutGroup = c.group;
         Session().FormMode = "Kept";
@@ -457,10 +457,10 @@ TEST_F(SiteSelTest, WildcardCharactersInSiteNamesOpenOnlyThatSite) {
         for (int site : {2, 3, 4}) MakeSiteFolder(site);
         if (c.oldLookup)
             WithBook(Maparam(), [](Book& b) {
-                b.SetCellEntry(1, 91, 5,
+                SetCellEntry(b, maparam::SiteLookupFolder,
                                "=IF(E90=\"\",\"\",IFERROR(INDEX($C$96:$C$200,MATCH(E90,"
                                "$B$96:$B$200,0))&\"\",\"\"))");
-                b.SetCellEntry(1, 92, 5,
+                SetCellEntry(b, maparam::SiteLookupNumber,
                                "=IF(E90=\"\",0,IFERROR(INDEX($E$96:$E$200,MATCH(E90,"
                                "$B$96:$B$200,0)),0))");
             });

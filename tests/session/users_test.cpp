@@ -18,8 +18,10 @@
 #include "platform/book.h"
 #include "platform/passwords.h"
 #include "session/session_state.h"
+#include "workbooks/macomp.h"
 #include "session/users.h"
 #include "session/register_fixture.h"
+#include "support/named_cells.h"
 #include "support/test_root.h"
 #include "support/widgets.h"
 
@@ -34,6 +36,8 @@ using test::TextOf;
 using test::UserOnDisk;
 
 const char* const kTitle = "Corvanel User Security";
+// The register column of user u.
+constexpr int Col(int u) { return macomp::UserColumn(u); }
 const MessageInfo kDeleteQuestion{"Delete this user?", "User Deletion", Buttons::OKCancel,
                                   Icon::Exclamation, 2};
 const MessageInfo kNoCompany{"No Company selected ", "Error", Buttons::OK, Icon::Exclamation, 1};
@@ -150,9 +154,9 @@ TEST_F(UsersTest, UserIdIsStoredInLowerCaseAndDuplicatesAreRefused) {
 
     Click(*w, "Save");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(ReadUser(Register(), 9).id, "rob2");
-    EXPECT_EQ(ReadUser(Register(), 10).id, "cat");
-    EXPECT_EQ(test::CellTextOf(Register(), "H2"), "");
+    EXPECT_EQ(ReadUser(Register(), Col(2)).id, "rob2");
+    EXPECT_EQ(ReadUser(Register(), Col(3)).id, "cat");
+    EXPECT_EQ(test::CellTextOf(Register(), macomp::FindUserId), "");
 }
 
 TEST_F(UsersTest, TypedPasswordIsStoredHashedAndAnEmptyBoxKeepsTheStoredOne) {
@@ -164,12 +168,12 @@ TEST_F(UsersTest, TypedPasswordIsStoredHashedAndAnEmptyBoxKeepsTheStoredOne) {
     LoseFocus(*w, "Text1(2)");  // left empty
     Click(*w, "Save");
 
-    const std::string stored = ReadUser(Register(), 8).password;
+    const std::string stored = ReadUser(Register(), Col(1)).password;
     EXPECT_TRUE(IsPasswordHash(stored)) << stored;
     EXPECT_TRUE(PasswordMatches(stored, "n3w Secret"));
     EXPECT_FALSE(PasswordMatches(stored, "annpw"));
     EXPECT_EQ(Bytes(Register()).indexOf("n3w Secret"), -1);
-    EXPECT_EQ(ReadUser(Register(), 9).password, "bobpw");
+    EXPECT_EQ(ReadUser(Register(), Col(2)).password, "bobpw");
 }
 
 TEST_F(UsersTest, LevelIsWrittenWhenItsBoxLosesFocus) {
@@ -180,8 +184,8 @@ TEST_F(UsersTest, LevelIsWrittenWhenItsBoxLosesFocus) {
     Choose(*w, "Combo1", "Supervisor");
     LoseFocus(*w, "Combo1");
     Click(*w, "Save");
-    EXPECT_EQ(ReadUser(Register(), 8).level, "O");
-    EXPECT_EQ(ReadUser(Register(), 9).level, "S");
+    EXPECT_EQ(ReadUser(Register(), Col(1)).level, "O");
+    EXPECT_EQ(ReadUser(Register(), Col(2)).level, "S");
 }
 
 TEST_F(UsersTest, NewUserWithReadOnlyAccessToOneCompany) {
@@ -205,20 +209,20 @@ TEST_F(UsersTest, NewUserWithReadOnlyAccessToOneCompany) {
     LoseFocus(*w, "Combo2");
     Click(*w, "Save");
 
-    const UserOnDisk dan = ReadUser(Register(), 11);
+    const UserOnDisk dan = ReadUser(Register(), Col(4));
     EXPECT_EQ(dan.name, "Dan Jones");
     EXPECT_EQ(dan.id, "dan");
     EXPECT_TRUE(PasswordMatches(dan.password, "danpw"));
     EXPECT_TRUE(IsPasswordHash(dan.password));
     EXPECT_EQ(dan.level, "");  // the level box never lost focus
     EXPECT_EQ(dan.letters, (std::vector<std::string>{"", "R", "", ""}));
-    for (int u = 0; u < 3; ++u) EXPECT_EQ(ReadUser(Register(), 8 + u), Original(u));
+    for (int u = 0; u < 3; ++u) EXPECT_EQ(ReadUser(Register(), Col(u + 1)), Original(u));
     // The workbook counts the new user and finds it by its ID.
     test::WithBook(Register(), [](Book& b) {
-        b.SetCellText(1, 2, 8, "dan");
+        SetCellText(b, macomp::FindUserId, "dan");
         b.Recalc();
-        EXPECT_EQ(b.CellNumber(1, 5, 8), 4);
-        EXPECT_EQ(b.CellNumber(1, 4, 8), 11);
+        EXPECT_EQ(CellNumber(b, macomp::UserCount), 4);
+        EXPECT_EQ(CellNumber(b, macomp::FoundUserColumn), Col(4));
     });
 }
 
@@ -231,7 +235,7 @@ TEST_F(UsersTest, NewUserWithoutANameAddsNothing) {
         EXPECT_EQ(Entries(*w, "Record").size(), 3u);
         EXPECT_TRUE(Find<QPushButton>(*w, "Delete")->isEnabled());
         Click(*w, "Save");
-        EXPECT_EQ(ReadUser(Register(), 11), (UserOnDisk{"", "", "", "", {"", "", "", ""}}));
+        EXPECT_EQ(ReadUser(Register(), Col(4)), (UserOnDisk{"", "", "", "", {"", "", "", ""}}));
     }
 }
 
@@ -257,9 +261,9 @@ TEST_F(UsersTest, UserSavedWithoutAnIdIsStillListedAndKeepsItsColumn) {
     SetText(*w, "Text1(1)", "eve");
     LoseFocus(*w, "Text1(1)");
     Click(*w, "Save");
-    EXPECT_EQ(ReadUser(Register(), 11),
+    EXPECT_EQ(ReadUser(Register(), Col(4)),
               (UserOnDisk{"Dan Jones", "", "", "", {"F", "", "", ""}}));
-    EXPECT_EQ(ReadUser(Register(), 12), (UserOnDisk{"Eve White", "eve", "", "", {"", "", "", ""}}));
+    EXPECT_EQ(ReadUser(Register(), Col(5)), (UserOnDisk{"Eve White", "eve", "", "", {"", "", "", ""}}));
 }
 
 TEST_F(UsersTest, AddAndRemoveChangeTheListAtOnce) {
@@ -277,7 +281,7 @@ TEST_F(UsersTest, AddAndRemoveChangeTheListAtOnce) {
     Click(*w, "Remove");
     EXPECT_EQ(Entries(*w, "UserCompany"), std::vector<std::string>{"Beta Cars"});
     Click(*w, "Save");
-    EXPECT_EQ(ReadUser(Register(), 9).letters, (std::vector<std::string>{"N", "F", "F", ""}));
+    EXPECT_EQ(ReadUser(Register(), Col(2)).letters, (std::vector<std::string>{"N", "F", "F", ""}));
 }
 
 TEST_F(UsersTest, AccessLevelBoxShowsAndWritesTheSelectedCompanysLetter) {
@@ -297,13 +301,14 @@ TEST_F(UsersTest, AccessLevelBoxShowsAndWritesTheSelectedCompanysLetter) {
     EXPECT_EQ(TextOf(*w, "Combo2"), "");
     LoseFocus(*w, "Combo2");
     Click(*w, "Save");
-    EXPECT_EQ(ReadUser(Register(), 10).letters, (std::vector<std::string>{"", "R", "R", ""}));
-    EXPECT_EQ(ReadUser(Register(), 9), Original(1));
+    EXPECT_EQ(ReadUser(Register(), Col(3)).letters, (std::vector<std::string>{"", "R", "R", ""}));
+    EXPECT_EQ(ReadUser(Register(), Col(2)), Original(1));
 }
 
 TEST_F(UsersTest, DeletingAUserMovesTheUsersToItsRightOneColumnLeft) {
-    // Company 92, the last with an access letter, is at row 100.
-    test::WithBook(Register(), [](Book& b) { b.SetCellText(1, 100, 10, "R"); });
+    // Company 92, the last with an access letter, is at the block's last row.
+    constexpr int kLast = macomp::kUserBlockLastRow - macomp::CompanyTable.headRow;
+    test::WithBook(Register(), [](Book& b) { SetCellText(b, macomp::CompanyTable.At(kLast, Col(3)), "R"); });
     auto w = Open();
     Find<QListWidget>(*w, "Record")->setCurrentRow(1);
     dialogs.ExpectMessage(kDeleteQuestion, AnswerOK);
@@ -312,18 +317,18 @@ TEST_F(UsersTest, DeletingAUserMovesTheUsersToItsRightOneColumnLeft) {
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "ann");
     Click(*w, "Save");
 
-    EXPECT_EQ(ReadUser(Register(), 8), Original(0));
-    EXPECT_EQ(ReadUser(Register(), 9), Original(2));
-    EXPECT_EQ(ReadUser(Register(), 10), (UserOnDisk{"", "", "", "", {"", "", "", ""}}));
-    EXPECT_EQ(test::CellTextOf(Register(), "I100"), "R");
-    EXPECT_EQ(test::CellTextOf(Register(), "J100"), "");
+    EXPECT_EQ(ReadUser(Register(), Col(1)), Original(0));
+    EXPECT_EQ(ReadUser(Register(), Col(2)), Original(2));
+    EXPECT_EQ(ReadUser(Register(), Col(3)), (UserOnDisk{"", "", "", "", {"", "", "", ""}}));
+    EXPECT_EQ(test::CellTextOf(Register(), macomp::CompanyTable.At(kLast, Col(2))), "R");
+    EXPECT_EQ(test::CellTextOf(Register(), macomp::CompanyTable.At(kLast, Col(3))), "");
     // Rows 2 to 5 stay: the user lookup still counts and finds the users.
     test::WithBook(Register(), [](Book& b) {
-        b.SetCellText(1, 2, 8, "cat");
+        SetCellText(b, macomp::FindUserId, "cat");
         b.Recalc();
-        EXPECT_EQ(b.CellText(1, 3, 8), "cat");
-        EXPECT_EQ(b.CellNumber(1, 4, 8), 9);
-        EXPECT_EQ(b.CellNumber(1, 5, 8), 2);
+        EXPECT_EQ(CellText(b, macomp::FoundUserId), "cat");
+        EXPECT_EQ(CellNumber(b, macomp::FoundUserColumn), Col(2));
+        EXPECT_EQ(CellNumber(b, macomp::UserCount), 2);
     });
 }
 
@@ -333,7 +338,7 @@ TEST_F(UsersTest, DeleteAnsweredCancelChangesNothing) {
     Click(*w, "Delete");
     EXPECT_EQ(Entries(*w, "Record").size(), 3u);
     Click(*w, "Save");
-    for (int u = 0; u < 3; ++u) EXPECT_EQ(ReadUser(Register(), 8 + u), Original(u));
+    for (int u = 0; u < 3; ++u) EXPECT_EQ(ReadUser(Register(), Col(u + 1)), Original(u));
 }
 
 TEST_F(UsersTest, CancelWritesNothing) {
@@ -354,14 +359,15 @@ TEST_F(UsersTest, SaveKeepsWhatOthersWroteMeanwhile) {
     // Company creation adds company 4 with full access for the supervisors (Ann, and Cat
     // here).
     test::WithBook(Register(), [](Book& b) {
-        b.SetCellNumber(1, 4, 2, 4);
-        b.SetCellText(1, 12, 1, "Company 4");
-        b.SetCellText(1, 12, 2, "Delta Autos");
-        b.SetCellText(1, 12, 3, "co4\\");
-        b.SetCellText(1, 12, 4, "Y");
-        b.SetCellNumber(1, 12, 5, 4);
-        b.SetCellText(1, 12, 8, "F");
-        b.SetCellText(1, 12, 10, "F");
+        using macomp::CompanyTable;
+        SetCellNumber(b, macomp::CompanyRows, 4);
+        SetCellText(b, CompanyTable.Label(4), "Company 4");
+        SetCellText(b, CompanyTable.Name(4), "Delta Autos");
+        SetCellText(b, CompanyTable.Folder(4), "co4\\");
+        SetCellText(b, CompanyTable.Active(4), "Y");
+        SetCellNumber(b, CompanyTable.Number(4), 4);
+        SetCellText(b, CompanyTable.At(4, Col(1)), "F");
+        SetCellText(b, CompanyTable.At(4, Col(3)), "F");
     });
     Find<QListWidget>(*w, "Record")->setCurrentRow(2);
     Pick(*w, "Company", "Alpha Motors");
@@ -372,30 +378,30 @@ TEST_F(UsersTest, SaveKeepsWhatOthersWroteMeanwhile) {
     Click(*w, "Save");
     EXPECT_FALSE(w->isVisible());
 
-    EXPECT_EQ(test::CellNumberOf(Register(), "B4"), 4);
-    EXPECT_EQ(test::CellTextOf(Register(), "B12"), "Delta Autos");
-    EXPECT_EQ(ReadUser(Register(), 8).letters, (std::vector<std::string>{"F", "F", "F", "F"}));
-    const UserOnDisk cat = ReadUser(Register(), 9);
+    EXPECT_EQ(test::CellNumberOf(Register(), macomp::CompanyRows), 4);
+    EXPECT_EQ(test::CellTextOf(Register(), macomp::CompanyTable.Name(4)), "Delta Autos");
+    EXPECT_EQ(ReadUser(Register(), Col(1)).letters, (std::vector<std::string>{"F", "F", "F", "F"}));
+    const UserOnDisk cat = ReadUser(Register(), Col(2));
     EXPECT_EQ(cat.id, "cat");
     EXPECT_EQ(cat.letters, (std::vector<std::string>{"F", "F", "R", "F"}));
-    EXPECT_EQ(ReadUser(Register(), 10).id, "");
+    EXPECT_EQ(ReadUser(Register(), Col(3)).id, "");
 }
 
 TEST_F(UsersTest, PasswordChangedElsewhereSurvivesSave) {
     auto w = Open();
-    test::WithBook(Register(), [](Book& b) { b.SetCellText(1, 7, 9, "bobnew"); });
+    test::WithBook(Register(), [](Book& b) { SetCellText(b, macomp::UserPassword(Col(2)), "bobnew"); });
     Choose(*w, "Combo1", "Operator");
     LoseFocus(*w, "Combo1");
     Click(*w, "Save");
-    EXPECT_EQ(ReadUser(Register(), 9).password, "bobnew");
-    EXPECT_EQ(ReadUser(Register(), 8).level, "O");
+    EXPECT_EQ(ReadUser(Register(), Col(2)).password, "bobnew");
+    EXPECT_EQ(ReadUser(Register(), Col(1)).level, "O");
 }
 
 TEST_F(UsersTest, SaveIsRefusedWhenTheUsersChangedElsewhere) {
     auto w = Open();
     test::WithBook(Register(), [](Book& b) {
-        b.SetCellText(1, 1, 11, "Eve White");
-        b.SetCellText(1, 6, 11, "eve");
+        SetCellText(b, macomp::UserName(Col(4)), "Eve White");
+        SetCellText(b, macomp::UserId(Col(4)), "eve");
     });
     const QByteArray before = Bytes(Register());
     Choose(*w, "Combo1", "Operator");

@@ -5,6 +5,8 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/test_root.h"
+#include "workbooks/macomp.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -22,17 +24,18 @@ std::string MakeTemplateCompany(const TestRoot& root, const TemplateCompany& c) 
 
     Book param;
     param.ReadFile(root.File("maparam.vts"));
-    param.SetCellText(1, 4, 2, c.layoutGroup);
-    param.SetCellText(1, 8, 2, c.name);
-    param.SetCellNumber(1, 91, 2, static_cast<double>(c.sites.size()));
+    using maparam::SiteTable;
+    SetCellText(param, maparam::LayoutGroup, c.layoutGroup);
+    SetCellText(param, maparam::CompanyName, c.name);
+    SetCellNumber(param, maparam::SiteRows, static_cast<double>(c.sites.size()));
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         const TemplateSite& site = c.sites[s - 1];
         const std::string folder = "site" + std::to_string(s);
-        param.SetCellText(1, 95 + s, 1, "Site " + std::to_string(s));
-        param.SetCellText(1, 95 + s, 2, site.name);
-        param.SetCellText(1, 95 + s, 3, folder + "\\");
-        param.SetCellText(1, 95 + s, 4, site.active ? "Y" : "N");
-        param.SetCellNumber(1, 95 + s, 5, s);
+        SetCellText(param, SiteTable.Label(s), "Site " + std::to_string(s));
+        SetCellText(param, SiteTable.Name(s), site.name);
+        SetCellText(param, SiteTable.Folder(s), folder + "\\");
+        SetCellText(param, SiteTable.Active(s), site.active ? "Y" : "N");
+        SetCellNumber(param, SiteTable.Number(s), s);
         fs::create_directories(company + folder);
         for (const char* name : {"madata.vts", "madbase.vts", "mahead.vts", "mahist.vts"})
             fs::copy_file(root.File(name), company + folder + "/" + name,
@@ -44,11 +47,11 @@ std::string MakeTemplateCompany(const TestRoot& root, const TemplateCompany& c) 
     param.WriteFile(company + "maparam.vts", FileType::Workbook);
 
     WithBook(root.File("macomp.vts"), [&](Book& reg) {
-        const int row = 8 + c.number;
-        reg.SetCellText(1, row, 2, c.name);
-        reg.SetCellText(1, row, 3, "co" + std::to_string(c.number) + "\\");
-        reg.SetCellText(1, row, 4, c.active ? "Y" : "N");
-        if (reg.CellNumber(1, 4, 2) < c.number) reg.SetCellNumber(1, 4, 2, c.number);
+        using macomp::CompanyTable;
+        SetCellText(reg, CompanyTable.Name(c.number), c.name);
+        SetCellText(reg, CompanyTable.Folder(c.number), "co" + std::to_string(c.number) + "\\");
+        SetCellText(reg, CompanyTable.Active(c.number), c.active ? "Y" : "N");
+        if (CellNumber(reg, macomp::CompanyRows) < c.number) SetCellNumber(reg, macomp::CompanyRows, c.number);
     });
     return company;
 }

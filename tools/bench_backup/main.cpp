@@ -28,6 +28,7 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
+#include "../bench_common/bench_company.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
@@ -109,24 +110,14 @@ int main(int argc, char** argv) {
     const std::string root = std::string(pattern) + "/";
     int status = 1;
     try {
-        InstallOptions options;
-        options.overwrite = true;
-        CreateInstallation(root, options);
-        SampleCompany sample;
-        sample.name = "Bench Motors";
-        sample.sites.clear();
-        for (int s = 1; s <= sites; ++s) sample.sites.push_back("Site " + std::to_string(s));
-        sample.codesPerSite = perSite;
-        const std::string company = WriteSampleCompany(root, sample);
-        if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
+        const std::string company = bench::MakeBenchCompany(root, sites, perSite);
+        Book param, comp;
+        bench::EnterBenchCompany(root, company, param);
+        // A relative --keep folder is taken from the root.
         const std::string archives = keep.empty() ? root + "archives/" : fs::absolute(keep).string() + "/";
         fs::create_directories(archives);
 
         SessionState& s = Session();
-        s.RootFolder = root;
-        Book param, comp;
-        param.ReadFile(company + "maparam.vts");
-        TakeCompanySettings(param, company);
         s.CompanyNumber = 1;
         comp.ReadFile(root + "macomp.vts");
         s.RevisionNumber = CellText(comp, macomp::RevisionNumber);

@@ -24,6 +24,7 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
+#include "../bench_common/bench_company.h"
 
 namespace {
 
@@ -96,25 +97,12 @@ int main(int argc, char** argv) {
             if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
             root = std::string(pattern) + "/";
             made = true;
-            InstallOptions options;
-            options.overwrite = true;
-            CreateInstallation(root, options);
-            SampleCompany sample;
-            sample.name = "Bench Motors";
-            sample.sites.clear();
-            for (int s = 1; s <= sites; ++s) sample.sites.push_back("Site " + std::to_string(s));
-            sample.codesPerSite = perSite;
-            company = WriteSampleCompany(root, sample);
+            company = bench::MakeBenchCompany(root, sites, perSite);
             std::printf("Company of %d sites, %d trial-balance lines, in %s\n", sites,
                         sites * perSite, root.c_str());
         }
-        // Stored paths (the trial balance's) are relative to the root, as in the program.
-        if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
-
         Book param;
-        param.ReadFile(company + "maparam.vts");
-        Session().RootFolder = root;
-        TakeCompanySettings(param, company);
+        bench::EnterBenchCompany(root, company, param);
 
         GenerateBooks books;
         GenerateContext& run = books.run;

@@ -33,6 +33,7 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
+#include "../bench_common/bench_company.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
 
@@ -76,20 +77,9 @@ int Usage() {
 
 // The company with a generated month; gives its folder. Runs in the child.
 std::string MakeCompany(const std::string& root, int sites) {
-    InstallOptions options;
-    options.overwrite = true;
-    CreateInstallation(root, options);
-    SampleCompany sample;
-    sample.name = "Bench Motors";
-    sample.sites.clear();
-    for (int s = 1; s <= sites; ++s) sample.sites.push_back("Site " + std::to_string(s));
-    sample.codesPerSite = 250;
-    const std::string company = WriteSampleCompany(root, sample);
-    if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
+    const std::string company = bench::MakeBenchCompany(root, sites, 250);
     Book param;
-    param.ReadFile(company + "maparam.vts");
-    Session().RootFolder = root;
-    TakeCompanySettings(param, company);
+    bench::EnterBenchCompany(root, company, param);
     GenerateBooks books;
     Answers dialogs;
     SetDialogs(&dialogs);
