@@ -68,14 +68,11 @@ void NomPrint::ExportBal_Click() {
 
 void NomPrint::ExportReport(const std::string& path, const std::string& picked,
                             const std::string& start, const std::string& finish) {
-    SessionState& s = Session();
     const bool byMa = Option1->isChecked();
     const bool month = Check2->isChecked();
     int lastRow = 0;
     try {
-        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
-        lastRow = nomreport::Prepare(MaDbase, s.LayoutGroup == "Standard");
+        lastRow = LoadBalances();
     } catch (const std::exception& e) {
         EndBusy();
         Say(std::string("The nominal balances could not be exported: ") + e.what(), kCaption,

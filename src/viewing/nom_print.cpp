@@ -226,17 +226,23 @@ void NomPrint::FailEntry() {
     Finish();
 }
 
+// The company's parameters and the site's records, sorted for the report; the last record
+// row. Throws when a workbook cannot be read.
+int NomPrint::LoadBalances() {
+    const SessionState& s = Session();
+    MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
+    return nomreport::Prepare(MaDbase, s.LayoutGroup == "Standard");
+}
+
 void NomPrint::PrintBal_Click() {
     std::string start, finish;
     if (!CheckCodes("printed", start, finish)) return;
-    SessionState& s = Session();
     const bool byMa = Option1->isChecked();
     const bool month = Check2->isChecked();
     int lastRow = 0;
     try {
-        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
-        lastRow = nomreport::Prepare(MaDbase, s.LayoutGroup == "Standard");
+        lastRow = LoadBalances();
     } catch (const std::exception& e) {
         Say(std::string("The nominal balances could not be printed: ") + e.what(), kCaption,
             Buttons::OK, Icon::Exclamation);

@@ -55,6 +55,7 @@ private:
     void Option2_Click();
     void StartMA_Click();
     void EndMA_Click();
+    int LoadBalances();
     void PrintBal_Click();
     void ExportBal_Click();
     void Cancel_Click();
