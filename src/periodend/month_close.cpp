@@ -10,10 +10,10 @@
 
 #include "periodend/month_close.h"
 #include "periodend/month_end_context.h"
-#include "periodend/month_end_files.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
@@ -30,7 +30,7 @@ constexpr unsigned kMaxWidth = 4;
 // One site's roll on a worker, with books of its own that go when it ends.
 struct SiteRoll {
     PeriodEndSite site;
-    PeriodEndFiles files;
+    FileSet files;
     std::exception_ptr error;
     std::future<void> done;
 };
@@ -39,7 +39,7 @@ struct SiteRoll {
 // the first failure in site order, naming its site in `where`; no site is started after a
 // failure is known, and the staged files of every site are then discarded.
 void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& sites,
-               PeriodEndFiles& files, std::string& where) {
+               FileSet& files, std::string& where) {
     const unsigned width = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWidth);
     std::deque<std::unique_ptr<SiteRoll>> running;
     std::vector<std::unique_ptr<SiteRoll>> finished;
@@ -108,7 +108,7 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
     s.PeriodNumber = period;
 
     BeginBusy();
-    PeriodEndFiles files;
+    FileSet files;
     std::string where;  // the site in hand, for the message
     bool closed = false;
     std::string failure;
@@ -120,11 +120,11 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
         RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), files, where);
         if (period == 12) {
             SetCellEntry(books.MaParam, maparam::YearEndDue, "Y");
-            files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");
+            files.StageBook(books.MaParam, s.CompanyFolder + "maparam.vts");
         }
         SetCellNumber(books.MaDate, madate::CurrentPeriod, period == 12 ? 1 : period + 1);
         books.MaDate.Recalc();
-        files.Stage(books.MaDate, s.CompanyFolder + "madate.vts");
+        files.StageBook(books.MaDate, s.CompanyFolder + "madate.vts");
         files.Commit();
         closed = true;
     } catch (const std::exception& e) {

@@ -16,7 +16,7 @@
 namespace corvanel {
 
 class Book;
-class PeriodEndFiles;
+class FileSet;
 struct PeriodEndBooks;
 struct PeriodEndServices;
 
@@ -43,7 +43,7 @@ void WriteDravelCaptions(Book& data, const std::vector<Value>& captions, double 
 // madbase.vts into the books given, rolls them and stages the four into files. progress
 // (may be empty) gets the bar's values.
 void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& data,
-                    Book& hist, Book& report, Book& dbase, PeriodEndFiles& files,
+                    Book& hist, Book& report, Book& dbase, FileSet& files,
                     const std::function<void(int)>& progress);
 
 // CloseMonth. books.MaDate and books.MaParam hold the company's madate.vts and maparam.vts

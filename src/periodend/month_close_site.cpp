@@ -4,10 +4,10 @@
 #include <string>
 
 #include "generate/write_month.h"
-#include "periodend/month_close.h"
 #include "periodend/backup_set.h"
-#include "periodend/month_end_files.h"
+#include "periodend/month_close.h"
 #include "platform/book.h"
+#include "platform/file_set.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahist.h"
@@ -161,7 +161,7 @@ void CopyValues(const Book& src, int srcSheet, int row1, int col1, int row2, int
 }
 
 void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& data, Book& hist,
-                    Book& report, Book& dbase, PeriodEndFiles& files,
+                    Book& report, Book& dbase, FileSet& files,
                     const std::function<void(int)>& progress) {
     // Every book is read afresh, so a failed read can never leave another site's workbook
     // in hand to be written here.
@@ -182,24 +182,24 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
     Step(progress, 30);
-    files.Stage(data, folder + "madata.vts");
+    files.StageBook(data, folder + "madata.vts");
 
     // The report reads the madata in hand, as the saved file will be.
     ReadWorkbook(report, folder + "mareport.vts");
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
-    files.Stage(report, folder + "mareport.vts");
+    files.StageBook(report, folder + "mareport.vts");
     Step(progress, 60);
 
     hist.SetActiveSheet(mahist::kCurrentYear);
     hist.SetActiveCell(1, 1);
-    files.Stage(hist, folder + "mahist.vts");
+    files.StageBook(hist, folder + "mahist.vts");
 
     ReadWorkbook(dbase, folder + "madbase.vts");
     RollNominalRecords(in, dbase);
     Step(progress, 80);
-    files.Stage(dbase, folder + "madbase.vts");
+    files.StageBook(dbase, folder + "madbase.vts");
     Step(progress, 100);
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <system_error>
 
-#include "periodend/month_end_context.h"
-#include "periodend/month_end_files.h"
 #include "periodend/backup_set.h"
+#include "periodend/month_end_context.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
@@ -102,7 +102,7 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
 
     BeginBusy();
     const YearEndInput in = ReadInput(books.MaDate, s.LayoutGroup, change);
-    PeriodEndFiles files;
+    FileSet files;
     for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
         s.SiteFolder = site.folder;
         s.SiteName = site.name;
@@ -114,9 +114,9 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
     where.clear();
     if (change) SetCellNumber(books.MaDate, madate::FirstMonth, s.ColumnNumber);
     books.MaDate.Recalc();
-    files.Stage(books.MaDate, s.CompanyFolder + "madate.vts");
+    files.StageBook(books.MaDate, s.CompanyFolder + "madate.vts");
     SetCellEntry(books.MaParam, maparam::YearEndDue, "N");
-    files.Stage(books.MaParam, s.CompanyFolder + "maparam.vts");
+    files.StageBook(books.MaParam, s.CompanyFolder + "maparam.vts");
     files.Commit();
     s.PeriodText = CellText(books.MaDate, madate::PeriodCaption);
     return true;

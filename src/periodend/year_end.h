@@ -16,7 +16,7 @@
 namespace corvanel {
 
 class Book;
-class PeriodEndFiles;
+class FileSet;
 struct PeriodEndBooks;
 struct PeriodEndServices;
 
@@ -34,7 +34,7 @@ struct YearEndInput {
 // One site's year end in memory, staged into files; in change mode it asks the site's
 // budget question.
 void YearEndSite(const YearEndInput& in, const std::string& folder, const std::string& siteName,
-                 Book& dbase, Book& data, Book& hist, Book& report, PeriodEndFiles& files,
+                 Book& dbase, Book& data, Book& hist, Book& report, FileSet& files,
                  const std::function<void(int)>& progress);
 
 void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services);

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "generate/write_month.h"
+#include "periodend/backup_set.h"
 #include "periodend/change_year_end.h"
 #include "periodend/month_close.h"
-#include "periodend/backup_set.h"
-#include "periodend/month_end_files.h"
 #include "periodend/year_end.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
@@ -78,7 +78,7 @@ void ResetData(const YearEndInput& in, Book& data, const Book& hist) {
 }  // namespace
 
 void YearEndSite(const YearEndInput& in, const std::string& folder, const std::string& siteName,
-                 Book& dbase, Book& data, Book& hist, Book& report, PeriodEndFiles& files,
+                 Book& dbase, Book& data, Book& hist, Book& report, FileSet& files,
                  const std::function<void(int)>& progress) {
     // Every book is read afresh: a failed read never leaves another site's workbook in hand.
     dbase = Book();
@@ -90,7 +90,7 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     dbase.SetActiveSheet(madbase::kRecords);
     dbase.ClearRange(madbase::kFirstRecordRow, madbase::rec::LastMonthEnd, madbase::kLastRecordRow,
                      madbase::rec::LastMonthEnd, ClearKind::Contents);
-    files.Stage(dbase, folder + "madbase.vts");
+    files.StageBook(dbase, folder + "madbase.vts");
     dbase = Book();
     Step(progress, 20);
 
@@ -122,18 +122,18 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     Step(progress, 40);
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
-    files.Stage(data, folder + "madata.vts");
+    files.StageBook(data, folder + "madata.vts");
 
     Step(progress, 50);
     ReadWorkbook(report, folder + "mareport.vts");
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
-    files.Stage(report, folder + "mareport.vts");
+    files.StageBook(report, folder + "mareport.vts");
 
     hist.SetActiveSheet(mahist::kCurrentYear);
     hist.SetActiveCell(1, 1);
-    files.Stage(hist, folder + "mahist.vts");
+    files.StageBook(hist, folder + "mahist.vts");
     Step(progress, 100);
 }
 

@@ -141,6 +141,13 @@ void FileSet::Discard() noexcept {
     targets_.clear();
 }
 
+void FileSet::Adopt(FileSet&& other) {
+    targets_.insert(targets_.end(), other.targets_.begin(), other.targets_.end());
+    staged_.insert(staged_.end(), other.staged_.begin(), other.staged_.end());
+    other.targets_.clear();
+    other.staged_.clear();
+}
+
 void FileSet::Commit() {
     std::vector<Slot> slots;
     std::set<std::string> folders;

@@ -33,6 +33,8 @@ public:
     void Commit();
     // Removes the staged files.
     void Discard() noexcept;
+    // Takes over another set's staged files (a part made ready by a worker).
+    void Adopt(FileSet&& other);
 
     bool Empty() const { return targets_.empty(); }
     const std::vector<std::string>& Targets() const { return targets_; }

@@ -1,0 +1,116 @@
+// Several files written as one: after Commit every target holds its new bytes; after a
+// failure every target holds its old bytes, and no staged or kept file is left beside them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "fileio_test_util.h"
+#include "platform/file_set.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileSet, CommitReplacesEveryTargetAndLeavesNothingBeside) {
+    TempDir dir;
+    WriteBytes(dir.File("a.vts"), "old a");
+    chmod(dir.File("a.vts").c_str(), 0640);
+    FileSet set;
+    set.StageBytes("new a", dir.File("a.vts"));
+    set.StageBytes("new b", dir.File("b.vts"));  // a target that did not exist
+    EXPECT_EQ(ReadBytes(dir.File("a.vts")), "old a") << "nothing is replaced before Commit";
+    set.Commit();
+    EXPECT_EQ(ReadBytes(dir.File("a.vts")), "new a");
+    EXPECT_EQ(ReadBytes(dir.File("b.vts")), "new b");
+    EXPECT_EQ(fs::status(dir.File("a.vts")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"a.vts", "b.vts"}));
+    EXPECT_TRUE(set.Empty());
+}
+
+TEST(FileSet, AFailureOnTheWayPutsBackTheFilesAlreadyReplaced) {
+    struct Case {
+        const char* what;
+        bool folderInTheWay;  // else the last staged file vanishes before its rename
+    };
+    for (const Case& c : {Case{"a folder where the last file goes", true},
+                          Case{"the last staged file gone", false}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("a.vts"), "old a");
+        WriteBytes(dir.File("b.vts"), "old b");
+        if (c.folderInTheWay) fs::create_directory(dir.File("c.vts"));
+        else WriteBytes(dir.File("c.vts"), "old c");
+        FileSet set;
+        set.StageBytes("new a", dir.File("a.vts"));
+        set.StageBytes("new b", dir.File("b.vts"));
+        set.StageBytes("new c", dir.File("c.vts"));
+        if (!c.folderInTheWay)
+            for (const std::string& f : FilesIn(dir.Path()))
+                if (f.starts_with(".c.vts")) fs::remove(dir.File(f));
+        try {
+            set.Commit();
+            ADD_FAILURE() << "Commit succeeded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("c.vts"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadBytes(dir.File("a.vts")), "old a");
+        EXPECT_EQ(ReadBytes(dir.File("b.vts")), "old b");
+        if (c.folderInTheWay) EXPECT_TRUE(fs::is_directory(dir.File("c.vts")));
+        else EXPECT_EQ(ReadBytes(dir.File("c.vts")), "old c");
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"a.vts", "b.vts", "c.vts"}));
+    }
+}
+
+TEST(FileSet, DiscardAndDestructionRemoveWhatWasStaged) {
+    TempDir dir;
+    WriteBytes(dir.File("a.vts"), "old a");
+    {
+        FileSet set;
+        set.StageBytes("new a", dir.File("a.vts"));
+        set.StageCopy(dir.File("a.vts"), dir.File("copy.vts"));
+    }
+    FileSet kept;
+    kept.StageBytes("new a", dir.File("a.vts"));
+    kept.Discard();
+    kept.Commit();  // nothing left to commit
+    EXPECT_EQ(ReadBytes(dir.File("a.vts")), "old a");
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"a.vts"}));
+}
+
+TEST(FileSet, AdoptedFilesCommitWithTheirNewOwner) {
+    TempDir dir;
+    WriteBytes(dir.File("a.vts"), "old a");
+    WriteBytes(dir.File("b.vts"), "old b");
+    FileSet company, site;
+    company.StageBytes("new a", dir.File("a.vts"));
+    site.StageBytes("new b", dir.File("b.vts"));
+    company.Adopt(std::move(site));
+    EXPECT_TRUE(site.Empty());
+    site.Commit();  // the worker's set no longer owns the file
+    EXPECT_EQ(ReadBytes(dir.File("b.vts")), "old b");
+
+    EXPECT_THROW(company.StageBytes("again", dir.File("a.vts")), std::logic_error);
+
+    company.Commit();
+    EXPECT_EQ(ReadBytes(dir.File("a.vts")), "new a");
+    EXPECT_EQ(ReadBytes(dir.File("b.vts")), "new b");
+}
+
+TEST(FileSet, ATargetReachedThroughALinkIsReplacedWhereItPoints) {
+    TempDir dir;
+    fs::create_directory(dir.File("real"));
+    WriteBytes(dir.File("real/a.vts"), "old a");
+    fs::create_symlink(dir.File("real/a.vts"), dir.File("a.vts"));
+    FileSet set;
+    set.StageBytes("new a", dir.File("a.vts"));
+    set.Commit();
+    EXPECT_TRUE(fs::is_symlink(dir.File("a.vts")));
+    EXPECT_EQ(ReadBytes(dir.File("real/a.vts")), "new a");
+}
+
+}  // namespace
+}  // namespace corvanel::test
