@@ -12,17 +12,12 @@
 
 #include "config/configure_save.h"
 #include "config/configure_window.h"
+#include "platform/named.h"
 #include "session/command_table.h"
 
 namespace corvanel {
 
 namespace {
-
-template <class T>
-T* Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
 
 QString Indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
 

@@ -18,6 +18,7 @@
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/named.h"
 #include "session/busy.h"
 #include "session/find_file.h"
 #include "session/find_folder.h"
@@ -39,12 +40,6 @@ QLabel* Bold(const QString& text, QWidget* parent) {
     f.setBold(true);
     label->setFont(f);
     return label;
-}
-
-template <class T>
-T* Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
 }
 
 QString Indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }

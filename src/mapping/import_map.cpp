@@ -14,6 +14,7 @@
 #include "mapping/mapping_records.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/named.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
@@ -28,11 +29,6 @@ constexpr workbooks::Cell Dept(int row, int col) { return maparam::ImportDepartm
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
 }  // namespace
 
 ImportMap::ImportMap(QWidget* parent) : QDialog(parent), maParam_(std::make_unique<Book>()) {

@@ -216,23 +216,7 @@ void NomData::Sort_Click() {
 // ---- Save ----------------------------------------------------------------------------------
 
 void NomData::Save_Click() {
-    const SessionState& s = Session();
-    BusyScope busy;
-    SetBusyText("  Saving files - please wait...   ");
-    SetBusyProgress(10);
-    MaDbase.SetActiveSheet(kRecords);
-    if (s.LastRow >= kFirstRecordRow) {
-        MaDbase.SetSelection(kFirstRecordRow, rec::Code, s.LastRow, rec::Description);
-        MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
-        SetBusyProgress(20);
-        MaDbase.SetSelection(kFirstRecordRow, rec::MaCode, s.LastRow, rec::BmCode);
-        MaDbase.SetAlignment(HAlign::Centre, false, VAlign::Bottom);
-    }
-    MaDbase.SetSelection(1, 1, 1, 1);
-    MaDbase.SetActiveSheet(madbase::kLists);
-    MaDbase.SetSelection(1, 1, 1, 1);
-    SetBusyProgress(40);
-    if (WriteRecords(s.SiteFolder + "madbase.vts")) accept();
+    SaveRecords(rec::MaCode, rec::BmCode, HAlign::Centre);
 }
 
 }  // namespace corvanel

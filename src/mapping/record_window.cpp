@@ -152,6 +152,26 @@ bool RecordWindow::WriteRecords(const std::string& path) {
     }
 }
 
+void RecordWindow::SaveRecords(int codeCol2, int lastCol, HAlign align) {
+    const SessionState& s = Session();
+    BusyScope busy;
+    SetBusyText("  Saving files - please wait...   ");
+    SetBusyProgress(10);
+    MaDbase.SetActiveSheet(block_.sheet);
+    if (s.LastRow >= kFirstRecordRow) {
+        MaDbase.SetSelection(kFirstRecordRow, block_.codeCol, s.LastRow, block_.descCol);
+        MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
+        SetBusyProgress(20);
+        MaDbase.SetSelection(kFirstRecordRow, codeCol2, s.LastRow, lastCol);
+        MaDbase.SetAlignment(align, false, VAlign::Bottom);
+    }
+    MaDbase.SetSelection(1, 1, 1, 1);
+    MaDbase.SetActiveSheet(madbase::kLists);
+    MaDbase.SetSelection(1, 1, 1, 1);
+    SetBusyProgress(40);
+    if (WriteRecords(s.SiteFolder + "madbase.vts")) accept();
+}
+
 std::string RecordWindow::Entry(int row, int col) const {
     return MaDbase.CellEntry(block_.sheet, row, col);
 }

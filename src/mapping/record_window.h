@@ -84,6 +84,10 @@ protected:
     // Recalculates and writes MaDbase over path in one atomic write. False, after a
     // message naming the file, when the write failed; the file is then as it was.
     bool WriteRecords(const std::string& path);
+    // Save of the nominal-code windows: codes and descriptions left, columns codeCol2 to
+    // lastCol aligned as align, the cursor home on both sheets, then WriteRecords into the
+    // site's madbase.vts; the window closes when it is written.
+    void SaveRecords(int codeCol2, int lastCol, HAlign align);
 
     // Cells of the block's sheet.
     std::string Entry(int row, int col) const;

@@ -18,6 +18,7 @@
 #include "mapping/mapping_records.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/named.h"
 #include "platform/paths.h"
 #include "platform/print_sheet.h"
 #include "session/busy.h"
@@ -40,12 +41,6 @@ constexpr int kMaxRow = madbase::kLastRecordRow;
 constexpr const char* kCaption = "Unmapped Nominal Codes";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
 
 void Say(const MessageInfo& info) {
     Session().Answer = std::to_string(TheDialogs().Message(info));

@@ -264,23 +264,7 @@ void SchedData::Sort_Click() {
 // ---- Save ----------------------------------------------------------------------------------
 
 void SchedData::Save_Click() {
-    const SessionState& s = Session();
-    BusyScope busy;
-    SetBusyText("  Saving files - please wait...   ");
-    SetBusyProgress(10);
-    MaDbase.SetActiveSheet(kVehicles);
-    if (s.LastRow >= kFirstRecordRow) {
-        MaDbase.SetSelection(kFirstRecordRow, veh::Code, s.LastRow, veh::Description);
-        MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
-        SetBusyProgress(20);
-        MaDbase.SetSelection(kFirstRecordRow, veh::ShCode, s.LastRow, veh::Spare);
-        MaDbase.SetAlignment(HAlign::Left, false, VAlign::Bottom);
-    }
-    MaDbase.SetSelection(1, 1, 1, 1);
-    MaDbase.SetActiveSheet(madbase::kLists);
-    MaDbase.SetSelection(1, 1, 1, 1);
-    SetBusyProgress(40);
-    if (WriteRecords(s.SiteFolder + "madbase.vts")) accept();
+    SaveRecords(veh::ShCode, veh::Spare, HAlign::Left);
 }
 
 }  // namespace corvanel

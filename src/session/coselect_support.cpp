@@ -13,13 +13,6 @@ namespace corvanel {
 
 namespace fs = std::filesystem;
 
-int Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
-        int defaultButton) {
-    int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
-    return answer;
-}
-
 void LeaveProgram() {
     if (CoSelect* w = CompanySelection()) w->Unload();
     CloseMainWindow();

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "session/ask.h"
 
 namespace corvanel {
 
-// Shows a message through TheDialogs() and stores its answer in Session().Answer.
-int Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
-        int defaultButton = 1);
 
 // Ends the program: closes company selection and the main window, then EndProgram().
 void LeaveProgram();

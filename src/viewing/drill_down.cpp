@@ -10,6 +10,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/grid_view.h"
+#include "platform/named.h"
 #include "platform/numformat.h"
 #include "platform/print_sheet.h"
 #include "session/session_state.h"
@@ -25,12 +26,6 @@ using madbase::kRecords;
 namespace rec = madbase::rec;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
 
 std::string Amount(double n) { return FormatNumber(n, kAmount); }
 

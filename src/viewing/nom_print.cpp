@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs.h"
+#include "platform/named.h"
 #include "platform/print_sheet.h"
+#include "session/ask.h"
 #include "session/busy.h"
 #include "session/code_picker.h"
 #include "session/session_state.h"
@@ -29,18 +31,6 @@ constexpr const char* kCaption = "Print Nominal Balances";
 // The codes run from the first to the last MA line.
 const std::string kFirstMa = std::to_string(madbase::kFirstListRow);
 const std::string kLastMa = std::to_string(madbase::kLastMaRow);
-
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
-int Say(const std::string& text, const std::string& title, Buttons b, Icon i) {
-    const int answer = TheDialogs().Msg(text, title, b, i);
-    Session().Answer = std::to_string(answer);
-    return answer;
-}
 
 QPointer<NomPrint>& LoadedWindow() {
     static QPointer<NomPrint> window;
@@ -131,7 +121,7 @@ bool NomPrint::Load() {
     try {
         MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
-        Say(std::string("The company settings could not be read: ") + e.what(), kCaption,
+        Ask(std::string("The company settings could not be read: ") + e.what(), kCaption,
             Buttons::OK, Icon::Exclamation);
         return false;
     }
@@ -183,16 +173,16 @@ bool NomPrint::CheckCodes(const char* verb, std::string& start, std::string& fin
     };
     if (start.empty()) {
         start = "5";
-        if (Say("You have not entered a start MA Code" + range(), "", Buttons::OKCancel,
+        if (Ask("You have not entered a start MA Code" + range(), "", Buttons::OKCancel,
                 Icon::Information) == AnswerCancel)
             return false;
     }
     if (finishEmpty &&
-        Say("You have not entered a finish MA Code" + range(), "", Buttons::OKCancel,
+        Ask("You have not entered a finish MA Code" + range(), "", Buttons::OKCancel,
             Icon::Information) == AnswerCancel)
         return false;
     if (LeadingNumber(finish) < LeadingNumber(start)) {
-        Say("The start MA Code entered is greater than the finish MA Code", "", Buttons::OK,
+        Ask("The start MA Code entered is greater than the finish MA Code", "", Buttons::OK,
             Icon::Information);
         return false;
     }
@@ -215,12 +205,12 @@ void NomPrint::Finish() {
 // The MA-order failure: the message, the options kept, the window unloaded.
 void NomPrint::FailEntry() {
     EndBusy();
-    Say("You have probably entered an invalid MA Code - please try  again", "Entry Error",
+    Ask("You have probably entered an invalid MA Code - please try  again", "Entry Error",
         Buttons::OK, Icon::Exclamation);
     try {
         SaveOptions();
     } catch (const std::exception& e) {
-        Say(std::string("The settings could not be saved: ") + e.what(), kCaption, Buttons::OK,
+        Ask(std::string("The settings could not be saved: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);
     }
     Finish();
@@ -244,7 +234,7 @@ void NomPrint::PrintBal_Click() {
     try {
         lastRow = LoadBalances();
     } catch (const std::exception& e) {
-        Say(std::string("The nominal balances could not be printed: ") + e.what(), kCaption,
+        Ask(std::string("The nominal balances could not be printed: ") + e.what(), kCaption,
             Buttons::OK, Icon::Exclamation);
         return;
     }
@@ -269,7 +259,7 @@ void NomPrint::PrintBal_Click() {
     } catch (const std::exception&) {
         if (byMa) return FailEntry();
         EndBusy();
-        Say("The nominal balances could not be printed.", kCaption, Buttons::OK, Icon::Exclamation);
+        Ask("The nominal balances could not be printed.", kCaption, Buttons::OK, Icon::Exclamation);
         return Finish();
     }
     EndBusy();
@@ -277,7 +267,7 @@ void NomPrint::PrintBal_Click() {
     try {
         SaveOptions();
     } catch (const std::exception& e) {
-        Say(std::string("The settings could not be saved: ") + e.what(), kCaption, Buttons::OK,
+        Ask(std::string("The settings could not be saved: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);
     }
     Finish();

@@ -14,6 +14,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/grid_view.h"
+#include "platform/named.h"
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -29,12 +30,6 @@ namespace {
 constexpr const char* kTitle = "View Worksheet";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
 
 // The bytes of a file as a hash, to tell later whether someone changed it meanwhile.
 bool HashOfFile(const std::string& path, std::size_t& hash) {

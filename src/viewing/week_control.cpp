@@ -11,8 +11,10 @@
 #include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/named.h"
 #include "platform/print_sheet.h"
 #include "platform/value.h"
+#include "session/ask.h"
 #include "session/busy.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
@@ -29,18 +31,6 @@ constexpr const char* kCaption = "Print Weekly Management Controls";
 constexpr int kSummarySheet = mareport::kCompanySummarySheet;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
-int Say(const std::string& text, const std::string& title, Buttons b, Icon i) {
-    const int answer = TheDialogs().Msg(text, title, b, i);
-    Session().Answer = std::to_string(answer);
-    return answer;
-}
 
 struct CursorWait {
     CursorWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -105,7 +95,7 @@ bool WeekControl::Load() {
             throw std::runtime_error("the report or the weekly controls template lacks sheets");
     } catch (const std::exception& e) {
         EndBusy();
-        Say(std::string("The weekly controls could not be prepared: ") + e.what(), kCaption,
+        Ask(std::string("The weekly controls could not be prepared: ") + e.what(), kCaption,
             Buttons::OK, Icon::Exclamation);
         return false;
     }
@@ -135,7 +125,7 @@ bool WeekControl::PrepareReport() {
     double total = 0, cumulative = 0;
     if (!TextToNumber(Text1->text().toStdString(), total) ||
         !TextToNumber(Text2->text().toStdString(), cumulative)) {
-        Say("The days in the month must be numbers", kCaption, Buttons::OK, Icon::Exclamation);
+        Ask("The days in the month must be numbers", kCaption, Buttons::OK, Icon::Exclamation);
         return false;
     }
     SetCellNumber(MaParam, maparam::DaysInMonth, total);
@@ -144,7 +134,7 @@ bool WeekControl::PrepareReport() {
     try {
         MaParam.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
     } catch (const std::exception& e) {
-        Say(std::string("The day counts could not be saved: ") + e.what(), kCaption, Buttons::OK,
+        Ask(std::string("The day counts could not be saved: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);
         return false;
     }
@@ -165,7 +155,7 @@ bool WeekControl::PrepareReport() {
 void WeekControl::PrintWeek_Click() {
     double copies = 0;
     if (!TextToNumber(Text3->text().toStdString(), copies) || copies < 0) {
-        Say("The number of copies must be a number", kCaption, Buttons::OK, Icon::Exclamation);
+        Ask("The number of copies must be a number", kCaption, Buttons::OK, Icon::Exclamation);
         return;
     }
     std::string saved;
@@ -179,12 +169,12 @@ void WeekControl::PrintWeek_Click() {
             for (int n = 1; n <= Session().Copies; ++n)
                 saved = PrintSheet(MaWeek, "Weekly Controls");
         } catch (const std::exception& e) {
-            Say(std::string("Nothing more was printed - ") + e.what(), kCaption, Buttons::OK,
+            Ask(std::string("Nothing more was printed - ") + e.what(), kCaption, Buttons::OK,
                 Icon::Exclamation);
         }
     }
     if (!saved.empty())
-        Say("The print has been saved as - " + saved, kCaption, Buttons::OK, Icon::Information);
+        Ask("The print has been saved as - " + saved, kCaption, Buttons::OK, Icon::Information);
     accept();
 }
 
@@ -193,7 +183,7 @@ void WeekControl::ExportWeek_Click() {
     try {
         if (!DefaultExportName(MaParam, MaDate, "WeekControls.xlsx")) return;
     } catch (const std::exception& e) {
-        Say(std::string("The export could not be prepared: ") + e.what(), kCaption, Buttons::OK,
+        Ask(std::string("The export could not be prepared: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);
         return;
     }
@@ -230,14 +220,14 @@ void WeekControl::ExportWeek_Click() {
         MaWeek.WriteFile(path, FileType::Excel);
     } catch (const std::exception&) {
         EndBusy();
-        Say("The Excel file " + picked + " may be open -  if so please close it and try  again",
+        Ask("The Excel file " + picked + " may be open -  if so please close it and try  again",
             "Entry Error", Buttons::OK, Icon::Exclamation);
         accept();
         return;
     }
     SetBusyProgress(100);
     EndBusy();
-    Say("The Excel file has been saved as - " + Q(picked).toLower().toStdString(), "File Export",
+    Ask("The Excel file has been saved as - " + Q(picked).toLower().toStdString(), "File Export",
         Buttons::OK, Icon::Information);
     accept();
 }

@@ -67,7 +67,9 @@ TEST_F(NomDataTest, ButtonsFollowTheNumberOfRecords) {
         EXPECT_EQ(UsableButtons(*w), c.usable) << c.records << " records";
         EXPECT_EQ(TextOf(*w, "Label6"), c.position);
         EXPECT_TRUE(Usable(*w, "Record"));
-        if (c.records == 0) EXPECT_EQ(TextOf(*w, "Record"), " - ");
+        if (c.records == 0) {
+            EXPECT_EQ(TextOf(*w, "Record"), " - ");
+        }
     }
 }
 
@@ -93,7 +95,10 @@ TEST_F(NomDataTest, NextPreviousAndTheListMoveTheCursor) {
 }
 
 TEST_F(NomDataTest, SearchTakesTheFirstExactCode) {
-    PutRecords({{"1000", "A", "5"}, {"0456", "B", "5"}, {"abc", "C", "5"}, {"0456", "D", "5"}});
+    PutRecords({{"1000", "A", "5", "", ""},
+                {"0456", "B", "5", "", ""},
+                {"abc", "C", "5", "", ""},
+                {"0456", "D", "5", "", ""}});
     struct Case {
         std::optional<std::string> answer;
         const char* shown;       // code field afterwards

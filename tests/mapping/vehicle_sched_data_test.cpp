@@ -282,7 +282,9 @@ TEST_F(SchedDataTest, TypedSHCodeMustBeCarriedBySomeRecord) {
         dialogs.Verify();
         EXPECT_EQ(TextOf(*w, "Text1(3)"), c.accepted ? c.typed : "") << c.typed;
         EXPECT_EQ(TextOf(*w, "Text1(4)"), c.description) << c.typed;
-        if (!c.accepted) EXPECT_EQ(FocusName(*w), "Text1(3)") << c.typed;
+        if (!c.accepted) {
+            EXPECT_EQ(FocusName(*w), "Text1(3)") << c.typed;
+        }
     }
 }
 
@@ -377,7 +379,9 @@ TEST_F(SchedDataTest, ARecordWithoutCodeNeedsOneThatNoOtherRecordHas) {
             dialogs.ExpectMessage(Caution("Nominal code 110001200 already exists", "Duplicate Record"),
                                   AnswerOK);
         if (c.leave) Leave(*w, "Text1(1)");
-        if (!c.duplicate) EXPECT_FALSE(w->Text1[1]->isEnabled()) << c.typed;
+        if (!c.duplicate) {
+            EXPECT_FALSE(w->Text1[1]->isEnabled()) << c.typed;
+        }
         if (!(c.leave && c.duplicate)) Click(*w, "UpDate");
         dialogs.Verify();
         if (c.duplicate) {

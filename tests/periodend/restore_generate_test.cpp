@@ -122,7 +122,7 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
     Book before1, before2;
     Snapshot(1, before1);
     Snapshot(2, before2);
-    ASSERT_FALSE(before1.CellText(1, 5, 67).empty()) << "the site has nominal records";
+    ASSERT_FALSE(before1.CellText(mabackup::kSheet, madbase::kFirstRecordRow, mabackup::kRecordsCol).empty()) << "the site has nominal records";
 
     MaDate.ReadFile(co + "madate.vts");
     Session().PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
