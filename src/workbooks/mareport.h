@@ -109,6 +109,7 @@ inline constexpr int kMarker1 = 35, kMarker2 = 36;     // AI, AJ: "H" hide marke
 // department from row 5; the department in A, the month's figures from B, the year's
 // from I, each group sales, gross profit, GP %, net profit, budget, variance.
 namespace roadmap {
+inline constexpr int kSheet = ScheduleSheet(kSchedules);  // 37: the last schedule sheet
 inline constexpr int kHeadingRow = 4, kFirstLineRow = 5;
 inline constexpr int kDepartment = 1;                   // A
 inline constexpr int kMonthFirst = 2, kYtdFirst = 9;    // B, I

@@ -13,14 +13,22 @@
 #include "print_fixture.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNewCars = 3;
-constexpr int kText = 16, kMarker1 = 35;  // Standard report sheets
+namespace page = maparam::page;
+using maparam::DepartmentTable;
+
+constexpr int kNewCars = 3, kUsedCars = 6;
+// The demo company's report sheets are of the Standard styles.
+constexpr int kText = mareport::StandardColumns.text, kMarker1 = mareport::StandardColumns.marker1;
+// The lines the one-department print is compared with: those down to row 150.
+constexpr int kLastComparedRow = 150;
 
 std::string Squeezed(const std::string& s) { return std::regex_replace(s, std::regex("\\s+"), " "); }
 
@@ -50,8 +58,9 @@ protected:
 TEST_F(AccountsPrint, PrintAllGivesTheDepartmentsInPrintOrderLandscapeWithTheFooter) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     Param([](Book& p) {
-        for (int d = 1; d <= 25; ++d) p.SetCellNumber(1, 44 + d, 4, 26 - d);
-        p.SetCellText(1, 9, 6, "Y");  // revision in the accounts footer
+        for (int d = 1; d <= maparam::kDepartments; ++d)
+            SetCellNumber(p, DepartmentTable.PrintOrder(d), maparam::kDepartments + 1 - d);
+        SetCellText(p, page::At(page::Accounts, page::RevisionInFooter), "Y");
     });
     std::vector<std::string> listed;
     PrintAccounts("accounts.pdf", [&](QDialog& w) {
@@ -60,7 +69,7 @@ TEST_F(AccountsPrint, PrintAllGivesTheDepartmentsInPrintOrderLandscapeWithTheFoo
     });
     const Book report = StoredReport();
     std::vector<int> expected;
-    for (int d = 25; d >= 1; --d)
+    for (int d = maparam::kDepartments; d >= 1; --d)
         if (d != 19 && d != 20) expected.push_back(d);  // the demo does not use 19 and 20
     ASSERT_EQ(listed.size(), expected.size());
     EXPECT_EQ(listed.front(), "Company Summary");
@@ -72,7 +81,7 @@ TEST_F(AccountsPrint, PrintAllGivesTheDepartmentsInPrintOrderLandscapeWithTheFoo
     EXPECT_EQ(PdfPageSize(pdf), "842 x 595");
     const std::string today = QDate::currentDate().toString("dd/MM/yyyy").toStdString();
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const std::string title = Squeezed(report.CellText(expected[i], 2, 1));
+        const std::string title = Squeezed(CellText(report, mareport::Title(expected[i])));
         EXPECT_NE(Squeezed(pages[i]).find(title), std::string::npos) << "page " << i + 1 << ": " << title;
         EXPECT_NE(pages[i].find("Printed - " + today + " @ "), std::string::npos) << i;
         EXPECT_NE(pages[i].find("Revision - 3.28"), std::string::npos) << i;
@@ -84,11 +93,11 @@ TEST_F(AccountsPrint, PrintAllGivesTheDepartmentsInPrintOrderLandscapeWithTheFoo
 TEST_F(AccountsPrint, ReportOptionsHideColumnsAndZeroLines) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     Param([](Book& p) {
-        p.SetCellText(1, 24, 2, "N");  // no month variance
-        p.SetCellText(1, 34, 2, "N");  // no MA code
-        p.SetCellText(1, 35, 2, "Y");  // line numbers
-        p.SetCellText(1, 29, 2, "Y");  // hide zero lines
-        p.SetCellText(1, 9, 6, "N");   // no revision
+        SetCellText(p, maparam::ShowVarianceMonth, "N");
+        SetCellText(p, maparam::ShowMaCode, "N");
+        SetCellText(p, maparam::ShowLineNo, "Y");
+        SetCellText(p, maparam::HideZeroRows, "Y");
+        SetCellText(p, page::At(page::Accounts, page::RevisionInFooter), "N");
     });
     // The department with the most lines carrying figures, and its zero lines.
     const Book report = StoredReport();
@@ -96,9 +105,10 @@ TEST_F(AccountsPrint, ReportOptionsHideColumnsAndZeroLines) {
     auto isLine = [&](int d, int r) {
         return !report.CellText(d, r, kText).empty() && report.CellIsFormula(d, r, kMarker1);
     };
-    for (int d = 1; d <= 21; ++d) {
+    for (int d = 1; d <= mareport::kDepartments; ++d) {
         int lines = 0;
-        for (int r = 5; r <= 150; ++r) lines += isLine(d, r) && report.CellText(d, r, kMarker1) != "H";
+        for (int r = mareport::kFirstLineRow; r <= kLastComparedRow; ++r)
+            lines += isLine(d, r) && report.CellText(d, r, kMarker1) != "H";
         if (lines > bestLines) best = d, bestLines = lines;
     }
     ASSERT_GT(bestLines, 0);
@@ -112,15 +122,17 @@ TEST_F(AccountsPrint, ReportOptionsHideColumnsAndZeroLines) {
     EXPECT_GE(Count(text, "Line"), 1) << text;
     EXPECT_EQ(Count(text, "Revision"), 0);
     std::vector<std::string> shown, hidden;
-    for (int r = 5; r <= 150; ++r) {
+    for (int r = mareport::kFirstLineRow; r <= kLastComparedRow; ++r) {
         if (!isLine(best, r)) continue;
         const std::string t = report.CellText(best, r, kText);
         (report.CellText(best, r, kMarker1) == "H" ? hidden : shown).push_back(t);
     }
     for (const std::string& t : shown) EXPECT_NE(text.find(t), std::string::npos) << t;
-    for (const std::string& t : hidden)
-        if (std::find(shown.begin(), shown.end(), t) == shown.end())
+    for (const std::string& t : hidden) {
+        if (std::find(shown.begin(), shown.end(), t) == shown.end()) {
             EXPECT_EQ(text.find(t), std::string::npos) << t;
+        }
+    }
 }
 
 TEST_F(AccountsPrint, TwoPageDepartmentSplitsAtItsRow) {
@@ -129,8 +141,8 @@ TEST_F(AccountsPrint, TwoPageDepartmentSplitsAtItsRow) {
     for (const Case& c : {Case{"Y", "Y", 2}, Case{"N", "Y", 1}, Case{"Y", "N", 1}}) {
         SCOPED_TRACE(std::string(c.enable) + c.site);
         Param([&](Book& p) {
-            p.SetCellText(1, 38, 2, c.enable);
-            p.SetCellText(1, 124 + kNewCars, 8, c.site);
+            SetCellText(p, maparam::TwoPagePrinting, c.enable);
+            SetCellText(p, maparam::TwoPageTable.Site(kNewCars, 1), c.site);
         });
         const std::string pdf = std::string("split-") + c.enable + c.site + ".pdf";
         PrintAccounts(pdf, [&](QDialog& w) { SelectEntry(w, "New Cars"); });
@@ -175,8 +187,10 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     dialogs.Verify();
     fs::rename(report + ".away", report);
     const Book stored = StoredReport();
-    EXPECT_NE(Squeezed(PdfText(Pdf("first.pdf"))).find(Squeezed(stored.CellText(3, 2, 1))), std::string::npos);
-    EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(Squeezed(stored.CellText(6, 2, 1))), std::string::npos);
+    const std::string newCars = Squeezed(CellText(stored, mareport::Title(kNewCars)));
+    const std::string usedCars = Squeezed(CellText(stored, mareport::Title(kUsedCars)));
+    EXPECT_NE(Squeezed(PdfText(Pdf("first.pdf"))).find(newCars), std::string::npos);
+    EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(usedCars), std::string::npos);
     EXPECT_EQ(Session().BooksLoaded, "");  // Cancel
     EXPECT_EQ(Session().FormMode, "");
 }
@@ -184,7 +198,7 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
 // A failing print says so and leaves no file: here the print area stored for the
 // department is no range.
 TEST_F(AccountsPrint, FailedPrintIsReportedAndLeavesNoFile) {
-    Param([](Book& p) { p.SetCellText(1, 44 + kNewCars, 2, "nowhere"); });
+    Param([](Book& p) { SetCellText(p, DepartmentTable.PrintArea(kNewCars), "nowhere"); });
     Session().FormMode = "Accounts";
     Session().SubMode = "";
     PrintThroughDialog("Print Accounts", "Accounts - Main Dealership", "failed.pdf",

@@ -14,11 +14,25 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/mahead.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The department flags H5:H29 of the headings' list, one for each of the 25 report
+// departments: the list proper holds 21, the accounts' check reads all 25.
+constexpr int kFlagEntries = maparam::kDepartments;
+constexpr int kPastTheList = mahead::kDepartments + 1;  // H26
+// The schedule controls' total, where the controls sheet says it stands.
+constexpr int kTotalRow = 40;
+constexpr workbooks::Cell kTotalAt{madata::kControls, kTotalRow, madata::ControlTotal.col};
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,10 +78,11 @@ TEST_F(DirectPrints, SummaryCodesPrintTheCodesAndLeaveTheReportWorkbook) {
 TEST_F(DirectPrints, ValidationControlsLeaveOutHiddenLines) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     WithBook(Site() + "madata.vts", [](Book& d) {
-        d.SetCellText(3, 5, 1, "Shown control line");
-        d.SetCellText(3, 6, 1, "Hidden");
-        d.SetCellText(3, 7, 1, "Another shown line");
-        d.SetCellNumber(3, 4, 9, 7);
+        using madata::CheckTable;
+        SetCellText(d, CheckTable.PrintText(3), "Shown control line");
+        SetCellText(d, CheckTable.PrintText(4), "Hidden");
+        SetCellText(d, CheckTable.PrintText(5), "Another shown line");
+        SetCellNumber(d, madata::LastCheckRow, CheckTable.Row(5));
     });
     ExpectPdf("Print Validation Controls", "Validation Controls - Main Dealership", "controls.pdf");
     Run("mnuPrintValControls");
@@ -82,13 +97,15 @@ TEST_F(DirectPrints, ValidationControlsLeaveOutHiddenLines) {
 TEST_F(DirectPrints, ScheduleMappingLeavesOutLinesNotUsed) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     WithBook(Site() + "mahead.vts", [](Book& h) {
-        h.SetCellText(3, 10, 1, "KEPT SCHEDULE LINE");
-        h.SetCellText(3, 10, 5, "");
-        h.SetCellText(3, 11, 1, "DROPPED SCHEDULE LINE");
-        h.SetCellText(3, 11, 5, "Not Used");
-        h.SetCellText(3, 12, 1, "ANOTHER KEPT LINE");
-        h.SetCellText(3, 12, 4, "Not Used");  // another column does not count
-        h.SetCellText(3, 12, 5, "");
+        using mahead::ShLines;
+        namespace col = mahead::sh_col;
+        SetCellText(h, ShLines.At(10, col::Text), "KEPT SCHEDULE LINE");
+        SetCellText(h, ShLines.At(10, col::Used), "");
+        SetCellText(h, ShLines.At(11, col::Text), "DROPPED SCHEDULE LINE");
+        SetCellText(h, ShLines.At(11, col::Used), "Not Used");
+        SetCellText(h, ShLines.At(12, col::Text), "ANOTHER KEPT LINE");
+        SetCellText(h, ShLines.At(12, col::Flag), "Not Used");  // another column does not count
+        SetCellText(h, ShLines.At(12, col::Used), "");
     });
     ExpectPdf("Print Mapping", "Schedules Mapping - Main Dealership", "map.pdf");
     Run("mnuPrintSheduleMap");
@@ -101,26 +118,30 @@ TEST_F(DirectPrints, ScheduleMappingLeavesOutLinesNotUsed) {
 
 TEST_F(DirectPrints, RebuildReportFileSetsHeightsAndDropsColumnsPast50) {
     const std::string report = Site() + "mareport.vts";
-    WithBook(report, [](Book& r) {
-        r.SetCellText(5, 200, 32, "W");
-        r.SetCellText(5, 201, 32, "w");
-        r.SetCellText(30, 202, 39, "W");
-        r.SetCellNumber(5, 3, 60, 99);
-        r.SetActiveSheet(5);
+    // Either layout's tall-row column marks a row, on a department and a schedule sheet.
+    const int department = 5, schedule = mareport::ScheduleSheet(5);
+    const int tallOther = mareport::OtherColumns.tall, tallStandard = mareport::StandardColumns.tall;
+    const int pastKept = mareport::kLastKeptCol + 10;
+    WithBook(report, [&](Book& r) {
+        r.SetCellText(department, 200, tallOther, "W");
+        r.SetCellText(department, 201, tallOther, "w");
+        r.SetCellText(schedule, 202, tallStandard, "W");
+        r.SetCellNumber(department, 3, pastKept, 99);
+        r.SetActiveSheet(department);
         r.SetRowHeight(203, 203, 900);
     });
-    const std::string kept = CellTextOf(report, 3, 2, 1);
+    const std::string kept = CellTextOf(report, mareport::Title(3));
     Run("mnuRebuildReport");
     Book r;
     r.ReadFile(report);
-    r.SetActiveSheet(5);
+    r.SetActiveSheet(department);
     EXPECT_EQ(r.RowHeight(200), 360);
     EXPECT_EQ(r.RowHeight(201), 255);
     EXPECT_EQ(r.RowHeight(203), 255);
-    EXPECT_TRUE(r.CellIsEmpty(5, 3, 60));
-    r.SetActiveSheet(30);
+    EXPECT_TRUE(r.CellIsEmpty(department, 3, pastKept));
+    r.SetActiveSheet(schedule);
     EXPECT_EQ(r.RowHeight(202), 360);
-    EXPECT_EQ(r.CellText(3, 2, 1), kept);
+    EXPECT_EQ(CellText(r, mareport::Title(3)), kept);
 }
 
 TEST_F(DirectPrints, EntriesRefuseWithoutTheirSetUp) {
@@ -133,41 +154,45 @@ TEST_F(DirectPrints, EntriesRefuseWithoutTheirSetUp) {
         {"mnuPrintAccounts",
          [](DirectPrints& t) {
              WithBook(t.Site() + "mahead.vts", [](Book& h) {
-                 for (int r = 5; r <= 29; ++r) h.SetCellText(1, r, 8, "N");
+                 for (int d = 1; d <= kFlagEntries; ++d) SetCellText(h, mahead::ListTable.DepartmentUsed(d), "N");
              });
          },
          {"There are no departments setup in [utilities] [settings]", "Setup Error", Buttons::OK, Icon::Critical, 1}},
         {"mnuLyrRep",
          [](DirectPrints& t) {
              WithBook(t.Site() + "mahead.vts", [](Book& h) {
-                 for (int r = 5; r <= 29; ++r) h.SetCellText(1, r, 8, r == 26 ? "Y" : "N");
+                 for (int d = 1; d <= kFlagEntries; ++d)
+                     SetCellText(h, mahead::ListTable.DepartmentUsed(d), d == kPastTheList ? "Y" : "N");
              });
          },
          {"There are no departments setup in [utilities] [settings]", "Setup Error", Buttons::OK, Icon::Critical, 1}},
         {"mnuPrintSchedules",
          [](DirectPrints& t) {
              WithBook(t.Site() + "madata.vts", [](Book& d) {
-                 d.SetCellNumber(2, 7, 9, 40);
-                 d.SetCellNumber(2, 40, 5, 0.004);
+                 SetCellNumber(d, madata::ControlTotalRow, kTotalRow);
+                 SetCellNumber(d, kTotalAt, 0.004);
              });
-             t.Param([](Book& p) { p.SetCellText(1, 21, 2, "N"); });
+             t.Param([](Book& p) { SetCellText(p, maparam::PrintWithDifference, "N"); });
          },
          {"Schedules cannot be printed - controls total to £ 0.004 - they must be zero",
           "Schedule Control Difference", Buttons::OK, Icon::Exclamation, 1}},
         {"mnuPrintSchedules",
          [](DirectPrints& t) {
              WithBook(t.Site() + "madata.vts", [](Book& d) {
-                 d.SetCellNumber(2, 7, 9, 40);
-                 d.SetCellNumber(2, 40, 5, -12.5);
+                 SetCellNumber(d, madata::ControlTotalRow, kTotalRow);
+                 SetCellNumber(d, kTotalAt, -12.5);
              });
              t.Param([](Book& p) {
-                 p.SetCellText(1, 21, 2, "Y");
-                 for (int s = 1; s <= 12; ++s) p.SetCellText(1, 74 + s, 8, "N");
+                 SetCellText(p, maparam::PrintWithDifference, "Y");
+                 for (int s = 1; s <= maparam::kSchedules; ++s)
+                     SetCellText(p, maparam::ScheduleTable.Site(s, 1), "N");
              });
          },
          {"There are no schedules setup in [utilities] [settings]", "Setup Error", Buttons::OK, Icon::Critical, 1}},
         {"mnuRePrintAccts",
-         [](DirectPrints& t) { WithBook(t.Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 1); }); },
+         [](DirectPrints& t) {
+             WithBook(t.Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::CurrentPeriod, 1); });
+         },
          {"There are no previous accounts available to print!", "Re-print Error", Buttons::OK, Icon::Exclamation, 1}},
     };
     for (const Case& c : cases) {
@@ -183,7 +208,8 @@ TEST_F(DirectPrints, EntriesRefuseWithoutTheirSetUp) {
 // A site whose only department flag is in row 26 may print its accounts.
 TEST_F(DirectPrints, AccountsCheckReadsRowsTo29) {
     WithBook(Site() + "mahead.vts", [](Book& h) {
-        for (int r = 5; r <= 29; ++r) h.SetCellText(1, r, 8, r == 26 ? "Y" : "N");
+        for (int d = 1; d <= kFlagEntries; ++d)
+            SetCellText(h, mahead::ListTable.DepartmentUsed(d), d == kPastTheList ? "Y" : "N");
     });
     dialogs.ExpectModal("Printcopies", [](QDialog& w) {
         EXPECT_EQ(w.windowTitle().toStdString(), "Print Accounts");

@@ -17,7 +17,7 @@ namespace mt = corvanel::matrend;
 constexpr int kNewCars = 3, kRetail = 122, kTrade = 123, kFleet = 124, kTotalSales = 132;
 
 int RowOfMa(const Book& b, int sheet, int ma) {
-    for (int r = 1; r <= 150; ++r)
+    for (int r = 1; r <= mt::kPrintedRows; ++r)
         if (b.CellText(sheet, r, mt::kMaCodeCol) == std::to_string(ma)) return r;
     ADD_FAILURE() << "MA " << ma << " not on sheet " << sheet;
     return 1;
@@ -40,15 +40,15 @@ TEST(MatrendTemplate, MonthsFromCumulativeAndMonthlyHistory) {
         // Retail sales: cumulative credits 1000, 2500, 2500, ...; trade sales: month values.
         const double cumulative[] = {-1000, -2500, -2500, -4000};
         const double monthly[] = {-10, -20, -30, -40};
-        b.SetCellText(data, kRetail, 1, "RETAIL SALES");
-        b.SetCellText(data, kTrade, 1, "TRADE SALES");
+        b.SetCellText(data, kRetail, mt::kDataTextCol, "RETAIL SALES");
+        b.SetCellText(data, kTrade, mt::kDataTextCol, "TRADE SALES");
         b.SetCellText(data, kTrade, mt::kFlagCol, "M");
-        b.SetCellText(data, kFleet, 1, "FLEET SALES");
+        b.SetCellText(data, kFleet, mt::kDataTextCol, "FLEET SALES");
         for (int m = 1; m <= 12; ++m) {
             b.SetCellNumber(data, kRetail, first + m - 1, cumulative[std::min(m, 4) - 1]);
             b.SetCellNumber(data, kTrade, first + m - 1, monthly[std::min(m, 4) - 1]);
         }
-        b.SetCellText(data, 1, first, "April");
+        b.SetCellText(data, mt::kDataMonthRow, first, "April");
         b.SetCellNumber(kNewCars, mt::kMonthCountRow, mt::kMonthCountCol, c.shown);
         b.Recalc();
 
@@ -85,8 +85,9 @@ TEST(MatrendTemplate, MonthHeadersOfSheetOneFeedTheDataSheet) {
     templates::BuildMatrend(b);
     b.SetCellText(mt::kMonthHeaderSheet, mt::kMonthHeaderRow, mt::kMonthHeaderCol + 1, "MAY");
     b.Recalc();
-    EXPECT_EQ(b.CellText(mt::kDataSheet, 1, mt::kDataFirstMonthCol + 1), "MAY");
-    EXPECT_EQ(b.CellText(5, mt::kHeadingRow, mt::kFirstMonthCol + 1), "MAY");
+    EXPECT_EQ(b.CellText(mt::kDataSheet, mt::kDataMonthRow, mt::kDataFirstMonthCol + 1), "MAY");
+    const int fleetSales = 5;
+    EXPECT_EQ(b.CellText(fleetSales, mt::kHeadingRow, mt::kFirstMonthCol + 1), "MAY");
 }
 
 }  // namespace

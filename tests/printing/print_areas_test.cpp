@@ -7,6 +7,8 @@
 #include "platform/book.h"
 #include "platform/print_layout.h"
 #include "templates/session_templates.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -15,15 +17,16 @@ struct Layout {
     const char* group;
     int style;
     void (*build)(Book&);
-    int lastPrinted;  // AG or Z
-    int firstMarker;  // the hiding columns start here and never print
+    // The last printed column (AG or Z); the hiding columns start at the first marker and
+    // never print.
+    const mareport::Columns& cols;
 };
 
 const Layout kLayouts[] = {
-    {"Standard", 1, templates::BuildMareport1, 33, 35},
-    {"Standard", 2, templates::BuildMareport2, 33, 35},
-    {"Tolverin", 0, templates::BuildMareport, 26, 28},
-    {"Dravel", 0, templates::BuildMareport, 26, 28},
+    {"Standard", 1, templates::BuildMareport1, mareport::StandardColumns},
+    {"Standard", 2, templates::BuildMareport2, mareport::StandardColumns},
+    {"Tolverin", 0, templates::BuildMareport, mareport::OtherColumns},
+    {"Dravel", 0, templates::BuildMareport, mareport::OtherColumns},
 };
 
 CellRange Area(const std::string& text) {
@@ -39,10 +42,10 @@ Book ParamFor(const Layout& l) {
     // The installed template is of the Standard group; a company of another group takes
     // its group's areas.
     if (std::string(l.group) != "Standard") {
-        param.SetCellText(1, 4, 2, l.group);
+        SetCellText(param, maparam::LayoutGroup, l.group);
         templates::ReportPrintAreas(param);
     } else {
-        param.SetCellNumber(1, 7, 2, l.style);
+        SetCellNumber(param, maparam::ReportStyle, l.style);
     }
     return param;
 }
@@ -53,17 +56,21 @@ TEST(PrintAreas, EveryReportAndScheduleAreaCoversItsSheet) {
         Book report;
         l.build(report);
         const Book param = ParamFor(l);
-        for (int sheet = 1; sheet <= 37; ++sheet) {
+        for (int sheet = 1; sheet <= mareport::kSheets; ++sheet) {
             SCOPED_TRACE("sheet " + std::to_string(sheet));
-            const int row = sheet <= 25 ? 44 + sheet : 74 + sheet - 25;
-            const std::string text = param.CellText(1, row, 2);
+            const bool reportSheet = sheet <= mareport::kReportSheets;
+            const workbooks::Cell stored = reportSheet ? maparam::DepartmentTable.PrintArea(sheet)
+                                                  : maparam::ScheduleTable.PrintArea(sheet - mareport::kReportSheets);
+            const std::string text = CellText(param, stored);
             const CellRange area = Area(text);
             EXPECT_EQ(area.row1, 1);
             EXPECT_EQ(area.col1, 1);
-            if (sheet <= 25) EXPECT_EQ(area.col2, l.lastPrinted) << text;
+            if (reportSheet) {
+                EXPECT_EQ(area.col2, l.cols.lastPrinted) << text;
+            }
             // Every cell holding something left of the hiding columns lies in the area.
             // Schedule sheets: their markers start at the tall-row column AF.
-            const int lastCol = sheet <= 25 ? l.firstMarker - 1 : 31;
+            const int lastCol = reportSheet ? l.cols.marker1 - 1 : mareport::OtherColumns.tall - 1;
             int lastRow = 0, lastUsedCol = 0;
             for (int r = 1; r <= report.LastRow(sheet); ++r)
                 for (int c = 1; c <= lastCol; ++c)
@@ -74,7 +81,7 @@ TEST(PrintAreas, EveryReportAndScheduleAreaCoversItsSheet) {
             EXPECT_GE(area.row2, lastRow) << text;
             EXPECT_GE(area.col2, lastUsedCol) << text;
             // ... and few empty rows follow (the road map keeps its one fixed page).
-            EXPECT_LE(area.row2, lastRow + (sheet == 37 ? 20 : 5)) << text;
+            EXPECT_LE(area.row2, lastRow + (sheet == mareport::roadmap::kSheet ? 20 : 5)) << text;
         }
     }
 }
@@ -89,17 +96,18 @@ TEST(PrintAreas, SummaryCodeAreasHoldTheCodes) {
         l.build(report);
         const Book param = ParamFor(l);
         for (int i = 1; i <= 3; ++i) {
-            const int sheet = 21 + i;
+            const int sheet = mareport::SummarySheet(i);
             report.SetActiveSheet(sheet);
             if (l.style) {
-                report.SetColsHidden(1, 15, true);
-                report.DeleteRange(1, 39, 16384, 39, ShiftDirection::Columns);
-                report.DeleteRange(1, 20, 16384, 36, ShiftDirection::Columns);
+                const mareport::Columns& c = l.cols;
+                report.SetColsHidden(1, c.text - 1, true);
+                report.DeleteRange(1, c.tall, mareport::kLastRow, c.tall, ShiftDirection::Columns);
+                report.DeleteRange(1, c.ytdActual, mareport::kLastRow, c.marker2, ShiftDirection::Columns);
             } else {
-                report.SetColsHidden(1, 11, true);
-                report.SetColsHidden(16, 27, true);
+                for (const mareport::ColumnRange& range : mareport::kOtherCodeHidden)
+                    report.SetColsHidden(range.first, range.last, true);
             }
-            const CellRange area = Area(param.CellText(1, 65 + i, 6));
+            const CellRange area = Area(CellText(param, maparam::DepartmentTable.SummaryArea(sheet)));
             int codes = 0;
             bool caption = false;
             for (int r = 1; r <= report.LastRow(sheet); ++r)

@@ -18,7 +18,11 @@
 #include "printing/print_run.h"
 #include "printing/reprint_window.h"
 #include "session/session_state.h"
+#include "support/named_cells.h"
 #include "templates/matrend.h"
+#include "workbooks/madate.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
 #include "workbooks/matrend.h"
 
 namespace corvanel::test {
@@ -26,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace mt = corvanel::matrend;
+namespace page = maparam::page;
 
 constexpr int kNewCars = 3, kRetail = 122;
 
@@ -45,7 +50,8 @@ using KindsPrint = PrintTest;
 
 TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
-    Param([](Book& p) { p.SetCellText(1, 74 + 3, 8, "N"); });  // the site leaves out New Agency
+    constexpr int kNewAgency = 3;
+    Param([](Book& p) { SetCellText(p, maparam::ScheduleTable.Site(kNewAgency, 1), "N"); });
     Session().FormMode = "Schedules";
     Session().SubMode = "";
     std::vector<std::string> listed;
@@ -73,11 +79,12 @@ TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
 
 TEST_F(KindsPrint, RePrintShowsTheEarlierMonthAndLeavesEveryFileAsItWas) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
-    WithBook(Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 3); });
+    WithBook(Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::CurrentPeriod, 3); });
     // The current year's history: retail sales of month 1.
-    WithBook(Site() + "mahist.vts", [](Book& h) { h.SetCellNumber(1, kRetail, 5, -12345); });
-    const std::string month1 = CellTextOf(Company() + "madate.vts", 1, 9, 6);
-    const std::string month2 = CellTextOf(Company() + "madate.vts", 1, 10, 6);
+    WithBook(Site() + "mahist.vts",
+             [](Book& h) { SetCellNumber(h, mahist::Month(mahist::kCurrentYear, kRetail, 1), -12345); });
+    const std::string month1 = CellTextOf(Company() + "madate.vts", madate::PeriodName(1));
+    const std::string month2 = CellTextOf(Company() + "madate.vts", madate::PeriodName(2));
     ASSERT_FALSE(month1.empty());
     const auto before = Snapshot(root.Folder() + "co1");
     std::vector<std::string> months;
@@ -100,7 +107,7 @@ TEST_F(KindsPrint, RePrintShowsTheEarlierMonthAndLeavesEveryFileAsItWas) {
 }
 
 TEST_F(KindsPrint, RePrintCancelOpensNothing) {
-    WithBook(Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 3, 3, 2); });
+    WithBook(Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::CurrentPeriod, 2); });
     Session().FormMode = "Before";
     dialogs.ExpectModal("RePrint", [](QDialog& w) {
         Click(w, "Cancel");
@@ -116,7 +123,7 @@ TEST_F(KindsPrint, PageSetupStoresMarginsByListPosition) {
     struct Case { const char* format; int top, left; double topInches, leftInches; const char* shown; };
     for (const Case& c : {Case{"N", 2, 1, 0.5, 0.25, "0.5"}, Case{"Y", 3, 5, 0.75, 1.25, "0,75"}}) {
         SCOPED_TRACE(c.format);
-        Param([&](Book& p) { p.SetCellText(1, 36, 2, c.format); });
+        Param([&](Book& p) { SetCellText(p, maparam::NonUkNumbers, c.format); });
         Session().FormMode = "Schedules";
         std::string shown, caption;
         dialogs.ExpectModal("Printcopies", [](QDialog& w) {
@@ -138,12 +145,12 @@ TEST_F(KindsPrint, PageSetupStoresMarginsByListPosition) {
         EXPECT_EQ(caption, "Schedules Page Setup");
         EXPECT_EQ(shown, c.shown);
         const std::string param = Company() + "maparam.vts";
-        EXPECT_EQ(CellNumberOf(param, 1, 2, 7), c.topInches);
-        EXPECT_EQ(CellNumberOf(param, 1, 4, 7), c.leftInches);
-        EXPECT_EQ(CellNumberOf(param, 1, 3, 7), 0.5);  // bottom as it was
-        EXPECT_EQ(CellTextOf(param, 1, 8, 7), "Y");
+        EXPECT_EQ(CellNumberOf(param, page::At(page::Schedules, page::TopMargin)), c.topInches);
+        EXPECT_EQ(CellNumberOf(param, page::At(page::Schedules, page::LeftMargin)), c.leftInches);
+        EXPECT_EQ(CellNumberOf(param, page::At(page::Schedules, page::BottomMargin)), 0.5);  // as it was
+        EXPECT_EQ(CellTextOf(param, page::At(page::Schedules, page::CentreDown)), "Y");
         EXPECT_EQ(Session().TopMargin, c.topInches);
-        Param([](Book& p) { p.SetCellText(1, 8, 7, "N"); });
+        Param([](Book& p) { SetCellText(p, page::At(page::Schedules, page::CentreDown), "N"); });
     }
 }
 
@@ -151,19 +158,20 @@ TEST_F(KindsPrint, PageSetupStoresMarginsByListPosition) {
 // months made running totals.
 TEST_F(KindsPrint, ReportBookTakesTheYearAndTitles) {
     WithBook(Company() + "madate.vts", [](Book& d) {
-        d.SetCellNumber(1, 3, 3, 4);
-        d.SetCellNumber(1, 6, 8, 2019);
+        SetCellNumber(d, madate::CurrentPeriod, 4);
+        SetCellNumber(d, madate::FirstYear, 2019);
     });
     WithBook(Site() + "mahist.vts", [](Book& h) {
-        for (int m = 1; m <= 3; ++m) h.SetCellNumber(5, kRetail, 4 + m, -10.0 * m);
-        h.SetCellText(5, kRetail + 1, 4, "M");
-        for (int m = 1; m <= 3; ++m) h.SetCellNumber(5, kRetail + 1, 4 + m, -10.0 * m);
+        using mahist::kBudget;
+        for (int m = 1; m <= 3; ++m) SetCellNumber(h, mahist::Month(kBudget, kRetail, m), -10.0 * m);
+        SetCellText(h, mahist::At(kBudget, kRetail + 1, mahist::line::Flag), "M");
+        for (int m = 1; m <= 3; ++m) SetCellNumber(h, mahist::Month(kBudget, kRetail + 1, m), -10.0 * m);
     });
     struct Case { const char* label; int sheet; const char* title; int shown, mode; };
     const Case cases[] = {
-        {"Last Year", 2, "REPORT FOR LAST YEAR - 2018", 12, 1},
-        {"Current Year", 1, "REPORT FOR CURRENT YEAR - 2019", 3, 12},
-        {"Budgets", 5, "REPORT FOR BUDGETS - 2019", 12, 1},
+        {"Last Year", mahist::kLastYear, "REPORT FOR LAST YEAR - 2018", 12, 1},
+        {"Current Year", mahist::kCurrentYear, "REPORT FOR CURRENT YEAR - 2019", 3, 12},
+        {"Budgets", mahist::kBudget, "REPORT FOR BUDGETS - 2019", 12, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -175,16 +183,18 @@ TEST_F(KindsPrint, ReportBookTakesTheYearAndTitles) {
         books.MaDate.ReadFile(Company() + "madate.vts");
         printing::BuildTrendReportBook(books);
         const Book& r = books.Report;
-        for (int d : {1, kNewCars, 21}) {
-            EXPECT_EQ(r.CellText(d, 1, mt::kTitleCol), c.title);
+        for (int d : {1, kNewCars, mt::kReportSheets}) {
+            EXPECT_EQ(r.CellText(d, mt::kTitleRow, mt::kTitleCol), c.title);
             EXPECT_EQ(r.CellNumber(d, mt::kMonthCountRow, mt::kMonthCountCol), c.shown);
             EXPECT_EQ(r.CellNumber(d, mt::kModeRow, mt::kModeCol), c.mode);
         }
-        EXPECT_EQ(r.CellText(mt::kDataSheet, 1, 5), CellTextOf(Company() + "madate.vts", 1, 9, 2));
+        EXPECT_EQ(r.CellText(mt::kDataSheet, mt::kDataMonthRow, mt::kDataFirstMonthCol),
+                  CellTextOf(Company() + "madate.vts", madate::PeriodWord(1)));
         if (std::string(c.label) == "Budgets") {
             for (int m = 1; m <= 3; ++m) {
-                EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail, 4 + m), -10.0 * m * (m + 1) / 2) << m;
-                EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail + 1, 4 + m), -10.0 * m) << m;
+                const int col = mt::kDataFirstMonthCol + m - 1;
+                EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail, col), -10.0 * m * (m + 1) / 2) << m;
+                EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail + 1, col), -10.0 * m) << m;
             }
         }
     }
@@ -196,24 +206,26 @@ TEST_F(KindsPrint, DravelTitlesStayWhereTheMonthNamesGo) {
     Book dravel;
     templates::BuildMatrendDravel(dravel);
     dravel.WriteFile(root.File("matrend.vts"), FileType::Workbook);
-    WithBook(Company() + "madate.vts", [](Book& d) { d.SetCellNumber(1, 6, 8, 2019); });
+    WithBook(Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::FirstYear, 2019); });
     Session().LayoutGroup = "Dravel";
     Session().CompanyName = "Demo Motors";
     Session().FormMode = "Reports";
     Session().SubMode = "Last Year";
-    Session().SheetNumber = 2;
+    Session().SheetNumber = mahist::kLastYear;
     printing::PrintBooks books;
     books.Param.ReadFile(Company() + "maparam.vts");
     books.MaDate.ReadFile(Company() + "madate.vts");
     printing::BuildTrendReportBook(books);
     const Book& r = books.Report;
-    for (int d : {1, 22, 26}) {
-        EXPECT_EQ(r.CellText(d, 1, mt::kTitleColDravel), "REPORT FOR LAST YEAR - 2018") << d;
-        EXPECT_EQ(r.CellText(d, 1, 1), "DEMO MOTORS - MAIN DEALERSHIP") << d;
+    // Sheet 22 is the other layouts' data sheet.
+    for (int d : {1, mt::kDataSheet, mt::kReportSheetsDravel}) {
+        EXPECT_EQ(r.CellText(d, mt::kTitleRow, mt::kTitleColDravel), "REPORT FOR LAST YEAR - 2018") << d;
+        EXPECT_EQ(r.CellText(d, mt::kCaptionRow, mt::kCaptionCol), "DEMO MOTORS - MAIN DEALERSHIP") << d;
     }
-    EXPECT_EQ(r.CellText(22, 1, 5), "");  // E1 of report sheet 22 untouched
-    EXPECT_EQ(r.CellText(mt::kDataSheetDravel, 1, mt::kDravelFirstMonthCol),
-              CellTextOf(Company() + "madate.vts", 1, 9, 2));
+    // E1 of report sheet 22, where the other layouts' month names go, untouched
+    EXPECT_EQ(r.CellText(mt::kDataSheet, mt::kDataMonthRow, mt::kDataFirstMonthCol), "");
+    EXPECT_EQ(r.CellText(mt::kDataSheetDravel, mt::kDataMonthRow, mt::kDravelFirstMonthCol),
+              CellTextOf(Company() + "madate.vts", madate::PeriodWord(1)));
 }
 
 TEST(TrendArea, LastColumnBecomesAC) {
