@@ -25,6 +25,7 @@ inline constexpr Cell MaTotal(int maRow) { return {kLists, maRow, kMaTotalCol}; 
 inline constexpr int kMaTextCol = 1, kMaSecondTextCol = 2;
 inline constexpr Cell MaText(int maRow) { return {kLists, maRow, kMaTextCol}; }
 inline constexpr Cell MaSecondText(int maRow) { return {kLists, maRow, kMaSecondTextCol}; }
+inline constexpr Cell ListsTitle{kLists, 1, kMaTextCol};  // A1: "LINE DEFINITIONS", copied
 // Any cell of the lists sheet by row and column.
 inline constexpr Cell List(int row, int col) { return {kLists, row, col}; }
 inline constexpr Cell ShTotal(int shRow) { return {kLists, shRow, kShTotalCol}; }

@@ -18,7 +18,7 @@ ConfigTest::ConfigTest() {
     company.number = 1;
     company.name = "Alpha Motors";
     companyFolder = MakeTemplateCompany(root, company);
-    EnterTemplateSite(root, company, 1);
+    EnterTemplateSite(root, company, kSite);
     SessionState& s = Session();
     s.CompanyNumber = 1;
     s.SystemCode = "K";

@@ -11,7 +11,9 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/cell.h"
 
 namespace corvanel::test {
 
@@ -38,11 +40,12 @@ protected:
     std::map<std::string, std::string> Snapshot() const;
     // The files (relative to the root) added, removed or changed since the snapshot.
     std::vector<std::string> ChangedSince(const std::map<std::string, std::string>& before) const;
-    std::string Param(int row, int col) const { return CellTextOf(companyFolder + "maparam.vts", 1, row, col); }
+    std::string Param(workbooks::Cell c) const { return CellTextOf(companyFolder + "maparam.vts", c); }
     std::string Site(const std::string& file) const { return companyFolder + "site1/" + file; }
     void EditParam(const std::function<void(Book&)>& fn) const { WithBook(companyFolder + "maparam.vts", fn); }
     static bool Checked(QWidget& w, const std::string& name);
 
+    static constexpr int kSite = 1;  // the session's site
     TemplateCompany company;
     std::string companyFolder;
 };

@@ -24,11 +24,24 @@
 #include "config/configure_window.h"
 #include "platform/company_lock.h"
 #include "session/command_table.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
+#include "workbooks/matrend.h"
 
 namespace corvanel::test {
 namespace {
 
 using Changed = std::vector<std::string>;
+using workbooks::Cell;
+namespace mp = maparam;
+
+// A cell no report template fills, marked to tell which workbook the site's report came from.
+constexpr Cell kReportMark{mareport::ScheduleSheet(5), 200, 26};
 
 const MessageInfo kRestart{
     "Some of these settings will not become operative until you restart the application",
@@ -56,9 +69,9 @@ protected:
 
 TEST_F(ConfigureTest, OpeningShowsEveryTab) {
     EditParam([](Book& b) {
-        b.SetCellText(1, 14, 2, "SP");
-        b.SetCellText(1, 31, 2, "Y");
-        b.SetCellText(1, 98, 8, "Own Name");
+        SetCellText(b, mp::SystemCode, "SP");
+        SetCellText(b, mp::HeadingsOnSystemMenu, "Y");
+        SetCellText(b, mp::SiteDepartmentName(4, kSite), "Own Name");
     });
     int shown = 0;
     Hooks().ShowReportSample = [&shown](int style, QWidget*) { shown = style; };
@@ -118,63 +131,93 @@ TEST_F(ConfigureTest, SaveWritesEveryTabToItsCells) {
         SetText(w, "Text11(2)", "Fleet");
         Click(w, "Check16(1)");  // section 1 out of use
     });
-    struct Cell { int row, col; std::string text; };
-    const std::vector<Cell> param = {
-        {14, 2, "IR"}, {19, 2, "2383"}, {33, 2, "Y"}, {23, 2, "Y"}, {96, 8, "0042 Used"},
-        {97, 8, ""},   {47, 8, "N"},    {45, 2, "A1:Z100"}, {75, 2, "A1:R61"}, {42, 2, "Y"},
-        {42, 4, "N"},  {15, 6, "9.5"},  {7, 2, "1"},
+    struct Expect { Cell cell; std::string text; };
+    const std::vector<Expect> param = {
+        {mp::SystemCode, "IR"},
+        {mp::InterSiteCode, "2383"},
+        {mp::NoBackupAtMonthEnd, "Y"},
+        {mp::JournalProcessing, "Y"},
+        {mp::SiteDepartmentName(2, kSite), "0042 Used"},
+        {mp::SiteDepartmentName(3, kSite), ""},
+        {mp::DepartmentTable.Site(3, kSite), "N"},
+        {mp::DepartmentTable.PrintArea(1), "A1:Z100"},
+        {mp::ScheduleTable.PrintArea(1), "A1:R61"},
+        {mp::HidePartsSplLines, "Y"},
+        {mp::HideFastFitSphLines, "N"},
+        {mp::ReportColumnWidth(1), "9.5"},
+        {mp::ReportStyle, "1"},
     };
-    for (const Cell& c : param) EXPECT_EQ(Param(c.row, c.col), c.text) << c.row << "," << c.col;
-    EXPECT_EQ(CellNumberOf(companyFolder + "madate.vts", 1, 6, 8), 2027);
-    EXPECT_EQ(CellNumberOf(Site("madbase.vts"), 3, 8, 2), 2301);
-    EXPECT_EQ(CellNumberOf(Site("madbase.vts"), 3, 8, 5), 2351);
-    const std::vector<Cell> head = {
-        {6, 7, "0042 Used"}, {7, 7, ""}, {7, 8, "N"}, {26, 8, "Y"}, {27, 8, "N"}, {28, 10, "Y"},
-        {29, 8, ""}, {29, 10, "N"}, {14, 13, "VEHICLE SCHEDULE"}, {14, 14, "N"},
-        {30, 8, "Fleet"}, {30, 10, "Y"}, {15, 13, "VEHICLE SCHEDULE FLEET"}, {15, 14, "Y"},
+    for (const Expect& c : param) EXPECT_EQ(Param(c.cell), c.text) << c.cell.row << "," << c.cell.col;
+    EXPECT_EQ(CellNumberOf(companyFolder + "madate.vts", madate::FirstYear), 2027);
+    EXPECT_EQ(CellNumberOf(Site("madbase.vts"), madbase::SwitchDebit(2)), 2301);
+    EXPECT_EQ(CellNumberOf(Site("madbase.vts"), madbase::SwitchCredit(2)), 2351);
+    using mahead::ListTable;
+    const std::vector<Expect> head = {
+        {ListTable.DepartmentName(2), "0042 Used"},
+        {ListTable.DepartmentName(3), ""},
+        {ListTable.DepartmentUsed(3), "N"},
+        {mahead::HidePartsLines, "Y"},
+        {mahead::HideFastFitLines, "N"},
+        {mahead::NamedVehicleSections, "Y"},
+        {mahead::VehicleSectionName(1), ""},
+        {mahead::VehicleSectionUsed(1), "N"},
+        {ListTable.ScheduleName(10), "VEHICLE SCHEDULE"},
+        {ListTable.ScheduleUsed(10), "N"},
+        {mahead::VehicleSectionName(2), "Fleet"},
+        {mahead::VehicleSectionUsed(2), "Y"},
+        {ListTable.ScheduleName(11), "VEHICLE SCHEDULE FLEET"},
+        {ListTable.ScheduleUsed(11), "Y"},
     };
-    for (const Cell& c : head)
-        EXPECT_EQ(CellTextOf(Site("mahead.vts"), 1, c.row, c.col), c.text) << c.row << "," << c.col;
+    for (const Expect& c : head)
+        EXPECT_EQ(CellTextOf(Site("mahead.vts"), c.cell), c.text) << c.cell.row << "," << c.cell.col;
     // A name that looks like a number stays text in both workbooks.
-    EXPECT_TRUE(Load(companyFolder + "maparam.vts").CellValue(1, 96, 8).IsText());
+    EXPECT_TRUE(CellValue(Load(companyFolder + "maparam.vts"), mp::SiteDepartmentName(2, kSite)).IsText());
     EXPECT_EQ(Session().SystemCode, "IR");
     EXPECT_EQ(Session().NoMonthEndBackup, "Y");
 }
 
 TEST_F(ConfigureTest, NewLineColumnsReachHistoryDatabaseAndData) {
     // Stale copies in every derived workbook.
-    for (int sheet = 1; sheet <= 6; ++sheet)
-        WithBook(Site("mahist.vts"), [&](Book& b) { b.SetCellText(sheet, 100, 1, "STALE"); });
-    WithBook(Site("madbase.vts"), [](Book& b) { b.SetCellText(1, 100, 1, "STALE"); });
+    constexpr int kMaLine = 100, kShLine = 50;
+    for (int sheet = 1; sheet <= mahist::kLastHeaderSheet; ++sheet)
+        WithBook(Site("mahist.vts"),
+                 [&](Book& b) { SetCellText(b, mahist::At(sheet, kMaLine, mahist::line::Text), "STALE"); });
+    WithBook(Site("madbase.vts"), [](Book& b) { SetCellText(b, madbase::MaText(kMaLine), "STALE"); });
     WithBook(Site("madata.vts"), [](Book& b) {
-        b.SetCellText(1, 100, 1, "STALE");
-        b.SetCellText(1, 50, 27, "STALE");
+        SetCellText(b, madata::MaCell(kMaLine, madata::ma::Text), "STALE");
+        SetCellText(b, madata::ShCell(kShLine, madata::sh::Text), "STALE");
     });
     Save([](QDialog& w) {
         ShowTab(w, 1);
         SetText(w, "Text1(1)", "Prestige Cars");
     });
     const Book head = Load(Site("mahead.vts"));
-    EXPECT_EQ(head.CellText(1, 5, 7), "Prestige Cars");
+    EXPECT_EQ(CellText(head, mahead::ListTable.DepartmentName(1)), "Prestige Cars");
     const Book hist = Load(Site("mahist.vts"));
     const Book dbase = Load(Site("madbase.vts"));
     const Book data = Load(Site("madata.vts"));
+    // Column i (from 0) of an MA line: the headings' text to trading code reach the data
+    // sheet, the text to MA code also the history and the database.
+    namespace ma = mahead::ma_col;
+    namespace sh = mahead::sh_col;
     int differences = 0;
-    for (int row = 2; row <= 3160; ++row) {
-        for (int col = 1; col <= 7; ++col) {
-            const std::string line = head.CellText(2, row, col);
-            if (col <= 3) {
-                for (int sheet = 1; sheet <= 6; ++sheet) differences += hist.CellText(sheet, row, col) != line;
-                differences += dbase.CellText(1, row, col) != line;
+    for (int row = mahead::kLinesCaptionRow; row <= mahead::kLastMaRow; ++row) {
+        for (int i = 0; i <= ma::TradingCode - ma::Text; ++i) {
+            const std::string line = CellText(head, mahead::MaLines.At(row, ma::Text + i));
+            if (i <= ma::Code - ma::Text) {
+                for (int sheet = 1; sheet <= mahist::kLastHeaderSheet; ++sheet)
+                    differences += CellText(hist, mahist::At(sheet, row, mahist::line::Text + i)) != line;
+                differences += CellText(dbase, madbase::List(row, madbase::kMaListCol + i)) != line;
             }
-            differences += data.CellText(1, row, col) != line;
+            differences += CellText(data, madata::MaCell(row, madata::ma::Text + i)) != line;
         }
     }
-    for (int row = 1; row <= 6100; ++row)
-        for (int col = 1; col <= 3; ++col)
-            differences += data.CellText(1, row, 26 + col) != head.CellText(3, row, col);
+    for (int row = mahead::SchedulesTitle.row; row <= mahead::kLastShRow; ++row)
+        for (int i = 0; i <= sh::Code - sh::Text; ++i)
+            differences += CellText(data, madata::ShCell(row, madata::sh::Text + i)) !=
+                           CellText(head, mahead::ShLines.At(row, sh::Text + i));
     EXPECT_EQ(differences, 0);
-    EXPECT_NE(hist.CellText(3, 100, 1), "STALE");
+    EXPECT_NE(CellText(hist, mahist::At(mahist::kPrev1, kMaLine, mahist::line::Text)), "STALE");
 }
 
 TEST_F(ConfigureTest, NewFirstPeriodReachesTrendTemplateAndHistoryHeaders) {
@@ -185,29 +228,34 @@ TEST_F(ConfigureTest, NewFirstPeriodReachesTrendTemplateAndHistoryHeaders) {
     const std::vector<std::string> months = {"APR", "MAY", "JUN", "JUL", "AUG", "SEP",
                                              "OCT", "NOV", "DEC", "JAN", "FEB", "MAR"};
     for (int i = 1; i <= 12; ++i) {
-        EXPECT_EQ(CellTextOf(root.File("matrend.vts"), 1, 3, 41 + i), months[i - 1]) << i;
-        for (int sheet = 1; sheet <= 6; ++sheet)
-            EXPECT_EQ(CellTextOf(Site("mahist.vts"), sheet, 1, 4 + i), months[i - 1]) << sheet << "/" << i;
+        EXPECT_EQ(CellTextOf(root.File("matrend.vts"), matrend::MonthSheet, matrend::MonthRow,
+                             matrend::MonthFirstCol - 1 + i),
+                  months[i - 1]) << i;
+        for (int sheet = 1; sheet <= mahist::kLastHeaderSheet; ++sheet)
+            EXPECT_EQ(CellTextOf(Site("mahist.vts"), mahist::MonthHeader(sheet, i)), months[i - 1])
+                << sheet << "/" << i;
     }
-    EXPECT_EQ(CellNumberOf(companyFolder + "madate.vts", 1, 5, 8), 4);
+    EXPECT_EQ(CellNumberOf(companyFolder + "madate.vts", madate::FirstMonth), 4);
 }
 
 TEST_F(ConfigureTest, ReportStyleTwoRecreatesTheReportWithItsSwitchRow) {
-    WithBook(root.File("mareport2.vts"), [](Book& b) { b.SetCellText(30, 200, 26, "STYLE TWO"); });
+    WithBook(root.File("mareport2.vts"), [](Book& b) { SetCellText(b, kReportMark, "STYLE TWO"); });
     Save([](QDialog& w) {
         ShowTab(w, 6);
         Click(w, "Option2");
         Click(w, "Check14");  // hide the parts lines
     });
-    EXPECT_EQ(Param(7, 2), "2");
+    EXPECT_EQ(Param(mp::ReportStyle), "2");
     const Book report = Load(Site("mareport.vts"));
-    EXPECT_EQ(report.CellText(30, 200, 26), "STYLE TWO");
-    EXPECT_EQ(report.CellNumber(16, 19, 18), -1);
-    EXPECT_EQ(report.CellNumber(17, 19, 18), -1);
+    EXPECT_EQ(CellText(report, kReportMark), "STYLE TWO");
+    EXPECT_EQ(CellNumber(report, mareport::LineSwitch(mareport::kFirstPartsSheet, 2)), -1);
+    EXPECT_EQ(CellNumber(report, mareport::LineSwitch(mareport::kLastPartsSheet, 2)), -1);
     // The fast-fit switch takes the cell above it, references moved a row down.
     const Book style2 = Load(root.File("mareport2.vts"));
-    EXPECT_NE(report.CellNumber(15, 19, 18), -1);
-    EXPECT_EQ(report.CellValue(15, 19, 18).IsEmpty(), style2.CellValue(15, 18, 18).IsEmpty());
+    const Cell fastFit = mareport::LineSwitch(mareport::kFastFitSheet, 2);
+    const Cell above{fastFit.sheet, fastFit.row - 1, fastFit.col};
+    EXPECT_NE(CellNumber(report, fastFit), -1);
+    EXPECT_EQ(CellValue(report, fastFit).IsEmpty(), CellValue(style2, above).IsEmpty());
 }
 
 TEST_F(ConfigureTest, ColumnWidthsFollowTheLayoutTable) {
@@ -219,12 +267,15 @@ TEST_F(ConfigureTest, ColumnWidthsFollowTheLayoutTable) {
     });
     Book report = Load(Site("mareport.vts"));
     struct Col { int col, width; };
-    const std::vector<Col> standard = {{16, 2688}, {1, 2560}, {5, 2560}, {4, 512}, {29, 1856}};
-    for (int sheet : {1, 13, 25}) {
+    constexpr mareport::Columns cols = mareport::StandardColumns;
+    const std::vector<Col> standard = {{cols.text, 2688},      {cols.monthActual, 2560},
+                                       {cols.monthBudget, 2560}, {mareport::kStandardSpacers[0], 512},
+                                       {cols.ytdVarPct, 1856}};
+    for (int sheet : {1, 13, mareport::kCompanySummarySheet}) {
         report.SetActiveSheet(sheet);
         for (const Col& c : standard) EXPECT_EQ(report.ColWidth(c.col), c.width) << sheet << "/" << c.col;
     }
-    EXPECT_EQ(CellNumberOf(companyFolder + "maparam.vts", 1, 14, 6), 10.5);
+    EXPECT_EQ(CellNumberOf(companyFolder + "maparam.vts", mp::ReportColumnWidth(0)), 10.5);
 }
 
 TEST_F(ConfigureTest, WidthTablesOfTheThreeLayouts) {
@@ -281,7 +332,7 @@ TEST_F(ConfigureTest, PeriodBoxesTakeOnlyAWholeMonth) {
 }
 
 TEST_F(ConfigureTest, StandardWithoutAReportStyleKeepsTheReportAndSaysSo) {
-    EditParam([](Book& b) { b.SetCellNumber(1, 7, 2, 3); });
+    EditParam([](Book& b) { SetCellNumber(b, mp::ReportStyle, 3); });
     const auto before = Snapshot();
     OpenConfigure([](QDialog& w) {
         EXPECT_FALSE(Find<QRadioButton>(w, "Option1")->isChecked());
@@ -292,7 +343,7 @@ TEST_F(ConfigureTest, StandardWithoutAReportStyleKeepsTheReportAndSaysSo) {
     const Changed changed = ChangedSince(before);
     EXPECT_EQ(std::count(changed.begin(), changed.end(), "co1/site1/mareport.vts"), 0);
     EXPECT_EQ(std::count(changed.begin(), changed.end(), "co1/maparam.vts"), 1);
-    EXPECT_EQ(Param(7, 2), "3");
+    EXPECT_EQ(Param(mp::ReportStyle), "3");
 }
 
 TEST_F(ConfigureTest, UnreadableWorkbookIsNamedAndTheWindowStaysShut) {
@@ -365,11 +416,11 @@ protected:
         EnterTemplateSite(root, other, 1);
         Session().CompanyNumber = 2;
         WithBook(otherFolder + "maparam.vts", [](Book& b) {
-            b.SetCellText(1, 24, 2, "Y");
-            b.SetCellText(1, 25, 2, "");
-            b.SetCellText(1, 42, 2, "Y");
+            SetCellText(b, mp::ShowVarianceMonth, "Y");
+            SetCellText(b, mp::ShowVarianceYtd, "");
+            SetCellText(b, mp::HidePartsSplLines, "Y");
         });
-        WithBook(otherFolder + "site1/mareport.vts", [](Book& b) { b.SetCellText(30, 200, 26, "OWN REPORT"); });
+        WithBook(otherFolder + "site1/mareport.vts", [](Book& b) { SetCellText(b, kReportMark, "OWN REPORT"); });
     }
     TemplateCompany other;
     std::string otherFolder;
@@ -390,19 +441,19 @@ TEST_F(ConfigureLayoutTest, DravelKeepsItsReportAndTakesThePeriodCaptions) {
         Click(w, "OK");
     }, {{kRestart}});
     const std::string param = otherFolder + "maparam.vts";
-    EXPECT_EQ(CellTextOf(param, 1, 24, 2), "Y");
-    EXPECT_EQ(CellTextOf(param, 1, 25, 2), "N");
-    EXPECT_EQ(CellTextOf(param, 1, 42, 2), "Y");  // Standard-only: left as it was
+    EXPECT_EQ(CellTextOf(param, mp::ShowVarianceMonth), "Y");
+    EXPECT_EQ(CellTextOf(param, mp::ShowVarianceYtd), "N");
+    EXPECT_EQ(CellTextOf(param, mp::HidePartsSplLines), "Y");  // Standard-only: left as it was
     const std::string head = otherFolder + "site1/mahead.vts";
-    EXPECT_EQ(CellTextOf(head, 1, 26, 8), "N");
-    EXPECT_EQ(CellTextOf(head, 1, 28, 10), "N");
-    EXPECT_EQ(CellTextOf(head, 1, 29, 10), "N");
-    EXPECT_EQ(CellTextOf(head, 1, 14, 13), "VEHICLE SCHEDULE");
+    EXPECT_EQ(CellTextOf(head, mahead::HidePartsLines), "N");
+    EXPECT_EQ(CellTextOf(head, mahead::NamedVehicleSections), "N");
+    EXPECT_EQ(CellTextOf(head, mahead::VehicleSectionUsed(1)), "N");
+    EXPECT_EQ(CellTextOf(head, mahead::ListTable.ScheduleName(10)), "VEHICLE SCHEDULE");
 
     Book report;
     report.ReadFile(otherFolder + "site1/mareport.vts");
-    EXPECT_EQ(report.CellText(30, 200, 26), "OWN REPORT");
-    for (int sheet : {1, 25}) {
+    EXPECT_EQ(CellText(report, kReportMark), "OWN REPORT");
+    for (int sheet : {1, mareport::kCompanySummarySheet}) {
         report.SetActiveSheet(sheet);
         before.SetActiveSheet(sheet);
         EXPECT_EQ(report.ColWidth(2), 20 * 256) << sheet;
@@ -412,8 +463,8 @@ TEST_F(ConfigureLayoutTest, DravelKeepsItsReportAndTakesThePeriodCaptions) {
     const std::string data = otherFolder + "site1/madata.vts";
     const std::string date = otherFolder + "madate.vts";
     for (int i = 0; i < 13; ++i)
-        EXPECT_EQ(CellTextOf(data, 1, 5 + i, 25), CellTextOf(date, 1, 24 + i, 6)) << i;
-    EXPECT_FALSE(CellTextOf(data, 1, 5, 25).empty());
+        EXPECT_EQ(CellTextOf(data, madata::RollingLabel(i)), CellTextOf(date, madate::RollingLabel(i))) << i;
+    EXPECT_FALSE(CellTextOf(data, madata::RollingLabel(0)).empty());
 }
 
 }  // namespace

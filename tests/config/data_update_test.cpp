@@ -9,12 +9,24 @@
 #include "config/data_update.h"
 #include "session/windows.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
 #include "support/template_company.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madata.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mafiles.h"
+#include "workbooks/mahead.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
+using workbooks::Cell;
+
+// Department 3's first heading line feeds MA line 122; schedule 1's first feeds SH line 5.
+constexpr int kRetailSales = 122, kStock = 5;
+constexpr int kFirstRecord = madbase::kFirstRecordRow;
 
 const MessageInfo kStart{"The Corvanel Application will now update your system as required",
                          "Corvanel Update", Buttons::OK, Icon::Critical, 1};
@@ -40,24 +52,29 @@ protected:
         for (const std::string site : {"co1/site1/", "co2/site1/", "co2/site2/"})
             WithBook(root.File(site + "madbase.vts"), [](Book& b) {
                 b.SetAutoRecalc(false);  // its totals do not matter here
-                b.SetCellNumber(2, 1, 19, 2);
-                b.SetCellText(2, 5, 5, "1100");
-                b.SetCellText(2, 6, 5, "4000");
+                SetCellNumber(b, madbase::RecordCount, 2);
+                SetCellText(b, madbase::Record(kFirstRecord, madbase::rec::Code), "1100");
+                SetCellText(b, madbase::Record(kFirstRecord + 1, madbase::rec::Code), "4000");
             });
         WithBook(root.File("co2/site1/mahead.vts"), [](Book& b) {
-            b.SetCellText(1, 122, 1, "OWN RETAIL SALES");
-            b.SetCellText(1, 2005, 1, "OWN STOCK");
+            using mahead::HeadingCell, mahead::line_col::Text;
+            SetCellText(b, HeadingCell(mahead::DepartmentFirstRow(3), Text), "OWN RETAIL SALES");
+            SetCellText(b, HeadingCell(mahead::ScheduleFirstRow(1), Text), "OWN STOCK");
         });
-        WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellText(1, 2, 52, "01632 960123"); });
-        WithBook(root.File("mafiles.vts"), [](Book& b) { b.SetCellText(1, 2, 4, "Update"); });
-        revision = CellTextOf(root.File("macomp.vts"), "B3");
+        WithBook(root.File("macomp.vts"),
+                 [](Book& b) { SetCellText(b, macomp::SupportPhone, "01632 960123"); });
+        WithBook(root.File("mafiles.vts"),
+                 [](Book& b) { SetCellText(b, mafiles::PendingAction, "Update"); });
+        revision = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
         SessionState& s = Session();
         s.CompanyFolder = "before/";
         s.SiteFolder = "before/site/";
         s.SiteName = "Before";
     }
-    std::string Text(const std::string& file, int sheet, int row, int col) {
-        return CellTextOf(root.File(file), sheet, row, col);
+    std::string Text(const std::string& file, Cell cell) { return CellTextOf(root.File(file), cell); }
+    // The first nominal record's code.
+    std::string FirstCode(const std::string& site) {
+        return Text(site + "madbase.vts", madbase::Record(kFirstRecord, madbase::rec::Code));
     }
     void ExpectPlaceKept() {
         EXPECT_EQ(Session().CompanyFolder, "before/");
@@ -76,34 +93,34 @@ TEST_F(DataUpdateTest, ActiveSitesOfActiveCompaniesGetAFreshDatabase) {
     dialogs.Verify();
     EXPECT_EQ(endedWith, 0);
 
-    EXPECT_EQ(Text("co2/maparam.vts", 1, 14, 2), "IR");
-    EXPECT_EQ(CellNumberOf(root.File("co2/maparam.vts"), 1, 15, 2), 11);
+    EXPECT_EQ(Text("co2/maparam.vts", maparam::SystemCode), "IR");
+    EXPECT_EQ(CellNumberOf(root.File("co2/maparam.vts"), maparam::NominalCodeLength), 11);
     // The template's empty records with the site's own line lists.
-    EXPECT_EQ(CellNumberOf(root.File("co2/site1/madbase.vts"), 2, 1, 19), 0);
-    EXPECT_EQ(Text("co2/site1/madbase.vts", 2, 5, 5), "");
-    EXPECT_EQ(Text("co2/site1/madbase.vts", 1, 122, 1), "OWN RETAIL SALES");
-    EXPECT_EQ(Text("co2/site1/madbase.vts", 1, 1, 1), "LINE DEFINITIONS");
-    EXPECT_EQ(Text("co2/site1/madbase.vts", 1, 5, 12), "OWN STOCK");
-    EXPECT_EQ(Text("co2/site1/madbase.vts", 1, 5, 14), "5");
+    EXPECT_EQ(CellNumberOf(root.File("co2/site1/madbase.vts"), madbase::RecordCount), 0);
+    EXPECT_EQ(FirstCode("co2/site1/"), "");
+    EXPECT_EQ(Text("co2/site1/madbase.vts", madbase::MaText(kRetailSales)), "OWN RETAIL SALES");
+    EXPECT_EQ(Text("co2/site1/madbase.vts", madbase::ListsTitle), "LINE DEFINITIONS");
+    EXPECT_EQ(Text("co2/site1/madbase.vts", madbase::List(kStock, madbase::kShListCol)), "OWN STOCK");
+    EXPECT_EQ(Text("co2/site1/madbase.vts", madbase::List(kStock, madbase::kShCodeCol)), "5");
     // Untouched: the inactive site, the deleted company, the site's other workbooks.
-    EXPECT_EQ(Text("co2/site2/madbase.vts", 2, 5, 5), "1100");
-    EXPECT_EQ(Text("co1/maparam.vts", 1, 14, 2), "A");
-    EXPECT_EQ(Text("co1/site1/madbase.vts", 2, 5, 5), "1100");
-    EXPECT_EQ(Text("co2/site1/madata.vts", 1, 122, 1), "RETAIL SALES");
+    EXPECT_EQ(FirstCode("co2/site2/"), "1100");
+    EXPECT_EQ(Text("co1/maparam.vts", maparam::SystemCode), "A");
+    EXPECT_EQ(FirstCode("co1/site1/"), "1100");
+    EXPECT_EQ(Text("co2/site1/madata.vts", madata::MaCell(kRetailSales, madata::ma::Text)), "RETAIL SALES");
 
-    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "");
-    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), "B3"), revision);
+    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), mafiles::PendingAction), "");
+    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber), revision);
     ExpectPlaceKept();
 }
 
 TEST_F(DataUpdateTest, WithNoActiveCompanyOnlyTheRequestIsCleared) {
-    WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellText(1, 10, 4, "N"); });
+    WithBook(root.File("macomp.vts"), [](Book& b) { SetCellText(b, macomp::CompanyTable.Active(2), "N"); });
     dialogs.ExpectMessage(kStart, AnswerOK);
     dialogs.ExpectMessage(kDone, AnswerOK);
     OpenDataUpdate();
     EXPECT_EQ(endedWith, 0);
-    EXPECT_EQ(Text("co2/maparam.vts", 1, 14, 2), "A");
-    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "");
+    EXPECT_EQ(Text("co2/maparam.vts", maparam::SystemCode), "A");
+    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), mafiles::PendingAction), "");
 }
 
 // A failure ends the program with the support number; the request stays for the next start
@@ -116,8 +133,8 @@ protected:
         OpenDataUpdate();
         dialogs.Verify();
         EXPECT_EQ(endedWith, 1);
-        EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "Update");
-        EXPECT_EQ(Text("co2/site1/madbase.vts", 2, 5, 5), "1100");
+        EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), mafiles::PendingAction), "Update");
+        EXPECT_EQ(FirstCode("co2/site1/"), "1100");
         ExpectPlaceKept();
     }
 };
@@ -130,15 +147,17 @@ TEST_F(DataUpdateFailureTest, SiteHeadingsMissing) {
 TEST_F(DataUpdateFailureTest, SiteFolderLeadingOutsideTheCompanyIsRefused) {
     fs::create_directories(root.File("outside"));
     fs::copy_file(root.File("co2/site1/mahead.vts"), root.File("outside/mahead.vts"));
-    WithBook(root.File("co2/maparam.vts"), [](Book& b) { b.SetCellText(1, 96, 3, "..\\outside\\"); });
+    WithBook(root.File("co2/maparam.vts"),
+             [](Book& b) { SetCellText(b, maparam::SiteTable.Folder(1), "..\\outside\\"); });
     ExpectFailure();
     EXPECT_FALSE(fs::exists(root.File("outside/madbase.vts")));
 }
 
 TEST_F(DataUpdateFailureTest, CompanyFolderLeadingOutsideTheRootIsRefused) {
-    WithBook(root.File("macomp.vts"), [](Book& b) { b.SetCellText(1, 10, 3, "co2\\..\\..\\"); });
+    WithBook(root.File("macomp.vts"),
+             [](Book& b) { SetCellText(b, macomp::CompanyTable.Folder(2), "co2\\..\\..\\"); });
     ExpectFailure();
-    EXPECT_EQ(Text("co2/maparam.vts", 1, 14, 2), "A");
+    EXPECT_EQ(Text("co2/maparam.vts", maparam::SystemCode), "A");
 }
 
 }  // namespace

@@ -11,11 +11,19 @@
 
 #include "config/config_fixture.h"
 #include "config/settings_window.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maimport.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
 
 using Changed = std::vector<std::string>;
+using workbooks::Cell;
+namespace mp = maparam;
 
 const MessageInfo kPrintOrder{
     "A department print order number may have been duplicated or the department numbers may "
@@ -28,18 +36,18 @@ class SettingsTest : public ConfigTest {
 protected:
     SettingsTest() {
         EditParam([](Book& b) {
-            b.SetCellText(1, 3, 2, "North Group");
-            b.SetCellText(1, 16, 2, "0999");
-            b.SetCellNumber(1, 15, 2, 7);
-            b.SetCellNumber(1, 9, 2, 12);
-            b.SetCellText(1, 41, 8, "Main Site");
-            b.SetCellText(1, 43, 8, "012");
-            b.SetCellText(1, 40, 8, "north");
-            b.SetCellText(1, 39, 8, "Y");
-            b.SetCellText(1, 49, 8, "Y");
-            b.SetCellText(1, 129, 8, "Y");
-            b.SetCellText(1, 98, 8, "");  // department 4 not used at the site
-            b.SetCellText(1, 48, 8, "Y");
+            SetCellText(b, mp::GroupName, "North Group");
+            SetCellText(b, mp::BalancingCode, "0999");
+            SetCellNumber(b, mp::NominalCodeLength, 7);
+            SetCellNumber(b, mp::AccountsFontSize, 12);
+            SetCellText(b, mp::SiteName.Of(kSite), "Main Site");
+            SetCellText(b, mp::SiteId.Of(kSite), "012");
+            SetCellText(b, mp::SiteExportName.Of(kSite), "north");
+            SetCellText(b, mp::SiteExportFormat.Of(kSite), "Y");
+            SetCellText(b, mp::DepartmentTable.Site(5, kSite), "Y");
+            SetCellText(b, mp::TwoPageTable.Site(5, kSite), "Y");
+            SetCellText(b, mp::SiteDepartmentName(4, kSite), "");  // department 4 not used at the site
+            SetCellText(b, mp::DepartmentTable.Site(4, kSite), "Y");
         });
     }
 };
@@ -73,11 +81,11 @@ TEST_F(SettingsTest, OpeningShowsTheCompanyAndSiteCells) {
         Click(w, "Cancel");
     });
     // The opening filled in the default backup code, which Cancel stores alone.
-    EXPECT_EQ(Param(37, 8), "co1");
+    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "co1");
 }
 
 TEST_F(SettingsTest, SaveWritesEveryControlToItsCellAsText) {
-    EditParam([](Book& b) { b.SetCellText(1, 37, 8, "north"); });
+    EditParam([](Book& b) { SetCellText(b, mp::SiteBackupCode.Of(kSite), "north"); });
     OpenSettings([](QDialog& w) {
         SetText(w, "Text1(1)", "west group");
         SetText(w, "Text1(2)", "0123");
@@ -101,33 +109,45 @@ TEST_F(SettingsTest, SaveWritesEveryControlToItsCellAsText) {
         Click(w, "OK");
         EXPECT_EQ(w.result(), QDialog::Accepted);
     });
-    struct Cell { int row, col; std::string text; };
-    const std::vector<Cell> cells = {
-        {3, 2, "west group"}, {8, 2, "0123"}, {41, 8, "=Leeds"}, {96, 2, "=Leeds"},
-        {43, 8, "007"},       {16, 2, "=1+1"}, {15, 2, "8"},     {9, 2, "14"},
-        {44, 8, "/exports/"}, {39, 8, "N"},    {49, 8, "N"},     {130, 8, "Y"},
-        {76, 8, "N"},         {45, 4, "2"},    {46, 4, "1"},     {69, 4, "25"},
-        {37, 8, "north"},
+    struct Expect { Cell cell; std::string text; };
+    const std::vector<Expect> cells = {
+        {mp::GroupName, "west group"},
+        {mp::CompanyName, "0123"},
+        {mp::SiteName.Of(kSite), "=Leeds"},
+        {mp::SiteTable.Name(kSite), "=Leeds"},
+        {mp::SiteId.Of(kSite), "007"},
+        {mp::BalancingCode, "=1+1"},
+        {mp::NominalCodeLength, "8"},
+        {mp::AccountsFontSize, "14"},
+        {mp::SiteExportFolder.Of(kSite), "/exports/"},
+        {mp::SiteExportFormat.Of(kSite), "N"},
+        {mp::DepartmentTable.Site(5, kSite), "N"},
+        {mp::TwoPageTable.Site(6, kSite), "Y"},
+        {mp::ScheduleTable.Site(2, kSite), "N"},
+        {mp::DepartmentTable.PrintOrder(1), "2"},
+        {mp::DepartmentTable.PrintOrder(2), "1"},
+        {mp::DepartmentTable.PrintOrder(25), "25"},
+        {mp::SiteBackupCode.Of(kSite), "north"},
     };
-    for (const Cell& c : cells) EXPECT_EQ(Param(c.row, c.col), c.text) << c.row << "," << c.col;
+    for (const Expect& c : cells) EXPECT_EQ(Param(c.cell), c.text) << c.cell.row << "," << c.cell.col;
     Book param;
     param.ReadFile(companyFolder + "maparam.vts");
-    EXPECT_TRUE(param.CellValue(1, 8, 2).IsText());
-    EXPECT_EQ(param.CellFormula(1, 41, 8), "");
-    EXPECT_EQ(param.CellFormula(1, 16, 2), "");
+    EXPECT_TRUE(CellValue(param, mp::CompanyName).IsText());
+    EXPECT_EQ(CellFormula(param, mp::SiteName.Of(kSite)), "");
+    EXPECT_EQ(CellFormula(param, mp::BalancingCode), "");
 
     // The company list finds the company under its new name, as typed.
     Book companies;
     companies.ReadFile(root.File("macomp.vts"));
-    EXPECT_EQ(companies.CellText(1, 9, 2), "0123");
-    EXPECT_TRUE(companies.CellValue(1, 9, 2).IsText());
-    // The site's captions, headings flag and the parser of system K.
-    EXPECT_EQ(CellTextOf(Site("madata.vts"), 1, 1, 1), "0123 - =LEEDS");
-    EXPECT_EQ(CellTextOf(Site("madata.vts"), 1, 1, 25), "WEST GROUP");
-    for (int sheet = 1; sheet <= 5; ++sheet)
-        EXPECT_EQ(CellTextOf(Site("mahist.vts"), sheet, 1, 1), "0123 - =LEEDS") << sheet;
-    EXPECT_EQ(CellTextOf(Site("mahead.vts"), 1, 9, 8), "N");
-    EXPECT_EQ(CellNumberOf(root.File("maimport.vts"), 2, 1, 6), 8);
+    EXPECT_EQ(CellText(companies, macomp::CompanyTable.Name(1)), "0123");
+    EXPECT_TRUE(CellValue(companies, macomp::CompanyTable.Name(1)).IsText());
+    // The site's captions, headings flag and the parser of system K (the first parser sheet).
+    EXPECT_EQ(CellTextOf(Site("madata.vts"), madata::Title), "0123 - =LEEDS");
+    EXPECT_EQ(CellTextOf(Site("madata.vts"), madata::GroupName), "WEST GROUP");
+    for (int sheet = 1; sheet <= mahist::kLastYearSheet; ++sheet)
+        EXPECT_EQ(CellTextOf(Site("mahist.vts"), mahist::Caption(sheet)), "0123 - =LEEDS") << sheet;
+    EXPECT_EQ(CellTextOf(Site("mahead.vts"), mahead::ListTable.DepartmentUsed(5)), "N");
+    EXPECT_EQ(CellNumberOf(root.File("maimport.vts"), maimport::CodeLength(maimport::kFirstParserSheet)), 8);
     EXPECT_EQ(Session().CompanyName, "0123");
     EXPECT_EQ(Session().SiteName, "=Leeds");
 }
@@ -163,8 +183,8 @@ TEST_F(SettingsTest, PrintOrderMustBeEachOfOneToTwentyFiveOnce) {
         for (int d = 1; d <= 25; ++d) SetText(w, "Text11(" + std::to_string(d) + ")", std::to_string(26 - d));
         Click(w, "OK");
     });
-    EXPECT_EQ(Param(45, 4), "25");
-    EXPECT_EQ(Param(69, 4), "1");
+    EXPECT_EQ(Param(mp::DepartmentTable.PrintOrder(1)), "25");
+    EXPECT_EQ(Param(mp::DepartmentTable.PrintOrder(25)), "1");
 }
 
 TEST_F(SettingsTest, BadCompanyEntriesWriteNothing) {
@@ -192,8 +212,8 @@ TEST_F(SettingsTest, CancelStoresOnlyADefaultFilledInByThisOpening) {
         SetText(w, "Text1(2)", "Dropped Name");
         Click(w, "Cancel");
     });
-    EXPECT_EQ(Param(37, 8), "co1");
-    EXPECT_EQ(Param(8, 2), "Alpha Motors");
+    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "co1");
+    EXPECT_EQ(Param(mp::CompanyName), "Alpha Motors");
     // Later openings find a stored code: Cancel writes nothing, whatever was typed.
     const auto before = Snapshot();
     OpenSettings([](QDialog& w) {
@@ -212,13 +232,13 @@ TEST_F(SettingsTest, CloseBoxWritesNothingNotEvenTheDefaultCode) {
 }
 
 TEST_F(SettingsTest, HiddenTwoPageBoxesSaveNoForEveryDepartment) {
-    EditParam([](Book& b) { b.SetCellText(1, 38, 2, "N"); });
+    EditParam([](Book& b) { SetCellText(b, mp::TwoPagePrinting, "N"); });
     OpenSettings([](QDialog& w) {
         EXPECT_FALSE(Find<QWidget>(w, "Check2(5)")->isVisibleTo(&w));
         EXPECT_FALSE(Find<QWidget>(w, "TwoPageNote")->isVisibleTo(&w));
         Click(w, "OK");
     });
-    for (int d = 1; d <= 25; ++d) EXPECT_EQ(Param(124 + d, 8), "N") << d;
+    for (int d = 1; d <= mp::kDepartments; ++d) EXPECT_EQ(Param(mp::TwoPageTable.Site(d, kSite)), "N") << d;
 }
 
 TEST_F(SettingsTest, UnreadableParameterWorkbookIsNamedAndTheWindowStaysShut) {
