@@ -28,7 +28,7 @@ inline const MessageInfo kCreated{"Vehicle schedule database successfully create
 
 // One vehicle schedule record as sheet 4 holds it; "" leaves a cell empty.
 struct VehRecord {
-    std::string code, desc, sh, shDesc;
+    std::string code, desc, sh = {}, shDesc = {};
     bool operator==(const VehRecord&) const = default;
 };
 inline void PrintTo(const VehRecord& r, std::ostream* os) {
