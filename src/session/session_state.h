@@ -116,6 +116,11 @@ struct SessionState {
     int PeriodShift = 0;         // months the history moves at a change of year end
     int SheetNumber = 0;
     std::string DeptName;
+
+    // History transfer: the last history export's year word, its label and sheet
+    std::string HistoryYearWord;
+    std::string HistoryLabel;
+    int HistorySheet = 0;
 };
 
 // The one instance of the run.

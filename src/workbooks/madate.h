@@ -29,6 +29,7 @@ inline constexpr Cell PeriodLabel(int p) { return {kSheet, 8 + p, 9}; }    // I:
 inline constexpr Cell PeriodDate(int p) { return {kSheet, 8 + p, 27}; }    // AA
 inline constexpr Cell MonthHeader(int p) { return {kSheet, 1, 13 + p}; }   // N1:Y1: "Jan"
 inline constexpr Cell MonthWordOf(int p) { return {kSheet, 3, 13 + p}; }   // N3:Y3: "JAN"
+inline constexpr Cell BudgetValue(int p) { return {kSheet, 4, 13 + p}; }   // N4:Y4: Dravel, from the budget import
 // Rolling months F24:F36: the thirteen months ending with the current one, oldest first.
 inline constexpr Cell RollingLabel(int i) { return {kSheet, 24 + i, 6}; }  // i 0-12
 // Month m of the calendar (1-12): AC word, AD name, AE short name.

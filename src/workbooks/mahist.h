@@ -72,5 +72,7 @@ inline constexpr int kWorkScheduleLastRow = 3600;
 // change.
 inline constexpr int kBudgetGapRows = 18;
 inline constexpr int BudgetGapRow(int i) { return 120 * i + 3; }
+// Budget row 2385, a balancing line, emptied by the budget's import from the budgeting product.
+inline constexpr int kBudgetBalancingRow = 2385;
 
 }  // namespace corvanel::mahist

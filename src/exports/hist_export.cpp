@@ -1,0 +1,177 @@
+#include "exports/hist_export.h"
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+#include "exports/hist_transfer.h"
+#include "platform/book.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+#include "workbooks/madate.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
+#include "workbooks/matrend.h"
+
+namespace corvanel::exports {
+
+namespace mt = corvanel::matrend;
+namespace mp = corvanel::maparam;
+
+namespace {
+
+constexpr int kLastLineRow = 3160;
+constexpr int kSheetRows = 1500, kSheetCols = 50;  // the block each report sheet exports
+constexpr int kLastCol = 256;
+constexpr int kFirstDroppedCol = 30, kFirstDroppedColDravel = 19;  // AD, S
+constexpr int kExportZoom = 75;
+
+std::string Upper(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+void CopyValues(Book& src, int srcSheet, int r1, int c1, int r2, int c2, Book& dst, int dstSheet,
+                int dstCol) {
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    src.SetActiveSheet(srcSheet);
+    src.SetSelection(r1, c1, r2, c2);
+    src.CopySelection();
+    Clipboard::Wait(100);
+    dst.SetActiveSheet(dstSheet);
+    dst.SetSelection(r1, dstCol, r2, dstCol + c2 - c1);
+    dst.PasteValues();
+}
+
+// The budget's months as running totals from month 1 on; a line of month values ("M")
+// keeps each month's own figure.
+void BudgetRunningTotals(Book& trend, int data, int firstMonthCol, const Book& hist) {
+    for (int k = 1; k <= 11; ++k) {
+        const int c = firstMonthCol + k;
+        for (int r = mt::kFirstDataRow; r <= kLastLineRow; ++r) {
+            const double month = CellNumber(hist, mahist::Month(mahist::kBudget, r, k + 1));
+            const double value = trend.CellText(data, r, mt::kFlagCol) == "M"
+                                     ? month
+                                     : month + trend.CellNumber(data, r, c - 1);
+            if (value != 0 || !trend.CellIsEmpty(data, r, c)) trend.SetCellNumber(data, r, c, value);
+        }
+    }
+}
+
+void PageSetup(Book& out, int sheet, bool last, const std::string& revision) {
+    PrintSettings& p = out.PrintOf(sheet);
+    p.gridLines = false;
+    p.topMargin = 0.25;
+    p.bottomMargin = 0.5;
+    p.leftMargin = 0.25;
+    p.rightMargin = 0.25;
+    p.footerMargin = 0.25;
+    p.hCentre = p.vCentre = false;
+    p.header.clear();
+    p.footer = HistoryFooter(revision);
+    out.SetActiveSheet(sheet);
+    if (last) {
+        p.landscape = false;
+        out.SetPrintScale(40, false, 1, 1);
+        for (int k = 1; k <= 10; ++k) out.AddRowPageBreak(100 * k + 1);
+    } else {
+        p.landscape = true;
+        out.SetPrintScale(100, true, 1, 1);
+    }
+}
+
+// Report sheet i of the filled template onto sheet i of the exported workbook.
+void ExportSheet(Book& trend, Book& out, const Book& param, int i, int reports, bool dravel,
+                 const std::string& revision) {
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    trend.SetActiveSheet(i);
+    trend.SetSelection(1, 1, kSheetRows, kSheetCols);
+    trend.CopySelection();
+    Clipboard::Wait(100);
+    out.SetActiveSheet(i);
+    out.SetSelection(1, 1, kSheetRows, kSheetCols);
+    out.PasteWithFormats();
+    out.PasteValues();
+    out.SetSelection(1, 1, 1, 1);
+    out.ScrollToTopLeft();
+    out.SetViewScale(kExportZoom);
+    out.SetSheetName(i, trend.SheetName(i));
+    for (int c = 1; c <= kSheetCols; ++c) out.SetColWidth(c, c, trend.ColWidth(c));
+    for (int r = 1; r <= kSheetRows; ++r) out.SetRowHeight(r, r, trend.RowHeight(r));
+    for (int r = 1; r <= mt::kHideRows; ++r)
+        if (out.CellText(i, r, mt::kHideCol) == "H") out.SetRowsHidden(r, r, true);
+    const int dropFrom = dravel ? kFirstDroppedColDravel : kFirstDroppedCol;
+    out.DeleteRange(1, dropFrom, 1, kLastCol, ShiftDirection::Columns);
+    if (CellText(param, mp::TwoPagePrinting) == "Y")
+        for (int d = 1; d <= mp::kDepartments; ++d) {
+            if (CellNumber(param, mp::DepartmentTable.PrintOrder(d)) != i) continue;
+            const int split = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(d)));
+            Session().SplitRow = split;
+            // A department without a split row has nothing to hide.
+            if (split >= 1) out.SetRowsHidden(split, split + 3, true);
+        }
+    PageSetup(out, i, i == reports, revision);
+}
+
+}  // namespace
+
+std::string HistoryFooter(const std::string& revision) {
+    return "&L&09           Printed - &D @ &T&CRevision - " + revision;
+}
+
+const HistoryYear& TakeHistoryYear(Book& date) {
+    SessionState& s = Session();
+    const HistoryYear* year = FindHistoryYear(s.SubMode);
+    if (!year) throw std::logic_error("No history year to export for \"" + s.SubMode + "\"");
+    date.ReadFile(s.CompanyFolder + "madate.vts");
+    s.PeriodNumber = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
+    s.YearText = std::to_string(static_cast<int>(CellNumber(date, madate::FirstYear)) + year->yearOffset);
+    s.HistoryYearWord = year->yearWord;
+    s.HistoryLabel = year->labelPrefix + s.YearText;
+    s.HistorySheet = year->sheet;
+    return *year;
+}
+
+void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, bool dravel) {
+    SessionState& s = Session();
+    Book& trend = b.MaReport;
+    trend.ReadFile(s.RootFolder + "matrend.vts");
+    b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
+    b.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+    SetBusyProgress(40);
+    const int data = mt::DataSheet(dravel), reports = mt::ReportSheets(dravel);
+    if (trend.SheetCount() < data)
+        throw std::runtime_error("The report template " + s.RootFolder + "matrend.vts has " +
+                                 std::to_string(trend.SheetCount()) + " sheets; the " +
+                                 s.LayoutGroup + " layout needs " + std::to_string(data));
+    s.SheetNumber = data;
+
+    trend.SetAutoRecalc(false);
+    CopyValues(b.MaHead, mahead::kLines, 1, 1, kLastLineRow, mt::kDravelDefsCols, trend, data, 1);
+    const std::string title = dravel ? s.HistoryLabel : "REPORT FOR " + s.HistoryLabel;
+    const int months = year.sheet == mahist::kCurrentYear ? s.PeriodNumber : 12;
+    for (int i = 1; i <= reports; ++i) {
+        trend.SetCellText(i, mt::kTitleRow, mt::TitleCol(dravel), title);
+        trend.SetCellNumber(i, mt::kMonthCountRow, mt::kMonthCountCol, months);
+    }
+    const int firstMonth = mt::DataFirstMonthCol(dravel);
+    CopyValues(b.MaHist, year.sheet, 1, mahist::kFirstMonthCol, kLastLineRow, mahist::kYearCol, trend,
+               data, firstMonth);
+    if (year.sheet == mahist::kBudget) BudgetRunningTotals(trend, data, firstMonth, b.MaHist);
+    trend.SetCellText(data, 1, 1, Upper(s.CompanyName + " - " + s.SiteName));
+    trend.SetAutoRecalc(true);
+    trend.Recalc();
+    SetBusyProgress(70);
+
+    Book& out = b.Temp;
+    out.NewBook();
+    out.SetSheetCount(reports);
+    for (int i = reports; i >= 1; --i) ExportSheet(trend, out, b.MaParam, i, reports, dravel, s.RevisionNumber);
+    out.SetActiveSheet(1);
+    SetBusyProgress(90);
+}
+
+}  // namespace corvanel::exports

@@ -1,0 +1,63 @@
+#include "exports/hist_import.h"
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "exports/hist_transfer.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "workbooks/mahist.h"
+
+namespace corvanel::exports {
+
+namespace {
+
+std::string Lower(const std::string& text) {
+    return QString::fromStdString(text).toLower().toStdString();
+}
+
+}  // namespace
+
+void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
+    SessionState& s = Session();
+    const HistoryYear* year = FindHistoryYear(s.SubMode);
+    if (!year || year->sheet == mahist::kBudget)
+        throw std::logic_error("No history year to import for \"" + s.SubMode + "\"");
+    s.SheetNumber = year->sheet;
+    s.HistoryLabel = year->importLabel;
+
+    const std::string label = year->importLabel;
+    if (!Confirmed("This will overwrite your " + Lower(label) + " data - do you want to continue?",
+                   "Import " + label + " History"))
+        return;
+    if (!FilePicked(parent)) return;
+
+    {
+        WaitPointer wait;
+        try {
+            temp.ReadFile(LocalPath(s.PickedPath));
+            hist.ReadFile(s.SiteFolder + "mahist.vts");
+            if (temp.SheetCount() < 1) throw std::runtime_error("the chosen workbook has no sheet");
+            PasteFigures(temp, 1, mahist::kFirstRow, mahist::kFirstMonthCol, mahist::kLastMaRow,
+                         mahist::kLastMonthCol, hist, s.SheetNumber, mahist::kFirstRow,
+                         mahist::kFirstMonthCol);
+            // The file is replaced whole or not at all.
+            hist.WriteFile(s.SiteFolder + "mahist.vts", FileType::Workbook);
+        } catch (const std::exception& e) {
+            Tell(std::string("The history could not be imported - nothing has been changed: ") +
+                     e.what(),
+                 "Import History", true);
+            return;
+        }
+        Tell(label + " History has been successfully imported.  You must take the [Rebuild "
+                     "System] option within [Utilities] to activate these changes",
+             "Import History", false);
+    }
+    s.FormMode.clear();
+    s.SubMode.clear();
+}
+
+}  // namespace corvanel::exports

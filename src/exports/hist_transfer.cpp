@@ -1,0 +1,85 @@
+#include "exports/hist_transfer.h"
+
+#include <QApplication>
+
+#include "generate/trial_balance_layouts.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "session/find_file.h"
+#include "session/session_state.h"
+
+namespace corvanel::exports {
+
+namespace {
+
+constexpr HistoryYear kYears[] = {
+    {"Current", 1, "Current Year", "Current", "CURRENT YEAR - ", 0},
+    {"LastYear", 2, "Last Year", "Last", "LAST YEAR - ", -1},
+    {"Prev1", 3, "Prev1 Year", "Prev1", "PREVIOUS YEAR - ", -2},
+    {"Prev2", 4, "Prev2 Year", "Prev2", "PREVIOUS YEAR - ", -3},
+    {"Budget", 5, "", "Budget", "BUDGET - ", 0},
+};
+
+}  // namespace
+
+const HistoryYear* FindHistoryYear(const std::string& subMode) {
+    for (const HistoryYear& y : kYears)
+        if (subMode == y.subMode) return &y;
+    return nullptr;
+}
+
+bool Confirmed(const std::string& text, const std::string& title) {
+    const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
+    Session().Answer = std::to_string(answer);
+    return answer == AnswerYes;
+}
+
+bool FilePicked(QWidget* parent) {
+    SessionState& s = Session();
+    {
+        FindFile picker(parent);
+        TheDialogs().ShowModal(picker);
+    }
+    return s.FormMode != "Abort" && !s.PickedPath.empty();
+}
+
+void Tell(const std::string& text, const std::string& title, bool exclamation) {
+    const int answer = TheDialogs().Msg(text, title, Buttons::OK,
+                                        exclamation ? Icon::Exclamation : Icon::Information);
+    Session().Answer = std::to_string(answer);
+}
+
+WaitPointer::WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitPointer::~WaitPointer() { QApplication::restoreOverrideCursor(); }
+
+void PasteFigures(Book& src, int srcSheet, int r1, int c1, int r2, int c2, Book& dst,
+                  int dstSheet, int dstRow, int dstCol) {
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    src.SetActiveSheet(srcSheet);
+    src.SetSelection(r1, c1, r2, c2);
+    src.CopySelection();
+    Clipboard::Wait(100);
+    dst.SetActiveSheet(dstSheet);
+    dst.SetSelection(dstRow, dstCol, dstRow + r2 - r1, dstCol + c2 - c1);
+    dst.PasteValues();
+    FiguresFromText(dst, dstSheet, dstRow, dstCol, dstRow + r2 - r1, dstCol + c2 - c1);
+}
+
+void FiguresFromText(Book& book, int sheet, int r1, int c1, int r2, int c2) {
+    const bool automatic = book.AutoRecalc();
+    book.SetAutoRecalc(false);
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) {
+            if (book.CellIsFormula(sheet, r, c)) continue;
+            const Value v = book.CellValue(sheet, r, c);
+            double n = 0;
+            if (v.IsText() && AmountFromText(v.text, n)) book.SetCellNumber(sheet, r, c, n);
+        }
+    book.SetAutoRecalc(automatic);
+}
+
+std::string LocalPath(const std::string& picked) { return NativePath(picked); }
+
+}  // namespace corvanel::exports
