@@ -2,6 +2,7 @@
 // Every subsystem's command registration, called once at start by the application and by
 // the test harness, so that both run the same table.
 #include "config/commands.h"
+#include "consolidation/commands.h"
 #include "entry/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
@@ -24,6 +25,7 @@ inline void RegisterAllCommands() {
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
+    RegisterConsolidationCommands(table);
     RegisterConfigCommands(table);
 }
 
