@@ -1,6 +1,7 @@
 #pragma once
 // Every subsystem's command registration, called once at start by the application and by
 // the test harness, so that both run the same table.
+#include "charts/commands.h"
 #include "config/commands.h"
 #include "consolidation/commands.h"
 #include "entry/commands.h"
@@ -26,6 +27,7 @@ inline void RegisterAllCommands() {
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
     RegisterConsolidationCommands(table);
+    RegisterChartsCommands(table);
     RegisterConfigCommands(table);
 }
 
