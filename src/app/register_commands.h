@@ -3,6 +3,7 @@
 // the test harness, so that both run the same table.
 #include "config/commands.h"
 #include "entry/commands.h"
+#include "exports/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "printing/commands.h"
@@ -24,6 +25,7 @@ inline void RegisterAllCommands() {
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
+    RegisterExportsCommands(table);
     RegisterConfigCommands(table);
 }
 
