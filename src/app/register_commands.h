@@ -1,6 +1,7 @@
 #pragma once
 // Every subsystem's command registration, called once at start by the application and by
 // the test harness, so that both run the same table.
+#include "charts/commands.h"
 #include "config/commands.h"
 #include "entry/commands.h"
 #include "exports/commands.h"
@@ -25,6 +26,7 @@ inline void RegisterAllCommands() {
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
+    RegisterChartsCommands(table);
     RegisterExportsCommands(table);
     RegisterConfigCommands(table);
 }
