@@ -5,6 +5,7 @@
 #include "config/commands.h"
 #include "consolidation/commands.h"
 #include "entry/commands.h"
+#include "exports/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "printing/commands.h"
@@ -28,6 +29,7 @@ inline void RegisterAllCommands() {
     RegisterPeriodEndCommands(table);
     RegisterConsolidationCommands(table);
     RegisterChartsCommands(table);
+    RegisterExportsCommands(table);
     RegisterConfigCommands(table);
 }
 
