@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "exports/export_dest.h"
 #include "exports/hist_transfer.h"
 #include "platform/book.h"
+#include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
@@ -172,6 +174,39 @@ void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, 
     for (int i = reports; i >= 1; --i) ExportSheet(trend, out, b.MaParam, i, reports, dravel, s.RevisionNumber);
     out.SetActiveSheet(1);
     SetBusyProgress(90);
+}
+
+void ExportHistory(const HistoryExportBooks& b, QWidget* parent) {
+    SessionState& s = Session();
+    const HistoryYear* year = nullptr;
+    bool named = false;
+    try {
+        year = &TakeHistoryYear(b.MaDate);
+        // The name's year is the exported one, not the current period's.
+        const std::string yearText = s.YearText;
+        const std::string word = year->yearWord;
+        const std::string digits = yearText.size() >= 2 ? yearText.substr(yearText.size() - 2) : yearText;
+        ExportNaming naming{word + ".xlsx", "", kSiteNoRefusal,
+                            [&](const std::string& siteNo) { return siteNo + word + "-" + digits + ".xlsx"; }};
+        named = NameExport(b.MaParam, b.MaDate, naming);
+        s.YearText = yearText;
+    } catch (const std::exception& e) {
+        Tell(std::string("The history could not be exported: ") + e.what(), kExportTitle, true);
+        return;
+    }
+    if (!named) return;
+    const auto file = PickExportPath("", parent);
+    if (!file) return;
+    BeginExportBusy(" Exporting history data as Excel file - please wait...   ");
+    try {
+        BuildHistoryWorkbook(b, *year, s.LayoutGroup == "Dravel");
+    } catch (const std::exception& e) {
+        EndBusy();
+        Tell(std::string("The history could not be exported: ") + e.what(), kExportTitle, true);
+        return;
+    }
+    FinishExport(*file, [&](const std::string& path) { b.Temp.WriteFile(path, FileType::Excel); },
+                 "The Excel file has been saved as - ", true, 90);
 }
 
 }  // namespace corvanel::exports

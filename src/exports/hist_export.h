@@ -34,6 +34,10 @@ const HistoryYear& TakeHistoryYear(Book& date);
 // workbook that cannot be read or a template without the layout's sheets.
 void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, bool dravel);
 
+// The menu command: names the file by the year (standard "North" + "Last.xlsx"; site-number
+// form "012" + "Last-18.xlsx"), asks for the path, builds and writes the workbook.
+void ExportHistory(const HistoryExportBooks& b, QWidget* parent = nullptr);
+
 // The footer of every exported sheet.
 std::string HistoryFooter(const std::string& revision);
 

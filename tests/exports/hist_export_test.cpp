@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QString>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +188,112 @@ TEST_F(HistExportTest, TwoPagePrintingHidesTheSplitRows) {
         for (int r = 80; r <= 83; ++r)
             EXPECT_EQ(Temp.RowHidden(r), on || MaReport.CellText(1, r, mt::kHideCol) == "H") << r;
     }
+}
+
+}  // namespace
+}  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+const MessageInfo kSiteNo{"You must enter a Site No in [utilities] [settings] before you can export "
+                          "this file in this name format - (nnnmmmyy)",
+                          "", Buttons::OK, Icon::Information, 1};
+
+class HistExportRunTest : public HistExportTest {
+protected:
+    void Names(const std::string& format, const std::string& siteNo, const std::string& name) {
+        WithBook(Company("maparam.vts"), [&](Book& b) {
+            SetCellText(b, mp::SiteExportFormat.Of(1), format);
+            SetCellText(b, mp::SiteId.Of(1), siteNo);
+            SetCellText(b, mp::SiteExportName.Of(1), name);
+            SetCellText(b, mp::SiteExportFolder.Of(1), root.Folder());
+        });
+    }
+    void Run(const std::string& subMode) {
+        Session().SubMode = subMode;
+        exports::ExportHistory({MaDate, MaParam, MaReport, MaHist, MaHead, Temp});
+    }
+};
+
+// The offered name: the year word, and in the site-number form the exported year's last
+// two digits; the dialog's caption by year. Cancel writes nothing.
+TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
+    struct Case {
+        const char* format;
+        const char* subMode;
+        const char* name;
+        const char* caption;
+        const char* year;  // YearText afterwards: the exported year
+    };
+    const std::vector<Case> cases = {
+        {"Y", "LastYear", "012Last-18.xlsx", "Export History File", "2018"},
+        {"Y", "Prev2", "012Prev2-16.xlsx", "Export History File", "2016"},
+        {"Y", "Budget", "012Budget-19.xlsx", "Export Budget File", "2019"},
+        {"y", "Current", "NorthCurrent.xlsx", "Export History File", "2019"},
+        {"", "Prev1", "NorthPrev1.xlsx", "Export History File", "2017"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subMode);
+        Names(c.format, "012", "North");
+        std::string caption, offered;
+        dialogs.ExpectModal("FindPath", [&](QDialog& w) {
+            caption = w.windowTitle().toStdString();
+            offered = TextOf(w, "Text1");
+            Click(w, "Cancel");
+            return w.result();
+        });
+        Run(c.subMode);
+        dialogs.Verify();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_TRUE(offered.ends_with(std::string("/") + c.name)) << offered;
+        EXPECT_EQ(Session().FormMode, "Abort");
+        EXPECT_EQ(Session().YearText, c.year);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root.File("012Last-18.xlsx")));
+}
+
+// Without a site number the site-number form refuses before the dialog.
+TEST_F(HistExportRunTest, SiteNumberFormNeedsASiteNumber) {
+    Names("Y", "", "North");
+    dialogs.ExpectMessage(kSiteNo, AnswerOK);
+    Run("LastYear");
+}
+
+// OK writes the workbook where the user said and tells so, the path in lower case; a
+// folder that does not exist gives the export's failure message.
+TEST_F(HistExportRunTest, WritesTheWorkbookOrSaysItCouldNot) {
+    Names("N", "", "North");
+    struct Case {
+        std::string typed;
+        MessageInfo message;
+    };
+    const std::string folder = root.Folder();
+    const std::vector<Case> cases = {
+        {folder + "History.XLSX",
+         {"The Excel file has been saved as - " + QString::fromStdString(folder + "History.XLSX").toLower().toStdString(),
+          "File Export", Buttons::OK, Icon::Information, 1}},
+        {folder + "missing/History.xlsx",
+         {"Export was unsuccessful - the folder that has been set up in utilites settings may not exist - "
+          "create folder and retry",
+          "File Export", Buttons::OK, Icon::Exclamation, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.ExpectModal("FindPath", [&](QDialog& w) {
+            SetText(w, "Text1", c.typed);
+            Click(w, "OK");
+            return w.result();
+        });
+        dialogs.ExpectMessage(c.message, AnswerOK);
+        Run("Current");
+        dialogs.Verify();
+    }
+    Book back;
+    back.ReadFile(folder + "History.XLSX");
+    EXPECT_EQ(back.SheetCount(), mt::kReportSheets);
+    EXPECT_EQ(back.CellText(1, mt::kTitleRow, mt::kTitleCol), "REPORT FOR CURRENT YEAR - 2019");
+    EXPECT_FALSE(std::filesystem::exists(folder + "missing"));
 }
 
 }  // namespace
