@@ -40,7 +40,6 @@ void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
         try {
             temp.ReadFile(LocalPath(s.PickedPath));
             hist.ReadFile(s.SiteFolder + "mahist.vts");
-            if (temp.SheetCount() < 1) throw std::runtime_error("the chosen workbook has no sheet");
             PasteFigures(temp, 1, mahist::kFirstRow, mahist::kFirstMonthCol, mahist::kLastMaRow,
                          mahist::kLastMonthCol, hist, s.SheetNumber, mahist::kFirstRow,
                          mahist::kFirstMonthCol);

@@ -11,6 +11,7 @@
 #include "exports/hist_fixture.h"
 #include "exports/hist_transfer.h"
 #include "support/named_cells.h"
+#include "templates/matrend.h"
 #include "workbooks/madate.h"
 #include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
@@ -164,6 +165,26 @@ TEST_F(HistExportTest, ReportSheetsExportAsValuesWithTheirLayout) {
     EXPECT_EQ(back.SheetName(1), MaReport.SheetName(1));
     EXPECT_EQ(back.CellText(1, mt::kTitleRow, mt::kTitleCol), "REPORT FOR LAST YEAR - 2018");
     EXPECT_EQ(back.CellText(1, mt::kMonthCountRow, mt::kMonthCountCol), "");  // past the report
+}
+
+// The Dravel layout: 26 report sheets titled in K1 by the label alone, the months from H on
+// the data sheet 27, and nothing kept from column S on.
+TEST_F(HistExportTest, DravelLayoutExportsItsOwnSheets) {
+    {
+        Book trend;
+        templates::BuildMatrendDravel(trend);
+        trend.WriteFile(root.File("matrend.vts"), FileType::Workbook);
+    }
+    Session().LayoutGroup = "Dravel";
+    WithBook(Site("mahist.vts"), [](Book& b) { SetCellNumber(b, mahist::Month(2, kLine, 1), 4321); });
+    Build("LastYear", true);
+    EXPECT_EQ(Temp.SheetCount(), mt::kReportSheetsDravel);
+    EXPECT_EQ(MaReport.CellText(1, mt::kTitleRow, mt::kTitleColDravel), "LAST YEAR - 2018");
+    EXPECT_EQ(MaReport.CellNumber(mt::kDataSheetDravel, kLine, mt::kDravelFirstMonthCol), 4321);
+    for (int i = 1; i <= Temp.SheetCount(); ++i) EXPECT_LE(Temp.LastCol(i), 18) << i;
+    EXPECT_EQ(Temp.CellText(1, mt::kTitleRow, mt::kTitleColDravel), "LAST YEAR - 2018");
+    EXPECT_FALSE(Temp.PrintOf(mt::kReportSheetsDravel).landscape);
+    EXPECT_EQ(Temp.PrintOf(mt::kReportSheetsDravel).scale, 40);
 }
 
 // With two-page printing the four rows at each department's split row are hidden on the
