@@ -68,6 +68,19 @@ protected:
         return files;
     }
 
+    // The files added, removed or changed between two snapshots (names only: a failure
+    // must not print whole workbooks).
+    static std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                            const std::map<std::string, std::string>& after) {
+        std::vector<std::string> changed;
+        for (const auto& [path, bytes] : before)
+            if (!after.count(path) || after.at(path) != bytes) changed.push_back(path);
+        for (const auto& [path, bytes] : after)
+            if (!before.count(path)) changed.push_back(path);
+        return changed;
+    }
+    using Files = std::vector<std::string>;
+
     std::vector<int> upgradeEnded;
 };
 
