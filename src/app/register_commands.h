@@ -4,6 +4,7 @@
 #include "charts/commands.h"
 #include "config/commands.h"
 #include "entry/commands.h"
+#include "exports/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "printing/commands.h"
@@ -26,6 +27,7 @@ inline void RegisterAllCommands() {
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
     RegisterChartsCommands(table);
+    RegisterExportsCommands(table);
     RegisterConfigCommands(table);
 }
 
