@@ -1,5 +1,6 @@
 #include "consolidation/commands.h"
 
+#include "consolidation/cons_settings_window.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
@@ -7,7 +8,7 @@ namespace corvanel {
 
 // Each item is added here once its window or procedure is built.
 void RegisterConsolidationCommands(CommandTable& table) {
-    (void)table;
+    table.Add("mnuConsSet", [](Corvanel& w) { ShowConsolidationSettings(&w); });
 }
 
 }  // namespace corvanel
