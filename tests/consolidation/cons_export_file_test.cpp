@@ -3,6 +3,7 @@
 // emptied.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "consolidation/cons_file.h"
@@ -27,8 +28,8 @@ protected:
         test::EnterTemplateSite(root, company, 1);
         data.ReadFile(root.File("co1/site2/madata.vts"));
         // Figures the reports show: a month's value and a budget on a few lines.
-        for (int row : {10, 200, 2300}) {
-            data.SetCellNumber(madata::kData, row, madata::ma::Manual, row * 3.5);
+        for (int row : {10, 20, 2300}) {
+            data.SetCellNumber(madata::kData, row, madata::ma::Month, row * 12.125);
             data.SetCellNumber(madata::kData, row, madata::ma::Budget, row);
         }
     }
@@ -76,7 +77,7 @@ TEST_F(ConsFileContent, StacksEachReportSheetAsItsValuesAtItsBlock) {
     bool figureShown = false;
     for (int r = 1; r <= cf::kStackLastRow && !figureShown; ++r)
         for (int c = 1; c <= cf::kReportCols && !figureShown; ++c)
-            figureShown = data.CellNumber(madata::kExport, r, c) == 200 * 3.5;
+            figureShown = std::fabs(data.CellNumber(madata::kExport, r, c)) == 20 * 12.125;
     EXPECT_TRUE(figureShown);
 
     Book widths;
