@@ -255,6 +255,40 @@ TEST_F(ConsExport, ExcelSheetsCarryTheirHidingAndPageSetup) {
     for (int r = 101; r <= 104; ++r) EXPECT_TRUE(t.RowHidden(r)) << r;
 }
 
+TEST_F(ConsExport, ExcelPartsHeadingsFollowThePrintPositions) {
+    // Standard style 1 with the parts lines hidden; department 16 prints third, department 3
+    // sixteenth.
+    Session().LayoutGroup = "Standard";
+    Param([](Book& p) {
+        AllConsolidated(p);
+        SetCellNumber(p, mp::ReportStyle, 1);
+        SetCellText(p, mp::HidePartsSplLines, "Y");
+        SetCellText(p, mp::HideFastFitSphLines, "N");
+        SetCellNumber(p, mp::DepartmentTable.PrintOrder(16), 3);
+        SetCellNumber(p, mp::DepartmentTable.PrintOrder(3), 16);
+    });
+    Corvanel w;
+    ExpectPicker();
+    ExpectSaved("The Excel file has been saved as - ", exports + "/North consolidated.xlsx");
+    ExportConsolidatedExcel(w);
+    dialogs.Verify();
+    Book& t = w.Temp;
+    const int headingRow = mr::BlockEnd(1) + 1;
+    auto parts = [&](int sheet) {
+        t.SetActiveSheet(sheet);
+        bool hidden = true;
+        for (int r = mr::kFirstBlockRow; r < headingRow; ++r) hidden = hidden && t.RowHidden(r);
+        return hidden;
+    };
+    EXPECT_TRUE(parts(3));    // department 16
+    EXPECT_TRUE(parts(17));   // department 17 where it always was
+    EXPECT_FALSE(parts(16));  // department 3
+    for (int c = mr::StandardColumns.text; c <= mr::StandardColumns.lineNo; ++c) {
+        EXPECT_EQ(t.CellText(3, headingRow, c), t.CellText(1, mr::kHeadingRow, c)) << c;
+        EXPECT_FALSE(t.CellText(1, mr::kHeadingRow, c).empty()) << c;
+    }
+}
+
 TEST_F(ConsExport, ConsolidationFileHoldsTheSumsTheLastSitesOtherCellsAndTheGroupName) {
     const std::string path = exports + "/North.vts";
     const std::string before = Bytes(Site(1) + "madata.vts") + Bytes(Site(3) + "madata.vts") +
