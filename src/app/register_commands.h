@@ -1,8 +1,11 @@
 #pragma once
 // Every subsystem's command registration, called once at start by the application and by
 // the test harness, so that both run the same table.
+#include "charts/commands.h"
 #include "config/commands.h"
+#include "consolidation/commands.h"
 #include "entry/commands.h"
+#include "exports/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "printing/commands.h"
@@ -24,6 +27,9 @@ inline void RegisterAllCommands() {
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
+    RegisterConsolidationCommands(table);
+    RegisterChartsCommands(table);
+    RegisterExportsCommands(table);
     RegisterConfigCommands(table);
 }
 
