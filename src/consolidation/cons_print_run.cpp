@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <sstream>
-#include <stdexcept>
 
 #include "consolidation/cons_build.h"
 #include "consolidation/cons_print.h"

@@ -12,6 +12,7 @@
 
 #include "consolidation/cons_print.h"
 #include "platform/book.h"
+#include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "support/harness.h"
@@ -198,6 +199,19 @@ TEST_F(ConsPrintRun, AllReportsPrintTheConsolidationThenEachActiveSiteByItsOwnFl
     EXPECT_TRUE(has(pages[3], "East"));
     for (const std::string& page : pages) EXPECT_FALSE(has(page, "South")) << page;
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(has(pages[i], "CONSOLIDATED")) << pages[i];
+}
+
+TEST_F(ConsPrintRun, TheMenuItemsAskForTheirOwnKind) {
+    for (const char* item : {"mnuConsAccounts", "mnuConsSched"}) {
+        SCOPED_TRACE(item);
+        const CommandTable::Handler* handler = Commands().Find(item);
+        ASSERT_NE(handler, nullptr);
+        Corvanel w;
+        ExpectQuestion(std::string(item) == "mnuConsAccounts" ? "Accounts" : "Schedules", AnswerCancel);
+        (*handler)(w);
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "");
+    }
 }
 
 }  // namespace
