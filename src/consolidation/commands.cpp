@@ -3,6 +3,7 @@
 #include "consolidation/cons_excel.h"
 #include "consolidation/cons_file.h"
 #include "consolidation/cons_print.h"
+#include "consolidation/cons_settings_window.h"
 #include "session/command_table.h"
 #include "session/session_state.h"
 #include "session/main_window.h"
@@ -21,6 +22,7 @@ void RegisterConsolidationCommands(CommandTable& table) {
     });
     table.Add("mnuExcelExportCons", [](Corvanel& w) { ExportConsolidatedExcel(w); });
     table.Add("mnuCorvanelExportCons", [](Corvanel& w) { ExportConsolidationFile(w); });
+    table.Add("mnuConsSet", [](Corvanel& w) { ShowConsolidationSettings(&w); });
 }
 
 }  // namespace corvanel
