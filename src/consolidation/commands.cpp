@@ -4,6 +4,7 @@
 #include "consolidation/cons_file.h"
 #include "consolidation/cons_print.h"
 #include "consolidation/cons_settings_window.h"
+#include "consolidation/cons_view_window.h"
 #include "session/command_table.h"
 #include "session/session_state.h"
 #include "session/main_window.h"
@@ -22,6 +23,7 @@ void RegisterConsolidationCommands(CommandTable& table) {
     });
     table.Add("mnuExcelExportCons", [](Corvanel& w) { ExportConsolidatedExcel(w); });
     table.Add("mnuCorvanelExportCons", [](Corvanel& w) { ExportConsolidationFile(w); });
+    table.Add("mnuViewCons", [](Corvanel& w) { ShowConsolidatedView(&w); });
     table.Add("mnuConsSet", [](Corvanel& w) { ShowConsolidationSettings(&w); });
 }
 
