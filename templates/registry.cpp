@@ -8,6 +8,7 @@
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
 #include "templates/maimport.h"
+#include "templates/maprofile.h"
 #include "templates/matrend.h"
 
 namespace corvanel::templates {
@@ -32,6 +33,7 @@ const std::vector<TemplateDef>& All() {
         {"maimport.vts", BuildMaimport},
         {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
+        {"maprofile.vts", BuildMaprofile},
     };
     return defs;
 }

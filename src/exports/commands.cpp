@@ -1,0 +1,12 @@
+#include "exports/commands.h"
+
+#include "session/command_table.h"
+#include "session/main_window.h"
+
+namespace corvanel {
+
+void RegisterExportsCommands(CommandTable& table) {
+    (void)table;
+}
+
+}  // namespace corvanel
