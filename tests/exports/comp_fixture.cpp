@@ -1,5 +1,10 @@
 #include "exports/comp_fixture.h"
 
+#include <QDialog>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/book.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
@@ -16,9 +21,44 @@ TemplateCompany TwoSites(std::string group) {
 }
 }  // namespace
 
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 CompTest::CompTest(std::string layoutGroup) : company(TwoSites(std::move(layoutGroup))) {
     companyFolder = MakeTemplateCompany(root, company);
     EnterTemplateSite(root, company, 2);
+    std::filesystem::create_directories(OutFolder());
+    SetSiteSetting(44, OutFolder());
+}
+
+std::string CompTest::OutFolder() const { return root.Folder() + "Out"; }
+
+void CompTest::SetCustomer(const std::string& word) {
+    WithBook(CompanyFile("maparam.vts"), [&](Book& b) { SetCellText(b, maparam::CustomerWord, word); });
+}
+
+void CompTest::ExpectPath(const std::string& caption, const std::string& note, const std::string& offered,
+                          const std::string& path) {
+    dialogs.ExpectModal("FindPath", [=](QDialog& p) {
+        EXPECT_EQ(p.windowTitle().toStdString(), caption);
+        EXPECT_EQ(TextOf(p, "Label1"), note);
+        EXPECT_EQ(TextOf(p, "Text1"), offered);
+        SetText(p, "Text1", path);
+        Click(p, "OK");
+        return p.result();
+    });
+}
+
+void CompTest::ExpectPathCancelled() {
+    dialogs.ExpectModal("FindPath", [](QDialog& p) {
+        Click(p, "Cancel");
+        return p.result();
+    });
 }
 
 std::string CompTest::SiteFile(const std::string& name) const { return companyFolder + "site2/" + name; }

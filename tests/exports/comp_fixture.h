@@ -17,6 +17,9 @@ struct CompRecord {
     double balance = 0;
 };
 
+// The lines of a text file (its line ends dropped).
+std::vector<std::string> FileLines(const std::string& path);
+
 // A nominal record: code (written as text, or as a number when asNumber), trial-balance
 // balance.
 struct NomLine {
@@ -42,6 +45,16 @@ protected:
     void SetSiteSetting(int row, const std::string& text);
     // madate.vts: the month word and the period caption.
     void SetPeriod(const std::string& monthWord, const std::string& caption);
+    // maparam.vts C4, the customer word.
+    void SetCustomer(const std::string& word);
+
+    // The next FindPath: its caption, note and offered text are checked, then path is typed
+    // and OK pressed.
+    void ExpectPath(const std::string& caption, const std::string& note, const std::string& offered,
+                    const std::string& path);
+    void ExpectPathCancelled();
+    // The export folder of the tests, inside the root, and stored as the site's.
+    std::string OutFolder() const;
 
     TemplateCompany company;
     std::string companyFolder;
