@@ -1,13 +1,14 @@
 #include "exports/commands.h"
 
 #include "exports/comp_commands.h"
+#include "exports/export_excel.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
 namespace corvanel {
 
 void RegisterExportsCommands(CommandTable& table) {
-    (void)table;
+    table.Add("mnuExportExcelFormatted", [](Corvanel& w) { exports::ExportExcelFormatted(w); });
     RegisterCompositeCommands(table);
 }
 
