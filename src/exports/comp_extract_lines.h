@@ -23,7 +23,7 @@ std::string PeriodOf(const std::string& monthWord, const std::string& caption,
                      const std::string& previous);
 
 // The code from character position digits + 1 on (rounded to a whole number, halves to
-// the even one), at most 20 characters. digits must be 0 or more.
+// the even one), at most 20 characters. A negative digits removes nothing.
 std::string ShortenCode(const std::string& code, double digits);
 
 // The code filled with blanks on the right to 17 characters (a longer one whole), then the

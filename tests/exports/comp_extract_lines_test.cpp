@@ -55,6 +55,7 @@ TEST(CompExtractCodes, LeadingCharactersDroppedAndTwentyKept) {
         {"ABCDEF", 1.5, "BCDEF"},  // 2.5 -> 2
         {"ABCDEF", 2.5, "DEF"},    // 3.5 -> 4
         {"ABCDEF", 0.4, "ABCDEF"},
+        {"ABCDEF", -2, "ABCDEF"},  // a negative count removes nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShortenCode(c.code, c.digits), c.shortened) << c.code << " less " << c.digits;
