@@ -2,6 +2,7 @@
 
 #include "exports/comp_commands.h"
 #include "exports/export_excel.h"
+#include "exports/export_heads.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
@@ -9,6 +10,9 @@ namespace corvanel {
 
 void RegisterExportsCommands(CommandTable& table) {
     table.Add("mnuExportExcelFormatted", [](Corvanel& w) { exports::ExportExcelFormatted(w); });
+    table.Add("mnuExportHeadings", [](Corvanel& w) { exports::ExportHeadings(w); });
+    table.Add("mnuExportDatabase", [](Corvanel& w) { exports::ExportMapping(w); });
+    table.Add("mnuExportConsHeads", [](Corvanel& w) { exports::ExportConsHeadings(w); });
     RegisterCompositeCommands(table);
 }
 
