@@ -201,6 +201,31 @@ TEST_F(ConsPrintRun, AllReportsPrintTheConsolidationThenEachActiveSiteByItsOwnFl
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(has(pages[i], "CONSOLIDATED")) << pages[i];
 }
 
+TEST_F(ConsPrintRun, AccountsAndSchedulesTakeTheirOwnPageSetupColumn) {
+    Param([](Book& p) {
+        SetCellNumber(p, mp::AccountsFontSize, 7);
+        SetCellNumber(p, mp::page::At(mp::page::Accounts, mp::page::TopMargin), 0.75);
+        SetCellNumber(p, mp::page::At(mp::page::Schedules, mp::page::TopMargin), 0.25);
+        SetCellText(p, mp::page::At(mp::page::Accounts, mp::page::CentreAcross), "Y");
+        SetCellText(p, mp::page::At(mp::page::Schedules, mp::page::CentreAcross), "N");
+        for (int k = 1; k <= mp::kSchedules; ++k) SetCellText(p, mp::ScheduleTable.Consolidate(k), k == 1 ? "Y" : "N");
+    });
+    struct Case { const char* mode; int sheet; double top; bool centred; bool accountsFont; };
+    const Case cases[] = {{"Accounts", 2, 0.75, true, true}, {"Schedules", mr::ScheduleSheet(1), 0.25, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Corvanel w;
+        ExpectQuestion(c.mode, AnswerOK);
+        ExpectChoice("Option1");
+        ExpectPdf(c.mode);
+        Run(w, c.mode);
+        const PrintSettings& p = w.MaReport.PrintOf(c.sheet);
+        EXPECT_EQ(p.topMargin, c.top);
+        EXPECT_EQ(p.hCentre, c.centred);
+        EXPECT_EQ(w.MaReport.Format(c.sheet, 1, 1).fontSize == 7, c.accountsFont);
+    }
+}
+
 TEST_F(ConsPrintRun, TheMenuItemsAskForTheirOwnKind) {
     for (const char* item : {"mnuConsAccounts", "mnuConsSched"}) {
         SCOPED_TRACE(item);
