@@ -72,6 +72,7 @@ protected:
     // Read-only access to the open company (the trend editor's test).
     virtual bool ReadOnly() const { return false; }
 
+    bool ChartEditor() const;
     void EnableLines(bool on);
     void EmptySources();
     void SetButtons(std::initializer_list<QWidget*> widgets, bool on);
