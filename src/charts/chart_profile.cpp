@@ -12,9 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#if __has_include("charts/chart_data_window.h")  // TEMP
-#include "charts/chart_data_window.h"
-#endif
 #include "platform/dialogs.h"
 #include "session/code_picker.h"
 #include "session/session_state.h"
@@ -66,7 +63,6 @@ ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, par
     }
     layout()->addWidget(new QLabel("Note - Double-click the MA Code boxes to select the MA Code", this));
     FindData->setText("Process Chart Data...");
-    connect(FindData, &QPushButton::clicked, this, [this] { FindDataClick(); });
 }
 
 bool ChartProfile::Load() {
@@ -144,22 +140,6 @@ void ChartProfile::PickCode(QLineEdit* box) {
     TheDialogs().ShowModal(picker);
     if (s.FormMode != "Abort") box->setText(Q(s.PickedCode));
     s.FormMode = mark;
-}
-
-void ChartProfile::FindDataClick() {
-    SessionState& s = Session();
-    if (s.FormMode == "Save") {
-        TheDialogs().Msg("You must save any changes made to the profiles before 'getting data'!", "Unsaved Changes",
-                         Buttons::OK, Icon::Exclamation);
-        return;
-    }
-    s.ListChoice = std::to_string(List1->selectedItems().isEmpty() ? -1 : List1->currentRow());
-    s.FormMode = "Profiles";
-#if __has_include("charts/chart_data_window.h")  // TEMP
-    GetData window(this);
-    window.Load();
-    TheDialogs().ShowModal(window);
-#endif
 }
 
 void ShowChartProfiles() {

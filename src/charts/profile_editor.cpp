@@ -163,7 +163,7 @@ void ProfileEditor::SelectProfile(int row) {
     } else {
         SetButtons({Edit, Delete, Save, Quit}, true);
     }
-    FindData->setEnabled(true);
+    FindData->setEnabled(CanFindData());
     column_ = mp::kFirstProfileCol + row;
     profileName_ = S(List1->item(row)->text());
     DisplayRecord();
@@ -267,7 +267,7 @@ void ProfileEditor::SitePicked(int line, int index) {
 void ProfileEditor::UpdateClick() {
     Session().FormMode = "Save";
     SetButtons({Edit, NewRec, Delete, Save, Quit, Cancel, List1}, true);
-    if (ChartEditor()) FindData->setEnabled(true);
+    if (ChartEditor()) FindData->setEnabled(CanFindData());
     Update->setEnabled(false);
     for (int i = 1; i <= lines_; ++i) {
         profile_.SetEntry(column_, i, mp::field::Company, S(Combo1[i - 1]->currentText()));

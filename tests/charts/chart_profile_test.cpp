@@ -21,8 +21,6 @@ constexpr int C = mp::kChartSheet;
 
 const MessageInfo kDeleteQuestion{"Are you sure that you want to delete this profile? ", "Delete Profile",
                                   Buttons::YesNo, Icon::None, 2};
-const MessageInfo kUnsaved{"You must save any changes made to the profiles before 'getting data'!",
-                           "Unsaved Changes", Buttons::OK, Icon::Exclamation, 1};
 const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
 
 std::string Enabled(ChartProfile& w) {
@@ -93,9 +91,7 @@ TEST_F(ChartProfileTest, NewProfileStoresEveryLineField) {
     w->Check1[0]->setChecked(true);
     Click(*w, "Update");
     EXPECT_EQ(Session().FormMode, "Save");
-    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
-    dialogs.ExpectMessage(kUnsaved, AnswerOK);
-    Click(*w, "FindData");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
     Click(*w, "Save");
     const int F = 6;
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(C)), 4);
@@ -110,7 +106,9 @@ TEST_F(ChartProfileTest, NewProfileStoresEveryLineField) {
     for (int line = 1; line <= mp::kChartLines; ++line) {
         EXPECT_EQ(CellNumberOf(Profiles(), mp::LineCell(C, F, line, mp::field::ReverseSign)), line == 1 ? 1 : 0);
         EXPECT_FALSE(CellTextOf(Profiles(), mp::LineCell(C, F, line, mp::field::ReverseSign)).empty());
-        if (line > 1) EXPECT_EQ(FieldOf(C, F, line, mp::field::Range1From), "") << line;
+        if (line > 1) {
+            EXPECT_EQ(FieldOf(C, F, line, mp::field::Range1From), "") << line;
+        }
     }
     // The trend sheet is left as it was.
     EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(mp::kTrendSheet, 3)), "Trend");
@@ -129,9 +127,7 @@ TEST_F(ChartProfileTest, DeleteMovesLaterProfilesLeftAndMarksUnsavedChanges) {
     Click(*w, "Delete");
     EXPECT_EQ(Session().FormMode, "Save");
     EXPECT_EQ(w->List1->currentRow(), 0);
-    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
-    dialogs.ExpectMessage(kUnsaved, AnswerOK);
-    Click(*w, "FindData");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
     Click(*w, "Save");
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(C)), 2);
     EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(C, 4)), "Three");
