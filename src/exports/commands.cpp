@@ -1,5 +1,6 @@
 #include "exports/commands.h"
 
+#include "exports/export_cons.h"
 #include "exports/export_excel.h"
 #include "exports/export_heads.h"
 #include "session/command_table.h"
@@ -9,6 +10,8 @@ namespace corvanel {
 
 void RegisterExportsCommands(CommandTable& table) {
     table.Add("mnuExportExcelFormatted", [](Corvanel& w) { exports::ExportExcelFormatted(w); });
+    table.Add("mnuExportExcelCons", [](Corvanel& w) { exports::ExportExcelCons(w); });
+    table.Add("mnuExportCorvanel", [](Corvanel& w) { exports::ExportCorvanelFile(w); });
     table.Add("mnuExportHeadings", [](Corvanel& w) { exports::ExportHeadings(w); });
     table.Add("mnuExportDatabase", [](Corvanel& w) { exports::ExportMapping(w); });
     table.Add("mnuExportConsHeads", [](Corvanel& w) { exports::ExportConsHeadings(w); });
