@@ -3,6 +3,7 @@
 #include "exports/export_cons.h"
 #include "exports/export_excel.h"
 #include "exports/export_heads.h"
+#include "exports/export_text.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
@@ -10,6 +11,7 @@ namespace corvanel {
 
 void RegisterExportsCommands(CommandTable& table) {
     table.Add("mnuExportExcelFormatted", [](Corvanel& w) { exports::ExportExcelFormatted(w); });
+    table.Add("mnuExportText", [](Corvanel& w) { exports::ExportText(w); });
     table.Add("mnuExportExcelCons", [](Corvanel& w) { exports::ExportExcelCons(w); });
     table.Add("mnuExportCorvanel", [](Corvanel& w) { exports::ExportCorvanelFile(w); });
     table.Add("mnuExportHeadings", [](Corvanel& w) { exports::ExportHeadings(w); });
