@@ -1,13 +1,14 @@
 // The menu entries of the trend and chart profiles and the charts.
 #include "charts/commands.h"
 
+#include "charts/trend_profile.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
 namespace corvanel {
 
 void RegisterChartsCommands(CommandTable& table) {
-    (void)table;
+    table.Add("mnuTrendReps", [](Corvanel&) { charts::ShowTrendProfiles(); });
 }
 
 }  // namespace corvanel
