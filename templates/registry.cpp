@@ -9,6 +9,7 @@
 #include "templates/mafiles.h"
 #include "templates/maimport.h"
 #include "templates/maprofile.h"
+#include "templates/matext.h"
 #include "templates/matrend.h"
 
 namespace corvanel::templates {
@@ -34,6 +35,7 @@ const std::vector<TemplateDef>& All() {
         {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
         {"maprofile.vts", BuildMaprofile},
+        {"matext.vts", BuildMatext},
     };
     return defs;
 }

@@ -1,5 +1,6 @@
 #include "consolidation/cons_build.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -103,18 +104,22 @@ void ConsolidateSiteSheets(Book& cons) {
         throw std::runtime_error("The consolidation workbook has " + std::to_string(cons.SheetCount()) +
                                  " sheets, fewer than the " + std::to_string(macons::kHeadings) +
                                  " it must have.");
-    const BookData& data = cons.Data();
-    std::vector<Sum> sums(static_cast<std::size_t>(kLastRow) * kLastCol);
-    auto at = [&](int row, int col) -> Sum& { return sums[(row - 1) * kLastCol + (col - 1)]; };
-    for (int n = 1; n <= macons::kSites; ++n) {
-        const Sheet& sheet = data.sheets[macons::SiteSheet(n) - 1];
-        for (int col = 1; col <= kLastCol; ++col) {
-            if (InSchedulesColumns(col)) continue;
-            const Column& column = sheet.columns[col - 1];
+    const bool autoRecalc = cons.AutoRecalc();
+    cons.SetAutoRecalc(false);
+    const int sheet = macons::kConsolidated;
+    cons.SetActiveSheet(sheet);
+    cons.ClearRange(1, 1, kLastRow, macons::kShTextCol - 1, ClearKind::Contents);
+    cons.ClearRange(1, macons::kShLastCol + 1, kLastRow, kLastCol, ClearKind::Contents);
+    std::vector<Sum> sums(kLastRow);  // one column at a time, by row
+    for (int col = 1; col <= kLastCol; ++col) {
+        if (InSchedulesColumns(col)) continue;
+        std::fill(sums.begin(), sums.end(), Sum{});
+        for (int n = 1; n <= macons::kSites; ++n) {
+            const Column& column = cons.Data().sheets[macons::SiteSheet(n) - 1].columns[col - 1];
             for (auto it = column.begin(); it != column.end() && it->first <= kLastRow; ++it) {
                 const Value& v = it->second.value;
                 if (v.IsEmpty()) continue;
-                Sum& s = at(it->first, col);
+                Sum& s = sums[it->first - 1];
                 if (s.first.IsEmpty()) s.first = v;
                 if (v.IsNumber()) {
                     s.total += v.number;
@@ -124,17 +129,8 @@ void ConsolidateSiteSheets(Book& cons) {
                 }
             }
         }
-    }
-
-    const bool autoRecalc = cons.AutoRecalc();
-    cons.SetAutoRecalc(false);
-    const int sheet = macons::kConsolidated;
-    cons.SetActiveSheet(sheet);
-    cons.ClearRange(1, 1, kLastRow, macons::kShTextCol - 1, ClearKind::Contents);
-    cons.ClearRange(1, macons::kShLastCol + 1, kLastRow, kLastCol, ClearKind::Contents);
-    for (int row = 1; row <= kLastRow; ++row)
-        for (int col = 1; col <= kLastCol; ++col) {
-            const Sum& s = at(row, col);
+        for (int row = 1; row <= kLastRow; ++row) {
+            const Sum& s = sums[row - 1];
             if (s.first.IsEmpty()) continue;
             // Spreadsheet addition: an error in any site's cell is the sum's error.
             if (s.error != ErrorCode::None && !IdentityCell(row, col)) {
@@ -149,6 +145,7 @@ void ConsolidateSiteSheets(Book& cons) {
                 cons.SetCellText(sheet, row, col, ValueToText(s.first));
             }
         }
+    }
     cons.SetAutoRecalc(autoRecalc);
 }
 
