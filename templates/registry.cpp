@@ -10,6 +10,7 @@
 #include "templates/maimport.h"
 #include "templates/maplan.h"
 #include "templates/maprofile.h"
+#include "templates/matext.h"
 #include "templates/matrend.h"
 
 namespace corvanel::templates {
@@ -36,6 +37,7 @@ const std::vector<TemplateDef>& All() {
         {"matrend.vts", BuildMatrend},
         {"maplan.vts", BuildMaplan},
         {"maprofile.vts", BuildMaprofile},
+        {"matext.vts", BuildMatext},
     };
     return defs;
 }
