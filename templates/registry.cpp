@@ -7,6 +7,7 @@
 #include "templates/maanal.h"
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
+#include "templates/machart.h"
 #include "templates/maimport.h"
 #include "templates/matrend.h"
 
@@ -32,6 +33,7 @@ const std::vector<TemplateDef>& All() {
         {"maimport.vts", BuildMaimport},
         {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
+        {"machart.vts", BuildMachart},
     };
     return defs;
 }
