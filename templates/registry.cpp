@@ -9,6 +9,7 @@
 #include "templates/mafiles.h"
 #include "templates/machart.h"
 #include "templates/maimport.h"
+#include "templates/maprofile.h"
 #include "templates/matrend.h"
 
 namespace corvanel::templates {
@@ -33,6 +34,7 @@ const std::vector<TemplateDef>& All() {
         {"maimport.vts", BuildMaimport},
         {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
+        {"maprofile.vts", BuildMaprofile},
         {"machart.vts", BuildMachart},
     };
     return defs;

@@ -1,8 +1,10 @@
 #pragma once
 // Every subsystem's command registration, called once at start by the application and by
 // the test harness, so that both run the same table.
+#include "charts/commands.h"
 #include "config/commands.h"
 #include "entry/commands.h"
+#include "exports/commands.h"
 #include "generate/commands.h"
 #include "mapping/commands.h"
 #include "printing/commands.h"
@@ -24,6 +26,8 @@ inline void RegisterAllCommands() {
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
+    RegisterChartsCommands(table);
+    RegisterExportsCommands(table);
     RegisterConfigCommands(table);
 }
 
