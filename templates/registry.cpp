@@ -9,6 +9,7 @@
 #include "templates/mafiles.h"
 #include "templates/machart.h"
 #include "templates/maimport.h"
+#include "templates/maprochart.h"
 #include "templates/maprofile.h"
 #include "templates/matrend.h"
 
@@ -36,6 +37,7 @@ const std::vector<TemplateDef>& All() {
         {"matrend.vts", BuildMatrend},
         {"maprofile.vts", BuildMaprofile},
         {"machart.vts", BuildMachart},
+        {"maprochart.vts", BuildMaprochart},
     };
     return defs;
 }

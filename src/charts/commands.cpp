@@ -1,13 +1,16 @@
 // The menu entries of the trend and chart profiles and the charts.
 #include "charts/commands.h"
 
+#include "charts/chart_data_window.h"
+#include "charts/dept_chart.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
 namespace corvanel {
 
 void RegisterChartsCommands(CommandTable& table) {
-    (void)table;
+    RegisterDepartmentChartCommands(table);
+    RegisterChartDataCommands(table);
 }
 
 }  // namespace corvanel

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -83,9 +84,13 @@ bool ReadChartFigures(const Book& book, std::string_view rangeText, std::string_
     }
     for (int r = r1 + 1; r <= r2; ++r) figures.categories.push_back(book.CellText(sheet, r, c1));
     for (int c = c1 + 1; c <= c2; ++c) {
-        figures.series.push_back(book.CellText(sheet, r1, c));
         std::vector<std::optional<double>> column;
         for (int r = r1 + 1; r <= r2; ++r) column.push_back(Figure(book, sheet, r, c));
+        const std::string name = book.CellText(sheet, r1, c);
+        // A column with neither a name nor a figure is no series.
+        if (name.empty() && std::none_of(column.begin(), column.end(), [](const auto& v) { return v.has_value(); }))
+            continue;
+        figures.series.push_back(name);
         figures.values.push_back(std::move(column));
     }
     error.clear();

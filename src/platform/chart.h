@@ -5,8 +5,9 @@
 // each print; the look the user picks in its own dialog (EditChart) holds while it lives.
 //
 // The figures of a range: its first row names the series (its first cell is not used), its
-// first column holds the categories, and each further column is one series. An empty or
-// text cell is a missing figure: no bar, no point. Drawn with Qt Charts, which has no true
+// first column holds the categories, and each further column is one series (a column with
+// neither a name nor a figure is left out). An empty or text cell is a missing figure: no
+// bar, no point. Drawn with Qt Charts, which has no true
 // perspective: the 3D types are drawn as shaded bars with depth and as ribbons of lines.
 #include <memory>
 #include <optional>

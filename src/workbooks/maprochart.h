@@ -29,11 +29,21 @@ inline constexpr Cell LineLabel(int i) { return {kChartSheet, LineRow(i), 1}; } 
 inline constexpr Cell LineFigure(int i, int m) { return {kChartSheet, LineRow(i), 1 + m}; }  // B:M
 inline constexpr Cell LineDataCode(int i) { return {kChartSheet, LineRow(i), 16}; }   // P
 inline constexpr Cell LineReverse(int i) { return {kChartSheet, LineRow(i), 17}; }    // Q
-// Data codes of column P.
-inline constexpr int kCodeCumulative = 2, kCodeMonthly = 3, kCodeBudgetCumulative = 4;
+// Data codes of column P: year-to-date history as it stands (2), the month's movement of
+// year-to-date history (3), a budget's month amounts added up (4) and as they stand (5).
+inline constexpr int kCodeCumulative = 2, kCodeMonthly = 3, kCodeBudgetCumulative = 4,
+                     kCodeBudgetMonthly = 5;
 
-// Line i's range sheet.
+// The block the chart plots (the range text in B4): month headings down column S, line i's
+// label in row 9 and its figures below it in column S + i. A line without a label is not
+// charted.
+inline constexpr int kPlotRow = 9, kPlotCol = 19;  // S9
+
+// Line i's range sheet, named "Line" and i. Outside the block the build clears, row 3 holds
+// the template's month totals of the first range (E3:P3) and the second (AE3:AP3), and row 4
+// (E4:P4) the two joined by the operator.
 inline constexpr int RangeSheet(int i) { return i + 1; }
+inline constexpr int kTotalsRow = 3, kJoinedRow = 4;
 inline constexpr int kFirstRangeCol = 1, kSecondRangeCol = 27;  // A, AA: 16 columns each
 inline constexpr int kRangeCols = 16;
 inline constexpr Cell Operator(int i) { return {RangeSheet(i), 2, 26}; }  // Z2

@@ -255,7 +255,12 @@ TEST_F(ChartWindowTest, AChartThatCannotBeDrawnIsReportedAndNoWindowOpens) {
         {"no such department", [] { Session().SheetNumber = 0; }, "department 0"},
         {"no range text", [] { Session().ColumnNumber = 20; }, "is not a range of cells"},
         {"no chart workbook", [&] { std::filesystem::remove(Path("machart.vts")); }, "machart.vts"},
-        {"no profile workbook", [] { Session().FormMode = "ChartProfiles"; }, "maprochart.vts"},
+        {"no profile workbook",
+         [&] {
+             std::filesystem::remove(Path("maprochart.vts"));
+             Session().FormMode = "ChartProfiles";
+         },
+         "maprochart.vts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

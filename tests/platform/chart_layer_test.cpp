@@ -64,6 +64,9 @@ TEST(ChartFiguresTest, RangesThatNameCells) {
         // The data book's own name stands for its active sheet (sheet 1 here).
         {"data!A1:B2", "data", {"X"}, {"7"}, {{3.0}}},
         {"Chart Data!A1:B2", "machart", {"X"}, {"7"}, {{3.0}}},
+        // Column D has neither a name nor a figure: no series.
+        {"Sheet5!A5:D8", "", {"Jan", "Feb", "Mar"}, {"Actual", "Budget"},
+         {{100.0, -40.0, std::nullopt}, {80.0, 80.0, 90.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.range);
