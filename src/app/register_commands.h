@@ -3,6 +3,7 @@
 // the test harness, so that both run the same table.
 #include "charts/commands.h"
 #include "config/commands.h"
+#include "consolidation/commands.h"
 #include "entry/commands.h"
 #include "exports/commands.h"
 #include "generate/commands.h"
@@ -26,6 +27,7 @@ inline void RegisterAllCommands() {
     RegisterEntryCommands(table);
     RegisterBackupCommands(table);
     RegisterPeriodEndCommands(table);
+    RegisterConsolidationCommands(table);
     RegisterChartsCommands(table);
     RegisterExportsCommands(table);
     RegisterConfigCommands(table);

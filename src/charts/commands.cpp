@@ -3,12 +3,14 @@
 
 #include "charts/chart_data_window.h"
 #include "charts/dept_chart.h"
+#include "charts/trend_profile.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
 namespace corvanel {
 
 void RegisterChartsCommands(CommandTable& table) {
+    table.Add("mnuTrendReps", [](Corvanel&) { charts::ShowTrendProfiles(); });
     RegisterDepartmentChartCommands(table);
     RegisterChartDataCommands(table);
 }

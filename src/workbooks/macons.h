@@ -13,6 +13,10 @@ inline constexpr int kConsolidated = 1, kHeadings = 22;
 inline constexpr int kSites = 20;
 inline constexpr int SiteSheet(int n) { return 1 + n; }  // site row n (1-20): sheets 2-21
 
+// Sheet 1 A1:BH6100: the consolidated image of a data workbook's sheet 1 (madata.h), same
+// rows and columns; a build pastes each site's image into the site's sheet.
+inline constexpr int kImageLastRow = 6100, kImageLastCol = 60;  // BH6100
+
 // Sheet 1: the SH lines of the headings (mahead.vts sheet 3 A:C) in AA:AC, SH line n at
 // row n up to mahead::kLastShRow.
 inline constexpr int kShTextCol = 27, kShLastCol = 29;  // AA, AC

@@ -1,0 +1,44 @@
+#pragma once
+// TrendProfile: the modal editor of the trend profiles ("Annual Trend Profiles"), from which
+// the trend report of the selected profile is printed.
+#include <vector>
+
+#include "charts/profile_editor.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QRadioButton;
+
+namespace corvanel::charts {
+
+class TrendProfile : public ProfileEditor {
+    Q_OBJECT
+public:
+    explicit TrendProfile(QWidget* parent = nullptr);
+
+    // The window's load; false when it cannot open (a message was shown).
+    bool Load();
+
+    std::vector<QRadioButton*> Option1;  // use headings, one line at most
+    std::vector<QLineEdit*> Text1;       // column headings
+    Book Temp;                           // the open company's madate.vts
+
+protected:
+    void ShowOwnFields(int line) override;
+    void StoreOwnFields(int line) override;
+    void EmptyOwnFields(int line) override;
+    void EnableOwnFields(int line, bool on) override;
+    bool DeleteIsUnsavedChange() const override { return false; }
+    bool NewEmptiesAll() const override { return false; }
+    bool ReadOnly() const override;
+
+private:
+    void SetUseHeadings(int line, bool on);
+    void FindDataClick();
+    QButtonGroup* group_ = nullptr;
+};
+
+// Opens the window modally (the menu's "&Trend Profiles...").
+void ShowTrendProfiles();
+
+}  // namespace corvanel::charts

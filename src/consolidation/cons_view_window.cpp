@@ -1,0 +1,69 @@
+#include "consolidation/cons_view_window.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <exception>
+
+#include "consolidation/cons_view.h"
+#include "platform/dialogs.h"
+#include "platform/grid_view.h"
+#include "platform/named.h"
+#include "session/session_state.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr const char* kCaption = "View Consolidated Accounts";
+constexpr int Px(int twips) { return twips / 15; }
+
+}  // namespace
+
+ConsView::ConsView(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName("ConsView");
+    setWindowTitle(kCaption);
+    Grid = Named(new GridView(this), "MaReport");
+    Cancel = Named(new QPushButton("Close", this), "Cancel");
+    Cancel->setFixedSize(Px(1215), Px(375));
+    connect(Cancel, &QPushButton::clicked, this, &ConsView::Cancel_Click);
+    resize(Px(10815), Px(6840));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool ConsView::Load() {
+    try {
+        BuildConsolidatedView({MaReport, Temp, MaData, MaCons, MaParam});
+    } catch (const std::exception& e) {
+        TheDialogs().Msg(e.what(), kCaption, Buttons::OK, Icon::Critical);
+        return false;
+    }
+    Grid->SetBook(&MaReport);
+    Grid->ShowSheet(1);
+    return true;
+}
+
+// The grid fills the window but for the margins and the button row; never below zero.
+void ConsView::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int w = width(), h = height();
+    Grid->setGeometry(Px(120), Px(120), std::max(0, w - Px(360)), std::max(0, h - Px(1500)));
+    Cancel->move(std::max(0, w - Px(1500)), std::max(0, h - Px(1200)));
+}
+
+void ConsView::Cancel_Click() { reject(); }
+
+void ShowConsolidatedView(QWidget* parent) {
+    Session().FormMode = "ViewCons";
+    ConsView window(parent);
+    if (!window.Load()) return;
+    TheDialogs().ShowModal(window);
+}
+
+}  // namespace corvanel

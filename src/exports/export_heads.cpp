@@ -1,0 +1,80 @@
+#include "exports/export_heads.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "exports/export_dest.h"
+#include "platform/book.h"
+#include "platform/fileio.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "workbooks/macons.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel::exports {
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (!in.good() && !in.eof()) throw std::runtime_error("Cannot read " + path);
+    return s.str();
+}
+
+}  // namespace
+
+void ExportHeadings(Corvanel& w) {
+    NameFixedExport(w.MaParam, "mahead.vts");
+    const auto file = PickExportPath("ExportHeadings", &w);
+    if (!file) return;
+    const std::string source = Session().SiteFolder + "mahead.vts";
+    FinishExport(*file, [&](const std::string& path) { fileio::AtomicWriteFile(path, ReadBytes(source)); },
+                 "The Corvanel headings file has been saved as - ", false);
+}
+
+void ExportMapping(Corvanel& w) {
+    SessionState& s = Session();
+    NameFixedExport(w.MaParam, "");
+    // The site's own name leads the file name; a separator in it must not pick the folder.
+    std::string name = CellEntry(w.MaParam, maparam::SiteName.Of(s.SiteNumber)) + " Mapping.xlsx";
+    for (char& ch : name)
+        if (ch == '/' || ch == '\\') ch = '-';
+    s.DefaultFileName = name;
+    const auto file = PickExportPath("ExportMapping", &w);
+    if (!file) return;
+
+    Book& db = w.MaDbase;
+    db.ReadFile(s.SiteFolder + "madbase.vts");
+    db.SetActiveSheet(madbase::kRecords);
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    db.SetSelection(madbase::kFirstRecordRow, madbase::rec::Code, madbase::kLastRecordRow, madbase::rec::BmCode);
+    db.CopySelection();
+    Clipboard::Wait(100);
+    w.Temp.NewBook();
+    w.Temp.SetSelection(1, 1, 1, 1);
+    w.Temp.PasteValues();
+    w.Temp.SetActiveCell(1, 1);
+    FinishExport(*file, [&](const std::string& path) { w.Temp.WriteFile(path, FileType::Excel); },
+                 "The Corvanel mapping file has been saved as - ", false);
+}
+
+void ExportConsHeadings(Corvanel& w) {
+    NameFixedExport(w.MaParam, "conshead.vts");
+    const auto file = PickExportPath("ExportHeadings", &w);
+    if (!file) return;
+    FinishExport(*file,
+                 [&](const std::string& path) {
+                     w.MaCons.ReadFile(Session().CompanyFolder + "macons.vts");
+                     w.MaCons.DeleteSheets(1, macons::kHeadings - 1);
+                     w.MaCons.WriteFile(path, FileType::Workbook);
+                 },
+                 "The Corvanel consolidation headings file has been saved as - ", false);
+}
+
+}  // namespace corvanel::exports

@@ -1,0 +1,97 @@
+#include "upgrade/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/dialogs.h"
+#include "upgrade/upgrade_run.h"
+#include "upgrade/upgrade_state.h"
+
+namespace corvanel::upgrade {
+
+Main::Main(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("Main");
+    setWindowTitle("Corvanel Upgrade");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    mnuExit = menuBar()->addAction("E&xit");
+    mnuExit->setObjectName("mnuExit");
+    mnuUpgrade = menuBar()->addAction("&Upgrade");
+    mnuUpgrade->setObjectName("mnuUpgrade");
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("Panel%1").arg(i + 1));
+        StatusBar1->addWidget(panels_[i], 1);
+    }
+    setStatusBar(StatusBar1);
+    setCentralWidget(new QWidget(this));
+    setFixedSize(10815 / 15, 6375 / 15);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connect(mnuExit, &QAction::triggered, this, &Main::mnuExit_Click);
+    connect(mnuUpgrade, &QAction::triggered, this, &Main::mnuUpgrade_Click);
+}
+
+void Main::Load() {
+    setWindowTitle(QString::fromStdString("Corvanel " + State().UpgradeRevision + " Upgrade"));
+    for (QLabel* panel : panels_) panel->hide();
+}
+
+void Main::mnuExit_Click() { EndUpgradeProgram(0); }
+
+void Main::mnuUpgrade_Click() {
+    UpgradeState& s = State();
+    s.Answer = TheDialogs().Msg("Are you sure you want to upgrade your system at this time?",
+                                "Corvanel Upgrade", Buttons::OKCancel, Icon::Question, 2);
+    if (s.Answer != AnswerOK) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QLabel* panel : panels_) panel->show();
+    const auto restore = [this] {
+        QApplication::restoreOverrideCursor();
+        for (QLabel* panel : panels_) panel->hide();
+    };
+    bool busy = true;
+    try {
+        UpgradeRun run(s, [this](int panel, const std::string& text) {
+            Panel(panel)->setText(QString::fromStdString(text));
+            Panel(panel)->repaint();
+        });
+        run.UpgradeAll();
+        restore();
+        busy = false;
+        s.Answer = TheDialogs().Msg(
+            "The upgrade of all companies and sites has been successfully completed - when you "
+            "run Corvanel the opening screen should show the version number " +
+                s.UpgradeRevision + " - " + s.UpgradeRevisionDate +
+                " - if it does not please contact Support on " + s.SupportTelephone,
+            "Upgrade Complete", Buttons::OK, Icon::Information);
+        run.MarkUpgraded();
+    } catch (const std::exception& e) {
+        if (busy) restore();
+        // The message has no room for the cause; support finds it on the program's output.
+        std::fprintf(stderr, "corvanel-upgrade: %s\n", e.what());
+        s.Answer = TheDialogs().Msg(
+            "The upgrade program has encountered a problem - please contact Support on " +
+                s.SupportTelephone,
+            "Upgrade Error", Buttons::OK, Icon::Critical);
+        hide();
+        EndUpgradeProgram(1);
+        return;
+    }
+    hide();
+    EndUpgradeProgram(0);
+}
+
+}  // namespace corvanel::upgrade

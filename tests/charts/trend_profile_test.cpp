@@ -1,0 +1,284 @@
+// The trend profile editor: opening, the states of its buttons, New, Edit with the line
+// picks, Update, Delete, Save and the read-only user.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+
+#include "charts/trend_profile.h"
+#include "profile_fixture.h"
+#include "session/session_state.h"
+#include "workbooks/macomp.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace mp = corvanel::maprofile;
+using charts::TrendProfile;
+constexpr int T = mp::kTrendSheet;
+
+const MessageInfo kDeleteQuestion{"Are you sure that you want to delete this profile? ", "Delete Profile",
+                                  Buttons::YesNo, Icon::None, 2};
+const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
+
+// The enabled ones of the list and the buttons, in a fixed order.
+std::string Enabled(TrendProfile& w) {
+    std::string out;
+    const std::pair<const char*, QWidget*> all[] = {
+        {"List1", w.List1}, {"NewRec", w.NewRec}, {"Update", w.Update}, {"Edit", w.Edit},
+        {"Delete", w.Delete}, {"Save", w.Save}, {"Quit", w.Quit}, {"FindData", w.FindData},
+        {"Cancel", w.Cancel}};
+    for (const auto& [name, widget] : all)
+        if (widget->isEnabled()) out += (out.empty() ? "" : " ") + std::string(name);
+    return out;
+}
+
+std::vector<std::string> Items(QComboBox* c) {
+    std::vector<std::string> items;
+    for (int k = 0; k < c->count(); ++k) items.push_back(c->itemText(k).toStdString());
+    return items;
+}
+
+void Pick(QComboBox* c, const std::string& text) {
+    const int k = c->findText(QString::fromStdString(text));
+    ASSERT_GE(k, 0) << text << " is not offered";
+    c->setCurrentIndex(k);
+    emit c->activated(k);
+}
+
+void ClickEntry(TrendProfile& w, int row) { emit w.List1->itemClicked(w.List1->item(row)); }
+
+class TrendProfileTest : public ProfileTest {
+protected:
+    std::unique_ptr<TrendProfile> Open() {
+        auto w = std::make_unique<TrendProfile>();
+        EXPECT_TRUE(w->Load());
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(TrendProfileTest, OpeningOffersActiveCompaniesAndYearWordsWithLinesDisabled) {
+    Session().PeriodNumber = 0;
+    auto w = Open();
+    EXPECT_EQ(Session().PeriodNumber, 5);
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Cancel");
+    EXPECT_EQ(w->List1->count(), 0);
+    const std::vector<std::string> companies{"Alpha Motors", "Beta Cars"};
+    const std::vector<std::string> years{"Current Year", "Last Year", "Previous Year 1", "Previous Year 2", "Budget"};
+    for (int i = 0; i < mp::kTrendLines; ++i) {
+        EXPECT_EQ(Items(w->Combo1[i]), companies);
+        EXPECT_EQ(Items(w->Combo3[i]), years);
+        EXPECT_EQ(w->Combo3[i]->currentText(), "");
+        EXPECT_FALSE(w->Combo1[i]->isEnabled() || w->Combo2[i]->isEnabled() || w->Combo3[i]->isEnabled() ||
+                     w->Option1[i]->isEnabled() || w->Text1[i]->isEnabled());
+    }
+}
+
+// Company selection's rule: a user's letter "F" or "R" in the company's row, active companies only.
+TEST_F(TrendProfileTest, CompanyListsFollowTheUsersAccess) {
+    WithBook(root.File("macomp.vts"), [](Book& b) {
+        SetCellText(b, macomp::CompanyTable.At(1, 8), "R");
+        SetCellText(b, macomp::CompanyTable.At(2, 8), "N");
+        SetCellText(b, macomp::CompanyTable.At(3, 8), "F");
+    });
+    Session().UserId = "jo";
+    Session().UserColumn = 8;
+    auto w = Open();
+    EXPECT_EQ(Items(w->Combo1[11]), std::vector<std::string>{"Alpha Motors"});
+}
+
+TEST_F(TrendProfileTest, UnreadableRegisterIsReportedAndNewStaysDisabled) {
+    std::filesystem::remove(root.File("macomp.vts"));
+    WriteProfiles(T, {"One"});
+    dialogs.ExpectMessage({"Unable to open macomp.vts file - cancel form and check path to Corvanel Root "
+                           "Folder in options",
+                           "Unable to Open File", Buttons::OK, Icon::None, 1},
+                          AnswerOK);
+    auto w = Open();
+    EXPECT_EQ(Enabled(*w), "List1 Cancel");
+    EXPECT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->Combo1[0]->count(), 0);
+}
+
+TEST_F(TrendProfileTest, NewWithoutANameLeavesEverythingAsItWas) {
+    for (const std::optional<std::string>& answer : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        auto w = Open();
+        const std::string before = Enabled(*w);
+        dialogs.ExpectInput(kNameInput, answer);
+        Click(*w, "NewRec");
+        EXPECT_EQ(Enabled(*w), before);
+        EXPECT_EQ(w->List1->count(), 0);
+        EXPECT_EQ(w->ProfileColumn(), 0);
+        EXPECT_EQ(w->Profiles().Count(), 0);
+    }
+}
+
+// New, the line picks, Update and Save: what the profile's column holds afterwards.
+TEST_F(TrendProfileTest, NewProfileIsStoredByUpdateAndWrittenBySave) {
+    WriteProfiles(T, {"First"});
+    auto w = Open();
+    dialogs.ExpectInput(kNameInput, "Used Cars");
+    Click(*w, "NewRec");
+    EXPECT_EQ(Enabled(*w), "Update");
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->List1->currentRow(), -1);
+    EXPECT_TRUE(w->Combo1[0]->isEnabled() && w->Text1[11]->isEnabled() && w->Option1[4]->isEnabled());
+    // Line 1: Beta Cars' East (site 2 of co2); line 3 typed only.
+    Pick(w->Combo1[0], "Beta Cars");
+    EXPECT_EQ(Items(w->Combo2[0]), (std::vector<std::string>{"West", "East"}));
+    Pick(w->Combo2[0], "East");
+    Pick(w->Combo3[0], "Last Year");
+    SetText(*w, "Text1(0)", "used sales");
+    SetText(*w, "Combo1(2)", "Typed Co");
+    w->Option1[1]->click();
+    w->Option1[4]->click();  // clears line 2's
+    Click(*w, "Update");
+    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
+    EXPECT_EQ(w->Text1[0]->text(), "USED SALES");
+    EXPECT_FALSE(w->Combo1[0]->isEnabled());
+    // Nothing on disk until Save.
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
+    Click(*w, "Save");
+    EXPECT_EQ(Session().FormMode, "");
+    const int col = 4;
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 2);
+    EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(T, col)), "Used Cars");
+    EXPECT_EQ(FieldOf(T, col, 1, mp::field::Company), "Beta Cars");
+    EXPECT_EQ(FieldOf(T, col, 1, mp::field::Site), "East");
+    EXPECT_EQ(FieldOf(T, col, 1, mp::field::SourcePath), "co2\\site2\\");
+    EXPECT_EQ(FieldOf(T, col, 1, mp::field::Year), "Last Year");
+    EXPECT_EQ(FieldOf(T, col, 1, mp::field::Heading), "USED SALES");
+    EXPECT_EQ(FieldOf(T, col, 3, mp::field::Company), "Typed Co");
+    EXPECT_EQ(FieldOf(T, col, 3, mp::field::SourcePath), "");  // no site name: no path
+    for (int line = 1; line <= mp::kTrendLines; ++line)
+        EXPECT_EQ(FieldOf(T, col, line, mp::field::UseHeadings), line == 5 ? "Y" : "") << line;
+    EXPECT_EQ(CellTextOf(Profiles(), T, 70, col), "Y");
+}
+
+TEST_F(TrendProfileTest, SitePickUsesTheCompanyOfItsOwnLine) {
+    WriteProfiles(T, {"One"});
+    auto w = Open();
+    ClickEntry(*w, 0);
+    Click(*w, "Edit");
+    Pick(w->Combo1[0], "Alpha Motors");
+    EXPECT_EQ(Items(w->Combo2[0]), (std::vector<std::string>{"Main Site", "North"}));
+    Pick(w->Combo1[1], "Beta Cars");
+    Pick(w->Combo2[0], "North");
+    Pick(w->Combo2[1], "West");
+    EXPECT_EQ(w->LineCompanyFolder(1), "co1\\");
+    EXPECT_EQ(w->LineSiteFolder(1), "site2\\");
+    EXPECT_EQ(w->LineCompanyFolder(2), "co2\\");
+    EXPECT_EQ(w->LineSiteFolder(2), "site1\\");
+    // The pick leaves the open company and site alone.
+    EXPECT_EQ(Session().CompanyName, "Alpha Motors");
+    EXPECT_EQ(Session().SiteName, "Main Site");
+}
+
+// Edit splits a stored path at its first backslash; Update without picks stores it again,
+// and a line without a site name keeps whatever path it had.
+TEST_F(TrendProfileTest, EditAndUpdateKeepStoredPaths) {
+    WriteProfiles(T, {"One"});
+    WriteField(T, 3, 1, mp::field::Site, "Far");
+    WriteField(T, 3, 1, mp::field::SourcePath, "co12\\site3\\");
+    WriteField(T, 3, 2, mp::field::SourcePath, "co2\\site1\\");
+    WriteField(T, 3, 1, mp::field::UseHeadings, "Y");
+    WriteField(T, 3, 1, mp::field::Heading, "NEW");
+    auto w = Open();
+    ClickEntry(*w, 0);
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(w->Text1[0]->text(), "NEW");
+    Click(*w, "Edit");
+    EXPECT_EQ(Enabled(*w), "Update FindData");
+    EXPECT_EQ(w->LineCompanyFolder(1), "co12\\");
+    EXPECT_EQ(w->LineSiteFolder(1), "site3\\");
+    Click(*w, "Update");
+    Click(*w, "Save");
+    EXPECT_EQ(FieldOf(T, 3, 1, mp::field::SourcePath), "co12\\site3\\");
+    EXPECT_EQ(FieldOf(T, 3, 2, mp::field::SourcePath), "co2\\site1\\");
+    EXPECT_EQ(FieldOf(T, 3, 1, mp::field::UseHeadings), "Y");
+}
+
+TEST_F(TrendProfileTest, DeletingTheMiddleProfileMovesTheLastOneLeft) {
+    WriteProfiles(T, {"One", "Two", "Three"});
+    WriteField(T, 5, 1, mp::field::Company, "Third's company");
+    WriteField(T, 5, 12, mp::field::UseHeadings, "Y");
+    WriteField(T, 3, 1, mp::field::Company, "First's company");
+    auto w = Open();
+    ClickEntry(*w, 1);
+    dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
+    Click(*w, "Delete");
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->List1->item(1)->text(), "Three");
+    EXPECT_EQ(w->List1->currentRow(), 0);
+    EXPECT_EQ(w->Combo1[0]->currentText(), "First's company");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
+    EXPECT_EQ(Session().FormMode, "");  // a deletion is no unsaved change here
+    Click(*w, "Save");
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 2);
+    EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(T, 4)), "Three");
+    EXPECT_EQ(FieldOf(T, 4, 1, mp::field::Company), "Third's company");
+    EXPECT_EQ(FieldOf(T, 4, 12, mp::field::UseHeadings), "Y");
+    EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(T, 5)), "");
+}
+
+TEST_F(TrendProfileTest, DeletingTheOnlyProfileEmptiesTheWindow) {
+    WriteProfiles(T, {"Only"});
+    WriteField(T, 3, 4, mp::field::Company, "Alpha Motors");
+    auto w = Open();
+    ClickEntry(*w, 0);
+    dialogs.ExpectMessage(kDeleteQuestion, AnswerNo);
+    Click(*w, "Delete");
+    EXPECT_EQ(w->List1->count(), 1);
+    dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
+    Click(*w, "Delete");
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->Combo1[3]->currentText(), "");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Save Quit Cancel");
+    Click(*w, "Quit");
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 0);
+}
+
+TEST_F(TrendProfileTest, ReadOnlyUserBrowsesAndPrintsOnly) {
+    WriteProfiles(T, {"One"});
+    Session().CompanyAccess = "R";
+    auto w = Open();
+    EXPECT_EQ(Enabled(*w), "List1 Cancel");
+    ClickEntry(*w, 0);
+    EXPECT_EQ(Enabled(*w), "List1 FindData Cancel");
+}
+
+// Save writes this editor's sheet; the chart profiles saved meanwhile by the other editor stay.
+TEST_F(TrendProfileTest, SaveKeepsTheChartSheetOnDisk) {
+    WriteProfiles(T, {"One"});
+    auto w = Open();
+    WriteProfiles(mp::kChartSheet, {"Chart A", "Chart B"});
+    dialogs.ExpectInput(kNameInput, "Two");
+    Click(*w, "NewRec");
+    Click(*w, "Update");
+    Click(*w, "Save");
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 2);
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(mp::kChartSheet)), 2);
+    EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(mp::kChartSheet, 4)), "Chart B");
+}
+
+TEST_F(TrendProfileTest, CancelDropsChangesAndClearsTheMark) {
+    WriteProfiles(T, {"One"});
+    auto w = Open();
+    dialogs.ExpectInput(kNameInput, "Two");
+    Click(*w, "NewRec");
+    Click(*w, "Update");
+    EXPECT_EQ(Session().FormMode, "Save");
+    Click(*w, "Cancel");
+    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
+}
+
+}  // namespace
+}  // namespace corvanel::test
