@@ -157,8 +157,9 @@ void AssembleConsolidatedView(Book& view, Book& temp, const Book& param) {
         if (CellText(param, mp::ScheduleTable.Consolidate(k)) != "Y") Remove(view, mr::ScheduleSheet(k));
     SetBusyProgress(85);
     // From the last position down, so that the positions still to come keep their numbers.
+    // A position no department takes (print orders given twice) shows nothing and goes too.
     for (int p = kReports; p >= 1; --p)
-        if (shown[p] && CellText(param, mp::DepartmentTable.Consolidate(shown[p])) != "Y") Remove(view, p);
+        if (!shown[p] || CellText(param, mp::DepartmentTable.Consolidate(shown[p])) != "Y") Remove(view, p);
 
     view.SetActiveSheet(1);
     view.SetShowTabs(true);

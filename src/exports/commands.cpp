@@ -1,5 +1,6 @@
 #include "exports/commands.h"
 
+#include "exports/comp_commands.h"
 #include "exports/export_excel.h"
 #include "exports/export_heads.h"
 #include "session/command_table.h"
@@ -12,6 +13,7 @@ void RegisterExportsCommands(CommandTable& table) {
     table.Add("mnuExportHeadings", [](Corvanel& w) { exports::ExportHeadings(w); });
     table.Add("mnuExportDatabase", [](Corvanel& w) { exports::ExportMapping(w); });
     table.Add("mnuExportConsHeads", [](Corvanel& w) { exports::ExportConsHeadings(w); });
+    RegisterCompositeCommands(table);
 }
 
 }  // namespace corvanel

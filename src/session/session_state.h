@@ -88,6 +88,11 @@ struct SessionState {
     std::string FileName;
     std::string ListText;
     std::string BusyText;
+    // Composite extract: the site's dealer composite code, the leading characters to drop
+    // from nominal codes, and the period mmyy; kept for the run of the program.
+    std::string DealerCompositeCode;
+    double DigitsToRemove = 0;
+    std::string ExtractPeriod;
 
     // Page setup and report options
     double TopMargin = 0, BottomMargin = 0, LeftMargin = 0, RightMargin = 0, FooterMargin = 0;

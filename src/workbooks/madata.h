@@ -12,6 +12,15 @@ using workbooks::Cell;
 using workbooks::Table;
 
 inline constexpr int kData = 1, kControls = 2, kChecks = 3, kExport = 4;
+// A consolidation file (a data book holding the consolidated figures): sheets 1-3 frozen to
+// values over A1:AX6100; sheet 4 holds report sheet i (1-25), its rows 1-499 and columns
+// A:CV, at rows 500i - 499 to 500i - 1, frozen over A1:CV13684.
+namespace cons_file {
+inline constexpr int kFrozenRows = 6100, kFrozenCols = 50;
+inline constexpr int kReports = 25, kBlockRows = 500, kReportRows = 499, kReportCols = 100;
+inline constexpr int kStackLastRow = 13684;
+inline constexpr int StackRow(int i) { return kBlockRows * i - kReportRows; }
+}  // namespace cons_file
 inline constexpr int kLastRow = 16384, kLastCol = 256;
 
 // MA lines: MA code r in row r. Rows 5-2399 the trial-balance lines (5-2284 profit and

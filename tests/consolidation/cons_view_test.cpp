@@ -164,6 +164,15 @@ TEST_F(ConsViewTest, NamesThatCannotBeSheetNamesKeepTheTemplates) {
     EXPECT_EQ(grid.SheetName(6), "Used");
 }
 
+TEST_F(ConsViewTest, APrintOrderGivenTwiceShowsTheLaterDepartmentOnce) {
+    Make();
+    Param([](Book& p) { SetCellNumber(p, mp::DepartmentTable.PrintOrder(2), 1); });
+    BuildConsolidatedView(Books());
+    ASSERT_EQ(grid.SheetCount(), 37 - 2 - 1);
+    EXPECT_EQ(grid.SheetName(1), TemplateName(2));
+    EXPECT_EQ(grid.SheetName(2), TemplateName(3)) << "the empty position is gone";
+}
+
 TEST_F(ConsViewTest, NothingToConsolidateLeavesOneEmptySheet) {
     Make();
     Param([](Book& p) {

@@ -1,0 +1,141 @@
+// The consolidation file export. The build leaves the consolidated figures in the main
+// window's data book; this export freezes it, stacks the report template's department and
+// summary sheets under one another on its sheet 4 and writes it where the user said.
+#include "consolidation/cons_file.h"
+
+#include <QString>
+
+#include "consolidation/cons_build.h"
+#include "consolidation/cons_file_path.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel {
+
+namespace {
+
+namespace cf = madata::cons_file;
+
+// A range of the active sheet copied and pasted back over itself as values.
+void Freeze(Book& book, int sheet, int lastRow, int lastCol) {
+    book.SetActiveSheet(sheet);
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    book.SetSelection(1, 1, lastRow, lastCol);
+    book.CopySelection();
+    Clipboard::Wait(100);
+    book.PasteValues();
+    book.SetSelection("A1");
+}
+
+}  // namespace
+
+void MakeConsolidationFile(Book& data, Book& report, const std::string& templatePath, bool dravel) {
+    for (int sheet : {madata::kData, madata::kControls, madata::kChecks})
+        Freeze(data, sheet, cf::kFrozenRows, cf::kFrozenCols);
+    SetBusyText(" Exporting consolidation as Corvanel Consolidation file - please wait...   ");
+    SetBusyProgress(30);
+
+    report.ReadFile(templatePath);
+    const int templateSheet = report.ActiveSheet();
+    // The template's figures read the consolidated data book, saved or not.
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
+    SetBusyProgress(40);
+
+    // Each report sheet's block goes over as the values (and formats) it shows: its formulas
+    // would mean nothing inside the data book.
+    data.SetActiveSheet(madata::kExport);
+    for (int i = 1; i <= cf::kReports && i <= report.SheetCount(); ++i) {
+        report.SetActiveSheet(i);
+        report.SetSelection(1, 1, cf::kReportRows, cf::kReportCols);
+        Clipboard::Instance().Clear();
+        report.CopySelection();
+        const int top = cf::StackRow(i);
+        data.SetSelection(top, 1, top + cf::kReportRows - 1, cf::kReportCols);
+        data.PasteWithFormats();
+    }
+    report.SetActiveSheet(templateSheet);
+    for (int c = 1; c <= cf::kReportCols; ++c) data.SetColWidth(c, c, report.ColWidth(c));
+    report.BindExternal("madata.vts", nullptr);
+
+    Freeze(data, madata::kExport, cf::kStackLastRow, cf::kReportCols);
+    data.SetActiveSheet(madata::kData);
+
+    if (dravel) {
+        // Zero statistics of the rolling months print as blanks; text is left alone.
+        const int row = madata::YearDaysLine.row;
+        for (int c = madata::ma::Manual; c <= madata::kNewestRollingCol; ++c) {
+            const Value v = data.CellValue(madata::kData, row, c);
+            if (v.IsNumber() && v.number == 0) data.SetCellText(madata::kData, row, c, "");
+        }
+    }
+    data.SetSelection("A1");
+    SetBusyProgress(90);
+}
+
+namespace {
+
+int Tell(const std::string& text, Icon icon) {
+    const int answer = TheDialogs().Msg(text, kFileExportTitle, Buttons::OK, icon);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+}  // namespace
+
+void ExportConsolidationFile(Corvanel& w) {
+    SessionState& s = Session();
+    SavedSite saved;
+    std::string target, picked;
+    try {
+        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
+        // Without an active site the data book would be whatever the window last held.
+        if (ActiveSiteRows(w.MaParam) == 0) {
+            Tell("There is no active site to consolidate - there is nothing to export", Icon::Exclamation);
+            return;
+        }
+        if (!PickExportPath(w.MaParam, w.MaDate, ".vts", "ExportCorvConsFile", target, picked)) return;
+    } catch (const std::exception& e) {
+        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+        return;
+    }
+
+    BeginBusy();
+    try {
+        BuildSteps steps;
+        steps.consLoadedProgress = -1;
+        steps.siteTextEnd = " files - please wait...   ";
+        steps.buildingText = "  Building consolidation - please wait...   ";
+        steps.buildingProgress = 10;
+        steps.copiedProgress = 20;
+        steps.readDates = false;
+        steps.loadTemplate = false;
+        steps.finalProgress = -1;
+        BuildConsolidation(ConsolidationBooks{w.MaParam, w.MaCons, w.MaData, w.MaReport}, steps);
+        MakeConsolidationFile(w.MaData, w.MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == "Dravel");
+    } catch (const std::exception& e) {
+        EndBusy();
+        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+        return;
+    }
+    try {
+        w.MaData.WriteFile(target, FileType::Workbook);
+    } catch (const std::exception&) {
+        EndBusy();
+        TellExportFailed();
+        return;
+    }
+    EndBusy();
+    Tell("The Corvanel consolidation file has been saved as - " +
+             QString::fromStdString(picked).toLower().toStdString(),
+         Icon::Information);
+}
+
+}  // namespace corvanel

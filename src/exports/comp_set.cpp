@@ -1,0 +1,100 @@
+#include "exports/comp_set.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/value.h"
+#include "session/picker_lists.h"
+#include "session/session_state.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel {
+
+namespace {
+
+constexpr const char* kTitle = "Composite Extract Options";
+
+int Say(const std::string& text) {
+    const int answer = TheDialogs().Msg(text, kTitle, Buttons::OK, Icon::Exclamation);
+    Session().Answer = std::to_string(answer);
+    return answer;
+}
+
+}  // namespace
+
+CompSet::CompSet(QWidget* parent) : QDialog(parent) {
+    setObjectName("CompSet");
+    setWindowTitle(kTitle);
+    SetPickerFrame(*this, 6555, 2625);
+    const double dpi = screen() ? screen()->logicalDotsPerInchX() : 96.0;
+    auto place = [dpi](QWidget* w, const char* name, int left, int top, int width, int height) {
+        auto px = [dpi](int twips) { return static_cast<int>(twips * dpi / 1440.0 + 0.5); };
+        w->setObjectName(name);
+        w->setGeometry(px(left), px(top), px(width), px(height));
+    };
+    Label1 = new QLabel("Dealer composite code", this);
+    place(Label1, "Label1", 240, 240, 1935, 255);
+    Text1 = new QLineEdit(this);
+    place(Text1, "Text1", 3960, 240, 1095, 285);
+    Label2 = new QLabel("No of leading digits to remove from nominal code", this);
+    Label2->setWordWrap(true);
+    place(Label2, "Label2", 240, 720, 3615, 375);
+    Text2 = new QLineEdit(this);
+    place(Text2, "Text2", 3960, 720, 495, 285);
+    OK = new QPushButton("OK", this);
+    place(OK, "OK", 5160, 1320, 1095, 375);
+    Cancel = new QPushButton("Cancel", this);
+    place(Cancel, "Cancel", 5160, 1920, 1095, 375);
+    connect(OK, &QPushButton::clicked, this, &CompSet::OK_Click);
+    connect(Cancel, &QPushButton::clicked, this, &CompSet::Cancel_Click);
+    Load();
+}
+
+void CompSet::Load() {
+    const SessionState& s = Session();
+    try {
+        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    } catch (const std::exception& e) {
+        Say(std::string("The composite extract options could not be read: ") + e.what());
+        return;
+    }
+    Text1->setText(QString::fromStdString(CellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber))));
+    Text2->setText(QString::fromStdString(
+        NumberToText(CellNumber(MaParam, maparam::SiteLeadingDigits.Of(s.SiteNumber)))));
+    loaded_ = true;
+}
+
+void CompSet::OK_Click() {
+    const SessionState& s = Session();
+    // The extract cuts codes from this position on, so only 0 or more makes sense; an
+    // empty box means none, as an empty cell does.
+    const std::string typed = Text2->text().trimmed().toStdString();
+    double digits = 0;
+    if (!typed.empty() && (!TextToNumber(typed, digits) || digits < 0)) {
+        Say("The number of leading digits to remove must be a number of 0 or more");
+        Text2->setFocus();
+        return;
+    }
+    SetCellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber), Text1->text().toStdString());
+    SetCellNumber(MaParam, maparam::SiteLeadingDigits.Of(s.SiteNumber), digits);
+    try {
+        MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+    } catch (const std::exception& e) {
+        Say(std::string("The composite extract options could not be saved: ") + e.what());
+        return;
+    }
+    accept();
+}
+
+void CompSet::Cancel_Click() {
+    Session().FormMode = "Abort";
+    cancelled_ = true;
+    reject();
+}
+
+}  // namespace corvanel

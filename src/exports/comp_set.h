@@ -1,0 +1,43 @@
+#pragma once
+// CompSet: the composite extract's options for the current site - the dealer composite code
+// of the extract's header and trailer, and the number of leading characters to drop from
+// each nominal code. OK saves both into the company's maparam.vts at once; Cancel tells the
+// extract to stop; the close box does neither.
+#include <QDialog>
+
+#include "platform/book.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvanel {
+
+class CompSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit CompSet(QWidget* parent = nullptr);
+
+    // False, after its message, when maparam.vts could not be read.
+    bool Loaded() const { return loaded_; }
+    // True when the window was closed with its Cancel button.
+    bool Cancelled() const { return cancelled_; }
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;  // dealer composite code
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text2 = nullptr;  // leading digits to remove
+    QPushButton* OK = nullptr;
+    QPushButton* Cancel = nullptr;
+    Book MaParam;
+
+private:
+    void Load();
+    void OK_Click();
+    void Cancel_Click();
+
+    bool loaded_ = false;
+    bool cancelled_ = false;
+};
+
+}  // namespace corvanel
