@@ -11,6 +11,7 @@
 #include "templates/maimport.h"
 #include "templates/maprochart.h"
 #include "templates/maprofile.h"
+#include "templates/matext.h"
 #include "templates/matrend.h"
 
 namespace corvanel::templates {
@@ -38,6 +39,7 @@ const std::vector<TemplateDef>& All() {
         {"maprofile.vts", BuildMaprofile},
         {"machart.vts", BuildMachart},
         {"maprochart.vts", BuildMaprochart},
+        {"matext.vts", BuildMatext},
     };
     return defs;
 }

@@ -2,6 +2,7 @@
 #include "charts/commands.h"
 
 #include "charts/chart_data_window.h"
+#include "charts/chart_profile.h"
 #include "charts/dept_chart.h"
 #include "charts/trend_profile.h"
 #include "session/command_table.h"
@@ -11,6 +12,7 @@ namespace corvanel {
 
 void RegisterChartsCommands(CommandTable& table) {
     table.Add("mnuTrendReps", [](Corvanel&) { charts::ShowTrendProfiles(); });
+    table.Add("mnuCustomReps", [](Corvanel&) { charts::ShowChartProfiles(); });
     RegisterDepartmentChartCommands(table);
     RegisterChartDataCommands(table);
 }

@@ -137,6 +137,8 @@ void ProfileEditor::FillList() {
     List1->clearSelection();
 }
 
+bool ProfileEditor::ChartEditor() const { return profile_.Sheet() == mp::kChartSheet; }
+
 void ProfileEditor::SetButtons(std::initializer_list<QWidget*> widgets, bool on) {
     for (QWidget* w : widgets) w->setEnabled(on);
 }
@@ -161,7 +163,7 @@ void ProfileEditor::SelectProfile(int row) {
     } else {
         SetButtons({Edit, Delete, Save, Quit}, true);
     }
-    FindData->setEnabled(true);
+    FindData->setEnabled(CanFindData());
     column_ = mp::kFirstProfileCol + row;
     profileName_ = S(List1->item(row)->text());
     DisplayRecord();
@@ -218,7 +220,7 @@ void ProfileEditor::NewRecClick() {
 
 void ProfileEditor::EditClick() {
     SetButtons({Delete, NewRec, Edit, Save, Quit, Cancel, List1}, false);
-    if (NewEmptiesAll()) FindData->setEnabled(false);  // the chart editor's Process Chart Data
+    if (ChartEditor()) FindData->setEnabled(false);  // Process Chart Data waits for Update
     Update->setEnabled(true);
     EnableLines(true);
     for (int i = 1; i <= lines_; ++i) {
@@ -265,7 +267,7 @@ void ProfileEditor::SitePicked(int line, int index) {
 void ProfileEditor::UpdateClick() {
     Session().FormMode = "Save";
     SetButtons({Edit, NewRec, Delete, Save, Quit, Cancel, List1}, true);
-    if (NewEmptiesAll()) FindData->setEnabled(true);
+    if (ChartEditor()) FindData->setEnabled(CanFindData());
     Update->setEnabled(false);
     for (int i = 1; i <= lines_; ++i) {
         profile_.SetEntry(column_, i, mp::field::Company, S(Combo1[i - 1]->currentText()));

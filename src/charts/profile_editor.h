@@ -71,7 +71,10 @@ protected:
     virtual bool NewEmptiesAll() const = 0;
     // Read-only access to the open company (the trend editor's test).
     virtual bool ReadOnly() const { return false; }
+    // Whether the editor's FindData has the window it hands over to.
+    virtual bool CanFindData() const { return true; }
 
+    bool ChartEditor() const;
     void EnableLines(bool on);
     void EmptySources();
     void SetButtons(std::initializer_list<QWidget*> widgets, bool on);

@@ -54,6 +54,17 @@ inline constexpr int kVehicleSections = 6, kFirstVehicleSchedule = 10;
 inline constexpr Cell VehicleSectionName(int i) { return {kHeadings, 28 + i, 8}; }
 inline constexpr Cell VehicleSectionUsed(int i) { return {kHeadings, 28 + i, 10}; }
 
+// Departments of the group text file V5:X214: entry n at row 4 + n, its department text and
+// the first and last row it covers in the text export's working layout (account rows as in
+// madata.vts, schedule row s at 3124 + s).
+struct TextFileDepartments : Table {
+    constexpr Cell Text(int n) const { return At(n, 22); }      // V
+    constexpr Cell FirstRow(int n) const { return At(n, 23); }  // W
+    constexpr Cell LastRow(int n) const { return At(n, 24); }   // X
+};
+inline constexpr TextFileDepartments TextFileDepartmentTable{{kHeadings, 4}};
+inline constexpr int kTextFileDepartments = 210;
+
 // Heading blocks: the title in column A of the row above the first line; each line holds
 // its text, print-hide mark, listing mark, code (MA or SH row) and two summary codes.
 namespace line_col {

@@ -1,6 +1,7 @@
 // The trend profile editor: opening, the states of its buttons, New, Edit with the line
 // picks, Update, Delete, Save and the read-only user.
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -278,6 +279,24 @@ TEST_F(TrendProfileTest, CancelDropsChangesAndClearsTheMark) {
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
+}
+
+// Print Trend... takes the headings as the boxes show them, even before Update.
+TEST_F(TrendProfileTest, PrintTakesTheHeadingsFromTheBoxes) {
+    WriteProfiles(T, {"Sales"});
+    WriteField(T, 3, 1, mp::field::Heading, "STORED");
+    WriteField(T, 3, 1, mp::field::Year, "Last Year");
+    auto w = Open();
+    ClickEntry(*w, 0);
+    Click(*w, "Edit");
+    SetText(*w, "Text1(0)", "typed");
+    dialogs.ExpectModal("Printcopies", [](QDialog& p) {
+        Click(p, "Cancel");
+        return p.result();
+    });
+    Click(*w, "FindData");
+    EXPECT_EQ(CellTextOf(root.File("matemp.vts"), 1, 2, 4), "typed");
+    EXPECT_EQ(CellTextOf(root.File("matemp.vts"), 1, 1, 5), "SALES TREND");
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// The chart profile editor: the shared frame plus each line's MA code ranges, operator,
+// axis label and sign reversal.
+#include "charts/chart_profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/dialogs.h"
+#include "session/code_picker.h"
+#include "session/session_state.h"
+#include "workbooks/maprofile.h"
+
+namespace corvanel::charts {
+
+namespace mp = corvanel::maprofile;
+
+namespace {
+QString Indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+constexpr const char* kOperators[] = {"+", "-", "*", "/"};
+}  // namespace
+
+ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, parent) {
+    setObjectName("ChartProfile");
+    setWindowTitle("Chart Profiles");
+    BuildFrame("Chart Profiles", {"Source Company", "Source Site", "Source Year", "MA Code: From", "To",
+                                  "Operator", "MA Code: From", "To", "Axis Label", "Rev Sign"});
+    QGridLayout* grid = LineGrid();
+    for (int i = 0; i < Lines(); ++i) {
+        auto edit = [&](const char* name, std::vector<QLineEdit*>& boxes) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(Indexed(name, i));
+            boxes.push_back(e);
+            return e;
+        };
+        QLineEdit* from1 = edit("Text1", Text1);
+        QLineEdit* to1 = edit("Text2", Text2);
+        QLineEdit* from2 = edit("Text3", Text3);
+        QLineEdit* to2 = edit("Text4", Text4);
+        QLineEdit* label = edit("Text5", Text5);
+        label->setMaxLength(20);
+        for (QLineEdit* code : {from1, to1, from2, to2}) code->installEventFilter(this);
+        auto* op = new QComboBox(this);
+        op->setObjectName(Indexed("Combo4", i));
+        op->setEditable(true);
+        op->setInsertPolicy(QComboBox::NoInsert);
+        Combo4.push_back(op);
+        auto* check = new QCheckBox(this);
+        check->setObjectName(Indexed("Check1", i));
+        Check1.push_back(check);
+        int c = 1;
+        for (QWidget* w : std::initializer_list<QWidget*>{Combo1[i], Combo2[i], Combo3[i], from1, to1, op, from2,
+                                                          to2, label, check})
+            grid->addWidget(w, i + 1, c++);
+    }
+    layout()->addWidget(new QLabel("Note - Double-click the MA Code boxes to select the MA Code", this));
+    FindData->setText("Process Chart Data...");
+}
+
+bool ChartProfile::Load() {
+    if (!LoadProfiles()) return false;
+    SetButtons({NewRec, Cancel}, true);
+    SetButtons({Edit, Delete, Update, Save, Quit, FindData}, false);
+    LoadCompanies();  // an unreadable register leaves the company lists empty
+    FillList();
+    for (int i = 0; i < Lines(); ++i) {
+        for (int k = 0; k < mp::kYearWordCount; ++k) Combo3[i]->addItem(mp::kYearWords[k]);
+        for (const char* op : kOperators) Combo4[i]->addItem(op);
+    }
+    EmptySources();
+    for (int line = 1; line <= Lines(); ++line) EmptyOwnFields(line);
+    EnableLines(false);
+    return true;
+}
+
+void ChartProfile::ShowOwnFields(int line) {
+    const int col = ProfileColumn(), i = line - 1;
+    Text1[i]->setText(Q(profile_.Entry(col, line, mp::field::Range1From)));
+    Text2[i]->setText(Q(profile_.Entry(col, line, mp::field::Range1To)));
+    Combo4[i]->setEditText(Q(profile_.Entry(col, line, mp::field::Operator)));
+    Text3[i]->setText(Q(profile_.Entry(col, line, mp::field::Range2From)));
+    Text4[i]->setText(Q(profile_.Entry(col, line, mp::field::Range2To)));
+    Text5[i]->setText(Q(profile_.Entry(col, line, mp::field::AxisLabel)));
+    Check1[i]->setChecked(profile_.Number(col, line, mp::field::ReverseSign) != 0);
+}
+
+void ChartProfile::StoreOwnFields(int line) {
+    const int col = ProfileColumn(), i = line - 1;
+    profile_.SetEntry(col, line, mp::field::Range1From, S(Text1[i]->text()));
+    profile_.SetEntry(col, line, mp::field::Range1To, S(Text2[i]->text()));
+    profile_.SetEntry(col, line, mp::field::Operator, S(Combo4[i]->currentText()));
+    profile_.SetEntry(col, line, mp::field::Range2From, S(Text3[i]->text()));
+    profile_.SetEntry(col, line, mp::field::Range2To, S(Text4[i]->text()));
+    profile_.SetEntry(col, line, mp::field::AxisLabel, S(Text5[i]->text()));
+    profile_.SetNumber(col, line, mp::field::ReverseSign, Check1[i]->isChecked() ? 1 : 0);
+}
+
+void ChartProfile::EmptyOwnFields(int line) {
+    const int i = line - 1;
+    for (QLineEdit* e : {Text1[i], Text2[i], Text3[i], Text4[i], Text5[i]}) e->clear();
+    Combo4[i]->setEditText("");
+    Check1[i]->setChecked(false);
+}
+
+void ChartProfile::EnableOwnFields(int line, bool on) {
+    const int i = line - 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1[i], Text2[i], Combo4[i], Text3[i], Text4[i],
+                                                      Text5[i], Check1[i]})
+        w->setEnabled(on);
+}
+
+bool ChartProfile::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && box->isEnabled()) {
+            PickCode(box);
+            return true;
+        }
+    }
+    return ProfileEditor::eventFilter(watched, event);
+}
+
+void ChartProfile::PickCode(QLineEdit* box) {
+    SessionState& s = Session();
+    // The picker's MA-code mode; the unsaved-changes mark is put back afterwards, so that a
+    // pick never hides changes that Update made and Save has not written.
+    const std::string mark = s.FormMode == "Save" ? "Save" : "";
+    s.FormMode = "";
+    SelCode picker(this);
+    picker.Place(500, 1500);
+    picker.AddCode->setText("Add >>");
+    TheDialogs().ShowModal(picker);
+    if (s.FormMode != "Abort") box->setText(Q(s.PickedCode));
+    s.FormMode = mark;
+}
+
+void ShowChartProfiles() {
+    auto* window = new ChartProfile;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->Load()) {
+        delete window;
+        return;
+    }
+    QObject::connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    window->show();
+}
+
+}  // namespace corvanel::charts

@@ -1,0 +1,29 @@
+#pragma once
+// The two consolidation exports of the current site: the Excel consolidation file (every
+// report sheet at a fixed block of one sheet, values only) and the Corvanel consolidation
+// file (the site's data workbook frozen to values, with its report pages on sheet 4).
+#include <string>
+
+namespace corvanel {
+class Book;
+class Corvanel;
+}  // namespace corvanel
+
+namespace corvanel::exports {
+
+// Copies a range of the active sheet onto itself as values, through the clipboard.
+void FreezeRange(Book& book, int row1, int col1, int row2, int col2);
+
+// Department and summary sheet k at rows 200k-199..200k, columns 1-50; schedule s at rows
+// 200s-199..200s, columns 51-100; the first sheet of an emptied out.
+void BuildExcelConsolidation(Book& report, Book& out);
+
+// data: the site's madata.vts as loaded; report: its mareport.vts as loaded. Freezes sheets
+// 1-3 of data and lays report pages 1-25 on sheet 4, 500 rows apart. dravel: the group's
+// empty zeros in row 2950.
+void BuildConsolidationFile(Book& data, Book& report, bool dravel);
+
+void ExportExcelCons(Corvanel& window);       // As Excel Consolidation File
+void ExportCorvanelFile(Corvanel& window);    // As Corvanel Consolidation File (and toolbar)
+
+}  // namespace corvanel::exports

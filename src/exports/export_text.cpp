@@ -1,0 +1,154 @@
+#include "exports/export_text.h"
+
+#include <QString>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "exports/export_cons.h"
+#include "exports/export_dest.h"
+#include "exports/export_text_template.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/mahead.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel::exports {
+
+namespace {
+
+constexpr int kMaRows = 3160;
+constexpr int kShRows = 6100;
+constexpr int kScheduleBase = 3124;           // schedule row s lands on row 3124 + s
+constexpr int kLastWorkRow = kScheduleBase + kShRows;   // 9224
+constexpr int kShCodeOffset = 5000;
+
+void CopyValues(Book& b, int r1, int c1, int r2, int c2, int tr, int tc) {
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    b.SetSelection(r1, c1, r2, c2);
+    b.CopySelection();
+    Clipboard::Wait(100);
+    b.SetSelection(tr, tc, tr + (r2 - r1), tc + (c2 - c1));
+    b.PasteValues();
+}
+
+int WholeRow(double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; }
+
+}  // namespace
+
+void BuildGroupText(Book& data, const Book& heads, const std::string& siteNo, const std::string& monthText) {
+    SessionState& s = Session();
+    const int sh = madata::kData;
+    data.SetActiveSheet(sh);
+    FreezeRange(data, 1, 1, kMaRows, 50);
+    data.FillRight(1, 14, 1, 16);
+    data.FillRight(1, 17, 1, 19);
+    data.FillRight(1, 20, 1, 23);
+    CopyValues(data, 1, 27, kShRows, 29, kScheduleBase + 1, 1);
+    CopyValues(data, 1, 32, kShRows, 32, kScheduleBase + 1, 14);
+    data.DeleteRange(1, 24, 1, 50, ShiftDirection::Columns);
+    data.DeleteRange(1, 4, 1, 13, ShiftDirection::Columns);
+    data.InsertRange(1, 1, 1, 3, ShiftDirection::Columns);
+    data.MoveRange(kScheduleBase + 1, 3, kLastWorkRow, 4, 0, 1);
+
+    SetBusyProgress(15);
+    const mahead::TextFileDepartments& t = mahead::TextFileDepartmentTable;
+    for (int n = 1; n <= mahead::kTextFileDepartments; ++n) {
+        s.DeptName = QString::fromStdString(CellText(heads, t.Text(n))).toUpper().toStdString();
+        const int first = WholeRow(CellNumber(heads, t.FirstRow(n)));
+        const int last = WholeRow(CellNumber(heads, t.LastRow(n)));
+        // An entry without a valid first or last row addresses nothing.
+        if (first >= 1 && last <= madata::kLastRow)
+            for (int r = first; r <= last; ++r) {
+                data.SetCellText(sh, r, 1, siteNo);
+                data.SetCellText(sh, r, 2, monthText);
+                data.SetCellText(sh, r, 3, s.DeptName);
+            }
+        SetBusyProgress(15 + t.Row(n) * 15 / 209);
+    }
+
+    // Keep the numbered lines; drop headings and blank rows, a run at a time from the bottom.
+    // The schedule lines follow the account lines at whatever row the count of numbered
+    // account lines puts them; a fixed boundary would add 5000 to account codes, or miss
+    // schedule codes, in a layout with another number of lines.
+    int runEnd = 0, accounts = 0, schedules = 0;
+    for (int r = kLastWorkRow; r >= 3; --r) {
+        const double code = data.CellNumber(sh, r, 6);
+        const bool keep = code > 4 && code < kShRows;
+        if (keep) {
+            ++(r > kScheduleBase ? schedules : accounts);
+            data.SetCellText(sh, r, 4, data.CellText(sh, r, 4) + " " + data.CellText(sh, r, 5));
+            if (runEnd) data.DeleteRange(r + 1, 1, runEnd, 1, ShiftDirection::Rows);
+            runEnd = 0;
+        } else if (!runEnd) {
+            runEnd = r;
+        }
+    }
+    if (runEnd) data.DeleteRange(3, 1, runEnd, 1, ShiftDirection::Rows);
+
+    SetBusyProgress(50);
+    data.DeleteRange(1, 5, 1, 5, ShiftDirection::Columns);
+    data.SetCellText(sh, 1, 1, "SITE NO");
+    data.SetCellText(sh, 1, 2, "MONTH");
+    data.SetCellText(sh, 1, 3, "DEPT");
+    const int lastAccountLine = 2 + accounts, lastScheduleLine = lastAccountLine + schedules;
+    if (schedules > 0) data.FillDown(lastAccountLine, 1, lastScheduleLine, 2);
+    for (int r = lastAccountLine + 1; r <= lastScheduleLine; ++r)
+        data.SetCellNumber(sh, r, 5, data.CellNumber(sh, r, 5) + kShCodeOffset);
+    SetBusyProgress(90);
+    data.SetSelection(1, 1, 1, 1);
+}
+
+void ExportText(Corvanel& w) {
+    SessionState& s = Session();
+    w.MaData.ReadFile(s.SiteFolder + "madata.vts");
+    if (CellNumber(w.MaData, madata::ChecksFailing) != 0) {
+        const int answer = TheDialogs().Msg(
+            "There are validation entries that do not agree - please review these before exporting accounts - "
+            "continue with export?",
+            "Data Validation", Buttons::YesNo, Icon::Exclamation, 1);
+        s.Answer = std::to_string(answer);
+        if (answer != AnswerYes) return;
+    }
+    w.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+    ExportNaming naming{".txt", ".txt",
+                        "You must enter a Site No in [utilities] [settings] before you can export the text file", {}};
+    if (!NameExport(w.MaParam, w.MaDate, naming)) return;
+    // The month column carries the current period in either name form.
+    w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+    s.MonthName = CellText(w.MaDate, madate::MonthWord);
+    const std::string caption = CellText(w.MaDate, madate::PeriodCaption);
+    s.YearText = caption.size() >= 2 ? caption.substr(caption.size() - 2) : caption;
+    const std::string monthText = s.MonthName + " " + s.YearText;
+    const std::string siteNo = CellEntry(w.MaParam, maparam::SiteId.Of(s.SiteNumber));
+
+    const auto file = PickExportPath("ExportTextFile", &w);
+    if (!file) return;
+    BeginExportBusy(" Exporting accounts as text file - please wait...   ");
+    Book* out = &w.MaData;
+    try {
+        w.MaData.ReadFile(s.SiteFolder + "madata.vts");
+        if (s.LayoutGroup == "Tolverin") {
+            if (!BuildTemplateText(w.MaText, w.MaData, siteNo, monthText)) return;  // told, busy ended
+            out = &w.MaText;
+        } else {
+            BuildGroupText(w.MaData, w.MaHead, siteNo, monthText);
+        }
+    } catch (const std::exception& e) {
+        EndBusy();
+        s.Answer = std::to_string(TheDialogs().Msg(std::string("The accounts could not be exported: ") + e.what(),
+                                                   kExportTitle, Buttons::OK, Icon::Exclamation));
+        return;
+    }
+    out->SetActiveSheet(1);
+    FinishExport(*file, [&](const std::string& path) { out->WriteFile(path, FileType::Text); },
+                 "The Group text file has been saved as - ", true, 100);
+}
+
+}  // namespace corvanel::exports

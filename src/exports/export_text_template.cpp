@@ -1,0 +1,103 @@
+#include "exports/export_text_template.h"
+
+#include <QString>
+
+#include <cmath>
+
+#include "exports/export_cons.h"
+#include "exports/export_dest.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "session/busy.h"
+#include "session/session_state.h"
+#include "workbooks/madata.h"
+#include "workbooks/matext.h"
+
+namespace corvanel::exports {
+
+namespace {
+
+// The count as the cell gives it: a whole number without decimals.
+std::string CountText(const Book& b, workbooks::Cell c) {
+    const double n = CellNumber(b, c);
+    if (std::isfinite(n) && n == std::floor(n)) return std::to_string(static_cast<long long>(n));
+    return CellText(b, c);
+}
+
+}  // namespace
+
+bool BuildTemplateText(Book& text, Book& data, const std::string& siteNo, const std::string& monthText) {
+    SessionState& s = Session();
+    using namespace matext;
+    text.ReadFile(s.RootFolder + "matext.vts");
+
+    Clipboard::Instance().Clear();
+    Clipboard::Wait(100);
+    data.SetActiveSheet(madata::kData);
+    data.SetSelection(1, 1, kDataRows, kDataCols);
+    data.CopySelection();
+    Clipboard::Wait(100);
+    text.SetActiveSheet(kData);
+    text.SetSelection(1, 1 + kDataOffset, kDataRows, kDataCols + kDataOffset);
+    text.PasteValues();
+    text.CopyRangeFrom(kData, 1, kMaCodeCol, kCodeRows, kMaCodeCol, text, kData, 1, kMaCodeSource, kCodeRows, kMaCodeSource);
+    text.CopyRangeFrom(kData, 1, kShCodeCol, kCodeRows, kShCodeCol, text, kData, 1, kShCodeSource, kCodeRows, kShCodeSource);
+
+    SetBusyProgress(30);
+    text.Recalc();
+    text.SetActiveSheet(kLayout);
+    FreezeRange(text, 1, 1, kDataRows, col::LastFrozen);
+    text.DeleteSheets(kData, 1);
+
+    SetBusyProgress(50);
+    const int first = static_cast<int>(CellNumber(text, FirstLineRow));
+    const int last = static_cast<int>(CellNumber(text, LastLineRow));
+    for (int r = std::max(first, 1); r <= last && r <= kDataRows; ++r) {
+        text.SetCellText(kLayout, r, col::SiteNo, siteNo);
+        text.SetCellText(kLayout, r, col::Month, monthText);
+    }
+    if (last >= 1 && last <= kDataRows) {
+        const double control = data.CellNumber(madata::kControls,
+                                               static_cast<int>(CellNumber(data, madata::ControlTotalRow)), 5);
+        text.SetCellNumber(kLayout, last, col::Keep, control);
+    }
+    // Marked lines without values go, a run at a time from the bottom.
+    int runEnd = 0;
+    const int top = std::max(first, 1);
+    for (int r = std::min(last, kDataRows); r >= top; --r) {
+        const bool drop = text.CellText(kLayout, r, col::Mark) == kDeleteMark &&
+                          text.CellNumber(kLayout, r, col::Keep) == 0 && text.CellNumber(kLayout, r, col::Budget) == 0;
+        if (drop) {
+            if (!runEnd) runEnd = r;
+        } else if (runEnd) {
+            text.DeleteRange(r + 1, 1, runEnd, 1, ShiftDirection::Rows);
+            runEnd = 0;
+        }
+    }
+    if (runEnd) text.DeleteRange(top, 1, runEnd, 1, ShiftDirection::Rows);
+
+    SetBusyProgress(70);
+    text.Recalc();
+    if (CellNumber(text, UnmappedCount) != 0) {
+        s.Answer = std::to_string(TheDialogs().Msg(
+            "WARNING - The text file contains " + CountText(text, UnmappedCount) +
+                " unmapped codes - the export will be aborted - you should contact support for assistance",
+            "Export Error", Buttons::OK, Icon::Critical));
+        try {
+            text.WriteFile(s.RootFolder + "textexporterror.xlsx", FileType::Excel);
+        } catch (const std::exception& e) {
+            s.Answer = std::to_string(TheDialogs().Msg(
+                std::string("The copy of the text-export template for support could not be saved: ") + e.what(),
+                kExportTitle, Buttons::OK, Icon::Exclamation));
+        }
+        EndBusy();
+        return false;
+    }
+    SetBusyProgress(90);
+    text.DeleteRange(1, col::Unmapped, 1, col::Unmapped, ShiftDirection::Columns);
+    text.DeleteRange(1, col::FirstDropped - 1, 1, col::LastDropped - 1, ShiftDirection::Columns);
+    text.SetSelection(1, 1, 1, 1);
+    return true;
+}
+
+}  // namespace corvanel::exports
