@@ -7,7 +7,9 @@
 #include "templates/maanal.h"
 #include "templates/macomp.h"
 #include "templates/mafiles.h"
+#include "templates/machart.h"
 #include "templates/maimport.h"
+#include "templates/maprochart.h"
 #include "templates/maplan.h"
 #include "templates/maprofile.h"
 #include "templates/matext.h"
@@ -37,6 +39,8 @@ const std::vector<TemplateDef>& All() {
         {"matrend.vts", BuildMatrend},
         {"maplan.vts", BuildMaplan},
         {"maprofile.vts", BuildMaprofile},
+        {"machart.vts", BuildMachart},
+        {"maprochart.vts", BuildMaprochart},
         {"matext.vts", BuildMatext},
     };
     return defs;

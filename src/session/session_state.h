@@ -121,6 +121,7 @@ struct SessionState {
     int PeriodShift = 0;         // months the history moves at a change of year end
     int SheetNumber = 0;
     std::string DeptName;
+    std::string ChartDataKind;   // "Monthly" or "Cumulative", for a chart's title
 
     // History transfer: the last history export's year word, its label and sheet
     std::string HistoryYearWord;

@@ -1,0 +1,47 @@
+#pragma once
+// Department charts: the build of machart.vts for the current site (the template's formulas
+// read the site's history and the company's periods; the actual figures are frozen as values
+// for the months up to the current period and the workbook saved in place), the View Charts
+// and Print Charts commands, and the site's list of departments the two selection windows
+// offer.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvanel {
+
+class Book;
+class Corvanel;
+
+// Builds machart.vts in RootFolder: reads madate.vts (CompanyFolder) into maDate and sets
+// PeriodNumber from it, mahist.vts (SiteFolder) into maHist, machart.vts into maChart,
+// recalculates, freezes the 21 department sheets and saves. `progress` hears 0-100 after each
+// sheet. Throws std::runtime_error (naming the file) when a workbook cannot be read or saved.
+void BuildDepartmentCharts(Book& maDate, Book& maHist, Book& maChart,
+                           const std::function<void(int)>& progress = {});
+
+// The View Charts procedure (menu "View Charts..."; with FormMode "PrintChart" the print
+// window instead of the selection window). FormMode is empty when it ends, however it ends.
+void ViewCharts(Corvanel& main);
+// "Print Charts...": the departments check, then View Charts with FormMode "PrintChart".
+void PrintCharts(Corvanel& main);
+
+// The site's departments as its selection lists show them: the site's own names of the
+// departments it uses (maparam.vts site column, rows 45-65 "Y"), in department order.
+std::vector<std::string> SiteDepartmentNames(const Book& param, int site);
+// The department a listed name stands for: the first d (1-21) whose site name equals it;
+// 0 when none does.
+int DepartmentOfName(const Book& param, int site, const std::string& name);
+
+// The hand-over to the Chart window for a choice of the selection windows: SheetNumber (left
+// as it was when the name matches no department), DeptName, CurrentRow (units or values
+// block), ColumnNumber and ChartDataKind (cumulative or monthly).
+void ChooseDepartmentChart(const Book& param, const std::string& name, bool units, bool cumulative);
+
+}  // namespace corvanel
+
+namespace corvanel {
+class CommandTable;
+// The Charts menu: mnuViewChart and mnuPrintChart.
+void RegisterDepartmentChartCommands(CommandTable& table);
+}  // namespace corvanel

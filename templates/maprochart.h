@@ -1,0 +1,10 @@
+#pragma once
+// maprochart.vts: the profile chart template.
+namespace corvanel {
+class Book;
+namespace templates {
+
+void BuildMaprochart(Book& book);
+
+}  // namespace templates
+}  // namespace corvanel

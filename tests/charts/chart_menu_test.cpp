@@ -1,0 +1,64 @@
+// Charts > View Charts... and Print Charts..., and Trends > Chart Data..., from the main window.
+#include <QAction>
+#include <QDialog>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include "platform/book.h"
+#include "session/main_window_fixture.h"
+#include "support/template_company.h"
+#include "workbooks/mahead.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel::test {
+namespace {
+
+TEST_F(MainWindowTest, TheChartsMenuItemsOpenTheirWindows) {
+    TemplateCompany company;
+    MakeTemplateCompany(root, company);
+    Session().CompanyNumber = 1;
+    Session().SystemCode = "A";
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    const int site = Session().SiteNumber;
+    WithBook(Session().CompanyFolder + "maparam.vts", [&](Book& b) {
+        for (int d = 1; d <= 21; ++d) SetCellText(b, maparam::DepartmentTable.Site(d, site), "N");
+        SetCellText(b, maparam::DepartmentTable.Site(5, site), "Y");
+        SetCellText(b, maparam::SiteDepartmentName(5, site), "Parts");
+    });
+    WithBook(Session().SiteFolder + "mahead.vts", [](Book& b) {
+        SetCellText(b, mahead::ListTable.DepartmentUsed(5), "Y");
+    });
+
+    struct Case { const char* item; const char* window; };
+    for (const Case c : {Case{"mnuViewChart", "ChartSelect"}, Case{"mnuPrintChart", "ChartPrint"}}) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(w->Item(c.item)->isEnabled());
+        dialogs.ExpectModal(c.window, [](QDialog& window) {
+            QListWidget* depts = Find<QListWidget>(window, "Depts");
+            EXPECT_EQ(depts ? depts->count() : 0, 1);
+            if (depts && depts->currentItem()) EXPECT_EQ(depts->currentItem()->text().toStdString(), "Parts");
+            Click(window, "Cancel");
+            return window.result();
+        });
+        w->Item(c.item)->trigger();
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "");
+    }
+
+    // Trends > Chart Data... opens the window in the menu's mode, with no profile picked.
+    ASSERT_TRUE(w->Item("mnuChartData")->isEnabled());
+    dialogs.ExpectModal("GetData", [](QDialog& window) {
+        EXPECT_EQ(Session().FormMode, "ChartProfiles");
+        EXPECT_EQ(TextOf(window, "Combo3"), "");
+        Click(window, "Cancel");
+        return window.result();
+    });
+    w->Item("mnuChartData")->trigger();
+    dialogs.Verify();
+    EXPECT_EQ(Session().FormMode, "");
+}
+
+}  // namespace
+}  // namespace corvanel::test
