@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "charts/chart_data_window.h"
 #include "platform/dialogs.h"
 #include "session/code_picker.h"
 #include "session/session_state.h"
@@ -63,6 +64,7 @@ ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, par
     }
     layout()->addWidget(new QLabel("Note - Double-click the MA Code boxes to select the MA Code", this));
     FindData->setText("Process Chart Data...");
+    connect(FindData, &QPushButton::clicked, this, [this] { FindDataClick(); });
 }
 
 bool ChartProfile::Load() {
@@ -140,6 +142,27 @@ void ChartProfile::PickCode(QLineEdit* box) {
     TheDialogs().ShowModal(picker);
     if (s.FormMode != "Abort") box->setText(Q(s.PickedCode));
     s.FormMode = mark;
+}
+
+void ChartProfile::FindDataClick() {
+    SessionState& s = Session();
+    if (s.FormMode == "Save") {
+        TheDialogs().Msg("You must save any changes made to the profiles before 'getting data'!", "Unsaved Changes",
+                         Buttons::OK, Icon::Exclamation);
+        return;
+    }
+    s.ListChoice = std::to_string(List1->selectedItems().isEmpty() ? -1 : List1->currentRow());
+    s.FormMode = "Profiles";
+    GetData window(this);
+    try {
+        window.Load();
+    } catch (const std::exception& e) {
+        s.FormMode = "";
+        TheDialogs().Msg(std::string("The chart data cannot be processed: ") + e.what(), "Chart Data", Buttons::OK,
+                         Icon::Critical);
+        return;
+    }
+    TheDialogs().ShowModal(window);
 }
 
 void ShowChartProfiles() {

@@ -31,12 +31,11 @@ protected:
     void EnableOwnFields(int line, bool on) override;
     bool DeleteIsUnsavedChange() const override { return true; }
     bool NewEmptiesAll() const override { return true; }
-    // The chart data window is not part of this build yet: Process Chart Data stays disabled.
-    bool CanFindData() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PickCode(QLineEdit* box);
+    void FindDataClick();
 };
 
 // Opens the window modeless (the menu's "&Chart Profiles...").

@@ -21,6 +21,8 @@ constexpr int C = mp::kChartSheet;
 
 const MessageInfo kDeleteQuestion{"Are you sure that you want to delete this profile? ", "Delete Profile",
                                   Buttons::YesNo, Icon::None, 2};
+const MessageInfo kUnsaved{"You must save any changes made to the profiles before 'getting data'!",
+                           "Unsaved Changes", Buttons::OK, Icon::Exclamation, 1};
 const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
 
 std::string Enabled(ChartProfile& w) {
@@ -91,7 +93,9 @@ TEST_F(ChartProfileTest, NewProfileStoresEveryLineField) {
     w->Check1[0]->setChecked(true);
     Click(*w, "Update");
     EXPECT_EQ(Session().FormMode, "Save");
-    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
+    dialogs.ExpectMessage(kUnsaved, AnswerOK);
+    Click(*w, "FindData");
     Click(*w, "Save");
     const int F = 6;
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(C)), 4);
@@ -127,7 +131,9 @@ TEST_F(ChartProfileTest, DeleteMovesLaterProfilesLeftAndMarksUnsavedChanges) {
     Click(*w, "Delete");
     EXPECT_EQ(Session().FormMode, "Save");
     EXPECT_EQ(w->List1->currentRow(), 0);
-    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
+    EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
+    dialogs.ExpectMessage(kUnsaved, AnswerOK);
+    Click(*w, "FindData");
     Click(*w, "Save");
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(C)), 2);
     EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(C, 4)), "Three");
@@ -187,6 +193,40 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
     EXPECT_EQ(w->Text3[1]->text(), "");
     EXPECT_EQ(w->Text4[0]->text(), "");
     EXPECT_EQ(Session().FormMode, "Save");
+}
+
+// Process Chart Data hands the list position to the chart data window (-1 with no entry
+// selected, as after New and Update); the editor's current profile stays.
+TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
+    WriteProfiles(C, {"One", "Two"});
+    auto w = Open();
+    emit w->List1->itemClicked(w->List1->item(1));
+    std::string choice, mode, shown;
+    auto expectGetData = [&] {
+        dialogs.ExpectModal("GetData", [&](QDialog& g) {
+            choice = Session().ListChoice;
+            mode = Session().FormMode;
+            shown = Find<QComboBox>(g, "Combo3")->currentText().toStdString();
+            Click(g, "Cancel");
+            return g.result();
+        });
+    };
+    expectGetData();
+    Click(*w, "FindData");
+    EXPECT_EQ(choice, "1");
+    EXPECT_EQ(mode, "Profiles");
+    EXPECT_EQ(shown, "Two");
+    EXPECT_EQ(w->ProfileColumn(), 4);
+
+    dialogs.ExpectInput(kNameInput, "Three");
+    Click(*w, "NewRec");
+    Click(*w, "Update");
+    Click(*w, "Save");
+    expectGetData();
+    Click(*w, "FindData");
+    EXPECT_EQ(choice, "-1");
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(w->ProfileColumn(), 5);
 }
 
 }  // namespace
