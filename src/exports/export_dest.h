@@ -34,7 +34,7 @@ struct ExportNaming {
     std::string standardSuffix;
     std::string nnnSuffix;
     std::string refusal = kSiteNoRefusal;
-    std::function<std::string(const std::string& siteNo)> nnnName;
+    std::function<std::string(const std::string& siteNo)> nnnName = {};
 };
 
 // Reads the company's maparam.vts into param and sets DefaultFolder (the site's export

@@ -29,19 +29,6 @@ constexpr double kTwipsPerPoint = 20.0;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// A new file in the PDF printer's folder, named after the chart and the time.
-std::string NewChartPdfPath(const std::string& title) {
-    const QString folder = Q(PdfPrinterFolder());
-    if (!QDir().mkpath(folder))
-        throw PrintError("The folder " + folder.toStdString() + " for PDF prints could not be made");
-    QString stem = Q(title.empty() ? std::string("Chart") : title);
-    for (QChar bad : {QChar('/'), QChar('\\'), QChar(':')}) stem.replace(bad, '-');
-    stem += ' ' + QDateTime::currentDateTime().toString("yyyy-MM-dd hh.mm.ss");
-    QString path = QDir(folder).filePath(stem + ".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(stem + QString(" (%1).pdf").arg(n));
-    return path.toStdString();
-}
 
 }  // namespace
 
@@ -53,7 +40,7 @@ std::string PrintChartState(const ChartState& state, const ChartPrintSettings& s
     if (printerName == kPdfFilePrinter) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        pdfPath = NewChartPdfPath(state.title);
+        pdfPath = NewPdfPrintPath(state.title, "Chart");
         const QFileInfo target(Q(pdfPath));
         tempPath = target.absoluteDir()
                        .filePath("." + target.fileName() + ".tmp-" +

@@ -301,12 +301,14 @@ printlayout::Titles Titles(const Book& book) {
     return titles;
 }
 
-// A new file in the PDF printer's folder, named after the document and the time.
-std::string NewPdfPath(const std::string& document) {
+
+}  // namespace
+
+std::string NewPdfPrintPath(const std::string& document, const std::string& fallback) {
     const QString folder = Q(PdfPrinterFolder());
     if (!QDir().mkpath(folder))
         throw PrintError("The folder " + folder.toStdString() + " for PDF prints could not be made");
-    QString stem = Q(document.empty() ? std::string("Print") : document);
+    QString stem = Q(document.empty() ? fallback : document);
     for (QChar bad : {QChar('/'), QChar('\\'), QChar(':')}) stem.replace(bad, '-');
     stem += ' ' + QDateTime::currentDateTime().toString("yyyy-MM-dd hh.mm.ss");
     QString path = QDir(folder).filePath(stem + ".pdf");
@@ -314,8 +316,6 @@ std::string NewPdfPath(const std::string& document) {
         path = QDir(folder).filePath(stem + QString(" (%1).pdf").arg(n));
     return path.toStdString();
 }
-
-}  // namespace
 
 struct PrintJob::Impl {
     std::string document, pdfPath, tempPath, printerName;
@@ -340,7 +340,7 @@ struct PrintJob::Impl {
             printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setPageSize(QPageSize(QPageSize::A4));
-            if (pdfPath.empty()) pdfPath = NewPdfPath(document);
+            if (pdfPath.empty()) pdfPath = NewPdfPrintPath(document, "Print");
             const QFileInfo target(Q(pdfPath));
             if (!QDir().mkpath(target.absolutePath()))
                 throw PrintError("The folder " + target.absolutePath().toStdString() +

@@ -17,6 +17,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A new file in the PDF printer's folder, named after the document (fallback when it has
+// no name) and the time, never over an earlier print. Throws PrintError.
+std::string NewPdfPrintPath(const std::string& document, const std::string& fallback);
+
 // One print job on the current printer (printers.h): the sheets added print one after
 // another into one document, each with its own print settings and orientation. For the PDF
 // printer the file is written under a temporary name and renamed into place by Finish, so

@@ -38,7 +38,9 @@ TEST_F(MainWindowTest, TheChartsMenuItemsOpenTheirWindows) {
         dialogs.ExpectModal(c.window, [](QDialog& window) {
             QListWidget* depts = Find<QListWidget>(window, "Depts");
             EXPECT_EQ(depts ? depts->count() : 0, 1);
-            if (depts && depts->currentItem()) EXPECT_EQ(depts->currentItem()->text().toStdString(), "Parts");
+            if (depts && depts->currentItem()) {
+                EXPECT_EQ(depts->currentItem()->text().toStdString(), "Parts");
+            }
             Click(window, "Cancel");
             return window.result();
         });

@@ -128,7 +128,9 @@ TEST_F(ConsSetTest, SaveWithoutChangesKeepsTheSettings) {
         const std::string flag = d == 8 || d == 19 || d == 20 ? "N" : "Y";
         EXPECT_EQ(Param(mp::DepartmentTable.Consolidate(d)), flag);
         EXPECT_EQ(Param(mp::TwoPageTable.Consolidated(d)), d == 3 || d == 23 ? "Y" : "N");
-        if (d <= 21) EXPECT_EQ(Cons(macons::ListTable.DepartmentUsed(d)), flag) << "the copy follows maparam";
+        if (d <= 21) {
+            EXPECT_EQ(Cons(macons::ListTable.DepartmentUsed(d)), flag) << "the copy follows maparam";
+        }
     }
     EXPECT_EQ(Cons(macons::ListTable.DepartmentName(3)), "Group New Cars");
     EXPECT_EQ(Cons(macons::ListTable.DepartmentName(19)), "") << "a department not ENABLED loses its name";

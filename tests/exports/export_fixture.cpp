@@ -37,8 +37,12 @@ void ExportTest::SetPeriod(const std::string& month, const std::string& caption)
 void ExportTest::ExpectPath(const std::string& path, const std::string& caption,
                             const std::string& offered) {
     dialogs.ExpectModal("FindPath", [=](QDialog& p) {
-        if (!caption.empty()) EXPECT_EQ(p.windowTitle().toStdString(), caption);
-        if (!offered.empty()) EXPECT_EQ(TextOf(p, "Text1"), offered);
+        if (!caption.empty()) {
+            EXPECT_EQ(p.windowTitle().toStdString(), caption);
+        }
+        if (!offered.empty()) {
+            EXPECT_EQ(TextOf(p, "Text1"), offered);
+        }
         SetText(p, "Text1", path);
         Click(p, "OK");
         return p.result();
