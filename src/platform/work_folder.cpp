@@ -61,7 +61,7 @@ bool IsFloppyDrive(std::string_view folder) {
 std::optional<std::string> WritableRemovableMedium() {
     const std::string user = UserName();
     if (user.empty()) return std::nullopt;
-    for (const fs::path base : {fs::path("/media") / user, fs::path("/run/media") / user}) {
+    for (const fs::path& base : {fs::path("/media") / user, fs::path("/run/media") / user}) {
         std::error_code ec;
         std::vector<std::string> mounted;
         for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))

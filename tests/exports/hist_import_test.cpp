@@ -78,8 +78,9 @@ TEST_F(HistImportTest, FigureBlockReplacesTheYearsMonths) {
         EXPECT_EQ(CellValue(h, Month(s, 5, 1)), Value::Number(1234.5));
         EXPECT_EQ(CellValue(h, Month(s, 5, 2)), Value::Number(2345.6));  // "2,345.60"
         // =E5*2 as its value; the legacy reader gets no formula cells from an .xls.
-        if (std::string(c.file).ends_with(".xlsx"))
+        if (std::string(c.file).ends_with(".xlsx")) {
             EXPECT_EQ(CellValue(h, Month(s, 5, 3)), Value::Number(2469));
+        }
         EXPECT_FALSE(CellIsFormula(h, Month(s, 5, 3)));
         EXPECT_EQ(CellValue(h, Month(s, 5, 4)), Value::Number(-300));    // "(300)"
         EXPECT_EQ(CellValue(h, Month(s, 5, 5)), Value::Text("n/a"));
@@ -93,7 +94,9 @@ TEST_F(HistImportTest, FigureBlockReplacesTheYearsMonths) {
         EXPECT_NE(CellText(h, mahist::At(s, 5, mahist::line::Flag)), "Label");
         // The other years keep their figures.
         for (int other = mahist::kCurrentYear; other <= mahist::kBudget; ++other)
-            if (other != s) EXPECT_EQ(CellNumber(h, Month(other, 5, 1)), 7) << "sheet " << other;
+            if (other != s) {
+                EXPECT_EQ(CellNumber(h, Month(other, 5, 1)), 7) << "sheet " << other;
+            }
         EXPECT_EQ(Session().FormMode, "");
         EXPECT_EQ(Session().SubMode, "");
         EXPECT_EQ(Session().HistoryLabel, c.label);

@@ -91,7 +91,9 @@ TEST_F(SchedExportTest, ExportsLinesAndTheYearsMonths) {
         EXPECT_EQ(out.LastRow(1), 6000);
         out.SetActiveSheet(1);
         EXPECT_EQ(out.ColWidth(1), 10240);
-        if (!c.lastYear) EXPECT_EQ(out.CellNumber(1, 6000, 16), 12);
+        if (!c.lastYear) {
+            EXPECT_EQ(out.CellNumber(1, 6000, 16), 12);
+        }
     }
 }
 

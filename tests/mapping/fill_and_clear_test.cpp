@@ -76,7 +76,9 @@ TEST_F(FillAndClearTest, MaLinesKeepFormulasWhileUsedOrCarryingFigures) {
         EXPECT_EQ(CellFormula(b, MaCell(c.row, ma::YtdVariance)), c.keeps ? "N" + r + "-Q" + r : "");
         EXPECT_EQ(CellIsEmpty(b, MaCell(c.row, ma::MonthVariance)), !c.keeps);
         // The figure that kept the line stays, whatever column it is in.
-        if (c.valueCol) EXPECT_EQ(CellNumber(b, MaCell(c.row, c.valueCol)), 5);
+        if (c.valueCol) {
+            EXPECT_EQ(CellNumber(b, MaCell(c.row, c.valueCol)), 5);
+        }
     }
     // Unlisted rows of the ranges carry no code, so they are cleared too.
     EXPECT_TRUE(CellIsEmpty(b, MaCell(madata::kMaTotalsRow, ma::Total)));

@@ -43,7 +43,9 @@ TEST(Value, TextToNumberFollowsSpreadsheetRules) {
     for (const auto& c : cases) {
         double n = -99;
         EXPECT_EQ(c.ok, TextToNumber(c.text, n)) << "'" << c.text << "'";
-        if (c.ok) EXPECT_EQ(c.n, n) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.n, n) << c.text;
+        }
     }
 }
 

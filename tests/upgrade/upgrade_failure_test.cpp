@@ -90,7 +90,9 @@ TEST_P(UpgradeFailureTable, EndsTheRunWithTheMessage) {
     ExpectStillPending();
     if (c.firstCompanyUpgraded) {
         EXPECT_TRUE(SiteUpgraded("co1/site1/"));
-        if (secondSiteExists) EXPECT_EQ(Changed(secondSite, Snapshot("co2/site1/")), Files{});
+        if (secondSiteExists) {
+            EXPECT_EQ(Changed(secondSite, Snapshot("co2/site1/")), Files{});
+        }
     } else {
         EXPECT_EQ(Changed(before, Snapshot()), Files{});
     }

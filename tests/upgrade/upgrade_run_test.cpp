@@ -189,9 +189,13 @@ TEST_F(UpgradeRunTest, ActiveSiteIsCarriedIntoTheNewLayout) {
             }
             const bool filled = col == ma::MonthVariance || col == ma::Total || col == ma::Month ||
                                 col == ma::BudgetToDate || col == ma::YtdVariance;
-            if (filled) EXPECT_TRUE(data.CellIsFormula(madata::kData, r.row, col)) << "column " << col;
+            if (filled) {
+                EXPECT_TRUE(data.CellIsFormula(madata::kData, r.row, col)) << "column " << col;
+            }
         }
-        if (r.figureCol) EXPECT_EQ(data.CellNumber(madata::kData, r.row, r.figureCol), 5);
+        if (r.figureCol) {
+            EXPECT_EQ(data.CellNumber(madata::kData, r.row, r.figureCol), 5);
+        }
     }
     EXPECT_EQ(data.CellNumber(madata::kData, used + 1, ma::Total), 12345) << "the refilled total";
 
