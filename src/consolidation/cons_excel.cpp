@@ -183,12 +183,6 @@ bool AnyReportConsolidated(const Book& param) {
     return false;
 }
 
-int Tell(const std::string& text, Icon icon) {
-    const int answer = TheDialogs().Msg(text, kFileExportTitle, Buttons::OK, icon);
-    Session().Answer = std::to_string(answer);
-    return answer;
-}
-
 }  // namespace
 
 void ExportConsolidatedExcel(Corvanel& w) {

@@ -81,12 +81,6 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
 
 namespace {
 
-int Tell(const std::string& text, Icon icon) {
-    const int answer = TheDialogs().Msg(text, kFileExportTitle, Buttons::OK, icon);
-    Session().Answer = std::to_string(answer);
-    return answer;
-}
-
 }  // namespace
 
 void ExportConsolidationFile(Corvanel& w) {

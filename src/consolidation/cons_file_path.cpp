@@ -2,6 +2,7 @@
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "session/ask.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
 #include "viewing/export_paths.h"
@@ -9,11 +10,14 @@
 
 namespace corvanel {
 
+int Tell(const std::string& text, Icon icon) {
+    return Ask(text, kFileExportTitle, Buttons::OK, icon);
+}
+
 void TellExportFailed() {
-    Session().Answer = std::to_string(TheDialogs().Msg(
-        "Export was unsuccessful - the folder that has been set up in utilites settings may not "
-        "exist - create folder and retry",
-        kFileExportTitle, Buttons::OK, Icon::Exclamation));
+    Tell("Export was unsuccessful - the folder that has been set up in utilites settings may not "
+         "exist - create folder and retry",
+         Icon::Exclamation);
 }
 
 bool PickExportPath(const Book& param, Book& date, const std::string& ending,

@@ -5,6 +5,8 @@
 // is written.
 #include <string>
 
+#include "platform/dialogs.h"
+
 namespace corvanel {
 
 class Book;
@@ -14,6 +16,8 @@ inline constexpr const char* kFileExportTitle = "File Export";
 
 // The message of a failed save of a consolidation export.
 void TellExportFailed();
+// A message of a consolidation export, titled "File Export"; its answer goes to Answer.
+int Tell(const std::string& text, Icon icon);
 
 // Proposes DefaultFolder and DefaultFileName (`ending` after the name; madate.vts is read
 // into `date` for the "nnnmmmyy" form), shows the path dialog in `mode` and checks the path
