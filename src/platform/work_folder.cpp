@@ -52,6 +52,11 @@ std::string WorkFolder::Sub(const std::string& name) const {
 
 void WorkFolder::Clear() const { DeleteTopLevelFiles(path_); }
 
+const std::string& RunFolder() {
+    static const WorkFolder folder("corvanel-run");
+    return folder.Path();
+}
+
 bool IsFloppyDrive(std::string_view folder) {
     if (folder.size() < 2 || folder.size() > 3) return false;
     if ((folder[0] != 'A' && folder[0] != 'a') || folder[1] != ':') return false;

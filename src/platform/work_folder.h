@@ -27,6 +27,12 @@ private:
     std::string path_;
 };
 
+// The run's own folder (0700, made on first use, removed when the program ends). Workbooks
+// a command builds for one user to view or print (the charts, the trend report) live here,
+// never in the root folder that every user of the installation shares. Throws
+// std::runtime_error when no folder can be made.
+const std::string& RunFolder();
+
 // "A:", "a:", "A:\" or "a:\" (also with '/'): the floppy drive of the backups.
 bool IsFloppyDrive(std::string_view folder);
 
