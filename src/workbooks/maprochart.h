@@ -1,11 +1,12 @@
 #pragma once
 // maprochart.vts: the profile chart workbook, a template in the root folder that every
-// build of a chart profile's data rewrites in place. Sheet 1 ("Chart Data") carries the
+// build of a chart profile's data fills and saves in the run's own folder. Sheet 1 ("Chart Data") carries the
 // chart: the profile's name in B3, the range text the chart plots in B4 (the template's),
 // the month headings in B9:M9 and line i (1-10) in row 9 + i: its axis label in A, the
 // template's figures in B:M, its data code in P and its reverse-sign flag in Q. Sheet i + 1
 // (2-11) is line i's range sheet: the first range's history rows in A:P, the second's in
-// AA:AP (rows = MA codes), the operator in Z2. Sheet 12 is the template's own.
+// AA:AP (rows = MA codes), the operator in Z2, the months of figures in Z3. Sheet 12 is the
+// template's own.
 #include "workbooks/cell.h"
 
 namespace corvanel::maprochart {
