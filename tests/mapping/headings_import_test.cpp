@@ -148,7 +148,8 @@ TEST_F(WideHeadingsImportTest, StandAloneSiteOffersThe95RowTemplate) {
 TEST_F(WideHeadingsImportTest, ExpenseRowsStepBy95) {
     ASSERT_EQ(Session().LayoutGroup, "Standard");
     Import(source, "Option2");
-    EXPECT_EQ(Head(158), "SALARIES");  // the site's own: its block starts at row 127
+    // Row 158 is line 31 of the block starting at row 127: the site's own.
+    EXPECT_EQ(Head(158), CellTextOf(root.File("mahead95.vts"), HeadingCell(158, line_col::Text)));
     EXPECT_EQ(Head(163), "SOURCE 163");
     EXPECT_EQ(Head(210), "SOURCE 210");
     EXPECT_EQ(Head(220), "SOURCE 220");

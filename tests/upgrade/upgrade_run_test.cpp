@@ -256,7 +256,10 @@ TEST_F(UpgradeRunTest, InactiveCompaniesAndSitesAreLeftAlone) {
     Start();
     RunThroughWindow(0);
 
-    const auto after = Snapshot();
+    auto after = Snapshot();
+    // The one file added is the run's log beside the root's files.
+    ASSERT_EQ(after.count(root.File("corvanel-upgrade.log")), 1u);
+    after.erase(root.File("corvanel-upgrade.log"));
     struct Case {
         const char* folder;
         bool changes;
