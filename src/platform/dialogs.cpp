@@ -52,6 +52,14 @@ QtDialogs& QtService() {
 
 Dialogs* installed = nullptr;
 
+// The caller usually goes straight on to a long operation on this thread: let what the
+// closed window covered repaint now, or the window stays painted over it until the end.
+// User input waits, so nothing else can start meanwhile.
+void RepaintUncovered(QWidget& closed) {
+    closed.hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 int QtDialogs::Message(const MessageInfo& info) {
@@ -68,6 +76,7 @@ int QtDialogs::Message(const MessageInfo& info) {
             ? static_cast<size_t>(info.defaultButton - 1) : 0;
     box.setDefaultButton(defs[defaultIndex].qt);
     box.exec();
+    RepaintUncovered(box);
     // Closing the box without a button (Escape, close box) counts as its escape button,
     // which Qt picks; fall back to the last button, the cautious one in every set.
     QAbstractButton* clicked = box.clickedButton();
@@ -87,7 +96,11 @@ std::optional<std::string> QtDialogs::Input(const std::string& prompt, const std
     return text.toStdString();
 }
 
-int QtDialogs::ShowModal(QDialog& window) { return window.exec(); }
+int QtDialogs::ShowModal(QDialog& window) {
+    const int result = window.exec();
+    RepaintUncovered(window);
+    return result;
+}
 
 Dialogs& TheDialogs() { return installed ? *installed : QtService(); }
 
