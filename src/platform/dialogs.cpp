@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <utility>
 #include <vector>
@@ -75,6 +78,16 @@ int QtDialogs::Message(const MessageInfo& info) {
         info.defaultButton >= 1 && static_cast<size_t>(info.defaultButton) <= defs.size()
             ? static_cast<size_t>(info.defaultButton - 1) : 0;
     box.setDefaultButton(defs[defaultIndex].qt);
+    // Qt sizes the box for its text; a title wider than that is cut by the window manager
+    // ("Generate M...nt Accounts"). A spacer as wide as the title and the title bar's buttons
+    // keeps it whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     RepaintUncovered(box);
     // Closing the box without a button (Escape, close box) counts as its escape button,

@@ -74,6 +74,7 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
         const std::string exports = DefaultExportFolder(root, made.folder, 1);
         SetCellText(temp, maparam::BackupFolder, kDefaultBackupFolder);
         SetCellText(temp, maparam::SiteExportFolder.Of(1), exports);
+        SetCellText(temp, maparam::SiteExportName.Of(1), "site1");  // an export is never named only ".xlsx"
         MakeFolder(root + kDefaultBackupFolder);
         MakeFolder(UnderRoot(root, exports));
         temp.Recalc();
@@ -131,6 +132,7 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
         SetCellEntry(param, maparam::SiteFolder.Of(site), "site" + number + "\\");
         const std::string exports = DefaultExportFolder(root, companyFolder, site);
         SetCellText(param, maparam::SiteExportFolder.Of(site), exports);
+        SetCellText(param, maparam::SiteExportName.Of(site), "site" + number);
         MakeFolder(UnderRoot(root, exports));
         // The new site's names of the enabled departments start as their captions.
         for (int d = 1; d <= maparam::kDepartments; ++d)

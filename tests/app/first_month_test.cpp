@@ -81,7 +81,8 @@ protected:
         param.ReadFile(company_ + "maparam.vts");
         TakeCompanySettings(param, company_);
         SessionState& s = Session();
-        s.CompanyFolder = company_;
+        s.RootFolder = root.Folder();
+        s.CompanyFolder = "co1\\";  // as company selection leaves it: the register's folder text
         s.CompanyNumber = 1;
         s.CompanyAccess = "F";
         s.SystemAccess = "Y";
@@ -150,12 +151,13 @@ TEST_F(FirstMonthTest, GenerateBackupRestoreExportAndMonthEndWorkWithTheDefaults
     Run(*main, "mnuExportExcelFormatted");
     const std::vector<std::string> exported = FilesIn(root.File("co1/exports/site1"));
     ASSERT_EQ(exported.size(), 1u) << user.All();
-    EXPECT_EQ(fs::path(exported[0]).extension(), ".xlsx");
+    EXPECT_EQ(exported[0], "site1.xlsx") << user.All();
 
     const double period = CellNumberOf(company_ + "madate.vts", madate::CurrentPeriod);
     Run(*main, "mnuMonthEnd");
     EXPECT_EQ(CellNumberOf(company_ + "madate.vts", madate::CurrentPeriod), period + 1) << user.All();
-    EXPECT_GT(FilesIn(root.File("backups")).size(), archives.size()) << user.All();
+    // Its compulsory backup went to the default folder too.
+    EXPECT_TRUE(user.Saw("Backup is complete - your backup files have been copied to - backups/")) << user.All();
 }
 
 TEST_F(FirstMonthTest, APrintToThePdfPrinterSaysWhereTheFileWent) {

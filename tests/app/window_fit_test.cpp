@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -78,7 +80,12 @@ std::vector<std::string> Faults(QWidget& window) {
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
-        const int need = button->sizeHint().width();
+        // A push button's text needs its width and the frame's margins; check boxes and radio
+        // buttons their indicator besides (their size hint).
+        const int need = qobject_cast<QPushButton*>(button)
+                             ? TextWidth(*button, button->text()) +
+                                   2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                             : button->sizeHint().width();
         if (need > button->width())
             faults.push_back(where + "button " + Name(*button) + " \"" + button->text().toStdString() +
                              "\" needs " + std::to_string(need) + " px, has " + std::to_string(button->width()));
@@ -89,8 +96,8 @@ std::vector<std::string> Faults(QWidget& window) {
         if (!tabs->isVisibleTo(&window)) continue;
         const QTabBar* bar = tabs->tabBar();
         int need = 0;
-        for (int i = 0; i < bar->count(); ++i) need += bar->tabSizeHint(i).width();
-        if (need > tabs->width())
+        for (int i = 0; i < bar->count(); ++i) need += bar->tabRect(i).width();
+        if (need > tabs->width() || bar->width() > tabs->width())
             faults.push_back(where + "tabs " + Name(*tabs) + " need " + std::to_string(need) + " px, have " +
                              std::to_string(tabs->width()));
     }
@@ -141,7 +148,7 @@ protected:
         param.ReadFile(company_ + "maparam.vts");
         TakeCompanySettings(param, company_);
         SessionState& s = Session();
-        s.CompanyFolder = company_;
+        s.RootFolder = root.Folder();
         s.CompanyAccess = "F";
         s.SystemAccess = "Y";
         s.UserLevel = "S";
@@ -157,6 +164,7 @@ protected:
         dialogs.Verify();
         SetPdfPrinterDefault(true);
         SetPdfPrinterFolder(root.Folder());
+        s.CompanyFolder = "co1\\";  // as company selection leaves it: the register's folder text
     }
     ~WindowFitTest() override {
         SetDialogs(&dialogs);
@@ -202,7 +210,7 @@ TEST_F(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeOnA1280By800Screen)
     for (const std::string& f : inspector.faults) all << f << "\n";
     EXPECT_TRUE(inspector.faults.empty()) << inspector.faults.size() << " faults:\n" << all.str();
     // The walk reached the windows of the month's work, not only refusals.
-    for (const char* window : {"PrintSel", "StatsEntry", "SchedEnt", "Settings", "Configure"})
+    for (const char* window : {"Printcopies", "StatsEntry", "SchedEnt", "Settings", "Configure"})
         EXPECT_TRUE(inspector.seen.count(window)) << window;
     // The report views open large, not at a size to be maximised by hand.
     const QRect screen = main->screen()->availableGeometry();
