@@ -74,16 +74,6 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
         return false;
     }
     std::error_code ec;
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        if (TheDialogs().Msg("The folder " + folder.string() + " does not exist - do you want to create it?",
-                             title, Buttons::YesNo, Icon::Question, 1) != AnswerYes)
-            return false;
-        if (!fs::create_directories(folder, ec) && !fs::is_directory(folder)) {
-            TheDialogs().Msg("The folder " + folder.string() + " cannot be created: " + ec.message(), title,
-                             Buttons::OK, Icon::Exclamation);
-            return false;
-        }
-    }
     if (fs::exists(target, ec)) {
         const int answer = TheDialogs().Msg("The file " + path +
                                                 " already exists - do you want to replace it?",
