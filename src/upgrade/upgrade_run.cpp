@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/commit_recovery.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
 #include "upgrade/upgrade_state.h"
@@ -149,6 +150,7 @@ void UpgradeRun::UpgradeAll() {
         s_.CompanyName = CellText(maComp_, macomp::CompanyTable.Name(n));
         // A stored folder that would lead outside the root folder is refused.
         s_.CompanyFolder = JoinStored(s_.RootFolder, CellText(maComp_, macomp::CompanyTable.Folder(n)));
+        RecoverCompanyAndTell(s_.CompanyFolder);
         UpgradeCompany();
     }
 }
