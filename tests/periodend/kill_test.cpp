@@ -124,7 +124,6 @@ protected:
         s.CompanyNumber = 1;
         s.CompanyAccess = "F";
         s.SystemAccess = "Y";
-        s.SystemCode = "K";
         s.SiteRowCount = static_cast<int>(CellNumber(param, maparam::SiteRows));
         s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
         s.PeriodNumber = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
@@ -270,7 +269,6 @@ protected:
                 run();
             }
             EXPECT_TRUE(Take() == after) << "the company differs from a clean run's";
-            fs::remove(root.File("co1/corvanel.lock"));
         }
     }
 
