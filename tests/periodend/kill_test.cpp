@@ -82,6 +82,27 @@ std::string Cells(const std::string& path) {
 // The company's workbooks and the root's registers, by path in the root, with their cells.
 using Snapshot = std::map<std::string, std::string>;
 
+// The files whose cells differ, with the first differing line of each.
+std::string Differing(const Snapshot& a, const Snapshot& b) {
+    std::string out;
+    for (const auto& [path, cells] : b) {
+        const auto it = a.find(path);
+        if (it == a.end()) {
+            out += path + " missing; ";
+            continue;
+        }
+        if (it->second == cells) continue;
+        std::size_t i = 0;
+        while (i < cells.size() && i < it->second.size() && cells[i] == it->second[i]) ++i;
+        const std::size_t start = cells.rfind('\n', i) == std::string::npos ? 0 : cells.rfind('\n', i) + 1;
+        out += path + " at " + cells.substr(start, cells.find('\n', start) - start) + " / " +
+               it->second.substr(start, it->second.find('\n', start) - start) + "; ";
+    }
+    for (const auto& [path, cells] : a)
+        if (!b.count(path)) out += path + " extra; ";
+    return out;
+}
+
 bool IsLeftover(const std::string& name) {
     auto ends = [&](const std::string& tail) {
         return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
@@ -206,7 +227,9 @@ protected:
     // site on its own): the group a file belongs to.
     using GroupOf = std::function<std::string(const std::string& path)>;
 
-    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf) {
+    // A run that a group's files went through already gives, run again, what two clean runs
+    // give (secondRun): a Generate files its month again.
+    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool secondRun = false) {
         Keep();
         const Snapshot before = Take();
         Enter();
@@ -216,6 +239,12 @@ protected:
         ASSERT_GE(renames, 3) << (answers.shown.empty() ? "" : answers.shown.back());
         const Snapshot after = Take();
         ASSERT_NE(before, after);
+        Snapshot twice = after;
+        if (secondRun) {
+            Enter();
+            run();
+            twice = Take();
+        }
 
         for (const long k : {1L, renames / 2, renames}) {
             SCOPED_TRACE("killed after rename " + std::to_string(k) + " of " + std::to_string(renames));
@@ -263,12 +292,17 @@ protected:
             }
             EXPECT_EQ(Leftovers(pid), std::vector<std::string>{});
 
-            if (anyOld) {
-                answers.shown.clear();
-                Enter();
-                run();
+            if (!anyOld) {
+                EXPECT_EQ(Differing(now, after), "") << "the company differs from a clean run's";
+                continue;
             }
-            EXPECT_TRUE(Take() == after) << "the company differs from a clean run's";
+            answers.shown.clear();
+            Enter();
+            run();
+            Snapshot expected = after;
+            for (auto& [path, cells] : expected)
+                if (state[groupOf(path)] == "new") cells = twice[path];
+            EXPECT_EQ(Differing(Take(), expected), "") << "the company differs from a clean run's";
         }
     }
 
@@ -285,7 +319,7 @@ protected:
 };
 
 TEST_F(KillTest, Generate) {
-    KillAndReopen([this] { Generate(); }, SiteOf);
+    KillAndReopen([this] { Generate(); }, SiteOf, true);
 }
 
 TEST_F(KillTest, MonthEnd) {
