@@ -129,7 +129,9 @@ RecoveryReport RecoverCompany(const std::string& companyFolder) {
         CompanyLock lock;
         bool alone = false;
         try {
-            alone = lock.Take(folder.string() + "/", "Recovery");
+            // No lock file: no program has locked the company, and none is made for us.
+            alone = !fs::exists(CompanyLockFile(folder.string() + "/"), ec) ||
+                    lock.Take(folder.string() + "/", "Recovery");
         } catch (const std::exception&) {
             alone = false;  // a folder we cannot lock is one we do not tidy either
         }
