@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QCheckBox;
 class QComboBox;
@@ -89,6 +90,7 @@ private:
     Mode mode_ = Mode::Accounts;
     int sheet_ = 1;
     bool loaded_ = false;
+    ReadStamps read_;  // the headings as read, for the save's check
     QWidget* lower_ = nullptr;  // the summary-code boxes, below the normal height
 };
 
