@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,9 @@ std::string Box(int i) { return "Text2(" + std::to_string(i) + ")"; }
 std::vector<int> ShownSlots(QDialog& w) {
     std::vector<int> shown;
     for (int i = 1; i <= 25; ++i)
-        if (auto* box = Find<QLineEdit>(w, Box(i)); box && !box->isHidden()) shown.push_back(i);
+        if (auto* box = w.findChild<QLineEdit*>(QString::fromStdString(Box(i)));
+            box && !box->isHidden())
+            shown.push_back(i);
     return shown;
 }
 
@@ -220,13 +223,16 @@ TEST_F(EntrySavesTest, SaveOverAnotherWritersChangeIsRefused) {
         Run(win, [&](QDialog& w) {
             SetText(w, Box(ShownSlots(w).at(0)), "77");
             Click(w, "Update");
-            WithBook(dataPath, [](Book& b) { SetCellText(b, madata::ControlsTitle, "OTHER USER"); });
+            // A change of its own for each window: the same bytes again would be no change.
+            WithBook(dataPath, [&](Book& b) {
+                SetCellText(b, madata::ControlsTitle, std::string("OTHER USER ") + win.name);
+            });
             afterOther = Snapshot();
             Click(w, "Save");
             Close(w);
         });
         EXPECT_EQ(Snapshot(), afterOther);
-        EXPECT_EQ(CellTextOf(dataPath, madata::ControlsTitle), "OTHER USER");
+        EXPECT_EQ(CellTextOf(dataPath, madata::ControlsTitle), std::string("OTHER USER ") + win.name);
     }
 }
 
@@ -278,7 +284,11 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
          [&] { dialogs.ExpectInput(equally, "40"); }, [](QDialog& w) { Click(w, "Equally"); },
          "Save"},
         {"AnalSet", "Account Analysis Settings", "Analysis Settings", Company("maparam.vts"),
-         [] { AnalSet::Open(nullptr); }, [] {}, [](QDialog& w) { SetText(w, "Text1(1)", "TYRES"); },
+         [] { AnalSet::Open(nullptr); }, [] {},
+         [](QDialog& w) {
+             Find<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+             SetText(w, "Text1(1)", "TYRES");
+         },
          "Save"},
     };
     for (const Window& win : windows) {
@@ -303,7 +313,7 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
                 win.edit(w);
                 std::optional<OtherProgram> monthEnd;
                 if (locked) monthEnd.emplace(company_, "Month End");
-                else WithBook(win.file, [](Book& b) { b.SetCellText(1, 1, 60, "OTHER USER"); });
+                else WithBook(win.file, [&](Book& b) { b.SetCellText(1, 1, 60, win.name); });
                 before = Snapshot();
                 Click(w, win.save);
                 EXPECT_TRUE(w.isVisible());

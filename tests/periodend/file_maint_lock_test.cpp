@@ -54,6 +54,10 @@ TEST_F(FileMaintLockTest, RepairsAreRefusedWhileAnotherProgramHoldsTheCompany) {
     ASSERT_TRUE(monthEnd.Holds());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
+        if (std::string(c.option) == "Option3")  // choosing it tells the last backup's date
+            dialogs.ExpectMessageContaining({"These Files were last backed-up on",
+                                             "File Maintenance", Buttons::OK, Icon::Information, 1},
+                                            AnswerOK);
         Choose(c.list, c.file, c.option);
         dialogs.ExpectMessage({"File Maintenance cannot start - Month End is already running for "
                                "this company in another Corvanel window. Try again when it has "
