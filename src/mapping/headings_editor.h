@@ -89,6 +89,7 @@ private:
 
     Mode mode_ = Mode::Accounts;
     int sheet_ = 1;
+    bool wideBlocks_ = false;  // the department blocks of the loaded headings are 95 rows apart
     bool loaded_ = false;
     ReadStamps read_;  // the headings as read, for the save's check
     QWidget* lower_ = nullptr;  // the summary-code boxes, below the normal height
