@@ -10,6 +10,7 @@
 #include "upgrade/main_window.h"
 #include "upgrade/upgrade_fixture.h"
 #include "upgrade/upgrade_run.h"
+#include "workbooks/mahead_layout.h"
 
 namespace corvanel::test {
 namespace {
@@ -25,7 +26,7 @@ const MessageInfo kCompleted{
                 "January 2019 - if it does not please contact Support on ") + kPhone,
     "Upgrade Complete", Buttons::OK, Icon::Information, 1};
 const MessageInfo kError{std::string("The upgrade program has encountered a problem - please "
-                                     "contact Support on ") + kPhone,
+                                     "contact Support on ") + kPhone + "\n\nWhat failed: ",
                          "Upgrade Error", Buttons::OK, Icon::Critical, 1};
 
 class UpgradeLockTest : public UpgradeTest {
@@ -35,14 +36,17 @@ protected:
         w.Load();
         w.show();
         dialogs.ExpectMessage(kConfirm, AnswerOK);
-        for (const MessageInfo& m : after) dialogs.ExpectMessage(m, AnswerOK);
+        for (const MessageInfo& m : after) {
+            if (m.text == kError.text) dialogs.ExpectMessageContaining(m, AnswerOK);
+            else dialogs.ExpectMessage(m, AnswerOK);
+        }
         w.mnuUpgrade->trigger();
         dialogs.Verify();
     }
     bool Upgraded(const std::string& site) {
         Book head;
         head.ReadFile(root.File(site) + "mahead.vts");
-        return upgrade::HeadingsInNewLayout(head);
+        return mahead::HasWideBlocks(head) && CellText(head, mahead::UpgradedRevision) == "3.29";
     }
 };
 
