@@ -163,7 +163,7 @@ void ViewFile::LoadWorkbook(const std::string& mode, const std::string& fileName
     const std::string path = JoinStored(folder, fileName);
     read_.Read(Shown, path);
     savePath_ = path;
-    companyFile_ = mode != "System";
+    lockFolder_ = mode == "System" ? std::string() : s.CompanyFolder;
     if (mode == "System" && fileName == "machart.vts") {
         MaDate.ReadFile(s.CompanyFolder + "madate.vts");
         MaHist.ReadFile(s.SiteFolder + "mahist.vts");
@@ -223,7 +223,7 @@ void ViewFile::Drill_Click() {
 void ViewFile::Save_Click() {
     if (savePath_.empty()) return;
     CompanyLock lock;
-    if (companyFile_ && !TakeCompanyLock(lock, Session().CompanyFolder, "Save", kTitle)) return;
+    if (!lockFolder_.empty() && !TakeCompanyLock(lock, lockFolder_, "Save", kTitle)) return;
     CursorWait wait;
     if (!read_.FirstChanged().empty()) {
         TheDialogs().Msg("The file " + savePath_ +

@@ -53,7 +53,7 @@ private:
     void Cancel_Click();
 
     std::string savePath_;
-    bool companyFile_ = false;  // of the company or a site: saved under the company lock
+    std::string lockFolder_;  // the company of a company or site file, whose lock Save takes
     ReadStamps read_;           // the file as read, for the save's check
 };
 
