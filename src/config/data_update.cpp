@@ -10,6 +10,7 @@
 
 #include "mapping/apply_headings.h"
 #include "platform/book.h"
+#include "platform/commit_recovery.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -109,6 +110,7 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
         if (CellText(companies, macomp::CompanyTable.Active(n)) != "Y") continue;  // deleted company
         s.CompanyName = CellText(companies, macomp::CompanyTable.Name(n));
         s.CompanyFolder = JoinStored(s.RootFolder, CellText(companies, macomp::CompanyTable.Folder(n)));
+        RecoverCompanyAndTell(s.CompanyFolder);
         UpdateCompany(s, say);
     }
     // The request is cleared last, so that an update that failed runs again at next start.
