@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/book.h"
+#include "platform/fileio.h"
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 
@@ -54,6 +56,14 @@ void BuildAll(const std::string& folder) {
         def.build(book);
         book.WriteFile(base + def.fileName, FileType::Workbook);
     }
+    WriteHelpFile(base);
+}
+
+void WriteHelpFile(const std::string& folder) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::filesystem::create_directories(base + "help");
+    fileio::AtomicWriteFile(base + "help/corvanel.html", kHelpHtml);
 }
 
 }  // namespace corvanel::templates

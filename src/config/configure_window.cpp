@@ -40,8 +40,13 @@ Configure::Configure(QWidget* parent)
       MaParam(std::make_unique<Book>()), MaDate(std::make_unique<Book>()),
       MaDbase(std::make_unique<Book>()), MaHead(std::make_unique<Book>()) {
     setObjectName("Configure");
+    // Without a title of its own the window manager shows only the program's name.
+    setWindowTitle("System Configuration");
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
+    // Every tab's caption in view: the window widens to them rather than hiding some behind
+    // scroll arrows.
+    SSTab1->setUsesScrollButtons(false);
     BuildOperatingTab();
     BuildDepartmentNamesTab();
     BuildPeriodsTab();

@@ -19,6 +19,7 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
+#include "platform/ui_text.h"
 #include "session/busy.h"
 #include "session/find_file.h"
 #include "session/find_folder.h"
@@ -239,7 +240,7 @@ bool Settings::Load() {
         Text3->setText(Q("co" + std::to_string(s.CompanyNumber)));
     for (int d = 1; d <= mp::kDepartments; ++d) {
         const std::string name = CellEntry(p, mp::SiteDepartmentName(d, site));
-        Check[d]->setText(Q(name));
+        Check[d]->setText(LiteralText(name));
         Check[d]->setChecked(CellText(p, mp::DepartmentTable.Site(d, site)) == "Y");
         if (name.empty()) {
             Check[d]->setEnabled(false);
@@ -256,7 +257,7 @@ bool Settings::Load() {
     for (int k = 1; k <= mp::kSchedules; ++k) {
         const std::string name = CellEntry(p, mp::ScheduleTable.Name(k));
         if (!name.empty()) {
-            Check1[k]->setText(Q(name));
+            Check1[k]->setText(LiteralText(name));
             Check1[k]->show();
         }
         Check1[k]->setChecked(CellText(p, mp::ScheduleTable.Site(k, site)) == "Y");

@@ -17,6 +17,7 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
+#include "platform/ui_text.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 
@@ -128,7 +129,7 @@ bool ConsSet::Load() {
         const ConsDepartment& dep = settings.departments[d - 1];
         QCheckBox* check = Check[d - 1];
         QCheckBox* twoPages = Check2[d - 1];
-        check->setText(Q(dep.caption));
+        check->setText(LiteralText(dep.caption));
         check->setChecked(dep.consolidated);
         check->setEnabled(dep.choosable);
         twoPages->setEnabled(dep.choosable);
@@ -149,7 +150,7 @@ bool ConsSet::Load() {
     for (int k = 1; k <= 12; ++k) {
         const ConsSchedule& sch = settings.schedules[k - 1];
         if (!sch.name.empty()) {
-            Check1[k - 1]->setText(Q(sch.name));
+            Check1[k - 1]->setText(LiteralText(sch.name));
             Check1[k - 1]->setVisible(true);
         }
         Check1[k - 1]->setChecked(sch.consolidated);

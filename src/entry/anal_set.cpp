@@ -17,6 +17,7 @@
 #include "platform/company_lock.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/ui_text.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -81,7 +82,7 @@ bool AnalSet::Load() {
     for (int i = 0; i < 30; ++i) {
         const QString heading = QString::fromStdString(settings.headings[i]);
         Text1[i]->setText(heading);
-        Check1[i]->setText(heading);
+        Check1[i]->setText(LiteralText(heading));
         Check1[i]->setChecked(settings.used[i]);
     }
     SSTab1->setCurrentIndex(0);

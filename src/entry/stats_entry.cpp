@@ -182,7 +182,9 @@ void StatsEntry::StatsDisplay() {
                 NumberText(MaFigure(MaData, r, ma::Ledger) + MaFigure(MaData, r, ma::Direct))));
             line.Text2->setText(QString::fromStdString(CellEntry(MaData, MaCell(r, ma::Manual))));
             line.Text3->setText(QString::fromStdString(NumberText(MaFigure(MaData, r, ma::Total))));
-            line.Text2->setReadOnly(true);
+            // Not editable until Enter, and visibly so: typing into a box that takes nothing
+            // would be lost without a word.
+            line.Text2->setEnabled(false);
         }
     }
     for (int i = 1; i <= kSlots; ++i) SelectFirst20(Lines[i].Text2);
@@ -199,7 +201,7 @@ void StatsEntry::Enter_Click() {
     Panel.SetBrowse(false);
     const SessionState& s = Session();
     for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
-        Lines[i].Text2->setReadOnly(false);
+        Lines[i].Text2->setEnabled(true);
         SelectFirst20(Lines[i].Text2);
     }
     EntryPanel::FocusFirstShown(Lines, kSlots);

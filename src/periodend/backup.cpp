@@ -219,8 +219,13 @@ void BackupRun::ChooseFolder() {
     if (chosen.empty()) throw Failed("no backup folder was given");
     target_ = WithSlash(NativePath(chosen));
     std::error_code ec;
-    if (!fs::is_directory(target_, ec))
-        throw Failed("the folder " + chosen + " does not exist");
+    if (!fs::is_directory(target_, ec)) {
+        if (Ask("The backup folder " + target_ + " does not exist - do you want to create it?", "Backup",
+                Buttons::YesNo, Icon::Question, 1) != AnswerYes)
+            throw Failed("the folder " + chosen + " does not exist");
+        if (!fs::create_directories(target_, ec) && !fs::is_directory(target_))
+            throw Failed("the folder " + target_ + " cannot be created: " + ec.message());
+    }
     // A folder we cannot write into fails now, before any site is touched.
     const std::string probe = target_ + ".corvanel-write-test";
     Book test;

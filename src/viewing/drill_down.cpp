@@ -13,6 +13,7 @@
 #include "platform/named.h"
 #include "platform/numformat.h"
 #include "platform/print_sheet.h"
+#include "platform/window_size.h"
 #include "session/session_state.h"
 #include "workbooks/madbase.h"
 
@@ -217,7 +218,7 @@ DrillDown::DrillDown(QWidget* parent)
     layout->addLayout(totals(this, Label6, Text2, Text3));
     layout->addWidget(lowerHalf_, 1);
     layout->addLayout(buttons);
-    setFixedSize(9225 / 15, 9165 / 15);
+    OpenLarge(*this, 0.75);
 
     connect(PrintDrill, &QPushButton::clicked, this, &DrillDown::PrintDrill_Click);
     connect(Cancel, &QPushButton::clicked, this, &DrillDown::Cancel_Click);

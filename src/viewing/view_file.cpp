@@ -16,6 +16,7 @@
 #include "platform/grid_view.h"
 #include "platform/named.h"
 #include "platform/paths.h"
+#include "platform/window_size.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "viewing/accounts_view.h"
@@ -76,7 +77,7 @@ ViewFile::ViewFile(QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(View, 1);
     layout->addLayout(bottom);
-    resize(11310 / 15, 7215 / 15);
+    OpenLarge(*this);
 
     View->OnDoubleClick = [this](int, int) { Drill_Click(); };
     connect(Drill, &QPushButton::clicked, this, &ViewFile::Drill_Click);

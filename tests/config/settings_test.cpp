@@ -65,8 +65,8 @@ TEST_F(SettingsTest, OpeningShowsTheCompanyAndSiteCells) {
             {"TBCode", "0999"},          {"Rounding", "2386"},
             {"Combo1", "12"},            {"Combo2", "9"},
             {"ImportFile", "c:\\import\\tb.txt"},
-            {"BackFolder", "c:\\corvanel backup\\"},
-            {"ExportFile", "c:\\site1\\"}, {"Text5", "north"},
+            {"BackFolder", "backups/"},
+            {"ExportFile", "exports/site1/"}, {"Text5", "north"},
         };
         for (const Row& r : rows) EXPECT_EQ(TextOf(w, r.control), r.text) << r.control;
         EXPECT_TRUE(Checked(w, "Check(5)"));

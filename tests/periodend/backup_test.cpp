@@ -165,10 +165,28 @@ TEST_F(BackupFailureTest, UnreadableSiteWorkbook) {
     EXPECT_TRUE(fs::exists(backups + ArchiveOf(1))) << "the sites before stay backed up";
 }
 
+MessageInfo CreateFolderOffer(const std::string& folder) {
+    return {"The backup folder " + folder + " does not exist - do you want to create it?", "Backup",
+            Buttons::YesNo, Icon::Question, 1};
+}
+
 TEST_F(BackupFailureTest, FolderThatDoesNotExist) {
     fs::remove(backups);
+    ExpectFolder();
+    dialogs.ExpectMessage(CreateFolderOffer(backups), AnswerNo);
     ExpectFailure("Backup was unsuccessful - the folder " + backups + " does not exist",
-                  "MonthEndAbort");
+                  "MonthEndAbort", false);
+    EXPECT_FALSE(fs::exists(backups));
+}
+
+TEST_F(BackupFailureTest, FolderThatDoesNotExistIsMadeWhenTheUserAgrees) {
+    fs::remove(backups);
+    ExpectFolder();
+    dialogs.ExpectMessage(CreateFolderOffer(backups), AnswerYes);
+    ExpectComplete();
+    BackupData(Books());
+    dialogs.Verify();
+    EXPECT_TRUE(fs::exists(backups + ArchiveOf(1)));
 }
 
 TEST_F(BackupFailureTest, SiteBackupFolderThatCannotBeMade) {
