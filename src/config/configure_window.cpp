@@ -87,7 +87,7 @@ bool Configure::ReadBooks() {
         {MaHead.get(), s.SiteFolder + "mahead.vts"}};
     for (const auto& [book, path] : books) {
         try {
-            book->ReadFile(path);
+            read_.Read(*book, path);
         } catch (const std::exception&) {
             const std::string name = path.substr(path.find_last_of('/') + 1);
             s.Answer = std::to_string(TheDialogs().Msg("Unable to open " + name + " file",
@@ -264,9 +264,11 @@ void Configure::OK_Click() {
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
     }
-    // A backup or restore of the company must not run between the reads and the writes.
+    // No other writer may run between the checks and the writes, nor have written since the
+    // window read its workbooks.
     CompanyLock lock;
-    if (!TakeCompanyLock(lock, s.CompanyFolder, "Configuration", "Configuration Settings")) return;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Configuration", "Configuration Settings"))
+        return;
     s.Answer = std::to_string(TheDialogs().Msg(
         "Some of these settings will not become operative until you restart the application",
         "Configuration Settings", Buttons::OK, Icon::Exclamation));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "consolidation/cons_settings.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
 #include "platform/ui_text.h"
@@ -117,8 +118,8 @@ bool ConsSet::Load() {
     SSTab1->setCurrentIndex(0);
     ConsolidationSettings settings;
     try {
-        Param.ReadFile(s.CompanyFolder + "maparam.vts");
-        MaCons.ReadFile(s.CompanyFolder + "macons.vts");
+        read_.Read(Param, s.CompanyFolder + "maparam.vts");
+        read_.Read(MaCons, s.CompanyFolder + "macons.vts");
         settings = ReadConsolidationSettings(Param, MaCons);
     } catch (const std::exception& e) {
         TheDialogs().Msg(e.what(), kCaption, Buttons::OK, Icon::Critical);
@@ -167,6 +168,9 @@ void ConsSet::OK_Click() {
     }
     for (int k = 1; k <= 12; ++k) settings.schedules[k - 1].consolidated = Check1[k - 1]->isChecked();
 
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Consolidation Settings", kCaption))
+        return;
     BeginBusy();
     SetBusyText("  Saving files - please wait...   ");
     try {

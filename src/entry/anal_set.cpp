@@ -14,6 +14,7 @@
 
 #include "entry/anal_settings.h"
 #include "entry/entry_support.h"
+#include "platform/company_lock.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/ui_text.h"
@@ -75,6 +76,7 @@ void AnalSet::Build() {
 
 bool AnalSet::Load() {
     Book param;
+    read_.Note(Session().CompanyFolder + "maparam.vts");
     if (!ReadCompanyParam(param, kTitle)) return false;
     const AnalysisSettings settings = ReadAnalysisSettings(param, Session().SiteNumber);
     for (int i = 0; i < 30; ++i) {
@@ -95,6 +97,8 @@ void AnalSet::Save_Click() {
         settings.headings[i] = Text1[i]->text().toStdString();
         settings.used[i] = Check1[i]->isChecked();
     }
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Analysis Settings", kTitle)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         SaveAnalysisSettings(settings, Session());

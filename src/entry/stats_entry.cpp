@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -93,10 +94,10 @@ bool StatsEntry::Load() {
     SetBusyText("  Loading statistics files - please wait...  ");
     SetBusyProgress(5);
     try {
-        MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+        read_.Read(MaHead, s.SiteFolder + "mahead.vts");
         entries_ = StatisticsSections(MaHead);
         SetBusyProgress(50);
-        MaData.ReadFile(s.SiteFolder + "madata.vts");
+        read_.Read(MaData, s.SiteFolder + "madata.vts");
         MaData.Recalc();
         SetBusyProgress(100);
     } catch (const std::exception& e) {
@@ -206,18 +207,20 @@ void StatsEntry::Enter_Click() {
     EntryPanel::FocusFirstShown(Lines, kSlots);
 }
 
-void StatsEntry::WriteSection() {
+// False, after the message, when a box holds no amount; nothing is written then.
+bool StatsEntry::WriteSection() {
     const SessionState& s = Session();
-    for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
-        QLineEdit* box = Lines[i].Text2;
-        if (box->text().isEmpty()) box->setText("0");
-        SetCellEntry(MaData, MaCell(s.FirstRow + i - 1, ma::Manual), box->text().toStdString());
-    }
+    const int count = s.LastRow - s.FirstRow + 1;
+    const auto amounts = TypedAmounts(Lines, count, kTitle);
+    if (!amounts) return false;
+    for (int i = 1; i <= count; ++i)
+        if ((*amounts)[i]) SetCellNumber(MaData, MaCell(s.FirstRow + i - 1, ma::Manual), *(*amounts)[i]);
+    return true;
 }
 
 void StatsEntry::Update_Click() {
+    if (!WriteSection()) return;
     Panel.SetBrowse(true);
-    WriteSection();
     MaData.Recalc();
     StatsDisplay();
 }
@@ -225,17 +228,20 @@ void StatsEntry::Update_Click() {
 // madata.vts and mareport.vts are written together or not at all.
 bool StatsEntry::SaveFiles() {
     const SessionState& s = Session();
+    if (!WriteSection()) return false;
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Statistics", kTitle)) return false;
     BeginBusy();
     SetBusyText("  Updating statistics files - please wait...   ");
     SetBusyProgress(5);
     try {
-        WriteSection();
         SetBusyProgress(50);
         MaData.Recalc();
         SetBusyProgress(70);
         RecalcReportOn(MaReport, MaData, s.SiteFolder);
         WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"},
                             {&MaReport, s.SiteFolder + "mareport.vts"}});
+        read_.Note(s.SiteFolder + "madata.vts");
         SetBusyProgress(100);
     } catch (const std::exception& e) {
         EndBusy();

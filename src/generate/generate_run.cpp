@@ -18,6 +18,7 @@
 #include "generate/generate_phases.h"
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
 #include "platform/paths.h"
@@ -284,6 +285,9 @@ void GenerateAccounts(GenerateContext& run) {
     SessionState& s = Session();
     run.SitesWritten.clear();
     run.MaMapPath.clear();  // the registered matrix is read afresh by each run
+    // One writer per company, from the first read to the last write.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Generate", kTitle)) return;
     if (!ReadSettingsAndPeriod(run)) return;
 
     s.SavedSiteFolder = s.SiteFolder;

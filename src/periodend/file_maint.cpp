@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 #include "workbooks/mafiles.h"
@@ -115,6 +116,12 @@ void FileMaint::OK_Click() {
         TheDialogs().Msg("No file has been chosen", "File Maintenance", Buttons::OK, Icon::Exclamation);
         return;
     }
+    // The options that replace or rebuild a file: one writer per company.
+    CompanyLock lock;
+    if ((Option3->isChecked() || Option4->isChecked() || Option6->isChecked() ||
+         Option7->isChecked()) &&
+        !TakeCompanyLock(lock, s.CompanyFolder, "File Maintenance", "File Maintenance"))
+        return;
     bool done = true;
     if (Option2->isChecked()) {
         // The list names the workbooks without their extension.
