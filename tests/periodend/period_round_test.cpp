@@ -13,6 +13,7 @@
 #include "round_fixture.h"
 #include "session/session_state.h"
 #include "support/named_cells.h"
+#include "viewing/drill_down.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
@@ -160,6 +161,36 @@ TEST_F(RoundTest, AStoppedMonthEndSaysItsBackupHasBeenKept) {
     EXPECT_EQ(CellNumberOf(co + "madate.vts", madate::CurrentPeriod), 6);
     EXPECT_NE(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
     EXPECT_EQ(Compare(before, SiteValuesExcept("site2/mareport.vts")), "");
+}
+
+
+// The Tolverin month end empties the movements and keeps last month's codes and balances
+// beside the records: the drill-down's month is the balance to date less last month's, not
+// the year to date.
+TEST_F(RoundTest, TolverinDrillDownMonthComesFromLastMonthsBalances) {
+    MakeCompany("Tolverin", 2, 6);
+    Generate();
+    MonthEnd();
+    Generate();  // the same balances again: no movement in the month
+    Book dbase;
+    dbase.ReadFile(SiteFile(1, "madbase.vts"));
+    std::map<int, int> lines;  // MA code -> records with a balance
+    const int records = static_cast<int>(CellNumber(dbase, madbase::RecordCount));
+    for (int r = madbase::kFirstRecordRow; r < madbase::kFirstRecordRow + records; ++r)
+        if (CellNumber(dbase, madbase::Record(r, madbase::rec::BalanceToDate)) != 0)
+            ++lines[static_cast<int>(CellNumber(dbase, madbase::Record(r, madbase::rec::MaCode)))];
+    ASSERT_FALSE(lines.empty());
+    for (const auto& [ma, count] : lines) {
+        Book list;
+        const int listed = drill::FillList(list, dbase, ma);
+        ASSERT_GE(listed, count) << "MA line " << ma;
+        int withBalance = 0;
+        for (int row = 1; row <= listed; ++row) {
+            EXPECT_NEAR(list.CellNumber(1, row, 3), 0, 1e-9) << "MA line " << ma << " row " << row;
+            if (list.CellNumber(1, row, 4) != 0) ++withBalance;
+        }
+        EXPECT_EQ(withBalance, count) << "MA line " << ma;
+    }
 }
 
 }  // namespace

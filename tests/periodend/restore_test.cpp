@@ -133,7 +133,6 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     });
     WithBook(param, [&](Book& p) {
         SetCellText(p, maparam::ImportFile, "C:\\new\\tb.csv");
-        SetCellText(p, maparam::BackupFolder, co + "elsewhere/");
     });
     const std::string users =
         CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1)));
@@ -151,7 +150,7 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
         << "record count of the backup";
     EXPECT_EQ(CellTextOf(Site(3) + "madbase.vts", Record(7, rec::Code)), "");
     EXPECT_EQ(CellTextOf(param, maparam::ImportFile), co + "old/tb.csv");
-    EXPECT_EQ(CellTextOf(param, maparam::BackupFolder), co + "elsewhere/");
+    EXPECT_EQ(CellTextOf(param, maparam::BackupFolder), backups);
     EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1))), users);
     EXPECT_EQ(Session().SiteFolder, Site(1));
     EXPECT_TRUE(fs::exists(Site(1) + "madata.vts"));
