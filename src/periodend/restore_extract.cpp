@@ -138,7 +138,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                          mahead::ma_col::Flag, b.MaHead);
     db.SetActiveSheet(madbase::kLists);
     db.SetActiveCell(1, 1);
-    db.SetAutoRecalc(true);
+    // The whole book once: turning automatic recalculation back on first would recalculate
+    // what the pastes touched, only for the full recalculation to do it all again.
     db.Recalc();
     if (recomputeMovement) {
         NoAutoRecalc quiet(db);
@@ -150,6 +151,7 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                                  db.CellNumber(kRecords, r, rec::LastMonthEnd));
     }
     if (recomputeMovement) db.Recalc();
+    db.SetAutoRecalc(true);
     Progress(c, 30);
 
     // Data: current figures and schedules, last year's schedule values of this period and
