@@ -263,7 +263,7 @@ std::string ConsolidatedTitle(const std::string& companyName) {
 }
 
 void WriteConsolidatedTitle(Book& report, int sheet) {
-    report.SetCellEntry(sheet, 1, 1, ConsolidatedTitle(Session().CompanyName));
+    report.SetCellText(sheet, 1, 1, ConsolidatedTitle(Session().CompanyName));
 }
 
 SavedSite::SavedSite() {

@@ -289,6 +289,13 @@ void GenerateAccounts(GenerateContext& run) {
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Generate", kTitle)) return;
     if (!ReadSettingsAndPeriod(run)) return;
+    // After period 12's month end the period reads 1 again: a month generated now would be
+    // filed over the closing year's first month, which the year end then rolls into last year.
+    if (CellEntry(run.MaParam, maparam::YearEndDue) == "Y") {
+        Say("The year end is due - run Year End before generating the accounts of the new year.",
+            kTitle, Buttons::OK, Icon::Exclamation);
+        return;
+    }
 
     s.SavedSiteFolder = s.SiteFolder;
     s.SavedSiteName = s.SiteName;

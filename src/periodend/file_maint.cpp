@@ -124,14 +124,23 @@ void FileMaint::OK_Click() {
         return;
     bool done = true;
     if (Option2->isChecked()) {
+        // The view opens the file of the company and site open now: not another site's.
+        if (CategoryOf(category_.mode).folder != category_.folder) {
+            TheDialogs().Msg("The list shows the files of " +
+                                 (category_.mode == "Site" ? "site " + category_.siteName
+                                                           : "company " + category_.companyName) +
+                                 ", which is no longer the one open - press the list button again",
+                             "File Maintenance", Buttons::OK, Icon::Exclamation);
+            return;
+        }
         // The list names the workbooks without their extension.
         const std::string file = name.find('.') == std::string::npos ? name + ".vts" : name;
         done = OpenWorkbookView(category_.mode, file, this) != nullptr;
     } else if (Option3->isChecked()) done = RecoverFromBackup(category_, name, Temp);
     else if (Option4->isChecked()) done = CopyFromRoot(category_, name, Temp);
     else if (Option5->isChecked()) done = CheckForCorruptFiles(category_, MaFiles, Temp);
-    else if (Option6->isChecked()) done = RecoverImportFile(Temp);
-    else if (Option7->isChecked()) done = RebuildMadbase(MaDbase, Temp);
+    else if (Option6->isChecked()) done = RecoverImportFile(category_, Temp);
+    else if (Option7->isChecked()) done = RebuildMadbase(category_, MaDbase, Temp);
     if (done) ApplyCheck();
 }
 

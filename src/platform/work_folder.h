@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvanel {
 
@@ -42,6 +43,16 @@ void RemoveStaleWorkFolders();
 
 // "A:", "a:", "A:\" or "a:\" (also with '/'): the floppy drive of the backups.
 bool IsFloppyDrive(std::string_view folder);
+
+// A removable medium: the folder it is mounted at (ending '/') and its label (the name of
+// that folder).
+struct RemovableMedium {
+    std::string path, label;
+};
+// Every writable medium mounted in the media folders, in name order.
+std::vector<RemovableMedium> WritableRemovableMedia();
+// The folders media are mounted in: /media/<user> and /run/media/<user> unless set.
+std::vector<std::string>& RemovableMediaFolders();
 
 // The removable medium standing in for the floppy drive: the first writable folder (in name
 // order) mounted under /media/<user> or /run/media/<user>; nullopt when there is none.
