@@ -136,11 +136,10 @@ private:
     int index_ = 0;
 };
 
-LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months) {
+LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, NextDbase& next) {
     SessionState& s = Session();
     const int last = s.SiteRowCount;
     bool firstActive = true;
-    NextDbase next(run);
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex) {
         SetBusyProgress(5);
         if (!SiteActive(run.MaParam, s.SiteIndex)) continue;
@@ -164,11 +163,11 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months) {
 // The lookups run one site after another; each site's month is filed while the next site
 // is looked up. Whatever ends the loop, the months of the sites before it are written
 // first, in order, as if each had been written before the next lookup began.
-RunEnd SiteLoop(GenerateContext& run) {
+RunEnd SiteLoop(GenerateContext& run, NextDbase& next) {
     SiteMonthPipeline months(run);
     LoopEnd end;
     try {
-        end = LookUpSites(run, months);
+        end = LookUpSites(run, months, next);
     } catch (...) {
         months.FinishQuietly();
         throw;
@@ -183,12 +182,16 @@ RunEnd SiteLoop(GenerateContext& run) {
 
 RunEnd Phases(GenerateContext& run) {
     const SessionState& s = Session();
+    // The first site's nominal database is read while the trial balance is imported and
+    // parsed (the direct systems read theirs themselves).
+    NextDbase next(run);
+    if (s.SystemCode != "S" && s.SystemCode != "E") next.Start(0);
     ImportTrialBalance(run);
     if (s.SystemCode == "S" || s.SystemCode == "E")
         return DirectTrialBalances(run) == PhaseEnd::Abort ? RunEnd::Abort : RunEnd::Success;
     CleanUpTrialBalance(run);
     if (ParseTrialBalance(run) == PhaseEnd::Abort) return RunEnd::Abort;
-    return SiteLoop(run);
+    return SiteLoop(run, next);
 }
 
 // The four site files into the backup folder. From the first site that makes copies on,

@@ -76,12 +76,30 @@ void DropTrailingInactiveSites(const Book& param) {
         --s.SiteRowCount;
 }
 
+// Row 1's parser formulas turned into their values.
+void FreezeFirstLine(Book& import, int sheet, bool extraColumns) {
+    constexpr int r = maimport::kFirstLineRow;
+    CopyValuesBetween(import, sheet, r, col::Code, r, col::LastFilled, import, sheet, r, col::Code);
+    if (extraColumns)
+        CopyValuesBetween(import, sheet, r, col::ExtraFirst, r, col::ExtraLast, import, sheet, r,
+                          col::ExtraFirst);
+}
+
 // The parser's first-row formulas filled down over the lines. What the run reads of the
 // sheet from here on is values, so each block of lines is turned into its values once it
 // is computed: formulas for every line at once would hold hundreds of megabytes of
 // formula trees for a large trial balance. Row 1 keeps its formulas to the end, as the
 // source of every block.
 void SpreadParser(Book& import, int sheet, int lastRow, bool extraColumns) {
+    constexpr int kFormulas = maimport::kFirstLineRow;
+    // Computed line by line, without a formula per cell, where the parser's formulas allow.
+    if ((!extraColumns ||
+         import.FillDownValues(sheet, kFormulas, col::ExtraFirst, lastRow, col::ExtraLast)) &&
+        import.FillDownValues(sheet, kFormulas, col::Code, lastRow, col::LastFilled)) {
+        FreezeFirstLine(import, sheet, extraColumns);
+        import.SetActiveSheet(sheet);
+        return;
+    }
     constexpr int kBlock = 512;
     auto freeze = [&](int r0, int r1) {
         CopyValuesBetween(import, sheet, r0, col::Code, r1, col::LastFilled, import, sheet, r0,
@@ -90,7 +108,6 @@ void SpreadParser(Book& import, int sheet, int lastRow, bool extraColumns) {
             CopyValuesBetween(import, sheet, r0, col::ExtraFirst, r1, col::ExtraLast, import, sheet,
                               r0, col::ExtraFirst);
     };
-    constexpr int kFormulas = maimport::kFirstLineRow;
     for (int r0 = kFormulas + 1; r0 <= lastRow; r0 += kBlock) {
         const int r1 = std::min(lastRow, r0 + kBlock - 1);
         // The extra columns first: the first four read them.

@@ -190,6 +190,12 @@ public:
     void FillDown(int row1, int col1, int row2, int col2);   // first row over the rest
     void FillRight(int row1, int col1, int row2, int col2);  // first column over the rest
     void FillDown();                                          // on the selection
+    // The cells FillDown(row1..row2) followed by pasting rows row1+1..row2 as values over
+    // themselves would leave, computed row by row without a formula per cell: row1 keeps
+    // its formulas, the rows below get their values and row1's formats. False, with nothing
+    // written, when that order cannot give the same values (a formula reads a later row of
+    // the band, its own row in a cycle, or a formula cell that reads the band): fill then.
+    bool FillDownValues(int sheet, int row1, int col1, int row2, int col2);
     void FillRight();
     // Deletes cells, shifting the rest up or left, or whole rows/columns of the range.
     // Every reference in the book follows; references into deleted cells become #REF!.

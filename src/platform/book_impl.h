@@ -98,6 +98,8 @@ public:
     }
     void Register(int sheet, int row, int col, const formula::Formula& f);
     Value ExternalValue(int book, int sheet, int row, int col) const;
+    // What evaluates a formula against the book as it stands.
+    std::unique_ptr<formula::EvalContext> NewEvalContext();
     const Book* BoundBook(int book) const;
 
     // ---- exact-match indexes of areas, for SUMIF, COUNTIF, MATCH and the lookups ----

@@ -305,6 +305,10 @@ BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes, IndexOf&& inde
     return plan;
 }
 
+std::unique_ptr<formula::EvalContext> BookImpl::NewEvalContext() {
+    return std::make_unique<BookEval>(*this);
+}
+
 void BookImpl::Evaluate(const Plan& plan) {
     BookEval ctx(*this);
     for (std::size_t i = 0; i < plan.order.size(); ++i) {
