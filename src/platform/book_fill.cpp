@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/book_impl.h"
+#include "platform/formula/offset_into.h"
 
 namespace corvanel {
 
@@ -128,6 +129,11 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
         }
 
     const std::unique_ptr<formula::EvalContext> eval = b.NewEvalContext();
+    // One working copy of each formula, its references set for each line in turn.
+    std::vector<formula::Formula> moved(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i)
+        if (const formula::FormulaPtr& f = source[static_cast<std::size_t>(i)].formula)
+            moved[static_cast<std::size_t>(i)] = *f;
     std::vector<CellKey> seeds;
     seeds.reserve(static_cast<std::size_t>(rows) * width);
     for (int d = 1; d <= rows; ++d) {
@@ -135,8 +141,9 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
         for (int i : order) {
             const Source& s = source[static_cast<std::size_t>(i)];
             const int col = col1 + i;
-            Value v = s.formula ? formula::Evaluate(*formula::Offset(s.formula, d, 0), {sheet, row, col}, *eval)
-                                : s.value;
+            formula::Formula& f = moved[static_cast<std::size_t>(i)];
+            if (s.formula) formula::OffsetInto(*s.formula, d, 0, f);
+            Value v = s.formula ? formula::Evaluate(f, {sheet, row, col}, *eval) : s.value;
             b.SetContent(sheet, row, col, std::move(v), nullptr);
             b.SetFormatIndex(sheet, row, col, s.format);
             seeds.push_back(MakeKey(sheet, row, col));

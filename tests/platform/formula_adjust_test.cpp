@@ -1,5 +1,6 @@
 // Reference adjustment: copy/fill, insert/delete, move, sheet renumbering.
 #include "formula_fixture.h"
+#include "platform/formula/offset_into.h"
 
 namespace corvanel::formula::testing {
 namespace {
@@ -31,6 +32,11 @@ TEST_F(FormulaAdjust, OffsetMovesRelativeParts) {
         FormulaPtr f = book.Compile(c.in);
         EXPECT_EQ(c.out, Print(Offset(f, c.dRow, c.dCol))) << c.in;
         EXPECT_EQ(c.in, Print(f)) << "the original is untouched";
+        // In place, on a copy that held another offset (some pushed off the sheet) before.
+        Formula work = *f;
+        OffsetInto(*f, -3, 300, work);
+        OffsetInto(*f, c.dRow, c.dCol, work);
+        EXPECT_EQ(c.out, ToText(work, {}, book)) << c.in << " in place";
     }
     FormulaPtr fixed = book.Compile("$A$1+SUM($B:$B)+1");
     EXPECT_EQ(fixed, Offset(fixed, 3, 3));

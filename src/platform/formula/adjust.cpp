@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/formula/formula.h"
+#include "platform/formula/offset_into.h"
 
 namespace corvanel::formula {
 
@@ -85,27 +86,48 @@ void VisitReferences(const Formula& f, const std::function<void(const Reference&
     Walk(f.root, call);
 }
 
+namespace {
+
+// A copied reference: its relative parts move; pushed off the sheet it becomes #REF!.
+bool MoveCopied(Reference& r, int dRow, int dCol) {
+    if (r.invalid) return false;
+    Reference before = r;
+    if (!r.wholeColumns) {
+        if (!r.absRow1) r.row1 += dRow;
+        if (!r.absRow2) r.row2 += dRow;
+    }
+    if (!r.wholeRows) {
+        if (!r.absCol1) r.col1 += dCol;
+        if (!r.absCol2) r.col2 += dCol;
+    }
+    if (!OnSheet(r)) {
+        r = before;
+        return Invalidate(r);
+    }
+    Normalise(r);
+    return r.row1 != before.row1 || r.row2 != before.row2 || r.col1 != before.col1 ||
+           r.col2 != before.col2;
+}
+
+}  // namespace
+
 FormulaPtr Offset(const FormulaPtr& f, int dRow, int dCol) {
     if (dRow == 0 && dCol == 0) return f;
-    return Transform(f, [dRow, dCol](Reference& r) {
-        if (r.invalid) return false;
-        Reference before = r;
-        if (!r.wholeColumns) {
-            if (!r.absRow1) r.row1 += dRow;
-            if (!r.absRow2) r.row2 += dRow;
-        }
-        if (!r.wholeRows) {
-            if (!r.absCol1) r.col1 += dCol;
-            if (!r.absCol2) r.col2 += dCol;
-        }
-        if (!OnSheet(r)) {
-            r = before;
-            return Invalidate(r);
-        }
-        Normalise(r);
-        return r.row1 != before.row1 || r.row2 != before.row2 || r.col1 != before.col1 ||
-               r.col2 != before.col2;
-    });
+    return Transform(f, [dRow, dCol](Reference& r) { return MoveCopied(r, dRow, dCol); });
+}
+
+namespace {
+void OffsetNodes(const Node& from, Node& to, int dRow, int dCol) {
+    if (from.kind == NodeKind::Ref) {
+        to.ref = from.ref;
+        MoveCopied(to.ref, dRow, dCol);
+    }
+    for (std::size_t i = 0; i < from.args.size(); ++i) OffsetNodes(from.args[i], to.args[i], dRow, dCol);
+}
+}  // namespace
+
+void OffsetInto(const Formula& from, int dRow, int dCol, Formula& to) {
+    OffsetNodes(from.root, to.root, dRow, dCol);
 }
 
 FormulaPtr ApplyShift(const FormulaPtr& f, int formulaSheet, const Shift& s) {
