@@ -120,7 +120,9 @@ public:
         b_.SetActiveSheet(sheet_);
         b_.SetColWidth(mt::kTextCol, mt::kTextCol, 30 * 256);
         b_.SetColWidth(mt::kMaCodeCol, mt::kLineNoCol, 7 * 256);
-        b_.SetColWidth(mt::kFirstMonthCol, mt::kAverageCol, 9 * 256);
+        // A seven-digit negative month whole in bold at 12 points, an eight-digit year.
+        b_.SetColWidth(mt::kFirstMonthCol, mt::kAverageCol, 12 * 256);
+        b_.SetColWidth(mt::kYearCol, mt::kYearCol, 14 * 256);
         // The room between the figures and the title stays narrow; the title runs on over
         // the columns after it up to the last printed one.
         b_.SetColWidth(mt::kAverageCol + 1, mt::kTitleCol - 1, 1 * 256);

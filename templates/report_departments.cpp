@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 
 namespace corvanel::templates::report {
@@ -33,6 +34,23 @@ void PartsBlock(RowWriter& w, Style style, int d) {
                                        : "=" + Col(lineCol) + std::to_string(row - 1) + "+1";
         w.Line(row, StatisticsTitle(d) + 1 + row - mareport::kFirstBlockRow, 1, lineNo);
     }
+}
+
+// The balance sheet's current year profit carries the profit and loss result (credits
+// negative, as the balance sheet shows them) besides anything posted to the line, so that
+// net assets meet capital and reserves. The budget keeps its own line: budget entry
+// balances each month's budget on it.
+void CurrentYearProfit(Book& b, const Columns& c, int sheet, int row) {
+    const int ma = madata::kCurrentYearProfitRow;
+    auto withResult = [&](int col) {
+        return Data(col, ma) + "+SUM('[madata.vts]AccountsData'!" + Col(col) +
+               std::to_string(madata::kFirstMaRow) + ":" + Col(col) + std::to_string(madata::kLastProfitRow) + ")";
+    };
+    b.SetCellFormula(sheet, row, c.monthActual, withResult(macol::Month));
+    b.SetCellFormula(sheet, row, c.ytdActual, withResult(macol::Total));
+    b.SetCellFormula(sheet, row, c.ytdLy, withResult(macol::LastYear));
+    b.SetCellFormula(sheet, row, c.monthLy,
+                     withResult(macol::LastYear) + "-(" + withResult(macol::LastYearBefore) + ")");
 }
 
 }  // namespace
@@ -67,6 +85,7 @@ void DepartmentSheet(Book& b, Style style, int d) {
         else lineNo = "=" + lineCol + std::to_string(place.rowOf[i - 1]) + "+1";
         if (!line.total) {
             w.Line(row, line.ma, sign, lineNo);
+            if (line.ma == madata::kCurrentYearProfitRow) CurrentYearProfit(b, c, d, row);
             continue;
         }
         std::vector<int> rows;

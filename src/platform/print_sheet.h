@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace corvanel {
 
@@ -38,6 +39,8 @@ public:
     void Add(const Book& book);
     int Sheets() const;
     int Pages() const;
+    // The numbers printed as "#" fill because their cells were too narrow: "Sheet!B12 1,234".
+    const std::vector<std::string>& NumbersFilled() const;
     bool ToPdf() const;
     // Ends the job: the PDF file written, or "" for a real printer (also when nothing was
     // added: no file is made). Throws PrintError.
