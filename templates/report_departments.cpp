@@ -37,9 +37,9 @@ void PartsBlock(RowWriter& w, Style style, int d) {
 }
 
 // The balance sheet's current year profit carries the profit and loss result (credits
-// negative, as the balance sheet shows them) besides anything posted to the line, so that
-// net assets meet capital and reserves. The budget keeps its own line: budget entry
-// balances each month's budget on it.
+// negative, as the balance sheet shows them) besides anything posted to the line: the lines
+// of a trial balance, a budget or a year of history add up to zero, so with the result on
+// this line net assets meet capital and reserves in every column.
 void CurrentYearProfit(Book& b, const Columns& c, int sheet, int row) {
     const int ma = madata::kCurrentYearProfitRow;
     auto withResult = [&](int col) {
@@ -47,7 +47,9 @@ void CurrentYearProfit(Book& b, const Columns& c, int sheet, int row) {
                std::to_string(madata::kFirstMaRow) + ":" + Col(col) + std::to_string(madata::kLastProfitRow) + ")";
     };
     b.SetCellFormula(sheet, row, c.monthActual, withResult(macol::Month));
+    b.SetCellFormula(sheet, row, c.monthBudget, withResult(macol::Budget));
     b.SetCellFormula(sheet, row, c.ytdActual, withResult(macol::Total));
+    b.SetCellFormula(sheet, row, c.ytdBudget, withResult(macol::BudgetToDate));
     b.SetCellFormula(sheet, row, c.ytdLy, withResult(macol::LastYear));
     b.SetCellFormula(sheet, row, c.monthLy,
                      withResult(macol::LastYear) + "-(" + withResult(macol::LastYearBefore) + ")");

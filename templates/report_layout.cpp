@@ -79,6 +79,16 @@ DepartmentPlan MakePlan(int d) {
         sectionStart = i + 1;
     }
     plan.splitIndex = lastTotalInFirstHalf >= 0 ? lastTotalInFirstHalf + 1 : n / 2;
+    // The balance sheet's lines after its last total (the bank overdraft, the inter-site,
+    // balancing and rounding lines) count in its net assets, so that every balance is in
+    // the balance.
+    if (d == mareport::kDepartments) {
+        const int last = open.empty() ? -1 : open.back();
+        for (int i = 0; i < n; ++i)
+            if (lines[i].text == "NET ASSETS" && plan.lines[i].total)
+                for (int j = last + 1; j < n; ++j)
+                    if (!lines[j].text.empty()) plan.lines[i].parts.push_back(j);
+    }
     return plan;
 }
 

@@ -272,19 +272,22 @@ int CodeIn(const Book& mahead, mahead::Block block, const std::string& text) {
     return 0;
 }
 
-// The schedule line each balance feeds: its heading schedule's closing balance.
+// The schedule line each balance feeds, its heading schedule's closing balance, as the
+// schedule controls compare them: each schedule with the one balance sheet line it controls.
 struct ScheduleOf {
     const char* code;
     int schedule;
 };
 constexpr const char* kClosingBalance = "BALANCE CARRIED FORWARD";
-enum { kNewRetailStock = 1, kUsedRetailStock = 4, kDemonstrators = 5, kDebtors = 9, kCreditors = 16,
-       kAccruals = 17, kPrepayments = 18, kLoans = 20 };
+enum { kNewRetailStock = 1, kUsedRetailStock = 4, kDemonstrators = 5, kTradeDebtors = 9, kCreditors = 16,
+       kAccruals = 17, kPrepayments = 18, kFixedAssets = 19, kLoans = 20 };
 const ScheduleOf kScheduleOf[] = {
-    {"1000", kNewRetailStock}, {"1001", kUsedRetailStock}, {"1002", kDemonstrators},
-    {"1100", kDebtors},        {"1101", kDebtors},         {"1102", kDebtors},
+    {"0010", kFixedAssets},    {"0011", kFixedAssets},     {"0020", kFixedAssets},
+    {"0030", kFixedAssets},    {"0031", kFixedAssets},     {"0040", kFixedAssets},
+    {"0050", kFixedAssets},    {"0051", kFixedAssets},     {"1000", kNewRetailStock},
+    {"1001", kUsedRetailStock}, {"1002", kDemonstrators},  {"1100", kTradeDebtors},
     {"1103", kPrepayments},    {"2100", kCreditors},       {"2101", kCreditors},
-    {"2109", kAccruals},       {"2300", kLoans},           {"2310", kLoans},
+    {"2109", kAccruals},       {"2300", kLoans},
 };
 
 }  // namespace
@@ -407,6 +410,28 @@ DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed) {
             }
         }
     }
+    // The plug lines balance each month of the histories as they balance the trial balance:
+    // the used car centre through its inter-site line, which the main dealership mirrors, the
+    // main dealership through its retained profits.
+    const int interSite = lines.ma(kBalanceSheet, "INTER-SITE BALANCES");
+    const int retained = lines.ma(kBalanceSheet, "PROFIT AND LOSS ACCOUNT B/F");
+    auto balance = [&](std::map<std::pair<int, int>, DemoDealer::Months>& history, int months) {
+        for (int m = 0; m < months; ++m) {
+            auto others = [&](int site) {
+                long long total = 0;
+                for (const auto& [key, values] : history)
+                    if (key.first == site && key.second != interSite && key.second != retained)
+                        total += Pence(values[m]);
+                return total;
+            };
+            const long long usedCentre = -others(2);
+            history[{2, interSite}][m] = usedCentre / 100.0;
+            history[{1, interSite}][m] = -usedCentre / 100.0;
+            history[{1, retained}][m] = -(others(1) - usedCentre) / 100.0;
+        }
+    };
+    balance(d.lastYear, 12);
+    balance(d.thisYear, p);
     // A budget balances month by month, as budget entry requires: each site's budgeted
     // profit goes to its current year profit line.
     const int currentYearProfit = lines.ma(kCurrentYearProfit.department, kCurrentYearProfit.text);
