@@ -10,6 +10,7 @@
 #include "platform/book.h"
 #include "platform/passwords.h"
 #include "templates/macomp.h"
+#include "templates/mafiles.h"
 #include "workbooks/macomp.h"
 #include "templates/templates.h"
 
@@ -74,6 +75,9 @@ void Provision(Book& book, const InstallOptions& options,
     auto put = [&](int row, int col, const std::string& text) {
         if (!text.empty()) book.SetCellText(s, row, col, text);
     };
+    // The data start at the revision of the program files installed with them.
+    SetCellText(book, mc::RevisionNumber, templates::kRevision);
+    SetCellText(book, mc::RevisionDate, templates::kRevisionDate);
     put(mc::kSystemPasswordRow, mc::kSystemCol, Hashed(options.systemPassword));
     put(mc::kMasterPasswordRow, mc::kSystemCol, Hashed(options.masterPassword));
     put(mc::kSupportPhoneRow, mc::kSupportPhoneCol, options.supportPhone);

@@ -8,8 +8,8 @@ namespace {
 HeadingBlock Of(mahead::Block b) { return {b.first, b.last}; }
 }  // namespace
 
-HeadingBlock DepartmentBlock(int d, std::string_view layoutGroup) {
-    return Of(mahead::DepartmentBlock(d, layoutGroup == "Tolverin"));
+HeadingBlock DepartmentBlock(int d, bool wideBlocks) {
+    return Of(mahead::DepartmentBlock(d, wideBlocks));
 }
 
 HeadingBlock ScheduleBlock(int s) { return Of(mahead::ScheduleBlock(s)); }

@@ -1,8 +1,7 @@
 #pragma once
 // Where the heading blocks of a headings sheet (mahead.vts sheet 1, macons.vts sheet 22)
-// lie. Department blocks follow the layout group: "Tolverin" 95 rows apart, every other
-// group 90 rows apart; the block's title is column A of the row above its first row.
-#include <string_view>
+// lie. Department blocks begin 90 rows apart, or 95 in a workbook with the wide layout
+// (mahead::FindBlockLayout); the block's title is column A of the row above its first row.
 
 namespace corvanel {
 
@@ -11,8 +10,8 @@ struct HeadingBlock {
     bool operator==(const HeadingBlock&) const = default;
 };
 
-HeadingBlock DepartmentBlock(int department, std::string_view layoutGroup);  // 1..21
-HeadingBlock ScheduleBlock(int schedule);                                    // 1..30
-HeadingBlock AnalysisBlock(int report);                                      // 1..30
+HeadingBlock DepartmentBlock(int department, bool wideBlocks);  // 1..21
+HeadingBlock ScheduleBlock(int schedule);                       // 1..30
+HeadingBlock AnalysisBlock(int report);                         // 1..30
 
 }  // namespace corvanel

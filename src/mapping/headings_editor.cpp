@@ -24,6 +24,7 @@
 #include "session/session_state.h"
 #include "workbooks/macons.h"
 #include "workbooks/mahead.h"
+#include "workbooks/mahead_layout.h"
 
 namespace corvanel {
 
@@ -196,6 +197,8 @@ void Headings::Load() {
     MaHead.ReadFile(path);
     if (MaHead.SheetCount() < sheet_)
         throw std::runtime_error(path + " has no headings sheet " + std::to_string(sheet_));
+    // The consolidation headings keep the ordinary blocks; a site's follow its own workbook.
+    wideBlocks_ = mode_ != Mode::Consolidation && mahead::HasWideBlocks(MaHead);
     const bool departments = mode_ == Mode::Accounts || mode_ == Mode::Consolidation;
     Check1->setVisible(departments);
     More->setVisible(departments && s.SystemAccess == "Y");

@@ -88,6 +88,7 @@ private:
 
     Mode mode_ = Mode::Accounts;
     int sheet_ = 1;
+    bool wideBlocks_ = false;  // the department blocks of the loaded headings are 95 rows apart
     bool loaded_ = false;
     QWidget* lower_ = nullptr;  // the summary-code boxes, below the normal height
 };

@@ -43,7 +43,7 @@ void Headings::Display() {
 void Headings::HeadsDisplay() {
     const SessionState& s = Session();
     const HeadingBlock block =
-        DepartmentBlock(std::clamp(s.HeadingNumber, 1, mahead::kDepartments), s.LayoutGroup);
+        DepartmentBlock(std::clamp(s.HeadingNumber, 1, mahead::kDepartments), wideBlocks_);
     ShowBlock(DepartmentUsed, Number, ListTable.Row(mahead::kDepartments), block.first,
               block.last, true);
     const int row = SelectedRow();

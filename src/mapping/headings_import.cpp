@@ -7,10 +7,10 @@
 #include "mapping/apply_headings.h"
 #include "platform/book.h"
 #include "platform/paths.h"
-#include "session/company_create.h"
 #include "session/session_state.h"
 #include "workbooks/macons.h"
 #include "workbooks/mahead.h"
+#include "workbooks/mahead_layout.h"
 
 namespace corvanel {
 
@@ -51,7 +51,7 @@ void CopyRows(Book& target, int targetSheet, const Book& source,
 }  // namespace
 
 std::vector<std::pair<int, int>> ImportedHeadingRows(HeadingsImportScope scope,
-                                                     bool tolverinSpacing) {
+                                                     bool wideBlocks) {
     using mahead::DepartmentFirstRow;
     if (scope == HeadingsImportScope::All)
         return {{mahead::kFirstImportedRow, mahead::kLastImportedRow}};
@@ -59,8 +59,8 @@ std::vector<std::pair<int, int>> ImportedHeadingRows(HeadingsImportScope scope,
     // the overheads and the balance sheet at their rows of the ordinary layout.
     std::vector<std::pair<int, int>> rows;
     for (int d = 3; d < mahead::kDepartments; ++d) {
-        const int first = DepartmentFirstRow(d, tolverinSpacing) + mahead::kFirstExpenseLine;
-        rows.push_back({first, first + (tolverinSpacing ? 57 : 47)});
+        const int first = DepartmentFirstRow(d, wideBlocks) + mahead::kFirstExpenseLine;
+        rows.push_back({first, first + (wideBlocks ? 57 : 47)});
     }
     rows.push_back({DepartmentFirstRow(2), 110});
     rows.push_back({DepartmentFirstRow(mahead::kDepartments), 1845});
@@ -89,9 +89,17 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
     const std::string path = s.SiteFolder + "mahead.vts";
     Book head;
     head.ReadFile(path);
+    // The rows follow the site's own blocks, which the source must share.
+    const mahead::BlockLayout layout = mahead::FindBlockLayout(head);
+    const mahead::BlockLayout from = mahead::FindBlockLayout(source);
+    if (from != mahead::BlockLayout::Unknown && layout != mahead::BlockLayout::Unknown && from != layout)
+        throw std::runtime_error(request.sourcePath + ": its department blocks are " +
+                                 (from == mahead::BlockLayout::Wide ? "95" : "90") +
+                                 " rows apart, the site's " +
+                                 (layout == mahead::BlockLayout::Wide ? "95" : "90"));
     head.SetAutoRecalc(false);
     CopyRows(head, mahead::kHeadings, source,
-             ImportedHeadingRows(request.scope, s.LayoutGroup == "Tolverin"));
+             ImportedHeadingRows(request.scope, layout == mahead::BlockLayout::Wide));
     // Sheets 2 and 3 follow sheet 1 through the workbook's own formulas.
     head.SetAutoRecalc(true);
     head.WriteFile(path, FileType::Workbook);
@@ -104,7 +112,17 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
 std::string DefaultHeadingsSource(const SessionState& s, bool consolidation, bool standAlone) {
     if (consolidation) return NativePath("c:\\mahead.vts");
     // The root template of the site's own block layout, so that the rows line up.
-    if (standAlone) return s.RootFolder + HeadingsTemplateFor(s.LayoutGroup);
+    if (standAlone) {
+        bool wide = false;
+        try {
+            Book head;
+            head.ReadFile(s.SiteFolder + "mahead.vts");
+            wide = mahead::HasWideBlocks(head);
+        } catch (const std::exception&) {
+            // Only the offer: the import itself reports a site whose headings are unreadable.
+        }
+        return s.RootFolder + mahead::HeadingsTemplate(wide);
+    }
     return PelgraveFolder(s.SiteFolder) + "headings.vts";
 }
 

@@ -20,21 +20,23 @@ struct HeadingsImportRequest {
 };
 
 // The sheet rows copied, as first/last pairs. The expense rows of departments 3 to 20 step
-// 95 rows apart under the "Tolverin" layout (tolverinSpacing), else 90.
+// 95 rows apart in headings with the wide block layout (wideBlocks), else 90.
 std::vector<std::pair<int, int>> ImportedHeadingRows(HeadingsImportScope scope,
-                                                     bool tolverinSpacing);
+                                                     bool wideBlocks);
 
 // Runs the import for the session's site or company. progress and status (may be empty)
 // receive the bar values and the busy texts after the first. Throws std::runtime_error when
-// the source or a target cannot be read or written; a source that cannot be read leaves
-// every file unchanged, and workbooks written before a later failure stay written.
+// the source or a target cannot be read or written, or when the source's department blocks
+// are laid out otherwise than the target's (rows would land on other lines); such a source
+// leaves every file unchanged, and workbooks written before a later failure stay written.
 void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
                     const std::function<void(int)>& progress,
                     const std::function<void(const std::string&)>& status);
 
 // The source offered when the window opens: the budgeting product's headings.vts of the
-// same company and site, or the installation's mahead.vts for a stand-alone company
-// (maparam.vts B30 "Y"), or the consolidation headings file of the home folder.
+// same company and site, or for a stand-alone company (maparam.vts B30 "Y") the
+// installation's headings template of the site's block layout, or the consolidation
+// headings file of the home folder.
 std::string DefaultHeadingsSource(const SessionState& s, bool consolidation, bool standAlone);
 
 }  // namespace corvanel

@@ -8,6 +8,7 @@
 #include "session/program_end.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "workbooks/report_template.h"
 
 namespace corvanel {
 
@@ -20,10 +21,7 @@ void LeaveProgram() {
 }
 
 std::string ReportTemplateFor(bool standardGroup, int style) {
-    if (!standardGroup) return "mareport.vts";
-    if (style == 1) return "mareport1.vts";
-    if (style == 2) return "mareport2.vts";
-    return "";
+    return maparam::ReportTemplate(standardGroup, style);
 }
 
 void CheckTemplates(const std::string& rootFolder, const std::vector<std::string>& names) {

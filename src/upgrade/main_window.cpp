@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "platform/dialogs.h"
+#include "upgrade/upgrade_log.h"
 #include "upgrade/upgrade_run.h"
 #include "upgrade/upgrade_state.h"
 
@@ -63,11 +64,13 @@ void Main::mnuUpgrade_Click() {
         for (QLabel* panel : panels_) panel->hide();
     };
     bool busy = true;
+    const UpgradeLog log(s.RootFolder + kLogName);
+    log.Line("Upgrade to revision " + s.UpgradeRevision + " started in " + s.RootFolder);
+    UpgradeRun run(s, [this](int panel, const std::string& text) {
+        Panel(panel)->setText(QString::fromStdString(text));
+        Panel(panel)->repaint();
+    }, &log);
     try {
-        UpgradeRun run(s, [this](int panel, const std::string& text) {
-            Panel(panel)->setText(QString::fromStdString(text));
-            Panel(panel)->repaint();
-        });
         run.UpgradeAll();
         restore();
         busy = false;
@@ -78,13 +81,18 @@ void Main::mnuUpgrade_Click() {
                 " - if it does not please contact Support on " + s.SupportTelephone,
             "Upgrade Complete", Buttons::OK, Icon::Information);
         run.MarkUpgraded();
+        log.Line("Completed: the data set is at revision " + s.UpgradeRevision);
     } catch (const std::exception& e) {
         if (busy) restore();
-        // The message has no room for the cause; support finds it on the program's output.
-        std::fprintf(stderr, "corvanel-upgrade: %s\n", e.what());
+        // Company selection starts the program with nowhere for standard error to go: the
+        // cause is shown, and kept in the log for support.
+        const std::string cause = (run.Where().empty() ? "" : run.Where() + " - ") + e.what();
+        log.Line("Failed: " + cause);
+        std::fprintf(stderr, "corvanel-upgrade: %s\n", cause.c_str());
         s.Answer = TheDialogs().Msg(
             "The upgrade program has encountered a problem - please contact Support on " +
-                s.SupportTelephone,
+                s.SupportTelephone + "\n\nWhat failed: " + cause + "\n\nThe upgrade is recorded in " +
+                log.Path(),
             "Upgrade Error", Buttons::OK, Icon::Critical);
         hide();
         EndUpgradeProgram(1);

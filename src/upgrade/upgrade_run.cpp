@@ -1,17 +1,22 @@
 #include "upgrade/upgrade_run.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/file_set.h"
 #include "platform/paths.h"
+#include "upgrade/upgrade_log.h"
 #include "upgrade/upgrade_state.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mafiles.h"
 #include "workbooks/mahead.h"
+#include "workbooks/mahead_layout.h"
 #include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
+#include "workbooks/report_template.h"
 
 namespace corvanel::upgrade {
 
@@ -108,26 +113,21 @@ void UpgradeData(Book& data, Book& head) {
 
 }  // namespace
 
-bool HeadingsInNewLayout(Book& head) {
-    constexpr int kProbeDepartment = 17;
-    const int row = mahead::DepartmentFirstRow(kProbeDepartment, true);
-    const int maRow = mahead::MaRowOfHeading(kProbeDepartment, row, true);
-    const std::string probe = "\x01layout probe";
-    const bool autoRecalc = head.AutoRecalc();
-    head.SetAutoRecalc(true);
-    head.SetCellText(mahead::kHeadings, row, mahead::line_col::Text, probe);
-    const bool moved = head.CellText(mahead::kLines, maRow, mahead::ma_col::Text) == probe;
-    head.SetAutoRecalc(autoRecalc);
-    return moved;
-}
+UpgradeRun::UpgradeRun(UpgradeState& s, UpgradeStatus status, const UpgradeLog* log)
+    : s_(s), status_(std::move(status)), log_(log) {}
 
-UpgradeRun::UpgradeRun(UpgradeState& s, UpgradeStatus status) : s_(s), status_(std::move(status)) {}
-
-void UpgradeRun::Say(int panel, const std::string& text) const {
+void UpgradeRun::Say(int panel, const std::string& text) {
+    if (panel == 1) what_ = text.rfind("Upgrading ", 0) == 0 ? text.substr(10) : text;
+    where_ = what_ + (panel == 2 ? ": " + text : std::string());
     if (status_) status_(panel, text);
 }
 
+void UpgradeRun::Log(const std::string& text) const {
+    if (log_) log_->Line(text);
+}
+
 void UpgradeRun::ReadTemplates() {
+    where_ = "Reading the templates of " + s_.RootFolder;
     paramTemplate_.ReadFile(s_.RootFolder + "maparam.vts");
     dbaseTemplate_.ReadFile(s_.RootFolder + "madbase.vts");
     Book report;
@@ -135,18 +135,21 @@ void UpgradeRun::ReadTemplates() {
     Book head;
     head.ReadFile(s_.RootFolder + "mahead.vts");
     // Moving the old rows into a template of the old layout would shift every site's headings.
-    if (!HeadingsInNewLayout(head))
+    if (mahead::FindBlockLayout(head) != mahead::BlockLayout::Wide)
         throw std::runtime_error("The headings template " + s_.RootFolder +
-                                 "mahead.vts does not have the 95-row department blocks");
+                                 "mahead.vts does not have the 95-row department blocks: the "
+                                 "3.29 release has not been laid down in this installation");
 }
 
 void UpgradeRun::UpgradeAll() {
+    where_ = "Reading " + s_.RootFolder + "macomp.vts";
     maComp_.ReadFile(s_.RootFolder + "macomp.vts");
     s_.CompanyRowCount = static_cast<int>(CellNumber(maComp_, macomp::CompanyRows));
     ReadTemplates();
     for (int n = 1; n <= s_.CompanyRowCount; ++n) {
         if (CellEntry(maComp_, macomp::CompanyTable.Active(n)) != "Y") continue;
         s_.CompanyName = CellText(maComp_, macomp::CompanyTable.Name(n));
+        where_ = s_.CompanyName;
         // A stored folder that would lead outside the root folder is refused.
         s_.CompanyFolder = JoinStored(s_.RootFolder, CellText(maComp_, macomp::CompanyTable.Folder(n)));
         UpgradeCompany();
@@ -161,37 +164,71 @@ void UpgradeRun::UpgradeCompany() {
     Book param;
     param.ReadFile(path);
     s_.SiteRowCount = static_cast<int>(CellNumber(param, maparam::SiteRows));
+    const bool standard = CellText(param, maparam::LayoutGroup) == "Standard";
+    const std::string style = maparam::ReportTemplate(standard, static_cast<int>(CellNumber(param, maparam::ReportStyle)));
+    // A Standard company keeps its report style; the others take mareport.vts.
+    reportTemplate_ = style.empty() ? "mareport.vts" : style;
+
     const int first = maparam::DepartmentTable.Row(1);
     const int last = maparam::DepartmentTable.Row(maparam::kDepartments);
     const int col = maparam::DepartmentTable.PrintArea(1).col;
+    std::string before = CellText(param, maparam::TwoPagePrinting);
+    for (int r = first; r <= last; ++r) before += "\n" + param.CellText(maparam::kSheet, r, col);
     param.CopyRangeFrom(maparam::kSheet, first, col, last, col, paramTemplate_, maparam::kSheet,
                         first, col, last, col);
     SetCellText(param, maparam::TwoPagePrinting, "Y");
     param.Recalc();
-    param.WriteFile(path, FileType::Workbook);
+    std::string after = CellText(param, maparam::TwoPagePrinting);
+    for (int r = first; r <= last; ++r) after += "\n" + param.CellText(maparam::kSheet, r, col);
 
+    std::vector<Site> sites;
     for (int n = 1; n <= s_.SiteRowCount; ++n) {
         if (CellEntry(param, maparam::SiteTable.Active(n)) != "Y") continue;
-        s_.SiteName = CellText(param, maparam::SiteTable.Name(n));
-        s_.SiteFolder = JoinStored(s_.CompanyFolder, CellText(param, maparam::SiteTable.Folder(n)));
-        UpgradeSite();
+        sites.push_back({CellText(param, maparam::SiteTable.Name(n)),
+                         JoinStored(s_.CompanyFolder, CellText(param, maparam::SiteTable.Folder(n)))});
     }
+    // The parameters are written with the last site, so that a failure before it leaves
+    // them as they were. Sites are upgraded in order: when the last one was upgraded before,
+    // so were the others, and the parameters with it.
+    bool paramWritten = false;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        const bool lastSite = i + 1 == sites.size();
+        if (UpgradeSite(sites[i], lastSite ? &param : nullptr) && lastSite) paramWritten = true;
+    }
+    if (!paramWritten && after != before) {
+        Say(2, "Updating maparam file...");
+        param.WriteFile(path, FileType::Workbook);
+    }
+    Log("Upgraded the company " + s_.CompanyName + " (" + s_.CompanyFolder + ")");
 }
 
-void UpgradeRun::UpgradeSite() {
+bool UpgradeRun::UpgradeSite(const Site& at, Book* companyParam) {
+    s_.SiteName = at.name;
+    s_.SiteFolder = at.folder;
     const std::string& site = s_.SiteFolder;
     Say(1, "Upgrading " + s_.CompanyName + " - " + s_.SiteName);
     Say(2, "Copying files...");
     Book report;
-    report.ReadFile(s_.RootFolder + "mareport.vts");
+    report.ReadFile(s_.RootFolder + reportTemplate_);
 
     Say(2, "Updating mahead...");
-    Book head, old;
-    head.ReadFile(s_.RootFolder + "mahead.vts");
+    Book old;
     old.ReadFile(site + "mahead.vts");
-    // Upgraded by an earlier run: moving its rows again would shift its headings.
-    if (HeadingsInNewLayout(old)) return;
-    MigrateHeadings(head, old);
+    if (CellText(old, mahead::UpgradedRevision) == s_.UpgradeRevision) {
+        Log("Passed over " + s_.CompanyName + " - " + s_.SiteName + " (" + site + "): upgraded before");
+        return false;
+    }
+    // Headings with the new blocks already (the "Tolverin" group's) stay the site's own.
+    const bool migrate = mahead::FindBlockLayout(old) != mahead::BlockLayout::Wide;
+    Book migrated;
+    if (migrate) {
+        migrated.ReadFile(s_.RootFolder + "mahead.vts");
+        MigrateHeadings(migrated, old);
+    } else {
+        old.SetActiveSheet(mahead::kHeadings);
+        old.Recalc();
+    }
+    Book& head = migrate ? migrated : old;
 
     Say(2, "Updating madbase...");
     Book dbase;
@@ -226,25 +263,34 @@ void UpgradeRun::UpgradeSite() {
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
 
+    // The headings go last and carry the record: until they are in place the site counts as
+    // not upgraded, and is done again from its headings, which nothing else here changed.
+    SetCellText(head, mahead::UpgradedRevision, s_.UpgradeRevision);
     FileSet files;
-    files.StageBook(head, site + "mahead.vts");
     files.StageBook(dbase, site + "madbase.vts");
     files.StageBook(hist, site + "mahist.vts");
     files.StageBook(data, site + "madata.vts");
     files.StageBook(report, site + "mareport.vts");
+    if (companyParam) files.StageBook(*companyParam, s_.CompanyFolder + "maparam.vts");
+    files.StageBook(head, site + "mahead.vts");
     files.Commit();
+    Log("Upgraded " + s_.CompanyName + " - " + s_.SiteName + " (" + site + ")" +
+        (migrate ? "" : ", its headings kept: they have the 95-row blocks already"));
+    return true;
 }
 
 void UpgradeRun::MarkUpgraded() {
+    where_ = "Marking the data set as revision " + s_.UpgradeRevision;
     SetCellText(maComp_, macomp::RevisionNumber, s_.UpgradeRevision);
     SetCellText(maComp_, macomp::RevisionDate, s_.UpgradeRevisionDate);
     Book files;
     files.ReadFile(s_.RootFolder + "mafiles.vts");
     SetCellText(files, mafiles::PendingAction, "");
-    // Never the new revision with the upgrade still pending, nor the reverse.
+    // Both or neither; should a kill split them, the catalogue goes first: with nothing
+    // pending, company selection copies its revision 3.29 into the register itself.
     FileSet set;
-    set.StageBook(maComp_, s_.RootFolder + "macomp.vts");
     set.StageBook(files, s_.RootFolder + "mafiles.vts");
+    set.StageBook(maComp_, s_.RootFolder + "macomp.vts");
     set.Commit();
 }
 

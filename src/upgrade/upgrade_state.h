@@ -4,12 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "workbooks/mafiles.h"
+
 namespace corvanel::upgrade {
 
 // The one revision step this program makes.
-inline constexpr const char* kFromRevision = "3.28";
-inline constexpr const char* kToRevision = "3.29";
-inline constexpr const char* kToRevisionDate = "January 2019";
+inline constexpr const char* kFromRevision = mafiles::kUpgradeFromRevision;
+inline constexpr const char* kToRevision = mafiles::kUpgradeRevision;
+inline constexpr const char* kToRevisionDate = mafiles::kUpgradeRevisionDate;
 
 struct UpgradeState {
     std::string UpgradeRevision;      // "3.29", set at start

@@ -126,19 +126,68 @@ TEST_F(HeadingsImportTest, ExpenseHeadingsOnlyBringEveryExpenseLine) {
     for (int r : expenseRows) EXPECT_EQ(Head(r), "SOURCE " + std::to_string(r));
 }
 
-// A stand-alone Tolverin site imports from the installation's 95-row headings template.
-TEST_F(HeadingsImportTest, StandAloneTolverinSiteOffersThe95RowTemplate) {
-    Session().LayoutGroup = "Tolverin";
+// Sites whose headings have the 95-row blocks (a "Tolverin" site, or any site after the
+// upgrade to 3.29), whatever the company's layout group says.
+class WideHeadingsImportTest : public HeadingsImportTest {
+protected:
+    WideHeadingsImportTest() {
+        for (const std::string& path : {site + "mahead.vts", source})
+            fs::copy_file(root.File("mahead95.vts"), path, fs::copy_options::overwrite_existing);
+        WithBook(source, [](Book& b) {
+            for (int row : {133, 158, 163, 210, 220})
+                SetCellText(b, HeadingCell(row, line_col::Text), "SOURCE " + std::to_string(row));
+        });
+    }
+};
+
+TEST_F(WideHeadingsImportTest, StandAloneSiteOffersThe95RowTemplate) {
     ImportHeads w;
     EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead95.vts"));
 }
 
-TEST_F(HeadingsImportTest, TolverinSiteStepsTheExpenseRowsBy95) {
-    Session().LayoutGroup = "Tolverin";
+TEST_F(WideHeadingsImportTest, ExpenseRowsStepBy95) {
+    ASSERT_EQ(Session().LayoutGroup, "Standard");
     Import(source, "Option2");
-    EXPECT_EQ(Head(158), "SALARIES");  // the site's own: its block starts at row 127
+    // Row 158 is line 31 of the block starting at row 127: the site's own.
+    EXPECT_EQ(Head(158), CellTextOf(root.File("mahead95.vts"), HeadingCell(158, line_col::Text)));
     EXPECT_EQ(Head(163), "SOURCE 163");
     EXPECT_EQ(Head(210), "SOURCE 210");
+    EXPECT_EQ(Head(220), "SOURCE 220");
+    // Line 37 of department 3 (row 163) feeds MA row 158.
+    EXPECT_EQ(CellTextOf(site + "madbase.vts", madbase::MaText(158)), "SOURCE 163");
+}
+
+TEST_F(WideHeadingsImportTest, AllHeadingsLandOnTheirOwnLines) {
+    Import(source, "Option1");
+    EXPECT_EQ(Head(133), "SOURCE 133");
+    EXPECT_EQ(CellTextOf(site + "madata.vts", madata::MaCell(128, madata::ma::Text)), "SOURCE 133");
+}
+
+// Headings of the other block layout would put every line on another one: refused, and
+// nothing is written.
+TEST_F(HeadingsImportTest, SourceOfTheOtherBlockLayoutIsRefused) {
+    struct Case {
+        const char* what;
+        const char* siteTemplate;
+        const char* sourceTemplate;
+    } cases[] = {
+        {"90-row source into 95-row headings", "mahead95.vts", "mahead.vts"},
+        {"95-row source into 90-row headings", "mahead.vts", "mahead95.vts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(root.File(c.siteTemplate), site + "mahead.vts", fs::copy_options::overwrite_existing);
+        fs::copy_file(root.File(c.sourceTemplate), source, fs::copy_options::overwrite_existing);
+        const auto before = fs::last_write_time(site + "mahead.vts");
+        const auto data = fs::last_write_time(site + "madata.vts");
+        dialogs.ExpectMessage({"Import was unsuccessful - unable to open file", "File Import",
+                               Buttons::OK, Icon::Critical, 1},
+                              AnswerOK);
+        Import(source, "Option1");
+        dialogs.Verify();
+        EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), before);
+        EXPECT_EQ(fs::last_write_time(site + "madata.vts"), data);
+    }
 }
 
 TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {

@@ -15,6 +15,7 @@
 #include "upgrade/main_window.h"
 #include "upgrade/upgrade_fixture.h"
 #include "upgrade/upgrade_run.h"
+#include "workbooks/mahead_layout.h"
 
 namespace corvanel::test {
 namespace {
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 
 const MessageInfo kConfirm{"Are you sure you want to upgrade your system at this time?",
                            "Corvanel Upgrade", Buttons::OKCancel, Icon::Question, 2};
+// The start of the failure message; the cause and the log's path follow it.
 const MessageInfo kError{std::string("The upgrade program has encountered a problem - please "
-                                     "contact Support on ") + kPhone,
+                                     "contact Support on ") + kPhone + "\n\nWhat failed: ",
                          "Upgrade Error", Buttons::OK, Icon::Critical, 1};
 const MessageInfo kCompleted{
     std::string("The upgrade of all companies and sites has been successfully completed - when "
@@ -42,7 +44,7 @@ protected:
     bool SiteUpgraded(const std::string& site) {
         Book head;
         head.ReadFile(root.File(site) + "mahead.vts");
-        return upgrade::HeadingsInNewLayout(head);
+        return mahead::HasWideBlocks(head) && CellText(head, mahead::UpgradedRevision) == "3.29";
     }
     // Runs the upgrade from Main; the messages after the confirmation are those given.
     void Run(const std::vector<MessageInfo>& after) {
@@ -50,11 +52,18 @@ protected:
         w.Load();
         w.show();
         dialogs.ExpectMessage(kConfirm, AnswerOK);
-        for (const MessageInfo& m : after) dialogs.ExpectMessage(m, AnswerOK);
+        for (const MessageInfo& m : after) {
+            if (m.title == kError.title) dialogs.ExpectMessageContaining(m, AnswerOK);
+            else dialogs.ExpectMessage(m, AnswerOK);
+        }
         w.mnuUpgrade->trigger();
         dialogs.Verify();
         EXPECT_FALSE(w.Panel(1)->isVisible());
         EXPECT_FALSE(w.Panel(2)->isVisible());
+    }
+    // The text of the last message shown.
+    std::string LastMessage() const {
+        return dialogs.Messages().empty() ? std::string() : dialogs.Messages().back().text;
     }
     void ExpectStillPending() {
         EXPECT_EQ(CellTextOf(root.File("macomp.vts"), "B3"), "3.28");
@@ -70,6 +79,7 @@ struct FailureCase {
     bool newHeadings;
     std::function<void(const TestRoot&)> breakIt;
     bool firstCompanyUpgraded;
+    const char* cause;  // part of the message's and the log's cause
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
@@ -88,33 +98,46 @@ TEST_P(UpgradeFailureTable, EndsTheRunWithTheMessage) {
     Run({kError});
     EXPECT_EQ(upgradeEnded, std::vector<int>{1});
     ExpectStillPending();
+    // The cause is in the message, and in the log beside the root's files.
+    const std::string log = root.File("corvanel-upgrade.log");
+    EXPECT_NE(LastMessage().find(c.cause), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("The upgrade is recorded in " + log), std::string::npos) << LastMessage();
+    const std::string logged = Bytes(log);
+    EXPECT_NE(logged.find("Failed: "), std::string::npos) << logged;
+    EXPECT_NE(logged.find(c.cause), std::string::npos) << logged;
     if (c.firstCompanyUpgraded) {
         EXPECT_TRUE(SiteUpgraded("co1/site1/"));
         if (secondSiteExists) {
             EXPECT_EQ(Changed(secondSite, Snapshot("co2/site1/")), Files{});
         }
     } else {
-        EXPECT_EQ(Changed(before, Snapshot()), Files{});
+        auto after = Snapshot();
+        after.erase(log);
+        EXPECT_EQ(Changed(before, after), Files{});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, UpgradeFailureTable,
     ::testing::Values(
-        FailureCase{"headings template of the old layout", false, [](const TestRoot&) {}, false},
+        FailureCase{"headings template of the old layout", false, [](const TestRoot&) {}, false,
+                    "mahead.vts does not have the 95-row department blocks"},
         FailureCase{"report template missing", true,
-                    [](const TestRoot& r) { fs::remove(r.File("mareport.vts")); }, false},
+                    [](const TestRoot& r) { fs::remove(r.File("mareport.vts")); }, false,
+                    "Reading the templates of "},
         FailureCase{"second site without madbase.vts", true,
-                    [](const TestRoot& r) { fs::remove(r.File("co2/site1/madbase.vts")); }, true},
+                    [](const TestRoot& r) { fs::remove(r.File("co2/site1/madbase.vts")); }, true,
+                    "Beta Motors - South: Updating madbase... - "},
         FailureCase{"second company's folder leads outside the root", true,
                     [](const TestRoot& r) {
                         WithBook(r.File("macomp.vts"), [](Book& b) {
                             SetCellText(b, macomp::CompanyTable.Folder(2), "..\\co2\\");
                         });
                     },
-                    true},
+                    true, "Beta Motors - "},
         FailureCase{"second site's folder missing", true,
-                    [](const TestRoot& r) { fs::remove_all(r.File("co2/site1")); }, true}));
+                    [](const TestRoot& r) { fs::remove_all(r.File("co2/site1")); }, true,
+                    "co2/site1/"}));
 
 // A run after a failure passes over the sites already upgraded and completes the rest.
 TEST_F(UpgradeFailureTest, RunAgainAfterAFailureSkipsUpgradedSites) {

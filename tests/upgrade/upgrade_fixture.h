@@ -15,6 +15,7 @@
 #include "platform/book.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "templates/release.h"
 #include "upgrade/revision_check.h"
 #include "upgrade/upgrade_state.h"
 #include "workbooks/macomp.h"
@@ -41,12 +42,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The release's files: the 95-row headings template as mahead.vts, and the catalogue
-    // of revision 3.29 with the upgrade pending. Companies made before keep the old layout.
+    // The release laid down as corvanel-install --release does: the 95-row headings
+    // template as mahead.vts, and the catalogue of revision 3.29 with the upgrade pending.
+    // Companies made before keep the old layout. Without newHeadings, an installer's slip:
+    // the catalogue asks for the upgrade over the old headings template.
     void InstallRelease(bool newHeadings = true) {
-        if (newHeadings)
-            std::filesystem::copy_file(root.File("mahead95.vts"), root.File("mahead.vts"),
-                                       std::filesystem::copy_options::overwrite_existing);
+        if (newHeadings) {
+            LayDownRelease(root.Folder());
+            return;
+        }
         WithBook(root.File("mafiles.vts"), [](Book& b) {
             SetCellText(b, mafiles::Revision, "3.29");
             SetCellText(b, mafiles::RevisionDate, "January 2019");

@@ -199,10 +199,11 @@ TEST_F(UpgradeRunTest, ActiveSiteIsCarriedIntoTheNewLayout) {
     }
     EXPECT_EQ(data.CellNumber(madata::kData, used + 1, ma::Total), 12345) << "the refilled total";
 
-    // Report: the root template recalculated against the upgraded data.
+    // Report: the root template of the company's report style (1) recalculated against the
+    // upgraded data.
     Book report, expected;
     report.ReadFile(site + "mareport.vts");
-    expected.ReadFile(root.File("mareport.vts"));
+    expected.ReadFile(root.File("mareport1.vts"));
     expected.BindExternal("madata.vts", &data);
     expected.Recalc();
     ASSERT_EQ(report.SheetCount(), expected.SheetCount());
@@ -255,7 +256,10 @@ TEST_F(UpgradeRunTest, InactiveCompaniesAndSitesAreLeftAlone) {
     Start();
     RunThroughWindow(0);
 
-    const auto after = Snapshot();
+    auto after = Snapshot();
+    // The one file added is the run's log beside the root's files.
+    ASSERT_EQ(after.count(root.File("corvanel-upgrade.log")), 1u);
+    after.erase(root.File("corvanel-upgrade.log"));
     struct Case {
         const char* folder;
         bool changes;

@@ -16,6 +16,7 @@
 
 #include "session/sample_company.h"
 #include "templates/install.h"
+#include "templates/release.h"
 
 namespace {
 
@@ -39,6 +40,15 @@ const char kUsage[] =
     "  --demo-company              also create the company \"Demo Motors\" (two sites,\n"
     "                              system SA) with a sample Sage trial balance that\n"
     "                              all its nominal records map, ready to generate\n"
+    "  --release                   instead of creating ROOT, lay the 3.29 release into\n"
+    "                              the existing 3.28 installation ROOT: the 3.29\n"
+    "                              templates (mahead.vts with the 95-row department\n"
+    "                              blocks, madbase.vts, the report templates, the\n"
+    "                              print areas of ROOT's maparam.vts) and mafiles.vts\n"
+    "                              at revision 3.29 asking for the upgrade; then run\n"
+    "                              corvanel-upgrade in ROOT. Anything but a 3.28\n"
+    "                              installation with nothing pending is refused; no\n"
+    "                              password is asked and no other option is taken\n"
     "  -h, --help                  this text\n"
     "\n"
     "Passwords are never taken from the command line. Each password whose --...-env\n"
@@ -107,6 +117,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> systemEnv, masterEnv, builtInEnv;
     std::vector<std::optional<std::string>> userEnv;
     bool demoCompany = false;
+    bool release = false;
     std::string demoFolder;
 
     try {
@@ -140,6 +151,8 @@ int main(int argc, char** argv) {
                 options.overwrite = true;
             } else if (arg == "--demo-company") {
                 demoCompany = true;
+            } else if (arg == "--release") {
+                release = true;
             } else if (!arg.empty() && arg[0] == '-') {
                 throw Failure{"unknown option " + arg};
             } else if (root.empty()) {
@@ -149,6 +162,15 @@ int main(int argc, char** argv) {
             }
         }
         if (root.empty()) throw Failure{"no ROOT folder given"};
+        if (release) {
+            if (argc != 3) throw Failure{"--release takes the ROOT folder and no other option"};
+            const std::vector<std::string> written = corvanel::LayDownRelease(root);
+            std::printf("Laid the 3.29 release into %s:", root.c_str());
+            for (const std::string& file : written)
+                std::printf(" %s", std::filesystem::path(file).filename().c_str());
+            std::printf("\nNext: run corvanel-upgrade with %s as the current directory.\n", root.c_str());
+            return 0;
+        }
         // Before any password is asked for.
         const auto reg = std::filesystem::path(root) / "macomp.vts";
         if (!options.overwrite && std::filesystem::exists(reg))
