@@ -9,6 +9,7 @@
 
 #include "mapping/apply_headings.h"
 #include "platform/book.h"
+#include "platform/commit_recovery.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "session/about.h"
@@ -103,6 +104,7 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
         if (CellText(companies, macomp::CompanyTable.Active(n)) != "Y") continue;  // deleted company
         s.CompanyName = CellText(companies, macomp::CompanyTable.Name(n));
         s.CompanyFolder = JoinStored(s.RootFolder, CellText(companies, macomp::CompanyTable.Folder(n)));
+        RecoverCompanyAndTell(s.CompanyFolder);
         UpdateCompany(s, say);
     }
     // The request is cleared last, so that an update that failed runs again at next start.

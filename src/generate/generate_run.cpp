@@ -19,6 +19,7 @@
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/file_copy.h"
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -204,10 +205,12 @@ void BackUpSite(GenerateContext& run, bool& passingOver, std::vector<std::future
         const std::string folder = site + "backup/";
         std::error_code ec;
         fs::create_directory(folder, ec);
+        // Each copy checked whole before it replaces the earlier .bak; a failed one keeps it.
         for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
-            ec.clear();
-            fs::copy_file(site + name + ".vts", folder + name + ".bak",
-                          fs::copy_options::overwrite_existing, ec);
+            try {
+                ReplaceWithCopy(site + name + ".vts", folder + name + ".bak");
+            } catch (const std::exception&) {
+            }
         }
     }));
 }

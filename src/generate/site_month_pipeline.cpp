@@ -1,24 +1,25 @@
 #include "generate/site_month_pipeline.h"
 
-#include <algorithm>
 #include <chrono>
 #include <future>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "generate/generate_phases.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
+#include "platform/workers.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 
 namespace corvanel {
 
 namespace {
-// Each month in flight holds four workbooks in memory; more at once gains little.
-constexpr unsigned kMaxWidth = 6;
+// What one month in flight holds at its peak: its four workbooks and their graphs.
+constexpr std::size_t kMonthBytes = 160u << 20;
 }  // namespace
+
+int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
 struct SiteMonthPipeline::Job {
     SiteMonthInput in;
@@ -43,7 +44,7 @@ struct SiteMonthPipeline::Job {
 };
 
 SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run)
-    : run_(run), width_(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWidth)) {}
+    : run_(run), width_(static_cast<unsigned>(GenerateWorkers())) {}
 
 SiteMonthPipeline::~SiteMonthPipeline() {
     for (auto& job : jobs_) {

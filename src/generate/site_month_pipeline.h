@@ -12,6 +12,9 @@ namespace corvanel {
 
 struct GenerateContext;
 
+// How many months the pipeline has in flight at most on this machine.
+int GenerateWorkers();
+
 class SiteMonthPipeline {
 public:
     explicit SiteMonthPipeline(GenerateContext& run);

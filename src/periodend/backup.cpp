@@ -15,6 +15,7 @@
 #include "platform/fileio.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/file_copy.h"
 #include "platform/paths.h"
 #include "platform/work_folder.h"
 #include "platform/zip_archive.h"
@@ -78,9 +79,11 @@ void ReadColumns(Book& book, const std::string& path, Keep keep) {
 void CopyInto(const std::string& source, const std::string& folder, bool optional) {
     std::error_code ec;
     if (optional && !fs::exists(source, ec)) return;
-    fs::copy_file(source, folder + fs::path(source).filename().string(),
-                  fs::copy_options::overwrite_existing, ec);
-    if (ec) throw Failed(source + " cannot be copied for the backup (" + ec.message() + ")");
+    try {
+        CopyFileChecked(source, folder + fs::path(source).filename().string());
+    } catch (const std::exception& e) {
+        throw Failed(source + " cannot be copied for the backup (" + e.what() + ")");
+    }
 }
 
 // The installation's register carries its users and their password hashes: an archive that

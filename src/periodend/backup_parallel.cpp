@@ -9,10 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/workers.h"
+
 namespace corvanel {
 
 int SiteWorkers() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // A site in hand holds its workbooks (a backup only some of their columns) at most.
+    constexpr std::size_t kSiteBytes = 160u << 20;
+    return SiteThreads(kSiteBytes);
 }
 
 void ForEachSite(int count, int width, const std::function<void(int, int)>& work,

@@ -14,7 +14,7 @@ namespace corvanel {
 void ForEachSite(int count, int width, const std::function<void(int worker, int item)>& work,
                  const std::function<void(int finished)>& done);
 
-// The number of workers for site work on this machine (1 to 4).
+// The number of workers for site work on this machine: one per core, as memory allows.
 int SiteWorkers();
 
 }  // namespace corvanel

@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/file_copy.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
@@ -155,16 +156,12 @@ std::vector<std::string> MakeBakCopies(const std::string& companyFolder,
     for (const BakCopy& c : BakCopies()) {
         const std::string source = (c.company ? companyFolder : siteFolder) + c.source;
         if (!fs::is_regular_file(source, ec)) continue;
-        // Copied beside the old copy and renamed over it: a copy is whole or not there.
+        // Copied beside the old copy, checked whole and only then renamed over it.
         const std::string target = folder + c.copy;
-        const std::string part = target + ".part";
-        ec.clear();
-        fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec);
-        if (!ec) fs::rename(part, target, ec);
-        if (ec) {
-            failed.push_back(target + " (" + ec.message() + ")");
-            std::error_code ignored;
-            fs::remove(part, ignored);
+        try {
+            ReplaceWithCopy(source, target);
+        } catch (const std::exception& e) {
+            failed.push_back(e.what());
         }
     }
     return failed;

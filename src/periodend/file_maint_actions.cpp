@@ -8,6 +8,7 @@
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "platform/dialogs.h"
+#include "platform/file_copy.h"
 #include "platform/paths.h"
 #include "session/company_create.h"
 #include "session/session_state.h"
@@ -31,23 +32,18 @@ void Notice(const std::string& text, const std::string& title) {
     Session().Answer = std::to_string(a);
 }
 
-// Copies source over target through a temporary file renamed into place. A missing source
-// or a failed copy is told, and the target stays as it was.
+// Copies source over target through a temporary file renamed into place once checked whole.
+// A missing source or a failed copy is told, and the target stays as it was.
 bool ReplaceFile(const std::string& source, const std::string& target, const std::string& title) {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) {
         Notice("The file " + source + " cannot be found - nothing has been changed", title);
         return false;
     }
-    const std::string part = target + ".part";
-    fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(part, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        Notice("The file " + target + " cannot be written (" + ec.message() +
-                   ") - nothing has been changed",
-               title);
+    try {
+        ReplaceWithCopy(source, target);
+    } catch (const std::exception& e) {
+        Notice(std::string(e.what()) + " - nothing has been changed", title);
         return false;
     }
     return true;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
+#include "periodend/backup_parallel.h"
 #include "periodend/month_close.h"
 #include "periodend/month_end_context.h"
 #include "periodend/month_end_sites.h"
@@ -23,10 +23,6 @@ namespace corvanel {
 
 namespace {
 
-// Each site in flight holds its four workbooks; more at once gains little and only costs
-// memory, which stays bounded whatever the number of sites.
-constexpr unsigned kMaxWidth = 4;
-
 // One site's roll on a worker, with books of its own that go when it ends.
 struct SiteRoll {
     PeriodEndSite site;
@@ -40,7 +36,9 @@ struct SiteRoll {
 // failure is known, and the staged files of every site are then discarded.
 void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& sites,
                FileSet& files, std::string& where) {
-    const unsigned width = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWidth);
+    // Each site in flight holds its four workbooks: as many as there are cores and memory
+    // for, whatever the number of sites.
+    const std::size_t width = static_cast<std::size_t>(SiteWorkers());
     std::deque<std::unique_ptr<SiteRoll>> running;
     std::vector<std::unique_ptr<SiteRoll>> finished;
     bool failed = false;

@@ -125,8 +125,10 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                          mahead::ma_col::Flag, b.MaHead);
     db.SetActiveSheet(madbase::kLists);
     db.SetActiveCell(1, 1);
-    db.SetAutoRecalc(true);
+    // The whole book once: turning automatic recalculation back on first would recalculate
+    // what the pastes touched, only for the full recalculation to do it all again.
     db.Recalc();
+    db.SetAutoRecalc(true);
     Progress(c, 30);
 
     // Data: current figures and schedules, last year's schedule values of this period and

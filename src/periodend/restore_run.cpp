@@ -12,11 +12,11 @@
 #include "generate/rebuild.h"
 #include "periodend/backup_parallel.h"
 #include "periodend/backup_set.h"
-#include "periodend/restore_commit.h"
 #include "periodend/restore_extract.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "platform/paths.h"
 #include "platform/work_folder.h"
 #include "platform/zip_archive.h"
@@ -104,9 +104,9 @@ public:
 private:
     bool Check(const ArchiveSource& source);
     void CheckArchivedParam(const Book& param);
-    void StageCompany(RestoreFiles& files);
-    void StageSites(RestoreFiles& files);
-    static void StageSite(RestoreFiles& files, const SiteBooks& b, const SitePlan& p,
+    void StageCompany(FileSet& files);
+    void StageSites(FileSet& files);
+    static void StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
                           const SiteShared& shared);
 
     const RestoreBooks& b_;
@@ -134,7 +134,7 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     work_.emplace("corvanel-restore");
     if (!Check(source)) return RestoreResult::Refused;
 
-    RestoreFiles files;
+    FileSet files;
     if (companyFiles_) StageCompany(files);
     else ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
     StageSites(files);
@@ -223,7 +223,7 @@ void Attempt::CheckArchivedParam(const Book& param) {
                             s_.CompanyFolder);
 }
 
-void Attempt::StageCompany(RestoreFiles& files) {
+void Attempt::StageCompany(FileSet& files) {
     const std::string dir = plan_.front().work;
     Book& param = b_.MaParam;
     param.ReadFile(dir + "maparam.vts");
@@ -239,15 +239,15 @@ void Attempt::StageCompany(RestoreFiles& files) {
                             maparam::kLastExportFolderCol);
     }
     archivedName_ = CellText(param, maparam::CompanyName);
-    files.StageBook(s_.CompanyFolder + "maparam.vts", param);
-    files.StageCopy(s_.CompanyFolder + "madate.vts", dir + "madate.vts");
-    if (Exists(dir + "import.txt")) files.StageCopy(s_.CompanyFolder + "import.txt", dir + "import.txt");
+    files.StageBook(param, s_.CompanyFolder + "maparam.vts");
+    files.StageCopy(dir + "madate.vts", s_.CompanyFolder + "madate.vts");
+    if (Exists(dir + "import.txt")) files.StageCopy(dir + "import.txt", s_.CompanyFolder + "import.txt");
 
     // The register takes the company's name only: users, passwords and access stay.
     ReadWorkbook(b_.Temp, s_.RootFolder + "macomp.vts");
     SetCellEntry(b_.Temp, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
     b_.Temp.Recalc();
-    files.StageBook(s_.RootFolder + "macomp.vts", b_.Temp);
+    files.StageBook(b_.Temp, s_.RootFolder + "macomp.vts");
 
     // The profiles belong to every company of the installation: replaced only when asked.
     const std::string profile = dir + "maprofile.vts";
@@ -258,12 +258,12 @@ void Attempt::StageCompany(RestoreFiles& files) {
                 "installation it was made on. Replace this installation's profiles (maprofile.vts) "
                 "with those of the backup?",
                 kTitle, Buttons::YesNo, Icon::Question, 2) == AnswerYes)
-            files.StageCopy(live, profile);
+            files.StageCopy(profile, live);
     }
 }
 
 // Every site restored and rebuilt in memory and staged, a few side by side.
-void Attempt::StageSites(RestoreFiles& files) {
+void Attempt::StageSites(FileSet& files) {
     std::vector<SitePlan> sites;
     for (SitePlan p : plan_) {
         if (p.skip) continue;
@@ -316,7 +316,7 @@ void Attempt::StageSites(RestoreFiles& files) {
 
 // One site: its books refilled from the backup, rebuilt for the restored period (as Rebuild
 // System does), the report recalculated, all five staged. Reads nothing of the session.
-void Attempt::StageSite(RestoreFiles& files, const SiteBooks& b, const SitePlan& p,
+void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
                         const SiteShared& shared) {
     const std::string& f = p.folder;
     ReadWorkbook(b.MaDbase, f + "madbase.vts");
@@ -341,11 +341,11 @@ void Attempt::StageSite(RestoreFiles& files, const SiteBooks& b, const SitePlan&
     b.MaReport.Recalc();
     b.MaReport.BindExternal("madata.vts", nullptr);
 
-    files.StageBook(f + "mahead.vts", b.MaHead);
-    files.StageBook(f + "mahist.vts", b.MaHist);
-    files.StageBook(f + "madbase.vts", b.MaDbase);
-    files.StageBook(f + "madata.vts", b.MaData);
-    files.StageBook(f + "mareport.vts", b.MaReport);
+    files.StageBook(b.MaHead, f + "mahead.vts");
+    files.StageBook(b.MaHist, f + "mahist.vts");
+    files.StageBook(b.MaDbase, f + "madbase.vts");
+    files.StageBook(b.MaData, f + "madata.vts");
+    files.StageBook(b.MaReport, f + "mareport.vts");
     b.MaData.SetAutoRecalc(true);  // the main window's books are left as they are found
 }
 

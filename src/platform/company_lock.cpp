@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/commit_recovery.h"
 #include "platform/dialogs.h"
 
 namespace corvanel {
@@ -104,11 +105,21 @@ void CompanyLock::Release() {
     key_.clear();
 }
 
+bool CompanyLock::Outermost() const {
+    if (key_.empty()) return false;
+    const auto it = Registry().find(key_);
+    return it != Registry().end() && it->second.count == 1;
+}
+
 bool TakeCompanyLock(CompanyLock& lock, const std::string& companyFolder,
                      const std::string& operation, const std::string& title) {
     std::string holder;
     try {
-        if (lock.Take(companyFolder, operation, &holder)) return true;
+        if (lock.Take(companyFolder, operation, &holder)) {
+            // Nobody else writes now: what a killed run left is put right before we start.
+            if (lock.Outermost()) RecoverCompanyAndTell(companyFolder);
+            return true;
+        }
     } catch (const std::exception& e) {
         TheDialogs().Msg(operation + " cannot start - " + e.what(), title, Buttons::OK,
                          Icon::Exclamation);

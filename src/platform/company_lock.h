@@ -24,6 +24,8 @@ public:
               std::string* holder = nullptr);
     void Release();
     bool Held() const { return !key_.empty(); }
+    // Held, and not inside another hold of this program.
+    bool Outermost() const;
 
 private:
     std::string key_;  // the lock file's path while held
@@ -33,7 +35,8 @@ private:
 std::string CompanyLockFile(const std::string& companyFolder);
 
 // Takes the lock, or shows why not (title `title`, exclamation icon) and gives false. A lock
-// file that cannot be made is shown as well.
+// file that cannot be made is shown as well. The outermost take first puts right what a
+// killed run left in the company (RecoverCompanyAndTell).
 bool TakeCompanyLock(CompanyLock& lock, const std::string& companyFolder,
                      const std::string& operation, const std::string& title);
 

@@ -1,23 +1,45 @@
 // Book::WriteFile replaces one file atomically; for several files we stage each beside its
-// target, keep a link to every old file, and only then rename the staged files into place,
-// undoing the renames already made when a later one fails.
+// target, keep a link to every old file, journal the lot, and only then rename the staged
+// files into place, undoing the renames already made when a later one fails.
 #include "platform/file_set.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/book.h"
+#include "platform/commit_journal.h"
+#include "platform/file_copy.h"
 #include "platform/fileio.h"
 
 namespace corvanel {
 
 namespace {
 namespace fs = std::filesystem;
+
+std::atomic<int> failRenameAt{-1};
+std::atomic<long> renames{0};
+
+// Read once at start: a run under test ends itself after that many renames.
+long KillAtFromEnvironment() {
+    const char* text = std::getenv("CORVANEL_KILL_AFTER_RENAME");
+    if (!text || !*text) return -1;
+    char* end = nullptr;
+    const long k = std::strtol(text, &end, 10);
+    return (end && *end == '\0' && k >= 0) ? k : -1;
+}
+std::atomic<long> killAt{KillAtFromEnvironment()};
+
+void KillPoint(long count) {
+    if (killAt.load(std::memory_order_relaxed) == count) ::_exit(FileSet::kKilledExitCode);
+}
 
 struct Slot {
     std::string target, staged, kept;
@@ -30,7 +52,7 @@ struct Slot {
 }
 
 // Keeps the file in place under another name: a hard link where the file system has them,
-// else a copy.
+// else a checked copy.
 void KeepOld(Slot& s) {
     std::error_code ec;
     const fs::file_status st = fs::status(s.target, ec);
@@ -39,25 +61,25 @@ void KeepOld(Slot& s) {
     fs::remove(s.kept, ec);
     ec.clear();
     fs::create_hard_link(s.target, s.kept, ec);
-    if (ec) {
-        ec.clear();
-        fs::copy_file(s.target, s.kept, fs::copy_options::overwrite_existing, ec);
-        if (ec) CannotWrite(s.target, ec.message());
-    }
+    if (ec) CopyFileChecked(s.target, s.kept);
     // The new file keeps the old one's permissions.
     fs::permissions(s.staged, st.permissions(), ec);
     s.hadOld = true;
 }
 
-void Undo(std::vector<Slot>& slots) {
-    std::error_code ec;
+bool Undo(std::vector<Slot>& slots) {
+    bool all = true;
     for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
         if (!it->replaced) continue;
+        std::error_code ec;
         if (it->hadOld)
             fs::rename(it->kept, it->target, ec);
         else
             fs::remove(it->target, ec);
+        if (ec) all = false;
+        else it->replaced = false;
     }
+    return all;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -71,10 +93,31 @@ std::string Beside(const fs::path& target, const char* suffix) {
     return target.parent_path().string() + "/." + target.filename().string() + suffix;
 }
 
+journal::Entry EntryOf(const Slot& s) {
+    journal::Entry e;
+    e.target = s.target;
+    e.staged = s.staged;
+    e.kept = s.kept;
+    e.hadOld = s.hadOld;
+    struct stat st {};
+    if (::stat(s.staged.c_str(), &st) != 0)
+        CannotWrite(s.target, "its staged file " + s.staged + " is gone");
+    e.dev = static_cast<std::uint64_t>(st.st_dev);
+    e.ino = static_cast<std::uint64_t>(st.st_ino);
+    e.size = static_cast<std::uint64_t>(st.st_size);
+    return e;
+}
+
 }  // namespace
 
-FileSet::FileSet(FileSet&& other) noexcept
-    : targets_(std::move(other.targets_)), staged_(std::move(other.staged_)) {
+void FileSet::FailRenameForTest(int n) { failRenameAt = n; }
+void FileSet::KillAfterRenameForTest(int k) { killAt = k < 0 ? -1 : renames.load() + k; }
+long FileSet::RenameCount() { return renames.load(); }
+
+FileSet::FileSet(FileSet&& other) noexcept {
+    std::lock_guard<std::mutex> lock(other.mutex_);
+    targets_ = std::move(other.targets_);
+    staged_ = std::move(other.staged_);
     other.targets_.clear();
     other.staged_.clear();
 }
@@ -82,6 +125,7 @@ FileSet::FileSet(FileSet&& other) noexcept
 FileSet& FileSet::operator=(FileSet&& other) noexcept {
     if (this != &other) {
         Discard();
+        std::scoped_lock lock(mutex_, other.mutex_);
         targets_ = std::move(other.targets_);
         staged_ = std::move(other.staged_);
         other.targets_.clear();
@@ -93,48 +137,66 @@ FileSet& FileSet::operator=(FileSet&& other) noexcept {
 FileSet::~FileSet() { Discard(); }
 
 std::string FileSet::Reserve(const std::string& wanted) {
-    std::string target = wanted;
+    std::string target = fs::absolute(fs::path(wanted)).lexically_normal().string();
     // A target reached through a symbolic link is replaced where the link points.
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
         const fs::path real = fs::canonical(target, ec);
         if (!ec) target = real.string();
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     for (const std::string& t : targets_)
         if (t == target) throw std::logic_error(target + ": staged twice");
-    return target;
+    const std::string staged = Beside(target, ".new");
+    targets_.push_back(target);
+    staged_.push_back(staged);
+    return staged;
+}
+
+void FileSet::Drop(const std::string& staged) noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::size_t i = 0; i < staged_.size(); ++i)
+        if (staged_[i] == staged) {
+            std::error_code ec;
+            fs::remove(staged, ec);
+            staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
+            targets_.erase(targets_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 void FileSet::StageBook(Book& book, const std::string& wanted) {
-    const std::string target = Reserve(wanted);
-    const std::string staged = Beside(target, ".new");
-    book.WriteFile(staged, FileType::Workbook);
-    targets_.push_back(target);
-    staged_.push_back(staged);
+    const std::string staged = Reserve(wanted);
+    try {
+        book.WriteFile(staged, FileType::Workbook);
+    } catch (...) {
+        Drop(staged);
+        throw;
+    }
 }
 
 void FileSet::StageCopy(const std::string& source, const std::string& wanted) {
-    const std::string target = Reserve(wanted);
-    const std::string staged = Beside(target, ".new");
-    std::error_code ec;
-    fs::copy_file(source, staged, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        fs::remove(staged, ec);
-        CannotWrite(target, "copy of " + source + ": " + ec.message());
+    const std::string staged = Reserve(wanted);
+    try {
+        CopyFileChecked(source, staged);
+    } catch (...) {
+        Drop(staged);
+        throw;
     }
-    targets_.push_back(target);
-    staged_.push_back(staged);
 }
 
 void FileSet::StageBytes(const std::string& bytes, const std::string& wanted) {
-    const std::string target = Reserve(wanted);
-    const std::string staged = Beside(target, ".new");
-    fileio::AtomicWriteFile(staged, bytes);
-    targets_.push_back(target);
-    staged_.push_back(staged);
+    const std::string staged = Reserve(wanted);
+    try {
+        fileio::AtomicWriteFile(staged, bytes);
+    } catch (...) {
+        Drop(staged);
+        throw;
+    }
 }
 
 void FileSet::Discard() noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::error_code ec;
     for (const std::string& staged : staged_) fs::remove(staged, ec);
     staged_.clear();
@@ -142,6 +204,7 @@ void FileSet::Discard() noexcept {
 }
 
 void FileSet::Adopt(FileSet&& other) {
+    std::scoped_lock lock(mutex_, other.mutex_);
     targets_.insert(targets_.end(), other.targets_.begin(), other.targets_.end());
     staged_.insert(staged_.end(), other.staged_.begin(), other.staged_.end());
     other.targets_.clear();
@@ -149,6 +212,8 @@ void FileSet::Adopt(FileSet&& other) {
 }
 
 void FileSet::Commit() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (targets_.empty()) return;
     std::vector<Slot> slots;
     std::set<std::string> folders;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
@@ -164,26 +229,49 @@ void FileSet::Commit() {
         std::error_code ec;
         for (const Slot& s : slots) {
             fs::remove(s.staged, ec);
-            fs::remove(s.kept, ec);
+            if (!s.replaced) fs::remove(s.kept, ec);
         }
         staged_.clear();
         targets_.clear();
     };
+    journal::Journal log;
     try {
         for (Slot& s : slots) KeepOld(s);
-        for (Slot& s : slots) {
+        // The staged files and the links to the old ones are on disk before the journal
+        // names them.
+        for (const std::string& folder : folders) SyncFolder(folder);
+        std::vector<journal::Entry> entries;
+        for (const Slot& s : slots) entries.push_back(EntryOf(s));
+        log.Write(journal::FolderFor(targets_), entries);
+        KillPoint(renames.load());
+    } catch (...) {
+        removeScratch();
+        throw;
+    }
+    try {
+        const int failAt = failRenameAt.load();
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            Slot& s = slots[i];
+            if (static_cast<int>(i) == failAt) CannotWrite(s.target, "test");
             std::error_code ec;
             fs::rename(s.staged, s.target, ec);
             if (ec) CannotWrite(s.target, ec.message());
             s.replaced = true;
+            KillPoint(++renames);
         }
     } catch (...) {
-        Undo(slots);
+        const bool undone = Undo(slots);
+        for (const std::string& folder : folders) SyncFolder(folder);
+        // A file that could not be put back keeps the journal, for the next open to retry.
+        if (undone) log.Remove();
         removeScratch();
         throw;
     }
-    removeScratch();
     for (const std::string& folder : folders) SyncFolder(folder);
+    log.MarkDone();
+    for (Slot& s : slots) s.replaced = false;  // the kept links may go now
+    removeScratch();
+    log.Remove();
 }
 
 }  // namespace corvanel

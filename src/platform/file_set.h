@@ -1,8 +1,12 @@
 #pragma once
 // Several files written as one: an operation that changes several workbooks (a site's month,
-// month end, year end, a restore, a configuration save) stages each beside its target, and
-// only when every one is on disk renames them into place together; a failed rename puts back
-// the files already replaced. Stage everything first, then commit.
+// month end, year end, a restore, Generate, a configuration or entry save, the upgrade)
+// stages each beside its target, and only when every one is on disk renames them into place
+// together; a failed rename puts back the files already replaced. Before the first rename a
+// journal is written and synced (commit_journal.h), so that a run killed between two renames
+// is finished or undone when the company is next opened (commit_recovery.h). Stage
+// everything first, then commit.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,11 @@ public:
     // Staged files never committed are removed.
     ~FileSet();
 
+    // The Stage calls may run side by side from several threads (sites staged by workers).
     // Writes the book (.vts) to a staged file beside target. Throws std::runtime_error naming
     // the file on failure; what was staged before stays staged.
     void StageBook(Book& book, const std::string& target);
-    // Copies an existing file to a staged file beside target.
+    // Copies an existing file to a staged file beside target; the copy is checked whole.
     void StageCopy(const std::string& source, const std::string& target);
     // Writes bytes to a staged file beside target.
     void StageBytes(const std::string& bytes, const std::string& target);
@@ -37,10 +42,23 @@ public:
     void Adopt(FileSet&& other);
 
     bool Empty() const { return targets_.empty(); }
+    std::size_t Count() const { return targets_.size(); }
     const std::vector<std::string>& Targets() const { return targets_; }
 
+    // Tests: the n-th rename (from 0) of each commit fails; -1 for none.
+    static void FailRenameForTest(int n);
+    // Tests: the process ends (_exit with kKilledExitCode) right after the k-th rename from
+    // now; k = 0 ends it once the journal is written, before any rename; -1 for never. The
+    // environment variable CORVANEL_KILL_AFTER_RENAME sets k for a whole run.
+    static void KillAfterRenameForTest(int k);
+    static constexpr int kKilledExitCode = 86;
+    // Renames made by commits of this process (for tests that pick where to kill).
+    static long RenameCount();
+
 private:
-    std::string Reserve(const std::string& target);
+    std::string Reserve(const std::string& target);  // the staged path
+    void Drop(const std::string& target) noexcept;
+    std::mutex mutex_;
     std::vector<std::string> targets_, staged_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/work_folder.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,8 @@ std::string UserName() {
 }  // namespace
 
 WorkFolder::WorkFolder(const std::string& prefix) {
-    std::string pattern = TempRoot() + prefix + ".XXXXXX";
+    RemoveStaleWorkFolders();
+    std::string pattern = TempRoot() + prefix + "." + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))  // mkdtemp makes the folder 0700
         throw std::runtime_error("A private work folder cannot be made in " + TempRoot());
     path_ = pattern + "/";
@@ -51,6 +53,33 @@ std::string WorkFolder::Sub(const std::string& name) const {
 }
 
 void WorkFolder::Clear() const { DeleteTopLevelFiles(path_); }
+
+void RemoveStaleWorkFolders() {
+    const std::string root = TempRoot();
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        // "<prefix>.<pid>-XXXXXX"
+        const std::string name = it->path().filename().string();
+        if (name.rfind("corvanel", 0) != 0) continue;  // only ours
+        const std::size_t dash = name.rfind('-');
+        if (dash == std::string::npos || name.size() - dash != 7) continue;
+        const std::size_t dot = name.rfind('.', dash);
+        if (dot == std::string::npos || dot == 0 || dot + 1 == dash) continue;
+        long pid = 0;
+        bool digits = true;
+        for (std::size_t i = dot + 1; i < dash && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9' && pid < (1L << 30);
+            if (digits) pid = pid * 10 + (name[i] - '0');
+        }
+        if (!digits || pid <= 0 || pid == long(::getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // its run goes on
+        struct stat st {};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::error_code e2;
+        fs::remove_all(path, e2);
+    }
+}
 
 bool IsFloppyDrive(std::string_view folder) {
     if (folder.size() < 2 || folder.size() > 3) return false;

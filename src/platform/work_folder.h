@@ -7,7 +7,9 @@
 namespace corvanel {
 
 // A folder of its own for one run (mode 0700, in the system's temporary folder), never a
-// folder shared by every user. Removed with everything in it when the object goes.
+// folder shared by every user. Removed with everything in it when the object goes; the
+// folder's name carries the process id ("<prefix>.<pid>-XXXXXX"), so that what a killed run
+// left is found and removed (RemoveStaleWorkFolders) by the next one.
 class WorkFolder {
 public:
     // Throws std::runtime_error when no folder can be made.
@@ -26,6 +28,11 @@ public:
 private:
     std::string path_;
 };
+
+// Removes the work folders of this user (prefix "corvanel...") whose process has ended:
+// those of killed runs.
+// Best effort; a folder that cannot be judged is left alone.
+void RemoveStaleWorkFolders();
 
 // "A:", "a:", "A:\" or "a:\" (also with '/'): the floppy drive of the backups.
 bool IsFloppyDrive(std::string_view folder);

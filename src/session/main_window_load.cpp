@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/commit_recovery.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "session/about.h"
@@ -27,6 +28,8 @@ bool Corvanel::Load() {
     try {
         s.FileName = "maparam.vts";
         const std::string companyFolder = JoinStored(s.RootFolder, s.CompanyFolder);
+        // A save that a killed run left half done is finished or undone before anything is read.
+        RecoverCompanyAndTell(companyFolder);
         Temp.ReadFile(companyFolder + s.FileName);
         TakeCompanySettings(Temp, companyFolder);
         ApplyMenuRules();

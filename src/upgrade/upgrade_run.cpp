@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/commit_recovery.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
 #include "upgrade/upgrade_log.h"
@@ -152,6 +153,7 @@ void UpgradeRun::UpgradeAll() {
         where_ = s_.CompanyName;
         // A stored folder that would lead outside the root folder is refused.
         s_.CompanyFolder = JoinStored(s_.RootFolder, CellText(maComp_, macomp::CompanyTable.Folder(n)));
+        RecoverCompanyAndTell(s_.CompanyFolder);
         UpgradeCompany();
     }
 }

@@ -15,11 +15,11 @@
 #include <map>
 
 #include "generate/rebuild.h"
-#include "periodend/restore_commit.h"
 #include "periodend/restore_options.h"
 #include "periodend/restore_run.h"
 #include "platform/book_data.h"
 #include "platform/company_lock.h"
+#include "platform/file_set.h"
 #include "support/named_cells.h"
 #include "support/widgets.h"
 #include "tests/periodend/backup_fixture.h"
@@ -259,14 +259,14 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     const Snapshot live = Live();
     for (int failAt : {0, 4, 9}) {
         SCOPED_TRACE(failAt);
-        RestoreFiles::FailRenameForTest(failAt);
+        FileSet::FailRenameForTest(failAt);
         Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
         dialogs.Verify();
         EXPECT_EQ(Session().FormMode, "AbortBackup");
         EXPECT_TRUE(Live() == live) << "a live file changed";
         EXPECT_EQ(Session().CompanyName, "Alpha Motors");
     }
-    RestoreFiles::FailRenameForTest(-1);
+    FileSet::FailRenameForTest(-1);
 
     // A site whose own workbook cannot be read fails the whole restore too.
     std::ofstream(Site(3) + "mareport.vts") << "damaged";

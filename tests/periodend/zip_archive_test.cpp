@@ -82,6 +82,28 @@ TEST_F(ZipArchiveTest, WrittenArchiveHoldsBareNamesAndExtractsBack) {
     EXPECT_EQ(ReadText(out + "mabackup.vts"), std::string(300000, 'x') + "end");
 }
 
+// Backups deflate at the normal level: the first local header's method is deflate (8) and
+// its option bits (1-2) say "normal", where libzip's default level writes "maximum".
+TEST_F(ZipArchiveTest, EntriesAreDeflatedAtTheNormalLevel) {
+    const std::string src = work.Sub("src");
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i * 7919 % 1000) + "\n";
+    WriteText(src + "mabackup.vts", text);
+    const std::string archive = root.File("level.zip");
+    zip::WriteArchive(archive, {src + "mabackup.vts"});
+    const std::string bytes = ReadText(archive);
+    ASSERT_GE(bytes.size(), 30u);
+    ASSERT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    EXPECT_EQ(u16(8), 8u) << "compression method";
+    EXPECT_EQ((u16(6) >> 1) & 3u, 0u) << "deflate option bits (1: maximum, 2: fast)";
+    zip::ExtractArchive(archive, out, {"mabackup.vts"});
+    EXPECT_EQ(ReadText(out + "mabackup.vts"), text);
+}
+
 TEST_F(ZipArchiveTest, RewritingAnArchiveReplacesItsEntries) {
     const std::string src = work.Sub("src");
     WriteText(src + "siteid.vts", "one");

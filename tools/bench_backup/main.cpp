@@ -1,8 +1,10 @@
 // bench_backup [--sites N] [--codes-per-site N] [--keep DIR]
 // Times a backup and a restore (with its rebuild) of a company of N active sites (20) made
 // from the real templates, each site's month generated first so that its history, nominal
-// database and data hold figures. Prints the wall times and the peak memory of each step;
-// --keep DIR leaves the archives in DIR.
+// database and data hold figures. Prints the wall times and the peak memory of each step,
+// each beside its floor (loading and saving the workbooks it read and archived, or
+// restored, with as many threads); the last line gives the ratios. --keep DIR leaves the archives in DIR and
+// the installation as the restore left it in DIR/root.
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,14 +23,17 @@
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
 #include "periodend/backup.h"
+#include "periodend/backup_parallel.h"
 #include "periodend/restore_options.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/memory.h"
+#include "platform/zip_archive.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
 #include "../bench_common/bench_company.h"
+#include "../bench_common/bench_floor.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
@@ -153,7 +158,27 @@ int main(int argc, char** argv) {
         int count = 0;
         for (const auto& e : fs::directory_iterator(archives)) bytes += e.file_size(), ++count;
 
+        // The backup's floor: the site workbooks it reads and the workbooks it archives (the
+        // archives unpacked, each in a folder of its own).
+        std::vector<std::string> archived;
+        for (const auto& e : fs::directory_iterator(company)) {
+            if (!e.is_directory() || e.path().filename().string().rfind("site", 0) != 0) continue;
+            for (const char* name : {"madbase.vts", "mahead.vts", "mahist.vts", "madata.vts"})
+                if (fs::exists(e.path() / name)) archived.push_back((e.path() / name).string());
+        }
+        int unpacked = 0;
+        for (const auto& e : fs::directory_iterator(archives)) {
+            if (e.path().extension() != ".zip") continue;
+            const std::string folder = root + "unpacked/" + std::to_string(++unpacked) + "/";
+            fs::create_directories(folder);
+            const std::vector<std::string> names = zip::ListArchive(e.path().string());
+            for (const std::string& name : zip::ExtractArchive(e.path().string(), folder,
+                                                               {names.begin(), names.end()}))
+                if (fs::path(name).extension() == ".vts") archived.push_back(folder + name);
+        }
+
         dialogs.shown.clear();
+        const bench::Stamps beforeRestore = bench::StampWorkbooks(company);
         ResetPeak();
         const long restoreBase = NowKb();
         start = std::chrono::steady_clock::now();
@@ -169,13 +194,25 @@ int main(int argc, char** argv) {
         }
         const long restorePeak = PeakKb();
         SetDialogs(nullptr);
+        const std::vector<std::string> restored = bench::Written(beforeRestore, bench::StampWorkbooks(company));
+        const int threads = SiteWorkers();
+        const double backupFloor = bench::FloorSeconds(archived, threads);
+        const double restoreFloor = bench::FloorSeconds(restored, threads);
 
         std::printf("Peak memory before the backup (setup and Generate): %ld MB\n", before / 1024);
         std::printf("Backup: %.3f s, %d archives, %.1f MB, peak memory %ld MB (+%ld MB during the run)\n",
                     backup, count, bytes / 1048576.0, backupPeak / 1024, (backupPeak - backupBase) / 1024);
         std::printf("Restore with its rebuild: %.3f s, peak memory %ld MB (+%ld MB during the run)\n",
                     restore, restorePeak / 1024, (restorePeak - restoreBase) / 1024);
-        std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites)\n", backup, restore, sites);
+        bench::PrintAgainstFloor("Backup", backup, archived, threads, backupFloor);
+        bench::PrintAgainstFloor("Restore with its rebuild", restore, restored, threads, restoreFloor);
+        std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites); ratios to the floor: "
+                    "backup %.2f, restore %.2f\n",
+                    backup, restore, sites, backup / backupFloor, restore / restoreFloor);
+        if (!keep.empty()) {
+            fs::remove_all(root + "unpacked");
+            fs::copy(root, fs::absolute(keep) / "root", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
         status = 0;
     } catch (const std::exception& e) {
         SetDialogs(nullptr);

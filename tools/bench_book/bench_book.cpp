@@ -141,6 +141,9 @@ BENCHMARK(BM_LoadVts)->Unit(benchmark::kMillisecond);
 
 // A load followed by one write: the dependency graph is built on that first write.
 void BM_LoadVtsAndWrite(benchmark::State& state) {
+    // Its own input: the library calls each benchmark more than once, and this one removes
+    // the file when it ends.
+    BigBook().WriteFile(BenchPath(), corvanel::FileType::Workbook);
     for (auto _ : state) {
         Book b;
         b.ReadFile(BenchPath());

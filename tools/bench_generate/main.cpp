@@ -18,6 +18,7 @@
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
+#include "generate/site_month_pipeline.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/memory.h"
@@ -25,6 +26,7 @@
 #include "session/session_state.h"
 #include "templates/install.h"
 #include "../bench_common/bench_company.h"
+#include "../bench_common/bench_floor.h"
 
 namespace {
 
@@ -108,10 +110,13 @@ int main(int argc, char** argv) {
         GenerateContext& run = books.run;
         AnswerFirst dialogs;
         SetDialogs(&dialogs);
+        const bench::Stamps before = bench::StampWorkbooks(company);
+        bench::ResetPeak();
         const auto start = std::chrono::steady_clock::now();
         GenerateAccounts(run);
         const auto end = std::chrono::steady_clock::now();
         SetDialogs(nullptr);
+        const std::vector<std::string> written = bench::Written(before, bench::StampWorkbooks(company));
 
         const double seconds = std::chrono::duration<double>(end - start).count();
         bool success = false;
@@ -121,6 +126,10 @@ int main(int argc, char** argv) {
         }
         std::printf("Generate Accounts: %.3f s wall time, %zu site(s) written, %s\n", seconds,
                     run.SitesWritten.size(), success ? "success" : "NOT successful");
+        std::printf("Peak memory during the run: %.0f MB\n", bench::PeakMegabytes());
+        const int threads = GenerateWorkers();
+        bench::PrintAgainstFloor("Generate Accounts", seconds, written, threads,
+                                 bench::FloorSeconds(written, threads));
         if (made && !keep) std::filesystem::remove_all(root);
         return success ? 0 : 1;
     } catch (const std::exception& e) {

@@ -2,7 +2,8 @@
 // Times one month end (its backup included, the balances print declined) of a company of N
 // active sites (20) made from the real templates, each with a generated month. The company
 // is made and its month generated in a child process, so that the peak memory reported is
-// that of the month end alone.
+// that of the month end alone. The time is printed beside its floor (loading and saving the
+// workbooks the month end wrote, with as many threads), and the last line is their ratio.
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
 #include "periodend/backup.h"
+#include "periodend/backup_parallel.h"
 #include "periodend/month_end.h"
 #include "periodend/month_end_backup.h"
 #include "periodend/month_end_context.h"
@@ -34,6 +36,7 @@
 #include "session/session_state.h"
 #include "templates/install.h"
 #include "../bench_common/bench_company.h"
+#include "../bench_common/bench_floor.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
 
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
             };
             Answers dialogs;
             SetDialogs(&dialogs);
+            const bench::Stamps stamps = bench::StampWorkbooks(company);
             const double cpuBefore = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             MonthEnd(books, services);
@@ -198,9 +202,13 @@ int main(int argc, char** argv) {
             std::printf("Processor time of the month end: %.3f s\n", cpu);
             std::printf("Backup: %.3f s; the rest of the month end: %.3f s\n", backupSeconds,
                         std::chrono::duration<double>(end - start).count() - backupSeconds);
-            std::printf("Month end of %d sites, its backup included: %.3f s, %s\n", sites,
-                        std::chrono::duration<double>(end - start).count(),
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            std::printf("Month end of %d sites, its backup included: %.3f s, %s\n", sites, seconds,
                         closed ? "closed" : "NOT closed");
+            const std::vector<std::string> written = bench::Written(stamps, bench::StampWorkbooks(company));
+            const int threads = SiteWorkers();
+            bench::PrintAgainstFloor("Month end with its backup", seconds, written, threads,
+                                     bench::FloorSeconds(written, threads));
             code = closed ? 0 : 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_period_end: %s\n", e.what());

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,6 +57,12 @@ long Resident() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the allocator has handed out and not had back, over every arena.
+long HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
 }
 
 double Ms(Clock::time_point a, Clock::time_point b) {
@@ -122,16 +129,17 @@ int main(int argc, char** argv) {
         std::printf("Report workbook %s: %.1f KB on disk\n", report.c_str(),
                     std::filesystem::file_size(report) / 1024.0);
 
-        // What the workbook itself takes in memory, loaded into a book.
+        // What the workbook itself takes in memory, loaded into a book: the allocator's bytes
+        // in use, since the resident size does not grow while Generate's freed memory is reused.
         long workbookBytes = 0;
         double readMs = 0;
         {
-            const long before = Resident();
+            const long before = HeapInUse();
             const auto t0 = Clock::now();
             auto book = std::make_unique<Book>();
             book->ReadFile(report);
             readMs = Ms(t0, Clock::now());
-            workbookBytes = Resident() - before;
+            workbookBytes = HeapInUse() - before;
         }
         std::printf("Reading the report workbook alone: %.0f ms\n", readMs);
 

@@ -1,0 +1,161 @@
+#include "platform/commit_recovery.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+
+#include "platform/commit_journal.h"
+#include "platform/company_lock.h"
+#include "platform/dialogs.h"
+#include "platform/work_folder.h"
+
+namespace corvanel {
+
+namespace {
+namespace fs = std::filesystem;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Staged and kept files of FileSet (".name.new", ".name.old"), restore's own from earlier
+// versions ("name.restore-new", "name.restore-old") and half copies ("name.vts.part").
+bool IsLeftoverName(const std::string& name) {
+    if (name.size() > 5 && name[0] == '.' && (EndsWith(name, ".new") || EndsWith(name, ".old")))
+        return true;
+    if (EndsWith(name, ".restore-new") || EndsWith(name, ".restore-old")) return true;
+    return EndsWith(name, ".vts.part") || EndsWith(name, ".bak.part") || EndsWith(name, ".txt.part");
+}
+
+// An atomic save's temporary (".name.tmp-<pid>-...") whose writer is gone.
+bool IsDeadTemporary(const std::string& name) {
+    const std::size_t at = name.find(".tmp-");
+    if (name.empty() || name[0] != '.' || at == std::string::npos) return false;
+    std::size_t i = at + 5;
+    long pid = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (1L << 30)) pid = pid * 10 + (name[i++] - '0');
+    if (pid <= 0 || i >= name.size() || name[i] != '-') return false;
+    return pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The company folder and its sub-folders (not through links), a few levels deep.
+void CompanyTree(const fs::path& folder, int depth, std::vector<fs::path>& out) {
+    out.push_back(folder);
+    if (depth == 0) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (it->symlink_status(e2).type() == fs::file_type::directory)
+            CompanyTree(it->path(), depth - 1, out);
+    }
+}
+
+// The folders above the company up to the installation root (the first holding macomp.vts).
+std::vector<fs::path> FoldersAbove(const fs::path& company) {
+    std::vector<fs::path> above;
+    std::error_code ec;
+    for (fs::path p = company.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        above.push_back(p);
+        if (fs::is_regular_file(p / "macomp.vts", ec)) return above;
+    }
+    return {};  // no installation root above: nothing of the company lives higher
+}
+
+void RecoverJournals(const fs::path& folder, RecoveryReport& report, bool& busy) {
+    std::vector<std::string> journals;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (journal::IsJournalName(it->path().filename().string())) journals.push_back(it->path().string());
+    for (const std::string& j : journals) {
+        journal::Result r = journal::Recover(j);
+        if (r.outcome == journal::Outcome::Busy) busy = true;
+        if (r.outcome == journal::Outcome::Completed) ++report.completed;
+        if (r.outcome == journal::Outcome::Undone) ++report.undone;
+        for (std::string& p : r.problems) report.problems.push_back(std::move(p));
+    }
+}
+
+// In a folder shared by every company only what no save could still be working on goes.
+void RemoveLeftovers(const fs::path& folder, bool shared) {
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
+        const std::string name = it->path().filename().string();
+        if (IsDeadTemporary(name)) {
+            fs::remove(it->path(), e2);
+            continue;
+        }
+        if (!IsLeftoverName(name)) continue;
+        if (shared && now - it->last_write_time(e2) < std::chrono::hours(24)) continue;
+        fs::remove(it->path(), e2);
+    }
+}
+
+}  // namespace
+
+std::string RecoveryReport::Message() const {
+    if (completed == 0 && undone == 0 && problems.empty()) return {};
+    std::string text = "A save of this company's files was interrupted before it finished (the "
+                       "program was stopped or the computer went off). ";
+    if (undone == 0)
+        text += "It has now been completed: the files hold what that save wrote.";
+    else if (completed == 0)
+        text += "It has now been undone: the files are as they were before that save.";
+    else
+        text += "Each such save has now been completed or undone, so that its files belong together.";
+    if (!problems.empty()) {
+        text += "\n\nThese files could not be put right - please contact support:";
+        for (const std::string& p : problems) text += "\n" + p;
+    }
+    return text;
+}
+
+RecoveryReport RecoverCompany(const std::string& companyFolder) {
+    RecoveryReport report;
+    try {
+        std::error_code ec;
+        const fs::path company = fs::absolute(fs::path(companyFolder)).lexically_normal();
+        fs::path folder = company;
+        if (folder.filename().empty()) folder = folder.parent_path();
+        if (!fs::is_directory(folder, ec)) return report;
+
+        // Leftovers only while no other program is at work on the company.
+        CompanyLock lock;
+        bool alone = false;
+        try {
+            // No lock file: no program has locked the company, and none is made for us.
+            alone = !fs::exists(CompanyLockFile(folder.string() + "/"), ec) ||
+                    lock.Take(folder.string() + "/", "Recovery");
+        } catch (const std::exception&) {
+            alone = false;  // a folder we cannot lock is one we do not tidy either
+        }
+        std::vector<fs::path> tree;
+        CompanyTree(folder, 3, tree);
+        const std::vector<fs::path> above = FoldersAbove(folder);
+        bool busy = false;
+        for (const fs::path& f : above) RecoverJournals(f, report, busy);
+        for (const fs::path& f : tree) RecoverJournals(f, report, busy);
+        // A journal left in place (a file that could not be put back) still needs its kept files.
+        if (alone && !busy && report.problems.empty()) {
+            for (const fs::path& f : tree) RemoveLeftovers(f, false);
+            for (const fs::path& f : above) RemoveLeftovers(f, true);
+        }
+        RemoveStaleWorkFolders();
+    } catch (const std::exception& e) {
+        report.problems.push_back(companyFolder + " (" + e.what() + ")");
+    }
+    return report;
+}
+
+void RecoverCompanyAndTell(const std::string& companyFolder) {
+    const std::string text = RecoverCompany(companyFolder).Message();
+    if (!text.empty()) TheDialogs().Msg(text, "File Recovery", Buttons::OK, Icon::Exclamation);
+}
+
+}  // namespace corvanel

@@ -1,0 +1,29 @@
+#pragma once
+// What a killed run leaves behind, put right when a company is opened and before an
+// operation takes the company's lock: a commit interrupted between two renames is finished
+// (every new file is still whole on disk) or undone from the kept originals (one is
+// missing), so the company's files are all of one state again; staged and kept files of
+// killed runs, restore's old .restore-new/.restore-old files and the private work folders of
+// killed backups and restores (they hold company data) are removed.
+#include <string>
+#include <vector>
+
+namespace corvanel {
+
+struct RecoveryReport {
+    int completed = 0;  // interrupted saves finished
+    int undone = 0;     // interrupted saves put back
+    std::vector<std::string> problems;  // files that could not be put right
+    // What to tell the user; "" when nothing was finished or undone.
+    std::string Message() const;
+};
+
+// Looks in companyFolder, its sub-folders and the folders above it up to the installation
+// root (the first holding macomp.vts). Journals of live commits are left alone; leftovers
+// are removed only when no other program holds the company's lock. Never throws.
+RecoveryReport RecoverCompany(const std::string& companyFolder);
+
+// RecoverCompany, then the report's message (if any) through the Dialogs service.
+void RecoverCompanyAndTell(const std::string& companyFolder);
+
+}  // namespace corvanel

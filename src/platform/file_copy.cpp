@@ -1,0 +1,82 @@
+#include "platform/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/fileio/fileio_internal.h"
+
+namespace corvanel {
+
+namespace {
+
+[[noreturn]] void CopyFailed(const std::string& source, const std::string& target,
+                             const std::string& why) {
+    throw std::runtime_error(target + ": cannot be written (copy of " + source + ": " + why + ")");
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Copies into target, which exists or may be made; every step checked.
+void CopyInto(const std::string& source, const std::string& target, bool truncate) {
+    Fd in{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) CopyFailed(source, target, ErrnoText(errno));
+    struct stat from {};
+    if (::fstat(in.fd, &from) != 0) CopyFailed(source, target, ErrnoText(errno));
+    if (!S_ISREG(from.st_mode)) CopyFailed(source, target, "not a file");
+    Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644)};
+    if (out.fd < 0) CopyFailed(source, target, ErrnoText(errno));
+    std::vector<char> buffer(1 << 20);
+    off_t copied = 0;
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            CopyFailed(source, target, "read failed: " + ErrnoText(errno));
+        }
+        if (n == 0) break;
+        fileio::detail::WriteAll(out.fd, buffer.data(), static_cast<std::size_t>(n), target);
+        copied += n;
+    }
+    if (::fsync(out.fd) != 0) CopyFailed(source, target, "flush failed: " + ErrnoText(errno));
+    struct stat to {};
+    if (::fstat(out.fd, &to) != 0) CopyFailed(source, target, ErrnoText(errno));
+    const int closed = ::close(out.fd);
+    out.fd = -1;
+    if (closed != 0) CopyFailed(source, target, "close failed: " + ErrnoText(errno));
+    // The source read to its end and the file on disk both match the size the source had.
+    if (copied != from.st_size || to.st_size != from.st_size)
+        CopyFailed(source, target,
+                   "only " + std::to_string(to.st_size) + " of " + std::to_string(from.st_size) +
+                       " bytes were written");
+}
+
+}  // namespace
+
+void CopyFileChecked(const std::string& source, const std::string& target) {
+    try {
+        CopyInto(source, target, true);
+    } catch (...) {
+        ::unlink(target.c_str());
+        throw;
+    }
+}
+
+void ReplaceWithCopy(const std::string& source, const std::string& target) {
+    fileio::detail::AtomicReplace(target,
+                                  [&](const std::string& temp) { CopyInto(source, temp, true); });
+}
+
+}  // namespace corvanel

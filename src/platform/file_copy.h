@@ -1,0 +1,19 @@
+#pragma once
+// Copies that check what they wrote. A full disk can end a copy short while the library call
+// reports no error, so every write, the flush and the size on disk are checked, and a copy
+// that is not whole fails loudly and is never put in place of a good file.
+#include <string>
+
+namespace corvanel {
+
+// Copies source to target (made or emptied first), syncs it to disk and checks that target
+// has exactly the source's size. Throws std::runtime_error naming the file; a short copy is
+// removed.
+void CopyFileChecked(const std::string& source, const std::string& target);
+
+// Copies source over target through a temporary file beside it, renamed into place only when
+// the copy is whole (target keeps its permissions). Throws as CopyFileChecked; target then
+// stays as it was.
+void ReplaceWithCopy(const std::string& source, const std::string& target);
+
+}  // namespace corvanel

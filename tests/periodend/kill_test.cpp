@@ -1,0 +1,350 @@
+// Generate, month end, year end and restore of a three-site company killed between two
+// renames of their commit (after the first, a middle and the last): reopening the company
+// leaves every file of a commit all old or all new (compared cell by cell with a clean run),
+// nothing of the killed run is left over, and running again gives the clean run's result.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "generate/generate_books.h"
+#include "generate/generate_run.h"
+#include "periodend/backup.h"
+#include "periodend/month_end.h"
+#include "periodend/month_end_context.h"
+#include "periodend/restore_run.h"
+#include "periodend/year_end.h"
+#include "platform/book.h"
+#include "platform/book_data.h"
+#include "platform/file_set.h"
+#include "session/sample_company.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+#include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every message with its first button (Yes, OK) and keeps what was shown.
+class AnswerFirst : public Dialogs {
+public:
+    std::vector<std::string> shown;
+    int Message(const MessageInfo& info) override {
+        shown.push_back(info.title + ": " + info.text);
+        if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
+        if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
+        return AnswerOK;
+    }
+    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    int ShowModal(QDialog&) override { return 0; }
+    bool Saw(const std::string& text) const {
+        for (const std::string& m : shown)
+            if (m.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Every cell value of every sheet of a workbook, in one text.
+std::string Cells(const std::string& path) {
+    Book book;
+    book.ReadFile(path);
+    std::string out;
+    const BookData& data = book.Data();
+    char number[64];
+    for (std::size_t s = 0; s < data.sheets.size(); ++s)
+        for (std::size_t c = 0; c < data.sheets[s].columns.size(); ++c)
+            for (const auto& [row, cell] : data.sheets[s].columns[c]) {
+                if (cell.value.IsEmpty()) continue;
+                std::snprintf(number, sizeof number, "%a", cell.value.number);
+                out += std::to_string(s + 1) + "," + std::to_string(row) + "," + std::to_string(c + 1) + ":" +
+                       std::to_string(int(cell.value.kind)) + ":" +
+                       (cell.value.IsNumber() ? std::string(number) : ValueToText(cell.value)) + "\n";
+            }
+    return out;
+}
+
+// The company's workbooks and the root's registers, by path in the root, with their cells.
+using Snapshot = std::map<std::string, std::string>;
+
+// The files whose cells differ, with the first differing line of each.
+std::string Differing(const Snapshot& a, const Snapshot& b) {
+    std::string out;
+    for (const auto& [path, cells] : b) {
+        const auto it = a.find(path);
+        if (it == a.end()) {
+            out += path + " missing; ";
+            continue;
+        }
+        if (it->second == cells) continue;
+        std::size_t i = 0;
+        while (i < cells.size() && i < it->second.size() && cells[i] == it->second[i]) ++i;
+        const std::size_t start = cells.rfind('\n', i) == std::string::npos ? 0 : cells.rfind('\n', i) + 1;
+        out += path + " at " + cells.substr(start, cells.find('\n', start) - start) + " / " +
+               it->second.substr(start, it->second.find('\n', start) - start) + "; ";
+    }
+    for (const auto& [path, cells] : a)
+        if (!b.count(path)) out += path + " extra; ";
+    return out;
+}
+
+bool IsLeftover(const std::string& name) {
+    auto ends = [&](const std::string& tail) {
+        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return name.starts_with(".corvanel-journal") || name.find(".tmp-") != std::string::npos ||
+           (name.starts_with(".") && (ends(".new") || ends(".old"))) || ends(".restore-new") ||
+           ends(".restore-old") || ends(".part");
+}
+
+class KillTest : public RootTest {
+protected:
+    KillTest() {
+        SetDialogs(&answers);
+        root.Enter();
+        SampleCompany sample;
+        sample.sites = {"Town", "Country", "Coast"};
+        co = WriteSampleCompany(root.Folder(), sample);
+        fs::create_directories(root.File("archives"));
+        WithBook(co + "maparam.vts", [&](Book& p) {
+            SetCellText(p, maparam::BackupFolder, root.File("archives/"));
+            SetCellText(p, maparam::BackupToHardDisk, "N");
+            SetCellText(p, maparam::NoBackupAtMonthEnd, "Y");
+        });
+        base = fs::temp_directory_path() / ("corvanel-kill-base-" + std::to_string(::getpid()));
+    }
+    ~KillTest() override {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+        SetDialogs(&dialogs);
+    }
+
+    // The session as the main window leaves it for the open company.
+    void Enter() {
+        SessionState& s = Session();
+        Book param, date;
+        param.ReadFile(co + "maparam.vts");
+        date.ReadFile(co + "madate.vts");
+        s.RootFolder = root.Folder();
+        TakeCompanySettings(param, co);
+        s.CompanyNumber = 1;
+        s.CompanyAccess = "F";
+        s.SystemAccess = "Y";
+        s.SiteRowCount = static_cast<int>(CellNumber(param, maparam::SiteRows));
+        s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
+        s.PeriodNumber = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
+        s.PeriodText = CellText(date, madate::PeriodCaption);
+        s.FormMode.clear();
+        s.SubMode.clear();
+        s.StatusWord.clear();
+    }
+
+    void Generate() {
+        GenerateBooks books;
+        GenerateAccounts(books.run);
+    }
+    PeriodEndServices Services() {
+        PeriodEndServices services;
+        services.BackupData = [] { return BackupOutcome::Completed; };
+        services.PrintNominalBalances = [] {};
+        services.ShowPeriod = [](bool) {};
+        services.EnableYearEnd = [](bool) {};
+        return services;
+    }
+    void MonthEndRun() {
+        Book date, param, data, hist, report, dbase;
+        MonthEnd({date, param, data, hist, report, dbase}, Services());
+    }
+    void YearEndRun() {
+        Book date, param, data, hist, report, dbase;
+        YearEnd({date, param, data, hist, report, dbase}, Services());
+    }
+    void BackUp() {
+        Book param, date, dbase, head, hist, data, backup, temp;
+        BackupData({param, date, dbase, head, hist, data, backup, temp});
+        ASSERT_TRUE(answers.Saw("Backup is complete")) << (answers.shown.empty() ? "" : answers.shown.back());
+        for (const auto& e : fs::directory_iterator(root.File("archives")))
+            archives.push_back(e.path().string());
+        std::sort(archives.begin(), archives.end());
+        ASSERT_EQ(archives.size(), 3u);
+    }
+    void RestoreRun() {
+        Book temp, temp2, param, dbase, head, data, hist, backup, report;
+        RunRestore({temp, temp2, param, dbase, head, data, hist, backup, report}, RestoreChoice{}, nullptr,
+                   [&](int k, const std::string&) { return archives.at(static_cast<std::size_t>(k)); });
+    }
+
+    Snapshot Take() const {
+        Snapshot out;
+        for (const char* f : {"macomp.vts", "mafiles.vts", "maprofile.vts"})
+            if (fs::exists(root.File(f))) out[f] = Cells(root.File(f));
+        for (auto it = fs::recursive_directory_iterator(co); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->is_directory() && it->path().filename() == "backup") it.disable_recursion_pending();
+            if (it->is_regular_file() && it->path().extension() == ".vts")
+                out[fs::relative(it->path(), root.Folder()).string()] = Cells(it->path().string());
+        }
+        return out;
+    }
+    // The installation as it stands becomes the state each run starts from.
+    void Keep() {
+        fs::remove_all(base);
+        fs::copy(root.Folder(), base, fs::copy_options::recursive);
+    }
+    void PutBack() {
+        for (const auto& e : fs::directory_iterator(root.Folder())) fs::remove_all(e.path());
+        fs::copy(base, root.Folder(), fs::copy_options::recursive);
+    }
+    // Files left by a killed run anywhere in the installation, and work folders of `pid`.
+    std::vector<std::string> Leftovers(pid_t pid) const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(root.Folder()))
+            if (IsLeftover(e.path().filename().string())) out.push_back(e.path().string());
+        const char* t = std::getenv("TMPDIR");
+        for (const auto& e : fs::directory_iterator(t && *t ? t : "/tmp")) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with("corvanel") && name.find("." + std::to_string(pid) + "-") != std::string::npos)
+                out.push_back(e.path().string());
+        }
+        return out;
+    }
+
+    // The commit's files fall in groups that are each written as one (a Generate writes each
+    // site on its own): the group a file belongs to.
+    using GroupOf = std::function<std::string(const std::string& path)>;
+
+    // A run that a group's files went through already gives, run again, what two clean runs
+    // give (secondRun): a Generate files its month again.
+    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool secondRun = false) {
+        Keep();
+        const Snapshot before = Take();
+        Enter();
+        const long first = FileSet::RenameCount();
+        run();
+        const long renames = FileSet::RenameCount() - first;
+        ASSERT_GE(renames, 3) << (answers.shown.empty() ? "" : answers.shown.back());
+        const Snapshot after = Take();
+        ASSERT_NE(before, after);
+        Snapshot twice = after;
+        if (secondRun) {
+            Enter();
+            run();
+            twice = Take();
+        }
+
+        for (const long k : {1L, renames / 2, renames}) {
+            SCOPED_TRACE("killed after rename " + std::to_string(k) + " of " + std::to_string(renames));
+            PutBack();
+            Enter();
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::alarm(300);
+                FileSet::KillAfterRenameForTest(static_cast<int>(k));
+                run();
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileSet::kKilledExitCode) << status;
+
+            // The company opened again, as a user would.
+            answers.shown.clear();
+            Enter();
+            Session().CompanyFolder = "co1\\";
+            ASSERT_TRUE(OpenMainWindow());
+            CloseMainWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(answers.Saw("File Recovery: A save of this company's files was interrupted"))
+                << answers.shown.size();
+
+            const Snapshot now = Take();
+            std::map<std::string, std::string> state;  // group -> "old" / "new"
+            bool anyOld = false;
+            for (const auto& [path, cells] : after) {
+                const auto was = before.find(path);
+                const bool changed = was == before.end() || was->second != cells;
+                if (!changed) continue;
+                const auto is = now.find(path);
+                std::string which = "neither";
+                if (is != now.end() && is->second == cells) which = "new";
+                else if (was != before.end() && is != now.end() && is->second == was->second) which = "old";
+                else if (was == before.end() && is == now.end()) which = "old";
+                EXPECT_NE(which, "neither") << path;
+                const std::string group = groupOf(path);
+                if (!state.count(group)) state[group] = which;
+                EXPECT_EQ(state[group], which) << path << " is not of the same state as the rest of " << group;
+                anyOld = anyOld || which == "old";
+            }
+            EXPECT_EQ(Leftovers(pid), std::vector<std::string>{});
+
+            if (!anyOld) {
+                EXPECT_EQ(Differing(now, after), "") << "the company differs from a clean run's";
+                continue;
+            }
+            answers.shown.clear();
+            Enter();
+            run();
+            Snapshot expected = after;
+            for (auto& [path, cells] : expected)
+                if (state[groupOf(path)] == "new") cells = twice[path];
+            EXPECT_EQ(Differing(Take(), expected), "") << "the company differs from a clean run's";
+        }
+    }
+
+    static std::string WholeCompany(const std::string&) { return "the company"; }
+    static std::string SiteOf(const std::string& path) {
+        const std::size_t at = path.find("/site");
+        return at == std::string::npos ? "the company" : path.substr(0, path.find('/', at + 1));
+    }
+
+    AnswerFirst answers;
+    std::string co;
+    fs::path base;
+    std::vector<std::string> archives;
+};
+
+TEST_F(KillTest, Generate) {
+    KillAndReopen([this] { Generate(); }, SiteOf, true);
+}
+
+TEST_F(KillTest, MonthEnd) {
+    Enter();
+    Generate();
+    KillAndReopen([this] { MonthEndRun(); }, WholeCompany);
+}
+
+TEST_F(KillTest, YearEnd) {
+    WithBook(co + "madate.vts", [](Book& d) { SetCellNumber(d, madate::CurrentPeriod, 12); });
+    Enter();
+    Generate();
+    MonthEndRun();
+    ASSERT_EQ(CellTextOf(co + "maparam.vts", maparam::YearEndDue), "Y");
+    KillAndReopen([this] { YearEndRun(); }, WholeCompany);
+}
+
+TEST_F(KillTest, Restore) {
+    Enter();
+    Generate();
+    BackUp();
+    Enter();
+    MonthEndRun();
+    KillAndReopen([this] { RestoreRun(); }, WholeCompany);
+}
+
+}  // namespace
+}  // namespace corvanel::test
