@@ -112,7 +112,7 @@ void FormatReportSheet(Book& b, int sheet, Style style, const std::vector<int>& 
     }
     for (int row : headingRows) b.SetFormat(sheet, row, 1, row, c.lastPrinted, Heading(style));
     Widths(b, sheet, style);
-    for (int row : headingRows) b.SetRowHeight(row, row, 2 * 255);
+    for (int row : headingRows) b.SetRowHeight(row, row, mareport::kTallRowHeight);
 }
 
 void ReportPageSetup(Book& b, int sheet, Style style, int lastRow) {

@@ -93,6 +93,7 @@ public:
         b_.SetFormat(sheet_, first.row, first.col, last.row, last.col, title);
         for (int row : titleRows_) b_.SetFormat(sheet_, row, kText, row, kText, title);
         b_.SetActiveSheet(sheet_);
+        for (int row : headingRows_) b_.SetRowHeight(row, row, mareport::kTallRowHeight);
         b_.SetColWidth(kText, kText, 32 * 256);
         b_.SetColWidth(kCode, kCode, 7 * 256);
         // A seven-digit negative amount whole in bold at 12 points.
@@ -225,6 +226,7 @@ void RoadMap(Book& b, Style style, int sheet) {
     b.SetFormat(sheet, row, rm::kMonthFirst, row, rm::kLastCol, totalAmount);
     for (int base : halves) b.SetFormat(sheet, row, base + rm::kGpPercent, row, base + rm::kGpPercent, totalPct);
     b.SetActiveSheet(sheet);
+    b.SetRowHeight(rm::kHeadingRow, rm::kHeadingRow, mareport::kTallRowHeight);
     b.SetColWidth(rm::kDepartment, rm::kDepartment, 28 * 256);
     b.SetColWidth(rm::kMonthFirst, rm::kLastCol, 12 * 256);
     b.SetColWidth(rm::kSpacer, rm::kSpacer, 2 * 256);

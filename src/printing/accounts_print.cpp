@@ -6,6 +6,7 @@
 
 #include "platform/book.h"
 #include "platform/print_sheet.h"
+#include "platform/sheet_name.h"
 #include "printing/page_setup.h"
 #include "printing/print_dialog.h"
 #include "printing/print_kinds.h"
@@ -102,7 +103,7 @@ void PrepareReportBook(PrintBooks& books) {
         {s.ShowYtdPreviousYear, c.ytdLy, c.ytdLyDiff + 1},
     };
     // The Dravel layout shows its MA code and line number in the other groups' second pair.
-    const int maCodeCol = dravel ? mr::OtherColumns.maCode2 : c.maCode;
+    const int maCodeCol = mr::MaCodeColumn(standard, dravel);
     const int lineNoCol = dravel ? mr::OtherColumns.lineNo2 : c.lineNo;
     for (int i = 1; i <= kSheets && i <= report.SheetCount(); ++i) {
         report.SetActiveSheet(i);
@@ -127,8 +128,9 @@ void PrepareReportBook(PrintBooks& books) {
         } else if (split >= 1) {
             report.SetRowsHidden(split, split + mr::SecondHeadingRows(standard) - 1, true);
         }
+        // A name the sheet cannot take leaves it its own, as in the view.
         const std::string name = CellText(param, mp::SiteDepartmentName(i, s.SiteNumber));
-        if (!name.empty()) report.SetSheetName(i, name);
+        if (SheetNameFree(report.Data(), name, i)) report.SetSheetName(i, name);
     }
     report.SetActiveSheet(1);
 }
@@ -148,6 +150,15 @@ void PrintAccountSheet(PrintBooks& books, int d, PrintJob& job) {
 
 }  // namespace
 
+int DepartmentOfEntry(const PrintBooks& books, const std::string& entry) {
+    // The list offers the site's names; a sheet that could not take its name keeps its own.
+    for (int d = 1; d <= kSheets && d <= books.Report.SheetCount(); ++d)
+        if (CellText(books.Param, mp::SiteDepartmentName(d, Session().SiteNumber)) == entry ||
+            books.Report.SheetName(d) == entry)
+            return d;
+    return 0;
+}
+
 void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job) {
     const Book& param = books.Param;
     for (int copy = 1; copy <= request.copies; ++copy) {
@@ -161,11 +172,7 @@ void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob
         }
         if (request.index < 0) continue;
         Session().ListText = request.entry;
-        for (int d = 1; d <= kSheets; ++d)
-            if (books.Report.SheetName(d) == request.entry) {
-                PrintAccountSheet(books, d, job);
-                break;
-            }
+        if (const int d = DepartmentOfEntry(books, request.entry)) PrintAccountSheet(books, d, job);
     }
 }
 

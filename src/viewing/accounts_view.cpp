@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/book.h"
+#include "platform/sheet_name.h"
 #include "platform/book_data.h"
 #include "platform/fileio.h"
 #include "session/busy.h"
@@ -78,18 +79,6 @@ void CopyValues(BookData& to, int toSheet, const BookData& from, int fromSheet) 
             out.emplace_hint(out.end(), it->first, std::move(cell));
         }
     }
-}
-
-// A site's name for a sheet must be a valid sheet name that no other sheet bears; else the
-// sheet keeps the report's own.
-bool SheetNameFree(const BookData& book, const std::string& name, int sheet) {
-    if (name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos) return false;
-    const QString wanted = QString::fromStdString(name);
-    for (std::size_t i = 0; i < book.sheets.size(); ++i)
-        if (int(i) + 1 != sheet &&
-            QString::fromStdString(book.sheets[i].name).compare(wanted, Qt::CaseInsensitive) == 0)
-            return false;
-    return true;
 }
 
 void ApplyRowRules(Book& v, int p, Group group, bool berundelli25, bool hideZero) {

@@ -9,6 +9,7 @@
 #include "platform/book.h"
 #include "print_fixture.h"
 #include "printing/print_dialog.h"
+#include "platform/print_sheet.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
@@ -124,6 +125,46 @@ TEST_F(DemoAccounts, EachSitePrintsWhatItTradesInAndAnEmptyChoiceSaysSo) {
     EXPECT_FALSE(printing::RunPrint(books, request, "Print Schedules"));
     dialogs.Verify();
     EXPECT_TRUE(prints->Files().empty());
+}
+
+TEST_F(DemoAccounts, DepartmentNamesASheetCannotTakeStillPrint) {
+    const std::string tooLong = "New and Used Car Sales Department";  // 33 characters
+    Param([&](Book& p) {
+        SetCellText(p, maparam::SiteDepartmentName(3, 1), "New/Used Cars");
+        SetCellText(p, maparam::SiteDepartmentName(12, 1), tooLong);
+        SetCellText(p, maparam::SiteDepartmentName(13, 1), "Balance Sheet");  // the name of sheet 21
+    });
+    struct Case {
+        const char* name;
+        std::vector<std::string> entries;  // none: print all
+        int sheets;
+    };
+    const Case cases[] = {
+        {"print all", {}, 12},
+        {"a name with a slash", {"New/Used Cars"}, 1},
+        {"a name too long", {tooLong}, 1},
+        {"another sheet's name", {"Balance Sheet"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionState& s = Session();
+        s.FormMode = "Accounts";
+        s.SubMode = "";
+        s.BooksLoaded = "";
+        printing::PrintBooks books;
+        books.Param.ReadFile(Company() + "maparam.vts");
+        printing::LoadReportOptions(books.Param);
+        printing::PrintRequest request;
+        request.all = c.entries.empty();
+        if (!request.all) {
+            request.index = 0;
+            request.entry = c.entries.front();
+        }
+        PrintJob job("names", Pdf(std::string(c.name) + ".pdf"));
+        EXPECT_NO_THROW(printing::PrintSelection(books, request, job));
+        EXPECT_EQ(job.Sheets(), c.sheets);
+        job.Finish();
+    }
 }
 
 }  // namespace
