@@ -123,6 +123,7 @@ void CreateInstallation(const std::string& root, const InstallOptions& options) 
         def.build(book);
         book.WriteFile((rootPath / def.fileName).string(), FileType::Workbook);
     }
+    templates::WriteHelpFile(root);
     reg.WriteFile(registerPath.string(), FileType::Workbook);
 }
 

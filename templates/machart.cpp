@@ -1,13 +1,18 @@
 // machart.vts: one sheet per department with its two charts. The formulas read the site's
 // history (mahist.vts, bound by the build) and the company's periods (madate.vts) for the
-// month headings. History keeps year-to-date figures of the current year and month amounts
-// of the budget, so the monthly actual figure is the difference of two months and the
-// cumulative budget a running sum. Profit and loss lines hold credits as negatives: their
-// figures are turned round so that a profit charts upwards; working capital is a balance.
+// month headings. The values block charts the figure the department's report shows: its
+// net profit (a total the report works out from its lines, so the history keeps no row of
+// it) or, for the balance sheet, its net current assets, each added up here from the same
+// lines the report adds. History keeps year-to-date figures of the current year ("M" lines
+// keep month amounts, balance-sheet lines balances) and month amounts of the budget. Profit
+// and loss lines hold credits as negatives: they are turned round so that a profit charts
+// upwards.
 #include <string>
+#include <vector>
 
 #include "platform/book.h"
 #include "templates/machart.h"
+#include "templates/report_internal.h"
 #include "templates/session_templates.h"
 #include "workbooks/machart.h"
 #include "workbooks/madate.h"
@@ -22,24 +27,70 @@ using cells::Col;
 
 std::string At(int col, int row) { return Col(col) + std::to_string(row); }
 
+struct Run {
+    int first, last;
+};
+
+// Consecutive rows as ranges.
+std::vector<Run> RunsOf(const std::vector<int>& rows) {
+    std::vector<Run> runs;
+    for (int r : rows) {
+        if (!runs.empty() && runs.back().last + 1 == r) runs.back().last = r;
+        else runs.push_back({r, r});
+    }
+    return runs;
+}
+
 struct Line {
-    int ma = 0;          // history row; 0 = the department keeps no such line
+    std::vector<Run> runs;  // the history rows added up; none = the department keeps no such line
     bool balance = false;
     std::string caption;
 };
 
+// The rows the department's report adds up to the line the values block charts.
 Line ValuesLine(int d) {
-    return {mc::ValuesHistoryRow(d), mc::ValuesAreBalance(d),
-            mc::ValuesAreBalance(d) ? "Working Capital v Budget" : "Profit v Budget"};
+    const report::DepartmentPlan& plan = report::PlanOf(d);
+    Line line{{}, mc::ValuesAreBalance(d),
+              mc::ValuesAreBalance(d) ? "Working Capital v Budget" : "Profit v Budget"};
+    for (int i = 0; i < int(plan.lines.size()); ++i)
+        if (plan.lines[i].ma == mc::ValuesHistoryRow(d)) line.runs = RunsOf(report::LeafRows(d, i));
+    return line;
 }
 
 Line UnitsLine(int d) {
     const int row = mc::UnitsHistoryRow(d);
-    return {row, false, row ? "Units Sold v Budget" : "Units Sold v Budget (not kept)"};
+    Line line{{}, false, row ? "Units Sold v Budget" : "Units Sold v Budget (not kept)"};
+    if (row) line.runs = {{row, row}};
+    return line;
 }
 
-std::string History(const char* sheet, int m, int ma) {
-    return "'[mahist.vts]" + std::string(sheet) + "'!" + At(mahist::MonthCol(m), ma);
+std::string Range(const char* sheet, int col, const Run& run) {
+    return "'[mahist.vts]" + std::string(sheet) + "'!" + At(col, run.first) + ":" + At(col, run.last);
+}
+
+// The month's figure of the lines: a balance as it stands; otherwise the month's movement
+// of the year-to-date lines and the month amount of the "M" lines.
+std::string MonthFigure(const Line& line, int m) {
+    const char* year = "Current Year";
+    std::string f;
+    for (const Run& run : line.runs) {
+        const std::string now = Range(year, mahist::MonthCol(m), run);
+        if (!f.empty()) f += "+";
+        if (line.balance) {
+            f += "SUM(" + now + ")";
+            continue;
+        }
+        const std::string flags = Range(year, mahist::line::Flag, run);
+        f += "SUMIF(" + flags + ",\"<>M\"," + now + ")+SUMIF(" + flags + ",\"M\"," + now + ")";
+        if (m > 1) f += "-SUMIF(" + flags + ",\"<>M\"," + Range(year, mahist::MonthCol(m - 1), run) + ")";
+    }
+    return f;
+}
+
+std::string BudgetFigure(const Line& line, int m) {
+    std::string f;
+    for (const Run& run : line.runs) f += (f.empty() ? "SUM(" : "+SUM(") + Range("Budget", mahist::MonthCol(m), run) + ")";
+    return f;
 }
 
 void ChartBlock(Book& b, int d, const mc::Block& block, const Line& line, bool profit) {
@@ -58,25 +109,23 @@ void ChartBlock(Book& b, int d, const mc::Block& block, const Line& line, bool p
     b.SetCellText(d, header, mc::col::ActualFormula, "Monthly");
     b.SetCellText(d, header, mc::col::CumulativeFormula, "Cumulative");
     const std::string sign = profit && !line.balance ? "-" : "";
+    const int firstMonth = block.MonthRow(1);
     for (int m = 1; m <= 12; ++m) {
         const int row = block.MonthRow(m);
         const workbooks::Cell heading = madate::MonthHeader(m);
         b.SetCellFormula(d, row, mc::col::Month,
                          "'[madate.vts]Periods'!" + At(heading.col, heading.row) + "&\"\"");
         b.SetCellFormula(d, row, mc::col::CumulativeMonth, At(mc::col::Month, row));
-        if (line.ma == 0) continue;
-        const std::string actual = History("Current Year", m, line.ma);
-        std::string monthly = actual;
-        if (m > 1 && !line.balance) monthly += "-" + History("Current Year", m - 1, line.ma);
-        b.SetCellFormula(d, row, mc::col::ActualFormula, sign + "(" + monthly + ")");
-        b.SetCellFormula(d, row, mc::col::CumulativeFormula, sign + "(" + actual + ")");
-        const std::string budget = History("Budget", m, line.ma);
-        b.SetCellFormula(d, row, mc::col::Budget, sign + "(" + budget + ")");
-        const std::string toDate =
-            line.balance ? budget
-                         : "SUM('[mahist.vts]Budget'!" + At(mahist::MonthCol(1), line.ma) + ":" +
-                               At(mahist::MonthCol(m), line.ma) + ")";
-        b.SetCellFormula(d, row, mc::col::CumulativeBudget, sign + "(" + toDate + ")");
+        if (line.runs.empty()) continue;
+        b.SetCellFormula(d, row, mc::col::ActualFormula, sign + "(" + MonthFigure(line, m) + ")");
+        b.SetCellFormula(d, row, mc::col::Budget, sign + "(" + BudgetFigure(line, m) + ")");
+        // A balance stands as it is; movements and month amounts add up to the date.
+        auto toDate = [&](int col) {
+            return line.balance ? At(col, row)
+                                : "SUM(" + Col(col) + "$" + std::to_string(firstMonth) + ":" + At(col, row) + ")";
+        };
+        b.SetCellFormula(d, row, mc::col::CumulativeFormula, toDate(mc::col::ActualFormula));
+        b.SetCellFormula(d, row, mc::col::CumulativeBudget, toDate(mc::col::Budget));
     }
     CellFormat bold;
     bold.bold = true;

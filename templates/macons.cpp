@@ -6,8 +6,13 @@
 #include "templates/session_templates.h"
 #include "templates/template_sources.h"
 #include "workbooks/macons.h"
+#include "workbooks/madata.h"
 
 namespace corvanel::templates {
+
+namespace {
+void ConsolidationRules(Book& b);
+}  // namespace
 
 // macons.vts: sheet 1 the consolidated image of a data sheet (schedule columns AA:AC from
 // the headings), sheets 2-21 one per site row, sheet 22 the consolidation headings.
@@ -38,9 +43,28 @@ void BuildMacons(Book& b) {
         if (dep.enabled) SetCellText(b, ListTable.DepartmentName(d), dep.caption);
         if (d <= kFlaggedDepartments) SetCellText(b, ListTable.DepartmentUsed(d), dep.enabled ? "Y" : "N");
     }
+    ConsolidationRules(b);
     b.SetActiveSheet(kConsolidated);
     b.SetAutoRecalc(true);
     b.Recalc();
 }
+
+namespace {
+
+// What the sites' figures mean for a consolidation: the lines' codes and the caption cells
+// are the same at every site, the general statistics of the calendar (working days, bank
+// holidays, days elapsed) too; a market share is a ratio; everything else adds up.
+void ConsolidationRules(Book& b) {
+    using namespace macons;
+    SetCellText(b, ColumnRule(madata::ma::Code), kIdentity);
+    SetCellText(b, ColumnRule(madata::ma::Captions), kIdentity);
+    const int general = mahead::StatisticsTitleRow(mahead::kGeneralStatistics);
+    for (int line : {1, 2, 3}) SetCellText(b, RowRule(general + line), kIdentity);  // working days, holidays
+    SetCellText(b, RowRule(mahead::kDaysElapsedRow), kIdentity);
+    const int registrations = mahead::StatisticsTitleRow(mahead::kRegistrationStatistics);
+    SetCellText(b, RowRule(registrations + 3), kRatio);  // market share %
+}
+
+}  // namespace
 
 }  // namespace corvanel::templates

@@ -78,7 +78,7 @@ void CompanyOptions(Book& b) {
         {maparam::TwoPagePrinting, "Enable 2-Page Printing", "Y"},
         {maparam::ShowMonthBalances, "Show Month Balances", "N"},
         {maparam::PrintLandscape, "Print Landscape", "N"},
-        {maparam::BackupFolder, "Default Backup Folder", "c:\\corvanel backup\\"},
+        {maparam::BackupFolder, "Default Backup Folder", "backups/"},
         {maparam::HidePartsSplLines, "Hide Parts SPL Lines ", "N"},
         {maparam::DisablePrinterSelection, "Disable Printer Selection", "N"},
     };
@@ -160,7 +160,7 @@ void SiteOneSettings(Book& b) {
     SetCellText(b, maparam::SiteExportFormat.Of(site), "N");
     SetCellEntry(b, maparam::SiteName.Of(site), "New Site 1");
     SetCellEntry(b, maparam::SiteFolder.Of(site), "site1\\");
-    SetCellEntry(b, maparam::SiteExportFolder.Of(site), "c:\\site1\\");
+    SetCellText(b, maparam::SiteExportFolder.Of(site), "exports/site1/");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/book.h"
+#include "platform/fileio.h"
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 
@@ -37,6 +39,9 @@ const std::vector<TemplateDef>& All() {
         {"maimport.vts", BuildMaimport},
         {"maanal.vts", BuildMaanal},
         {"matrend.vts", BuildMatrend},
+        {"matrend26.vts", BuildMatrendDravel},
+        {"matrendp.vts", BuildTrendTemplate},
+        {"matrendp26.vts", BuildTrendTemplateDravel},
         {"maplan.vts", BuildMaplan},
         {"maprofile.vts", BuildMaprofile},
         {"machart.vts", BuildMachart},
@@ -54,6 +59,14 @@ void BuildAll(const std::string& folder) {
         def.build(book);
         book.WriteFile(base + def.fileName, FileType::Workbook);
     }
+    WriteHelpFile(base);
+}
+
+void WriteHelpFile(const std::string& folder) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::filesystem::create_directories(base + "help");
+    fileio::AtomicWriteFile(base + "help/corvanel.html", kHelpHtml);
 }
 
 }  // namespace corvanel::templates

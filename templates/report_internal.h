@@ -48,6 +48,9 @@ struct DepartmentPlan {
     int salesTotal = -1, grossProfit = -1, netProfit = -1;  // key totals (indices), -1 none
 };
 const DepartmentPlan& PlanOf(int d);  // d = 1..21
+// The MA rows of the lines (not totals) that line `index` of department d's plan adds up,
+// ascending; the line's own row when it is not a total.
+std::vector<int> LeafRows(int d, int index);
 
 // Where department d's rows sit on its report sheet.
 struct Placement {

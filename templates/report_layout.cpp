@@ -113,6 +113,24 @@ const DepartmentPlan& PlanOf(int d) {
     return plans[d - 1];
 }
 
+std::vector<int> LeafRows(int d, int index) {
+    const DepartmentPlan& plan = PlanOf(d);
+    std::vector<int> rows;
+    std::vector<int> pending = {index};
+    while (!pending.empty()) {
+        const PlanLine& line = plan.lines[pending.back()];
+        pending.pop_back();
+        if (!line.total) {
+            rows.push_back(line.ma);
+            continue;
+        }
+        pending.insert(pending.end(), line.parts.begin(), line.parts.end());
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 int SwitchRow(Style style) { return mareport::SwitchRow(StyleNumber(style)); }
 int BlockEnd(Style style) { return mareport::BlockEnd(StyleNumber(style)); }
 

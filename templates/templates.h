@@ -17,8 +17,14 @@ struct TemplateDef {
 // Every workbook an installation root holds, in build order.
 const std::vector<TemplateDef>& All();
 
-// Builds every template into folder (which must exist), writing each as .vts.
+// Builds every template into folder (which must exist), writing each as .vts, and the user
+// guide as help/corvanel.html.
 void BuildAll(const std::string& folder);
+
+// The user guide (docs/help/corvanel.html, built into the program) written to
+// folder/help/corvanel.html, where Help opens it.
+void WriteHelpFile(const std::string& folder);
+extern const char kHelpHtml[];
 
 }  // namespace templates
 }  // namespace corvanel

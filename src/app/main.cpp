@@ -3,6 +3,7 @@
 
 #include "app/register_commands.h"
 #include "platform/memory.h"
+#include "platform/window_size.h"
 #include "session/logon.h"
 #include "session/windows.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     corvanel::TuneAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
+    corvanel::FitCaptionsOfEveryWindow(app);
     corvanel::RegisterAllCommands();
     corvanel::Logon logon(&AfterLogon);
     if (!logon.Load()) return 1;

@@ -1,11 +1,15 @@
 #include "charts/chart_data.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "platform/book.h"
 #include "platform/paths.h"
+#include "platform/work_folder.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maprochart.h"
 #include "workbooks/maprofile.h"
 
@@ -35,7 +39,37 @@ void CopyRange(Book& data, int sheet, int toCol, const Book& hist, int histSheet
                        mp::kRangeCols);
 }
 
+// The months a line has figures for: a current year's run to its company's current period
+// (the open company's for a line read from the root's template); other years are whole.
+class LineMonths {
+public:
+    LineMonths(const std::string& root, const Book& openDates) : root_(root), open_(Period(openDates)) {}
+
+    int Of(int histSheet, const std::string& source) {
+        if (histSheet != mahist::kCurrentYear) return 12;
+        if (source.empty()) return open_;
+        const std::string company = maprofile::SplitSourcePath(source).company;
+        auto it = periods_.find(company);
+        if (it == periods_.end()) {
+            Book dates;
+            dates.ReadFile(JoinStored(root_, company) + "madate.vts");
+            it = periods_.emplace(company, Period(dates)).first;
+        }
+        return it->second;
+    }
+
+private:
+    static int Period(const Book& dates) {
+        return std::clamp(static_cast<int>(CellNumber(dates, madate::CurrentPeriod)), 0, 12);
+    }
+    std::string root_;
+    int open_;
+    std::map<std::string, int> periods_;
+};
+
 }  // namespace
+
+std::string ProfileChartPath() { return RunFolder() + "maprochart.vts"; }
 
 void BuildChartData(const ChartDataRequest& request, const Book& dates, Book& profile, Book& data,
                     Book& hist) {
@@ -51,6 +85,7 @@ void BuildChartData(const ChartDataRequest& request, const Book& dates, Book& pr
 
     SetCellText(data, mp::ChartCaption, request.profileName);
 
+    LineMonths months(root, dates);
     std::string loaded;  // the history workbook in `hist`, read once for lines that share it
     for (int i = 1; i <= mp::kLines; ++i) {
         const int sheet = mp::RangeSheet(i);
@@ -75,6 +110,11 @@ void BuildChartData(const ChartDataRequest& request, const Book& dates, Book& pr
                       WholeNumber(profile, line(i, field::Range2From)), WholeNumber(profile, line(i, field::Range2To)));
         }
         SetCellText(data, mp::Operator(i), CellText(profile, line(i, field::Operator)));
+        try {
+            SetCellNumber(data, mp::LineMonths(i), months.Of(histSheet, source));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("Line " + std::to_string(i) + " of the profile: " + e.what());
+        }
     }
 
     data.SetActiveSheet(mp::kChartSheet);
@@ -104,7 +144,8 @@ void BuildChartData(const ChartDataRequest& request, const Book& dates, Book& pr
     data.SetAutoRecalc(true);
     data.Recalc();
     data.Recalc();
-    data.WriteFile(dataPath, FileType::Workbook);
+    // The template in the root stays as installed: the built chart is this user's own.
+    data.WriteFile(ProfileChartPath(), FileType::Workbook);
 }
 
 }  // namespace corvanel

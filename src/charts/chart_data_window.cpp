@@ -21,6 +21,7 @@
 #include "session/find_path.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "viewing/export_paths.h"
 #include "workbooks/maparam.h"
 #include "workbooks/maprochart.h"
 #include "workbooks/maprofile.h"
@@ -160,8 +161,19 @@ void GetData::GetChartData() {
         QApplication::restoreOverrideCursor();
         FindPath picker(this);
         TheDialogs().ShowModal(picker);
+        if (s.FormMode == "Abort") {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        // The one guard of every export: never a workbook of the installation, and an
+        // existing file only when the user says so.
+        exportPath_ = ExportTarget(s.PickedPath);
+        const bool allowed = ExportPathAllowed(exportPath_, "Data Export");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (s.FormMode == "Abort") return;
+        if (!allowed) {
+            s.FormMode = "Abort";
+            return;
+        }
     }
     try {
         BuildChartData({ProfileColumn, ProfileName, Option2->isChecked()}, Temp, Profile, Data, Hist);
@@ -254,7 +266,7 @@ void GetData::Export_Click() {
     Data.DeleteSheets(2, maprochart::kSheetCount - 1);
     bool saved = true;
     try {
-        Data.WriteFile(s.PickedPath, FileType::Excel);
+        Data.WriteFile(exportPath_, FileType::Excel);
     } catch (const std::exception&) {
         saved = false;
     }

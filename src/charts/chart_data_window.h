@@ -29,8 +29,10 @@ public:
     void Load();
 
     // Checks the choices, asks for the export path in export mode (FormMode "ExportChart"),
-    // builds and saves maprochart.vts. A refused check sets SubMode "Abort"; a cancelled path
-    // leaves FormMode "Abort"; a build that fails is reported and sets SubMode "Abort".
+    // builds and saves maprochart.vts. A refused check sets SubMode "Abort"; a cancelled path,
+    // or one that may not be written (a file of the installation, or an existing file the
+    // user chose to keep), leaves FormMode "Abort"; a build that fails is reported and sets
+    // SubMode "Abort".
     void GetChartData();
     void reject() override;  // the close box cancels
 
@@ -58,6 +60,8 @@ private:
     void Export_Click();
     void Cancel_Click();
     bool Refused(const std::string& text);
+
+    std::string exportPath_;  // the file of this machine the typed export path names
 };
 
 class CommandTable;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "charts/chart_data.h"
+#include "charts/dept_chart.h"
 #include "platform/chart.h"
 #include "platform/dialogs.h"
 #include "session/picker_lists.h"
@@ -93,7 +95,7 @@ void ChartWindow::LoadProfileChart() {
     Place(*VtChart2);
     VtChart2->SetVisible(true);
     VtChart1->SetVisible(false);
-    MaChart.ReadFile(s.RootFolder + "maprochart.vts");
+    MaChart.ReadFile(ProfileChartPath());
     const std::string range = CellText(MaChart, maprochart::ChartRange);
     const std::string caption = CellText(MaChart, maprochart::ChartCaption);
     VtChart2->SetChartTitle(caption + " - " + s.ChartDataKind);
@@ -110,7 +112,7 @@ void ChartWindow::LoadDepartmentChart() {
     // frozen what the chart shows, so nothing is recalculated here.
     MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     MaHist.ReadFile(s.SiteFolder + "mahist.vts");
-    MaChart.ReadFile(s.RootFolder + "machart.vts");
+    MaChart.ReadFile(DepartmentChartPath());
     const int d = s.SheetNumber;
     if (d < 1 || d > MaChart.SheetCount() || s.CurrentRow < 2 || s.ColumnNumber < 1)
         throw std::runtime_error("machart.vts has no chart for department " + std::to_string(d));

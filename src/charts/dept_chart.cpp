@@ -5,6 +5,7 @@
 #include "charts/dept_chart_windows.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/work_folder.h"
 #include "session/busy.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
@@ -65,10 +66,13 @@ void BuildDepartmentCharts(Book& maDate, Book& maHist, Book& maChart,
         if (progress) progress(100 * d / machart::kDepartments);
     }
     maChart.Recalc();
-    maChart.WriteFile(path, FileType::Workbook);
+    // The template in the root stays as installed: the built charts are this user's own.
+    maChart.WriteFile(DepartmentChartPath(), FileType::Workbook);
     maChart.BindExternal("madate.vts", nullptr);
     maChart.BindExternal("mahist.vts", nullptr);
 }
+
+std::string DepartmentChartPath() { return RunFolder() + "machart.vts"; }
 
 void ViewCharts(Corvanel& main) {
     if (!main.CheckDepartments()) return;

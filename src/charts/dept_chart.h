@@ -1,7 +1,8 @@
 #pragma once
 // Department charts: the build of machart.vts for the current site (the template's formulas
 // read the site's history and the company's periods; the actual figures are frozen as values
-// for the months up to the current period and the workbook saved in place), the View Charts
+// for the months up to the current period and the workbook saved in the run's own folder,
+// the root's template staying as installed), the View Charts
 // and Print Charts commands, and the site's list of departments the two selection windows
 // offer.
 #include <functional>
@@ -13,12 +14,16 @@ namespace corvanel {
 class Book;
 class Corvanel;
 
-// Builds machart.vts in RootFolder: reads madate.vts (CompanyFolder) into maDate and sets
-// PeriodNumber from it, mahist.vts (SiteFolder) into maHist, machart.vts into maChart,
-// recalculates, freezes the 21 department sheets and saves. `progress` hears 0-100 after each
-// sheet. Throws std::runtime_error (naming the file) when a workbook cannot be read or saved.
+// Builds the department charts: reads madate.vts (CompanyFolder) into maDate and sets
+// PeriodNumber from it, mahist.vts (SiteFolder) into maHist, the template machart.vts of
+// RootFolder into maChart, recalculates, freezes the 21 department sheets and saves it as
+// DepartmentChartPath(). `progress` hears 0-100 after each sheet. Throws std::runtime_error
+// (naming the file) when a workbook cannot be read or saved.
 void BuildDepartmentCharts(Book& maDate, Book& maHist, Book& maChart,
                            const std::function<void(int)>& progress = {});
+
+// The built department charts the chart windows read: machart.vts in the run's own folder.
+std::string DepartmentChartPath();
 
 // The View Charts procedure (menu "View Charts..."; with FormMode "PrintChart" the print
 // window instead of the selection window). FormMode is empty when it ends, however it ends.

@@ -119,7 +119,7 @@ void ChartPrint::Load() {
     Param.ReadFile(s.CompanyFolder + "maparam.vts");
     MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     MaHist.ReadFile(s.SiteFolder + "mahist.vts");
-    MaChart.ReadFile(s.RootFolder + "machart.vts");
+    MaChart.ReadFile(DepartmentChartPath());
     for (const std::string& name : SiteDepartmentNames(Param, s.SiteNumber))
         Depts->addItem(QString::fromStdString(name));
     if (Depts->count() > 0) Depts->setCurrentRow(0);

@@ -27,10 +27,9 @@ namespace {
 namespace mp = corvanel::maprofile;
 namespace mt = corvanel::matrend;
 
-constexpr int kFirstRow = 5, kLastRow = mt::kDataRows;  // the figures' rows
-constexpr int kFirstFormulaRow = 4;                     // the department sheets' copied rows
-constexpr int kLastHiddenCol = 29;
-constexpr int kModeRow = 3, kModeCol = 42;
+namespace tr = corvanel::matrend::trend;
+
+constexpr int kFirstRow = tr::kFirstLineRow, kLastRow = tr::kLastRow;  // the figures' rows
 
 std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
@@ -42,9 +41,6 @@ void Enter(Book& b, int sheet, int row, int col, const std::string& text) {
         b.SetCellEntry(sheet, row, col, text);
 }
 
-int DataCol(int line, bool dravel) { return dravel ? line + 7 : 2 * line + 3; }
-int DepartmentCol(int line, bool dravel) { return dravel ? line + 4 : 2 * line + 2; }
-int DepartmentWidth(bool dravel) { return dravel ? 1 : 2; }
 
 // Values only through the clipboard, emptied first, with the waits either side of the copy.
 void PasteValuesFrom(Book& from, int fromSheet, Book& to, int toSheet, int row1, int col1, int row2,
@@ -67,6 +63,8 @@ bool Skipped(const std::vector<int>& skipped, int line) {
 }
 
 }  // namespace
+
+std::string TrendReportPath() { return tr::ReportPath(); }
 
 std::vector<int> LinesRefused(const TrendRequest& request, const Book& comp) {
     // The folders of the companies the user may open.
@@ -99,9 +97,10 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
     const int departments = mt::ReportSheets(dravel), dataSheet = mt::DataSheet(dravel);
 
     Book data;
-    data.ReadFile(s.RootFolder + "matrend.vts");
+    const std::string templatePath = s.RootFolder + mt::TrendTemplate(s.LayoutGroup);
+    data.ReadFile(templatePath);
     if (data.SheetCount() < dataSheet)
-        throw std::runtime_error("The report template " + s.RootFolder + "matrend.vts has " +
+        throw std::runtime_error("The report template " + templatePath + " has " +
                                  std::to_string(data.SheetCount()) + " sheets; the " + s.LayoutGroup +
                                  " layout needs " + std::to_string(dataSheet));
     data.SetAutoRecalc(false);
@@ -119,7 +118,7 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
             throw std::runtime_error("The history workbook of line " + std::to_string(line) +
                                      " has no " + text(mp::field::Year) + " sheet");
         ++used;
-        const int to = DataCol(line, dravel);
+        const int to = tr::DataCol(line, dravel);
         if (sheet == mahist::kBudget) {
             PasteValuesFrom(hist, sheet, data, dataSheet, kFirstRow, mahist::kYearCol, kLastRow,
                             mahist::kYearCol, to);
@@ -132,35 +131,36 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
                                kLastRow, from);
         }
         if (text(mp::field::UseHeadings) != "Y") continue;
+        const int cols = tr::DescriptionCols(dravel), top = tr::DescriptionRow(dravel);
         if (!dravel) {
-            data.CopyRangeFrom(dataSheet, 1, 1, kLastRow, 4, hist, mahist::kCurrentYear, 1, 1, kLastRow, 4);
+            data.CopyRangeFrom(dataSheet, top, 1, kLastRow, cols, hist, mahist::kCurrentYear, top, 1, kLastRow, cols);
             continue;
         }
         // The Dravel descriptions are the open site's own line definitions.
         mahead.ReadFile(s.SiteFolder + "mahead.vts");
-        PasteValuesFrom(mahead, mahead::kLines, data, dataSheet, 2, 1, kLastRow, mt::kDravelDefsCols, 1);
+        PasteValuesFrom(mahead, mahead::kLines, data, dataSheet, top, 1, kLastRow, cols, 1);
     }
     SetBusyProgress(25);
 
     const std::string title = Upper(request.name) + " TREND";
-    const int width = DepartmentWidth(dravel), first = DepartmentCol(1, dravel);
+    const int width = tr::LineWidth(dravel), first = tr::LineCol(1, dravel);
     for (int d = 1; d <= departments; ++d) {
-        data.SetCellText(d, 1, 5, title);
-        data.SetCellNumber(d, kModeRow, kModeCol, 1);
+        data.SetCellText(d, tr::kTitleRow, tr::kTitleCol, title);
+        data.SetCellNumber(d, tr::kModeRow, tr::kModeCol, 1);
         for (int line = 1; line <= mp::kTrendLines; ++line) {
             const std::string heading =
                 line <= static_cast<int>(request.headings.size()) ? request.headings[line - 1] : "";
-            Enter(data, d, 2, DepartmentCol(line, dravel), heading);
+            Enter(data, d, tr::kLineHeadingRow, tr::LineCol(line, dravel), heading);
         }
-        if (dravel) Enter(data, d, mt::kCaptionRow, mt::kCaptionCol, Upper(s.CompanyName + " - " + s.SiteName));
+        if (dravel) Enter(data, d, tr::kCaptionRow, tr::kCaptionCol, Upper(s.CompanyName + " - " + s.SiteName));
         for (int line = 2; line <= mp::kTrendLines; ++line) {
-            const int col = DepartmentCol(line, dravel);
-            data.CopyRangeFrom(d, kFirstFormulaRow, col, kLastRow, col + width - 1, data, d,
-                               kFirstFormulaRow, first, kLastRow, first + width - 1);
+            const int col = tr::LineCol(line, dravel);
+            data.CopyRangeFrom(d, tr::kFirstFormulaRow, col, kLastRow, col + width - 1, data, d,
+                               tr::kFirstFormulaRow, first, kLastRow, first + width - 1);
         }
         data.SetActiveSheet(d);
-        const int hideFrom = dravel ? used + 5 : 2 * used + 4;
-        if (hideFrom <= kLastHiddenCol) data.SetColsHidden(hideFrom, kLastHiddenCol, true);
+        const int hideFrom = tr::LineCol(used + 1, dravel);
+        if (hideFrom <= tr::kLastHiddenCol) data.SetColsHidden(hideFrom, tr::kLastHiddenCol, true);
         data.SetSelection(1, 1, 1, 1);
     }
     SetBusyProgress(60);
@@ -168,8 +168,9 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
     data.Recalc();
     SetBusyProgress(80);
     data.Recalc();
+    // The filled report is this user's own, beside nobody else's.
     FileSet files;
-    files.StageBook(data, s.RootFolder + "matemp.vts");
+    files.StageBook(data, TrendReportPath());
     files.Commit();
     SetBusyProgress(100);
     return used;

@@ -1,7 +1,8 @@
 #pragma once
-// The trend report of a trend profile: matrend.vts filled with one column of annual
-// figures per profile line from the lines' history workbooks, saved as matemp.vts in the
-// root folder, and printed through the print dialog in its trends mode.
+// The trend report of a trend profile: the trend template of the layout group (matrendp.vts,
+// matrendp26.vts for Dravel) filled with one column of annual figures per profile line from
+// the lines' history workbooks, saved as matemp.vts in the run's own folder, and printed
+// through the print dialog in its trends mode.
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ struct TrendRequest {
 // left out of the report.
 std::vector<int> LinesRefused(const TrendRequest& request, const Book& comp);
 
-// Builds matemp.vts from matrend.vts (the session's layout group decides the layout) and
+// The filled report the print dialog reads: matemp.vts in the run's own folder.
+std::string TrendReportPath();
+
+// Builds matemp.vts from the trend template (the session's layout group decides it) and
 // the profile's lines, leaving out `skipped`. Throws std::runtime_error (or PathError)
 // when a workbook cannot be read or matemp.vts cannot be written; nothing is written then.
 // Returns the number of lines used.

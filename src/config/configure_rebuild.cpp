@@ -34,7 +34,7 @@ void CopyLineColumns(Book& head, int lastCol, Book& dst, int dstSheet, int dstCo
 }  // namespace
 
 void RebuildTrendMonths(const RebuildInput& in, DerivedBooks& out) {
-    out.MaTrend.ReadFile(in.rootFolder + "matrend.vts");
+    out.MaTrend.ReadFile(in.rootFolder + matrend::HistoryTemplate(in.layoutGroup));
     matrend::SetMonthRow(out.MaTrend, in.MaDate);
 }
 

@@ -11,6 +11,7 @@
 #include "workbooks/madate.h"
 #include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
+#include "workbooks/matrend.h"
 
 namespace corvanel {
 
@@ -209,7 +210,7 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
     param.Recalc();
     std::vector<BookFile> files = {
         {&date, s.CompanyFolder + "madate.vts"},
-        {&out.MaTrend, s.RootFolder + "matrend.vts"},
+        {&out.MaTrend, s.RootFolder + matrend::HistoryTemplate(s.LayoutGroup)},
         {&books.MaHead, s.SiteFolder + "mahead.vts"},
         {&out.MaDbase, s.SiteFolder + "madbase.vts"},
         {&out.MaHist, s.SiteFolder + "mahist.vts"},

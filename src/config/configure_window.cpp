@@ -40,8 +40,13 @@ Configure::Configure(QWidget* parent)
       MaParam(std::make_unique<Book>()), MaDate(std::make_unique<Book>()),
       MaDbase(std::make_unique<Book>()), MaHead(std::make_unique<Book>()) {
     setObjectName("Configure");
+    // Without a title of its own the window manager shows only the program's name.
+    setWindowTitle("System Configuration");
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
+    // Every tab's caption in view: the window widens to them rather than hiding some behind
+    // scroll arrows.
+    SSTab1->setUsesScrollButtons(false);
     BuildOperatingTab();
     BuildDepartmentNamesTab();
     BuildPeriodsTab();
@@ -82,7 +87,7 @@ bool Configure::ReadBooks() {
         {MaHead.get(), s.SiteFolder + "mahead.vts"}};
     for (const auto& [book, path] : books) {
         try {
-            book->ReadFile(path);
+            read_.Read(*book, path);
         } catch (const std::exception&) {
             const std::string name = path.substr(path.find_last_of('/') + 1);
             s.Answer = std::to_string(TheDialogs().Msg("Unable to open " + name + " file",
@@ -259,9 +264,11 @@ void Configure::OK_Click() {
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
     }
-    // A backup or restore of the company must not run between the reads and the writes.
+    // No other writer may run between the checks and the writes, nor have written since the
+    // window read its workbooks.
     CompanyLock lock;
-    if (!TakeCompanyLock(lock, s.CompanyFolder, "Configuration", "Configuration Settings")) return;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Configuration", "Configuration Settings"))
+        return;
     s.Answer = std::to_string(TheDialogs().Msg(
         "Some of these settings will not become operative until you restart the application",
         "Configuration Settings", Buttons::OK, Icon::Exclamation));

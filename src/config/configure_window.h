@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "platform/read_stamps.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -55,6 +57,7 @@ private:
     ConfigureEntries Entries() const;
 
     std::unique_ptr<Book> MaParam, MaDate, MaDbase, MaHead;
+    ReadStamps read_;  // the files as read, for the save's check
     bool restoringPeriod_ = false;
 
     QTabWidget* SSTab1 = nullptr;

@@ -6,10 +6,12 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 
 #include "mapping/apply_headings.h"
 #include "platform/book.h"
 #include "platform/commit_recovery.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "session/about.h"
@@ -70,6 +72,10 @@ void UpdateCompany(SessionState& s, const std::function<void(int, const std::str
     say(1, "Upgrading " + s.CompanyName);
     say(2, "Copying files...");
     say(2, "Updating maparam file...");
+    // One writer per company; a company in use stops the update, which runs again at next start.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Update", "Corvanel Update"))
+        throw std::runtime_error("The company " + s.CompanyName + " is in use by another program");
     const std::string paramPath = s.CompanyFolder + "maparam.vts";
     Book param;
     param.ReadFile(paramPath);

@@ -19,6 +19,7 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
+#include "platform/ui_text.h"
 #include "session/busy.h"
 #include "session/find_file.h"
 #include "session/find_folder.h"
@@ -220,7 +221,7 @@ void Settings::BuildPrintOrderTab() {
 bool Settings::Load() {
     SessionState& s = Session();
     try {
-        MaParam->ReadFile(s.CompanyFolder + "maparam.vts");
+        read_.Read(*MaParam, s.CompanyFolder + "maparam.vts");
     } catch (const std::exception&) {
         s.Answer = std::to_string(TheDialogs().Msg("Unable to open maparam.vts file",
                                                    "File Error", Buttons::OK, Icon::Critical));
@@ -233,16 +234,13 @@ bool Settings::Load() {
     Text1[2]->setText(Q(CellEntry(p, mp::CompanyName)));
     Text1[3]->setText(Q(CellEntry(p, mp::SiteName.Of(site))));
     Text2->setText(Q(CellText(p, mp::SiteId.Of(site))));
-    BackupCodeDefaulted = false;
-    if (!CellText(p, mp::SiteBackupCode.Of(site)).empty()) {
+    if (!CellText(p, mp::SiteBackupCode.Of(site)).empty())
         Text3->setText(Q(CellText(p, mp::SiteBackupCode.Of(site))));
-    } else {
+    else
         Text3->setText(Q("co" + std::to_string(s.CompanyNumber)));
-        BackupCodeDefaulted = true;
-    }
     for (int d = 1; d <= mp::kDepartments; ++d) {
         const std::string name = CellEntry(p, mp::SiteDepartmentName(d, site));
-        Check[d]->setText(Q(name));
+        Check[d]->setText(LiteralText(name));
         Check[d]->setChecked(CellText(p, mp::DepartmentTable.Site(d, site)) == "Y");
         if (name.empty()) {
             Check[d]->setEnabled(false);
@@ -259,7 +257,7 @@ bool Settings::Load() {
     for (int k = 1; k <= mp::kSchedules; ++k) {
         const std::string name = CellEntry(p, mp::ScheduleTable.Name(k));
         if (!name.empty()) {
-            Check1[k]->setText(Q(name));
+            Check1[k]->setText(LiteralText(name));
             Check1[k]->show();
         }
         Check1[k]->setChecked(CellText(p, mp::ScheduleTable.Site(k, site)) == "Y");
@@ -367,9 +365,10 @@ void Settings::OK_Click() {
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
     }
-    // A backup or restore of the company must not run between the reads and the writes.
+    // No other writer may run between the checks and the writes, nor have written since the
+    // window read maparam.vts.
     CompanyLock lock;
-    if (!TakeCompanyLock(lock, s.CompanyFolder, "Settings", "Settings")) return;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Settings", "Settings")) return;
     BeginBusy();
     SetBusyText("  Saving files - please wait...   ");
     try {
@@ -381,7 +380,7 @@ void Settings::OK_Click() {
             Buttons::OK, Icon::Critical));
         // Nothing reached the disk; the window goes on from the workbook as it stands.
         try {
-            MaParam->ReadFile(s.CompanyFolder + "maparam.vts");
+            read_.Read(*MaParam, s.CompanyFolder + "maparam.vts");
         } catch (const std::exception&) {
             reject();
         }
@@ -391,20 +390,9 @@ void Settings::OK_Click() {
     EndBusy();
 }
 
-void Settings::Cancel_Click() {
-    SessionState& s = Session();
-    if (BackupCodeDefaulted) {
-        try {
-            SetCellText(*MaParam, mp::SiteBackupCode.Of(s.SiteNumber), S(Text3->text()));
-            MaParam->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
-        } catch (const std::exception& error) {
-            s.Answer = std::to_string(TheDialogs().Msg(
-                std::string("The backup code has not been saved - ") + error.what(),
-                "File Error", Buttons::OK, Icon::Critical));
-        }
-    }
-    reject();
-}
+// Nothing is written: a copy of maparam.vts written here would put back what another user
+// changed since the window opened.
+void Settings::Cancel_Click() { reject(); }
 
 void ShowSettings(QWidget* parent) {
     Settings window(parent);

@@ -2,11 +2,13 @@
 // Settings: the company's and the current site's options of maparam.vts on five tabs
 // (company, site, departments printed with their two-page choice, schedules printed, print
 // order). The window reads maparam.vts once when it opens; Save checks and writes
-// everything (settings_save.h); Cancel drops the edits, except a backup code that this
-// opening filled in by default.
+// everything (settings_save.h), under the company lock and only when maparam.vts is as the
+// window read it; Cancel writes nothing (a default backup code shown is stored by Save).
 #include <QDialog>
 
 #include <memory>
+
+#include "platform/read_stamps.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,9 +52,7 @@ private:
     SettingsEntries Entries() const;
 
     std::unique_ptr<Book> MaParam;
-    // The default backup code filled in by this opening; Cancel stores it. It belongs to the
-    // opening, so that a later opening with a stored code does not write on Cancel.
-    bool BackupCodeDefaulted = false;
+    ReadStamps read_;  // maparam.vts as read, for the save's check
 
     QTabWidget* SSTab1 = nullptr;
     QLineEdit* Text1[4] = {};  // 1 group, 2 company, 3 site name

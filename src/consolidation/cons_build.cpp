@@ -14,6 +14,7 @@
 #include "workbooks/macons.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
 
@@ -44,21 +45,12 @@ void CopyImage(Book& src, int srcSheet, Book& dst, int dstSheet, int progressOnC
     dst.PasteValues();
 }
 
-// Cells that name a line or carry the month's captions: the same for every site, so
-// the consolidated image takes them as they stand rather than adding them up.
-bool IdentityCell(int row, int col) {
-    if (col == madata::ma::Code && row <= madata::kLastMaRow) return true;
-    if (col == madata::ma::Captions) return true;
-    const workbooks::Cell days = madata::YearDaysLine;
-    return row == days.row && col == days.col;
-}
-
 bool InSchedulesColumns(int col) { return col >= macons::kShTextCol && col <= macons::kShLastCol; }
 
 struct Sum {
     Value first;        // the first value that is not empty
     double total = 0;
-    bool numbers = false;
+    int numbers = 0;
     ErrorCode error = ErrorCode::None;
 };
 
@@ -99,7 +91,36 @@ BuildSteps ViewSteps() {
     return v;
 }
 
-void ConsolidateSiteSheets(Book& cons) {
+ConsolidationRules ReadConsolidationRules(const Book& cons) {
+    ConsolidationRules rules;
+    if (cons.SheetCount() < macons::kConsolidated) return rules;
+    auto kind = [&](workbooks::Cell c) {
+        const std::string text = CellText(cons, c);
+        if (text == macons::kIdentity) return ConsolidationRules::Identity;
+        if (text == macons::kRatio) return ConsolidationRules::Ratio;
+        return ConsolidationRules::Sum;
+    };
+    rules.rows.resize(kLastRow, ConsolidationRules::Sum);
+    rules.cols.resize(kLastCol, ConsolidationRules::Sum);
+    for (int row = 1; row <= kLastRow; ++row) rules.rows[row - 1] = kind(macons::RowRule(row));
+    for (int col = 1; col <= kLastCol; ++col) rules.cols[col - 1] = kind(macons::ColumnRule(col));
+    return rules;
+}
+
+bool ConsolidationRules::Empty() const {
+    auto sum = [](Kind k) { return k == Sum; };
+    return std::all_of(rows.begin(), rows.end(), sum) && std::all_of(cols.begin(), cols.end(), sum);
+}
+
+ConsolidationRules::Kind ConsolidationRules::Of(int row, int col) const {
+    if (col >= 1 && col <= int(cols.size()) && cols[col - 1] != Sum) return cols[col - 1];
+    if (row >= 1 && row <= int(rows.size())) return rows[row - 1];
+    return Sum;
+}
+
+void ConsolidateSiteSheets(Book& cons) { ConsolidateSiteSheets(cons, ReadConsolidationRules(cons)); }
+
+void ConsolidateSiteSheets(Book& cons, const ConsolidationRules& rules) {
     if (cons.SheetCount() < macons::kHeadings)
         throw std::runtime_error("The consolidation workbook has " + std::to_string(cons.SheetCount()) +
                                  " sheets, fewer than the " + std::to_string(macons::kHeadings) +
@@ -123,7 +144,7 @@ void ConsolidateSiteSheets(Book& cons) {
                 if (s.first.IsEmpty()) s.first = v;
                 if (v.IsNumber()) {
                     s.total += v.number;
-                    s.numbers = true;
+                    ++s.numbers;
                 } else if (v.IsError() && s.error == ErrorCode::None) {
                     s.error = v.error;
                 }
@@ -132,11 +153,14 @@ void ConsolidateSiteSheets(Book& cons) {
         for (int row = 1; row <= kLastRow; ++row) {
             const Sum& s = sums[row - 1];
             if (s.first.IsEmpty()) continue;
+            const ConsolidationRules::Kind kind = rules.Of(row, col);
+            const bool identity = kind == ConsolidationRules::Identity;
             // Spreadsheet addition: an error in any site's cell is the sum's error.
-            if (s.error != ErrorCode::None && !IdentityCell(row, col)) {
+            if (s.error != ErrorCode::None && !identity) {
                 cons.SetCellFormula(sheet, row, col, std::string(ErrorText(s.error)));
-            } else if (s.numbers && !IdentityCell(row, col)) {
-                cons.SetCellNumber(sheet, row, col, s.total);
+            } else if (s.numbers && !identity) {
+                cons.SetCellNumber(sheet, row, col,
+                                   kind == ConsolidationRules::Ratio ? s.total / s.numbers : s.total);
             } else if (s.first.IsNumber()) {
                 cons.SetCellNumber(sheet, row, col, s.first.number);
             } else if (s.first.IsError()) {
@@ -186,7 +210,15 @@ bool BuildConsolidation(const ConsolidationBooks& b, const BuildSteps& steps) {
     SetBusyText(steps.buildingText);
     Progress(steps.buildingProgress);
     b.MaCons.Recalc();
-    ConsolidateSiteSheets(b.MaCons);
+    // A workbook made before the rules were part of the template takes the installed one's.
+    ConsolidationRules rules = ReadConsolidationRules(b.MaCons);
+    if (rules.Empty()) {
+        Book installed;
+        installed.ReadFile(s.RootFolder + "macons.vts");
+        rules = ReadConsolidationRules(installed);
+    }
+    ConsolidateSiteSheets(b.MaCons, rules);
+    ApplyConsolidationHeadings(b.MaCons);
     CopyImage(b.MaCons, macons::kConsolidated, b.MaData, madata::kData, steps.copiedProgress);
 
     // 6. The company's period.
@@ -211,12 +243,27 @@ bool BuildConsolidation(const ConsolidationBooks& b, const BuildSteps& steps) {
     return true;
 }
 
+void ApplyConsolidationHeadings(Book& cons) {
+    const bool autoRecalc = cons.AutoRecalc();
+    cons.SetAutoRecalc(false);
+    for (int d = 1; d <= mahead::kDepartments; ++d) {
+        const mahead::Block block = mahead::DepartmentBlock(d);
+        for (int k = block.TitleRow(); k <= block.last; ++k) {
+            const workbooks::Cell text = macons::HeadingCell(k, mahead::line_col::Text);
+            const workbooks::Cell line = madata::MaCell(mahead::MaRowOfHeading(d, k), madata::ma::Text);
+            if (CellIsEmpty(cons, text)) cons.ClearCell(macons::kConsolidated, line.row, line.col);
+            else cons.SetCellText(macons::kConsolidated, line.row, line.col, CellText(cons, text));
+        }
+    }
+    cons.SetAutoRecalc(autoRecalc);
+}
+
 std::string ConsolidatedTitle(const std::string& companyName) {
     return QString::fromStdString(companyName).toUpper().toStdString() + " - CONSOLIDATED";
 }
 
 void WriteConsolidatedTitle(Book& report, int sheet) {
-    report.SetCellEntry(sheet, 1, 1, ConsolidatedTitle(Session().CompanyName));
+    report.SetCellText(sheet, 1, 1, ConsolidatedTitle(Session().CompanyName));
 }
 
 SavedSite::SavedSite() {

@@ -6,6 +6,7 @@
 // texts; the build itself writes nothing to disk.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvanel {
 
@@ -53,12 +54,29 @@ BuildSteps ViewSteps();
 // row lies beyond the 20 site sheets of macons.vts (nothing is read then).
 bool BuildConsolidation(const ConsolidationBooks& books, const BuildSteps& steps = PrintingSteps());
 
+// How each cell of the consolidated image comes from the sites' cells, as the template's
+// rule cells of sheet 1 say (workbooks/macons.h).
+struct ConsolidationRules {
+    enum Kind : char { Sum, Identity, Ratio };
+    std::vector<Kind> rows, cols;  // rows 1-6100, columns 1-60
+    bool Empty() const;            // no rule at all: a workbook older than the rules
+    Kind Of(int row, int col) const;
+};
+ConsolidationRules ReadConsolidationRules(const Book& cons);
+
 // What a recalculation of macons.vts gives its sheet 1 (A1:BH6100, but AA:AC, which hold
-// the headings' schedule lines): for each cell, the sum of the numbers in that cell of the
-// 20 site sheets; where no site sheet holds a number there, or for the line's identity
-// cells (the MA code column and the caption cells), the first site sheet's value that is
-// not empty. A cell empty on every site sheet is empty.
+// the headings' schedule lines): for each cell, by its rule, the sum of the numbers in that
+// cell of the 20 site sheets, or their mean (a ratio), or for an identity the first site
+// sheet's value that is not empty; where no site sheet holds a number, the first value that
+// is not empty. A cell empty on every site sheet is empty. The first form reads the rules
+// from cons itself.
 void ConsolidateSiteSheets(Book& cons);
+void ConsolidateSiteSheets(Book& cons, const ConsolidationRules& rules);
+
+// The consolidation headings (sheet 22, the heading blocks of the departments) give the
+// consolidated image its MA line texts (column A of sheet 1), as a site's headings give
+// its data workbook its own.
+void ApplyConsolidationHeadings(Book& cons);
 
 // The consolidated title of a report sheet: the upper-cased company name and
 // " - CONSOLIDATED"; WriteConsolidatedTitle enters it into A1 of the sheet.

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 #include "consolidation/cons_build.h"
 #include "consolidation/cons_file_path.h"
 #include "platform/book.h"
@@ -35,23 +37,19 @@ void Freeze(Book& book, int sheet, int lastRow, int lastCol) {
 
 }  // namespace
 
-void MakeConsolidationFile(Book& data, Book& report, const std::string& templatePath, bool dravel) {
+void LayConsolidationFile(Book& data, Book& report, bool dravel) {
+    if (report.SheetCount() < cf::kReports)
+        throw std::runtime_error("The report workbook has " + std::to_string(report.SheetCount()) +
+                                 " sheets; a consolidation file needs " + std::to_string(cf::kReports));
+    if (data.SheetCount() < madata::kExport) data.SetSheetCount(madata::kExport);
+    const int widthSheet = report.ActiveSheet();  // the sheet the report was loaded on
     for (int sheet : {madata::kData, madata::kControls, madata::kChecks})
         Freeze(data, sheet, cf::kFrozenRows, cf::kFrozenCols);
-    SetBusyText(" Exporting consolidation as Corvanel Consolidation file - please wait...   ");
-    SetBusyProgress(30);
-
-    report.ReadFile(templatePath);
-    const int templateSheet = report.ActiveSheet();
-    // The template's figures read the consolidated data book, saved or not.
-    report.BindExternal("madata.vts", &data);
-    report.Recalc();
-    SetBusyProgress(40);
 
     // Each report sheet's block goes over as the values (and formats) it shows: its formulas
     // would mean nothing inside the data book.
     data.SetActiveSheet(madata::kExport);
-    for (int i = 1; i <= cf::kReports && i <= report.SheetCount(); ++i) {
+    for (int i = 1; i <= cf::kReports; ++i) {
         report.SetActiveSheet(i);
         report.SetSelection(1, 1, cf::kReportRows, cf::kReportCols);
         Clipboard::Instance().Clear();
@@ -60,9 +58,8 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
         data.SetSelection(top, 1, top + cf::kReportRows - 1, cf::kReportCols);
         data.PasteWithFormats();
     }
-    report.SetActiveSheet(templateSheet);
+    report.SetActiveSheet(widthSheet);
     for (int c = 1; c <= cf::kReportCols; ++c) data.SetColWidth(c, c, report.ColWidth(c));
-    report.BindExternal("madata.vts", nullptr);
 
     Freeze(data, madata::kExport, cf::kStackLastRow, cf::kReportCols);
     data.SetActiveSheet(madata::kData);
@@ -76,12 +73,20 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
         }
     }
     data.SetSelection("A1");
-    SetBusyProgress(90);
 }
 
-namespace {
-
-}  // namespace
+void MakeConsolidationFile(Book& data, Book& report, const std::string& templatePath, bool dravel) {
+    SetBusyText(" Exporting consolidation as Corvanel Consolidation file - please wait...   ");
+    SetBusyProgress(30);
+    report.ReadFile(templatePath);
+    // The template's figures read the consolidated data book, saved or not.
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
+    SetBusyProgress(40);
+    LayConsolidationFile(data, report, dravel);
+    report.BindExternal("madata.vts", nullptr);
+    SetBusyProgress(90);
+}
 
 void ExportConsolidationFile(Corvanel& w) {
     SessionState& s = Session();

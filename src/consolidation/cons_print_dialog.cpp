@@ -39,12 +39,14 @@ ConsPrin::ConsPrin(QWidget* parent)
     Cancel = new QPushButton("Cancel", this);
     Cancel->setObjectName("Cancel");
 
-    // Each label to the left of its option; OK above Cancel on the right.
+    // Each option with its label on the right, as radio buttons read everywhere else; OK
+    // above Cancel on the right.
     auto* options = new QGridLayout(Frame1);
-    options->addWidget(Label2, 0, 0);
-    options->addWidget(Option1, 0, 1);
-    options->addWidget(Label3, 1, 0);
-    options->addWidget(Option2, 1, 1);
+    options->addWidget(Option1, 0, 0, Qt::AlignTop);
+    options->addWidget(Label2, 0, 1);
+    options->addWidget(Option2, 1, 0, Qt::AlignTop);
+    options->addWidget(Label3, 1, 1);
+    options->setColumnStretch(1, 1);
     auto* buttons = new QVBoxLayout();
     buttons->addWidget(OK);
     buttons->addWidget(Cancel);

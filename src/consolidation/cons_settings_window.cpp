@@ -14,8 +14,10 @@
 #include <string>
 
 #include "consolidation/cons_settings.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
+#include "platform/ui_text.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 
@@ -116,8 +118,8 @@ bool ConsSet::Load() {
     SSTab1->setCurrentIndex(0);
     ConsolidationSettings settings;
     try {
-        Param.ReadFile(s.CompanyFolder + "maparam.vts");
-        MaCons.ReadFile(s.CompanyFolder + "macons.vts");
+        read_.Read(Param, s.CompanyFolder + "maparam.vts");
+        read_.Read(MaCons, s.CompanyFolder + "macons.vts");
         settings = ReadConsolidationSettings(Param, MaCons);
     } catch (const std::exception& e) {
         TheDialogs().Msg(e.what(), kCaption, Buttons::OK, Icon::Critical);
@@ -127,7 +129,7 @@ bool ConsSet::Load() {
         const ConsDepartment& dep = settings.departments[d - 1];
         QCheckBox* check = Check[d - 1];
         QCheckBox* twoPages = Check2[d - 1];
-        check->setText(Q(dep.caption));
+        check->setText(LiteralText(dep.caption));
         check->setChecked(dep.consolidated);
         check->setEnabled(dep.choosable);
         twoPages->setEnabled(dep.choosable);
@@ -148,7 +150,7 @@ bool ConsSet::Load() {
     for (int k = 1; k <= 12; ++k) {
         const ConsSchedule& sch = settings.schedules[k - 1];
         if (!sch.name.empty()) {
-            Check1[k - 1]->setText(Q(sch.name));
+            Check1[k - 1]->setText(LiteralText(sch.name));
             Check1[k - 1]->setVisible(true);
         }
         Check1[k - 1]->setChecked(sch.consolidated);
@@ -166,6 +168,9 @@ void ConsSet::OK_Click() {
     }
     for (int k = 1; k <= 12; ++k) settings.schedules[k - 1].consolidated = Check1[k - 1]->isChecked();
 
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Consolidation Settings", kCaption))
+        return;
     BeginBusy();
     SetBusyText("  Saving files - please wait...   ");
     try {

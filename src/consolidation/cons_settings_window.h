@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QCheckBox;
 class QLabel;
@@ -42,6 +43,8 @@ public:
 private:
     void OK_Click();
     void Cancel_Click();
+
+    ReadStamps read_;  // maparam.vts and macons.vts as read, for the save's check
 };
 
 // Consolidation > Consolidation Settings...: the window, modal.

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid_view.h"
 #include "platform/named.h"
+#include "platform/window_size.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -32,9 +33,7 @@ ConsView::ConsView(QWidget* parent)
     Cancel = Named(new QPushButton("Close", this), "Cancel");
     Cancel->setFixedSize(Px(1215), Px(375));
     connect(Cancel, &QPushButton::clicked, this, &ConsView::Cancel_Click);
-    resize(Px(10815), Px(6840));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    OpenLarge(*this);
 }
 
 bool ConsView::Load() {

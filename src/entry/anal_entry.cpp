@@ -10,6 +10,7 @@
 
 #include <exception>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -78,12 +79,12 @@ bool AnalEntry::Load() {
     SetBusyText("  Loading account analysis files - please wait...  ");
     SetBusyProgress(5);
     try {
-        MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+        read_.Read(MaHead, s.SiteFolder + "mahead.vts");
         analPage_ = 0;
         sections_ = AnalysisSections(MaHead);
         SetBusyProgress(50);
-        MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        MaData.ReadFile(s.SiteFolder + "madata.vts");
+        read_.Read(MaDate, s.CompanyFolder + "madate.vts");
+        read_.Read(MaData, s.SiteFolder + "madata.vts");
         MaData.Recalc();
     } catch (const std::exception& e) {
         EndBusy();
@@ -168,18 +169,19 @@ void AnalEntry::Enter_Click() {
     EntryPanel::FocusFirstShown(Lines, kSlots);
 }
 
-void AnalEntry::WritePage() {
+// False, after the message, when a box holds no amount; nothing is written then.
+bool AnalEntry::WritePage() {
     const SessionState& s = Session();
-    for (int k = 1; k <= kSlots; ++k) {
-        QLineEdit* box = Lines[k].Text2;
-        if (box->text().isEmpty()) box->setText("0");
-        SetCellEntry(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), box->text().toStdString());
-    }
+    const auto amounts = TypedAmounts(Lines, kSlots, kTitle);
+    if (!amounts) return false;
+    for (int k = 1; k <= kSlots; ++k)
+        if ((*amounts)[k]) SetCellNumber(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), *(*amounts)[k]);
+    return true;
 }
 
 void AnalEntry::Update_Click() {
+    if (!WritePage()) return;
     Panel.SetBrowse(true);
-    WritePage();
     MaData.Recalc();
     ShowSectionPage();
 }
@@ -187,6 +189,9 @@ void AnalEntry::Update_Click() {
 // The period is the one madate.vts held when the window opened.
 bool AnalEntry::SaveData(bool busy) {
     SessionState& s = Session();
+    if (!WritePage()) return false;
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Account Analysis", kTitle)) return false;
     if (busy) {
         BeginBusy();
         SetBusyText("  Updating schedule files - please wait...  ");
@@ -196,12 +201,12 @@ bool AnalEntry::SaveData(bool busy) {
     }
     bool saved = false;
     try {
-        WritePage();
         s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
         FreezeAnalysisMonth(MaData, s.PeriodNumber, s.LayoutGroup);
         if (busy) SetBusyProgress(50);
         MaData.Recalc();
         WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"}});
+        read_.Note(s.SiteFolder + "madata.vts");
         if (busy) SetBusyProgress(100);
         saved = true;
     } catch (const std::exception& e) {

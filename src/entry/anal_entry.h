@@ -1,7 +1,8 @@
 #pragma once
 // AnalEntry: the lines of the site's account analysis reports, four pages of 15 per report.
 // Update applies a page's entries to the window's own madata.vts; Save and Save/Exit freeze
-// the month's analysis totals and write madata.vts whole; Cancel writes nothing.
+// the month's analysis totals and write madata.vts whole, under the company lock and only when
+// the files read at opening are unchanged; Cancel writes nothing.
 #include <QDialog>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "entry/anal_sections.h"
 #include "entry/entry_support.h"
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QLabel;
 
@@ -44,12 +46,13 @@ private:
     void Save_Click();
     void AnalOK_Click();
     void Cancel_Click();
-    void WritePage();
+    bool WritePage();
     bool SaveData(bool busy);
 
     std::vector<AnalListEntry> sections_;
     int lastAnalSection_ = 0;
     int analPage_ = 0;  // 0..3
+    ReadStamps read_;   // the files the window read, for the save's check
 };
 
 }  // namespace corvanel

@@ -14,8 +14,10 @@
 
 #include "entry/anal_settings.h"
 #include "entry/entry_support.h"
+#include "platform/company_lock.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/ui_text.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -74,12 +76,13 @@ void AnalSet::Build() {
 
 bool AnalSet::Load() {
     Book param;
+    read_.Note(Session().CompanyFolder + "maparam.vts");
     if (!ReadCompanyParam(param, kTitle)) return false;
     const AnalysisSettings settings = ReadAnalysisSettings(param, Session().SiteNumber);
     for (int i = 0; i < 30; ++i) {
         const QString heading = QString::fromStdString(settings.headings[i]);
         Text1[i]->setText(heading);
-        Check1[i]->setText(heading);
+        Check1[i]->setText(LiteralText(heading));
         Check1[i]->setChecked(settings.used[i]);
     }
     SSTab1->setCurrentIndex(0);
@@ -94,6 +97,8 @@ void AnalSet::Save_Click() {
         settings.headings[i] = Text1[i]->text().toStdString();
         settings.used[i] = Check1[i]->isChecked();
     }
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Analysis Settings", kTitle)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         SaveAnalysisSettings(settings, Session());

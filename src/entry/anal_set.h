@@ -1,10 +1,12 @@
 #pragma once
 // AnalSet: the company's account analysis headings and the current site's choice of
-// reports. Save writes maparam.vts, mahead.vts and madata.vts together and closes; Cancel
-// writes nothing.
+// reports. Save writes maparam.vts, mahead.vts and madata.vts together and closes, under the
+// company lock and only when maparam.vts is as the window read it; Cancel writes nothing.
 #include <QDialog>
 
 #include <array>
+
+#include "platform/read_stamps.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -33,6 +35,8 @@ private:
     void Build();
     void Save_Click();
     void Cancel_Click();
+
+    ReadStamps read_;  // maparam.vts as read, for the save's check
 };
 
 }  // namespace corvanel

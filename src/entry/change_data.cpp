@@ -162,10 +162,10 @@ bool ChgeData::Load() {
     BeginBusy();
     SetBusyText("   Loading files - please wait...   ");
     try {
-        MaHist.ReadFile(s.SiteFolder + "mahist.vts");
-        MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        MaHead.ReadFile(s.SiteFolder + "mahead.vts");
-        if (ScheduleMode()) MaData.ReadFile(s.SiteFolder + "madata.vts");
+        read_.Read(MaHist, s.SiteFolder + "mahist.vts");
+        read_.Read(MaDate, s.CompanyFolder + "madate.vts");
+        read_.Read(MaHead, s.SiteFolder + "mahead.vts");
+        if (ScheduleMode()) read_.Read(MaData, s.SiteFolder + "madata.vts");
     } catch (const std::exception& e) {
         EndBusy();
         Tell(std::string("The files could not be read - ") + e.what(), info->caption);

@@ -2,8 +2,8 @@
 // ChgeData: the twelve monthly values of one line of the current year, last year or the
 // budget (mahist.vts), or of the schedule history (madata.vts columns 34-45, edited through
 // a work copy on mahist.vts sheet 7). FormMode, set by the caller, picks which: "Current",
-// "LastYear", "Budget" or "Schedules". Save writes the one workbook changed, whole; Cancel
-// writes nothing.
+// "LastYear", "Budget" or "Schedules". Save writes the one workbook changed, whole, under the
+// company lock and only when the files read at opening are unchanged; Cancel writes nothing.
 #include <QDialog>
 
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "entry/change_data_lines.h"
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QComboBox;
 class QGroupBox;
@@ -77,6 +78,7 @@ private:
     std::string mode_;
     std::vector<LineEntry> lines_;
     std::array<std::string, 12> shown_;  // the month texts as last displayed
+    ReadStamps read_;                    // the files the window read, for the save's check
 };
 
 }  // namespace corvanel

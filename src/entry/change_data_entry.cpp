@@ -8,6 +8,7 @@
 
 #include "entry/change_data.h"
 #include "entry/entry_support.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
@@ -15,14 +16,6 @@
 #include "workbooks/mahist.h"
 
 namespace corvanel {
-
-namespace {
-
-std::string NotAnAmount(const std::string& text) {
-    return "\"" + text + "\" is not an amount - please enter a number such as 1000, 1,000.00 or -250";
-}
-
-}  // namespace
 
 void ChgeData::SetEntry(bool entry) {
     for (QWidget* w : std::initializer_list<QWidget*>{NextRec, Previous, Monthly, Equally,
@@ -140,6 +133,9 @@ bool ChgeData::Balanced() {
 // and, while the window stays open, set up again.
 bool ChgeData::WriteChanges(bool exiting) {
     SessionState& s = Session();
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Change Data", windowTitle().toStdString()))
+        return false;
     try {
         if (ScheduleMode()) {
             MaData.CopyRangeFrom(madata::kData, madata::kFirstShRow, madata::kFirstMonthTotalCol,
@@ -149,11 +145,13 @@ bool ChgeData::WriteChanges(bool exiting) {
                                  mahist::kLastMonthCol);
             MaData.Recalc();
             WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"}});
+            read_.Note(s.SiteFolder + "madata.vts");
         } else {
             ClearCheckRow(MaHist, s.SheetNumber);
             MaHist.SetActiveSheet(s.SheetNumber);
             try {
                 WriteBooksTogether({{&MaHist, s.SiteFolder + "mahist.vts"}});
+                read_.Note(s.SiteFolder + "mahist.vts");
             } catch (...) {
                 SetUpCheckRow(MaHist, s.SheetNumber);
                 throw;

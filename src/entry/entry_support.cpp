@@ -87,6 +87,10 @@ std::optional<double> ParseAmount(std::string_view text) {
     return negative ? -*n : *n;
 }
 
+std::string NotAnAmount(const std::string& text) {
+    return "\"" + text + "\" is not an amount - please enter a number such as 1000, 1,000.00 or -250";
+}
+
 void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books) {
     FileSet files;
     for (const auto& [book, path] : books) files.StageBook(*book, path);
@@ -183,6 +187,24 @@ std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumn
         s.Show(false, false);
     }
     return lines;
+}
+
+std::optional<std::vector<std::optional<double>>> TypedAmounts(const std::vector<LineSlot>& lines,
+                                                               int count, const std::string& title) {
+    std::vector<std::optional<double>> out(count + 1);
+    for (int i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
+        QLineEdit* box = lines[i].Text2;
+        const std::string text = box->text().toStdString();
+        out[i] = text.empty() ? std::optional<double>(0) : ParseAmount(text);
+        if (out[i] || box->isHidden()) continue;
+        Tell(NotAnAmount(text) + " for " + lines[i].Label4->text().toStdString(), title);
+        box->setFocus();
+        SelectFirst20(box);
+        return std::nullopt;
+    }
+    for (int i = 1; i <= count && i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].Text2->text().isEmpty()) lines[i].Text2->setText("0");
+    return out;
 }
 
 void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int heightTwips) {

@@ -33,6 +33,9 @@ std::string NumberText(double n);
 // so that a typing slip is refused rather than stored as a wrong figure.
 std::optional<double> ParseAmount(std::string_view text);
 
+// The refusal of a typed text that is no amount.
+std::string NotAnAmount(const std::string& text);
+
 // Writes the books all or none (each is staged beside its target, then all are renamed
 // into place; a failure puts back what was replaced). Paths are whole file paths.
 void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books);
@@ -64,6 +67,14 @@ struct SlotColumns {
 
 // Builds count slots (numbered from 1) on parent.
 std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumns& cols);
+
+// The amounts typed in the manual boxes of slots 1..count, by slot (index 0 unused). An
+// empty box counts 0 and then shows "0". A shown box whose text is no amount is refused:
+// the message, titled `title`, names the text and the line, the box gets the focus, and
+// nullopt comes back, so that nothing is written. A hidden box holds nothing the user
+// typed: one that is no amount gives no value, and its cell is left as it is.
+std::optional<std::vector<std::optional<double>>> TypedAmounts(const std::vector<LineSlot>& lines,
+                                                               int count, const std::string& title);
 
 // The column headings over the three boxes: "Cum NL Entry", "Manual Entry/Adj",
 // "Cum Total Entry", named Label1 to Label3.

@@ -134,10 +134,10 @@ bool SchedEnt::Load() {
     SetBusyText("  Loading schedules files - please wait...   ");
     SetBusyProgress(5);
     try {
-        MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+        read_.Read(MaHead, s.SiteFolder + "mahead.vts");
         sections_ = ScheduleSections(MaHead);
         SetBusyProgress(50);
-        MaData.ReadFile(s.SiteFolder + "madata.vts");
+        read_.Read(MaData, s.SiteFolder + "madata.vts");
     } catch (const std::exception& e) {
         EndBusy();
         Tell(std::string("The schedule files could not be read - ") + e.what(), "Schedule Entry");
@@ -239,14 +239,15 @@ void SchedEnt::Enter_Click() {
     }
 }
 
+// A box that holds no amount refuses the whole update, and the entry goes on.
 void SchedEnt::Update_Click() {
     SessionState& s = Session();
+    const int count = s.LastRow - s.FirstRow + 1;
+    const auto amounts = TypedAmounts(Lines, count, "Schedule Entry");
+    if (!amounts) return;
     SetBrowse(true);
-    for (int k = 1; k <= s.LastRow - s.FirstRow + 1; ++k) {
-        QLineEdit* box = Lines[k].Text2;
-        if (box->text().isEmpty()) box->setText("0");
-        SetCellEntry(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), box->text().toStdString());
-    }
+    for (int k = 1; k <= count; ++k)
+        if ((*amounts)[k]) SetCellNumber(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), *(*amounts)[k]);
     MaData.Recalc();
     ShowControlTotal();
     if (s.LayoutGroup == "Dravel") {

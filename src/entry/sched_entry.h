@@ -2,7 +2,8 @@
 // SchedEnt: the schedule lines of the current site, section by section, with the schedule
 // control total. Update applies entries to the window's own madata.vts; Save and Save/Exit
 // write madata.vts (with the month's copy of the totals) and the recalculated mareport.vts
-// together; Cancel writes nothing.
+// together, under the company lock and only when the files read at opening are unchanged;
+// Cancel writes nothing.
 #include <QDialog>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "entry/entry_support.h"
 #include "entry/sched_sections.h"
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QComboBox;
 class QGroupBox;
@@ -72,7 +74,10 @@ private:
     void FillGrid();
     bool WriteDataOnly();
 
+    bool SaveAllowed(CompanyLock& lock);
+
     std::vector<SchedListEntry> sections_;
+    ReadStamps read_;  // the files the window read, for the saves' check
 };
 
 }  // namespace corvanel

@@ -13,6 +13,7 @@
 #include "entry/sched_entry.h"
 #include "viewing/view_file.h"
 #include "generate/validation_view.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/print_sheet.h"
 #include "session/busy.h"
@@ -72,16 +73,27 @@ void SchedEnt::LockedView() {
     MaData.SetViewScale(75);
 }
 
+// Every save of the window: under the company lock, and only over the files it read.
+bool SchedEnt::SaveAllowed(CompanyLock& lock) {
+    return BeginWindowSave(lock, read_, Session().CompanyFolder, "Schedules", "Schedule Entry");
+}
+
 // madata.vts and mareport.vts are written together, or neither.
 bool SchedEnt::WriteStep(bool exiting) {
     SessionState& s = Session();
+    const int count = s.LastRow - s.FirstRow + 1;
+    const auto amounts = TypedAmounts(Lines, count, "Schedule Entry");
+    if (!amounts) return false;
+    CompanyLock lock;
+    if (!SaveAllowed(lock)) return false;
     BeginBusy();
     SetBusyText("  Updating schedule files - please wait...  ");
     SetBusyProgress(10);
     try {
-        for (int k = 1; k <= s.LastRow - s.FirstRow + 1; ++k)
-            SetCellEntry(MaData, madata::ShCell(s.FirstRow - 1 + k, madata::sh::Entry),
-                         Lines[k].Text2->text().toStdString());
+        for (int k = 1; k <= count; ++k)
+            if ((*amounts)[k])
+                SetCellNumber(MaData, madata::ShCell(s.FirstRow - 1 + k, madata::sh::Entry),
+                              *(*amounts)[k]);
         SetBusyProgress(30);
         if (s.LayoutGroup != "Dravel") {
             MaDate.ReadFile(s.CompanyFolder + "madate.vts");
@@ -96,6 +108,7 @@ bool SchedEnt::WriteStep(bool exiting) {
         RecalcReportOn(MaReport, MaData, s.SiteFolder);
         WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"},
                             {&MaReport, s.SiteFolder + "mareport.vts"}});
+        read_.Note(s.SiteFolder + "madata.vts");
         if (!exiting) LockedView();
         SetBusyProgress(100);
     } catch (const std::exception& e) {
@@ -187,9 +200,12 @@ void SchedEnt::PrintControl_Click() {
 // madata.vts alone, as it stands: no recalculation and no month copy.
 bool SchedEnt::WriteDataOnly() {
     const SessionState& s = Session();
+    CompanyLock lock;
+    if (!SaveAllowed(lock)) return false;
     try {
         NormalView(3);
         WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"}});
+        read_.Note(s.SiteFolder + "madata.vts");
     } catch (const std::exception& e) {
         Tell(std::string("The schedules could not be saved - ") + e.what());
         return false;
@@ -207,11 +223,14 @@ void SchedEnt::ViewSched_Click() {
         if (answer != AnswerYes) return;
         // The data as it stands, without a recalculation or the month copy; the report
         // recalculated against it.
+        CompanyLock lock;
+        if (!SaveAllowed(lock)) return;
         try {
             NormalView(4);
             RecalcReportOn(MaReport, MaData, s.SiteFolder);
             WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"},
                                 {&MaReport, s.SiteFolder + "mareport.vts"}});
+            read_.Note(s.SiteFolder + "madata.vts");
         } catch (const std::exception& e) {
             Tell(std::string("The schedules could not be saved - ") + e.what());
             return;

@@ -36,7 +36,8 @@ std::string ControlTotalText(double total) {
 }
 
 std::string ControlWarning(double total) {
-    return "Schedule controls total to \xC2\xA3 " + NumberText(total) +
+    // The figure as the window's control box shows it.
+    return "Schedule controls total to \xC2\xA3 " + ControlTotalText(total) +
            " - they must be zero before schedules can be printed";
 }
 

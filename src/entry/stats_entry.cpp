@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -93,10 +94,10 @@ bool StatsEntry::Load() {
     SetBusyText("  Loading statistics files - please wait...  ");
     SetBusyProgress(5);
     try {
-        MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+        read_.Read(MaHead, s.SiteFolder + "mahead.vts");
         entries_ = StatisticsSections(MaHead);
         SetBusyProgress(50);
-        MaData.ReadFile(s.SiteFolder + "madata.vts");
+        read_.Read(MaData, s.SiteFolder + "madata.vts");
         MaData.Recalc();
         SetBusyProgress(100);
     } catch (const std::exception& e) {
@@ -181,7 +182,9 @@ void StatsEntry::StatsDisplay() {
                 NumberText(MaFigure(MaData, r, ma::Ledger) + MaFigure(MaData, r, ma::Direct))));
             line.Text2->setText(QString::fromStdString(CellEntry(MaData, MaCell(r, ma::Manual))));
             line.Text3->setText(QString::fromStdString(NumberText(MaFigure(MaData, r, ma::Total))));
-            line.Text2->setReadOnly(true);
+            // Not editable until Enter, and visibly so: typing into a box that takes nothing
+            // would be lost without a word.
+            line.Text2->setEnabled(false);
         }
     }
     for (int i = 1; i <= kSlots; ++i) SelectFirst20(Lines[i].Text2);
@@ -198,24 +201,26 @@ void StatsEntry::Enter_Click() {
     Panel.SetBrowse(false);
     const SessionState& s = Session();
     for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
-        Lines[i].Text2->setReadOnly(false);
+        Lines[i].Text2->setEnabled(true);
         SelectFirst20(Lines[i].Text2);
     }
     EntryPanel::FocusFirstShown(Lines, kSlots);
 }
 
-void StatsEntry::WriteSection() {
+// False, after the message, when a box holds no amount; nothing is written then.
+bool StatsEntry::WriteSection() {
     const SessionState& s = Session();
-    for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
-        QLineEdit* box = Lines[i].Text2;
-        if (box->text().isEmpty()) box->setText("0");
-        SetCellEntry(MaData, MaCell(s.FirstRow + i - 1, ma::Manual), box->text().toStdString());
-    }
+    const int count = s.LastRow - s.FirstRow + 1;
+    const auto amounts = TypedAmounts(Lines, count, kTitle);
+    if (!amounts) return false;
+    for (int i = 1; i <= count; ++i)
+        if ((*amounts)[i]) SetCellNumber(MaData, MaCell(s.FirstRow + i - 1, ma::Manual), *(*amounts)[i]);
+    return true;
 }
 
 void StatsEntry::Update_Click() {
+    if (!WriteSection()) return;
     Panel.SetBrowse(true);
-    WriteSection();
     MaData.Recalc();
     StatsDisplay();
 }
@@ -223,17 +228,20 @@ void StatsEntry::Update_Click() {
 // madata.vts and mareport.vts are written together or not at all.
 bool StatsEntry::SaveFiles() {
     const SessionState& s = Session();
+    if (!WriteSection()) return false;
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Statistics", kTitle)) return false;
     BeginBusy();
     SetBusyText("  Updating statistics files - please wait...   ");
     SetBusyProgress(5);
     try {
-        WriteSection();
         SetBusyProgress(50);
         MaData.Recalc();
         SetBusyProgress(70);
         RecalcReportOn(MaReport, MaData, s.SiteFolder);
         WriteBooksTogether({{&MaData, s.SiteFolder + "madata.vts"},
                             {&MaReport, s.SiteFolder + "mareport.vts"}});
+        read_.Note(s.SiteFolder + "madata.vts");
         SetBusyProgress(100);
     } catch (const std::exception& e) {
         EndBusy();

@@ -1,7 +1,8 @@
 #pragma once
 // StatsEntry: the month's statistics of the current site, section by section. Updates go
 // into the window's own madata.vts; Save writes madata.vts and the recalculated mareport.vts
-// together; Cancel writes nothing.
+// together, under the company lock and only when the files read at opening are unchanged;
+// Cancel writes nothing.
 #include <QDialog>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "entry/entry_support.h"
 #include "entry/statistics_sections.h"
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QLabel;
 class QListWidget;
@@ -50,10 +52,11 @@ private:
     void Save_Click();
     void StatsOK_Click();
     void StatCancel_Click();
-    void WriteSection();
+    bool WriteSection();
     bool SaveFiles();
 
     std::vector<StatsListEntry> entries_;
+    ReadStamps read_;  // the files the window read, for the save's check
 };
 
 }  // namespace corvanel

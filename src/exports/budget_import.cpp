@@ -7,6 +7,7 @@
 
 #include "exports/hist_transfer.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/file_set.h"
 #include "session/busy.h"
@@ -147,6 +148,8 @@ void ImportBudgets(const BudgetBooks& b, QWidget* parent) {
     }
     if (s.FormMode == "Abort") return;
 
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Import Budgets", "Import Budgets")) return;
     BeginBusy();
     SetBusyText("   Importing budgets - please wait...   ");
     SetBusyProgress(10);

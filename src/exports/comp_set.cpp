@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/value.h"
 #include "session/picker_lists.h"
@@ -58,7 +59,7 @@ CompSet::CompSet(QWidget* parent) : QDialog(parent) {
 void CompSet::Load() {
     const SessionState& s = Session();
     try {
-        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
         Say(std::string("The composite extract options could not be read: ") + e.what());
         return;
@@ -80,6 +81,8 @@ void CompSet::OK_Click() {
         Text2->setFocus();
         return;
     }
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Composite Extract Options", kTitle)) return;
     SetCellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber), Text1->text().toStdString());
     SetCellNumber(MaParam, maparam::SiteLeadingDigits.Of(s.SiteNumber), digits);
     try {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,7 @@ private:
 
     bool loaded_ = false;
     bool cancelled_ = false;
+    ReadStamps read_;  // maparam.vts as read, for the save's check
 };
 
 }  // namespace corvanel

@@ -18,9 +18,8 @@ void FreezeRange(Book& book, int row1, int col1, int row2, int col2);
 // 200s-199..200s, columns 51-100; the first sheet of an emptied out.
 void BuildExcelConsolidation(Book& report, Book& out);
 
-// data: the site's madata.vts as loaded; report: its mareport.vts as loaded. Freezes sheets
-// 1-3 of data and lays report pages 1-25 on sheet 4, 500 rows apart. dravel: the group's
-// empty zeros in row 2950.
+// data: the site's madata.vts as loaded; report: its mareport.vts as loaded. The layout of
+// every consolidation file (LayConsolidationFile, consolidation/cons_file.h).
 void BuildConsolidationFile(Book& data, Book& report, bool dravel);
 
 void ExportExcelCons(Corvanel& window);       // As Excel Consolidation File

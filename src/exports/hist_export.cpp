@@ -140,13 +140,13 @@ const HistoryYear& TakeHistoryYear(Book& date) {
 void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, bool dravel) {
     SessionState& s = Session();
     Book& trend = b.MaReport;
-    trend.ReadFile(s.RootFolder + "matrend.vts");
+    trend.ReadFile(s.RootFolder + mt::HistoryTemplate(s.LayoutGroup));
     b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     b.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
     SetBusyProgress(40);
     const int data = mt::DataSheet(dravel), reports = mt::ReportSheets(dravel);
     if (trend.SheetCount() < data)
-        throw std::runtime_error("The report template " + s.RootFolder + "matrend.vts has " +
+        throw std::runtime_error("The report template " + s.RootFolder + mt::HistoryTemplate(s.LayoutGroup) + " has " +
                                  std::to_string(trend.SheetCount()) + " sheets; the " +
                                  s.LayoutGroup + " layout needs " + std::to_string(data));
     s.SheetNumber = data;

@@ -8,6 +8,7 @@
 
 #include "exports/hist_transfer.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "session/session_state.h"
 #include "workbooks/mahist.h"
 
@@ -34,6 +35,8 @@ void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
                    "Import " + label + " History"))
         return;
     if (!FilePicked(parent)) return;
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Import History", "Import History")) return;
 
     {
         WaitPointer wait;

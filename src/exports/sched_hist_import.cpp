@@ -7,6 +7,7 @@
 
 #include "exports/hist_transfer.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/file_set.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -87,6 +88,9 @@ void ImportScheduleHistory(const SchedHistBooks& books, bool lastYear, QWidget* 
     s.FormMode.clear();
     if (!picked) return;
 
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Import Schedule History", "Import Schedule History"))
+        return;
     BeginBusy();
     SetBusyText(s.BusyText);
     SetBusyProgress(5);

@@ -18,6 +18,7 @@
 #include "generate/generate_phases.h"
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
 #include "platform/paths.h"
@@ -284,7 +285,17 @@ void GenerateAccounts(GenerateContext& run) {
     SessionState& s = Session();
     run.SitesWritten.clear();
     run.MaMapPath.clear();  // the registered matrix is read afresh by each run
+    // One writer per company, from the first read to the last write.
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Generate", kTitle)) return;
     if (!ReadSettingsAndPeriod(run)) return;
+    // After period 12's month end the period reads 1 again: a month generated now would be
+    // filed over the closing year's first month, which the year end then rolls into last year.
+    if (CellEntry(run.MaParam, maparam::YearEndDue) == "Y") {
+        Say("The year end is due - run Year End before generating the accounts of the new year.",
+            kTitle, Buttons::OK, Icon::Exclamation);
+        return;
+    }
 
     s.SavedSiteFolder = s.SiteFolder;
     s.SavedSiteName = s.SiteName;

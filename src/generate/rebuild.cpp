@@ -7,6 +7,7 @@
 
 #include "mapping/fill_and_clear.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -203,6 +204,8 @@ void RebuildSiteData(Book& data, Book& hist, Book& date, int p, const std::strin
 
 std::vector<std::string> RebuildSystem(const RebuildBooks& b) {
     SessionState& s = Session();
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Rebuild System", "Rebuild System")) return {};
     try {
         b.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
         s.PeriodNumber = static_cast<int>(CellNumber(b.MaDate, madate::CurrentPeriod));

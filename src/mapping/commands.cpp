@@ -1,6 +1,8 @@
 // The mapping subsystem's menu items and toolbar buttons.
 #include "mapping/commands.h"
 
+#include <utility>
+
 #include "mapping/comp_data.h"
 #include "mapping/headings_editor.h"
 #include "mapping/headings_import_window.h"
@@ -10,6 +12,7 @@
 #include "mapping/nom_data.h"
 #include "mapping/vehicle_sched.h"
 #include "mapping/vehicle_sched_data.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
@@ -18,6 +21,15 @@
 namespace corvanel {
 
 namespace {
+// A procedure that rewrites the company's or the site's workbooks runs as the company's one
+// writer, from its first read to its last write.
+CommandTable::Handler Locked(const char* operation, CommandTable::Handler run) {
+    return [operation, run = std::move(run)](Corvanel& w) {
+        CompanyLock lock;
+        if (TakeCompanyLock(lock, Session().CompanyFolder, operation, operation)) run(w);
+    };
+}
+
 bool Confirm(const std::string& text, const std::string& title) {
     const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
     Session().Answer = std::to_string(answer);
@@ -52,19 +64,19 @@ void RegisterHeadingsCommands(CommandTable& table) {
     table.Add("mnuSysHeadsAccounts", [](Corvanel& w) { ShowHeadings(w, "AccountsHeads"); });
     table.Add("mnuSysHeadsSched", [](Corvanel& w) { ShowHeadings(w, "SchedHeads"); });
     table.Add("mnuSysConsHeads", [](Corvanel& w) { ShowHeadings(w, "ConsHeads"); });
-    table.Add("mnuImportHeads", [](Corvanel& w) {
+    table.Add("mnuImportHeads", Locked("Import Headings", [](Corvanel& w) {
         if (Confirm("This will overwrite your existing headings file - do you want to continue?",
                     "Import Headings"))
             ShowImportHeads(w);
-    });
-    table.Add("mnuImportConsHeads", [](Corvanel& w) {
+    }));
+    table.Add("mnuImportConsHeads", Locked("Import Consolidation Headings", [](Corvanel& w) {
         if (!Confirm("This will overwrite your existing consolidation headings file - do you "
                      "want to continue?",
                      "Import Consolidation Headings"))
             return;
         Session().SubMode = "ConsHeads";
         ShowImportHeads(w);
-    });
+    }));
 }
 }  // namespace
 
@@ -77,16 +89,23 @@ void RegisterMappingCommands(CommandTable& table) {
     table.Add("mnuCompRecords", [](Corvanel& w) { CompData::Open(&w); });
     table.Add("mnuSchedMap", [](Corvanel& w) { SchedData::Open(&w); });
 
-    table.Add("mnuImportDatabase",
-              [](Corvanel& w) { ImportMappingCommand(w.MaParam, w.MaDbase, w.Temp); });
-    table.Add("mnuMapAmend", [](Corvanel& w) { MapAmendCommand(w.MaParam, w.MaDbase, w.Temp); });
-    table.Add("mnuMapNewDept",
-              [](Corvanel& w) { MapNewDeptCommand(w.MaParam, w.MaDbase, w.Temp); });
+    table.Add("mnuImportDatabase", Locked("Import Mapping", [](Corvanel& w) {
+                  ImportMappingCommand(w.MaParam, w.MaDbase, w.Temp);
+              }));
+    table.Add("mnuMapAmend", Locked("Import Mapping", [](Corvanel& w) {
+                  MapAmendCommand(w.MaParam, w.MaDbase, w.Temp);
+              }));
+    table.Add("mnuMapNewDept", Locked("Import Mapping", [](Corvanel& w) {
+                  MapNewDeptCommand(w.MaParam, w.MaDbase, w.Temp);
+              }));
     table.Add("mnuMapVersion", [](Corvanel& w) { MapVersionCommand(w.MaParam); });
-    table.Add("mnuVehSchedDatabase",
-              [](Corvanel& w) { CreateVehScheduleDatabase(w.MaParam, w.MaDbase, w.Temp); });
-    table.Add("mnuRegMap", [](Corvanel& w) { RegisterMappingCommand(w.MaParam); });
-    table.Add("mnuPurgeDatabase", [](Corvanel& w) { PurgeDatabaseCommand(w.MaDbase); });
+    table.Add("mnuVehSchedDatabase", Locked("Vehicle Schedule Database", [](Corvanel& w) {
+                  CreateVehScheduleDatabase(w.MaParam, w.MaDbase, w.Temp);
+              }));
+    table.Add("mnuRegMap",
+              Locked("Register Mapping", [](Corvanel& w) { RegisterMappingCommand(w.MaParam); }));
+    table.Add("mnuPurgeDatabase",
+              Locked("Purge Database", [](Corvanel& w) { PurgeDatabaseCommand(w.MaDbase); }));
 
     RegisterHeadingsCommands(table);
 }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "mapping/apply_headings.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/picker_lists.h"
@@ -194,7 +195,7 @@ void Headings::Load() {
     }
     sheet_ = mode_ == Mode::Consolidation ? macons::kHeadings : mahead::kHeadings;
     s.SheetNumber = sheet_;
-    MaHead.ReadFile(path);
+    read_.Read(MaHead, path);
     if (MaHead.SheetCount() < sheet_)
         throw std::runtime_error(path + " has no headings sheet " + std::to_string(sheet_));
     // The consolidation headings keep the ordinary blocks; a site's follow its own workbook.
@@ -283,6 +284,11 @@ void Headings::More_Click() {
 
 void Headings::Save_Click() {
     SessionState& s = Session();
+    // Applying the headings writes the site's other workbooks too: the whole save is one
+    // writer's, and never over headings changed since the window read them.
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Headings", windowTitle().toStdString()))
+        return;
     BeginBusy();
     SetBusyText("  Saving files - please wait...   ");
     SetBusyProgress(10);

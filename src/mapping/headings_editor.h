@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QCheckBox;
 class QComboBox;
@@ -90,6 +91,7 @@ private:
     int sheet_ = 1;
     bool wideBlocks_ = false;  // the department blocks of the loaded headings are 95 rows apart
     bool loaded_ = false;
+    ReadStamps read_;  // the headings as read, for the save's check
     QWidget* lower_ = nullptr;  // the summary-code boxes, below the normal height
 };
 

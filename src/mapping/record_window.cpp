@@ -14,6 +14,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/value.h"
 #include "session/busy.h"
@@ -116,6 +117,7 @@ void RecordWindow::FinishFrame() {
 bool RecordWindow::LoadRecords(const std::string& path) {
     SessionState& s = Session();
     try {
+        read_.Note(path);
         s.FileType = static_cast<int>(MaDbase.ReadFile(path));
         // The windows read no computed value before Save, which recalculates the whole book:
         // recalculating the per-line totals after every typed cell would only cost time.
@@ -138,11 +140,17 @@ bool RecordWindow::LoadRecords(const std::string& path) {
     return true;
 }
 
+// Under the company lock, and only over the file as the window read it.
 bool RecordWindow::WriteRecords(const std::string& path) {
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, Session().CompanyFolder, windowTitle().toStdString(),
+                         windowTitle().toStdString()))
+        return false;
     try {
         MaDbase.Recalc();
         SetBusyProgress(100);
         MaDbase.WriteFile(path, FileType::Workbook);
+        read_.Note(path);
         return true;
     } catch (const std::exception& e) {
         Tell(std::string("The records were not saved - ") + e.what() +

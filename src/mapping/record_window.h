@@ -14,6 +14,7 @@
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/read_stamps.h"
 #include "workbooks/madbase.h"
 
 class QComboBox;
@@ -81,8 +82,10 @@ protected:
     // Reads the file into MaDbase, LastRow := count + 4, CurrentRow := 5. False, after a
     // message naming the file, when it cannot be read or its count is no number of records.
     bool LoadRecords(const std::string& path);
-    // Recalculates and writes MaDbase over path in one atomic write. False, after a
-    // message naming the file, when the write failed; the file is then as it was.
+    // Recalculates and writes MaDbase over path in one atomic write, under the company lock
+    // and only when the file is as LoadRecords read it. False, after a message naming the
+    // file, when another program holds the company, the file changed or the write failed;
+    // the file is then as it was.
     bool WriteRecords(const std::string& path);
     // Save of the nominal-code windows: codes and descriptions left, columns codeCol2 to
     // lastCol aligned as align, the cursor home on both sheets, then WriteRecords into the
@@ -150,6 +153,7 @@ protected:
 
 private:
     RecordBlock block_;
+    ReadStamps read_;  // madbase.vts as read, for the save's check
     std::map<QObject*, int> watched_;
     int handling_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -121,10 +122,10 @@ public:
 
 private:
     void ChooseFolder();
-    void PrepareMedium();
+    void PrepareMedium(const SiteJob& job);
     void FloppySite(const SiteJob& job);
-    void FloppyPrompt(const std::string& siteName);
-    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work) const;
+    void FloppyPrompt(const SiteJob& job);
+    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work);
     void Finish();
 
     const BackupBooks& b_;
@@ -134,6 +135,8 @@ private:
     bool floppy_ = false;
     std::string target_;  // the archive folder, ending '/'
     std::optional<WorkFolder> work_;
+    std::mutex copiesMutex_;
+    std::vector<std::string> failedCopies_;  // .bak copies that could not be made
 };
 
 void BackupRun::Run() {
@@ -209,9 +212,10 @@ void BackupRun::ChooseFolder() {
     const std::string chosen = s_.LastFolder;
     if (IsFloppyDrive(chosen)) {
         floppy_ = true;
+        // Only the site's earlier backups are deleted from a medium, which is named per site.
         if (Ask("You must use a separate floppy disk for each site - files are copied to disk and "
-                "will fit onto a single disk - NOTE: ALL EXISTING FILES ON THE FLOPPY DISK WILL BE "
-                "DELETED",
+                "will fit onto a single disk - NOTE: THE EARLIER BACKUPS OF THE SITE ON EACH DISK "
+                "WILL BE DELETED",
                 "Backup to Floppy Disk", Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
             throw Stopped{};
         return;
@@ -219,8 +223,13 @@ void BackupRun::ChooseFolder() {
     if (chosen.empty()) throw Failed("no backup folder was given");
     target_ = WithSlash(NativePath(chosen));
     std::error_code ec;
-    if (!fs::is_directory(target_, ec))
-        throw Failed("the folder " + chosen + " does not exist");
+    if (!fs::is_directory(target_, ec)) {
+        if (Ask("The backup folder " + target_ + " does not exist - do you want to create it?", "Backup",
+                Buttons::YesNo, Icon::Question, 1) != AnswerYes)
+            throw Failed("the folder " + chosen + " does not exist");
+        if (!fs::create_directories(target_, ec) && !fs::is_directory(target_))
+            throw Failed("the folder " + target_ + " cannot be created: " + ec.message());
+    }
     // A folder we cannot write into fails now, before any site is touched.
     const std::string probe = target_ + ".corvanel-write-test";
     Book test;
@@ -233,21 +242,49 @@ void BackupRun::ChooseFolder() {
     fs::remove(probe, ec);
 }
 
-// One medium per site: a test write, and once it succeeds, the medium's top-level files go.
-void BackupRun::PrepareMedium() {
+// One medium per site: the one mounted, named in the question; with several mounted the
+// user picks one as the backup folder instead. Once the user agrees, the site's earlier
+// archives on it go, and nothing else of the medium.
+void BackupRun::PrepareMedium(const SiteJob& job) {
     for (;;) {
-        std::optional<std::string> medium = WritableRemovableMedium();
+        const std::vector<RemovableMedium> media = WritableRemovableMedia();
+        if (media.size() > 1) {
+            std::string list;
+            for (const RemovableMedium& m : media) list += (list.empty() ? "" : ", ") + m.label + " at " + m.path;
+            throw Failed("more than one removable medium is mounted (" + list +
+                         ") - choose the one to use as the backup folder in place of A:");
+        }
         bool written = false;
-        if (medium) {
+        if (media.size() == 1) {
+            const std::string probe = media.front().path + ".corvanel-write-test";
             try {
-                b_.MaParam.WriteFile(*medium + "maparam.vts", FileType::Workbook);
+                b_.MaParam.WriteFile(probe, FileType::Workbook);
                 written = true;
             } catch (const std::exception&) {
             }
+            std::error_code ec;
+            fs::remove(probe, ec);
         }
         if (written) {
-            DeleteTopLevelFiles(*medium);
-            target_ = *medium;
+            const RemovableMedium& m = media.front();
+            if (Ask("The backup of " + job.name + " will be written to the removable medium " +
+                        m.label + " (" + m.path + ") - the earlier backups of " + job.name +
+                        " on it will be deleted, nothing else",
+                    "Backup to Floppy Disk", Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
+                throw Stopped{};
+            // The archives of this site under its backup code, of any month.
+            const std::string prefix = ArchiveName(job.code, job.index, "", "");
+            const std::string stem = prefix.substr(0, prefix.size() - 4);  // without ".zip"
+            std::error_code ec;
+            for (fs::directory_iterator it(m.path, ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code e2;
+                const std::string name = it->path().filename().string();
+                if (it->symlink_status(e2).type() == fs::file_type::regular &&
+                    name.rfind(stem, 0) == 0 && name.size() > 4 &&
+                    name.compare(name.size() - 4, 4, ".zip") == 0)
+                    fs::remove(it->path(), e2);
+            }
+            target_ = m.path;
             return;
         }
         if (Ask("There may not be a disk in the drive selected do you wish to try again? - If so "
@@ -264,7 +301,7 @@ void BackupRun::FloppySite(const SiteJob& job) {
     s_.SiteName = job.name;
     for (;;) {
         try {
-            FloppyPrompt(job.name);
+            FloppyPrompt(job);
             BeginBusy();
             SetBusyText("   Preparing " + job.name + " data files for backup - please wait...   ");
             SetBusyProgress(5);
@@ -282,17 +319,22 @@ void BackupRun::FloppySite(const SiteJob& job) {
     }
 }
 
-void BackupRun::FloppyPrompt(const std::string& siteName) {
-    if (Ask("Insert disk for " + siteName + " backup - then click OK", "Backup",
+void BackupRun::FloppyPrompt(const SiteJob& job) {
+    if (Ask("Insert disk for " + job.name + " backup - then click OK", "Backup",
             Buttons::OKCancel, Icon::Information, 2) != AnswerOK)
         throw Stopped{};
-    PrepareMedium();
+    PrepareMedium(job);
 }
 
 // One site: the .bak copies, the backup and identity workbooks, the site zip and the
 // archive. Reads nothing of the session and shows nothing.
-void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work) const {
-    if (hardDiskCopies_) MakeBakCopies(companyFolder_, job.folder);
+void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work) {
+    if (hardDiskCopies_) {
+        // The archives are still written; the run ends as failed once they are.
+        const std::vector<std::string> failed = MakeBakCopies(companyFolder_, job.folder);
+        const std::lock_guard<std::mutex> hold(copiesMutex_);
+        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
+    }
     DeleteTopLevelFiles(work);
     if (job.companyFiles) {
         WriteRevisionOnly(rootFolder_, work);
@@ -334,6 +376,13 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
 
 void BackupRun::Finish() {
     work_.reset();
+    if (!failedCopies_.empty()) {
+        std::string list;
+        for (const std::string& f : failedCopies_) list += "\n" + f;
+        throw Failed("the safety copies below could not be made, so no backup date has been "
+                     "written (the archives have been written to " +
+                     (floppy_ ? std::string("the removable medium") : s_.LastFolder) + "):" + list);
+    }
     const std::string today = LongDateToday();
     SetCellText(b_.MaParam, maparam::LastBackupDate, today);
     SetCellText(b_.MaParam, maparam::LastHardDiskBackupDate, today);

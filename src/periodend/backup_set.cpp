@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/dialogs.h"
 #include "platform/file_copy.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
@@ -75,6 +76,10 @@ std::vector<BackupBlock> BackupBlocks(bool tolverin) {
                           madbase::kRecords, rec::LastMonthCode});
     blocks.push_back({kMonthEndCol, kMonthEndCol, "", kRecFirst, kRecLast, S::Dbase, madbase::kRecords,
                       tolverin ? rec::MonthMovement : rec::LastMonthEnd});
+    // The drill-down's and the balances' month, as the last Generate left it.
+    if (!tolverin)
+        blocks.push_back({kMovementCol, kMovementCol, kMovementTitle, kRecFirst, kRecLast, S::Dbase,
+                          madbase::kRecords, rec::MonthMovement});
     const BackupBlock rest[] = {
         {kSwitchesCol, kLastSwitchesCol, "SWITCH CODES", madbase::kFirstSwitchSheetRow,
          madbase::kLastSwitchSheetRow, S::Dbase, madbase::kSwitches, 1},
@@ -165,6 +170,15 @@ std::vector<std::string> MakeBakCopies(const std::string& companyFolder,
         }
     }
     return failed;
+}
+
+void ReportFailedCopies(const std::vector<std::string>& failed, const std::string& title,
+                        const std::string& run) {
+    std::string list;
+    for (const std::string& f : failed) list += "\n" + f;
+    TheDialogs().Msg("The safety copies below could not be made, so the " + run +
+                         " has been stopped before any figure was rolled:" + list,
+                     title, Buttons::OK, Icon::Critical);
 }
 
 const std::set<std::string>& ArchiveEntryNames() {

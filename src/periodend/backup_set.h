@@ -22,6 +22,10 @@ inline constexpr int kLastHistoryCol = 60;                   // BH
 inline constexpr int kRecordsCol = 67, kLastRecordsCol = 73;  // BO:BU: records E:K
 inline constexpr int kMonthEndCol = 74;                       // BV: records P (N for Tolverin)
 inline constexpr int kSwitchesCol = 75, kLastSwitchesCol = 79;            // BW:CA
+// CB: records N, the month movement, beside P (not in the Tolverin layout, whose column 74
+// holds it). Archives made before it was carried have no title here.
+inline constexpr int kMovementCol = 80;
+inline constexpr char kMovementTitle[] = "MONTH MOVEMENTS";
 inline constexpr int kHeadingsCol = 84, kLastHeadingsCol = 101;           // CF:CW
 inline constexpr int kCumulativesCol = 105, kLastCumulativesCol = 108;    // DA:DD
 inline constexpr int kScheduleCol = 109, kLastScheduleCol = 110;          // DE:DF
@@ -81,6 +85,11 @@ const std::vector<BakCopy>& BakCopies();
 // Returns the copies that could not be made (with the reason).
 std::vector<std::string> MakeBakCopies(const std::string& companyFolder,
                                        const std::string& siteFolder);
+
+// Tells which .bak copies could not be made and that the run (a "month end", a "year end")
+// has been stopped before anything was changed.
+void ReportFailedCopies(const std::vector<std::string>& failed, const std::string& title,
+                        const std::string& run);
 
 // The names an archive of the set may hold; restore extracts no other.
 const std::set<std::string>& ArchiveEntryNames();

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 #include "workbooks/mafiles.h"
@@ -115,16 +116,31 @@ void FileMaint::OK_Click() {
         TheDialogs().Msg("No file has been chosen", "File Maintenance", Buttons::OK, Icon::Exclamation);
         return;
     }
+    // The options that replace or rebuild a file: one writer per company.
+    CompanyLock lock;
+    if ((Option3->isChecked() || Option4->isChecked() || Option6->isChecked() ||
+         Option7->isChecked()) &&
+        !TakeCompanyLock(lock, s.CompanyFolder, "File Maintenance", "File Maintenance"))
+        return;
     bool done = true;
     if (Option2->isChecked()) {
+        // The view opens the file of the company and site open now: not another site's.
+        if (CategoryOf(category_.mode).folder != category_.folder) {
+            TheDialogs().Msg("The list shows the files of " +
+                                 (category_.mode == "Site" ? "site " + category_.siteName
+                                                           : "company " + category_.companyName) +
+                                 ", which is no longer the one open - press the list button again",
+                             "File Maintenance", Buttons::OK, Icon::Exclamation);
+            return;
+        }
         // The list names the workbooks without their extension.
         const std::string file = name.find('.') == std::string::npos ? name + ".vts" : name;
         done = OpenWorkbookView(category_.mode, file, this) != nullptr;
     } else if (Option3->isChecked()) done = RecoverFromBackup(category_, name, Temp);
     else if (Option4->isChecked()) done = CopyFromRoot(category_, name, Temp);
     else if (Option5->isChecked()) done = CheckForCorruptFiles(category_, MaFiles, Temp);
-    else if (Option6->isChecked()) done = RecoverImportFile(Temp);
-    else if (Option7->isChecked()) done = RebuildMadbase(MaDbase, Temp);
+    else if (Option6->isChecked()) done = RecoverImportFile(category_, Temp);
+    else if (Option7->isChecked()) done = RebuildMadbase(category_, MaDbase, Temp);
     if (done) ApplyCheck();
 }
 

@@ -64,15 +64,23 @@ bool Readable(const std::string& path, Book& temp, const std::string& title) {
 
 FileCategory CategoryOf(const std::string& mode) {
     const SessionState& s = Session();
-    if (mode == "System") return {mode, s.RootFolder, mafiles::kRootCol};
-    if (mode == "Company") return {mode, s.CompanyFolder, mafiles::kCompanyCol};
-    return {"Site", s.SiteFolder, mafiles::kSiteCol};
+    FileCategory c;
+    c.mode = mode == "System" || mode == "Company" ? mode : "Site";
+    c.folder = mode == "System" ? s.RootFolder : mode == "Company" ? s.CompanyFolder : s.SiteFolder;
+    c.column = mode == "System" ? mafiles::kRootCol : mode == "Company" ? mafiles::kCompanyCol : mafiles::kSiteCol;
+    c.rootFolder = s.RootFolder;
+    c.companyFolder = s.CompanyFolder;
+    c.companyName = s.CompanyName;
+    c.siteFolder = s.SiteFolder;
+    c.siteName = s.SiteName;
+    c.layoutGroup = s.LayoutGroup;
+    return c;
 }
 
 void ShowLastBackup(const FileCategory& category, Book& temp) {
     std::string date;
     try {
-        temp.ReadFile(Session().CompanyFolder + "maparam.vts");
+        temp.ReadFile(category.companyFolder + "maparam.vts");
         date = CellText(temp, category.mode == "Company" ? maparam::LastHardDiskBackupDate
                                                          : maparam::LastBackupDate);
     } catch (const std::exception& e) {
@@ -91,8 +99,14 @@ bool RecoverFromBackup(const FileCategory& category, const std::string& name, Bo
         return false;
     }
     if (category.mode == "System") return false;
-    if (!Question("Are you sure that you want to recover " + name + ".vts", title)) return false;
-    const std::string copy = SiteBackupFolder(Session().SiteFolder) + name + ".bak";
+    // The copies of the company's files too lie in the listed site's backup folder.
+    const std::string of = category.mode == "Company" ? " of company " + category.companyName
+                                                      : " of site " + category.siteName;
+    if (!Question("Are you sure that you want to recover " + name + ".vts" + of +
+                      " from the backup folder of site " + category.siteName + "?",
+                  title))
+        return false;
+    const std::string copy = SiteBackupFolder(category.siteFolder) + name + ".bak";
     if (fs::exists(copy) && !Readable(copy, temp, title)) return false;
     if (!ReplaceFile(copy, category.folder + name + ".vts", title)) return false;
     Notice("File " + name + ".vts has been recovered", title);
@@ -102,24 +116,23 @@ bool RecoverFromBackup(const FileCategory& category, const std::string& name, Bo
 bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& temp) {
     if (category.mode == "System") return false;
     if (!Question("Are you sure that you want to copy " + name + ".vts", "File copy")) return false;
-    const SessionState& s = Session();
     const std::string fileName = name + ".vts";
     Session().FileName = fileName;
-    std::string source = s.RootFolder + fileName;
+    std::string source = category.rootFolder + fileName;
     // A "Standard" company's report workbook comes from the template of its report style.
-    if (name == "mareport" && s.LayoutGroup == "Standard") {
+    if (name == "mareport" && category.layoutGroup == "Standard") {
         int style = 1;
         try {
-            temp.ReadFile(s.CompanyFolder + "maparam.vts");
+            temp.ReadFile(category.companyFolder + "maparam.vts");
             style = static_cast<int>(CellNumber(temp, maparam::ReportStyle)) == 2 ? 2 : 1;
         } catch (const std::exception& e) {
             Notice(std::string(e.what()) + " - nothing has been changed", "File Copy");
             return false;
         }
-        source = s.RootFolder + "mareport" + std::to_string(style) + ".vts";
+        source = category.rootFolder + "mareport" + std::to_string(style) + ".vts";
     }
     // A site's headings come in its layout group's block layout (95-row for "Tolverin").
-    if (name == "mahead") source = s.RootFolder + HeadingsTemplateFor(s.LayoutGroup);
+    if (name == "mahead") source = category.rootFolder + HeadingsTemplateFor(category.layoutGroup);
     if (!ReplaceFile(source, category.folder + fileName, "File Copy")) return false;
     Notice("File " + fileName + " has been copied", "File Copy");
     return true;
@@ -148,13 +161,12 @@ bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, B
     return true;
 }
 
-bool RecoverImportFile(Book& temp) {
+bool RecoverImportFile(const FileCategory& category, Book& temp) {
     const std::string title = "File Recovery";
-    if (!Question("Are you sure that you want to recover the import file", title)) return false;
-    const SessionState& s = Session();
+    // The path is read before the question, so that the question can say what it replaces.
     std::string target;
     try {
-        temp.ReadFile(s.CompanyFolder + "maparam.vts");
+        temp.ReadFile(category.companyFolder + "maparam.vts");
         const std::string stored = CellText(temp, maparam::ImportFile);
         if (stored.empty()) throw std::runtime_error("No import file is set up in the settings");
         target = NativePath(stored);
@@ -162,7 +174,12 @@ bool RecoverImportFile(Book& temp) {
         Notice(std::string(e.what()) + " - nothing has been changed", title);
         return false;
     }
-    if (!ReplaceFile(SiteBackupFolder(s.SiteFolder) + "import.bak", target, title)) return false;
+    if (!Question("Are you sure that you want to recover the import file " + target +
+                      " of company " + category.companyName + " from the backup folder of site " +
+                      category.siteName + "?",
+                  title))
+        return false;
+    if (!ReplaceFile(SiteBackupFolder(category.siteFolder) + "import.bak", target, title)) return false;
     Notice("Import file has been recovered", title);
     return true;
 }

@@ -9,11 +9,14 @@ namespace corvanel {
 class Book;
 
 // A category of the file catalogue: "System" (root folder, catalogue column 1), "Company"
-// (2) or "Site" (3), with the folder it lives in (ending '/').
+// (2) or "Site" (3), with the folder it lives in (ending '/'), and the whole context it was
+// listed in: every option acts on that company and site, whichever the main window has
+// opened since.
 struct FileCategory {
     std::string mode;
     std::string folder;
     int column = 0;
+    std::string rootFolder, companyFolder, companyName, siteFolder, siteName, layoutGroup;
 };
 FileCategory CategoryOf(const std::string& mode);
 
@@ -23,7 +26,7 @@ void ShowLastBackup(const FileCategory& category, Book& temp);
 bool RecoverFromBackup(const FileCategory& category, const std::string& name, Book& temp);
 bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& temp);
 bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, Book& temp);
-bool RecoverImportFile(Book& temp);
-bool RebuildMadbase(Book& damaged, Book& temp);
+bool RecoverImportFile(const FileCategory& category, Book& temp);
+bool RebuildMadbase(const FileCategory& category, Book& damaged, Book& temp);
 
 }  // namespace corvanel

@@ -63,17 +63,18 @@ private:
 
 }  // namespace
 
-bool RebuildMadbase(Book& damaged, Book& temp) {
-    if (TheDialogs().Msg("Are you sure that you want to rebuild madbase file", kTitle,
-                         Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
+bool RebuildMadbase(const FileCategory& category, Book& damaged, Book& temp) {
+    if (TheDialogs().Msg("Are you sure that you want to rebuild madbase file of site " +
+                             category.siteName + "?",
+                         kTitle, Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
         return false;
-    const SessionState& s = Session();
+    const FileCategory& s = category;
     BeginBusy();
     SetBusyText("   Rebuilding madbase file - please wait...  ");
     SetBusyProgress(5);
     try {
-        ReadWorkbook(damaged, s.SiteFolder + "madbase.vts");
-        ReadWorkbook(temp, s.RootFolder + "madbase.vts");
+        ReadWorkbook(damaged, s.siteFolder + "madbase.vts");
+        ReadWorkbook(temp, s.rootFolder + "madbase.vts");
     } catch (const std::exception& e) {
         EndBusy();
         TheDialogs().Msg(std::string(e.what()) + " - the madbase file has not been rebuilt", kTitle,
@@ -139,7 +140,7 @@ bool RebuildMadbase(Book& damaged, Book& temp) {
     std::string failure;
     if (CellText(temp, madbase::ErrorFlag).empty()) {
         try {
-            temp.WriteFile(s.SiteFolder + "madbase.vts", FileType::Workbook);
+            temp.WriteFile(s.siteFolder + "madbase.vts", FileType::Workbook);
             written = true;
         } catch (const std::exception& e) {
             failure = e.what();

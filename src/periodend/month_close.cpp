@@ -95,7 +95,8 @@ MonthCloseInput ReadInput(Book& date, int period, const std::string& layoutGroup
 
 }  // namespace
 
-bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) {
+bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
+                const std::string& secured) {
     SessionState& s = Session();
     const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
     const std::string savedText = s.PeriodText;
@@ -143,7 +144,8 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services) 
         const std::string site = where.empty() ? "" : " (site " + where + ")";
         s.Answer = std::to_string(TheDialogs().Msg(
             "Month end was stopped" + site + ": " + failure +
-                " - no file of the company has been changed.",
+                (secured.empty() ? " - no file of the company has been changed."
+                                 : " - no figure of the company has been rolled; " + secured + "."),
             "Month-End", Buttons::OK, Icon::Critical));
         if (services.ShowPeriod) services.ShowPeriod(savedDue == "Y");
         return false;

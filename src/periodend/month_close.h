@@ -48,7 +48,10 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
 
 // CloseMonth. books.MaDate and books.MaParam hold the company's madate.vts and maparam.vts
 // and SiteRowCount is set, as the month end leaves them. True when the month was closed;
-// a failure has been reported (naming the site) and nothing of the company was written.
-bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services);
+// a failure has been reported (naming the site, and `secured`, what the month end wrote
+// before the close and keeps, "the backup ... has been kept", when it wrote anything) and
+// nothing of the roll was written.
+bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
+                const std::string& secured = "");
 
 }  // namespace corvanel

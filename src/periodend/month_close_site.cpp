@@ -87,20 +87,22 @@ void RollDravelColumns(const MonthCloseInput& in, Book& data) {
     WriteDravelCaptions(data, in.rollingCaptions, in.daysInMonth, in.daysToDate);
 }
 
-// The month's journals go; the year-to-date balances become last month's.
+// The year-to-date balances become last month's, then the month's journals go. Last month's
+// balance keeps the month's journals, as the report's last month (madata column 15) does: a
+// journal of one month only is reversed in the next month's movement in both, so that the
+// drill-down's month and the report's tie.
 void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
     using madbase::kFirstRecordRow, madbase::kLastRecordRow;
     NoAutoRecalc quiet(dbase);
     dbase.SetActiveSheet(kRecords);
-    dbase.ClearRange(kFirstRecordRow, rec::Journal, kLastRecordRow, rec::Journal, ClearKind::Contents);
     if (in.layoutGroup == "Tolverin") {
-        dbase.ClearRange(kFirstRecordRow, rec::MonthMovement, kLastRecordRow, rec::MonthMovement,
-                         ClearKind::Contents);
         dbase.Recalc();
         CopyValues(dbase, kRecords, kFirstRecordRow, rec::Code, kLastRecordRow, rec::Code, dbase,
                    kRecords, kFirstRecordRow, rec::LastMonthCode);
         CopyValues(dbase, kRecords, kFirstRecordRow, rec::BalanceToDate, kLastRecordRow,
                    rec::BalanceToDate, dbase, kRecords, kFirstRecordRow, rec::LastMonthToDate);
+        dbase.ClearRange(kFirstRecordRow, rec::MonthMovement, kLastRecordRow, rec::MonthMovement,
+                         ClearKind::Contents);
     } else {
         double count = 0;
         TextToNumber(CellText(dbase, madbase::RecordCount), count);
@@ -112,6 +114,7 @@ void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
                        dbase, kRecords, kFirstRecordRow, rec::LastMonthEnd);
         }
     }
+    dbase.ClearRange(kFirstRecordRow, rec::Journal, kLastRecordRow, rec::Journal, ClearKind::Contents);
     dbase.Recalc();
     dbase.SetActiveSheet(madbase::kLists);
     dbase.SetActiveCell(1, 1);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "periodend/month_close.h"
 #include "periodend/month_end_context.h"
@@ -27,7 +28,9 @@ int Ask(const std::string& text, Buttons buttons, int defaultButton) {
 }
 
 // The .bak copies of every active site, with the two backup dates, in place of a backup.
-void CopiesInsteadOfBackup(const PeriodEndBooks& books) {
+// False when a copy could not be made: that is told, no date is written and the month end
+// stops before anything is rolled.
+bool CopiesInsteadOfBackup(const PeriodEndBooks& books) {
     SessionState& s = Session();
     Ask("PLEASE NOTE - You have chosen not to back-up files to floppy disk!  You must take "
         "alternative steps to back-up Corvanel - if you do not then Ostrevy Computer Services "
@@ -35,21 +38,32 @@ void CopiesInsteadOfBackup(const PeriodEndBooks& books) {
         "unavailable. If you want to re-instate back-up to floppy disk please call Ostrevy "
         "Computer Services",
         Buttons::OK, 1);
-    if (CellEntry(books.MaParam, maparam::BackupToHardDisk) != "Y") return;
-    for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
-        MakeBakCopies(s.CompanyFolder, site.folder);
+    if (CellEntry(books.MaParam, maparam::BackupToHardDisk) != "Y") return true;
+    std::vector<std::string> failed;
+    for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
+        const std::vector<std::string> more = MakeBakCopies(s.CompanyFolder, site.folder);
+        failed.insert(failed.end(), more.begin(), more.end());
+    }
+    if (!failed.empty()) {
+        ReportFailedCopies(failed, kTitle, "month end");
+        return false;
+    }
     const std::string today = LongDateToday();
     SetCellEntry(books.MaParam, maparam::LastBackupDate, today);
     SetCellEntry(books.MaParam, maparam::LastHardDiskBackupDate, today);
     books.MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
+    return true;
 }
 
-// False when the month end must stop: the backup was cancelled or failed.
-bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) {
+// False when the month end must stop: the backup was cancelled or failed. `secured` tells
+// what it wrote, for a roll that fails later.
+bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
+                std::string& secured) {
     SessionState& s = Session();
     if (s.NoMonthEndBackup == "Y") {
-        CopiesInsteadOfBackup(books);
-        return true;
+        if (CellEntry(books.MaParam, maparam::BackupToHardDisk) == "Y")
+            secured = "the safety copies made before it and the backup dates have been kept";
+        return CopiesInsteadOfBackup(books);
     }
     if (!services.BackupData) return false;
     s.SubMode = "MonthEnd";
@@ -61,6 +75,7 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) 
         throw;
     }
     s.SubMode.clear();
+    secured = "the backup made before it (into " + s.LastFolder + ") has been kept";
     // A backup that did not complete stops the month end before anything is rolled.
     return outcome == BackupOutcome::Completed && s.FormMode != "Abort Mend" &&
            s.FormMode != "Abort" && s.StatusWord != "MonthEndAbort";
@@ -110,13 +125,14 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     }
     if (Ask("Process Month End for " + s.PeriodText + "?", Buttons::OKCancel, 2) != AnswerOK) return;
     s.SiteRowCount = static_cast<int>(CellNumber(books.MaParam, maparam::SiteRows));
-    if (!SecureData(books, services)) return;
+    std::string secured;
+    if (!SecureData(books, services, secured)) return;
     if (!OfferBalancesPrint(services)) return;
     if (!ConfirmClose(s.PeriodText)) return;
     // The backup and the print may have loaded other contents into the books.
     ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
     ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
-    CloseMonth(books, services);
+    CloseMonth(books, services, secured);
 }
 
 }  // namespace

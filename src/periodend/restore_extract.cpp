@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "generate/write_month.h"
 #include "periodend/backup_set.h"
 #include "platform/book.h"
 #include "platform/book_data.h"
@@ -96,6 +97,7 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     Book& db = b.MaDbase;
     using madbase::kFirstRecordRow, madbase::kLastRecordRow, madbase::kRecords;
     db.SetAutoRecalc(false);
+    bool recomputeMovement = false;
     Block(db, kRecords, rec::Code, backup, kRecordsCol, kLastRecordsCol, kFirstRecordRow, kLastRecordRow);
     if (tolverin) {
         Block(db, kRecords, rec::LastMonthCode, backup, kTolverinCol, kLastTolverinCol, kFirstRecordRow,
@@ -105,6 +107,13 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     } else {
         Block(db, kRecords, rec::LastMonthEnd, backup, kMonthEndCol, kMonthEndCol, kFirstRecordRow,
               kLastRecordRow);
+        // The month movement as it was; an archive made before it was carried leaves it to
+        // be worked out below, as Generate does.
+        if (backup.CellText(kSheet, kTitleRow, kMovementCol) == kMovementTitle)
+            Block(db, kRecords, rec::MonthMovement, backup, kMovementCol, kMovementCol,
+                  kFirstRecordRow, kLastRecordRow);
+        else
+            recomputeMovement = true;
     }
     Block(db, madbase::kSwitches, 1, backup, kSwitchesCol, kLastSwitchesCol,
           madbase::kFirstSwitchSheetRow, madbase::kLastSwitchSheetRow);
@@ -112,7 +121,11 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     // codes themselves so that the book is recalculated once, at the end.
     const int lastCode = LastCodeRow(db);
     const int count = lastCode == 0 ? 0 : lastCode - (kFirstRecordRow - 1);
-    SetCellNumber(db, madbase::RecordCount, count);
+    // In the kind the book keeps it: some hold the count as its text.
+    if (CellValue(db, madbase::RecordCount).IsText())
+        SetCellText(db, madbase::RecordCount, std::to_string(count));
+    else
+        SetCellNumber(db, madbase::RecordCount, count);
     db.SetActiveSheet(kRecords);
     // The record template's formulas of the to-date and check columns.
     const workbooks::Cell formulaFrom = madbase::RecordTemplate(rec::BalanceToDate);
@@ -128,6 +141,16 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     // The whole book once: turning automatic recalculation back on first would recalculate
     // what the pastes touched, only for the full recalculation to do it all again.
     db.Recalc();
+    if (recomputeMovement) {
+        NoAutoRecalc quiet(db);
+        db.ClearRange(kFirstRecordRow, rec::MonthMovement, kLastRecordRow, rec::MonthMovement,
+                      ClearKind::Contents);
+        for (int r = kFirstRecordRow; r < kFirstRecordRow + count; ++r)
+            db.SetCellNumber(kRecords, r, rec::MonthMovement,
+                             db.CellNumber(kRecords, r, rec::BalanceToDate) -
+                                 db.CellNumber(kRecords, r, rec::LastMonthEnd));
+    }
+    if (recomputeMovement) db.Recalc();
     db.SetAutoRecalc(true);
     Progress(c, 30);
 
@@ -153,7 +176,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                            b.MaHist, mahist::kLastYear, mahist::kFirstRow, before, mahist::kLastShRow,
                            before);
     }
-    SetCellEntry(data, madata::Title, Upper(c.companyName) + " - " + Upper(c.siteName));
+    // Names are text: "0123" stays as it is and "=Motors" is no formula.
+    SetCellText(data, madata::Title, Upper(c.companyName) + " - " + Upper(c.siteName));
     SetCellNumber(data, madata::Period, c.periodNumber);
     SetCellText(data, madata::PeriodCaption, c.periodText);
 

@@ -1,5 +1,6 @@
 #include "periodend/restore_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,10 +56,12 @@ std::string Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A folder or file text taken from an archive: no step up, and a relative text must stay
-// inside the company folder.
-void CheckStoredText(const std::string& what, const std::string& text, const std::string& company) {
-    if (text.empty()) return;
+// A folder or file text taken from an archive: no step up, and the path must stay inside the
+// company folder, whether it is written relative or absolute; the text this installation
+// holds already (`current`) is no change.
+void CheckStoredText(const std::string& what, const std::string& text, const std::string& company,
+                     const std::string& current) {
+    if (text.empty() || text == current) return;
     const std::string shown = what + " \"" + text + "\" of the backup is refused";
     if (text.find('\0') != std::string::npos) throw Failure(shown);
     std::size_t start = 0;
@@ -69,7 +72,15 @@ void CheckStoredText(const std::string& what, const std::string& text, const std
         start = end + 1;
     }
     const bool absolute = text[0] == '\\' || text[0] == '/' || (text.size() >= 2 && text[1] == ':');
-    if (absolute) return;
+    if (absolute) {
+        const fs::path path = fs::path(NativePath(text)).lexically_normal();
+        const fs::path inside = fs::path(company).lexically_normal();
+        const auto [end, ignored] = std::mismatch(inside.begin(), inside.end(), path.begin(), path.end());
+        // The company folder ends '/', which leaves an empty last element.
+        if (end != inside.end() && !(std::next(end) == inside.end() && end->empty()))
+            throw Failure(shown);
+        return;
+    }
     try {
         JoinStored(company, text);
     } catch (const PathError&) {
@@ -214,13 +225,17 @@ void Attempt::CheckArchivedParam(const Book& param) {
             throw Failure("the site folder \"" + text + "\" of the backup is refused");
         }
     }
-    if (c_.importPath) CheckStoredText("the import file", CellText(param, maparam::ImportFile), s_.CompanyFolder);
+    const Book& live = b_.Temp2;  // this installation's maparam.vts
+    if (c_.importPath)
+        CheckStoredText("the import file", CellText(param, maparam::ImportFile), s_.CompanyFolder,
+                        CellText(live, maparam::ImportFile));
     if (c_.backupFolder)
-        CheckStoredText("the backup folder", CellText(param, maparam::BackupFolder), s_.CompanyFolder);
+        CheckStoredText("the backup folder", CellText(param, maparam::BackupFolder), s_.CompanyFolder,
+                        CellText(live, maparam::BackupFolder));
     if (c_.exportFolders)
         for (int site = 1; maparam::SiteColumn(site) <= maparam::kLastExportFolderCol; ++site)
             CheckStoredText("the export folder", CellText(param, maparam::SiteExportFolder.Of(site)),
-                            s_.CompanyFolder);
+                            s_.CompanyFolder, CellText(live, maparam::SiteExportFolder.Of(site)));
 }
 
 void Attempt::StageCompany(FileSet& files) {
@@ -245,7 +260,8 @@ void Attempt::StageCompany(FileSet& files) {
 
     // The register takes the company's name only: users, passwords and access stay.
     ReadWorkbook(b_.Temp, s_.RootFolder + "macomp.vts");
-    SetCellEntry(b_.Temp, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
+    // As text: a name from an archive never becomes a number or a formula of the register.
+    SetCellText(b_.Temp, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
     b_.Temp.Recalc();
     files.StageBook(b_.Temp, s_.RootFolder + "macomp.vts");
 

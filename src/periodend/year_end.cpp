@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "periodend/backup_set.h"
 #include "periodend/month_end_context.h"
@@ -31,8 +32,10 @@ int Ask(const std::string& text, const char* title, Buttons buttons, Icon icon, 
     return answer;
 }
 
-// False when the run must end: the backup was cancelled or did not complete.
-bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) {
+// False when the run must end: the backup was cancelled or did not complete. `secured`
+// tells what it wrote, for a run that fails later.
+bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
+                std::string& secured) {
     SessionState& s = Session();
     if (s.NoMonthEndBackup == "Y") {
         Ask("PLEASE NOTE - You have chosen not to back-up files to floppy disk!  You must take "
@@ -42,13 +45,20 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services) 
             "Computer Services",
             "Year-End", Buttons::OK, Icon::Exclamation, 1);
         // Every active site gets its copies: the year end rewrites them all.
-        if (CellEntry(books.MaParam, maparam::BackupToHardDisk) == "Y")
-            for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
-                MakeBakCopies(s.CompanyFolder, site.folder);
-        return true;
+        if (CellEntry(books.MaParam, maparam::BackupToHardDisk) != "Y") return true;
+        secured = "the safety copies made before it have been kept";
+        std::vector<std::string> failed;
+        for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
+            const std::vector<std::string> more = MakeBakCopies(s.CompanyFolder, site.folder);
+            failed.insert(failed.end(), more.begin(), more.end());
+        }
+        if (failed.empty()) return true;
+        ReportFailedCopies(failed, kTitle, "year end");
+        return false;
     }
     if (!services.BackupData) return false;
     const BackupOutcome outcome = services.BackupData();
+    secured = "the backup made before it (into " + s.LastFolder + ") has been kept";
     return outcome == BackupOutcome::Completed && s.FormMode != "Abort" &&
            s.FormMode != "Abort Mend" && s.StatusWord != "MonthEndAbort";
 }
@@ -73,7 +83,7 @@ YearEndInput ReadInput(const Book& date, const std::string& layoutGroup, bool ch
 
 // The run from its questions to the commit. False when it ended before anything changed.
 bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool change,
-         std::string& where) {
+         std::string& where, std::string& secured) {
     SessionState& s = Session();
     const std::string dateFile = s.CompanyFolder + (change ? "newmadate.vts" : "madate.vts");
     ReadWorkbook(books.MaDate, dateFile);
@@ -81,6 +91,15 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
     const double year = CellNumber(books.MaDate, madate::FirstYear);
     ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
     s.SiteRowCount = static_cast<int>(CellNumber(books.MaParam, maparam::SiteRows));
+    // Another window may still offer the item: a year end that is not due would roll the
+    // empty current year over last year's.
+    if (!change && CellEntry(books.MaParam, maparam::YearEndDue) != "Y") {
+        if (services.EnableYearEnd) services.EnableYearEnd(false);
+        Ask("The year end is not due - it follows the month end of the last period of the "
+            "financial year.",
+            kTitle, Buttons::OK, Icon::Exclamation, 1);
+        return false;
+    }
 
     if (Ask("Before processing the Year End for " + yearLabel +
                 " you should Import Budgets for each site, although you can still import the "
@@ -88,7 +107,7 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
                 "End or [Cancel] so that you can Import Budgets",
             kTitle, Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
         return false;
-    if (!SecureData(books, services)) return false;
+    if (!SecureData(books, services, secured)) return false;
     if (Ask("Close Year End for " + yearLabel + "? - Cancel will abort year end process", kTitle,
             Buttons::OKCancel, Icon::Exclamation, 2) != AnswerOK)
         return false;
@@ -128,12 +147,12 @@ void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
     SessionState& s = Session();
     const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
     const bool change = s.YearEndMode == "ChangeYearEnd";
-    std::string where, failure;
+    std::string where, failure, secured;
     bool done = false;
     CompanyLock lock;
     if (TakeCompanyLock(lock, s.CompanyFolder, change ? "Change Year End" : "Year End", kTitle)) {
         try {
-            done = Run(books, services, change, where);
+            done = Run(books, services, change, where, secured);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -158,7 +177,8 @@ void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
         }
         const std::string site = where.empty() ? "" : " (site " + where + ")";
         Ask("Year end was stopped" + site + ": " + failure +
-                " - no file of the company has been changed.",
+                (secured.empty() ? " - no file of the company has been changed."
+                                 : " - no figure of the company has been rolled; " + secured + "."),
             kTitle, Buttons::OK, Icon::Critical, 1);
     }
     if (services.ShowPeriod) services.ShowPeriod(CellEntry(books.MaParam, maparam::YearEndDue) == "Y");

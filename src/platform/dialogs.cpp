@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <utility>
 #include <vector>
@@ -52,6 +55,14 @@ QtDialogs& QtService() {
 
 Dialogs* installed = nullptr;
 
+// The caller usually goes straight on to a long operation on this thread: let what the
+// closed window covered repaint now, or the window stays painted over it until the end.
+// User input waits, so nothing else can start meanwhile.
+void RepaintUncovered(QWidget& closed) {
+    closed.hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 int QtDialogs::Message(const MessageInfo& info) {
@@ -67,7 +78,18 @@ int QtDialogs::Message(const MessageInfo& info) {
         info.defaultButton >= 1 && static_cast<size_t>(info.defaultButton) <= defs.size()
             ? static_cast<size_t>(info.defaultButton - 1) : 0;
     box.setDefaultButton(defs[defaultIndex].qt);
+    // Qt sizes the box for its text; a title wider than that is cut by the window manager
+    // ("Generate M...nt Accounts"). A spacer as wide as the title and the title bar's buttons
+    // keeps it whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
+    RepaintUncovered(box);
     // Closing the box without a button (Escape, close box) counts as its escape button,
     // which Qt picks; fall back to the last button, the cautious one in every set.
     QAbstractButton* clicked = box.clickedButton();
@@ -87,7 +109,11 @@ std::optional<std::string> QtDialogs::Input(const std::string& prompt, const std
     return text.toStdString();
 }
 
-int QtDialogs::ShowModal(QDialog& window) { return window.exec(); }
+int QtDialogs::ShowModal(QDialog& window) {
+    const int result = window.exec();
+    RepaintUncovered(window);
+    return result;
+}
 
 Dialogs& TheDialogs() { return installed ? *installed : QtService(); }
 

@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/numformat.h"
 #include "platform/print_layout.h"
+#include "platform/ui_text.h"
 
 namespace corvanel {
 
@@ -347,7 +348,7 @@ void GridView::Refresh() {
     applying_ = true;
     while (tabs_->count()) tabs_->removeTab(0);
     if (book_) {
-        for (int s = 1; s <= book_->SheetCount(); ++s) tabs_->addTab(Q(book_->SheetName(s)));
+        for (int s = 1; s <= book_->SheetCount(); ++s) tabs_->addTab(LiteralText(book_->SheetName(s)));
         tabs_->setCurrentIndex(book_->ActiveSheet() - 1);
         tabs_->setVisible(book_->ShowTabs());
     } else {

@@ -410,6 +410,7 @@ std::string PrintJob::Finish() {
         throw PrintError("The PDF file " + j.pdfPath + " could not be written: " + ec.message());
     }
     j.tempPath.clear();
+    NotifyPdfWritten(j.pdfPath);
     return j.pdfPath;
 }
 

@@ -3,6 +3,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace corvanel {
 
 namespace {
@@ -57,6 +59,19 @@ void SetPdfPrinterDefault(bool on) {
 bool PdfPrinterIsDefault() { return CurrentPrinter() == kPdfFilePrinter; }
 
 void SetPdfPrinterFolder(const std::string& folder) { State().folder = folder; }
+
+namespace {
+std::function<void(const std::string&)>& PdfNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+}  // namespace
+
+void SetPdfWrittenNotice(std::function<void(const std::string& path)> notice) { PdfNotice() = std::move(notice); }
+
+void NotifyPdfWritten(const std::string& path) {
+    if (PdfNotice()) PdfNotice()(path);
+}
 
 std::string PdfPrinterFolder() {
     if (!State().folder.empty()) return State().folder;

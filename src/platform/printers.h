@@ -3,6 +3,7 @@
 // the entry "PDF file", which writes each print as a PDF file. Prints made without a dialog
 // go to the program's current printer. Choosing a printer lasts for the program's run and
 // never changes the system's default printer.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ bool PdfPrinterIsDefault();  // the current printer is "PDF file"
 // The folder the PDF printer writes into; "" sets it back to the user's documents folder.
 void SetPdfPrinterFolder(const std::string& folder);
 std::string PdfPrinterFolder();
+
+// Every PDF file a print writes is announced here (the main window shows where it went);
+// no notice is set by default.
+void SetPdfWrittenNotice(std::function<void(const std::string& path)> notice);
+void NotifyPdfWritten(const std::string& path);
 
 }  // namespace corvanel

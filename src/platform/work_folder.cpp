@@ -54,6 +54,11 @@ std::string WorkFolder::Sub(const std::string& name) const {
 
 void WorkFolder::Clear() const { DeleteTopLevelFiles(path_); }
 
+const std::string& RunFolder() {
+    static const WorkFolder folder("corvanel-run");
+    return folder.Path();
+}
+
 void RemoveStaleWorkFolders() {
     const std::string root = TempRoot();
     std::error_code ec;
@@ -87,19 +92,36 @@ bool IsFloppyDrive(std::string_view folder) {
     return folder.size() == 2 || folder[2] == '\\' || folder[2] == '/';
 }
 
-std::optional<std::string> WritableRemovableMedium() {
-    const std::string user = UserName();
-    if (user.empty()) return std::nullopt;
-    for (const fs::path& base : {fs::path("/media") / user, fs::path("/run/media") / user}) {
-        std::error_code ec;
-        std::vector<std::string> mounted;
-        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_directory(ec)) mounted.push_back(it->path().string());
-        std::sort(mounted.begin(), mounted.end());
-        for (const std::string& m : mounted)
-            if (::access(m.c_str(), W_OK | X_OK) == 0) return m + "/";
+std::vector<std::string>& RemovableMediaFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+std::vector<RemovableMedium> WritableRemovableMedia() {
+    std::vector<std::string> bases = RemovableMediaFolders();
+    if (bases.empty()) {
+        const std::string user = UserName();
+        if (user.empty()) return {};
+        bases = {"/media/" + user, "/run/media/" + user};
     }
-    return std::nullopt;
+    std::vector<RemovableMedium> media;
+    for (const std::string& base : bases) {
+        std::error_code ec;
+        std::vector<fs::path> mounted;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec)) mounted.push_back(it->path());
+        std::sort(mounted.begin(), mounted.end());
+        for (const fs::path& m : mounted)
+            if (::access(m.c_str(), W_OK | X_OK) == 0)
+                media.push_back({m.string() + "/", m.filename().string()});
+    }
+    return media;
+}
+
+std::optional<std::string> WritableRemovableMedium() {
+    const std::vector<RemovableMedium> media = WritableRemovableMedia();
+    if (media.empty()) return std::nullopt;
+    return media.front().path;
 }
 
 bool DeleteTopLevelFiles(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvanel {
 
@@ -29,6 +30,12 @@ private:
     std::string path_;
 };
 
+// The run's own folder (0700, made on first use, removed when the program ends). Workbooks
+// a command builds for one user to view or print (the charts, the trend report) live here,
+// never in the root folder that every user of the installation shares. Throws
+// std::runtime_error when no folder can be made.
+const std::string& RunFolder();
+
 // Removes the work folders of this user (prefix "corvanel...") whose process has ended:
 // those of killed runs.
 // Best effort; a folder that cannot be judged is left alone.
@@ -36,6 +43,16 @@ void RemoveStaleWorkFolders();
 
 // "A:", "a:", "A:\" or "a:\" (also with '/'): the floppy drive of the backups.
 bool IsFloppyDrive(std::string_view folder);
+
+// A removable medium: the folder it is mounted at (ending '/') and its label (the name of
+// that folder).
+struct RemovableMedium {
+    std::string path, label;
+};
+// Every writable medium mounted in the media folders, in name order.
+std::vector<RemovableMedium> WritableRemovableMedia();
+// The folders media are mounted in: /media/<user> and /run/media/<user> unless set.
+std::vector<std::string>& RemovableMediaFolders();
 
 // The removable medium standing in for the floppy drive: the first writable folder (in name
 // order) mounted under /media/<user> or /run/media/<user>; nullopt when there is none.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/value.h"
 #include "printing/direct_prints.h"
@@ -116,6 +117,9 @@ void PrintValControls(Corvanel& w) {
 }
 
 void RebuildReport(Corvanel& w) {
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, Session().CompanyFolder, "Rebuild Report File", "Rebuild Report File"))
+        return;
     Hourglass wait;
     RebuildReportFile(w.MaData, w.MaReport);
 }

@@ -18,7 +18,9 @@
 #include <string>
 
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/read_stamps.h"
 #include "printing/page_setup.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
@@ -83,7 +85,7 @@ public:
 private:
     void Load() {
         SessionState& s = Session();
-        param_.ReadFile(s.CompanyFolder + "maparam.vts");
+        read_.Read(param_, s.CompanyFolder + "maparam.vts");
         if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
         if (s.FormMode != "Trends") setWindowTitle(CaptionOf(s.FormMode));
         Revision->setEnabled(s.FormMode != "AcctAnal");
@@ -102,6 +104,9 @@ private:
 
     void OK_Click() {
         SessionState& s = Session();
+        CompanyLock lock;
+        if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Page Setup", windowTitle().toStdString()))
+            return;
         const SessionState before = s;
         double* margins[] = {&s.TopMargin, &s.BottomMargin, &s.LeftMargin, &s.RightMargin, &s.FooterMargin};
         for (int i = 0; i < 5; ++i) *margins[i] = std::max(boxes_[i]->currentIndex(), 0) / 4.0;
@@ -121,6 +126,7 @@ private:
     }
 
     Book param_;
+    ReadStamps read_;  // maparam.vts as read, for the save's check
     std::array<QComboBox*, 5> boxes_{};
     QCheckBox *Horizontally, *Vertically, *Revision;
     QPushButton *OK, *Cancel;

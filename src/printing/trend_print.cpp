@@ -85,16 +85,16 @@ void BuildTrendReportBook(PrintBooks& books) {
     Book& report = books.Report;
     s.PeriodNumber = static_cast<int>(CellNumber(books.MaDate, madate::CurrentPeriod));
     if (s.FormMode == "Trends") {
-        report.ReadFile(s.RootFolder + "matemp.vts");
+        report.ReadFile(mt::trend::ReportPath());
         report.SetActiveSheet(1);
         return;
     }
-    report.ReadFile(s.RootFolder + "matrend.vts");
+    report.ReadFile(s.RootFolder + mt::HistoryTemplate(s.LayoutGroup));
     books.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     const bool dravel = IsDravel();
     const int sheets = mt::ReportSheets(dravel), data = mt::DataSheet(dravel);
     if (report.SheetCount() < data)
-        throw std::runtime_error("The report template " + s.RootFolder + "matrend.vts has " +
+        throw std::runtime_error("The report template " + s.RootFolder + mt::HistoryTemplate(s.LayoutGroup) + " has " +
                                  std::to_string(report.SheetCount()) + " sheets; the " +
                                  s.LayoutGroup + " layout needs " + std::to_string(data));
     const int year = static_cast<int>(CellNumber(books.MaDate, madate::FirstYear));

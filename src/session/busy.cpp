@@ -3,6 +3,8 @@
 // for the event loop (which would also let input through).
 #include "session/busy.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,10 +42,15 @@ void BeginBusy() {
     main->Panel(2)->hide();
     main->Panel(3)->show();
 
+    // The right half of the screen, inside the status bar: a bar taller than the status bar
+    // or wider than the window would hang below or beyond the window's edge.
     QProgressBar* bar = main->ProgressBar1;
-    const int screenWidth = ScreenWidth(*main);
-    bar->setGeometry(screenWidth / 2, main->StatusBar1->y() + Pixels(60, *main),
-                     screenWidth / 2 - Pixels(200, *main), bar->height());
+    const QRect status = main->StatusBar1->geometry();
+    const int margin = Pixels(60, *main);
+    const int x = std::min(ScreenWidth(*main) / 2, main->width() / 2);
+    const int width = std::min(ScreenWidth(*main) / 2 - Pixels(200, *main), main->width() - x - margin);
+    const int height = std::max(1, status.height() - 2 * margin);
+    bar->setGeometry(x, status.y() + (status.height() - height) / 2, std::max(1, width), height);
     bar->show();
     bar->raise();
     main->StatusBar1->repaint();

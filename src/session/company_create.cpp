@@ -29,6 +29,19 @@ std::string HeadingsTemplateFor(const std::string& layoutGroup) {
     return layoutGroup == "Tolverin" ? "mahead95.vts" : "mahead.vts";
 }
 
+std::string DefaultExportFolder(const std::string& rootFolder, const std::string& companyFolder, int site) {
+    std::string company = companyFolder;
+    if (!rootFolder.empty() && company.compare(0, rootFolder.size(), rootFolder) == 0)
+        company = company.substr(rootFolder.size());
+    return company + "exports/site" + std::to_string(site) + "/";
+}
+
+namespace {
+std::string UnderRoot(const std::string& root, const std::string& stored) {
+    return !stored.empty() && stored.front() == '/' ? stored : root + stored;
+}
+}  // namespace
+
 std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportStyle) {
     Book temp;
     temp.ReadFile(root + "maparam.vts");
@@ -56,12 +69,16 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
         CopyTemplate(root, {headings, "mahead.vts"}, siteFolder);
         CopyTemplate(root, {report, "mareport.vts"}, siteFolder);
 
-        if (standard) {
-            temp.ReadFile(made.folder + "maparam.vts");
-            SetCellNumber(temp, maparam::ReportStyle, reportStyle);
-            temp.Recalc();
-            temp.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
-        }
+        temp.ReadFile(made.folder + "maparam.vts");
+        if (standard) SetCellNumber(temp, maparam::ReportStyle, reportStyle);
+        const std::string exports = DefaultExportFolder(root, made.folder, 1);
+        SetCellText(temp, maparam::BackupFolder, kDefaultBackupFolder);
+        SetCellText(temp, maparam::SiteExportFolder.Of(1), exports);
+        SetCellText(temp, maparam::SiteExportName.Of(1), "site1");  // an export is never named only ".xlsx"
+        MakeFolder(root + kDefaultBackupFolder);
+        MakeFolder(UnderRoot(root, exports));
+        temp.Recalc();
+        temp.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
 
         // The register is written last, so a failure above leaves it untouched.
         using macomp::CompanyTable;
@@ -113,7 +130,10 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
         SetCellNumber(param, SiteTable.Number(site), site);
         SetCellEntry(param, maparam::SiteName.Of(site), "New Site " + number);
         SetCellEntry(param, maparam::SiteFolder.Of(site), "site" + number + "\\");
-        SetCellEntry(param, maparam::SiteExportFolder.Of(site), "c:\\site" + number + "\\");
+        const std::string exports = DefaultExportFolder(root, companyFolder, site);
+        SetCellText(param, maparam::SiteExportFolder.Of(site), exports);
+        SetCellText(param, maparam::SiteExportName.Of(site), "site" + number);
+        MakeFolder(UnderRoot(root, exports));
         // The new site's names of the enabled departments start as their captions.
         for (int d = 1; d <= maparam::kDepartments; ++d)
             if (CellText(param, maparam::DepartmentTable.Marker(d)) == "ENABLED") {

@@ -19,6 +19,13 @@ constexpr int kMaxSites = 93;
 // (mahead95.vts) for the "Tolverin" layout group, the 90-row ones for every other group.
 std::string HeadingsTemplateFor(const std::string& layoutGroup);
 
+// Where a new company keeps its backups and a new site writes its exports: real folders of
+// this machine, stored relative to the root folder (the program's current directory) with
+// '/' separators, so that they keep working when the installation moves. Creating the company
+// or site makes them.
+constexpr const char* kDefaultBackupFolder = "backups/";
+std::string DefaultExportFolder(const std::string& rootFolder, const std::string& companyFolder, int site);
+
 struct CreatedCompany {
     int number = 0;
     std::string name;    // its name in the register, "New Company " & number

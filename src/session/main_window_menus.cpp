@@ -15,8 +15,10 @@
 #include <cstring>
 #include <set>
 
+#include "platform/printers.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
+#include "session/windows.h"
 
 namespace corvanel {
 
@@ -62,7 +64,7 @@ const MenuDef kMenus[] = {
     {"mnuExportHistory", "mnuExportCur", "&Current Year...", ""},
     {"mnuExportHistory", "mnuExportLyr", "&Last Year...", ""},
     {"mnuExportHistory", "mnuExportPrev1", "Previous Year &1...", ""},
-    {"mnuExportHistory", "mnuExportPrev2", "Previous Year & 2...", ""},
+    {"mnuExportHistory", "mnuExportPrev2", "Previous Year &2...", ""},
     {"mnuExportHistory", "mnuExportBudgets", "&Budgets...", ""},
     {"mnuExportFiles", "mnuCompExtract", "C&omposite Extract...", ""},
     {"mnuFile", "mnuExit", "E&xit", ""},
@@ -322,6 +324,13 @@ void Corvanel::BuildStatusBar() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->hide();
+
+    // Every print to the PDF printer says where its file went, also those with no message of their own.
+    SetPdfWrittenNotice([](const std::string& path) {
+        if (Corvanel* main = MainWindow())
+            main->StatusBar1->showMessage(QString::fromStdString("   The PDF file has been written to " + path + "   "),
+                                          20000);
+    });
 }
 
 std::string Corvanel::ButtonCommand(const std::string& key) {

@@ -141,7 +141,7 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
 // What the settings and the configuration would give the company after its creation: the
 // names, the trial-balance file, the system code; then the nominal records and the file.
 void Furnish(const std::string& root, const CreatedCompany& made, const SampleCompany& c) {
-    const std::string relative = "co" + std::to_string(made.number) + "\\";
+    const std::string relative = "co" + std::to_string(made.number) + "/";
     Book param;
     param.ReadFile(made.folder + "maparam.vts");
     if (CellNumber(param, maparam::SiteRows) != static_cast<double>(c.sites.size()))

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/paths.h"
 #include "platform/value.h"
 #include "session/coselect_support.h"
@@ -89,7 +90,7 @@ void SiteSel::Load() {
     }
     const std::string path = s.CompanyFolder + "maparam.vts";
     try {
-        Temp->ReadFile(path);
+        read_.Read(*Temp, path);
         s.SiteRowCount = static_cast<int>(CellNumber(*Temp, maparam::SiteRows));
         s.SiteMenuCount = static_cast<int>(CellNumber(*Temp, maparam::ActiveSites));
         const int last = std::clamp(s.SiteRowCount, 0, kMaxSiteRows);
@@ -231,6 +232,8 @@ void SiteSel::DeleteSelectedSite(int activeSite) {
                 "Delete Site", Buttons::OK, Icon::Critical);
             return;
         }
+        CompanyLock lock;
+        if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Delete Site", "Delete Site")) return;
         SetCellText(*Temp, SiteTable.Active(found.number), "N");
         Temp->Recalc();
         Temp->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);

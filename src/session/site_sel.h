@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/read_stamps.h"
+
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -55,6 +57,7 @@ private:
 
     std::unique_ptr<Book> Temp;
     std::unique_ptr<Book> MaDbase;
+    ReadStamps read_;  // maparam.vts as read, for the delete's check
     bool loaded_ = false;
     bool creationMode_ = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/commit_recovery.h"
+#include "platform/company_lock.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
 #include "upgrade/upgrade_log.h"
@@ -162,6 +163,11 @@ void UpgradeRun::UpgradeCompany() {
     Say(1, "Upgrading " + s_.CompanyName);
     Say(2, "Copying files...");
     Say(2, "Updating maparam file...");
+    // No other program may write the company while its files are upgraded; the refusal names
+    // what holds it, and the upgrade stops there (a second run skips what is done).
+    CompanyLock lock;
+    if (!TakeCompanyLock(lock, s_.CompanyFolder, "Upgrade", "Upgrade Error"))
+        throw std::runtime_error("The company " + s_.CompanyName + " is in use by another program");
     const std::string path = s_.CompanyFolder + "maparam.vts";
     Book param;
     param.ReadFile(path);

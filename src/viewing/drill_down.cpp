@@ -8,11 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/dialogs.h"
 #include "platform/grid_view.h"
 #include "platform/named.h"
 #include "platform/numformat.h"
 #include "platform/print_sheet.h"
+#include "platform/window_size.h"
 #include "session/session_state.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
@@ -73,13 +77,29 @@ namespace drill {
 int FillList(Book& list, const Book& dbase, int ma) {
     list.NewBook();
     const int records = static_cast<int>(CellNumber(dbase, madbase::RecordCount));
+    // The Tolverin month end keeps last month's codes and balances beside the records and
+    // empties the movements: a record's month is its balance to date less last month's.
+    const bool tolverin = Session().LayoutGroup == "Tolverin";
+    std::unordered_map<std::string, double> lastMonth;
+    for (int r = madbase::kFirstRecordRow; tolverin && r <= madbase::kLastRecordRow; ++r) {
+        const std::string code = dbase.CellText(kRecords, r, rec::LastMonthCode);
+        if (code.empty()) break;
+        lastMonth[code] = dbase.CellNumber(kRecords, r, rec::LastMonthToDate);
+    }
     int row = 1;
     for (int k = 1; k <= records; ++k) {
         const int r = madbase::kFirstRecordRow + k - 1;
         if (dbase.CellNumber(kRecords, r, rec::MaCode) != ma) continue;
-        list.SetCellText(1, row, 1, dbase.CellText(kRecords, r, rec::Code));
+        const std::string code = dbase.CellText(kRecords, r, rec::Code);
+        list.SetCellText(1, row, 1, code);
         list.SetCellText(1, row, 2, dbase.CellText(kRecords, r, rec::Description));
-        list.SetCellNumber(1, row, 3, dbase.CellNumber(kRecords, r, rec::MonthMovement));
+        double month = dbase.CellNumber(kRecords, r, rec::MonthMovement);
+        if (tolverin) {
+            const auto it = lastMonth.find(code);
+            month = dbase.CellNumber(kRecords, r, rec::BalanceToDate) -
+                    (it == lastMonth.end() ? 0 : it->second);
+        }
+        list.SetCellNumber(1, row, 3, month);
         list.SetCellNumber(1, row, 4, dbase.CellNumber(kRecords, r, rec::BalanceToDate));
         ++row;
     }
@@ -226,7 +246,7 @@ DrillDown::DrillDown(QWidget* parent)
     layout->addLayout(totals(this, Label6, Text2, Text3));
     layout->addWidget(lowerHalf_, 1);
     layout->addLayout(buttons);
-    setFixedSize(9225 / 15, 9165 / 15);
+    OpenLarge(*this, 0.75);
 
     connect(PrintDrill, &QPushButton::clicked, this, &DrillDown::PrintDrill_Click);
     connect(Cancel, &QPushButton::clicked, this, &DrillDown::Cancel_Click);

@@ -53,8 +53,8 @@ void PrintSite(const Book& param, Book& db) {
     db.SetSelection(kFirstRecordRow, kFirstCol, totals, LastCol(monthBalances));
 
     SetBusyText("  Printing " + s.SiteName + " nominal balances - please wait...   ");
-    SetCellEntry(db, madbase::RecordsTitle, DataTitle(s.CompanyName, s.SiteName));
-    SetCellEntry(db, madbase::RecordsSubtitle, "Nominal Database Balances for " + s.PeriodText);
+    SetCellText(db, madbase::RecordsTitle, DataTitle(s.CompanyName, s.SiteName));
+    SetCellText(db, madbase::RecordsSubtitle, "Nominal Database Balances for " + s.PeriodText);
     PageSetup(db, CellNumber(param, maparam::NominalFontSize),
               CellText(param, maparam::PrintLandscape) == "Y",
               CellText(param, maparam::CompositeReporting) != "N");

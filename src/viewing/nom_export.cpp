@@ -36,7 +36,7 @@ void NomPrint::ExportBal_Click() {
     hide();
     staysLoaded_ = true;  // until something is written, the window stays as it is
     try {
-        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
         if (!DefaultExportName(MaParam, MaDate, "NomBal.xlsx")) return;
     } catch (const std::exception& e) {
         Say(std::string("The export could not be prepared: ") + e.what(), kCaption, Buttons::OK,

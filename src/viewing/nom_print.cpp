@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
 #include "platform/print_sheet.h"
@@ -119,7 +120,7 @@ NomPrint::NomPrint(QWidget* parent)
 
 bool NomPrint::Load() {
     try {
-        MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
+        read_.Read(MaParam, Session().CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
         Ask(std::string("The company settings could not be read: ") + e.what(), kCaption,
             Buttons::OK, Icon::Exclamation);
@@ -189,10 +190,15 @@ bool NomPrint::CheckCodes(const char* verb, std::string& start, std::string& fin
     return true;
 }
 
-void NomPrint::SaveOptions() {
+bool NomPrint::SaveOptions() {
+    const std::string folder = Session().CompanyFolder;
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, folder, "Nominal Balances", kCaption)) return false;
     SetCellText(MaParam, maparam::ShowMonthBalances, Check2->isChecked() ? "Y" : "N");
     SetCellText(MaParam, maparam::PrintLandscape, Check3->isChecked() ? "Y" : "N");
-    MaParam.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
+    MaParam.WriteFile(folder + "maparam.vts", FileType::Workbook);
+    read_.Note(folder + "maparam.vts");
+    return true;
 }
 
 void NomPrint::Finish() {
@@ -220,7 +226,7 @@ void NomPrint::FailEntry() {
 // row. Throws when a workbook cannot be read.
 int NomPrint::LoadBalances() {
     const SessionState& s = Session();
-    MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+    read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
     MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
     return nomreport::Prepare(MaDbase, s.LayoutGroup == "Standard");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QCheckBox;
 class QLabel;
@@ -41,6 +42,7 @@ public:
     QPushButton* Cancel = nullptr;
 
     Book MaDbase, MaParam, MaDate, Temp;
+    ReadStamps read_;  // maparam.vts as read, for the options' save
 
     // An export that ended before writing anything leaves the window loaded but hidden: the
     // next Nominal > Print shows it again as it was left.
@@ -62,7 +64,8 @@ private:
 
     // The typed codes with their defaults, after the messages; false when the run must stop.
     bool CheckCodes(const char* verb, std::string& start, std::string& finish);
-    void SaveOptions();
+    // Under the company lock, and only over maparam.vts as read; false after a message.
+    bool SaveOptions();
     // Ends a run: busy state off, window unloaded, FormMode cleared.
     void Finish();
     void FailEntry();

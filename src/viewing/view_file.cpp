@@ -8,14 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <exception>
+#include <stdexcept>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/grid_view.h"
 #include "platform/named.h"
 #include "platform/paths.h"
+#include "platform/window_size.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "viewing/accounts_view.h"
@@ -30,16 +31,6 @@ namespace {
 constexpr const char* kTitle = "View Worksheet";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The bytes of a file as a hash, to tell later whether someone changed it meanwhile.
-bool HashOfFile(const std::string& path, std::size_t& hash) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    hash = std::hash<std::string>{}(bytes.str());
-    return true;
-}
 
 // The viewer of file maintenance, while it is open.
 QPointer<ViewFile>& OpenWorkbookWindow() {
@@ -86,7 +77,7 @@ ViewFile::ViewFile(QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(View, 1);
     layout->addLayout(bottom);
-    resize(11310 / 15, 7215 / 15);
+    OpenLarge(*this);
 
     View->OnDoubleClick = [this](int, int) { Drill_Click(); };
     connect(Drill, &QPushButton::clicked, this, &ViewFile::Drill_Click);
@@ -171,9 +162,9 @@ void ViewFile::LoadWorkbook(const std::string& mode, const std::string& fileName
     if (fileName.find_first_of("/\\") != std::string::npos)
         throw std::runtime_error("\"" + fileName + "\" is not a file name");
     const std::string path = JoinStored(folder, fileName);
-    Shown.ReadFile(path);
-    savedHashKnown_ = HashOfFile(path, savedHash_);
+    read_.Read(Shown, path);
     savePath_ = path;
+    lockFolder_ = mode == "System" ? std::string() : s.CompanyFolder;
     if (mode == "System" && fileName == "machart.vts") {
         MaDate.ReadFile(s.CompanyFolder + "madate.vts");
         MaHist.ReadFile(s.SiteFolder + "mahist.vts");
@@ -230,10 +221,10 @@ void ViewFile::Drill_Click() {
 // on disk since: the user's edits must not wipe out someone else's save.
 void ViewFile::Save_Click() {
     if (savePath_.empty()) return;
+    CompanyLock lock;
+    if (!lockFolder_.empty() && !TakeCompanyLock(lock, lockFolder_, "Save", kTitle)) return;
     CursorWait wait;
-    std::size_t now = 0;
-    const bool readable = HashOfFile(savePath_, now);
-    if (savedHashKnown_ && (!readable || now != savedHash_)) {
+    if (!read_.FirstChanged().empty()) {
         TheDialogs().Msg("The file " + savePath_ +
                              " has been changed since it was opened here - it has not been "
                              "saved. Close this window and open the file again to change it.",

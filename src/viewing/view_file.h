@@ -9,10 +9,10 @@
 // A double-click on a line, or Drill-down, opens the drill-down of the line's MA code.
 #include <QDialog>
 
-#include <cstddef>
 #include <string>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QLabel;
 class QPushButton;
@@ -53,8 +53,8 @@ private:
     void Cancel_Click();
 
     std::string savePath_;
-    std::size_t savedHash_ = 0;    // of the file's bytes as read
-    bool savedHashKnown_ = false;
+    std::string lockFolder_;  // the company of a company or site file, whose lock Save takes
+    ReadStamps read_;           // the file as read, for the save's check
 };
 
 // View Accounts (menu item, toolbar key, schedule entry with schedules): FormMode

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/named.h"
 #include "platform/print_sheet.h"
@@ -86,7 +87,7 @@ bool WeekControl::Load() {
     BeginBusy();
     SetBusyText("  Loading files - please wait...  ");
     try {
-        MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
         MaData.ReadFile(s.SiteFolder + "madata.vts");
         MaReport.ReadFile(s.SiteFolder + "mareport.vts");
         MaReport.BindExternal("madata.vts", &MaData);
@@ -129,11 +130,15 @@ bool WeekControl::PrepareReport() {
         Ask("The days in the month must be numbers", kCaption, Buttons::OK, Icon::Exclamation);
         return false;
     }
+    CompanyLock lock;
+    if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Weekly Controls", kCaption))
+        return false;
     SetCellNumber(MaParam, maparam::DaysInMonth, total);
     SetCellNumber(MaParam, maparam::CumulativeDays, cumulative);
     MaParam.Recalc();
     try {
         MaParam.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
+        read_.Note(Session().CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
         Ask(std::string("The day counts could not be saved: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "platform/read_stamps.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,7 @@ private:
     void Cancel_Click();
 
     int style_ = 1;
+    ReadStamps read_;  // maparam.vts as read, for the day counts' save
 };
 
 // Process > Weekly Controls: the window, modal.

@@ -1,7 +1,7 @@
 #pragma once
 // machart.vts: the department chart workbook, a template in the root folder that the
 // department chart build reads, recalculates with the site's history and the company's
-// periods bound beside it, freezes and saves in place. Sheet d (1-21, named "Sheet" and d)
+// periods bound beside it, freezes and saves in the run's own folder. Sheet d (1-21, named "Sheet" and d)
 // holds department d's two charts, each a block of twelve month rows:
 //   the values block (profit against budget; working capital for department 21) and
 //   the units block (units sold against budget).
@@ -51,10 +51,12 @@ struct Block {
 inline constexpr Block Values{4};   // A3 caption, C4 / G4, months in rows 6-17
 inline constexpr Block Units{24};   // A23 caption, C24 / G24, months in rows 26-37
 
-// The history row (MA code) each block charts. Values: the net profit of a trading
-// department, the totals of administration (1) and overheads (2), net current assets for
-// the balance sheet (21), a balance. Units: a trading department's units sold (its first
-// statistics line); 0 for departments 1, 2 and 21, which keep none.
+// The line (MA code) each block charts. Values: the report's net profit of a trading
+// department, its totals of administration (1) and overheads (2), net current assets for
+// the balance sheet (21), a balance. These are totals the report works out, so the history
+// keeps no figure in their rows: the template adds up the lines the report adds. Units: a
+// trading department's units sold (its first statistics line); 0 for departments 1, 2 and
+// 21, which keep none.
 inline constexpr int kNetCurrentAssetsOffset = 28;
 constexpr int ValuesHistoryRow(int d) {
     return d == kDepartments ? mahead::kFirstBalanceSheetMaRow + kNetCurrentAssetsOffset

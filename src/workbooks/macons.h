@@ -17,6 +17,19 @@ inline constexpr int SiteSheet(int n) { return 1 + n; }  // site row n (1-20): s
 // rows and columns; a build pastes each site's image into the site's sheet.
 inline constexpr int kImageLastRow = 6100, kImageLastCol = 60;  // BH6100
 
+// How each cell of the image comes from the sites' cells: a rule of the template, kept on
+// sheet 1 outside the image. Column BJ of rows 1-6100 holds the row's kind, row 6101 of
+// columns A-BH the column's; a column's kind rules over its row's. Empty: the sites'
+// numbers added up. "I": an identity, the same for every site (codes, captions, days of the
+// calendar): the first site's value. "R": a ratio (a share, a rate): the mean of the
+// sites' numbers.
+inline constexpr int kRuleCol = 62;     // BJ
+inline constexpr int kRuleRow = 6101;
+inline constexpr const char* kIdentity = "I";
+inline constexpr const char* kRatio = "R";
+inline constexpr Cell RowRule(int row) { return {kConsolidated, row, kRuleCol}; }
+inline constexpr Cell ColumnRule(int col) { return {kConsolidated, kRuleRow, col}; }
+
 // Sheet 1: the SH lines of the headings (mahead.vts sheet 3 A:C) in AA:AC, SH line n at
 // row n up to mahead::kLastShRow.
 inline constexpr int kShTextCol = 27, kShLastCol = 29;  // AA, AC

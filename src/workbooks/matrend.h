@@ -6,9 +6,20 @@
 #include <string>
 
 #include "platform/book.h"
+#include "platform/work_folder.h"
 #include "workbooks/madate.h"
 
 namespace corvanel::matrend {
+
+// The installed templates, by the company's layout group: the history reports' (months
+// across), and the trend reports' of a trend profile (the profile's lines across). The
+// Dravel group has its own of each, with 26 report sheets.
+inline std::string HistoryTemplate(const std::string& layoutGroup) {
+    return layoutGroup == "Dravel" ? "matrend26.vts" : "matrend.vts";
+}
+inline std::string TrendTemplate(const std::string& layoutGroup) {
+    return layoutGroup == "Dravel" ? "matrendp26.vts" : "matrendp.vts";
+}
 
 // Report sheets 1..21 and the data sheet 22; the Dravel layout has 26 report sheets and
 // its data on sheet 27.
@@ -83,5 +94,36 @@ constexpr int kGroupNameRow = 1, kGroupNameCol = 25;
 constexpr int DataFirstMonthCol(bool dravel) {
     return dravel ? kDravelFirstMonthCol : kDataFirstMonthCol;
 }
+
+// ---- The trend report of a trend profile (matrendp.vts, matrendp26.vts; matemp.vts) -----
+// Report and data sheets numbered as above. Each report sheet: the department's lines down,
+// profile line L across in its own columns, reading line L's data column of the data sheet.
+namespace trend {
+constexpr int kCaptionRow = 1, kCaptionCol = 1;  // A1, Dravel layout: "COMPANY - SITE"
+constexpr int kTitleRow = 1, kTitleCol = 5;      // E1: "<PROFILE> TREND"
+constexpr int kDepartmentRow = 2;                // A2: the department's name
+constexpr int kLineHeadingRow = 2;               // the profile lines' headings
+constexpr int kHeadingRow = 3;                   // column captions
+constexpr int kModeRow = 3, kModeCol = 42;       // AP3: 1
+constexpr int kFirstFormulaRow = 4, kFirstLineRow = 5, kLastRow = 5000;
+constexpr int kTextCol = 1, kMaCodeCol = 2, kLineNoCol = 3;
+constexpr int kLines = 12;
+// Line L (1-12): its first report column (standard D, F, ... Z: the figure and its share of
+// the department's sales; Dravel E to P: the figure) and its data column (standard E, G,
+// ... AA; Dravel H to S), rows 5-5000 by MA code.
+constexpr int LineCol(int line, bool dravel) { return dravel ? line + 4 : 2 * line + 2; }
+constexpr int LineWidth(bool dravel) { return dravel ? 1 : 2; }
+constexpr int DataCol(int line, bool dravel) { return dravel ? line + 7 : 2 * line + 3; }
+// Columns LineCol(n + 1) to kLastHiddenCol are hidden when n lines are used.
+constexpr int kLastHiddenCol = 29;
+// The data sheet's line descriptions: standard A-D from row 1 (a history sheet's), Dravel
+// A-G from row 2 (the headings' line definitions); the line's text in A.
+constexpr int kDataTextCol = 1;
+constexpr int DescriptionCols(bool dravel) { return dravel ? 7 : 4; }
+constexpr int DescriptionRow(bool dravel) { return dravel ? 2 : 1; }
+// The filled report (matemp.vts) is the user's own: it lives in the run's folder, which the
+// print dialog reads it from.
+inline std::string ReportPath() { return RunFolder() + "matemp.vts"; }
+}  // namespace trend
 
 }  // namespace corvanel::matrend

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "session/session_state.h"
 #include "support/pdf_prints.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 #include "workbooks/maprochart.h"
@@ -55,6 +58,7 @@ protected:
             for (int p = 1; p <= 3; ++p)
                 SetCellText(b, maprofile::ProfileName(s, maprofile::ProfileColumn(p)), names[p - 1]);
         });
+        SetPeriod(12);  // the history below holds the whole year
         SetLines(2, {{"co1\\site1\\", "Current Year", 100, 110, "+", 200, 200, "New Cars", 0},
                      {"co1\\site1\\", "Budget", 300, 300, "", 0, 0, "Plan", 1}});
         WithBook(SitePath("mahist.vts"), [](Book& b) {
@@ -96,7 +100,7 @@ protected:
 
     Book Built() {
         Book b;
-        b.ReadFile(Path("maprochart.vts"));
+        b.ReadFile(ProfileChartPath());
         return b;
     }
 };
@@ -171,6 +175,36 @@ TEST_F(ChartDataTest, TheBuildCopiesEachLinesRangesAndWritesItsCodes) {
             EXPECT_DOUBLE_EQ(CellNumber(b, mp::LineFigure(2, m)),
                              -(c.cumulative ? budgetToDate : Budget(300, m)));
         }
+    }
+}
+
+// A line of month amounts ("M", staff numbers) is added up, never differenced; a line of
+// this year has no figures after the current period, in either kind of data.
+TEST_F(ChartDataTest, MonthAmountLinesAndMonthsAfterThePeriod) {
+    const int units = mahead::StatisticsTitleRow(1) + 1, staff = units + 5;
+    WithBook(SitePath("mahist.vts"), [&](Book& b) {
+        for (int m = 1; m <= 3; ++m) {
+            b.SetCellNumber(mahist::kCurrentYear, units, 4 + m, 10.0 * m);  // year to date
+            b.SetCellNumber(mahist::kCurrentYear, staff, 4 + m, 20.0 + m);  // this month's
+        }
+    });
+    ASSERT_EQ(CellTextOf(SitePath("mahist.vts"), mahist::kCurrentYear, staff, mahist::line::Flag), "M");
+    SetPeriod(3);
+    SetLines(3, {{"co1\\site1\\", "Current Year", units, units, "", 0, 0, "Units", 0},
+                 {"co1\\site1\\", "Current Year", staff, staff, "", 0, 0, "Staff", 0}});
+    for (bool cumulative : {false, true}) {
+        SCOPED_TRACE(cumulative);
+        Build(3, cumulative);
+        const Book b = Built();
+        double staffToDate = 0;
+        for (int m = 1; m <= 3; ++m) {
+            SCOPED_TRACE(m);
+            staffToDate += 20.0 + m;
+            EXPECT_DOUBLE_EQ(CellNumber(b, mp::LineFigure(1, m)), cumulative ? 10.0 * m : 10.0);
+            EXPECT_DOUBLE_EQ(CellNumber(b, mp::LineFigure(2, m)), cumulative ? staffToDate : 20.0 + m);
+        }
+        for (int m = 4; m <= 12; ++m)
+            for (int i : {1, 2}) EXPECT_FALSE(CellValue(b, mp::LineFigure(i, m)).IsNumber()) << i << " " << m;
     }
 }
 
@@ -367,6 +401,54 @@ TEST_F(ChartExportTest, ACancelledPathBuildsNothingAndKeepsTheWindowOpen) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(CellText(Built(), mp::ChartCaption), "Alpha");
     EXPECT_EQ(Session().FormMode, "ChartProfiles");
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The installation's own workbooks are never an export's target: the profiles of every
+// company stay as they were and the window stays open.
+TEST_F(ChartExportTest, AnInstallationWorkbookIsNeverReplaced) {
+    for (const std::string& file : {Path("maprofile.vts"), CompanyPath("maparam.vts"), SitePath("mahist.vts")}) {
+        SCOPED_TRACE(file);
+        const std::string before = Bytes(file);
+        PathDialog(file);
+        dialogs.ExpectMessageContaining({file, "Data Export", Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
+        Click(window, "Export");
+        dialogs.Verify();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(Bytes(file), before);
+    }
+}
+
+// An existing export is replaced only when the user says so.
+TEST_F(ChartExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::string path = Path("exports/beta.xlsx");
+    { std::ofstream(path) << "kept"; }
+    PathDialog(path);
+    dialogs.ExpectMessage({"The file " + path + " already exists - do you want to replace it?", "Data Export",
+                           Buttons::YesNo, Icon::Question, 2},
+                          AnswerNo);
+    Click(window, "Export");
+    dialogs.Verify();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Bytes(path), "kept");
+    PathDialog(path);
+    dialogs.ExpectMessage({"The file " + path + " already exists - do you want to replace it?", "Data Export",
+                           Buttons::YesNo, Icon::Question, 2},
+                          AnswerYes);
+    dialogs.ExpectMessage({"Chart data has been exported to - " + path, "Data Export", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    Click(window, "Export");
+    dialogs.Verify();
+    Book exported;
+    exported.ReadFile(path);
+    EXPECT_EQ(CellText(exported, mp::ChartCaption), "Beta");
 }
 
 TEST_F(ChartExportTest, AFailedSaveIsReportedAndClosesTheWindow) {

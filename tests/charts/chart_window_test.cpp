@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_data.h"
 #include "charts/chart_fixture.h"
 #include "charts/chart_window.h"
 #include "charts/dept_chart.h"
@@ -35,7 +36,7 @@ protected:
         SetPeriod(4);
         Book maDate, maHist, maChart;
         BuildDepartmentCharts(maDate, maHist, maChart);
-        built.ReadFile(Path("machart.vts"));
+        built.ReadFile(DepartmentChartPath());
     }
 
     // Department 5, cumulative units, as the selection hands it over.
@@ -66,7 +67,7 @@ protected:
             b.SetCellNumber(1, 10 + i, 2, 10.0 * (i + 1));
             b.SetCellNumber(1, 10 + i, 3, 5.0 * (i + 1));
         }
-        b.WriteFile(Path("maprochart.vts"), FileType::Workbook);
+        b.WriteFile(ProfileChartPath(), FileType::Workbook);
     }
 
     Book built;
@@ -254,10 +255,10 @@ TEST_F(ChartWindowTest, AChartThatCannotBeDrawnIsReportedAndNoWindowOpens) {
     const Case cases[] = {
         {"no such department", [] { Session().SheetNumber = 0; }, "department 0"},
         {"no range text", [] { Session().ColumnNumber = 20; }, "is not a range of cells"},
-        {"no chart workbook", [&] { std::filesystem::remove(Path("machart.vts")); }, "machart.vts"},
+        {"no chart workbook", [&] { std::filesystem::remove(DepartmentChartPath()); }, "machart.vts"},
         {"no profile workbook",
          [&] {
-             std::filesystem::remove(Path("maprochart.vts"));
+             std::filesystem::remove(ProfileChartPath());
              Session().FormMode = "ChartProfiles";
          },
          "maprochart.vts"},

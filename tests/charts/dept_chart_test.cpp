@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "support/pdf_prints.h"
 #include "workbooks/machart.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 
 namespace corvanel::test {
@@ -30,11 +32,14 @@ namespace mc = machart;
 namespace col = machart::col;
 
 // Department 5's profit, units and budget, and the balance sheet's working capital: the
-// history holds year-to-date figures (credits negative) and budget month amounts.
+// history holds year-to-date figures (credits negative) and budget month amounts. Each sits
+// on one line of what the chart adds up (the demo's charts are checked against the report
+// in demo_charts_test.cpp).
 double ProfitToDate(int m) { return 100.0 * m + m * m; }
 double UnitsToDate(int m) { return 3.0 * m; }
 double WorkingCapital(int m) { return 1000.0 + m; }
 constexpr double kBudgetProfit = 80;
+constexpr int kStockRow = mahead::kFirstBalanceSheetMaRow + 8;  // a current asset
 
 class DeptChartTest : public ChartsTest {
 protected:
@@ -46,10 +51,10 @@ protected:
             capital[m] = WorkingCapital(m);
             budget[m] = -kBudgetProfit;
         }
-        SetHistory(mahist::kCurrentYear, mc::ValuesHistoryRow(5), profit);
+        SetHistory(mahist::kCurrentYear, mahead::DepartmentFirstRow(5), profit);
         SetHistory(mahist::kCurrentYear, mc::UnitsHistoryRow(5), units);
-        SetHistory(mahist::kCurrentYear, mc::ValuesHistoryRow(21), capital);
-        SetHistory(mahist::kBudget, mc::ValuesHistoryRow(5), budget);
+        SetHistory(mahist::kCurrentYear, kStockRow, capital);
+        SetHistory(mahist::kBudget, mahead::DepartmentFirstRow(5), budget);
     }
 };
 
@@ -66,7 +71,7 @@ TEST_F(DeptChartTest, TheBuildFreezesTheActualFiguresUpToThePeriod) {
         EXPECT_EQ(progress.back(), 100);
 
         Book chart;
-        chart.ReadFile(Path("machart.vts"));
+        chart.ReadFile(DepartmentChartPath());
         const mc::Block& v = mc::Values;
         const mc::Block& u = mc::Units;
         EXPECT_EQ(CellText(chart, v.At(5, 1, col::Month)), CellText(maDate, madate::MonthHeader(1)));
@@ -103,7 +108,7 @@ TEST_F(DeptChartTest, NoDepartmentInUseStopsBothCommandsBeforeTheBuild) {
     UseDepartments({});
     History();
     SetPeriod(4);
-    const std::string before = CellTextOf(Path("machart.vts"), 5, mc::Values.MonthRow(1), col::Actual);
+    std::filesystem::remove(DepartmentChartPath());
     struct Case { void (*command)(Corvanel&); };
     for (const Case c : {Case{ViewCharts}, Case{PrintCharts}}) {
         Session().FormMode = "Kept";
@@ -113,7 +118,7 @@ TEST_F(DeptChartTest, NoDepartmentInUseStopsBothCommandsBeforeTheBuild) {
         c.command(*main);
         dialogs.Verify();
         EXPECT_EQ(Session().FormMode, "Kept");
-        EXPECT_EQ(CellTextOf(Path("machart.vts"), 5, mc::Values.MonthRow(1), col::Actual), before);
+        EXPECT_FALSE(std::filesystem::exists(DepartmentChartPath()));
     }
 }
 
@@ -186,7 +191,7 @@ TEST_F(DeptChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
     ViewCharts(*main);
     dialogs.Verify();
     Book built;
-    built.ReadFile(Path("machart.vts"));
+    built.ReadFile(DepartmentChartPath());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].sheet, 7);
     EXPECT_EQ(shown[0].row, mc::Units.rangeRow);
@@ -270,7 +275,7 @@ TEST_F(DeptChartTest, PrintingAllDepartmentsPrintsEachUsedOneUnderItsName) {
     PrintCharts(*main);
     dialogs.Verify();
     Book built;
-    built.ReadFile(Path("machart.vts"));
+    built.ReadFile(DepartmentChartPath());
     std::vector<std::string> files = prints.Files();
     ASSERT_EQ(files.size(), 3u);
     std::string all;
@@ -302,7 +307,7 @@ TEST_F(DeptChartTest, PrintingOneDepartmentPrintsItsChosenBlock) {
     dialogs.Verify();
     ASSERT_EQ(prints.Files().size(), 1u);
     Book built;
-    built.ReadFile(Path("machart.vts"));
+    built.ReadFile(DepartmentChartPath());
     const std::string text = PdfPageTexts(prints.Files()[0]).at(0);
     EXPECT_NE(text.find("Parts - Monthly " + CellText(built, mc::Values.Caption(5))), std::string::npos)
         << text;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "charts/trend_profile.h"
+#include "charts/trend_report.h"
 #include "profile_fixture.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
@@ -295,8 +296,8 @@ TEST_F(TrendProfileTest, PrintTakesTheHeadingsFromTheBoxes) {
         return p.result();
     });
     Click(*w, "FindData");
-    EXPECT_EQ(CellTextOf(root.File("matemp.vts"), 1, 2, 4), "typed");
-    EXPECT_EQ(CellTextOf(root.File("matemp.vts"), 1, 1, 5), "SALES TREND");
+    EXPECT_EQ(CellTextOf(charts::TrendReportPath(), 1, 2, 4), "typed");
+    EXPECT_EQ(CellTextOf(charts::TrendReportPath(), 1, 1, 5), "SALES TREND");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "platform/paths.h"
 #include "profile_fixture.h"
 #include "session/session_state.h"
-#include "templates/matrend.h"
 #include "workbooks/macomp.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
@@ -56,13 +55,9 @@ protected:
         for (int i = 1; i <= 12; ++i) r.headings.push_back("HEAD " + std::to_string(i));
         return r;
     }
-    void UseDravel() {
-        Book trend;
-        templates::BuildMatrendDravel(trend);
-        trend.WriteFile(root.File("matrend.vts"), FileType::Workbook);
-        Session().LayoutGroup = "Dravel";
-    }
-    std::string Temp() const { return root.File("matemp.vts"); }
+    // The installation holds the Dravel group's own template.
+    void UseDravel() { Session().LayoutGroup = "Dravel"; }
+    std::string Temp() const { return charts::TrendReportPath(); }
     Book profile;
 };
 
@@ -184,6 +179,7 @@ TEST_F(TrendReportTest, UnreadableSourcesLeaveMatempAlone) {
 }
 
 TEST_F(TrendReportTest, UnsavedProfilesAreRefused) {
+    fs::remove(Temp());
     SetLines({{1, "Last Year"}});
     Session().FormMode = "Save";
     dialogs.ExpectMessage({"You must save any changes made to the profiles before 'printing trends'!",

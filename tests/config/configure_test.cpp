@@ -23,6 +23,7 @@
 #include "config/configure_save.h"
 #include "config/configure_window.h"
 #include "platform/company_lock.h"
+#include "platform/read_stamps.h"
 #include "session/command_table.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
@@ -386,6 +387,23 @@ TEST_F(ConfigureTest, SaveWaitsForABackupRunningElsewhere) {
           Buttons::OK, Icon::Exclamation, 1}, true}});
     ::close(fd);
     EXPECT_EQ(ChangedSince(before), Changed{});
+}
+
+// Another writer moves the period while the window is open: a Save with no edit must not
+// put back what the window read, nor may any file the window read be overwritten.
+TEST_F(ConfigureTest, SaveOverAnotherWritersChangeIsRefused) {
+    const std::string date = companyFolder + "madate.vts";
+    ASSERT_EQ(CellNumberOf(date, madate::CurrentPeriod), 1);
+    std::map<std::string, std::string> afterOther;
+    OpenConfigure([&](QDialog& w) {
+        WithBook(date, [](Book& b) { SetCellNumber(b, madate::CurrentPeriod, 5); });
+        afterOther = Snapshot();
+        Click(w, "OK");
+        EXPECT_TRUE(w.isVisible());
+        Click(w, "Cancel");
+    }, {{{ChangedFileMessage(date), "Configuration Settings", Buttons::OK, Icon::Exclamation, 1}}});
+    EXPECT_EQ(CellNumberOf(date, madate::CurrentPeriod), 5);
+    EXPECT_EQ(ChangedSince(afterOther), Changed{});
 }
 
 TEST_F(ConfigureTest, CancelWritesNothing) {

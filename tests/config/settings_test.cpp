@@ -1,5 +1,6 @@
 // The Settings window: what it shows of maparam.vts, what Save writes where, the print-order
-// check, Cancel and the default backup code, and saves that fail writing nothing.
+// check, Cancel writing nothing, the default backup code, and saves that fail or would
+// overwrite another writer's change writing nothing.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 
 #include "config/config_fixture.h"
 #include "config/settings_window.h"
+#include "platform/read_stamps.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
 #include "workbooks/mahead.h"
@@ -63,8 +65,8 @@ TEST_F(SettingsTest, OpeningShowsTheCompanyAndSiteCells) {
             {"TBCode", "0999"},          {"Rounding", "2386"},
             {"Combo1", "12"},            {"Combo2", "9"},
             {"ImportFile", "c:\\import\\tb.txt"},
-            {"BackFolder", "c:\\corvanel backup\\"},
-            {"ExportFile", "c:\\site1\\"}, {"Text5", "north"},
+            {"BackFolder", "backups/"},
+            {"ExportFile", "exports/site1/"}, {"Text5", "north"},
         };
         for (const Row& r : rows) EXPECT_EQ(TextOf(w, r.control), r.text) << r.control;
         EXPECT_TRUE(Checked(w, "Check(5)"));
@@ -80,8 +82,8 @@ TEST_F(SettingsTest, OpeningShowsTheCompanyAndSiteCells) {
         EXPECT_EQ(TextOf(w, "Text11(25)"), "25");
         Click(w, "Cancel");
     });
-    // The opening filled in the default backup code, which Cancel stores alone.
-    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "co1");
+    // The opening showed the default backup code; Cancel stores nothing.
+    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "");
 }
 
 TEST_F(SettingsTest, SaveWritesEveryControlToItsCellAsText) {
@@ -206,23 +208,37 @@ TEST_F(SettingsTest, BadCompanyEntriesWriteNothing) {
     }
 }
 
-TEST_F(SettingsTest, CancelStoresOnlyADefaultFilledInByThisOpening) {
-    // First opening: no stored code, the default is filled in and Cancel stores it alone.
-    OpenSettings([](QDialog& w) {
-        SetText(w, "Text1(2)", "Dropped Name");
-        Click(w, "Cancel");
-    });
-    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "co1");
-    EXPECT_EQ(Param(mp::CompanyName), "Alpha Motors");
-    // Later openings find a stored code: Cancel writes nothing, whatever was typed.
+TEST_F(SettingsTest, CancelWritesNothingAndSaveStoresTheDefaultCode) {
+    // No stored code: the default is shown, but Cancel writes nothing at all.
     const auto before = Snapshot();
     OpenSettings([](QDialog& w) {
         EXPECT_EQ(TextOf(w, "Text3"), "co1");
-        ShowTab(w, 1);
-        SetText(w, "Text3", "typed");
+        SetText(w, "Text1(2)", "Dropped Name");
         Click(w, "Cancel");
     });
     EXPECT_EQ(ChangedSince(before), Changed{});
+    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "");
+    // Save stores the default shown with everything else.
+    OpenSettings([](QDialog& w) { Click(w, "OK"); });
+    EXPECT_EQ(Param(mp::SiteBackupCode.Of(kSite)), "co1");
+    EXPECT_EQ(Param(mp::CompanyName), "Alpha Motors");
+}
+
+// Another user's month end sets the year-end flag while the window is open: Save must not
+// put back the copy the window read.
+TEST_F(SettingsTest, SaveOverAnotherWritersChangeIsRefused) {
+    const std::string param = companyFolder + "maparam.vts";
+    EditParam([](Book& b) { SetCellText(b, mp::YearEndDue, "N"); });
+    std::map<std::string, std::string> afterOther;
+    OpenSettings([&](QDialog& w) {
+        EditParam([](Book& b) { SetCellText(b, mp::YearEndDue, "Y"); });
+        afterOther = Snapshot();
+        Click(w, "OK");  // with nothing edited
+        EXPECT_TRUE(w.isVisible());
+        Click(w, "Cancel");
+    }, {{{ChangedFileMessage(param), "Settings", Buttons::OK, Icon::Exclamation, 1}}});
+    EXPECT_EQ(ChangedSince(afterOther), Changed{});
+    EXPECT_EQ(Param(mp::YearEndDue), "Y");
 }
 
 TEST_F(SettingsTest, CloseBoxWritesNothingNotEvenTheDefaultCode) {

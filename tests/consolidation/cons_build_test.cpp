@@ -14,9 +14,11 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/template_company.h"
+#include "templates/session_templates.h"
 #include "workbooks/macons.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
 
@@ -83,6 +85,10 @@ TEST_F(ConsBuildTest, AddsActiveSitesOnlyAndKeepsLineIdentity) {
     FillSite(2, 5000, 500, 500, "Sales Closed");
     FillSite(3, 250.5, 20, 3, "Sales South");
     Param([](Book& p) { SetCellText(p, maparam::GroupName, "alpha group"); });
+    // The consolidation headings name the line, whatever the sites call it.
+    WithBook(folder_ + "macons.vts", [](Book& b) {
+        SetCellText(b, macons::HeadingCell(mahead::DepartmentFirstRow(3), mahead::line_col::Text), "GROUP SALES");
+    });
     Session().SiteFolder = "/elsewhere/";
     Session().SiteName = "Elsewhere";
 
@@ -104,7 +110,7 @@ TEST_F(ConsBuildTest, AddsActiveSitesOnlyAndKeepsLineIdentity) {
         {ShCell(kShLine, sh::Entry), "10"},
         {MaCell(kLine, ma::Code), std::to_string(kLine)},  // a code, not added up
         {madata::Period, "4"},
-        {MaCell(kLine, ma::Text), "Sales North"},           // the first site's text
+        {MaCell(kLine, ma::Text), "GROUP SALES"},           // the consolidation heading
         {madata::GroupName, "ALPHA GROUP"},
     };
     for (const Case& k : cases) {
@@ -122,6 +128,7 @@ TEST_F(ConsBuildTest, AddsActiveSitesOnlyAndKeepsLineIdentity) {
               std::string::npos);
     EXPECT_DOUBLE_EQ(report.CellNumber(3, mareport::kFirstLineRow, mareport::StandardColumns.monthActual),
                      -350.5);
+    EXPECT_EQ(report.CellText(3, mareport::kFirstLineRow, mareport::StandardColumns.text), "GROUP SALES");
     EXPECT_EQ(Session().PeriodNumber, static_cast<int>(CellNumber(dates, madate::CurrentPeriod)));
 }
 
@@ -296,9 +303,11 @@ TEST_F(ConsBuildTest, UnreadableSiteWorkbookIsNamed) {
     EXPECT_EQ(Session().SiteFolder, "/before/");
 }
 
-// The sum rule of the consolidated sheet on a small book: per cell, what sites 1, 2 and
-// 20 hold (empty: nothing) and what sheet 1 must hold.
+// The rules of the installed template on its consolidated sheet: per cell, what sites 1, 2
+// and 20 hold (empty: nothing) and what sheet 1 must hold.
 TEST(ConsolidateSiteSheets, AddsNumbersAndTakesTheFirstValueElsewhere) {
+    const int general = mahead::StatisticsTitleRow(mahead::kGeneralStatistics);
+    const int marketShare = mahead::StatisticsTitleRow(mahead::kRegistrationStatistics) + 3;
     struct Case {
         int row, col;
         std::string site1, site2, site20;  // cell entries
@@ -320,9 +329,19 @@ TEST(ConsolidateSiteSheets, AddsNumbersAndTakesTheFirstValueElsewhere) {
         {6101, 5, "2", "", "3", ""},                       // outside the image
         {10, 61, "2", "", "3", ""},
         {10, ma::Month + 2, "=1/0", "3", "", "#DIV/0!"},   // an error stays an error
+        // Statistics: the calendar's days are the same at every site, a share is a ratio,
+        // staff add up.
+        {general + 1, ma::Manual, "21", "21", "", "21"},    // working days in the month
+        {general + 1, ma::Total, "21", "21", "21", "21"},
+        {general + 3, ma::Month, "1", "1", "", "1"},        // bank holidays
+        {mahead::kDaysElapsedRow, ma::Total, "31", "31", "", "31"},
+        {general + 4, ma::Month, "10", "12", "", "22"},     // total staff
+        {marketShare, ma::Month, "0.05", "0.03", "", "0.04"},
+        {marketShare, ma::Total, "0.06", "", "", "0.06"},
+        {marketShare, ma::Budget, "=1/0", "0.03", "", "#DIV/0!"},
     };
     Book cons;
-    cons.SetSheetCount(macons::kHeadings);
+    templates::BuildMacons(cons);
     SetCellText(cons, macons::ShText(10), "kept");
     SetCellText(cons, {macons::kConsolidated, 11, ma::Month}, "stale");
     for (const Case& k : cases) {

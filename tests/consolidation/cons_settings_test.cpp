@@ -211,12 +211,14 @@ TEST_F(ConsSetTest, FailedSaveWritesNeitherWorkbook) {
         Click(w, "Check" + I(3));
         w.SSTab1->setCurrentIndex(2);
         SetText(w, "Text1" + I(3), "Changed");
-        // maparam.vts cannot be replaced: a folder stands in its place.
+        // maparam.vts cannot be replaced: a folder stands in its place. That is a change
+        // since the window read it, so the save stops before staging anything.
         fs::rename(folder_ + "maparam.vts", folder_ + "maparam.keep");
         fs::create_directory(folder_ + "maparam.vts");
         fs::copy_file(folder_ + "maparam.keep", folder_ + "maparam.vts/x");
-        dialogs.ExpectMessageContaining({"The consolidation settings were not saved", "Consolidation Settings",
-                                         Buttons::OK, Icon::Critical, 1},
+        dialogs.ExpectMessageContaining({"maparam.vts has been changed since this window opened it - "
+                                         "nothing has been saved",
+                                         "Consolidation Settings", Buttons::OK, Icon::Exclamation, 1},
                                         1);
         Click(w, "OK");
         EXPECT_TRUE(w.isVisible()) << "the window stays open";

@@ -52,7 +52,10 @@ std::map<std::string, std::string> EntryTest::Snapshot() const {
     std::map<std::string, std::string> files;
     for (const std::string& folder : {company_, site_})
         for (const auto& e : std::filesystem::directory_iterator(folder))
-            if (e.is_regular_file()) files[e.path().string()] = Bytes(e.path().string());
+            // The company lock file is no workbook: its note of the holder changes with
+            // every hold.
+            if (e.is_regular_file() && e.path().filename() != "corvanel.lock")
+                files[e.path().string()] = Bytes(e.path().string());
     return files;
 }
 

@@ -20,7 +20,7 @@ protected:
     EntryTest();
     std::string Site(const std::string& name) const { return site_ + name; }
     std::string Company(const std::string& name) const { return company_ + name; }
-    // Every workbook of the site and the company, by path, as bytes.
+    // Every file of the site and the company but the lock file, by path, as bytes.
     std::map<std::string, std::string> Snapshot() const;
     // Expects the window named `name` to be shown modally and drives it; then the
     // expectations given to Then, which come while the window is open.

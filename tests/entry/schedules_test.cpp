@@ -36,6 +36,16 @@ MessageInfo Warning(const std::string& total) {
             "Schedule Control Difference", Buttons::OK, Icon::Exclamation, 1};
 }
 
+TEST(ScheduleControlWarning, ShowsTheTotalAsTheControlBoxDoes) {
+    const struct { double total; const char* shown; } cases[] = {
+        {5430939.79, "5,430,940"}, {-250, "-250"}, {12.5, "13"}, {1000, "1,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(ControlTotalText(c.total), c.shown);
+        EXPECT_EQ(ControlWarning(c.total), Warning(c.shown).text);
+    }
+}
+
 class SchedulesTest : public EntryTest {
 protected:
     // The control total made the total of the first listed section's first line, so that
@@ -69,7 +79,7 @@ protected:
 TEST_F(SchedulesTest, SaveExitWithADifferenceWarnsAndStillSaves) {
     const std::string report = Bytes(Site("mareport.vts"));
     Then([&] {
-        dialogs.ExpectMessage(Warning("12.5"), AnswerOK);
+        dialogs.ExpectMessage(Warning("13"), AnswerOK);  // as the control box shows 12.5
     });
     Open([&](QDialog& w) {
         Type(w, "12.5");

@@ -95,7 +95,10 @@ TEST_F(StatisticsTest, EntriesAreSavedIntoTheDataAndTheReport) {
         Choose(w, "Parts Retail");
         EXPECT_EQ(Session().StatsSection, kPartsRetailSection);
         EXPECT_EQ(TextOf(w, "Label4(1)"), "UNITS SOLD");
+        // The manual boxes take no typing until Enter, and show it.
+        EXPECT_FALSE(Enabled(w, "Text2(1)"));
         Click(w, "Enter");
+        EXPECT_TRUE(Enabled(w, "Text2(1)"));
         EXPECT_FALSE(Enabled(w, "StatCancel"));
         SetText(w, "Text2(1)", "4321");
         SetText(w, "Text2(2)", "");

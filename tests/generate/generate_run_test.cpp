@@ -109,10 +109,21 @@ TEST_F(RunTest, CancelAtTheBalanceCheckAbortsAfterImportTxt) {
 }
 
 TEST_F(RunTest, UnreadableSettingsStopTheRunBeforeItAsks) {
-    Session().CompanyFolder = companyFolder + "gone/";
+    const std::string param = companyFolder + "maparam.vts";
+    std::filesystem::remove(param);
+    std::filesystem::create_directory(param);  // no reader can open it
     dialogs.ExpectMessageContaining(
         {"The company's settings could not be read", kTitle, Buttons::OK, Icon::Exclamation, 1},
         AnswerOK);
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+    EXPECT_EQ(Session().SiteFolder, "where the user was/");
+    // A company folder that has gone: the company lock cannot be taken, and the run stops.
+    Session().CompanyFolder = companyFolder + "gone/";
+    dialogs.ExpectMessageContaining({"Generate cannot start - The lock file " + companyFolder +
+                                         "gone/corvanel.lock cannot be opened",
+                                     kTitle, Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
     GenerateAccounts(books.run);
     dialogs.Verify();
     EXPECT_EQ(Session().SiteFolder, "where the user was/");

@@ -494,10 +494,13 @@ TEST_F(CompDataTest, AFailedSaveSaysSoAndKeepsTheListInStepWithTheCopy) {
     PutWithBalances({{"30", "C"}, {"10", "A"}, {"20", "B"}});
     auto w = OpenWindow();
     Choose(*w, "Record", 2);
-    // The file's place is taken by a folder: the write cannot replace it.
+    // The file's place is taken by a folder: a change since the window read it, so the save
+    // stops before writing anything.
     std::filesystem::remove(Madbase());
     std::filesystem::create_directory(Madbase());
-    dialogs.ExpectMessageContaining({"madbase.vts", "File Error", Buttons::OK, Icon::Critical, 1},
+    dialogs.ExpectMessageContaining({"madbase.vts has been changed since this window opened it - "
+                                     "nothing has been saved",
+                                     "Composite Database", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
     Click(*w, "Save");
     dialogs.Verify();

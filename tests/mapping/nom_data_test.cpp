@@ -249,10 +249,13 @@ TEST_F(NomDataTest, AFailedSaveSaysSoAndKeepsTheWindowAndItsChanges) {
     Click(*w, "Edit");
     SetText(*w, "Text1(2)", "CHANGED");
     Click(*w, "UpDate");
-    // The file's place is taken by a folder: the write cannot replace it.
+    // The file's place is taken by a folder: a change since the window read it, so the save
+    // stops before writing anything.
     std::filesystem::remove(Madbase());
     std::filesystem::create_directory(Madbase());
-    dialogs.ExpectMessageContaining({"madbase.vts", "File Error", Buttons::OK, Icon::Critical, 1},
+    dialogs.ExpectMessageContaining({"madbase.vts has been changed since this window opened it - "
+                                     "nothing has been saved",
+                                     "Nominal Database", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
     Click(*w, "Save");
     dialogs.Verify();

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/company_lock.h"
+#include "platform/work_folder.h"
 #include "support/named_cells.h"
 #include "tests/periodend/backup_fixture.h"
 #include "workbooks/macomp.h"
@@ -20,6 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class BackupTest : public BackupFixture {};
 
@@ -165,10 +173,28 @@ TEST_F(BackupFailureTest, UnreadableSiteWorkbook) {
     EXPECT_TRUE(fs::exists(backups + ArchiveOf(1))) << "the sites before stay backed up";
 }
 
+MessageInfo CreateFolderOffer(const std::string& folder) {
+    return {"The backup folder " + folder + " does not exist - do you want to create it?", "Backup",
+            Buttons::YesNo, Icon::Question, 1};
+}
+
 TEST_F(BackupFailureTest, FolderThatDoesNotExist) {
     fs::remove(backups);
+    ExpectFolder();
+    dialogs.ExpectMessage(CreateFolderOffer(backups), AnswerNo);
     ExpectFailure("Backup was unsuccessful - the folder " + backups + " does not exist",
-                  "MonthEndAbort");
+                  "MonthEndAbort", false);
+    EXPECT_FALSE(fs::exists(backups));
+}
+
+TEST_F(BackupFailureTest, FolderThatDoesNotExistIsMadeWhenTheUserAgrees) {
+    fs::remove(backups);
+    ExpectFolder();
+    dialogs.ExpectMessage(CreateFolderOffer(backups), AnswerYes);
+    ExpectComplete();
+    BackupData(Books());
+    dialogs.Verify();
+    EXPECT_TRUE(fs::exists(backups + ArchiveOf(1)));
 }
 
 TEST_F(BackupFailureTest, SiteBackupFolderThatCannotBeMade) {
@@ -176,6 +202,18 @@ TEST_F(BackupFailureTest, SiteBackupFolderThatCannotBeMade) {
     ExpectFailure("Backup was unsuccessful - " + Site(1) + "backup/ cannot be made",
                   "MonthEndAbort");
     EXPECT_FALSE(fs::exists(backups + ArchiveOf(1)));
+}
+
+// A nearly full disk: the copies that could not be made are named, the archives are still
+// written, and the run counts as failed (no dates, the stop word for a month end).
+TEST_F(BackupFailureTest, SafetyCopyThatCannotBeMade) {
+    fs::create_directories(Site(3) + "backup/madbase.bak/in-the-way");
+    ExpectFailure("Backup was unsuccessful - the safety copies below could not be made, so no "
+                  "backup date has been written (the archives have been written to " +
+                      backups + "):\n" + Site(3) + "backup/madbase.bak",
+                  "MonthEndAbort");
+    EXPECT_TRUE(fs::exists(backups + ArchiveOf(1)));
+    EXPECT_TRUE(fs::exists(backups + ArchiveOf(3)));
 }
 
 TEST_F(BackupFailureTest, MissingCompanyFile) {
@@ -200,6 +238,98 @@ TEST_F(BackupTest, SecondProgramIsRefusedByTheLock) {
     ::close(fd);
     EXPECT_EQ(Session().StatusWord, "MonthEndAbort");
     EXPECT_TRUE(fs::is_empty(backups));
+}
+
+
+// "A:" is the removable medium mounted for the user. The question names it (label and path),
+// each site's backup replaces only that site's earlier archives on it, and with two media
+// mounted the run is refused until the user picks one as the folder.
+class RemovableMediumTest : public BackupFixture {
+protected:
+    RemovableMediumTest() {
+        RemovableMediaFolders() = {root.File("media")};
+        stick = root.File("media/STICK/");
+        fs::create_directories(stick);
+        WithBook(co + "maparam.vts", [](Book& p) { SetCellText(p, maparam::BackupFolder, "A:"); });
+    }
+    ~RemovableMediumTest() override { RemovableMediaFolders().clear(); }
+    void Put(const std::string& name) { std::ofstream(stick + name) << name; }
+    void ExpectWarning() {
+        dialogs.ExpectMessageContaining({"You must use a separate floppy disk for each site",
+                                         "Backup to Floppy Disk", Buttons::OKCancel,
+                                         Icon::Exclamation, 2},
+                                        AnswerOK);
+    }
+    void ExpectSite(const std::string& name) {
+        dialogs.ExpectMessage({"Insert disk for " + name + " backup - then click OK", "Backup",
+                               Buttons::OKCancel, Icon::Information, 2},
+                              AnswerOK);
+    }
+    std::string stick;
+};
+
+TEST_F(RemovableMediumTest, NamesTheMediumAndDeletesOnlyTheSitesEarlierArchives) {
+    for (const char* name : {"notes.txt", "corv co1 site1 jan26.zip", "corv co1 site10 jan26.zip",
+                             "corv co2 site1 jan26.zip", "corv co1 site3 feb26.zip", "maparam.vts"})
+        Put(name);
+    ExpectFolder();
+    ExpectWarning();
+    for (const char* site : {"North", "East"}) {
+        ExpectSite(site);
+        dialogs.ExpectMessage({std::string("The backup of ") + site +
+                                   " will be written to the removable medium STICK (" + stick +
+                                   ") - the earlier backups of " + site + " on it will be deleted, "
+                                   "nothing else",
+                               "Backup to Floppy Disk", Buttons::OKCancel, Icon::Exclamation, 2},
+                              AnswerOK);
+    }
+    dialogs.ExpectMessageContaining({"Backup is complete - your backup files have been copied to - "
+                                     "floppy disk(s)",
+                                     "Backup", Buttons::OK, Icon::Information, 1},
+                                    AnswerOK);
+    BackupData(Books());
+    dialogs.Verify();
+    Names left;
+    for (const auto& e : fs::directory_iterator(stick)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    Names want = {"corv co1 site10 jan26.zip", "corv co2 site1 jan26.zip", "maparam.vts",
+                  "notes.txt", ArchiveOf(1), ArchiveOf(3)};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+    EXPECT_EQ(Bytes(stick + "notes.txt"), "notes.txt");
+    EXPECT_EQ(Bytes(stick + "maparam.vts"), "maparam.vts") << "the write test leaves no trace";
+    EXPECT_NE(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
+}
+
+TEST_F(RemovableMediumTest, TwoMediaAreRefusedUntilOneIsPicked) {
+    Put("notes.txt");
+    fs::create_directories(root.File("media/CARD"));
+    std::ofstream(root.File("media/CARD/photo.jpg")) << "photo";
+    ExpectFolder();
+    ExpectWarning();
+    ExpectSite("North");
+    dialogs.ExpectMessage({"Backup was unsuccessful - more than one removable medium is mounted "
+                           "(CARD at " + root.File("media/CARD/") + ", STICK at " + stick +
+                           ") - choose the one to use as the backup folder in place of A:",
+                           "Backup Error", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
+    BackupData(Books());
+    dialogs.Verify();
+    EXPECT_EQ(Session().StatusWord, "MonthEndAbort");
+    EXPECT_TRUE(fs::exists(stick + "notes.txt"));
+    EXPECT_TRUE(fs::exists(root.File("media/CARD/photo.jpg")));
+    EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
+
+    // Picked: the stick as the backup folder takes every site's archive.
+    WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::BackupFolder, stick); });
+    ExpectFolder();
+    dialogs.ExpectMessageContaining({"Backup is complete - your backup files have been copied to - " + stick,
+                                     "Backup", Buttons::OK, Icon::Information, 1},
+                                    AnswerOK);
+    BackupData(Books());
+    dialogs.Verify();
+    EXPECT_TRUE(fs::exists(stick + ArchiveOf(1)));
+    EXPECT_TRUE(fs::exists(stick + "notes.txt"));
 }
 
 }  // namespace

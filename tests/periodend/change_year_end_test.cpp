@@ -172,5 +172,87 @@ TEST_F(ChangeYearEndTest, AMonthNotInTheTableKeepsOKDisabledAndWritesNothing) {
     EXPECT_EQ(Session().YearEndMode, "");
 }
 
+
+// The change from every kind of year: (first period of the old year, current period). The
+// new first month is the current period's month, and every year moves current - 1 months.
+TEST_F(ChangeYearEndTest, EveryFirstAndCurrentPeriodMovesTheYearsByTheCurrentPlace) {
+    const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const struct {
+        int first, current;
+    } cases[] = {{1, 4}, {4, 7}, {4, 4}, {7, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("first period " + std::to_string(c.first) + ", current period " +
+                     std::to_string(c.current));
+        SetUpCompany(c.current);
+        WithBook(CompanyFile("madate.vts"), [&](Book& b) { SetCellNumber(b, madate::FirstMonth, c.first); });
+        const int shift = c.current - 1;
+        const int newFirst = (c.first - 1 + shift) % 12 + 1;
+        ASSERT_EQ(CellTextOf(CompanyFile("madate.vts"), madate::MonthWord), months[newFirst - 1]);
+        Book old[3];
+        for (int site = 1; site <= 2; ++site) old[site].ReadFile(SiteFile(site, "mahist.vts"));
+        const double year = CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear);
+
+        DriveWindow(std::to_string(c.first), std::to_string(newFirst), AnswerYes);
+        dialogs.ExpectMessageContaining({"Before processing the Year End for ", "Year End",
+                                         Buttons::OKCancel, Icon::Exclamation, 2},
+                                        AnswerOK);
+        dialogs.ExpectMessageContaining({"Close Year End for ", "Year End", Buttons::OKCancel,
+                                         Icon::Exclamation, 2},
+                                        AnswerOK);
+        // North keeps its remaining budgets; South's stay as they were.
+        dialogs.ExpectMessageContaining({"If you have not yet imported the budgets for the new year "
+                                         "for North",
+                                         "Year End", Buttons::YesNo, Icon::Question, 1},
+                                        AnswerYes);
+        dialogs.ExpectMessageContaining({"If you have not yet imported the budgets for the new year "
+                                         "for South",
+                                         "Year End", Buttons::YesNo, Icon::Question, 1},
+                                        AnswerNo);
+        ChangeYearEnd(Books(), Services());
+        dialogs.Verify();
+
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 1);
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstMonth), newFirst);
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear), year);
+        EXPECT_EQ(CellTextOf(CompanyFile("madate.vts"), madate::MonthWord), months[newFirst - 1]);
+        for (int site = 1; site <= 2; ++site) {
+            SCOPED_TRACE("site " + std::to_string(site));
+            Book hist;
+            hist.ReadFile(SiteFile(site, "mahist.vts"));
+            const struct {
+                int line;
+                bool carried;
+            } lines[] = {{kSales, false}, {kMonthLine, true}, {kBank, true}, {kCost, false}};
+            for (const auto& l : lines) {
+                const auto expected = Expected(old[site], l.line, l.carried, shift);
+                for (int sheet = mahist::kLastYear; sheet <= mahist::kPrev2; ++sheet)
+                    for (int p = 1; p <= 12; ++p)
+                        EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(sheet, l.line, p)), expected[sheet][p])
+                            << "line " << l.line << " sheet " << sheet << " period " << p;
+                for (int p = 1; p <= 12; ++p)
+                    EXPECT_TRUE(CellIsEmpty(hist, mahist::Month(mahist::kCurrentYear, l.line, p)));
+            }
+            for (int sheet = mahist::kLastYear; sheet <= mahist::kPrev2; ++sheet)
+                for (int col = mahist::kFirstMonthCol; col <= mahist::kLastMonthCol; ++col) {
+                    double total = 0;
+                    for (int row = mahist::kFirstRow; row <= mahist::kLastTotalledRow; ++row)
+                        total += CellNumber(hist, mahist::At(sheet, row, col));
+                    EXPECT_NEAR(total, 0, 1e-6) << "sheet " << sheet << " column " << col;
+                }
+            for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastHeaderSheet; ++sheet)
+                for (int p = 1; p <= 12; ++p)
+                    EXPECT_EQ(CellText(hist, mahist::MonthHeader(sheet, p)), months[(newFirst - 2 + p) % 12])
+                        << sheet;
+            for (int p = 1; p <= 12; ++p) {
+                const double oldBudget = CellNumber(old[site], mahist::Month(mahist::kBudget, kSales, p));
+                if (site == 2) EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, kSales, p)), oldBudget) << p;
+                else if (p <= 12 - shift) EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, kSales, p)), HistFigure(1, kSales, 5, p + shift)) << p;
+                else EXPECT_TRUE(CellIsEmpty(hist, mahist::Month(mahist::kBudget, kSales, p))) << p;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvanel::test

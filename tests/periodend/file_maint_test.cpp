@@ -17,6 +17,7 @@
 #include "support/named_cells.h"
 #include "support/widgets.h"
 #include "tests/periodend/backup_fixture.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
@@ -121,7 +122,9 @@ TEST_F(FileMaintTest, RecoverFromTheBackupFolder) {
 
     lastBackup("");
     Choose("CoFiles", "madate", "Option3");
-    Question("Are you sure that you want to recover madate.vts", "File Recovery");
+    Question("Are you sure that you want to recover madate.vts of company Alpha Motors from the "
+             "backup folder of site North?",
+             "File Recovery");
     Notice("File madate.vts has been recovered", "File Recovery");
     Click(*window, "OK");
     EXPECT_EQ(Bytes(co + "madate.vts"), saved);
@@ -131,12 +134,64 @@ TEST_F(FileMaintTest, RecoverFromTheBackupFolder) {
     fs::remove(Site(1) + "backup/macons.bak");
     lastBackup("");
     Choose("CoFiles", "macons", "Option3");
-    Question("Are you sure that you want to recover macons.vts", "File Recovery");
+    Question("Are you sure that you want to recover macons.vts of company Alpha Motors from the "
+             "backup folder of site North?",
+             "File Recovery");
     dialogs.ExpectMessageContaining({"macons.bak cannot be found - nothing has been changed",
                                      "File Recovery", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
     Click(*window, "OK");
     EXPECT_EQ(Bytes(co + "macons.vts"), macons);
+}
+
+// The window acts on the site it listed, whichever site the main window has opened since:
+// the copy comes from that site's backup folder and replaces that site's file.
+TEST_F(FileMaintTest, RecoverKeepsTheSiteOfTheListedFiles) {
+    MakeBakCopies(co, Site(1));
+    MakeBakCopies(co, Site(3));
+    const std::string site1 = Bytes(Site(1) + "madata.vts");
+    const std::string saved3 = Bytes(Site(3) + "backup/madata.bak");
+    ASSERT_NE(Bytes(Site(1) + "backup/madata.bak"), saved3);
+    WithBook(Site(3) + "madata.vts", [](Book& d) { SetCellNumber(d, madata::MaCell(10, madata::ma::Manual), 999); });
+
+    EnterTemplateSite(root, company, 3);
+    dialogs.ExpectMessage({"These Files were last backed-up on ", "File Maintenance", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    Choose("SiteFiles", "madata", "Option3");
+    EnterTemplateSite(root, company, 1);  // another site opened while the window is open
+    Question("Are you sure that you want to recover madata.vts of site East from the backup "
+             "folder of site East?",
+             "File Recovery");
+    Notice("File madata.vts has been recovered", "File Recovery");
+    Click(*window, "OK");
+    dialogs.Verify();
+    EXPECT_EQ(Bytes(Site(3) + "madata.vts"), saved3);
+    EXPECT_EQ(Bytes(Site(1) + "madata.vts"), site1);
+
+    // The import file comes from the listed site's copy, and the question shows its path.
+    const std::string tb = root.File("tb.csv");
+    WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::ImportFile, tb); });
+    std::ofstream(Site(1) + "backup/import.bak") << "site 1\n";
+    std::ofstream(Site(3) + "backup/import.bak") << "site 3\n";
+    EnterTemplateSite(root, company, 3);
+    Choose("CoFiles", "", "Option6");
+    EnterTemplateSite(root, company, 1);
+    Question("Are you sure that you want to recover the import file " + tb +
+                 " of company Alpha Motors from the backup folder of site East?",
+             "File Recovery");
+    Notice("Import file has been recovered", "File Recovery");
+    Click(*window, "OK");
+    EXPECT_EQ(Bytes(tb), "site 3\n");
+
+    // Open File cannot load another site's file: it says so instead of showing site 1's.
+    EnterTemplateSite(root, company, 3);
+    Choose("SiteFiles", "madata", "Option2");
+    EnterTemplateSite(root, company, 1);
+    Notice("The list shows the files of site East, which is no longer the one open - press the "
+           "list button again",
+           "File Maintenance");
+    Click(*window, "OK");
 }
 
 TEST_F(FileMaintTest, CopyFromTheRootTakesTheReportStyleTemplate) {
@@ -196,7 +251,9 @@ TEST_F(FileMaintTest, RecoverTheImportFile) {
     std::ofstream(Site(1) + "backup/import.bak") << "1000,5\n";
     std::ofstream(tb) << "broken";
     Choose("CoFiles", "", "Option6");
-    Question("Are you sure that you want to recover the import file", "File Recovery");
+    Question("Are you sure that you want to recover the import file " + tb +
+                 " of company Alpha Motors from the backup folder of site North?",
+             "File Recovery");
     Notice("Import file has been recovered", "File Recovery");
     Click(*window, "OK");
     EXPECT_EQ(Bytes(tb), "1000,5\n");
@@ -225,7 +282,7 @@ TEST_F(FileMaintTest, RebuildMadbaseCarriesWholeRecordsUpToTheLastCode) {
         SetCellNumber(d, madbase::SwitchCredit(3), 2355);
     });
     Choose("SiteFiles", "", "Option7");
-    Question("Are you sure that you want to rebuild madbase file", "File Rebuild");
+    Question("Are you sure that you want to rebuild madbase file of site North?", "File Rebuild");
     dialogs.ExpectMessageContaining({"1 cell(s) of the damaged file held an error and could not be "
                                      "carried: sheet 2 AB7",
                                      "File Rebuild", Buttons::OK, Icon::Exclamation, 1},

@@ -85,14 +85,15 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
         EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kCurrentYear, kSales, 3)), HistFigure(site, kSales, 1, 3));
         EXPECT_TRUE(CellIsEmpty(hist, mahist::Month(mahist::kCurrentYear, kSales, 5)));
 
-        // Records in code order, journals gone, balances carried.
+        // Records in code order, journals gone, balances carried with the month's journals.
         const char* codes[] = {"1000", "4000", "5000"};
+        const double journals[] = {25, -25, 0};
         for (int i = 0; i < 3; ++i) {
             const int row = 5 + i;
             EXPECT_EQ(CellText(dbase, Record(row, rec::Code)), codes[i]);
             EXPECT_TRUE(CellIsEmpty(dbase, Record(row, rec::Journal))) << codes[i];
             EXPECT_EQ(CellNumber(dbase, Record(row, rec::LastMonthEnd)),
-                      CellNumber(dbase, Record(row, rec::BalanceToDate)))
+                      CellNumber(dbase, Record(row, rec::BalanceToDate)) + journals[i])
                 << codes[i];
             EXPECT_EQ(CellNumber(dbase, Record(row, rec::BalanceToDate)),
                       CellNumber(dbase, Record(row, rec::Balance)))

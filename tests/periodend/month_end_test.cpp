@@ -132,6 +132,28 @@ TEST_F(MonthEndTest, DirectTrialBalanceSystemsAreNotOfferedThePrint) {
     EXPECT_FALSE(Rolled());
 }
 
+
+// A disk that cannot take every copy: the failure is told, no date is written and nothing is
+// rolled, for the month end and for the year end alike.
+TEST_F(MonthEndTest, WithoutBackupsAFailedCopyStopsTheRunAndWritesNoDate) {
+    Session().NoMonthEndBackup = "Y";
+    SetParam(maparam::BackupToHardDisk, "Y");
+    // A folder where the copy must go: it cannot be replaced by a file.
+    fs::create_directories(SiteFile(2, "backup/madata.bak/in-the-way"));
+    ExpectProcess(AnswerOK);
+    dialogs.ExpectMessage({kPleaseNote, "Month-End", Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
+    dialogs.ExpectMessageContaining({"The safety copies below could not be made, so the month end "
+                                     "has been stopped before any figure was rolled:\n" +
+                                         SiteFile(2, "backup/madata.bak"),
+                                     "Month-End", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    MonthEnd(Books(), Services());
+    dialogs.Verify();
+    EXPECT_FALSE(Rolled());
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::LastBackupDate), "");
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::LastHardDiskBackupDate), "");
+}
+
 }  // namespace
 }  // namespace corvanel::test
 
@@ -206,6 +228,7 @@ TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
                              "site2/madata.vts", "madate.vts"})
         EXPECT_EQ(ReadFolder(companyFolder).at(name), stored.at(name)) << name;
 }
+
 
 }  // namespace
 }  // namespace corvanel::test

@@ -121,7 +121,7 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     BackupBookOf(1, before1);
     BackupBookOf(3, before3);
     const std::string param = co + "maparam.vts";
-    WithBook(param, [&](Book& p) { SetCellText(p, maparam::ImportFile, "C:\\old\\tb.csv"); });
+    WithBook(param, [&](Book& p) { SetCellText(p, maparam::ImportFile, co + "old/tb.csv"); });
     BackUp();
 
     // Later work: other figures, another heading, another record, other settings.
@@ -133,7 +133,6 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     });
     WithBook(param, [&](Book& p) {
         SetCellText(p, maparam::ImportFile, "C:\\new\\tb.csv");
-        SetCellText(p, maparam::BackupFolder, "C:\\elsewhere\\");
     });
     const std::string users =
         CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1)));
@@ -150,12 +149,59 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     EXPECT_EQ(CellNumberOf(Site(3) + "madbase.vts", madbase::RecordCount), 2)
         << "record count of the backup";
     EXPECT_EQ(CellTextOf(Site(3) + "madbase.vts", Record(7, rec::Code)), "");
-    EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "C:\\old\\tb.csv");
+    EXPECT_EQ(CellTextOf(param, maparam::ImportFile), co + "old/tb.csv");
     EXPECT_EQ(CellTextOf(param, maparam::BackupFolder), backups);
     EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1))), users);
     EXPECT_EQ(Session().SiteFolder, Site(1));
     EXPECT_TRUE(fs::exists(Site(1) + "madata.vts"));
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
+}
+
+// An archive's import, backup and export paths are held to the company folder, written
+// absolute as well as relative; the path this PC holds already is no change, and an
+// unticked option keeps this PC's path whatever the archive holds.
+TEST_F(RestoreTest, AbsolutePathsOutsideTheCompanyAreRefused) {
+    struct Case {
+        const char* what;
+        workbooks::Cell cell;
+        std::string path;
+        const char* check;  // the option that keeps this PC's path
+    };
+    const std::vector<Case> cases = {
+        {"the import file", maparam::ImportFile, "/etc/cron.d/tb.csv", "Check1"},
+        {"the export folder", maparam::SiteExportFolder.Of(3), "/home/someone/", "Check3"},
+        {"the backup folder", maparam::BackupFolder, backups, "Check2"},  // the folder backed up to
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string live = co + "keep/";
+        const std::string was = CellTextOf(co + "maparam.vts", c.cell);
+        WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, c.cell, c.path); });
+        BackUp();
+        WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, c.cell, live); });
+        const Snapshot before = Live();
+        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
+            ExpectUnsuccessful(std::string(c.what) + " \"" + c.path + "\" of the backup is refused");
+        });
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "AbortBackup");
+        EXPECT_TRUE(Live() == before) << "a live file changed";
+
+        dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
+            Find<QListWidget>(w, "File1")->selectAll();
+            Click(w, "Add");
+            Click(w, c.check);
+            Click(w, "OK");
+            return w.result();
+        });
+        Session().LastFolder = backups;
+        RestoreOptions window(RBooks());
+        TheDialogs().ShowModal(window);
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "");
+        EXPECT_EQ(CellTextOf(co + "maparam.vts", c.cell), live);
+        WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, c.cell, was); });
+    }
 }
 
 TEST_F(RestoreTest, ProfilesOfEveryCompanyAreReplacedOnlyWhenAsked) {

@@ -17,6 +17,8 @@
 namespace corvanel::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 using madbase::Record;
 namespace rec = madbase::rec;
 
@@ -169,6 +171,58 @@ TEST_F(YearEndTest, AnUnreadableSiteLeavesTheCompanyAsItWasAndARerunIsClean) {
     ExpectYearEndQuestions();
     YearEnd(Books(), Services());
     EXPECT_EQ(Differences(ReadFolder(companyFolder), clean), std::vector<std::string>{});
+}
+
+
+// The item of a window opened before the first run still offers the year end: the second
+// run must not roll the empty current year over last year's, whatever B20 says short of "Y".
+TEST_F(YearEndTest, IsRefusedWhenItIsNotDue) {
+    CloseTheYear();
+    ExpectYearEndQuestions();
+    YearEnd(Books(), Services());
+    ASSERT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::YearEndDue), "N");
+    const double year = CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear);
+    for (const char* due : {"N", "", "y"}) {
+        SCOPED_TRACE(std::string("B20 \"") + due + "\"");
+        SetParam(maparam::YearEndDue, due);
+        const FolderBytes before = ReadFolder(companyFolder);
+        const std::size_t backups = backupSubModes.size();
+        dialogs.ExpectMessage({"The year end is not due - it follows the month end of the last "
+                               "period of the financial year.",
+                               "Year End", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        YearEnd(Books(), Services());
+        dialogs.Verify();
+        EXPECT_EQ(Differences(ReadFolder(companyFolder), before), std::vector<std::string>{});
+        EXPECT_EQ(backupSubModes.size(), backups);
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear), year);
+        EXPECT_EQ(yearEndItem.back(), false);
+    }
+}
+
+
+TEST_F(YearEndTest, WithoutBackupsAFailedCopyStopsTheYearEnd) {
+    CloseTheYear();
+    Session().NoMonthEndBackup = "Y";
+    SetParam(maparam::BackupToHardDisk, "Y");
+    fs::create_directories(SiteFile(1, "backup/mahist.bak/in-the-way"));
+    const FolderBytes before = ReadFolder(companyFolder);
+    dialogs.ExpectMessageContaining({"Before processing the Year End", "Year End",
+                                     Buttons::OKCancel, Icon::Exclamation, 2},
+                                    AnswerOK);
+    dialogs.ExpectMessageContaining({"PLEASE NOTE", "Year-End", Buttons::OK, Icon::Exclamation, 1},
+                                    AnswerOK);
+    dialogs.ExpectMessageContaining({"The safety copies below could not be made, so the year end "
+                                     "has been stopped before any figure was rolled:\n" +
+                                         SiteFile(1, "backup/mahist.bak"),
+                                     "Year End", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
+    YearEnd(Books(), Services());
+    dialogs.Verify();
+    // Only the copies that could be made have changed.
+    for (const std::string& changed : Differences(ReadFolder(companyFolder), before))
+        EXPECT_NE(changed.find("/backup/"), std::string::npos) << changed;
+    EXPECT_EQ(CellTextOf(CompanyFile("maparam.vts"), maparam::YearEndDue), "Y");
 }
 
 }  // namespace

@@ -134,20 +134,27 @@ TEST_F(BusyTest, BarKeepsAnEarlierValueUntilTheOperationSetsItsOwn) {
     EndBusy();
 }
 
-TEST_F(BusyTest, BarIsPlacedByTheScreenWidthNotTheWindows) {
+TEST_F(BusyTest, BarSitsInsideTheStatusBarOnTheRightHalf) {
     ASSERT_NE(window, nullptr);
-    window->showNormal();
-    window->resize(400, 300);
     const QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
-    const int screenWidth = screen->geometry().width();
-    const double pixelsPerTwip = screen->logicalDotsPerInchX() / 1440.0;
-    BeginBusy();
-    const QRect bar = window->ProgressBar1->geometry();
-    EXPECT_EQ(bar.x(), screenWidth / 2);
-    EXPECT_EQ(bar.width(), screenWidth / 2 - static_cast<int>(200 * pixelsPerTwip + 0.5));
-    EXPECT_EQ(bar.y(), window->StatusBar1->y() + static_cast<int>(60 * pixelsPerTwip + 0.5));
-    EndBusy();
+    const QRect available = screen->availableGeometry();
+    // Maximised as the program opens it, and a small window after the user shrank it.
+    for (const QSize size : {available.size(), QSize(400, 300)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->showNormal();
+        window->resize(size);
+        QApplication::processEvents();
+        BeginBusy();
+        const QRect bar = window->ProgressBar1->geometry();
+        const QRect status = window->StatusBar1->geometry();
+        EXPECT_TRUE(status.contains(bar)) << "bar " << bar.x() << "," << bar.y() << " " << bar.width() << "x"
+                                          << bar.height() << " status " << status.y() << "+" << status.height();
+        EXPECT_LE(bar.right(), window->width() - 1);
+        EXPECT_GE(bar.x(), window->width() / 4);  // the right half, clear of the busy text
+        EXPECT_GT(bar.width(), 0);
+        EndBusy();
+    }
 }
 
 TEST(BusyWithoutWindow, OnlyThePointerChanges) {

@@ -1,8 +1,10 @@
 // Company creation: folders, template copies by report style, the register row and the
 // supervisors' access, and the ways out that must leave no trace.
+#include <algorithm>
 #include <filesystem>
 
 #include "coselect_fixture.h"
+#include "platform/book.h"
 #include "support/named_cells.h"
 #include "workbooks/maparam.h"
 
@@ -10,6 +12,27 @@ namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The new company's settings are the template's, with this machine's folders and the first
+// site's export name; every other cell as the template has it.
+void ExpectTemplateSettings(const std::string& made, const std::string& from) {
+    Book a, b;
+    a.ReadFile(made);
+    b.ReadFile(from);
+    const workbooks::Cell own[] = {maparam::BackupFolder, maparam::SiteExportFolder.Of(1),
+                                   maparam::SiteExportName.Of(1)};
+    ASSERT_EQ(a.SheetCount(), b.SheetCount());
+    for (int sheet = 1; sheet <= a.SheetCount(); ++sheet)
+        for (int row = 1; row <= std::max(a.LastRow(sheet), b.LastRow(sheet)); ++row)
+            for (int col = 1; col <= std::max(a.LastCol(sheet), b.LastCol(sheet)); ++col) {
+                bool skip = false;
+                for (const workbooks::Cell& c : own) skip = skip || (c.sheet == sheet && c.row == row && c.col == col);
+                if (!skip) EXPECT_EQ(a.CellEntry(sheet, row, col), b.CellEntry(sheet, row, col)) << sheet << ":" << row << "," << col;
+            }
+    EXPECT_EQ(CellText(a, maparam::BackupFolder), "backups/");
+    EXPECT_EQ(CellText(a, maparam::SiteExportFolder.Of(1)), "co1/exports/site1/");
+    EXPECT_EQ(CellText(a, maparam::SiteExportName.Of(1)), "site1");
+}
 
 const MessageInfo kConfirm{"Are you sure you want to create a new company?", "Create New Company",
                            Buttons::YesNo, Icon::Critical, 2};
@@ -136,7 +159,7 @@ TEST_F(CompanyCreationTest, OtherLayoutGroupAsksNoStyleAndCopiesTheGroupReport) 
     dialogs.ExpectMessage(Created("New Company 1"), AnswerNo);
     PressNewCompany();
     EXPECT_EQ(ReportOrigin(1), "mareport.vts");
-    EXPECT_TRUE(SameBytes(root.File("co1/maparam.vts"), Bytes(root.File("maparam.vts"))));
+    ExpectTemplateSettings(root.File("co1/maparam.vts"), root.File("maparam.vts"));
     EXPECT_EQ(CellNumberOf(root.File("co1/maparam.vts"), maparam::ReportStyle), templateStyle);
 }
 
@@ -198,7 +221,7 @@ TEST_F(CompanyCreationTest, ExistingFolderIsUsedAndItsFilesReplaced) {
     dialogs.ExpectMessage(kConfirm, AnswerYes);
     dialogs.ExpectMessage(Created("New Company 1"), AnswerNo);
     PressNewCompany();
-    EXPECT_TRUE(SameBytes(root.File("co1/maparam.vts"), Bytes(root.File("maparam.vts"))));
+    ExpectTemplateSettings(root.File("co1/maparam.vts"), root.File("maparam.vts"));
     EXPECT_TRUE(SameBytes(root.File("co1/site1/keep.txt"), "other"));
 }
 

@@ -1,6 +1,8 @@
 // The main window: its load, the menu and toolbar rules, the read-only user, the database
 // warning, the load's failures, the find-hit handler and the commands it runs itself.
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -8,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -631,8 +636,39 @@ TEST_F(MainWindowTest, AboutShowsTheRevision) {
     EXPECT_EQ(revision, "Revision 3.28 - 01/03/2024");
 }
 
+// Stands in for the desktop's browser: records the files Help asks it to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST_F(MainWindowTest, HelpOpensTheInstalledGuide) {
+    WriteCompany(root, {});
+    Corvanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::string guide = root.File("help/corvanel.html");
+    std::ifstream in(guide);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The installed guide covers the month's work, not a placeholder.
+    for (const char* topic : {"Generate Accounts", "Month End", "Year End", "Backup", "Restore",
+                              "Consolidation", "Trend Profiles", "Enter Statistics", "Export Accounts"}) {
+        SCOPED_TRACE(topic);
+        EXPECT_NE(text.find(topic), std::string::npos);
+    }
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    w->Item("mnuVavuVovo")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(opened.urls.size(), 1u);
+    EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), guide);
+}
+
 TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhereItLooked) {
     WriteCompany(root, {});
+    std::filesystem::remove(root.File("help/corvanel.html"));
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectMessage({"The help file " + root.File("help/corvanel.html") +
@@ -715,3 +751,5 @@ TEST_F(MainWindowTest, ScheduleCheckReadsTheCurrentSitesColumn) {
 
 }  // namespace
 }  // namespace corvanel::test
+
+#include "main_window_test.moc"

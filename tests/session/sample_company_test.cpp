@@ -132,7 +132,7 @@ TEST_F(SampleCompanyTest, EveryCodeOfTheTrialBalanceIsMappedByExactlyOneSite) {
         EXPECT_EQ(CellNumberOf(param, maparam::SiteRows), c.sites.size());
         EXPECT_EQ(CellTextOf(param, maparam::CompanyName), "Demo Motors");
         EXPECT_EQ(CellTextOf(param, maparam::SystemCode), "SA");
-        EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "co1\\" + company.trialBalanceFile);
+        EXPECT_EQ(CellTextOf(param, maparam::ImportFile), "co1/" + company.trialBalanceFile);
         const std::string reg = fresh.File("macomp.vts");
         EXPECT_EQ(CellTextOf(reg, macomp::CompanyTable.Name(1)), "Demo Motors");
         EXPECT_EQ(CellTextOf(reg, macomp::CompanyTable.Folder(1)), "co1\\");

@@ -327,7 +327,9 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
         EXPECT_EQ(CellNumberOf(Maparam(), maparam::SiteTable.Number(3)), 3);
         EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteName.Of(3)), "New Site 3");
         EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteFolder.Of(3)), "site3\\");
-        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteExportFolder.Of(3)), "c:\\site3\\");
+        // A real folder of this machine, made with the site and stored relative to the root.
+        EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteExportFolder.Of(3)), "co1/exports/site3/");
+        EXPECT_TRUE(std::filesystem::is_directory(root.File("co1/exports/site3"))) << root.File("co1/exports/site3");
         EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteDepartmentName(1, 3)), "New Cars");
         EXPECT_EQ(CellTextOf(Maparam(), maparam::SiteDepartmentName(2, 3)), "");
         Book param;

@@ -6,10 +6,13 @@
 #include <cstdlib>
 
 #include "app/register_commands.h"
+#include "platform/window_size.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // As the application starts: commands registered, windows fitting their captions.
+    corvanel::FitCaptionsOfEveryWindow(app);
     corvanel::RegisterAllCommands();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

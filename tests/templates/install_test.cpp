@@ -108,8 +108,10 @@ TEST_F(Install, NoSecretInClearInAnyCellOrFile) {
     int files = 0;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_)) {
         if (!e.is_regular_file()) continue;
-        ++files;
         const std::string bytes = Bytes(e.path());
+        for (const std::string& secret : secrets) EXPECT_EQ(bytes.find(secret), std::string::npos) << e.path();
+        if (e.path().extension() != ".vts") continue;  // the user guide is checked as bytes only
+        ++files;
         Book book;
         book.ReadFile(e.path().string());
         for (const std::string& secret : secrets) {
@@ -125,6 +127,7 @@ TEST_F(Install, NoSecretInClearInAnyCellOrFile) {
         }
     }
     EXPECT_EQ(files, static_cast<int>(templates::All().size()));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(root_) / "help" / "corvanel.html"));
 }
 
 TEST_F(Install, EmptyOptionalPasswordsLeaveTheirCellsEmpty) {

@@ -115,7 +115,7 @@ TEST_F(ReleaseTest, RefusesAnythingButA328Installation) {
         c.make(fresh);
         std::map<std::string, std::string> before;
         for (const auto& e : fs::recursive_directory_iterator(fresh.Folder()))
-            before[e.path().string()] = Bytes(e.path().string());
+            if (e.is_regular_file()) before[e.path().string()] = Bytes(e.path().string());
         try {
             LayDownRelease(fresh.Folder());
             ADD_FAILURE() << "laid down";
@@ -124,7 +124,7 @@ TEST_F(ReleaseTest, RefusesAnythingButA328Installation) {
         }
         std::map<std::string, std::string> after;
         for (const auto& e : fs::recursive_directory_iterator(fresh.Folder()))
-            after[e.path().string()] = Bytes(e.path().string());
+            if (e.is_regular_file()) after[e.path().string()] = Bytes(e.path().string());
         EXPECT_TRUE(after == before) << "files changed";
     }
 }

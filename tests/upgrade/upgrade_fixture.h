@@ -64,11 +64,13 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Every file below a folder of the root ("" the whole root) with its content.
+    // Every file below a folder of the root ("" the whole root) with its content; not the
+    // company lock files, which the run takes company by company.
     std::map<std::string, std::string> Snapshot(const std::string& folder = "") const {
         std::map<std::string, std::string> files;
         for (const auto& e : std::filesystem::recursive_directory_iterator(root.File(folder)))
-            if (e.is_regular_file()) files[e.path().string()] = Bytes(e.path().string());
+            if (e.is_regular_file() && e.path().filename() != "corvanel.lock")
+                files[e.path().string()] = Bytes(e.path().string());
         return files;
     }
 

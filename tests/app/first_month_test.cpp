@@ -1,0 +1,178 @@
+// A new accountant's first month on the demo, through the menus and with every default as
+// installed: back up, restore, export to Excel and close the month, each into real folders
+// of this machine, and every PDF says where it went.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/register_commands.h"
+#include "generate/generate_books.h"
+#include "generate/generate_run.h"
+#include "platform/book.h"
+#include "platform/dialogs.h"
+#include "platform/printers.h"
+#include "session/main_window.h"
+#include "session/program_end.h"
+#include "session/sample_company.h"
+#include "session/session_state.h"
+#include "session/windows.h"
+#include "support/harness.h"
+#include "support/named_cells.h"
+#include "workbooks/macomp.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A user who accepts what each window offers: Yes and OK to every question, the offered
+// folder and file names, every archive of a restore.
+class AcceptDefaults : public Dialogs {
+public:
+    std::vector<std::string> shown;
+    int Message(const MessageInfo& info) override {
+        shown.push_back(info.title + ": " + info.text);
+        if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
+        if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
+        return AnswerOK;
+    }
+    std::optional<std::string> Input(const std::string&, const std::string&, const std::string& text) override {
+        return text;
+    }
+    int ShowModal(QDialog& w) override {
+        shown.push_back("window " + w.objectName().toStdString());
+        if (w.objectName() == "RestoreOptions") {
+            w.findChild<QListWidget*>("File1")->selectAll();
+            w.findChild<QPushButton*>("Add")->click();
+        }
+        if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
+        return w.result();
+    }
+    bool Saw(const std::string& text) const {
+        for (const std::string& m : shown)
+            if (m.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::string& m : shown) all += m + "\n";
+        return all;
+    }
+};
+
+class FirstMonthTest : public RootTest {
+protected:
+    FirstMonthTest() {
+        SetProgramEndHandler([](int) {});
+        company_ = WriteSampleCompany(root.Folder(), DemoCompany());
+        root.Enter();
+        Book param;
+        param.ReadFile(company_ + "maparam.vts");
+        TakeCompanySettings(param, company_);
+        SessionState& s = Session();
+        s.RootFolder = root.Folder();
+        s.CompanyFolder = "co1\\";  // as company selection leaves it: the register's folder text
+        s.CompanyNumber = 1;
+        s.CompanyAccess = "F";
+        s.SystemAccess = "Y";
+        s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
+        SetPdfPrinterDefault(true);
+        SetPdfPrinterFolder(root.Folder());
+        SetDialogs(&user);
+    }
+    ~FirstMonthTest() override {
+        SetDialogs(&dialogs);
+        CloseMainWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetPdfPrinterFolder("");
+        SetPdfPrinterDefault(false);
+        SetProgramEndHandler(nullptr);
+    }
+    void Run(Corvanel& main, const char* item) {
+        user.shown.clear();
+        QAction* action = main.Item(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> FilesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            names.push_back(it->path().filename().string());
+        return names;
+    }
+    AcceptDefaults user;
+    std::string company_;
+};
+
+TEST_F(FirstMonthTest, DefaultsAreRealFoldersOfThisMachine) {
+    // Stored relative to the root, with '/', and made with the company.
+    EXPECT_EQ(CellTextOf(company_ + "maparam.vts", maparam::BackupFolder), "backups/");
+    EXPECT_EQ(CellTextOf(company_ + "maparam.vts", maparam::SiteExportFolder.Of(1)), "co1/exports/site1/");
+    EXPECT_EQ(CellTextOf(company_ + "maparam.vts", maparam::SiteExportFolder.Of(2)), "co1/exports/site2/");
+    EXPECT_EQ(CellTextOf(company_ + "maparam.vts", maparam::ImportFile), "co1/sage-trial-balance.csv");
+    for (const char* folder : {"backups", "co1/exports/site1", "co1/exports/site2"})
+        EXPECT_TRUE(fs::is_directory(root.File(folder))) << folder;
+}
+
+TEST_F(FirstMonthTest, GenerateBackupRestoreExportAndMonthEndWorkWithTheDefaults) {
+    ASSERT_TRUE(OpenMainWindow());
+    Corvanel* main = MainWindow();
+    ASSERT_NE(main, nullptr);
+
+    Run(*main, "mnuGenerate");
+    ASSERT_TRUE(user.Saw("Accounts Successfully Generated")) << user.All();
+
+    Run(*main, "mnuBackup");
+    ASSERT_TRUE(user.Saw("Backup is complete")) << user.All();
+    const std::vector<std::string> archives = FilesIn(root.File("backups"));
+    EXPECT_EQ(archives.size(), 2u) << user.All();
+
+    Run(*main, "mnuRestore");
+    EXPECT_FALSE(user.Saw("Drive Error")) << user.All();
+    EXPECT_TRUE(user.Saw("window RestoreOptions")) << user.All();
+    EXPECT_NE(Session().FormMode, "AbortBackup") << user.All();
+    // The restore with its default ticks keeps this machine's folders.
+    EXPECT_EQ(CellTextOf(company_ + "maparam.vts", maparam::BackupFolder), "backups/");
+
+    Run(*main, "mnuExportExcelFormatted");
+    const std::vector<std::string> exported = FilesIn(root.File("co1/exports/site1"));
+    ASSERT_EQ(exported.size(), 1u) << user.All();
+    EXPECT_EQ(exported[0], "site1.xlsx") << user.All();
+
+    const double period = CellNumberOf(company_ + "madate.vts", madate::CurrentPeriod);
+    Run(*main, "mnuMonthEnd");
+    EXPECT_EQ(CellNumberOf(company_ + "madate.vts", madate::CurrentPeriod), period + 1) << user.All();
+    // Its compulsory backup went to the default folder too.
+    EXPECT_TRUE(user.Saw("Backup is complete - your backup files have been copied to - backups/")) << user.All();
+}
+
+TEST_F(FirstMonthTest, APrintToThePdfPrinterSaysWhereTheFileWent) {
+    ASSERT_TRUE(OpenMainWindow());
+    Corvanel* main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    Run(*main, "mnuGenerate");
+    Run(*main, "mnuPrintValControls");
+    std::vector<std::string> pdfs;
+    for (const std::string& name : FilesIn(root.Folder()))
+        if (fs::path(name).extension() == ".pdf") pdfs.push_back(name);
+    ASSERT_EQ(pdfs.size(), 1u) << user.All();
+    const std::string message = main->StatusBar1->currentMessage().toStdString();
+    EXPECT_NE(message.find(root.File(pdfs[0])), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace corvanel::test
