@@ -175,6 +175,35 @@ void AnalysisBlocks(Book& b) {
     }
 }
 
+// The departments of the group text file, by row of its working layout: account rows as in
+// madata.vts (the same MA rows in either block layout), schedule row s at 3124 + s. Every
+// numbered line falls in one entry, so every line of the file names its department; a
+// department's text follows its name in the list, and an unnamed one is named by number.
+void TextFileDepartmentRows(Book& b) {
+    constexpr int kScheduleBase = 3124;
+    int n = 0;
+    auto entry = [&](const std::string& text, int first, int last) {
+        ++n;
+        if (text.size() > 1 && text[0] == '=') SetCellFormula(b, TextFileDepartmentTable.Text(n), text.substr(1));
+        else SetCellText(b, TextFileDepartmentTable.Text(n), text);
+        SetCellNumber(b, TextFileDepartmentTable.FirstRow(n), first);
+        SetCellNumber(b, TextFileDepartmentTable.LastRow(n), last);
+    };
+    auto name = [](int d) {
+        const std::string g = "G" + std::to_string(ListTable.DepartmentName(d).row);
+        return "=IF(" + g + "=\"\",\"DEPARTMENT " + std::to_string(d) + "\",UPPER(" + g + "))";
+    };
+    for (int d = 1; d < kDepartments; ++d) entry(name(d), DepartmentFirstRow(d) - 1, DepartmentLastRow(d));
+    entry(name(kDepartments), kFirstBalanceSheetMaRow,
+          kFirstBalanceSheetMaRow + DepartmentLastRow(kDepartments) - DepartmentFirstRow(kDepartments));
+    for (int k = 1; k <= kStatisticsSections; ++k)
+        entry(k <= kDepartmentStatistics ? name(DepartmentOfStatistics(k)) : "GENERAL", StatisticsTitleRow(k),
+              StatisticsTitleRow(k) + kStatisticsLines);
+    entry("PERSONNEL", kPersonnelRow, kScheduleBase);
+    entry("SCHEDULES", kScheduleBase + 1, kScheduleBase + kFirstAnalysisPrintRow - 1);
+    entry("ANALYSIS", kScheduleBase + kFirstAnalysisPrintRow, kScheduleBase + kLastShRow);
+}
+
 }  // namespace
 
 namespace {
@@ -191,6 +220,7 @@ void BuildHeadings(Book& b, bool tolverin) {
     DepartmentBlocks(b, tolverin);
     ScheduleBlocks(b);
     AnalysisBlocks(b);
+    TextFileDepartmentRows(b);
     MaheadLineDefinitions(b, tolverin);
     MaheadScheduleStructure(b);
     b.SetActiveSheet(kHeadings);

@@ -21,7 +21,7 @@
 #include "session/find_path.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
-#include "viewing/export_paths.h"
+#include "session/export_path.h"
 #include "workbooks/maparam.h"
 #include "workbooks/maprochart.h"
 #include "workbooks/maprofile.h"

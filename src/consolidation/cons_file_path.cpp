@@ -5,7 +5,7 @@
 #include "session/ask.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
-#include "viewing/export_paths.h"
+#include "session/export_path.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exports/hist_transfer.h"
+#include "exports/import_check.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
@@ -53,19 +54,34 @@ void ClearMonths(Book& hist, int row) {
     hist.ClearRange(row, mh::kFirstMonthCol, row, mh::kLastMonthCol, ClearKind::Contents);
 }
 
+// The Dravel period values of the chosen file (sheet 22, J2950:U2950): a Pelgrave file
+// carries them; an ordinary Excel budget does not, and then madate.vts keeps its own.
+bool HasPeriodValues(const Book& file) {
+    if (file.SheetCount() < kPelSheet) return false;
+    for (int c = kPelWideFirstCol; c <= kPelWideFirstCol + 11; ++c)
+        if (!file.CellIsEmpty(kPelSheet, kPelPeriodRow, c)) return true;
+    return false;
+}
+
 // Everything the import changes, in memory; the files are staged for writing together.
-void Build(const BudgetBooks& b, FileSet& files) {
+// True when the Dravel period values were taken.
+bool Build(const BudgetBooks& b, FileSet& files) {
     SessionState& s = Session();
     const std::string chosen = LocalPath(s.PickedPath);
     b.Temp.ReadFile(chosen);
     SetBusyProgress(20);
-    b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     const bool standAlone = CellText(b.MaParam, maparam::StandAlone) == "Y";
     const std::string customer = CellText(b.MaParam, maparam::CustomerWord);
+    const bool wide = s.LayoutGroup == "Dravel" || s.LayoutGroup == "Tolverin" || customer == "Ovik" ||
+                      customer == "Quenmor";
+    const int first = wide ? kPelWideFirstCol : kPelFirstCol;
+    if (standAlone)
+        CheckImportFile(b.Temp, chosen, {"budget", 1, mh::kFirstRow, mh::kFirstMonthCol, mh::kLastMaRow, mh::kLastMonthCol});
+    else
+        CheckImportFile(b.Temp, chosen, {"Pelgrave budget values", kPelSheet, mh::kFirstRow, first, mh::kLastMaRow, first + 11});
+    const bool periodValues = s.LayoutGroup == "Dravel" && (!standAlone || HasPeriodValues(b.Temp));
+    b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     if (!standAlone) {
-        const bool wide = s.LayoutGroup == "Dravel" || s.LayoutGroup == "Tolverin" ||
-                          customer == "Ovik" || customer == "Quenmor";
-        const int first = wide ? kPelWideFirstCol : kPelFirstCol;
         PasteFigures(b.Temp, kPelSheet, mh::kFirstRow, first, mh::kLastMaRow, first + 11, b.MaHist,
                      mh::kBudget, mh::kFirstRow, mh::kFirstMonthCol);
         MonthDifferences(b.MaHist);
@@ -78,8 +94,7 @@ void Build(const BudgetBooks& b, FileSet& files) {
     b.MaHist.SetActiveSheet(mh::kBudget);
     b.MaHist.SetSelection(1, 1, 1, 1);
 
-    // The Dravel period values come from the chosen file, whichever the source.
-    if (s.LayoutGroup == "Dravel") {
+    if (periodValues) {
         b.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
         PasteFigures(b.Temp, kPelSheet, kPelPeriodRow, kPelWideFirstCol, kPelPeriodRow,
                      kPelWideFirstCol + 11, b.MaDate, madate::kSheet, madate::BudgetValue(1).row,
@@ -111,7 +126,8 @@ void Build(const BudgetBooks& b, FileSet& files) {
     SetBusyProgress(40);
     b.MaHist.SetActiveSheet(1);
     files.StageBook(b.MaHist, s.SiteFolder + "mahist.vts");
-    if (s.LayoutGroup == "Dravel") files.StageBook(b.MaDate, s.CompanyFolder + "madate.vts");
+    if (periodValues) files.StageBook(b.MaDate, s.CompanyFolder + "madate.vts");
+    return periodValues;
 }
 
 void Finish() {
@@ -153,15 +169,24 @@ void ImportBudgets(const BudgetBooks& b, QWidget* parent) {
     BeginBusy();
     SetBusyText("   Importing budgets - please wait...   ");
     SetBusyProgress(10);
+    bool periodValues = false;
     try {
         FileSet files;
-        Build(b, files);
+        periodValues = Build(b, files);
         files.Commit();
+    } catch (const ImportRefused& e) {
+        Tell(e.what(), "Import Error", true);
+        return Finish();
     } catch (const std::exception&) {
         Tell("Import was unsuccessful - check the path and try again", "Import Error", true);
         return Finish();
     }
     SetBusyProgress(80);
+    if (s.LayoutGroup == "Dravel" && !periodValues)
+        Tell("The file " + LocalPath(s.PickedPath) +
+                 " holds no Dravel budget period values (sheet 22, J2950:U2950): the period values in "
+                 "madate.vts are unchanged",
+             "Import Budgets", false);
     Tell("You must take the [Rebuild System] option within [Utilities] to activate these budget "
          "figures - Do not rebuild the system, however, if you are about to run the Year End "
          "procedure",

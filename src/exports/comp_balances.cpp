@@ -72,14 +72,9 @@ void PrintCompositeBalances(Book& db) {
 void BuildCompositeExport(Book& db, Book& temp) {
     ReadDatabase(db);
     const int last = Session().LastRow;
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    db.SetSelection(kFirstRow, kBmCodeCol, last + 2, kBmBalanceCol);
-    db.CopySelection();
-    Clipboard::Wait(100);
-    // Pasted as values: the records start in row 1 with their balances frozen.
+    // As values: the records start in row 1 with their balances frozen.
     temp.NewBook();
-    temp.PasteValues();
+    temp.CopyValuesFrom(1, 1, 1, db, db.ActiveSheet(), kFirstRow, kBmCodeCol, last + 2, kBmBalanceCol);
     temp.SetSelection(1, 3, last + 10, 3);
     temp.FormatNumbers(kBalanceFormat);
     temp.FitColWidths(1, 2, last + 10, 3);

@@ -2,18 +2,25 @@
 
 #include "exports/comp_balances.h"
 #include "exports/comp_export.h"
+#include "platform/book.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 
 namespace corvanel {
 
+// Each command works on scratch books of its own; the main window's stay as they are.
 void RegisterCompositeCommands(CommandTable& table) {
-    table.Add("mnuCompPrint", [](Corvanel& w) { PrintCompositeBalances(w.MaDbase); });
+    table.Add("mnuCompPrint", [](Corvanel&) {
+        Book db;
+        PrintCompositeBalances(db);
+    });
     table.Add("mnuCompExport", [](Corvanel& w) {
-        ExportCompositeBalances(w.MaParam, w.MaDbase, w.Temp, &w);
+        Book param, db, temp;
+        ExportCompositeBalances(param, db, temp, &w);
     });
     table.Add("mnuCompExtract", [](Corvanel& w) {
-        CompositeExtract({w.MaDate, w.MaData, w.MaDbase, w.MaParam, w.Temp}, &w);
+        Book date, data, db, param, temp;
+        CompositeExtract({date, data, db, param, temp}, &w);
     });
 }
 

@@ -11,9 +11,6 @@ class Corvanel;
 
 namespace corvanel::exports {
 
-// Copies a range of the active sheet onto itself as values, through the clipboard.
-void FreezeRange(Book& book, int row1, int col1, int row2, int col2);
-
 // Department and summary sheet k at rows 200k-199..200k, columns 1-50; schedule s at rows
 // 200s-199..200s, columns 51-100; the first sheet of an emptied out.
 void BuildExcelConsolidation(Book& report, Book& out);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "session/export_path.h"
+
 class QWidget;
 
 namespace corvanel {
@@ -22,49 +24,37 @@ inline constexpr const char* kExportTitle = "File Export";
 inline constexpr const char* kExportFailed =
     "Export was unsuccessful - the folder that has been set up in utilites settings may not "
     "exist - create folder and retry";
-inline constexpr const char* kSiteNoRefusal =
-    "You must enter a Site No in [utilities] [settings] before you can export this file in "
-    "this name format - (nnnmmmyy)";
+using corvanel::ExportNaming;
+using corvanel::kSiteNoRefusal;
 
-// How an export names its file. Standard form: the site's file name (row 40) followed by
-// standardSuffix. "nnnmmmyy" form: the site number (row 43), the month word and two-digit
-// year of the current period, then nnnSuffix; or, when nnnName is set, whatever it makes of
-// the site number (the history exports name by year word rather than by period).
-struct ExportNaming {
-    std::string standardSuffix;
-    std::string nnnSuffix;
-    std::string refusal = kSiteNoRefusal;
-    std::function<std::string(const std::string& siteNo)> nnnName = {};
-};
-
-// Reads the company's maparam.vts into param and sets DefaultFolder (the site's export
-// folder) and DefaultFileName; in the "nnnmmmyy" form also reads madate.vts into date and
-// sets MonthName and YearText. False, after the refusal, when that form has no site number.
+// Reads the company's maparam.vts into param, then DefaultExportName: DefaultFolder (the
+// site's export folder) and DefaultFileName; in the "nnnmmmyy" form also madate.vts into
+// date, MonthName and YearText. False, after the refusal, when that form has no site number.
 bool NameExport(Book& param, Book& date, const ExportNaming& naming);
 
 // For the exports with one fixed file name: reads maparam.vts into param, DefaultFolder as
 // above, DefaultFileName := name.
 void NameFixedExport(Book& param, const std::string& name);
 
-// The path the user confirmed: as typed (shown, in lower case, by the closing message) and
-// as the file of this machine that it names.
+// The path the user confirmed: as typed (shown by the closing message) and as the file of
+// this machine that it names.
 struct ExportFile {
     std::string picked;
     std::string path;
 };
 
-// Sets FormMode to the mode word and shows FindPath. Empty when the user cancelled, or when
-// the path may not be written (one of the installation's own workbooks, or an existing file
-// the user chose not to replace; the user has been asked or told).
+// Sets FormMode to the mode word (which gives the dialog its title and note) and shows
+// FindPath. Empty when the user cancelled, or when the path may not be written (a folder, a
+// file of the installation, or an existing file the user chose not to replace; the user has
+// been asked or told).
 std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent = nullptr);
 
 // BeginBusy, the busy text in panel 3, the progress bar at 10.
 void BeginExportBusy(const std::string& busyText);
 
 // Writes the file under the trap: write(path) throws on failure. Success: the bar at
-// finalProgress, EndBusy (when busy), the closing words followed by the typed path in
-// lower case ("File Export"). Failure: EndBusy (when busy) and the failure message. True on
-// success.
+// finalProgress, EndBusy (when busy), the closing words followed by the path as typed
+// ("File Export"). Failure: EndBusy (when busy) and the failure message. True on success.
 bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
                   const std::string& closing, bool busy, int finalProgress = 100);
 
@@ -72,5 +62,11 @@ bool FinishExport(const ExportFile& target, const std::function<void(const std::
 // answer goes into Answer.
 void TellExported(const std::string& closing, const std::string& picked);
 void TellExportFailed();
+
+// The one ending of an export that failed before its write (a workbook or template that
+// could not be read or does not fit): EndBusy when busy, then "The <what> could not be
+// exported: " and the cause (exclamation, "File Export"). Runs build() and gives true when
+// it did not throw.
+bool BuildExport(const std::function<void()>& build, bool busy = true, const std::string& what = "accounts");
 
 }  // namespace corvanel::exports

@@ -169,26 +169,15 @@ private:
     const int style_;
 };
 
-void Freeze(Book& report) {
-    for (int s = 1; s <= kPositions; ++s) {
-        report.SetActiveSheet(s);
-        Clipboard::Instance().Clear();
-        Clipboard::Wait(100);
-        report.SetSelection(1, 1, kRows, kCols);
-        report.CopySelection();
-        Clipboard::Wait(100);
-        report.SetSelection(1, 1, kRows, kCols);
-        report.PasteValues();
-    }
-}
-
 }  // namespace
 
 void BuildFormattedAccounts(Book& report, const Book& param, Book& out, const FormattedOptions& o) {
     if (report.SheetCount() < kPositions)
         throw std::runtime_error("The report workbook mareport.vts has " + std::to_string(report.SheetCount()) +
                                  " sheets; the accounts need " + std::to_string(kPositions));
-    Freeze(report);
+    // The report's formulas read madata.vts by name, unbound here: their stored values are
+    // the printed report's, and re-evaluating them would give #REF!.
+    for (int s = 1; s <= kPositions; ++s) report.FreezeValues(s, 1, 1, kRows, kCols);
     for (int d = 1; d <= kDepartments; ++d) {
         const std::string name = CellText(param, SiteDepartmentName(d, o.site));
         if (!name.empty()) report.SetSheetName(d, name);
@@ -236,23 +225,21 @@ void BuildFormattedAccounts(Book& report, const Book& param, Book& out, const Fo
 }
 
 void ExportExcelFormatted(Corvanel& w) {
+    // Scratch books of this export alone: the main window's stay as they are.
+    Book MaDate, MaParam, MaReport2, Temp;
     SessionState& s = Session();
-    if (!NameExport(w.MaParam, w.MaDate, {".xlsx", ".xlsx"})) return;
+    if (!NameExport(MaParam, MaDate, {".xlsx", ".xlsx"})) return;
     const auto file = PickExportPath("ExportExcelFile", &w);
     if (!file) return;
     BeginExportBusy(" Exporting accounts as formatted Excel file - please wait...   ");
-    try {
-        w.MaReport2.ReadFile(s.SiteFolder + "mareport.vts");
-        SetBusyProgress(40);
-        BuildFormattedAccounts(w.MaReport2, w.MaParam, w.Temp, {s.SiteNumber, s.LayoutGroup, s.RevisionNumber});
-    } catch (const std::exception& e) {
-        EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(std::string("The accounts could not be exported: ") + e.what(),
-                                                   kExportTitle, Buttons::OK, Icon::Exclamation));
+    if (!BuildExport([&] {
+            MaReport2.ReadFile(s.SiteFolder + "mareport.vts");
+            SetBusyProgress(40);
+            BuildFormattedAccounts(MaReport2, MaParam, Temp, {s.SiteNumber, s.LayoutGroup, s.RevisionNumber});
+        }))
         return;
-    }
     SetBusyProgress(90);
-    FinishExport(*file, [&](const std::string& path) { w.Temp.WriteFile(path, FileType::Excel); },
+    FinishExport(*file, [&](const std::string& path) { Temp.WriteFile(path, FileType::Excel); },
                  "The Excel file has been saved as - ", true, 90);
 }
 

@@ -29,7 +29,9 @@ std::string ReadBytes(const std::string& path) {
 }  // namespace
 
 void ExportHeadings(Corvanel& w) {
-    NameFixedExport(w.MaParam, "mahead.vts");
+    // Scratch books of this export alone: the main window's stay as they are.
+    Book MaParam;
+    NameFixedExport(MaParam, "mahead.vts");
     const auto file = PickExportPath("ExportHeadings", &w);
     if (!file) return;
     const std::string source = Session().SiteFolder + "mahead.vts";
@@ -38,41 +40,40 @@ void ExportHeadings(Corvanel& w) {
 }
 
 void ExportMapping(Corvanel& w) {
+    // Scratch books of this export alone: the main window's stay as they are.
+    Book MaDbase, MaParam, Temp;
     SessionState& s = Session();
-    NameFixedExport(w.MaParam, "");
+    NameFixedExport(MaParam, "");
     // The site's own name leads the file name; a separator in it must not pick the folder.
-    std::string name = CellEntry(w.MaParam, maparam::SiteName.Of(s.SiteNumber)) + " Mapping.xlsx";
+    std::string name = CellEntry(MaParam, maparam::SiteName.Of(s.SiteNumber)) + " Mapping.xlsx";
     for (char& ch : name)
         if (ch == '/' || ch == '\\') ch = '-';
     s.DefaultFileName = name;
     const auto file = PickExportPath("ExportMapping", &w);
     if (!file) return;
 
-    Book& db = w.MaDbase;
+    Book& db = MaDbase;
     db.ReadFile(s.SiteFolder + "madbase.vts");
     db.SetActiveSheet(madbase::kRecords);
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    db.SetSelection(madbase::kFirstRecordRow, madbase::rec::Code, madbase::kLastRecordRow, madbase::rec::BmCode);
-    db.CopySelection();
-    Clipboard::Wait(100);
-    w.Temp.NewBook();
-    w.Temp.SetSelection(1, 1, 1, 1);
-    w.Temp.PasteValues();
-    w.Temp.SetActiveCell(1, 1);
-    FinishExport(*file, [&](const std::string& path) { w.Temp.WriteFile(path, FileType::Excel); },
+    Temp.NewBook();
+    Temp.CopyValuesFrom(1, 1, 1, db, madbase::kRecords, madbase::kFirstRecordRow, madbase::rec::Code,
+                          madbase::kLastRecordRow, madbase::rec::BmCode);
+    Temp.SetActiveCell(1, 1);
+    FinishExport(*file, [&](const std::string& path) { Temp.WriteFile(path, FileType::Excel); },
                  "The Corvanel mapping file has been saved as - ", false);
 }
 
 void ExportConsHeadings(Corvanel& w) {
-    NameFixedExport(w.MaParam, "conshead.vts");
+    // Scratch books of this export alone: the main window's stay as they are.
+    Book MaCons, MaParam;
+    NameFixedExport(MaParam, "conshead.vts");
     const auto file = PickExportPath("ExportHeadings", &w);
     if (!file) return;
     FinishExport(*file,
                  [&](const std::string& path) {
-                     w.MaCons.ReadFile(Session().CompanyFolder + "macons.vts");
-                     w.MaCons.DeleteSheets(1, macons::kHeadings - 1);
-                     w.MaCons.WriteFile(path, FileType::Workbook);
+                     MaCons.ReadFile(Session().CompanyFolder + "macons.vts");
+                     MaCons.DeleteSheets(1, macons::kHeadings - 1);
+                     MaCons.WriteFile(path, FileType::Workbook);
                  },
                  "The Corvanel consolidation headings file has been saved as - ", false);
 }

@@ -3,9 +3,9 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
-#include "exports/export_cons.h"
 #include "exports/export_dest.h"
 #include "exports/export_text_template.h"
 #include "platform/book.h"
@@ -28,17 +28,22 @@ constexpr int kScheduleBase = 3124;           // schedule row s lands on row 312
 constexpr int kLastWorkRow = kScheduleBase + kShRows;   // 9224
 constexpr int kShCodeOffset = 5000;
 
-void CopyValues(Book& b, int r1, int c1, int r2, int c2, int tr, int tc) {
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    b.SetSelection(r1, c1, r2, c2);
-    b.CopySelection();
-    Clipboard::Wait(100);
-    b.SetSelection(tr, tc, tr + (r2 - r1), tc + (c2 - c1));
-    b.PasteValues();
-}
-
 int WholeRow(double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; }
+
+// A sum of pence carries binary noise ("679.389999999999"): an amount with a fraction is
+// written with two decimals; codes and whole amounts stay as they are.
+void AmountsToTwoDecimals(Book& b, int sheet) {
+    b.SetAutoRecalc(false);  // the book is written and dropped; nothing reads these cells
+    char text[64];
+    for (int r = 1; r <= b.LastRow(sheet); ++r)
+        for (int c = 1; c <= b.LastCol(sheet); ++c) {
+            const Value v = b.CellValue(sheet, r, c);
+            if (!v.IsNumber() || !std::isfinite(v.number) || v.number == std::floor(v.number)) continue;
+            const double rounded = std::round(v.number * 100) / 100;
+            std::snprintf(text, sizeof text, "%.2f", rounded == 0 ? 0.0 : rounded);
+            b.SetCellText(sheet, r, c, text);
+        }
+}
 
 }  // namespace
 
@@ -46,12 +51,14 @@ void BuildGroupText(Book& data, const Book& heads, const std::string& siteNo, co
     SessionState& s = Session();
     const int sh = madata::kData;
     data.SetActiveSheet(sh);
-    FreezeRange(data, 1, 1, kMaRows, 50);
+    // The whole sheet as values: the rows and columns deleted below would otherwise
+    // re-evaluate formulas that read other workbooks by name, unbound here.
+    data.FreezeSheet(sh);
     data.FillRight(1, 14, 1, 16);
     data.FillRight(1, 17, 1, 19);
     data.FillRight(1, 20, 1, 23);
-    CopyValues(data, 1, 27, kShRows, 29, kScheduleBase + 1, 1);
-    CopyValues(data, 1, 32, kShRows, 32, kScheduleBase + 1, 14);
+    data.CopyValuesFrom(sh, kScheduleBase + 1, 1, data, sh, 1, 27, kShRows, 29);
+    data.CopyValuesFrom(sh, kScheduleBase + 1, 14, data, sh, 1, 32, kShRows, 32);
     data.DeleteRange(1, 24, 1, 50, ShiftDirection::Columns);
     data.DeleteRange(1, 4, 1, 13, ShiftDirection::Columns);
     data.InsertRange(1, 1, 1, 3, ShiftDirection::Columns);
@@ -106,9 +113,11 @@ void BuildGroupText(Book& data, const Book& heads, const std::string& siteNo, co
 }
 
 void ExportText(Corvanel& w) {
+    // Scratch books of this export alone: the main window's stay as they are.
+    Book MaData, MaDate, MaHead, MaParam, MaText;
     SessionState& s = Session();
-    w.MaData.ReadFile(s.SiteFolder + "madata.vts");
-    if (CellNumber(w.MaData, madata::ChecksFailing) != 0) {
+    MaData.ReadFile(s.SiteFolder + "madata.vts");
+    if (CellNumber(MaData, madata::ChecksFailing) != 0) {
         const int answer = TheDialogs().Msg(
             "There are validation entries that do not agree - please review these before exporting accounts - "
             "continue with export?",
@@ -116,37 +125,36 @@ void ExportText(Corvanel& w) {
         s.Answer = std::to_string(answer);
         if (answer != AnswerYes) return;
     }
-    w.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
+    MaHead.ReadFile(s.SiteFolder + "mahead.vts");
     ExportNaming naming{".txt", ".txt",
                         "You must enter a Site No in [utilities] [settings] before you can export the text file", {}};
-    if (!NameExport(w.MaParam, w.MaDate, naming)) return;
+    if (!NameExport(MaParam, MaDate, naming)) return;
     // The month column carries the current period in either name form.
-    w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-    s.MonthName = CellText(w.MaDate, madate::MonthWord);
-    const std::string caption = CellText(w.MaDate, madate::PeriodCaption);
+    MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+    s.MonthName = CellText(MaDate, madate::MonthWord);
+    const std::string caption = CellText(MaDate, madate::PeriodCaption);
     s.YearText = caption.size() >= 2 ? caption.substr(caption.size() - 2) : caption;
     const std::string monthText = s.MonthName + " " + s.YearText;
-    const std::string siteNo = CellEntry(w.MaParam, maparam::SiteId.Of(s.SiteNumber));
+    const std::string siteNo = CellEntry(MaParam, maparam::SiteId.Of(s.SiteNumber));
 
     const auto file = PickExportPath("ExportTextFile", &w);
     if (!file) return;
     BeginExportBusy(" Exporting accounts as text file - please wait...   ");
-    Book* out = &w.MaData;
-    try {
-        w.MaData.ReadFile(s.SiteFolder + "madata.vts");
-        if (s.LayoutGroup == "Tolverin") {
-            if (!BuildTemplateText(w.MaText, w.MaData, siteNo, monthText)) return;  // told, busy ended
-            out = &w.MaText;
-        } else {
-            BuildGroupText(w.MaData, w.MaHead, siteNo, monthText);
-        }
-    } catch (const std::exception& e) {
-        EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(std::string("The accounts could not be exported: ") + e.what(),
-                                                   kExportTitle, Buttons::OK, Icon::Exclamation));
+    Book* out = &MaData;
+    bool built = true;
+    if (!BuildExport([&] {
+            MaData.ReadFile(s.SiteFolder + "madata.vts");
+            if (s.LayoutGroup == "Tolverin") {
+                built = BuildTemplateText(MaText, MaData, siteNo, monthText);  // false: told, busy ended
+                out = &MaText;
+            } else {
+                BuildGroupText(MaData, MaHead, siteNo, monthText);
+            }
+        }))
         return;
-    }
+    if (!built) return;
     out->SetActiveSheet(1);
+    AmountsToTwoDecimals(*out, 1);
     FinishExport(*file, [&](const std::string& path) { out->WriteFile(path, FileType::Text); },
                  "The Group text file has been saved as - ", true, 100);
 }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "exports/export_cons.h"
 #include "exports/export_dest.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -31,22 +30,15 @@ bool BuildTemplateText(Book& text, Book& data, const std::string& siteNo, const 
     using namespace matext;
     text.ReadFile(s.RootFolder + "matext.vts");
 
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    data.SetActiveSheet(madata::kData);
-    data.SetSelection(1, 1, kDataRows, kDataCols);
-    data.CopySelection();
-    Clipboard::Wait(100);
     text.SetActiveSheet(kData);
-    text.SetSelection(1, 1 + kDataOffset, kDataRows, kDataCols + kDataOffset);
-    text.PasteValues();
+    text.CopyValuesFrom(kData, 1, 1 + kDataOffset, data, madata::kData, 1, 1, kDataRows, kDataCols);
     text.CopyRangeFrom(kData, 1, kMaCodeCol, kCodeRows, kMaCodeCol, text, kData, 1, kMaCodeSource, kCodeRows, kMaCodeSource);
     text.CopyRangeFrom(kData, 1, kShCodeCol, kCodeRows, kShCodeCol, text, kData, 1, kShCodeSource, kCodeRows, kShCodeSource);
 
     SetBusyProgress(30);
     text.Recalc();
     text.SetActiveSheet(kLayout);
-    FreezeRange(text, 1, 1, kDataRows, col::LastFrozen);
+    text.FreezeValues(kLayout, 1, 1, kDataRows, col::LastFrozen);
     text.DeleteSheets(kData, 1);
 
     SetBusyProgress(50);

@@ -5,6 +5,7 @@
 #include "exports/hist_import.h"
 #include "exports/sched_hist_export.h"
 #include "exports/sched_hist_import.h"
+#include "platform/book.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
@@ -22,14 +23,16 @@ void RegisterHistoryTransferCommands(CommandTable& table) {
     for (const auto& i : imports) {
         const std::string subMode = i.subMode;
         table.Add(i.item, [subMode](Corvanel& w) {
+            Book MaHist, Temp;  // the command's own scratch books
             Session().FormMode = "ImportHistory";
             Session().SubMode = subMode;
-            exports::ImportHistory(w.Temp, w.MaHist, &w);
+            exports::ImportHistory(Temp, MaHist, &w);
         });
     }
     for (const bool lastYear : {false, true})
         table.Add(lastYear ? "mnuSchedHistLyr" : "mnuSchedHistCur", [lastYear](Corvanel& w) {
-            exports::ImportScheduleHistory({w.Temp, w.MaData, w.MaHist, w.MaDate, w.MaReport},
+            Book MaData, MaDate, MaHist, MaReport, Temp;  // the command's own scratch books
+            exports::ImportScheduleHistory({Temp, MaData, MaHist, MaDate, MaReport},
                                            lastYear, &w);
         });
     const struct {
@@ -43,16 +46,19 @@ void RegisterHistoryTransferCommands(CommandTable& table) {
     for (const auto& e : exports) {
         const std::string subMode = e.subMode;
         table.Add(e.item, [subMode](Corvanel& w) {
+            Book MaDate, MaHead, MaHist, MaParam, MaReport, Temp;  // the command's own scratch books
             Session().SubMode = subMode;
-            exports::ExportHistory({w.MaDate, w.MaParam, w.MaReport, w.MaHist, w.MaHead, w.Temp}, &w);
+            exports::ExportHistory({MaDate, MaParam, MaReport, MaHist, MaHead, Temp}, &w);
         });
     }
     for (const bool lastYear : {false, true})
         table.Add(lastYear ? "mnuExportSchedLastYear" : "mnuExportSchedCurYear", [lastYear](Corvanel& w) {
-            exports::ExportScheduleHistory({w.MaParam, w.MaDate, w.MaData, w.MaHist, w.Temp}, lastYear, &w);
+            Book MaData, MaDate, MaHist, MaParam, Temp;  // the command's own scratch books
+            exports::ExportScheduleHistory({MaParam, MaDate, MaData, MaHist, Temp}, lastYear, &w);
         });
     table.Add("mnuImportBudgets", [](Corvanel& w) {
-        exports::ImportBudgets({w.MaParam, w.Temp, w.MaHist, w.MaPlan, w.MaDate}, &w);
+        Book MaDate, MaHist, MaParam, MaPlan, Temp;  // the command's own scratch books
+        exports::ImportBudgets({MaParam, Temp, MaHist, MaPlan, MaDate}, &w);
     });
 }
 

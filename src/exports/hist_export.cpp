@@ -34,19 +34,6 @@ std::string Upper(const std::string& text) {
     return QString::fromStdString(text).toUpper().toStdString();
 }
 
-void CopyValues(Book& src, int srcSheet, int r1, int c1, int r2, int c2, Book& dst, int dstSheet,
-                int dstCol) {
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    src.SetActiveSheet(srcSheet);
-    src.SetSelection(r1, c1, r2, c2);
-    src.CopySelection();
-    Clipboard::Wait(100);
-    dst.SetActiveSheet(dstSheet);
-    dst.SetSelection(r1, dstCol, r2, dstCol + c2 - c1);
-    dst.PasteValues();
-}
-
 // The budget's months as running totals from month 1 on; a line of month values ("M")
 // keeps each month's own figure.
 void BudgetRunningTotals(Book& trend, int data, int firstMonthCol, const Book& hist) {
@@ -152,7 +139,7 @@ void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, 
     s.SheetNumber = data;
 
     trend.SetAutoRecalc(false);
-    CopyValues(b.MaHead, mahead::kLines, 1, 1, kLastLineRow, mt::kDravelDefsCols, trend, data, 1);
+    trend.CopyValuesFrom(data, 1, 1, b.MaHead, mahead::kLines, 1, 1, kLastLineRow, mt::kDravelDefsCols);
     const std::string title = dravel ? s.HistoryLabel : "REPORT FOR " + s.HistoryLabel;
     const int months = year.sheet == mahist::kCurrentYear ? s.PeriodNumber : 12;
     for (int i = 1; i <= reports; ++i) {
@@ -160,8 +147,8 @@ void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, 
         trend.SetCellNumber(i, mt::kMonthCountRow, mt::kMonthCountCol, months);
     }
     const int firstMonth = mt::DataFirstMonthCol(dravel);
-    CopyValues(b.MaHist, year.sheet, 1, mahist::kFirstMonthCol, kLastLineRow, mahist::kYearCol, trend,
-               data, firstMonth);
+    trend.CopyValuesFrom(data, 1, firstMonth, b.MaHist, year.sheet, 1, mahist::kFirstMonthCol, kLastLineRow,
+                         mahist::kYearCol);
     if (year.sheet == mahist::kBudget) BudgetRunningTotals(trend, data, firstMonth, b.MaHist);
     trend.SetCellText(data, 1, 1, Upper(s.CompanyName + " - " + s.SiteName));
     trend.SetAutoRecalc(true);
@@ -180,7 +167,8 @@ void ExportHistory(const HistoryExportBooks& b, QWidget* parent) {
     SessionState& s = Session();
     const HistoryYear* year = nullptr;
     bool named = false;
-    try {
+    if (!BuildExport(
+            [&] {
         year = &TakeHistoryYear(b.MaDate);
         // The name's year is the exported one, not the current period's.
         const std::string yearText = s.YearText;
@@ -190,21 +178,15 @@ void ExportHistory(const HistoryExportBooks& b, QWidget* parent) {
                             [&](const std::string& siteNo) { return siteNo + word + "-" + digits + ".xlsx"; }};
         named = NameExport(b.MaParam, b.MaDate, naming);
         s.YearText = yearText;
-    } catch (const std::exception& e) {
-        Tell(std::string("The history could not be exported: ") + e.what(), kExportTitle, true);
+            },
+            false, "history"))
         return;
-    }
     if (!named) return;
-    const auto file = PickExportPath("", parent);
+    const auto file = PickExportPath(year->sheet == mahist::kBudget ? "ExportBudget" : "ExportHistory", parent);
     if (!file) return;
     BeginExportBusy(" Exporting history data as Excel file - please wait...   ");
-    try {
-        BuildHistoryWorkbook(b, *year, s.LayoutGroup == "Dravel");
-    } catch (const std::exception& e) {
-        EndBusy();
-        Tell(std::string("The history could not be exported: ") + e.what(), kExportTitle, true);
+    if (!BuildExport([&] { BuildHistoryWorkbook(b, *year, s.LayoutGroup == "Dravel"); }, true, "history"))
         return;
-    }
     FinishExport(*file, [&](const std::string& path) { b.Temp.WriteFile(path, FileType::Excel); },
                  "The Excel file has been saved as - ", true, 90);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exports/hist_transfer.h"
+#include "exports/import_check.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "session/session_state.h"
@@ -41,13 +42,20 @@ void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
     {
         WaitPointer wait;
         try {
-            temp.ReadFile(LocalPath(s.PickedPath));
+            const std::string picked = LocalPath(s.PickedPath);
+            temp.ReadFile(picked);
+            CheckImportFile(temp, picked,
+                            {"history", 1, mahist::kFirstRow, mahist::kFirstMonthCol, mahist::kLastMaRow,
+                             mahist::kLastMonthCol});
             hist.ReadFile(s.SiteFolder + "mahist.vts");
             PasteFigures(temp, 1, mahist::kFirstRow, mahist::kFirstMonthCol, mahist::kLastMaRow,
                          mahist::kLastMonthCol, hist, s.SheetNumber, mahist::kFirstRow,
                          mahist::kFirstMonthCol);
             // The file is replaced whole or not at all.
             hist.WriteFile(s.SiteFolder + "mahist.vts", FileType::Workbook);
+        } catch (const ImportRefused& e) {
+            Tell(e.what(), "Import History", true);
+            return;
         } catch (const std::exception& e) {
             Tell(std::string("The history could not be imported - nothing has been changed: ") +
                      e.what(),

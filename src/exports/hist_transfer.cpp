@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
 #include "generate/trial_balance_layouts.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -55,15 +57,10 @@ WaitPointer::~WaitPointer() { QApplication::restoreOverrideCursor(); }
 
 void PasteFigures(Book& src, int srcSheet, int r1, int c1, int r2, int c2, Book& dst,
                   int dstSheet, int dstRow, int dstCol) {
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    src.SetActiveSheet(srcSheet);
-    src.SetSelection(r1, c1, r2, c2);
-    src.CopySelection();
-    Clipboard::Wait(100);
+    if (srcSheet < 1 || srcSheet > src.SheetCount())
+        throw std::runtime_error("the chosen file has no sheet " + std::to_string(srcSheet));
+    dst.CopyValuesFrom(dstSheet, dstRow, dstCol, src, srcSheet, r1, c1, r2, c2, true);
     dst.SetActiveSheet(dstSheet);
-    dst.SetSelection(dstRow, dstCol, dstRow + r2 - r1, dstCol + c2 - c1);
-    dst.PasteValues();
     FiguresFromText(dst, dstSheet, dstRow, dstCol, dstRow + r2 - r1, dstCol + c2 - c1);
 }
 

@@ -45,8 +45,8 @@ public:
 };
 
 // Copies rows r1-r2, columns c1-c2 of src's sheet srcSheet onto dst's sheet dstSheet with
-// its top left at (dstRow, dstCol), as values through the clipboard (cleared first); every
-// target cell takes the source cell's value, an empty one included. Figures that the source
+// its top left at (dstRow, dstCol), as the values the source holds (nothing of it
+// re-evaluated); every target cell takes the source cell's value, an empty one included. Figures that the source
 // holds as text, as spreadsheets keep them after a paste from another program ("1,234.50",
 // "(300)", "£1,000"), become numbers, so that the accounts count them. Leaves dst's sheet
 // dstSheet active. Throws when a sheet is missing.

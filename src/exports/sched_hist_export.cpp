@@ -29,23 +29,22 @@ void BuildScheduleHistoryWorkbook(const SchedExportBooks& b, bool lastYear) {
     Book& out = b.Temp;
     out.NewBook();
     out.SetActiveSheet(1);
-    out.CopyRangeFrom(1, 1, 1, kLastRow, 3, *b.MaData.BookHandle(), madata::kData, 1, madata::sh::Text,
-                      kLastRow, madata::sh::Code);
+    // Formats with the cells, then the values the site's workbooks hold: their formulas read
+    // sheets and workbooks the export does not carry.
+    auto place = [&](int col, const Book& src, int sheet, int c1, int c2) {
+        out.CopyRangeFrom(1, 1, col, kLastRow, col + c2 - c1, src, sheet, 1, c1, kLastRow, c2);
+        out.CopyValuesFrom(1, 1, col, src, sheet, 1, c1, kLastRow, c2);
+    };
+    place(1, b.MaData, madata::kData, madata::sh::Text, madata::sh::Code);
     if (lastYear)
-        out.CopyRangeFrom(1, 1, kFirstMonthCol, kLastRow, kLastMonthCol, *b.MaHist.BookHandle(),
-                          mahist::kLastYear, 1, mahist::kFirstScheduleMonthCol, kLastRow,
-                          mahist::kLastScheduleMonthCol);
+        place(kFirstMonthCol, b.MaHist, mahist::kLastYear, mahist::kFirstScheduleMonthCol,
+              mahist::kLastScheduleMonthCol);
     else
-        out.CopyRangeFrom(1, 1, kFirstMonthCol, kLastRow, kLastMonthCol, *b.MaData.BookHandle(),
-                          madata::kData, 1, madata::kFirstMonthTotalCol, kLastRow,
-                          madata::kLastMonthTotalCol);
-    // The month captions always come from the data workbook, as values.
-    b.MaData.SetActiveSheet(madata::kData);
+        place(kFirstMonthCol, b.MaData, madata::kData, madata::kFirstMonthTotalCol, madata::kLastMonthTotalCol);
+    // The month captions always come from the data workbook.
     const workbooks::Cell caption = madata::MonthCaption(1);
-    b.MaData.SetSelection(caption.row, madata::kFirstMonthTotalCol, caption.row, madata::kLastMonthTotalCol);
-    b.MaData.CopySelection();
-    out.SetSelection(caption.row, kFirstMonthCol, caption.row, kLastMonthCol);
-    out.PasteValues();
+    out.CopyValuesFrom(1, caption.row, kFirstMonthCol, b.MaData, madata::kData, caption.row,
+                       madata::kFirstMonthTotalCol, caption.row, madata::kLastMonthTotalCol);
     out.SetSelection(1, 1, 1, 1);
     out.SetColWidth(1, 1, kTextColWidth);
 }
@@ -54,25 +53,21 @@ void ExportScheduleHistory(const SchedExportBooks& b, bool lastYear, QWidget* pa
     SessionState& s = Session();
     const std::string part = lastYear ? "Last Year Schedule Data.xlsx" : "Current Year Schedule Data.xlsx";
     bool named = false;
-    try {
-        named = NameExport(b.MaParam, b.MaDate,
-                           {part, "", kSiteNoRefusal, [&](const std::string& siteNo) { return siteNo + part; }});
-    } catch (const std::exception& e) {
-        Tell(std::string("The schedule history could not be exported: ") + e.what(), kExportTitle, true);
+    if (!BuildExport(
+            [&] {
+                named = NameExport(b.MaParam, b.MaDate,
+                                   {part, "", kSiteNoRefusal, [&](const std::string& siteNo) { return siteNo + part; }});
+            },
+            false, "schedule history"))
         return;
-    }
     if (!named) return;
     const auto file = PickExportPath(lastYear ? "ExportSchedLyr" : "ExportSchedCur", parent);
     if (!file) return;
     BeginExportBusy(lastYear
                         ? " Exporting schedule history for last year as Excel file - please wait...   "
                         : " Exporting schedule history for current year as Excel file - please wait...   ");
-    try {
-        BuildScheduleHistoryWorkbook(b, lastYear);
-    } catch (const std::exception& e) {
-        EndBusy();
+    if (!BuildExport([&] { BuildScheduleHistoryWorkbook(b, lastYear); }, true, "schedule history")) {
         s.FormMode.clear();
-        Tell(std::string("The schedule history could not be exported: ") + e.what(), kExportTitle, true);
         return;
     }
     SetBusyProgress(90);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exports/hist_transfer.h"
+#include "exports/import_check.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/file_set.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kFirstRow = 5, kLastRow = 6000;  // SH rows taken from the file
 constexpr int kFirstMonthCol = 5, kLastMonthCol = 16;  // E:P of the file
+constexpr ImportLayout kLayout{"schedule history", 1, kFirstRow, kFirstMonthCol, kLastRow, kLastMonthCol, true};
 
 // Builds the site's new workbooks in memory and stages them; nothing is renamed into place
 // until every one of them is ready.
@@ -29,6 +31,7 @@ void Build(const SchedHistBooks& b, bool lastYear, FileSet& files) {
     const std::string picked = LocalPath(s.PickedPath);
     if (!lastYear) {
         b.Temp.ReadFile(picked);
+        CheckImportFile(b.Temp, picked, kLayout);
         b.MaData.ReadFile(s.SiteFolder + "madata.vts");
         PasteFigures(b.Temp, 1, kFirstRow, kFirstMonthCol, kLastRow, kLastMonthCol, b.MaData,
                      madata::kData, kFirstRow, madata::kFirstMonthTotalCol);
@@ -40,6 +43,7 @@ void Build(const SchedHistBooks& b, bool lastYear, FileSet& files) {
             throw std::runtime_error("the current period in madate.vts is not a month from 1 to 12");
         s.PeriodNumber = static_cast<int>(period);
         b.Temp.ReadFile(picked);
+        CheckImportFile(b.Temp, picked, kLayout);
         b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
         PasteFigures(b.Temp, 1, kFirstRow, kFirstMonthCol, kLastRow, kLastMonthCol, b.MaHist,
                      mahist::kLastYear, kFirstRow, mahist::kFirstScheduleMonthCol);
@@ -98,6 +102,10 @@ void ImportScheduleHistory(const SchedHistBooks& books, bool lastYear, QWidget* 
         FileSet files;
         Build(books, lastYear, files);
         files.Commit();
+    } catch (const ImportRefused& e) {
+        EndBusy();
+        Tell(e.what(), "Import Error", true);
+        return;
     } catch (const std::exception&) {
         EndBusy();
         Tell("Import was unsuccessful! Please check path of import file", "Import Error", true);

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/print_sheet.h"
 #include "session/busy.h"
+#include "session/export_path.h"
 #include "session/find_path.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
@@ -206,11 +207,12 @@ void UnMapped::ExportUnmapped_Click() {
         return;
     }
     s.FormMode.clear();
+    const std::string picked = s.PickedPath, path = ExportTarget(picked);
+    if (!ExportPathAllowed(path, "File Export")) return;
 
     BeginBusy();
     SetBusyText(" Exporting unmapped nominal codes as Excel file - please wait...   ");
     SetBusyProgress(10);
-    const std::string path = s.PickedPath;
     try {
         // Values only, columns A to C with the title rows above the codes.
         temp_->NewBook();
@@ -230,7 +232,7 @@ void UnMapped::ExportUnmapped_Click() {
     }
     SetBusyProgress(100);
     EndBusy();
-    Say({"The Excel file has been saved as - " + Q(path).toLower().toStdString(), "File Export",
+    Say({"The Excel file has been saved as - " + picked, "File Export",
          Buttons::OK, Icon::Information, 1});
 }
 

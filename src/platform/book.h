@@ -175,6 +175,18 @@ public:
                        const Book& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2,
                        int srcCol2);
     const Book* BookHandle() const { return this; }
+    // Stored values, nothing re-evaluated: the block of src lands on dstSheet at (dstRow,
+    // dstCol) as the values its cells hold now (a formula as its last result, an empty cell
+    // empties its target); formulas there are replaced, formats stay. Formulas of this book
+    // that read the target are recalculated only when recalcReaders is set. A formula that
+    // reads an unbound external name is never evaluated here, so it cannot turn to #REF!.
+    void CopyValuesFrom(int dstSheet, int dstRow, int dstCol, const Book& src, int srcSheet,
+                        int srcRow1, int srcCol1, int srcRow2, int srcCol2,
+                        bool recalcReaders = false);
+    // Formulas of a block of a sheet replaced by the values they hold; nothing is
+    // recalculated (no value changes). FreezeSheet: every cell of the sheet.
+    void FreezeValues(int sheet, int row1, int col1, int row2, int col2);
+    void FreezeSheet(int sheet);
     void FillDown(int row1, int col1, int row2, int col2);   // first row over the rest
     void FillRight(int row1, int col1, int row2, int col2);  // first column over the rest
     void FillDown();                                          // on the selection

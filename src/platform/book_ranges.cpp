@@ -156,6 +156,41 @@ void Book::CopyRangeFrom(int dstSheet, int dstRow1, int dstCol1, int dstRow2, in
     impl_->Changed(seeds);
 }
 
+void Book::CopyValuesFrom(int dstSheet, int dstRow, int dstCol, const Book& src, int srcSheet,
+                          int srcRow1, int srcCol1, int srcRow2, int srcCol2, bool recalcReaders) {
+    src.impl_->CheckSheet(srcSheet);
+    src.impl_->CheckRange(srcRow1, srcCol1, srcRow2, srcCol2);
+    const int dstRow2 = dstRow + srcRow2 - srcRow1, dstCol2 = dstCol + srcCol2 - srcCol1;
+    impl_->CheckSheet(dstSheet);
+    impl_->CheckRange(dstRow, dstCol, dstRow2, dstCol2);
+    // A snapshot first, so that a source overlapping the target is copied as it was.
+    const CellBlock b = src.impl_->Snapshot(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
+    std::vector<CellKey> seeds;
+    impl_->PlaceBlock(b, dstSheet, dstRow, dstCol, dstRow2, dstCol2, false, false, seeds);
+    if (recalcReaders) impl_->Changed(seeds);
+}
+
+void Book::FreezeValues(int sheet, int row1, int col1, int row2, int col2) {
+    impl_->CheckSheet(sheet);
+    impl_->CheckRange(row1, col1, row2, col2);
+    Sheet& s = impl_->SheetAt(sheet);
+    bool any = false;
+    for (int c = col1; c <= col2; ++c) {
+        Column& column = s.columns[c - 1];
+        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it) {
+            if (!it->second.formula) continue;
+            impl_->graph.Remove(MakeKey(sheet, it->first, c));
+            it->second.formula.reset();
+            any = true;
+        }
+    }
+    if (any) impl_->ForgetFullPlan();
+}
+
+void Book::FreezeSheet(int sheet) {
+    FreezeValues(sheet, 1, 1, formula::kMaxRows, formula::kMaxCols);
+}
+
 void Book::FillDown(int row1, int col1, int row2, int col2) {
     impl_->CheckRange(row1, col1, row2, col2);
     if (row2 > row1) CopyRange(row1 + 1, col1, row2, col2, row1, col1, row1, col2);

@@ -20,7 +20,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const kTxtNote = " Note - the file must have a .txt extension";
-const char* const kXlsNote = " Note - the file must have a .xls extension";
+const char* const kXlsNote = " Note - the file must have a .xlsx extension";
 const char* const kVtsNote = " Note - the file must have a .vts extension";
 
 struct PathMode {
@@ -43,6 +43,8 @@ const std::map<std::string, PathMode>& ExportModes() {
         {"ExportChart", {"Export Chart Data File", kXlsNote}},
         {"ExportSchedCur", {"Export Schedule History for Current Year", kXlsNote}},
         {"ExportSchedLyr", {"Export Schedule History for Last Year", kXlsNote}},
+        {"ExportHistory", {"Export History File", kXlsNote}},
+        {"ExportBudget", {"Export Budget File", kXlsNote}},
     };
     return modes;
 }
@@ -88,7 +90,6 @@ void FindPath::Load() {
     mode_ = s.FormMode;
     const QString offered = JoinFolder(Q(s.DefaultFolder), Q(s.DefaultFileName));
     QString path = offered;
-    bool historyTest = true;
     if (auto it = ExportModes().find(mode_); it != ExportModes().end()) {
         setWindowTitle(it->second.caption);
         Label1->setText(it->second.note);
@@ -101,28 +102,15 @@ void FindPath::Load() {
         setWindowTitle("Import Budgets from Pelgrave");
         Label1->setText(" Note - the Pelgrave file must be pelvalues.vts");
         path = Q(s.DefaultFolder + s.DefaultFileName);  // the folder ends in its separator
-        historyTest = false;
     } else if (mode_ == "ImportBudgetsExcel") {
         setWindowTitle("Import Budgets from Excel");
         Label1->setText(" Select the Excel file containing the budget data");
         path = Q(s.DefaultFolder);
-        historyTest = false;
     } else if (mode_ == "Backup") {
         setWindowTitle("Backup Folder");
         Label1->setText("Change the default folder in utilities settings");
         Label2->setText("Select backup folder:");
         path = Q(s.LastFolder);
-        historyTest = false;
-    }
-    if (historyTest) {
-        if (s.SubMode == "Budget") {
-            setWindowTitle("Export Budget File");
-            Label1->setText(kXlsNote);
-        } else if (s.SubMode == "Current" || s.SubMode == "LastYear" || s.SubMode == "Prev1" ||
-                   s.SubMode == "Prev2") {
-            setWindowTitle("Export History File");
-            Label1->setText(kXlsNote);
-        }
     }
     Text1->setText(path);
     Text1->setSelection(0, 250);

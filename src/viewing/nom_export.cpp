@@ -11,7 +11,7 @@
 #include "session/busy.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
-#include "viewing/export_paths.h"
+#include "session/export_path.h"
 #include "viewing/nom_print.h"
 #include "viewing/nominal_report.h"
 #include "workbooks/madbase.h"
@@ -162,7 +162,7 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
     }
     SetBusyProgress(100);
     EndBusy();
-    Say("The Excel file has been saved as - " + QString::fromStdString(picked).toLower().toStdString(),
+    Say("The Excel file has been saved as - " + picked,
         "File Export", Buttons::OK, Icon::Information);
     try {
         SaveOptions();

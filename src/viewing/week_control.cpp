@@ -20,7 +20,7 @@
 #include "session/busy.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
-#include "viewing/export_paths.h"
+#include "session/export_path.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
 #include "workbooks/maweek.h"
@@ -235,7 +235,7 @@ void WeekControl::ExportWeek_Click() {
     }
     SetBusyProgress(100);
     EndBusy();
-    Ask("The Excel file has been saved as - " + Q(picked).toLower().toStdString(), "File Export",
+    Ask("The Excel file has been saved as - " + picked, "File Export",
         Buttons::OK, Icon::Information);
     accept();
 }

@@ -174,8 +174,8 @@ TEST_F(BudgetImportTest, DravelTakesThePeriodValues) {
     EXPECT_EQ(Budget(5, 1), 51);
 }
 
-// A Cancel writes nothing and says nothing; a failure anywhere writes nothing either, even
-// when the budget was ready before it (a Dravel company whose Excel file has no sheet 22).
+// A Cancel writes nothing and says nothing; a failure anywhere writes nothing either, and a
+// Pelgrave file without its sheet 22 is refused by what it lacks.
 TEST_F(BudgetImportTest, CancelAndFailuresLeaveTheWorkbooks) {
     const std::string hist = Bytes(Site("mahist.vts")), date = Bytes(Company("madate.vts"));
     Settings("N");
@@ -189,13 +189,50 @@ TEST_F(BudgetImportTest, CancelAndFailuresLeaveTheWorkbooks) {
 
     Run(root.File("missing.vts"), false);
 
+    Session().LayoutGroup = "Dravel";
+    Book source;
+    PutLines(source, 1, 5);
+    source.WriteFile(root.File("budget.xlsx"), FileType::Excel);
+    dialogs.ExpectModal("FindPath", [&](QDialog& w) {
+        SetText(w, "Text1", root.File("budget.xlsx"));
+        Click(w, "OK");
+        return w.result();
+    });
+    dialogs.ExpectMessage({"The file " + root.File("budget.xlsx") +
+                               " has no sheet 22, so it is not a Pelgrave budget values file - nothing has been imported",
+                           "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    exports::ImportBudgets({MaParam, Temp, MaHist, MaPlan, MaDate});
+    dialogs.Verify();
+    EXPECT_TRUE(Unchanged(Site("mahist.vts"), hist));
+    EXPECT_TRUE(Unchanged(Company("madate.vts"), date));
+}
+
+// A Dravel company set up stand-alone imports an ordinary one-sheet Excel budget: the
+// figures arrive, and the user learns that the period values, which such a file does not
+// hold, are unchanged.
+TEST_F(BudgetImportTest, DravelImportsAnOrdinaryExcelBudget) {
+    const std::string date = Bytes(Company("madate.vts"));
     Settings("Y");
     Session().LayoutGroup = "Dravel";
     Book source;
     PutLines(source, 1, 5);
     source.WriteFile(root.File("budget.xlsx"), FileType::Excel);
-    Run(root.File("budget.xlsx"), false);
-    EXPECT_TRUE(Unchanged(Site("mahist.vts"), hist));
+    dialogs.ExpectModal("FindPath", [&](QDialog& w) {
+        SetText(w, "Text1", root.File("budget.xlsx"));
+        Click(w, "OK");
+        return w.result();
+    });
+    dialogs.ExpectMessage({"The file " + root.File("budget.xlsx") +
+                               " holds no Dravel budget period values (sheet 22, J2950:U2950): the period values "
+                               "in madate.vts are unchanged",
+                           "Import Budgets", Buttons::OK, Icon::Information, 1},
+                          AnswerOK);
+    dialogs.ExpectMessage(kDone, AnswerOK);
+    exports::ImportBudgets({MaParam, Temp, MaHist, MaPlan, MaDate});
+    dialogs.Verify();
+    EXPECT_EQ(Budget(5, 1), 51);
+    EXPECT_EQ(Budget(3160, 12), 31612);
     EXPECT_TRUE(Unchanged(Company("madate.vts"), date));
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNote = " Note - the file must have a .xls extension";
+constexpr const char* kNote = " Note - the file must have a .xlsx extension";
 
 class CompExportTest : public CompTest {
 protected:

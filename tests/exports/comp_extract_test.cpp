@@ -68,7 +68,6 @@ protected:
     }
     void Run() { CompositeExtract({date, data, dbase, param, temp}); }
     std::string Offered(const std::string& name) const { return OutFolder() + "/" + name; }
-    static std::string Lower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
 
     Book date, data, dbase, param, temp;
 };
@@ -77,7 +76,7 @@ TEST_F(CompExtractTest, DravelGetsTheFixedLayoutWithItsOptions) {
     const std::string path = OutFolder() + "/Extract.PRN";
     ExpectOptions("000417", "3");
     ExpectPath(kCaption, kPrnNote, Offered("DLR.prn"), path);
-    dialogs.ExpectMessage({kSaved + Lower(path), "File Export", Buttons::OK, Icon::Information}, AnswerOK);
+    dialogs.ExpectMessage({kSaved + path, "File Export", Buttons::OK, Icon::Information}, AnswerOK);
     Run();
     dialogs.Verify();
 
@@ -116,7 +115,7 @@ TEST_P(CompExtractGroupTest, VeskGetsTheCommaSeparatedLayout) {
     const std::string path = OutFolder() + "/extract.csv";
     if (dravel) ExpectOptions("0042", "0");
     ExpectPath(kCaption, dravel ? kPrnNote : kCsvNote, Offered("DLR.csv"), path);
-    dialogs.ExpectMessage({kSaved + Lower(path), "File Export", Buttons::OK, Icon::Information}, AnswerOK);
+    dialogs.ExpectMessage({kSaved + path, "File Export", Buttons::OK, Icon::Information}, AnswerOK);
     Run();
     dialogs.Verify();
     EXPECT_EQ(FileLines(path), std::vector<std::string>{"122,New car sales SALES,-1500,-4000"});

@@ -57,7 +57,7 @@ void ExportTest::ExpectCancel() {
 }
 
 void ExportTest::ExpectSaved(const std::string& words, const std::string& path) {
-    dialogs.ExpectMessage({words + QString::fromStdString(path).toLower().toStdString(),
+    dialogs.ExpectMessage({words + path,
                            exports::kExportTitle, Buttons::OK, Icon::Information},
                           AnswerOK);
 }

@@ -81,6 +81,9 @@ protected:
         heads.ReadFile(SitePath("mahead.vts"));
         FillData(data);
         const mahead::TextFileDepartments& t = mahead::TextFileDepartmentTable;
+        // A table of the test's own in place of the shipped one.
+        heads.SetActiveSheet(mahead::kHeadings);
+        heads.ClearRange(t.Row(1), 22, t.Row(mahead::kTextFileDepartments), 24, ClearKind::Contents);
         SetCellText(heads, t.Text(1), "new cars");
         SetCellNumber(heads, t.FirstRow(1), 90);
         SetCellNumber(heads, t.LastRow(1), 110);

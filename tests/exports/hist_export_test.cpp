@@ -292,7 +292,7 @@ TEST_F(HistExportRunTest, WritesTheWorkbookOrSaysItCouldNot) {
     const std::string folder = root.Folder();
     const std::vector<Case> cases = {
         {folder + "History.XLSX",
-         {"The Excel file has been saved as - " + QString::fromStdString(folder + "History.XLSX").toLower().toStdString(),
+         {"The Excel file has been saved as - " + folder + "History.XLSX",
           "File Export", Buttons::OK, Icon::Information, 1}},
         {folder + "missing/History.xlsx",
          {"Export was unsuccessful - the folder that has been set up in utilites settings may not exist - "

@@ -102,8 +102,7 @@ TEST_F(UnmappedTest, ExportWritesTheListAsValuesInColumnsAToC) {
         Click(d, "OK");
         return d.result();
     });
-    dialogs.ExpectMessage({"The Excel file has been saved as - " +
-                               QString::fromStdString(offered).toLower().toStdString(),
+    dialogs.ExpectMessage({"The Excel file has been saved as - " + offered,
                            "File Export", Buttons::OK, Icon::Information, 1},
                           AnswerOK);
     Click(w, "ExportUnmapped");

@@ -311,7 +311,7 @@ struct PathCase {
 
 TEST_F(PickerTest, FindPathModesSetCaptionNoteAndOfferedPath) {
     const std::string txt = " Note - the file must have a .txt extension";
-    const std::string xls = " Note - the file must have a .xls extension";
+    const std::string xls = " Note - the file must have a .xlsx extension";
     const std::string vts = " Note - the file must have a .vts extension";
     const std::string offered = "/data/out/file.ext";
     const std::vector<PathCase> cases = {
@@ -341,12 +341,13 @@ TEST_F(PickerTest, FindPathModesSetCaptionNoteAndOfferedPath) {
          " Select the Excel file containing the budget data", "/data/out"},
         {"Backup", "Budget", "", "Backup Folder", "Change the default folder in utilities settings",
          "/media/backups"},
-        {"", "Budget", "", "Export Budget File", xls, offered},
-        {"", "Current", "", "Export History File", xls, offered},
-        {"", "LastYear", "", "Export History File", xls, offered},
-        {"", "Prev1", "", "Export History File", xls, offered},
-        {"", "Prev2", "", "Export History File", xls, offered},
-        {"ExportExcelFile", "Prev1", "", "Export History File", xls, offered},
+        {"ExportBudget", "", "", "Export Budget File", xls, offered},
+        {"ExportHistory", "", "", "Export History File", xls, offered},
+        // The title is the caller's mode alone: a year word left over from a history
+        // export changes nothing.
+        {"ExportExcelFile", "Prev1", "", "Export Excel File", xls, offered},
+        {"ExportTextFile", "Budget", "", "Export Text File", txt, offered},
+        {"", "Current", "", "Corvanel Folders", "", offered},
         {"", "", "", "Corvanel Folders", "", offered},
     };
     for (const PathCase& c : cases) {

@@ -40,9 +40,6 @@ protected:
                       {"5000", "Nothing", 150, 0, 0, 0}});
     }
     std::string Param() const { return companyFolder + "maparam.vts"; }
-    std::string Lower(const std::string& s) const {
-        return QString::fromStdString(s).toLower().toStdString();
-    }
     // Opens the window and lets drive use it.
     void Open(const std::function<void(QDialog&)>& drive) {
         dialogs.ExpectModal("NomPrint", [&](QDialog& w) {
@@ -148,7 +145,7 @@ TEST_F(NomPrintTest, ExportsInBothOrders) {
             SetText(w, "Text2", "200");
             if (!c.byMa) Click(w, "Option2");
             ExpectPath(out, "ABCNomBal.xlsx");
-            dialogs.ExpectMessage({"The Excel file has been saved as - " + Lower(out), "File Export",
+            dialogs.ExpectMessage({"The Excel file has been saved as - " + out, "File Export",
                                    Buttons::OK, Icon::Information, 1},
                                   AnswerOK);
             Click(w, "ExportBal");

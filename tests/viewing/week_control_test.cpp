@@ -172,8 +172,7 @@ TEST_F(WeekControlTest, ExportIsOneSheetOfValuesWithoutWorkingColumns) {
             Click(p, "OK");
             return p.result();
         });
-        dialogs.ExpectMessage({"The Excel file has been saved as - " +
-                                   QString::fromStdString(out).toLower().toStdString(),
+        dialogs.ExpectMessage({"The Excel file has been saved as - " + out,
                                "File Export",
                                Buttons::OK, Icon::Information, 1},
                               AnswerOK);

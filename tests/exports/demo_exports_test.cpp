@@ -1,0 +1,160 @@
+// Every export on the demo as installed and generated: the group text file's lines carry
+// the site, month and department; no exported workbook holds an error cell.
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "exports/commands.h"
+#include "platform/book.h"
+#include "session/command_table.h"
+#include "session/main_window.h"
+#include "session/session_state.h"
+#include "support/demo_root.h"
+#include "support/harness.h"
+#include "workbooks/madata.h"
+#include "workbooks/madate.h"
+#include "workbooks/maparam.h"
+
+namespace corvanel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::vector<std::string>> TextLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        std::string cell;
+        while (std::getline(s, cell, '\t')) cells.push_back(cell);
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+class DemoExports : public RootTest {
+protected:
+    DemoExports() {
+        company = EnterGeneratedDemo(root);
+        out = root.File("Out");
+        fs::create_directories(out);
+        WithBook(company + "maparam.vts", [&](Book& p) {
+            SetCellText(p, maparam::SiteExportFormat.Of(1), "N");
+            SetCellText(p, maparam::SiteExportName.Of(1), "Demo");
+            SetCellText(p, maparam::SiteId.Of(1), "123");
+            SetCellText(p, maparam::SiteExportFolder.Of(1), out);
+        });
+        RegisterExportsCommands(table);
+    }
+    std::string Site(const std::string& file) const { return company + "site1/" + file; }
+
+    // Runs a menu command whose path dialog is answered with `file` in the output folder;
+    // the closing message must say it was saved. Returns the path.
+    std::string Export(const std::string& item, const std::string& file) {
+        const std::string path = out + "/" + file;
+        if (item == "mnuExportText" && CellNumberOf(Site("madata.vts"), madata::ChecksFailing.sheet,
+                                                   madata::ChecksFailing.row, madata::ChecksFailing.col) != 0)
+            dialogs.ExpectMessageContaining({"continue with export?", "Data Validation", Buttons::YesNo,
+                                             Icon::Exclamation, 1},
+                                            AnswerYes);
+        dialogs.ExpectModal("FindPath", [path](QDialog& p) {
+            SetText(p, "Text1", path);
+            Click(p, "OK");
+            return p.result();
+        });
+        dialogs.ExpectMessageContaining({"has been saved as - " + path, "File Export", Buttons::OK, Icon::Information},
+                                        AnswerOK);
+        (*table.Find(item))(window);
+        dialogs.Verify();
+        return path;
+    }
+
+    std::string company, out;
+    CommandTable table;
+    Corvanel window;
+};
+
+TEST_F(DemoExports, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
+    const std::string month = CellTextOf(company + "madate.vts", madate::MonthWord.sheet, madate::MonthWord.row,
+                                         madate::MonthWord.col);
+    const std::string caption = CellTextOf(company + "madate.vts", madate::PeriodCaption.sheet,
+                                           madate::PeriodCaption.row, madate::PeriodCaption.col);
+    const std::string monthText = month + " " + caption.substr(caption.size() - 2);
+    const auto lines = TextLines(Export("mnuExportText", "Demo.txt"));
+    ASSERT_GT(lines.size(), 1000u);
+    ASSERT_GE(lines[0].size(), 3u);
+    EXPECT_EQ(lines[0][0], "SITE NO");
+    int departments = 0;
+    std::string last;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        ASSERT_GE(l.size(), 6u);
+        EXPECT_EQ(l[0], "123");
+        EXPECT_EQ(l[1], monthText);
+        EXPECT_FALSE(l[2].empty());
+        if (l[2] != last) ++departments;
+        last = l[2];
+        // Amounts in plain form with at most two decimals.
+        for (std::size_t c = 5; c < l.size(); ++c) {
+            const std::size_t dot = l[c].find('.');
+            if (dot != std::string::npos && l[c].find_first_not_of("-0123456789.") == std::string::npos) {
+                EXPECT_LE(l[c].size() - dot - 1, 2u) << l[c];
+            }
+        }
+    }
+    EXPECT_GT(departments, 5);
+}
+
+// Every cell of every sheet of a written workbook holds no error and no error text.
+void ExpectNoErrorCell(const std::string& path) {
+    SCOPED_TRACE(path);
+    Book b;
+    b.ReadFile(path);
+    int errors = 0;
+    std::string first;
+    for (int s = 1; s <= b.SheetCount(); ++s)
+        for (int r = 1; r <= b.LastRow(s); ++r)
+            for (int c = 1; c <= b.LastCol(s); ++c) {
+                const Value v = b.CellValue(s, r, c);
+                const bool bad = v.IsError() || (v.IsText() && (v.text.rfind("#REF!", 0) == 0 ||
+                                                                 v.text.rfind("#VALUE!", 0) == 0 ||
+                                                                 v.text.rfind("Err:", 0) == 0));
+                if (!bad) continue;
+                if (!errors++) first = b.SheetName(s) + " row " + std::to_string(r) + " col " + std::to_string(c);
+            }
+    EXPECT_EQ(errors, 0) << "first at " << first;
+}
+
+TEST_F(DemoExports, NoExportHoldsAnErrorCell) {
+    const struct {
+        const char* item;
+        const char* file;
+    } exports[] = {
+        {"mnuExportExcelFormatted", "Accounts.xlsx"},
+        {"mnuExportExcelCons", "ExCons.xlsx"},
+        {"mnuExportCorvanel", "Demo.vts"},
+        {"mnuExportCur", "Current.xlsx"},
+        {"mnuExportLyr", "Last.xlsx"},
+        {"mnuExportBudgets", "Budget.xlsx"},
+        {"mnuExportSchedCurYear", "SchedCur.xlsx"},
+        {"mnuExportSchedLastYear", "SchedLyr.xlsx"},
+        {"mnuExportDatabase", "Mapping.xlsx"},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.item);
+        ExpectNoErrorCell(Export(e.item, e.file));
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test
