@@ -169,14 +169,11 @@ void DepartmentTrend(Book& b, int d, bool dravel) {
     const report::DepartmentPlan& plan = report::PlanOf(d);
     const bool balances = d == 21;
     // The second page's heading: four rows from the split row, as the accounts have it.
-    const int split = report::SplitRowOf(report::Style::Other, d);
-    const int secondLines = split + mareport::SecondHeadingRows(false);
-    std::vector<int> rowOf;
-    int row = mt::kFirstLineRow;
-    for (int i = 0; i < int(plan.lines.size()); ++i) {
-        if (i == plan.splitIndex || (row >= split && row < secondLines)) row = std::max(row, secondLines);
-        rowOf.push_back(row++);
-    }
+    std::vector<int> gaps;
+    const report::Placement place = report::PlaceTrendDepartment(d, mt::kFirstLineRow, mt::kHideRows, gaps);
+    const int split = place.secondHeading;
+    const std::vector<int>& rowOf = place.rowOf;
+    for (int row : gaps) b.SetCellText(d, row, mt::kHideCol, "H");
     b.SetCellText(d, split, mt::kTextCol, std::string(layout::DepartmentAt(d).caption) + " (continued)");
     t.Headings(split + mareport::kSecondHeadingOffset);
     for (int i = 0; i < int(plan.lines.size()); ++i) {

@@ -2,6 +2,7 @@
 // heading block in block order, the totals the headings mark computed here, a second-page
 // heading at the split row, and on the Standard styles the parts and fast-fit block of
 // sheets 15-17 whose line numbers the configuration's switch cell cuts short.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,17 @@ void DepartmentSheet(Book& b, Style style, int d) {
         std::vector<int> rows;
         for (int part : line.parts) rows.push_back(place.rowOf[part]);
         w.Total(row, line.ma, rows, lineNo, "");
+    }
+
+    // The rows between the first page's last line and the second page's heading hold
+    // nothing: marked to hide always, so a one-page print is not mostly empty rows.
+    const int secondEnd = second + mareport::SecondHeadingRows(IsStandard(style));
+    const int firstLine = place.rowOf.empty() ? place.lastRow + 1 : place.rowOf.front();
+    for (int row = firstLine; row <= place.lastRow; ++row) {
+        if (row >= second && row < secondEnd) continue;
+        if (std::find(place.rowOf.begin(), place.rowOf.end(), row) != place.rowOf.end()) continue;
+        b.SetCellText(d, row, c.marker1, "H");
+        b.SetCellText(d, row, c.marker2, "H");
     }
 
     std::vector<int> headings = {headingRow, second + mareport::kSecondHeadingOffset};

@@ -163,6 +163,24 @@ Placement PlaceDepartment(Style style, int d) {
     return p;
 }
 
+Placement PlaceTrendDepartment(int d, int firstRow, int lastRow, std::vector<int>& gaps) {
+    const DepartmentPlan& plan = PlanOf(d);
+    Placement p;
+    p.secondHeading = SplitRowOf(Style::Other, d);
+    const int secondLines = p.secondHeading + mareport::SecondHeadingRows(false);
+    const int lines = static_cast<int>(plan.lines.size());
+    const int firstPageRoom = p.secondHeading - firstRow, secondPageRoom = lastRow - secondLines + 1;
+    const int onFirst = std::min(std::max(plan.splitIndex, lines - secondPageRoom), firstPageRoom);
+    for (int i = 0; i < lines; ++i) p.rowOf.push_back(i < onFirst ? firstRow + i : secondLines + i - onFirst);
+    p.lastRow = p.rowOf.empty() ? firstRow : p.rowOf.back();
+    gaps.clear();
+    for (int row = firstRow; row <= lastRow; ++row)
+        if ((row < p.secondHeading || row >= secondLines) &&
+            std::find(p.rowOf.begin(), p.rowOf.end(), row) == p.rowOf.end())
+            gaps.push_back(row);
+    return p;
+}
+
 std::string LineNo(int n) { return std::to_string(n); }
 
 // ---- Row writers ------------------------------------------------------------------------

@@ -169,7 +169,10 @@ private:
         double left = 0, right = 0;
         TextBox(look, j, span, [&](std::size_t k) { return xs_[k]; }, left, right);
         const QRectF box = map_.R(left, ys_[i], right - left, ys_[i + 1] - ys_[i]);
-        if (!DrawCellText(p_, look, CellFont(look.format, scale_), box, kCellPadding * map_.f, box))
+        const QFont font = CellFont(look.format, scale_);
+        if (look.number && (smallestFigure_ == 0 || font.pointSizeF() < smallestFigure_))
+            smallestFigure_ = font.pointSizeF();
+        if (!DrawCellText(p_, look, font, box, kCellPadding * map_.f, box))
             filled_.push_back(SheetName() + "!" + CellName(row, cols_[j]) + " " + look.text);
     }
 
@@ -222,6 +225,7 @@ private:
 
 public:
     std::vector<std::string> filled_;  // numbers shown as "#" fill
+    double smallestFigure_ = 0;        // points of the smallest number drawn, 0 = none
 };
 
 std::string SheetName(const Book& book) { return book.SheetName(book.ActiveSheet()); }
@@ -273,6 +277,7 @@ struct PrintJob::Impl {
     int sheets = 0, pages = 0;
     bool finished = false;
     std::vector<std::string> filled;
+    std::vector<PrintJob::SheetFigures> figurePoints;
 
     std::string Failed() const {
         return pdfPath.empty() ? "The printer " + printerName + " failed to print"
@@ -357,6 +362,7 @@ struct PrintJob::Impl {
             ++pages;
         }
         filled.insert(filled.end(), sheetPages.filled_.begin(), sheetPages.filled_.end());
+        figurePoints.push_back({SheetName(book), sheetPages.smallestFigure_});
         ++sheets;
     }
 };
@@ -383,6 +389,7 @@ void PrintJob::Add(const Book& book) {
 int PrintJob::Sheets() const { return impl_->sheets; }
 int PrintJob::Pages() const { return impl_->pages; }
 const std::vector<std::string>& PrintJob::NumbersFilled() const { return impl_->filled; }
+const std::vector<PrintJob::SheetFigures>& PrintJob::FigurePoints() const { return impl_->figurePoints; }
 bool PrintJob::ToPdf() const {
     return impl_->printer ? !impl_->pdfPath.empty() : CurrentPrinter() == kPdfFilePrinter;
 }

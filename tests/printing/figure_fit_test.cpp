@@ -32,6 +32,15 @@ protected:
     // returns the numbers the painter could not fit.
     std::vector<std::string> Filled(const std::string& mode, const std::string& subMode, double fontSize,
                                     int site = 1, int histSheet = 0) {
+        return Print(mode, subMode, fontSize, site, histSheet).filled;
+    }
+
+    struct Printed {
+        std::vector<std::string> filled;
+        std::vector<PrintJob::SheetFigures> points;
+    };
+    Printed Print(const std::string& mode, const std::string& subMode, double fontSize, int site = 1,
+                  int histSheet = 0) {
         SessionState& s = Session();
         s.SheetNumber = histSheet;
         s.SiteNumber = site;
@@ -48,9 +57,9 @@ protected:
         PrintJob job("fit", Pdf(mode + subMode + std::to_string(int(fontSize)) + ".pdf"));
         printing::PrintSelection(books, request, job);
         EXPECT_GT(job.Pages(), 0) << mode << " " << subMode;
-        std::vector<std::string> filled = job.NumbersFilled();
+        Printed printed{job.NumbersFilled(), job.FigurePoints()};
         job.Finish();
-        return filled;
+        return printed;
     }
 };
 
@@ -59,6 +68,21 @@ TEST_F(FigureFit, AccountsShowEveryFigureWholeAtFontSizes8To12) {
         for (double size : {8.0, 10.0, 12.0}) {
             const std::vector<std::string> filled = Filled("Accounts", "", size, site);
             EXPECT_TRUE(filled.empty()) << "site " << site << " font " << size << ":" << Listed(filled);
+        }
+}
+
+// Fit to one page must not shrink a department's figures past reading: the template's
+// empty rows hide, so the page holds the lines, not the gaps between them.
+TEST_F(FigureFit, DepartmentPagesPrintTheirFiguresAtSevenPointsOrMore) {
+    for (int site : {1, 2})
+        for (double size : {8.0, 10.0, 12.0}) {
+            const Printed printed = Print("Accounts", "", size, site);
+            ASSERT_FALSE(printed.points.empty()) << "site " << site;
+            for (const PrintJob::SheetFigures& sheet : printed.points) {
+                if (sheet.smallestPoints == 0) continue;
+                EXPECT_GE(sheet.smallestPoints, 7.0)
+                    << "site " << site << " font " << size << " sheet " << sheet.sheet;
+            }
         }
 }
 
