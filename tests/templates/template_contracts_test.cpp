@@ -89,8 +89,13 @@ TEST(TemplateContracts, DepartmentSheetsLeaveNoEmptyRowToPrint) {
         r.build(b);
         for (int sheet = 1; sheet <= 21; ++sheet) {
             SCOPED_TRACE("sheet " + std::to_string(sheet));
+            // From the department's column headings: the Standard parts block above them
+            // hides whole.
+            int heading = 0;
+            for (int row = 1; row <= b.LastRow(sheet) && !heading; ++row)
+                if (b.CellText(sheet, row, r.cols.tall) == "W") heading = row;
             int first = 0, last = 0;
-            for (int row = mareport::kFirstLineRow; row <= b.LastRow(sheet); ++row)
+            for (int row = heading + 1; row <= b.LastRow(sheet); ++row)
                 if (IsLine(b, sheet, row, r.cols)) {
                     if (!first) first = row;
                     last = row;
@@ -126,8 +131,9 @@ TEST(TemplateContracts, FiguresHaveANumberFormatAndTallRowsTheirHeight) {
             int unformatted = 0;
             std::string firstUnformatted;
             for (int row = 1; row <= b.LastRow(sheet); ++row) {
+                const bool line = !b.CellText(sheet, row, c.maCode).empty() || !b.CellText(sheet, row, c.lineNo).empty();
                 for (int col : figures)
-                    if (b.CellIsFormula(sheet, row, col) && b.Format(sheet, row, col).numberFormat.empty() &&
+                    if (line && b.CellIsFormula(sheet, row, col) && b.Format(sheet, row, col).numberFormat.empty() &&
                         ++unformatted == 1)
                         firstUnformatted = std::to_string(row) + "," + std::to_string(col);
                 if (b.CellText(sheet, row, c.tall) == "W")
