@@ -9,7 +9,7 @@
 
 #include "consolidation/cons_build.h"
 #include "consolidation/cons_file_path.h"
-#include "consolidation/cons_prepare.h"
+#include "session/report_prepare.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"

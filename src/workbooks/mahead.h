@@ -104,6 +104,9 @@ constexpr int DepartmentLastRow(int d, bool tolverin = false) {
 constexpr Block DepartmentBlock(int d, bool tolverin = false) {
     return {DepartmentFirstRow(d, tolverin), DepartmentLastRow(d, tolverin)};
 }
+// A trading department's block: sales lines 1-7 first, cost of sales lines 1-6 eleven lines
+// below their sales lines (retail with retail, trade with trade ...).
+inline constexpr int kSalesLines = 7, kCostLines = 6, kCostOfSalesOffset = 11;
 // The expenses of a trading department's block start at its 37th line (line 36 from 0).
 inline constexpr int kFirstExpenseLine = 36;
 
