@@ -23,8 +23,6 @@ namespace mr = mareport;
 namespace {
 
 constexpr int kSheets = mp::kDepartments;  // departments 1..21 and summaries 22..25
-constexpr int kMarkerRows = 1500;        // rows examined for the hide markers
-constexpr int kScheduleMarkerRows = 350;
 
 int ReportStyle(const Book& param) { return static_cast<int>(CellNumber(param, mp::ReportStyle)); }
 
@@ -42,14 +40,6 @@ void HideBlock(Book& report, int sheet, int style) {
     report.SetSelection(1, 1, 1, 1);
 }
 
-// The hiding-marker columns of a sheet.
-void Markers(int sheet, int& first, int& second) {
-    const bool standardColumns =
-        IsStandard() || (sheet == kSheets && Session().CustomerCode == "Berundelli");
-    const mr::Columns& c = standardColumns ? mr::StandardColumns : mr::OtherColumns;
-    first = c.marker1;
-    second = c.marker2;
-}
 
 }  // namespace
 
@@ -113,13 +103,10 @@ void PrepareReportBook(PrintBooks& books) {
         if (CellText(param, mp::ShowMaCode) == "N") report.SetColsHidden(maCodeCol, maCodeCol, true);
         if (CellText(param, mp::ShowLineNo) == "N") report.SetColsHidden(lineNoCol, lineNoCol, true);
         report.SetShowZeroCells(s.ShowZeroValue == "Y");
-        int first = 0, second = 0;
-        Markers(i, first, second);
-        for (int row = 1; row <= kMarkerRows; ++row) {
-            if (report.CellText(i, row, first) != "H") continue;
-            if (zeroRowsOnly || report.CellText(i, row, second) == "H")
-                report.SetRowsHidden(row, row, true);
-        }
+        const mr::Columns& markers =
+            mr::MarkerColumns(standard, i == kSheets && s.CustomerCode == "Berundelli");
+        for (int row = 1; row <= mr::kMarkerRows; ++row)
+            if (mr::LineHidden(report, i, row, markers, zeroRowsOnly)) report.SetRowsHidden(row, row, true);
         s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(i)));
         const int split = standard ? mr::kStandardSplitRow : s.SplitRow;
         if (TwoPages(param, i)) {
@@ -173,20 +160,11 @@ void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob
 
 namespace {
 
-bool MarkedSchedule(const std::string& name) {
-    if (name == "Personnel Schedule") return IsStandard();
-    return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
-           name == "Used Retail Schedule" || name == "Service Labour Schedule" ||
-           name == "Parts Turnover Schedule";
-}
-
 void HideMarkedRows(Book& report, int sheet, const std::string& name) {
-    if (!MarkedSchedule(name)) return;
+    if (!mr::schedule::Marked(name, IsStandard())) return;
     report.SetActiveSheet(sheet);
-    for (int row = 1; row <= kScheduleMarkerRows; ++row)
-        if (report.CellText(sheet, row, mr::schedule::kMarker1) == "H" &&
-            report.CellText(sheet, row, mr::schedule::kMarker2) == "H")
-            report.SetRowsHidden(row, row, true);
+    for (int row = 1; row <= mr::schedule::kMarkerRows; ++row)
+        if (mr::schedule::LineHidden(report, sheet, row)) report.SetRowsHidden(row, row, true);
 }
 
 void PrintScheduleSheet(PrintBooks& books, int s, int fontRows, PrintJob& job) {

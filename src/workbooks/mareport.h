@@ -63,6 +63,19 @@ inline constexpr Columns OtherColumns{
     20, 21, 22, 23, 24, 25,
     26, 28, 29, 32,
 };
+// The columns whose markers decide a line of a department or summary sheet: the Standard
+// styles' everywhere, and for the customer "Berundelli" on the company summary too.
+inline constexpr const Columns& MarkerColumns(bool standard, bool berundelliSummary) {
+    return standard || berundelliSummary ? StandardColumns : OtherColumns;
+}
+// A line the printed report leaves out: "H" in the first marker and, unless the company
+// hides every zero line ("Hide Rows with Zero Values"), in the second as well.
+inline bool LineHidden(const Book& report, int sheet, int row, const Columns& c, bool zeroRowsOnly) {
+    if (report.CellText(sheet, row, c.marker1) != "H") return false;
+    return zeroRowsOnly || report.CellText(sheet, row, c.marker2) == "H";
+}
+inline constexpr int kMarkerRows = 1500;  // rows of a report sheet that carry markers
+
 // Style 1's narrow spacer columns D, H, K, S, W, AA, AD between the figure groups.
 inline constexpr int kStandardSpacers[] = {4, 8, 11, 19, 23, 27, 30};
 
@@ -103,6 +116,16 @@ inline constexpr int kText = 1, kCode = 2, kLedger = 3, kAdjust = 4, kTotal = 5;
 inline constexpr int kLastYear = 6;                                              // F
 inline constexpr int kFirstMonth = 7, kLastCol = 18;   // G:R: the twelve month-ends
 inline constexpr int kMarker1 = 35, kMarker2 = 36;     // AI, AJ: "H" hide markers
+inline constexpr int kMarkerRows = 350;                // rows that carry them
+// The schedules whose marked lines the printed report leaves out.
+inline bool Marked(std::string_view name, bool standard) {
+    if (name == "Personnel Schedule") return standard;
+    return name == "New Retail Schedule" || name == "New Fleet Schedule" || name == "Used Retail Schedule" ||
+           name == "Service Labour Schedule" || name == "Parts Turnover Schedule";
+}
+inline bool LineHidden(const Book& report, int sheet, int row) {
+    return report.CellText(sheet, row, kMarker1) == "H" && report.CellText(sheet, row, kMarker2) == "H";
+}
 }  // namespace schedule
 
 // The road map (one of the schedule sheets): column headings in row 4, a line per

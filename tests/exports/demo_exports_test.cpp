@@ -12,6 +12,8 @@
 
 #include "exports/commands.h"
 #include "platform/book.h"
+#include "printing/print_kinds.h"
+#include "printing/print_run.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
@@ -20,6 +22,7 @@
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::test {
 namespace {
@@ -153,6 +156,68 @@ TEST_F(DemoExports, NoExportHoldsAnErrorCell) {
     for (const auto& e : exports) {
         SCOPED_TRACE(e.item);
         ExpectNoErrorCell(Export(e.item, e.file));
+    }
+}
+
+// The rows of the formatted Excel file's department and summary sheets are those the printed
+// accounts show: the lines the report marks, the second page's headings of a one-page
+// department, with and without 2-page printing; the marked schedules' lines likewise.
+TEST_F(DemoExports, TheExcelFileHidesWhatThePrintedReportHides) {
+    for (const char* twoPages : {"Y", "N"}) {
+        SCOPED_TRACE(std::string("2-page printing ") + twoPages);
+        WithBook(company + "maparam.vts", [&](Book& p) {
+            SetCellText(p, maparam::TwoPagePrinting, twoPages);
+            SetCellText(p, maparam::TwoPageTable.Site(3, 1), "Y");  // New Cars on two pages
+        });
+        Book file;
+        file.ReadFile(Export("mnuExportExcelFormatted", std::string("Accounts") + twoPages + ".xlsx"));
+
+        printing::PrintBooks print;
+        print.Param.ReadFile(company + "maparam.vts");
+        printing::LoadReportOptions(print.Param);
+        printing::PrepareReportBook(print);
+        Book& paper = print.Report;
+        int compared = 0, hidden = 0;
+        for (int p = 1; p <= file.SheetCount(); ++p) {
+            const std::string name = file.SheetName(p);
+            const int sheet = paper.FindSheet(name);
+            if (sheet < 1 || sheet > mareport::kReportSheets) continue;
+            ++compared;
+            file.SetActiveSheet(p);
+            paper.SetActiveSheet(sheet);
+            std::string differ;
+            for (int r = 1; r <= mareport::kMarkerRows; ++r) {
+                hidden += file.RowHidden(r);
+                if (file.RowHidden(r) != paper.RowHidden(r))
+                    differ += " " + std::to_string(r) + (paper.RowHidden(r) ? " hidden on paper" : " shown on paper");
+            }
+            EXPECT_EQ(differ, "") << name;
+        }
+        EXPECT_GT(compared, 15);
+        EXPECT_GT(hidden, 100);
+        // A one-page department leaves out its second heading; New Cars breaks there.
+        file.SetActiveSheet(file.FindSheet("Administration"));
+        EXPECT_TRUE(file.RowHidden(mareport::kStandardSplitRow + 2));
+        const int cars = file.FindSheet("New Cars");
+        ASSERT_GT(cars, 0);
+        file.SetActiveSheet(cars);
+        EXPECT_EQ(file.RowHidden(mareport::kStandardSplitRow + 2), std::string(twoPages) == "N");
+
+        // The marked schedule lines, read from the site's report as the print reads them.
+        Book report;
+        report.ReadFile(Site("mareport.vts"));
+        const int retail = file.FindSheet("New Retail Schedule");
+        ASSERT_GT(retail, 0);
+        file.SetActiveSheet(retail);
+        const int source = report.FindSheet("New Retail Schedule");
+        int marked = 0;
+        for (int r = 1; r <= mareport::schedule::kMarkerRows; ++r) {
+            const bool both = report.CellText(source, r, mareport::schedule::kMarker1) == "H" &&
+                              report.CellText(source, r, mareport::schedule::kMarker2) == "H";
+            marked += both;
+            EXPECT_EQ(file.RowHidden(r), both) << "New Retail Schedule row " << r;
+        }
+        EXPECT_GT(marked, 5);
     }
 }
 

@@ -131,7 +131,8 @@ TEST_F(FormattedExcel, MarkedRowsAreHiddenByTheRulesOfLayoutAndOption) {
         {"Standard", "N", "", 1, {35, 36}, true},
         {"Standard", "N", "", 1, {35}, false},
         {"Standard", "N", "", 1, {28, 29}, false},
-        {"Standard", "Y", "", 1, {28}, true},       // the option tests column 28 alone
+        {"Standard", "Y", "", 1, {35}, true},       // the option tests the first marker alone
+        {"Standard", "Y", "", 1, {28}, false},      // the Standard styles' variance column
         {"Tolverin", "N", "", 1, {28, 29}, true},
         {"Tolverin", "N", "", 1, {28}, false},
         {"Tolverin", "N", "Berundelli", 25, {35, 36}, true},
