@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 #include "consolidation/cons_build.h"
@@ -188,7 +189,7 @@ bool AnyReportConsolidated(const Book& param) {
 void ExportConsolidatedExcel(Corvanel& w) {
     SessionState& s = Session();
     SavedSite saved;
-    std::string target, picked;
+    std::optional<ExportFile> file;
     try {
         w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
         s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, mp::SiteRows));
@@ -201,8 +202,8 @@ void ExportConsolidatedExcel(Corvanel& w) {
                  Icon::Exclamation);
             return;
         }
-        if (!PickExportPath(w.MaParam, w.MaDate, " consolidated.xlsx", "ExportExcelFile", target, picked))
-            return;
+        file = PickConsolidationPath(w.MaParam, w.MaDate, " consolidated.xlsx", "ExportExcelFile");
+        if (!file) return;
     } catch (const std::exception& e) {
         Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
         return;
@@ -228,15 +229,14 @@ void ExportConsolidatedExcel(Corvanel& w) {
         return;
     }
     try {
-        w.Temp.WriteFile(target, FileType::Excel);
+        w.Temp.WriteFile(file->path, FileType::Excel);
     } catch (const std::exception&) {
         EndBusy();
         TellExportFailed();
         return;
     }
     EndBusy();
-    Tell("The Excel file has been saved as - " + QString::fromStdString(picked).toLower().toStdString(),
-         Icon::Information);
+    TellExported("The Excel file has been saved as - ", file->picked);
 }
 
 }  // namespace corvanel

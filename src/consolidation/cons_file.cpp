@@ -3,8 +3,7 @@
 // summary sheets under one another on its sheet 4 and writes it where the user said.
 #include "consolidation/cons_file.h"
 
-#include <QString>
-
+#include <optional>
 #include <stdexcept>
 
 #include "consolidation/cons_build.h"
@@ -91,7 +90,7 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
 void ExportConsolidationFile(Corvanel& w) {
     SessionState& s = Session();
     SavedSite saved;
-    std::string target, picked;
+    std::optional<ExportFile> file;
     try {
         w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
         s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
@@ -100,7 +99,8 @@ void ExportConsolidationFile(Corvanel& w) {
             Tell("There is no active site to consolidate - there is nothing to export", Icon::Exclamation);
             return;
         }
-        if (!PickExportPath(w.MaParam, w.MaDate, ".vts", "ExportCorvConsFile", target, picked)) return;
+        file = PickConsolidationPath(w.MaParam, w.MaDate, ".vts", "ExportCorvConsFile");
+        if (!file) return;
     } catch (const std::exception& e) {
         Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
         return;
@@ -125,16 +125,14 @@ void ExportConsolidationFile(Corvanel& w) {
         return;
     }
     try {
-        w.MaData.WriteFile(target, FileType::Workbook);
+        w.MaData.WriteFile(file->path, FileType::Workbook);
     } catch (const std::exception&) {
         EndBusy();
         TellExportFailed();
         return;
     }
     EndBusy();
-    Tell("The Corvanel consolidation file has been saved as - " +
-             QString::fromStdString(picked).toLower().toStdString(),
-         Icon::Information);
+    TellExported("The Corvanel consolidation file has been saved as - ", file->picked);
 }
 
 }  // namespace corvanel

@@ -10,6 +10,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "session/find_path.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"
@@ -186,6 +187,30 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
         if (answer != AnswerYes) return false;
     }
     return true;
+}
+
+std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent) {
+    SessionState& s = Session();
+    s.FormMode = mode;
+    {
+        FindPath picker(parent);
+        TheDialogs().ShowModal(picker);
+    }
+    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return std::nullopt;
+    ExportFile target{s.PickedPath, ExportTarget(s.PickedPath)};
+    if (!ExportPathAllowed(target.path, kExportTitle)) return std::nullopt;
+    return target;
+}
+
+void TellExported(const std::string& closing, const std::string& picked) {
+    // As typed: file names are case-sensitive here, a lower-cased path names another file.
+    Session().Answer = std::to_string(
+        TheDialogs().Msg(closing + picked, kExportTitle, Buttons::OK, Icon::Information));
+}
+
+void TellExportFailed() {
+    Session().Answer =
+        std::to_string(TheDialogs().Msg(kExportFailed, kExportTitle, Buttons::OK, Icon::Exclamation));
 }
 
 }  // namespace corvanel
