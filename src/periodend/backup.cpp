@@ -11,6 +11,7 @@
 
 #include "periodend/backup_parallel.h"
 #include "periodend/backup_set.h"
+#include "periodend/month_close_ahead.h"
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "platform/fileio.h"
@@ -77,6 +78,24 @@ void ReadColumns(Book& book, const std::string& path, Keep keep) {
     book.ReplaceData(std::move(data));
 }
 
+// A copy of `whole` with only the columns kept, as ReadColumns would have read it.
+template <class Keep>
+BookData KeptColumns(BookData& whole, Keep keep) {
+    // Everything but the cells is copied as it stands; the cells are set aside meanwhile.
+    std::vector<std::vector<Column>> cells(whole.sheets.size());
+    for (std::size_t s = 0; s < whole.sheets.size(); ++s) cells[s] = std::move(whole.sheets[s].columns);
+    BookData out = whole;
+    for (std::size_t s = 0; s < whole.sheets.size(); ++s) {
+        whole.sheets[s].columns = std::move(cells[s]);
+        const std::vector<Column>& from = whole.sheets[s].columns;
+        std::vector<Column>& to = out.sheets[s].columns;
+        to.assign(from.size(), Column{});
+        for (std::size_t c = 0; c < from.size(); ++c)
+            if (!from[c].empty() && keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1)) to[c] = from[c];
+    }
+    return out;
+}
+
 void CopyInto(const std::string& source, const std::string& folder, bool optional) {
     std::error_code ec;
     if (optional && !fs::exists(source, ec)) return;
@@ -113,7 +132,7 @@ struct SiteBooks {
     Book &MaDbase, &MaHead, &MaHist, &MaData, &MaBackup, &Temp;
 };
 
-void ReadSiteForBackup(const SiteBooks& b, const std::string& folder);
+void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead);
 
 class BackupRun {
 public:
@@ -137,6 +156,7 @@ private:
     std::optional<WorkFolder> work_;
     std::mutex copiesMutex_;
     std::vector<std::string> failedCopies_;  // .bak copies that could not be made
+    RollAhead* ahead_ = nullptr;  // the month end's, which rolls each site read here
 };
 
 void BackupRun::Run() {
@@ -171,6 +191,7 @@ void BackupRun::Run() {
     rootFolder_ = s_.RootFolder;
     companyName_ = s_.CompanyName;
     subMode_ = s_.SubMode;
+    if (subMode_ == "MonthEnd") ahead_ = OfferedRollAhead();
     hardDiskCopies_ = CellText(b_.MaParam, maparam::BackupToHardDisk) == "Y";
     tolverin_ = s_.LayoutGroup == "Tolverin";
 
@@ -344,7 +365,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         CopyInto(companyFolder_ + "import.txt", work, true);
     }
     try {
-        ReadSiteForBackup(b, job.folder);
+        ReadSiteForBackup(b, job.folder, ahead_);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
@@ -412,14 +433,28 @@ bool BackedUp(BackupSource source, int sheet, int c) {
     return false;
 }
 
-void ReadSiteForBackup(const SiteBooks& b, const std::string& folder) {
+// With a month end's roll ahead, madbase, mahist and madata are read whole once: the
+// backup takes copies of its columns and the roll the workbooks themselves.
+void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead) {
     const auto keep = [](BackupSource source) {
         return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
     };
-    ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
+    if (!ahead) {
+        ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
+        ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
+        ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
+        ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
+        return;
+    }
+    BookData dbase, hist, data;
+    fileio::ReadVts(folder + "madbase.vts", dbase);
+    b.MaDbase.ReplaceData(KeptColumns(dbase, keep(BackupSource::Dbase)));
     ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
-    ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
-    ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
+    fileio::ReadVts(folder + "mahist.vts", hist);
+    b.MaHist.ReplaceData(KeptColumns(hist, keep(BackupSource::Hist)));
+    fileio::ReadVts(folder + "madata.vts", data);
+    b.MaData.ReplaceData(KeptColumns(data, keep(BackupSource::Data)));
+    ahead->Roll(folder, std::move(data), std::move(hist), std::move(dbase));
 }
 
 }  // namespace

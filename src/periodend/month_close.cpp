@@ -9,6 +9,7 @@
 
 #include "periodend/backup_parallel.h"
 #include "periodend/month_close.h"
+#include "periodend/month_close_ahead.h"
 #include "periodend/month_end_context.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
@@ -35,7 +36,7 @@ struct SiteRoll {
 // the first failure in site order, naming its site in `where`; no site is started after a
 // failure is known, and the staged files of every site are then discarded.
 void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& sites,
-               FileSet& files, std::string& where) {
+               RollAhead* ahead, FileSet& files, std::string& where) {
     // Each site in flight holds its four workbooks: as many as there are cores and memory
     // for, whatever the number of sites.
     const std::size_t width = static_cast<std::size_t>(SiteWorkers());
@@ -57,6 +58,21 @@ void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& site
         auto job = std::make_unique<SiteRoll>();
         job->site = site;
         SiteRoll* raw = job.get();
+        // A site the backup rolled already is ready at once, its failure included.
+        bool taken = false;
+        try {
+            taken = ahead && ahead->Take(site.folder, job->files);
+        } catch (...) {
+            job->error = std::current_exception();
+            taken = true;
+        }
+        if (taken) {
+            std::promise<void> ready;
+            ready.set_value();
+            job->done = ready.get_future();
+            running.push_back(std::move(job));
+            continue;
+        }
         job->done = std::async(std::launch::async, [raw, &in] {
             try {
                 Book data, hist, report, dbase;
@@ -76,7 +92,9 @@ void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& site
     for (auto& job : finished) files.Adopt(std::move(job->files));
 }
 
-MonthCloseInput ReadInput(Book& date, int period, const std::string& layoutGroup) {
+}  // namespace
+
+MonthCloseInput ReadMonthCloseInput(Book& date, int period, const std::string& layoutGroup) {
     MonthCloseInput in;
     in.period = period;
     in.layoutGroup = layoutGroup;
@@ -93,10 +111,14 @@ MonthCloseInput ReadInput(Book& date, int period, const std::string& layoutGroup
     return in;
 }
 
-}  // namespace
+bool operator==(const MonthCloseInput& a, const MonthCloseInput& b) {
+    return a.period == b.period && a.layoutGroup == b.layoutGroup &&
+           a.nextCaption == b.nextCaption && a.rollingCaptions == b.rollingCaptions &&
+           a.daysInMonth == b.daysInMonth && a.daysToDate == b.daysToDate;
+}
 
 bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
-                const std::string& secured) {
+                const std::string& secured, RollAhead* ahead) {
     SessionState& s = Session();
     const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
     const std::string savedText = s.PeriodText;
@@ -115,8 +137,10 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
         if (period < 1 || period > 12)
             throw std::runtime_error("madate.vts: the current period " + std::to_string(period) +
                                      " is not a month from 1 to 12");
-        const MonthCloseInput in = ReadInput(books.MaDate, period, s.LayoutGroup);
-        RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), files, where);
+        const MonthCloseInput in = ReadMonthCloseInput(books.MaDate, period, s.LayoutGroup);
+        if (ahead && !(ahead->Input() == in)) ahead = nullptr;
+        RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), ahead, files,
+                  where);
         if (period == 12) {
             SetCellEntry(books.MaParam, maparam::YearEndDue, "Y");
             files.StageBook(books.MaParam, s.CompanyFolder + "maparam.vts");

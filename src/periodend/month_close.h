@@ -17,6 +17,7 @@ namespace corvanel {
 
 class Book;
 class FileSet;
+class RollAhead;
 struct PeriodEndBooks;
 struct PeriodEndServices;
 
@@ -45,13 +46,23 @@ void WriteDravelCaptions(Book& data, const std::vector<Value>& captions, double 
 void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& data,
                     Book& hist, Book& report, Book& dbase, FileSet& files,
                     const std::function<void(int)>& progress);
+// The same roll of the site's madata.vts, mahist.vts and madbase.vts already read into data,
+// hist and dbase; reads mareport.vts into report.
+void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& data, Book& hist,
+                   Book& report, Book& dbase, FileSet& files,
+                   const std::function<void(int)>& progress);
+
+// The input of the roll from the company's madate.vts in `date` (left as it was).
+MonthCloseInput ReadMonthCloseInput(Book& date, int period, const std::string& layoutGroup);
+bool operator==(const MonthCloseInput& a, const MonthCloseInput& b);
 
 // CloseMonth. books.MaDate and books.MaParam hold the company's madate.vts and maparam.vts
 // and SiteRowCount is set, as the month end leaves them. True when the month was closed;
 // a failure has been reported (naming the site, and `secured`, what the month end wrote
 // before the close and keeps, "the backup ... has been kept", when it wrote anything) and
-// nothing of the roll was written.
+// nothing of the roll was written. Sites that `ahead` rolled already for the same input are
+// taken from it rather than read and rolled again.
 bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
-                const std::string& secured = "");
+                const std::string& secured = "", RollAhead* ahead = nullptr);
 
 }  // namespace corvanel

@@ -175,6 +175,13 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     Step(progress, 10);
     ReadWorkbook(data, folder + "madata.vts");
     ReadWorkbook(hist, folder + "mahist.vts");
+    ReadWorkbook(dbase, folder + "madbase.vts");
+    RollSiteBooks(in, folder, data, hist, report, dbase, files, progress);
+}
+
+void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& data, Book& hist,
+                   Book& report, Book& dbase, FileSet& files,
+                   const std::function<void(int)>& progress) {
     {
         NoAutoRecalc quietData(data);
         NoAutoRecalc quietHist(hist);
@@ -199,7 +206,6 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
     hist.SetActiveCell(1, 1);
     files.StageBook(hist, folder + "mahist.vts");
 
-    ReadWorkbook(dbase, folder + "madbase.vts");
     RollNominalRecords(in, dbase);
     Step(progress, 80);
     files.StageBook(dbase, folder + "madbase.vts");

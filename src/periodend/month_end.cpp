@@ -1,10 +1,12 @@
 #include "periodend/month_end.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "periodend/month_close.h"
+#include "periodend/month_close_ahead.h"
 #include "periodend/month_end_context.h"
 #include "periodend/backup_set.h"
 #include "periodend/month_end_sites.h"
@@ -125,14 +127,23 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     }
     if (Ask("Process Month End for " + s.PeriodText + "?", Buttons::OKCancel, 2) != AnswerOK) return;
     s.SiteRowCount = static_cast<int>(CellNumber(books.MaParam, maparam::SiteRows));
+    // The backup rolls each site while it holds the site's workbooks; the close takes what
+    // it staged once confirmed, and the staged files go if the month end stops first.
+    std::unique_ptr<RollAhead> ahead;
+    if (s.PeriodNumber >= 1 && s.PeriodNumber <= 12)
+        ahead = std::make_unique<RollAhead>(
+            ReadMonthCloseInput(books.MaDate, s.PeriodNumber, s.LayoutGroup));
     std::string secured;
-    if (!SecureData(books, services, secured)) return;
+    {
+        OfferRollAhead offer(ahead.get());
+        if (!SecureData(books, services, secured)) return;
+    }
     if (!OfferBalancesPrint(services)) return;
     if (!ConfirmClose(s.PeriodText)) return;
     // The backup and the print may have loaded other contents into the books.
     ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
     ReadWorkbook(books.MaParam, s.CompanyFolder + "maparam.vts");
-    CloseMonth(books, services, secured);
+    CloseMonth(books, services, secured, ahead.get());
 }
 
 }  // namespace

@@ -182,9 +182,97 @@ protected:
             return w.result();
         });
     }
+    // The backup, print and close questions answered through to a close: `print` and
+    // `close` are the answers at those two questions (a Cancel at the close is confirmed).
+    void ExpectToTheClose(int print, int close) {
+        const std::string period = Session().PeriodText;
+        dialogs.ExpectMessage({"Process Month End for " + period + "?", "Month-End",
+                               Buttons::OKCancel, Icon::Exclamation, 2},
+                              AnswerOK);
+        ExpectFolder();
+        dialogs.ExpectMessageContaining({"Backup is complete - your backup files have been copied to - ",
+                                         "Backup", Buttons::OK, Icon::Information, 1},
+                                        AnswerOK);
+        dialogs.ExpectMessage({"Print Database Balances? - Cancel will abort month-end process",
+                               "Month-End", Buttons::YesNoCancel, Icon::Exclamation, 3},
+                              print);
+        if (print == AnswerCancel) return;
+        dialogs.ExpectMessage({"Close Month End for " + period + "? - Cancel will abort month-end process",
+                               "Month-End", Buttons::OKCancel, Icon::Exclamation, 2},
+                              close);
+        if (close == AnswerCancel)
+            dialogs.ExpectMessage({"Are you sure you want to cancel the month-end?", "Month-End",
+                                   Buttons::YesNo, Icon::Exclamation, 2},
+                                  AnswerYes);
+    }
+    // The company's files that a month end changed beyond what its backup writes (the
+    // backup dates in maparam.vts and each site's backup folder).
+    std::vector<std::string> ChangedBeyondTheBackup(const FolderBytes& before) const {
+        std::vector<std::string> out;
+        for (const std::string& f : Differences(before, ReadFolder(companyFolder)))
+            if (f != "maparam.vts" && f.find("/backup/") == std::string::npos) out.push_back(f);
+        return out;
+    }
     std::string backups;
     Book MaHead, MaBackup, Temp;
 };
+
+// The backup rolls each site while it holds the site's workbooks; the close then files
+// what it staged. The files are those of a roll that reads the sites after the backup
+// (the stand-in backup leaves the whole roll to the close).
+TEST_F(MonthEndBackupTest, SitesRolledDuringTheBackupAreThoseRolledAfterIt) {
+    const FolderBytes before = ReadFolder(companyFolder);
+    const std::string april = Session().PeriodText;
+    ExpectMonthEndQuestions(april);
+    MonthEnd(Books(), Services());
+    ASSERT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
+    const FolderBytes rolledAfter = ReadFolder(companyFolder);
+
+    for (const auto& [name, bytes] : before) std::ofstream(companyFolder + name, std::ios::binary) << bytes;
+    Session().PeriodText = april;
+    ExpectToTheClose(AnswerNo, AnswerOK);
+    MonthEnd(Books(), WithRealBackup());
+    ASSERT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
+    const FolderBytes rolledDuring = ReadFolder(companyFolder);
+    for (int site = 1; site <= 2; ++site)
+        for (const char* book : {"madata.vts", "mahist.vts", "mareport.vts", "madbase.vts"}) {
+            const std::string name = "site" + std::to_string(site) + "/" + book;
+            ASSERT_NE(rolledAfter.at(name), before.at(name)) << name;
+            EXPECT_EQ(rolledDuring.at(name), rolledAfter.at(name)) << name;
+        }
+}
+
+// Stopped after its backup, the month end leaves the sites as they were: nothing of what
+// the backup rolled is filed, and no staged file is left beside them.
+TEST_F(MonthEndBackupTest, AMonthEndStoppedAfterItsBackupFilesNothingItRolled) {
+    struct Case {
+        const char* where;
+        int print, close;
+    };
+    for (const Case& c : {Case{"cancel at the print", AnswerCancel, AnswerOK},
+                          Case{"cancel at the close", AnswerNo, AnswerCancel}}) {
+        const FolderBytes before = ReadFolder(companyFolder);
+        ExpectToTheClose(c.print, c.close);
+        MonthEnd(Books(), WithRealBackup());
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4) << c.where;
+        EXPECT_EQ(ChangedBeyondTheBackup(before), std::vector<std::string>{}) << c.where;
+        EXPECT_TRUE(fs::exists(SiteFile(1, "backup/mendbackup.zip"))) << c.where;
+    }
+}
+
+// A site whose roll fails while the backup holds it is reported at the close, as a roll
+// after the backup would be: nothing is filed for any site.
+TEST_F(MonthEndBackupTest, ARollThatFailsDuringTheBackupStopsTheClose) {
+    std::ofstream(SiteFile(2, "mareport.vts"), std::ios::trunc) << "not a workbook";
+    const FolderBytes before = ReadFolder(companyFolder);
+    ExpectToTheClose(AnswerNo, AnswerOK);
+    dialogs.ExpectMessageContaining({"Month end was stopped (site ", "Month-End", Buttons::OK,
+                                     Icon::Critical, 1},
+                                    AnswerOK);
+    MonthEnd(Books(), WithRealBackup());
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4);
+    EXPECT_EQ(ChangedBeyondTheBackup(before), std::vector<std::string>{});
+}
 
 TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
     const std::string april = Session().PeriodText;
