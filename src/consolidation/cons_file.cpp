@@ -18,49 +18,34 @@
 
 namespace corvanel {
 
-namespace {
-
 namespace cf = madata::cons_file;
-
-// A range of the active sheet copied and pasted back over itself as values.
-void Freeze(Book& book, int sheet, int lastRow, int lastCol) {
-    book.SetActiveSheet(sheet);
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    book.SetSelection(1, 1, lastRow, lastCol);
-    book.CopySelection();
-    Clipboard::Wait(100);
-    book.PasteValues();
-    book.SetSelection("A1");
-}
-
-}  // namespace
 
 void LayConsolidationFile(Book& data, Book& report, bool dravel) {
     if (report.SheetCount() < cf::kReports)
         throw std::runtime_error("The report workbook has " + std::to_string(report.SheetCount()) +
                                  " sheets; a consolidation file needs " + std::to_string(cf::kReports));
     if (data.SheetCount() < madata::kExport) data.SetSheetCount(madata::kExport);
-    const int widthSheet = report.ActiveSheet();  // the sheet the report was loaded on
-    for (int sheet : {madata::kData, madata::kControls, madata::kChecks})
-        Freeze(data, sheet, cf::kFrozenRows, cf::kFrozenCols);
+    // Stored values throughout, nothing re-evaluated: the formulas of the data and report
+    // books read workbooks the file does not carry.
+    for (int sheet : {madata::kData, madata::kControls, madata::kChecks}) {
+        data.FreezeValues(sheet, 1, 1, cf::kFrozenRows, cf::kFrozenCols);
+        data.SetActiveSheet(sheet);
+        data.SetSelection(1, 1, 1, 1);
+    }
 
-    // Each report sheet's block goes over as the values (and formats) it shows: its formulas
-    // would mean nothing inside the data book.
+    // Each report sheet's block goes over as the values (and formats) it shows.
+    const int widthSheet = report.ActiveSheet();  // the sheet the report was loaded on
     data.SetActiveSheet(madata::kExport);
     for (int i = 1; i <= cf::kReports; ++i) {
-        report.SetActiveSheet(i);
-        report.SetSelection(1, 1, cf::kReportRows, cf::kReportCols);
-        Clipboard::Instance().Clear();
-        report.CopySelection();
+        report.FreezeValues(i, 1, 1, cf::kReportRows, cf::kReportCols);
         const int top = cf::StackRow(i);
-        data.SetSelection(top, 1, top + cf::kReportRows - 1, cf::kReportCols);
-        data.PasteWithFormats();
+        data.CopyRangeFrom(madata::kExport, top, 1, top + cf::kReportRows - 1, cf::kReportCols, report, i, 1, 1,
+                           cf::kReportRows, cf::kReportCols);
     }
     report.SetActiveSheet(widthSheet);
     for (int c = 1; c <= cf::kReportCols; ++c) data.SetColWidth(c, c, report.ColWidth(c));
-
-    Freeze(data, madata::kExport, cf::kStackLastRow, cf::kReportCols);
+    data.FreezeValues(madata::kExport, 1, 1, cf::kStackLastRow, cf::kReportCols);
+    data.SetSelection(1, 1, 1, 1);
     data.SetActiveSheet(madata::kData);
 
     if (dravel) {
@@ -71,7 +56,7 @@ void LayConsolidationFile(Book& data, Book& report, bool dravel) {
             if (v.IsNumber() && v.number == 0) data.SetCellText(madata::kData, row, c, "");
         }
     }
-    data.SetSelection("A1");
+    data.SetSelection(1, 1, 1, 1);
 }
 
 void MakeConsolidationFile(Book& data, Book& report, const std::string& templatePath, bool dravel) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "consolidation/commands.h"
 #include "exports/commands.h"
 #include "platform/book.h"
 #include "printing/print_kinds.h"
@@ -23,6 +24,7 @@
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
+#include "workbooks/matrend.h"
 
 namespace corvanel::test {
 namespace {
@@ -46,8 +48,8 @@ std::vector<std::vector<std::string>> TextLines(const std::string& path) {
 
 class DemoExports : public RootTest {
 protected:
-    DemoExports() {
-        company = EnterGeneratedDemo(root);
+    explicit DemoExports(const std::string& layoutGroup = "Standard") {
+        company = EnterGeneratedDemo(root, layoutGroup);
         out = root.File("Out");
         fs::create_directories(out);
         WithBook(company + "maparam.vts", [&](Book& p) {
@@ -57,6 +59,7 @@ protected:
             SetCellText(p, maparam::SiteExportFolder.Of(1), out);
         });
         RegisterExportsCommands(table);
+        RegisterConsolidationCommands(table);
     }
     std::string Site(const std::string& file) const { return company + "site1/" + file; }
 
@@ -152,6 +155,8 @@ TEST_F(DemoExports, NoExportHoldsAnErrorCell) {
         {"mnuExportSchedCurYear", "SchedCur.xlsx"},
         {"mnuExportSchedLastYear", "SchedLyr.xlsx"},
         {"mnuExportDatabase", "Mapping.xlsx"},
+        {"mnuExcelExportCons", "Consolidated.xlsx"},
+        {"mnuCorvanelExportCons", "Consolidated.vts"},
     };
     for (const auto& e : exports) {
         SCOPED_TRACE(e.item);
@@ -218,6 +223,45 @@ TEST_F(DemoExports, TheExcelFileHidesWhatThePrintedReportHides) {
             EXPECT_EQ(file.RowHidden(r), both) << "New Retail Schedule row " << r;
         }
         EXPECT_GT(marked, 5);
+    }
+}
+
+// The demo made in an installation of the Dravel group: its history exports read the
+// installed Dravel trend template (26 report sheets), titled by the label alone in K1.
+class DravelDemoExports : public DemoExports {
+protected:
+    DravelDemoExports() : DemoExports("Dravel") {}
+};
+
+TEST_F(DravelDemoExports, HistoryExportsUseTheInstalledDravelTrendTemplate) {
+    ASSERT_EQ(Session().LayoutGroup, "Dravel");
+    const int year = static_cast<int>(CellNumberOf(company + "madate.vts", madate::FirstYear.sheet,
+                                                   madate::FirstYear.row, madate::FirstYear.col));
+    const struct {
+        const char* item;
+        const char* file;
+        std::string label;
+    } cases[] = {
+        {"mnuExportLyr", "Last.xlsx", "LAST YEAR - " + std::to_string(year - 1)},
+        {"mnuExportBudgets", "Budget.xlsx", "BUDGET - " + std::to_string(year)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::string path = Export(c.item, c.file);
+        ExpectNoErrorCell(path);
+        Book file;
+        file.ReadFile(path);
+        ASSERT_EQ(file.SheetCount(), matrend::kReportSheetsDravel);
+        double figures = 0;
+        for (int sheet = 1; sheet <= file.SheetCount(); ++sheet) {
+            EXPECT_EQ(file.CellText(sheet, matrend::kTitleRow, matrend::kTitleColDravel), c.label) << sheet;
+            for (int r = 1; r <= file.LastRow(sheet); ++r)
+                for (int col = 1; col <= file.LastCol(sheet); ++col)
+                    if (file.CellValue(sheet, r, col).IsNumber()) figures += std::abs(file.CellNumber(sheet, r, col));
+            // Columns from S on are left out of the Dravel layout's sheets.
+            EXPECT_LE(file.LastCol(sheet), 18) << sheet;
+        }
+        EXPECT_GT(figures, 1000) << "the demo's history reaches the report sheets";
     }
 }
 
