@@ -150,7 +150,7 @@ private:
     const BackupBooks& b_;
     SessionState& s_;
     std::string month_, caption_, companyFolder_, rootFolder_, companyName_, subMode_;
-    bool hardDiskCopies_ = false, tolverin_ = false;
+    bool hardDiskCopies_ = false, tolverin_ = false, dravel_ = false;
     bool floppy_ = false;
     std::string target_;  // the archive folder, ending '/'
     std::optional<WorkFolder> work_;
@@ -194,6 +194,7 @@ void BackupRun::Run() {
     if (subMode_ == "MonthEnd") ahead_ = OfferedRollAhead();
     hardDiskCopies_ = CellText(b_.MaParam, maparam::BackupToHardDisk) == "Y";
     tolverin_ = s_.LayoutGroup == "Tolverin";
+    dravel_ = s_.LayoutGroup == "Dravel";
 
     if (floppy_) {
         for (const SiteJob& job : jobs) FloppySite(job);
@@ -369,7 +370,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
-    BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_);
+    BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
     BuildSiteIdBook(b.Temp, companyName_, job.name);
     b.Temp.WriteFile(work + "siteid.vts", FileType::Workbook);
     b.MaBackup.WriteFile(work + "mabackup.vts", FileType::Workbook);
@@ -420,11 +421,12 @@ void BackupRun::Finish() {
             "Backup", Buttons::OK, Icon::Information);
 }
 
-// Whether a block of either layout takes column c of the source's sheet.
+// Whether a block of any layout takes column c of the source's sheet.
 bool BackedUp(BackupSource source, int sheet, int c) {
     static const std::vector<BackupBlock> blocks = [] {
         std::vector<BackupBlock> all = BackupBlocks(false);
         for (const BackupBlock& b : BackupBlocks(true)) all.push_back(b);
+        for (const BackupBlock& b : BackupBlocks(false, true)) all.push_back(b);
         return all;
     }();
     for (const BackupBlock& b : blocks)

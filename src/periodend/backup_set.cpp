@@ -49,7 +49,7 @@ void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
 
 }  // namespace
 
-std::vector<BackupBlock> BackupBlocks(bool tolverin) {
+std::vector<BackupBlock> BackupBlocks(bool tolverin, bool dravel) {
     using S = BackupSource;
     using namespace mabackup;
     namespace rec = madbase::rec;
@@ -96,15 +96,18 @@ std::vector<BackupBlock> BackupBlocks(bool tolverin) {
          mahist::kFirstScheduleMonthCol},
     };
     blocks.insert(blocks.end(), std::begin(rest), std::end(rest));
+    if (dravel)
+        blocks.push_back({kRollingCol, kLastRollingCol, kRollingTitle, madata::kFirstMaRow,
+                          madata::kLastMaRow, S::Data, madata::kData, madata::kOldestRollingCol});
     return blocks;
 }
 
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
-                     const Book& data, bool tolverin) {
+                     const Book& data, bool tolverin, bool dravel) {
     using namespace mabackup;
     backup.NewBook();
     backup.SetAutoRecalc(false);
-    for (const BackupBlock& b : BackupBlocks(tolverin)) {
+    for (const BackupBlock& b : BackupBlocks(tolverin, dravel)) {
         if (*b.title) backup.SetCellText(kSheet, kTitleRow, b.col1, b.title);
         const Book& src = SourceOf(b.source, hist, dbase, head, data);
         backup.CopyRangeFrom(kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.row1, b.srcCol1,

@@ -32,6 +32,11 @@ inline constexpr int kScheduleCol = 109, kLastScheduleCol = 110;          // DE:
 inline constexpr int kScheduleMonthsCol = 112, kLastScheduleMonthsCol = 123;      // DH:DS
 inline constexpr int kLastYearMonthsCol = 125, kLastLastYearMonthsCol = 136;      // DU:EF
 inline constexpr int kTolverinCol = 140, kLastTolverinCol = 141;          // EJ:EK
+// EL:EW: the Dravel layout's twelve rolling months (madata AT:BE, MA rows), as the month ends
+// rolled them: the history cannot give them back. Archives made before they were carried
+// have no title here.
+inline constexpr int kRollingCol = 142, kLastRollingCol = 153;
+inline constexpr char kRollingTitle[] = "ROLLING MONTHS";
 }  // namespace mabackup
 
 // Which of a site's books a block of the backup workbook comes from.
@@ -49,13 +54,13 @@ struct BackupBlock {
 };
 
 // The blocks in the order they are written (the Tolverin layout has its own column 74 and
-// the block of columns 140-141).
-std::vector<BackupBlock> BackupBlocks(bool tolverin);
+// the block of columns 140-141, the Dravel layout the block of columns 142-153).
+std::vector<BackupBlock> BackupBlocks(bool tolverin, bool dravel = false);
 
 // Builds the backup workbook in `backup` (emptied first) from the site's books, then empties
 // the cells holding the number zero in columns 1-60 (rows 5-3160) and 105-140 (rows 5-6100).
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
-                     const Book& data, bool tolverin);
+                     const Book& data, bool tolverin, bool dravel = false);
 
 // siteid.vts: A1 the company name, A2 the site name, both text.
 namespace siteid {

@@ -202,4 +202,12 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     Progress(c, 60);
 }
 
+bool RestoreRollingMonths(Book& data, const Book& backup) {
+    using namespace mabackup;
+    if (backup.CellText(kSheet, kTitleRow, kRollingCol) != kRollingTitle) return false;
+    Block(data, madata::kData, madata::kOldestRollingCol, backup, kRollingCol, kLastRollingCol,
+          madata::kFirstMaRow, madata::kLastMaRow);
+    return true;
+}
+
 }  // namespace corvanel

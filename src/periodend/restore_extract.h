@@ -31,4 +31,9 @@ struct SiteRestoreContext {
 
 void RestoreSiteBooks(const SiteRestoreBooks& books, const SiteRestoreContext& context);
 
+// The Dravel layout's rolling months of data as the backup carries them, over what a rebuild
+// from the history made of them; false (data left alone) for an archive made before they
+// were carried. The caller recalculates.
+bool RestoreRollingMonths(Book& data, const Book& backup);
+
 }  // namespace corvanel

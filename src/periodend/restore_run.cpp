@@ -353,6 +353,9 @@ void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
     RestoreSiteBooks({b.MaHead, b.MaHist, b.MaDbase, b.MaData, b.MaReport, b.MaBackup}, context);
     RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
                     shared.layoutGroup == "Dravel", shared.customer, {});
+    // The history gives Dravel's rolling months back only as a year of month ends would have
+    // left them (every line's month, every column's total); the backup has them as they were.
+    if (shared.layoutGroup == "Dravel" && RestoreRollingMonths(b.MaData, b.MaBackup)) b.MaData.Recalc();
     b.MaReport.BindExternal("madata.vts", &b.MaData);
     b.MaReport.Recalc();
     b.MaReport.BindExternal("madata.vts", nullptr);

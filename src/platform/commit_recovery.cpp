@@ -158,4 +158,19 @@ void RecoverCompanyAndTell(const std::string& companyFolder) {
     if (!text.empty()) TheDialogs().Msg(text, "File Recovery", Buttons::OK, Icon::Exclamation);
 }
 
+void RecoverRootAndTell(const std::string& rootFolder) {
+    RecoveryReport report;
+    try {
+        fs::path folder = fs::absolute(fs::path(rootFolder)).lexically_normal();
+        if (folder.filename().empty()) folder = folder.parent_path();
+        std::error_code ec;
+        bool busy = false;
+        if (fs::is_directory(folder, ec)) RecoverJournals(folder, report, busy);
+    } catch (const std::exception& e) {
+        report.problems.push_back(rootFolder + " (" + e.what() + ")");
+    }
+    const std::string text = report.Message();
+    if (!text.empty()) TheDialogs().Msg(text, "File Recovery", Buttons::OK, Icon::Exclamation);
+}
+
 }  // namespace corvanel

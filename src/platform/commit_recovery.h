@@ -26,4 +26,10 @@ RecoveryReport RecoverCompany(const std::string& companyFolder);
 // RecoverCompany, then the report's message (if any) through the Dialogs service.
 void RecoverCompanyAndTell(const std::string& companyFolder);
 
+// The interrupted commits of the installation root's own files (the register and the file
+// catalogue, as the upgrade writes them), for a program that reads them before it opens any
+// company: the journals in rootFolder alone are finished or undone, with their staged and
+// kept files; then the message (if any) through the Dialogs service. Never throws.
+void RecoverRootAndTell(const std::string& rootFolder);
+
 }  // namespace corvanel

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/commit_recovery.h"
 #include "upgrade/main_window.h"
 #include "upgrade/revision_check.h"
 #include "upgrade/upgrade_state.h"
@@ -96,6 +97,9 @@ void OpenForm::Load() {
 }
 
 void OpenForm::OK_Click() {
+    // A run killed while it replaced the register and the catalogue is finished or undone
+    // before the register's revision decides whether to upgrade.
+    RecoverRootAndTell(State().RootFolder);
     if (!CheckRevision(State())) {
         hide();
         EndUpgradeProgram(0);

@@ -297,9 +297,7 @@ TEST_P(RestoredLayouts, BackupThenRestore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PeriodEnd, Layouts, ::testing::Values("Standard", "Dravel", "Tolverin"));
-// Not yet Dravel: the rebuild after a restore lays its rolling twelve months (madata columns
-// 46-57) out otherwise than the month-end roll does for some lines.
-INSTANTIATE_TEST_SUITE_P(PeriodEnd, RestoredLayouts, ::testing::Values("Standard", "Tolverin"));
+INSTANTIATE_TEST_SUITE_P(PeriodEnd, RestoredLayouts, ::testing::Values("Standard", "Dravel", "Tolverin"));
 
 }  // namespace
 }  // namespace corvanel::test

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "generate/generate_books.h"
@@ -13,6 +14,8 @@
 #include "session/session_state.h"
 #include "support/test_root.h"
 #include "templates/install.h"
+#include "templates/session_templates.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 
@@ -32,11 +35,19 @@ public:
     int ShowModal(QDialog&) override { return 0; }
 };
 
-std::string Generate() {
+std::string Generate(const std::string& group) {
     std::string pattern = (fs::temp_directory_path() / "corvanel-demo-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
     const std::string root = pattern + "/";
     CreateInstallation(root, InstallOptions{});
+    if (group != "Standard") {
+        Book param;
+        param.ReadFile(root + "maparam.vts");
+        SetCellText(param, maparam::LayoutGroup, group);
+        templates::ReportPrintAreas(param);
+        param.Recalc();
+        param.WriteFile(root + "maparam.vts", FileType::Workbook);
+    }
     const std::string company = WriteSampleCompany(root, DemoCompany());
     const fs::path before = fs::current_path();
     fs::current_path(root);
@@ -54,19 +65,26 @@ std::string Generate() {
     return root;
 }
 
+// One generated installation per layout group, made when first asked for.
 struct Pristine {
-    std::string folder = Generate();
+    std::map<std::string, std::string> folders;
     ~Pristine() {
         std::error_code ec;
-        fs::remove_all(folder, ec);
+        for (const auto& [group, folder] : folders) fs::remove_all(folder, ec);
+    }
+    const std::string& Of(const std::string& group) {
+        auto it = folders.find(group);
+        if (it == folders.end()) it = folders.emplace(group, Generate(group)).first;
+        return it->second;
     }
 };
 
 }  // namespace
 
-std::string CopyGeneratedDemo(TestRoot& root) {
+std::string CopyGeneratedDemo(TestRoot& root, const std::string& layoutGroup) {
     static Pristine pristine;
-    fs::copy(pristine.folder, root.Folder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(pristine.Of(layoutGroup), root.Folder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     root.Enter();
     const std::string company = root.File("co1/");
     Book param;

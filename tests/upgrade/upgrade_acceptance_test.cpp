@@ -4,12 +4,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +14,11 @@
 #include "mapping/headings_editor.h"
 #include "mapping/headings_import_window.h"
 #include "printing/print_run.h"
-#include "session/sample_company.h"
 #include "session/session_state.h"
+#include "support/generated_demo.h"
 #include "support/named_cells.h"
 #include "support/pdf_prints.h"
-#include "templates/install.h"
 #include "templates/release.h"
-#include "templates/session_templates.h"
 #include "upgrade/main_window.h"
 #include "upgrade/upgrade_fixture.h"
 #include "workbooks/madata.h"
@@ -68,42 +62,6 @@ void Generate(const std::string& root, const std::string& company) {
     SetDialogs(&previous);
 }
 
-// An installation of the group (its root's company settings template of that group, as a
-// Dravel or Tolverin installation has it), with the demo company and its month generated.
-std::string Generated(const std::string& group) {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-upgrade-demo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    const std::string root = pattern + "/";
-    CreateInstallation(root, InstallOptions{});
-    if (group != "Standard") {
-        Book param;
-        param.ReadFile(root + "maparam.vts");
-        SetCellText(param, maparam::LayoutGroup, group);
-        templates::ReportPrintAreas(param);
-        param.Recalc();
-        param.WriteFile(root + "maparam.vts", FileType::Workbook);
-    }
-    const std::string company = WriteSampleCompany(root, DemoCompany());
-    const fs::path before = fs::current_path();
-    fs::current_path(root);
-    Generate(root, company);
-    fs::current_path(before);
-    return root;
-}
-
-struct Pristine {
-    std::map<std::string, std::string> roots;
-    ~Pristine() {
-        std::error_code ec;
-        for (const auto& [group, folder] : roots) fs::remove_all(folder, ec);
-    }
-    const std::string& Of(const std::string& group) {
-        auto it = roots.find(group);
-        if (it == roots.end()) it = roots.emplace(group, Generated(group)).first;
-        return it->second;
-    }
-};
-
 // The generated figures of a site: column K (ledger) of every MA line.
 std::vector<double> Figures(const std::string& site) {
     Book data;
@@ -117,11 +75,7 @@ std::vector<double> Figures(const std::string& site) {
 class UpgradedCompany : public UpgradeTest, public ::testing::WithParamInterface<std::string> {
 protected:
     UpgradedCompany() {
-        static Pristine pristine;
-        fs::copy(pristine.Of(GetParam()), root.Folder(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        root.Enter();
-        company = root.File("co1/");
+        company = CopyGeneratedDemo(root, GetParam());
     }
     std::string Site(int s) const { return company + "site" + std::to_string(s) + "/"; }
     void Enter() {
