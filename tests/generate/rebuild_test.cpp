@@ -35,6 +35,7 @@ namespace sh = madata::sh;
 constexpr int kPlLine = 100;      // a profit-and-loss line
 constexpr int kMonthLine = 200;   // an "M" line: month values as stored
 constexpr int kBsLine = 2300;     // a balance-sheet line
+constexpr int kUncodedLine = 150; // a line the headings leave without a code
 constexpr int kShLine = 40;       // an SH line below row 3000
 constexpr int kLateShLine = 3010; // an SH line beyond the rebuilt SH rows
 // A formula of the test's own in the site's report, reading the data workbook.
@@ -54,6 +55,7 @@ public:  // the cases' damage steps use the helpers
                     ClearCell(b, MaCell(row, ma::Use));
                 }
                 SetCellText(b, MaCell(kMonthLine, ma::Kind), "M");
+                for (int col : {ma::Code, ma::Kind, ma::Use}) ClearCell(b, MaCell(kUncodedLine, col));
                 for (int row : {kShLine, kLateShLine}) {
                     SetCellNumber(b, ShCell(row, sh::Code), row);
                     ClearCell(b, ShCell(row, sh::Use));
@@ -230,6 +232,14 @@ TEST_F(RebuildTest, DravelLayoutRollsTwelveMonthsAndBalancesThem) {
         SetHistory(1, mahist::kCurrentYear, kBsLine, kFirstMonth, {901, 902, 903});
         SetHistory(1, mahist::kLastYear, kMonthLine, kFirstMonth, Months(600));
         SetHistory(1, mahist::kCurrentYear, kMonthLine, kFirstMonth, {701, 702, 703});
+        // Figures the ledger put on a line without a code roll as any other line's; what its
+        // month columns held before goes.
+        SetHistory(1, mahist::kLastYear, kUncodedLine, kFirstMonth, lastYear);
+        SetHistory(1, mahist::kCurrentYear, kUncodedLine, kFirstMonth, {100, 250, 400});
+        WithBook(File(1, "madata.vts"), [](Book& b) {
+            for (int col = madata::kOldestRollingCol; col <= madata::kNewestRollingCol; ++col)
+                SetCellNumber(b, MaCell(kUncodedLine, col), 999);
+        });
 
         Run();
 
@@ -241,6 +251,7 @@ TEST_F(RebuildTest, DravelLayoutRollsTwelveMonthsAndBalancesThem) {
             const int month = (c.period - 1 + k - 1) % 12 + 1;  // month shown
             const bool thisYear = k > 13 - c.period;
             EXPECT_EQ(CellNumber(data, MaCell(kPlLine, col)), c.plLine[k - 1]);
+            EXPECT_EQ(CellNumber(data, MaCell(kUncodedLine, col)), c.plLine[k - 1]);
             EXPECT_EQ(CellNumber(data, MaCell(kBsLine, col)), thisYear ? 900 + month : 500 + month);
             EXPECT_EQ(CellNumber(data, MaCell(kMonthLine, col)), thisYear ? 700 + month : 600 + month);
             double total = 0;
