@@ -186,57 +186,50 @@ bool AnyReportConsolidated(const Book& param) {
 
 }  // namespace
 
-void ExportConsolidatedExcel(Corvanel& w) {
+void ExportConsolidatedExcel(Corvanel&) {
     SessionState& s = Session();
     SavedSite saved;
+    // Books of this export alone: the main window's stay as they are.
+    Book MaParam, MaDate, MaCons, MaData, MaReport, Temp;
     std::optional<ExportFile> file;
-    try {
-        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, mp::SiteRows));
-        s.ShowVarianceMonth = CellText(w.MaParam, mp::ShowVarianceMonth);
-        s.ShowVarianceYtd = CellText(w.MaParam, mp::ShowVarianceYtd);
-        s.ShowMonthPreviousYtd = CellText(w.MaParam, mp::ShowMonthPreviousYtd);
-        s.ShowYtdPreviousYear = CellText(w.MaParam, mp::ShowYtdPreviousYear);
-        if (!AnyReportConsolidated(w.MaParam)) {
-            Tell("No department or schedule is set to consolidate - there is nothing to export",
-                 Icon::Exclamation);
-            return;
-        }
-        file = PickConsolidationPath(w.MaParam, w.MaDate, " consolidated.xlsx", "ExportExcelFile");
-        if (!file) return;
-    } catch (const std::exception& e) {
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    bool any = true;
+    if (!BuildExport(
+            [&] {
+                MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+                s.SiteRowCount = static_cast<int>(CellNumber(MaParam, mp::SiteRows));
+                s.ShowVarianceMonth = CellText(MaParam, mp::ShowVarianceMonth);
+                s.ShowVarianceYtd = CellText(MaParam, mp::ShowVarianceYtd);
+                s.ShowMonthPreviousYtd = CellText(MaParam, mp::ShowMonthPreviousYtd);
+                s.ShowYtdPreviousYear = CellText(MaParam, mp::ShowYtdPreviousYear);
+                any = AnyReportConsolidated(MaParam);
+                if (any) file = PickConsolidationPath(MaParam, MaDate, " consolidated.xlsx", "ExportExcelFile");
+            },
+            false, "consolidation"))
+        return;
+    if (!any) {
+        Tell("No department or schedule is set to consolidate - there is nothing to export", Icon::Exclamation);
         return;
     }
+    if (!file) return;
 
     BeginBusy();
-    try {
-        BuildSteps steps;
-        steps.consLoadedProgress = -1;
-        steps.siteTextEnd = " files - please wait...   ";
-        steps.buildingText = "  Building consolidated view - please wait...   ";
-        steps.buildingProgress = 10;
-        steps.copiedProgress = 20;
-        steps.readDates = false;
-        steps.templateText = " Exporting consolidation as formatted Excel file - please wait...   ";
-        steps.templateProgress = 30;
-        steps.finalProgress = 40;
-        BuildConsolidation(ConsolidationBooks{w.MaParam, w.MaCons, w.MaData, w.MaReport}, steps);
-        AssembleConsolidatedExcel(w.MaReport, w.Temp, w.MaParam);
-    } catch (const std::exception& e) {
-        EndBusy();
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    if (!BuildExport([&] {
+            BuildSteps steps;
+            steps.consLoadedProgress = -1;
+            steps.siteTextEnd = " files - please wait...   ";
+            steps.buildingText = "  Building consolidated view - please wait...   ";
+            steps.buildingProgress = 10;
+            steps.copiedProgress = 20;
+            steps.readDates = false;
+            steps.templateText = " Exporting consolidation as formatted Excel file - please wait...   ";
+            steps.templateProgress = 30;
+            steps.finalProgress = 40;
+            BuildConsolidation(ConsolidationBooks{MaParam, MaCons, MaData, MaReport}, steps);
+            AssembleConsolidatedExcel(MaReport, Temp, MaParam);
+        }, true, "consolidation"))
         return;
-    }
-    try {
-        w.Temp.WriteFile(file->path, FileType::Excel);
-    } catch (const std::exception&) {
-        EndBusy();
-        TellExportFailed();
-        return;
-    }
-    EndBusy();
-    TellExported("The Excel file has been saved as - ", file->picked);
+    FinishExport(*file, [&](const std::string& path) { Temp.WriteFile(path, FileType::Excel); },
+                 "The Excel file has been saved as - ", true, 90);
 }
 
 }  // namespace corvanel

@@ -72,52 +72,46 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
     SetBusyProgress(90);
 }
 
-void ExportConsolidationFile(Corvanel& w) {
+void ExportConsolidationFile(Corvanel&) {
     SessionState& s = Session();
     SavedSite saved;
+    // Books of this export alone: the main window's stay as they are.
+    Book MaParam, MaDate, MaCons, MaData, MaReport;
     std::optional<ExportFile> file;
-    try {
-        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
-        // Without an active site the data book would be whatever the window last held.
-        if (ActiveSiteRows(w.MaParam) == 0) {
-            Tell("There is no active site to consolidate - there is nothing to export", Icon::Exclamation);
-            return;
-        }
-        file = PickConsolidationPath(w.MaParam, w.MaDate, ".vts", "ExportCorvConsFile");
-        if (!file) return;
-    } catch (const std::exception& e) {
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    bool sites = true;
+    if (!BuildExport(
+            [&] {
+                MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+                s.SiteRowCount = static_cast<int>(CellNumber(MaParam, maparam::SiteRows));
+                // Without an active site there is no consolidation to lay out.
+                sites = ActiveSiteRows(MaParam) != 0;
+                if (sites) file = PickConsolidationPath(MaParam, MaDate, ".vts", "ExportCorvConsFile");
+            },
+            false, "consolidation"))
+        return;
+    if (!sites) {
+        Tell("There is no active site to consolidate - there is nothing to export", Icon::Exclamation);
         return;
     }
+    if (!file) return;
 
     BeginBusy();
-    try {
-        BuildSteps steps;
-        steps.consLoadedProgress = -1;
-        steps.siteTextEnd = " files - please wait...   ";
-        steps.buildingText = "  Building consolidation - please wait...   ";
-        steps.buildingProgress = 10;
-        steps.copiedProgress = 20;
-        steps.readDates = false;
-        steps.loadTemplate = false;
-        steps.finalProgress = -1;
-        BuildConsolidation(ConsolidationBooks{w.MaParam, w.MaCons, w.MaData, w.MaReport}, steps);
-        MakeConsolidationFile(w.MaData, w.MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == "Dravel");
-    } catch (const std::exception& e) {
-        EndBusy();
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    if (!BuildExport([&] {
+            BuildSteps steps;
+            steps.consLoadedProgress = -1;
+            steps.siteTextEnd = " files - please wait...   ";
+            steps.buildingText = "  Building consolidation - please wait...   ";
+            steps.buildingProgress = 10;
+            steps.copiedProgress = 20;
+            steps.readDates = false;
+            steps.loadTemplate = false;
+            steps.finalProgress = -1;
+            BuildConsolidation(ConsolidationBooks{MaParam, MaCons, MaData, MaReport}, steps);
+            MakeConsolidationFile(MaData, MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == "Dravel");
+        }, true, "consolidation"))
         return;
-    }
-    try {
-        w.MaData.WriteFile(file->path, FileType::Workbook);
-    } catch (const std::exception&) {
-        EndBusy();
-        TellExportFailed();
-        return;
-    }
-    EndBusy();
-    TellExported("The Corvanel consolidation file has been saved as - ", file->picked);
+    FinishExport(*file, [&](const std::string& path) { MaData.WriteFile(path, FileType::Workbook); },
+                 "The Corvanel consolidation file has been saved as - ", true, 90);
 }
 
 }  // namespace corvanel

@@ -17,7 +17,9 @@ class Book;
 
 namespace corvanel::exports {
 
+using corvanel::BuildExport;
 using corvanel::ExportFile;
+using corvanel::FinishExport;
 using corvanel::ExportNaming;
 using corvanel::kExportFailed;
 using corvanel::kExportTitle;
@@ -37,17 +39,5 @@ void NameFixedExport(Book& param, const std::string& name);
 
 // BeginBusy, the busy text in panel 3, the progress bar at 10.
 void BeginExportBusy(const std::string& busyText);
-
-// Writes the file under the trap: write(path) throws on failure. Success: the bar at
-// finalProgress, EndBusy (when busy), the closing words followed by the path as typed
-// ("File Export"). Failure: EndBusy (when busy) and the failure message. True on success.
-bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
-                  const std::string& closing, bool busy, int finalProgress = 100);
-
-// The one ending of an export that failed before its write (a workbook or template that
-// could not be read or does not fit): EndBusy when busy, then "The <what> could not be
-// exported: " and the cause (exclamation, "File Export"). Runs build() and gives true when
-// it did not throw.
-bool BuildExport(const std::function<void()>& build, bool busy = true, const std::string& what = "accounts");
 
 }  // namespace corvanel::exports

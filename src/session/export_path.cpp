@@ -10,6 +10,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "session/busy.h"
 #include "session/find_path.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
@@ -211,6 +212,35 @@ void TellExported(const std::string& closing, const std::string& picked) {
 void TellExportFailed() {
     Session().Answer =
         std::to_string(TheDialogs().Msg(kExportFailed, kExportTitle, Buttons::OK, Icon::Exclamation));
+}
+
+bool BuildExport(const std::function<void()>& build, bool busy, const std::string& what) {
+    try {
+        build();
+        return true;
+    } catch (const std::exception& e) {
+        if (busy) EndBusy();
+        Session().Answer = std::to_string(TheDialogs().Msg("The " + what + " could not be exported: " + e.what(),
+                                                           kExportTitle, Buttons::OK, Icon::Exclamation));
+        return false;
+    }
+}
+
+bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
+                  const std::string& closing, bool busy, int finalProgress) {
+    try {
+        write(target.path);
+    } catch (const std::exception&) {
+        if (busy) EndBusy();
+        TellExportFailed();
+        return false;
+    }
+    if (busy) {
+        SetBusyProgress(finalProgress);
+        EndBusy();
+    }
+    TellExported(closing, target.picked);
+    return true;
 }
 
 }  // namespace corvanel

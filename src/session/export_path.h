@@ -77,4 +77,16 @@ inline constexpr const char* kExportFailed =
 void TellExported(const std::string& closing, const std::string& picked);
 void TellExportFailed();
 
+// The one ending of an export that failed before its write (a workbook or template that
+// could not be read or does not fit): EndBusy when busy, then "The <what> could not be
+// exported: " and the cause (exclamation, "File Export"). Runs build() and gives true when
+// it did not throw.
+bool BuildExport(const std::function<void()>& build, bool busy = true, const std::string& what = "accounts");
+
+// Writes the file under the trap: write(path) throws on failure. Success: the bar at
+// finalProgress, EndBusy (when busy), the closing words followed by the path as typed
+// ("File Export"). Failure: EndBusy (when busy) and the failure message. True on success.
+bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
+                  const std::string& closing, bool busy, int finalProgress = 100);
+
 }  // namespace corvanel

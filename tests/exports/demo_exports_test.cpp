@@ -89,7 +89,14 @@ protected:
     Corvanel window;
 };
 
-TEST_F(DemoExports, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
+// The group text file of a company of each headings template: the 90-row one (Standard,
+// Dravel) and the 95-row one (Tolverin), both shipping the file's department table.
+class GroupTextDemo : public DemoExports, public ::testing::WithParamInterface<std::string> {
+protected:
+    GroupTextDemo() : DemoExports(GetParam()) {}
+};
+
+TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
     const std::string month = CellTextOf(company + "madate.vts", madate::MonthWord.sheet, madate::MonthWord.row,
                                          madate::MonthWord.col);
     const std::string caption = CellTextOf(company + "madate.vts", madate::PeriodCaption.sheet,
@@ -120,6 +127,8 @@ TEST_F(DemoExports, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
     }
     EXPECT_GT(departments, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Tolverin", "Dravel"));
 
 // Every cell of every sheet of a written workbook holds no error and no error text.
 void ExpectNoErrorCell(const std::string& path) {

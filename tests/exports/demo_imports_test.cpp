@@ -58,8 +58,8 @@ std::function<int(QDialog&)> TypePath(const std::string& path) {
 
 class DemoImports : public RootTest {
 protected:
-    DemoImports() {
-        company = EnterGeneratedDemo(root);
+    explicit DemoImports(const std::string& layoutGroup = "Standard") {
+        company = EnterGeneratedDemo(root, layoutGroup);
         site = company + "site1/";
         RegisterExportsCommands(table);
         RegisterConsolidationCommands(table);
@@ -299,6 +299,48 @@ TEST_F(DemoImports, EveryImportRefusesTheProgramsOtherExportsByName) {
             ExpectRefused("mnuImportBudgets", m.file, standAlone || m.pelgrave.empty() ? m.words : m.pelgrave);
         }
     }
+}
+
+// A Dravel company made in a Dravel installation, set up stand-alone, imports the budget
+// of an ordinary one-sheet spreadsheet (a title, figures by MA row, some typed as text with
+// thousands separators); the user is told that the period values such a file lacks stay
+// as they were.
+class DravelDemoImports : public DemoImports {
+protected:
+    DravelDemoImports() : DemoImports("Dravel") {}
+};
+
+TEST_F(DravelDemoImports, AnOrdinaryExcelBudgetIsImported) {
+    ASSERT_EQ(Session().LayoutGroup, "Dravel");
+    WithBook(company + "maparam.vts", [](Book& p) { SetCellText(p, maparam::StandAlone, "Y"); });
+    Book budget;
+    budget.SetCellText(1, 1, 1, "Budget for the year");
+    for (int m = 1; m <= 12; ++m) {
+        budget.SetCellNumber(1, 5, 4 + m, 1000 + m);
+        budget.SetCellText(1, 2290, 4 + m, "1,250.5" + std::to_string(m % 10));
+    }
+    const std::string path = root.File("Our budget.xlsx");
+    budget.WriteFile(path, FileType::Excel);
+    const std::string date = Bytes(company + "madate.vts");
+
+    dialogs.ExpectModal("FindPath", TypePath(path));
+    dialogs.ExpectMessage({"The file " + path +
+                               " holds no Dravel budget period values (sheet 22, J2950:U2950): the period values "
+                               "in madate.vts are unchanged",
+                           "Import Budgets", Buttons::OK, Icon::Information, 1},
+                          AnswerOK);
+    dialogs.ExpectMessageContaining({"You must take the [Rebuild System] option", "Import Budgets", Buttons::OK,
+                                     Icon::Information, 1},
+                                    AnswerOK);
+    Run("mnuImportBudgets");
+    dialogs.Verify();
+    Book hist;
+    hist.ReadFile(site + "mahist.vts");
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, 5, m)), 1000 + m) << m;
+        EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, 2290, m)), 1250.5 + (m % 10) / 100.0) << m;
+    }
+    EXPECT_EQ(Bytes(company + "madate.vts"), date);
 }
 
 }  // namespace
