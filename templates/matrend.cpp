@@ -120,7 +120,9 @@ public:
         b_.SetActiveSheet(sheet_);
         b_.SetColWidth(mt::kTextCol, mt::kTextCol, 30 * 256);
         b_.SetColWidth(mt::kMaCodeCol, mt::kLineNoCol, 7 * 256);
-        b_.SetColWidth(mt::kFirstMonthCol, mt::kAverageCol, 9 * 256);
+        // A seven-digit negative month whole in bold at 12 points, an eight-digit year.
+        b_.SetColWidth(mt::kFirstMonthCol, mt::kAverageCol, 12 * 256);
+        b_.SetColWidth(mt::kYearCol, mt::kYearCol, 14 * 256);
         // The room between the figures and the title stays narrow; the title runs on over
         // the columns after it up to the last printed one.
         b_.SetColWidth(mt::kAverageCol + 1, mt::kTitleCol - 1, 1 * 256);
@@ -167,14 +169,11 @@ void DepartmentTrend(Book& b, int d, bool dravel) {
     const report::DepartmentPlan& plan = report::PlanOf(d);
     const bool balances = d == 21;
     // The second page's heading: four rows from the split row, as the accounts have it.
-    const int split = report::SplitRowOf(report::Style::Other, d);
-    const int secondLines = split + mareport::SecondHeadingRows(false);
-    std::vector<int> rowOf;
-    int row = mt::kFirstLineRow;
-    for (int i = 0; i < int(plan.lines.size()); ++i) {
-        if (i == plan.splitIndex || (row >= split && row < secondLines)) row = std::max(row, secondLines);
-        rowOf.push_back(row++);
-    }
+    std::vector<int> gaps;
+    const report::Placement place = report::PlaceTrendDepartment(d, mt::kFirstLineRow, mt::kHideRows, gaps);
+    const int split = place.secondHeading;
+    const std::vector<int>& rowOf = place.rowOf;
+    for (int row : gaps) b.SetCellText(d, row, mt::kHideCol, "H");
     b.SetCellText(d, split, mt::kTextCol, std::string(layout::DepartmentAt(d).caption) + " (continued)");
     t.Headings(split + mareport::kSecondHeadingOffset);
     for (int i = 0; i < int(plan.lines.size()); ++i) {

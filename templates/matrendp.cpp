@@ -164,14 +164,11 @@ void DepartmentTrend(Book& b, int d, bool dravel) {
     }
     const report::DepartmentPlan& plan = report::PlanOf(d);
     const int sign = d == 21 ? 1 : -1;
-    const int split = report::SplitRowOf(report::Style::Other, d);
-    const int secondLines = split + mareport::SecondHeadingRows(false);
-    std::vector<int> rowOf;
-    int row = tr::kFirstLineRow;
-    for (int i = 0; i < int(plan.lines.size()); ++i) {
-        if (i == plan.splitIndex || (row >= split && row < secondLines)) row = std::max(row, secondLines);
-        rowOf.push_back(row++);
-    }
+    std::vector<int> gaps;
+    const report::Placement place = report::PlaceTrendDepartment(d, tr::kFirstLineRow, mt::kHideRows, gaps);
+    const int split = place.secondHeading;
+    const std::vector<int>& rowOf = place.rowOf;
+    for (int row : gaps) b.SetCellText(d, row, mt::kHideCol, "H");
     b.SetCellText(d, split, tr::kTextCol, std::string(layout::DepartmentAt(d).caption) + " (continued)");
     t.Headings(split + mareport::kSecondHeadingOffset, true);
     const int salesRow = plan.salesTotal >= 0 ? rowOf[plan.salesTotal] : 0;

@@ -2,12 +2,14 @@
 // heading block in block order, the totals the headings mark computed here, a second-page
 // heading at the split row, and on the Standard styles the parts and fast-fit block of
 // sheets 15-17 whose line numbers the configuration's switch cell cuts short.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/book.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 
 namespace corvanel::templates::report {
@@ -33,6 +35,25 @@ void PartsBlock(RowWriter& w, Style style, int d) {
                                        : "=" + Col(lineCol) + std::to_string(row - 1) + "+1";
         w.Line(row, StatisticsTitle(d) + 1 + row - mareport::kFirstBlockRow, 1, lineNo);
     }
+}
+
+// The balance sheet's current year profit carries the profit and loss result (credits
+// negative, as the balance sheet shows them) besides anything posted to the line: the lines
+// of a trial balance, a budget or a year of history add up to zero, so with the result on
+// this line net assets meet capital and reserves in every column.
+void CurrentYearProfit(Book& b, const Columns& c, int sheet, int row) {
+    const int ma = madata::kCurrentYearProfitRow;
+    auto withResult = [&](int col) {
+        return Data(col, ma) + "+SUM('[madata.vts]AccountsData'!" + Col(col) +
+               std::to_string(madata::kFirstMaRow) + ":" + Col(col) + std::to_string(madata::kLastProfitRow) + ")";
+    };
+    b.SetCellFormula(sheet, row, c.monthActual, withResult(macol::Month));
+    b.SetCellFormula(sheet, row, c.monthBudget, withResult(macol::Budget));
+    b.SetCellFormula(sheet, row, c.ytdActual, withResult(macol::Total));
+    b.SetCellFormula(sheet, row, c.ytdBudget, withResult(macol::BudgetToDate));
+    b.SetCellFormula(sheet, row, c.ytdLy, withResult(macol::LastYear));
+    b.SetCellFormula(sheet, row, c.monthLy,
+                     withResult(macol::LastYear) + "-(" + withResult(macol::LastYearBefore) + ")");
 }
 
 }  // namespace
@@ -67,11 +88,23 @@ void DepartmentSheet(Book& b, Style style, int d) {
         else lineNo = "=" + lineCol + std::to_string(place.rowOf[i - 1]) + "+1";
         if (!line.total) {
             w.Line(row, line.ma, sign, lineNo);
+            if (line.ma == madata::kCurrentYearProfitRow) CurrentYearProfit(b, c, d, row);
             continue;
         }
         std::vector<int> rows;
         for (int part : line.parts) rows.push_back(place.rowOf[part]);
         w.Total(row, line.ma, rows, lineNo, "");
+    }
+
+    // The rows between the first page's last line and the second page's heading hold
+    // nothing: marked to hide always, so a one-page print is not mostly empty rows.
+    const int secondEnd = second + mareport::SecondHeadingRows(IsStandard(style));
+    const int firstLine = place.rowOf.empty() ? place.lastRow + 1 : place.rowOf.front();
+    for (int row = firstLine; row <= place.lastRow; ++row) {
+        if (row >= second && row < secondEnd) continue;
+        if (std::find(place.rowOf.begin(), place.rowOf.end(), row) != place.rowOf.end()) continue;
+        b.SetCellText(d, row, c.marker1, "H");
+        b.SetCellText(d, row, c.marker2, "H");
     }
 
     std::vector<int> headings = {headingRow, second + mareport::kSecondHeadingOffset};

@@ -60,14 +60,20 @@ void FormatBody(Book& b, int sheet, Style style, int firstRow, int lastRow) {
         if (col) b.SetFormat(sheet, firstRow, col, lastRow, col, code);
 }
 
+// Column widths in characters of the default type. A figure column takes a seven-digit
+// negative amount, "(2,262,366)", whole in bold at 12 points; a percentage column
+// "-6,041.5%" at 12 points.
+constexpr int kAmountWidth = 12, kPercentWidth = 10, kTextWidth = 30, kCodeWidth = 6;
+constexpr int kEmptyWidth = 1, kMarkerWidth = 3, kSummaryCodeWidth = 8;
+
 void Widths(Book& b, int sheet, Style style) {
     const Columns& c = ColumnsOf(style);
     b.SetActiveSheet(sheet);
-    b.SetColWidth(1, c.lastPrinted, 11 * 256);
-    b.SetColWidth(c.text, c.text, 34 * 256);
+    b.SetColWidth(1, c.lastPrinted, kAmountWidth * 256);
+    b.SetColWidth(c.text, c.text, kTextWidth * 256);
     for (int col : {c.maCode, c.lineNo, c.maCode2, c.lineNo2})
-        if (col) b.SetColWidth(col, col, 7 * 256);
-    for (int col : {c.monthVarPct, c.ytdVarPct}) b.SetColWidth(col, col, 8 * 256);
+        if (col) b.SetColWidth(col, col, kCodeWidth * 256);
+    for (int col : {c.monthVarPct, c.ytdVarPct}) b.SetColWidth(col, col, kPercentWidth * 256);
     // Columns of a group that carry nothing stay narrow.
     std::vector<bool> used(c.lastPrinted + 1, false);
     for (int col : {c.text, c.maCode, c.lineNo, c.maCode2, c.lineNo2, c.monthActual,
@@ -75,10 +81,16 @@ void Widths(Book& b, int sheet, Style style) {
                     c.ytdActual, c.ytdBudget, c.ytdVar, c.ytdVarPct, c.ytdLy, c.ytdLyDiff})
         if (col) used[col] = true;
     for (int col = 1; col <= c.lastPrinted; ++col)
-        if (!used[col]) b.SetColWidth(col, col, 2 * 256);
+        if (!used[col]) b.SetColWidth(col, col, kEmptyWidth * 256);
     if (style == Style::Standard1)
         for (int col : mareport::kStandardSpacers) b.SetColWidth(col, col, 1 * 256);
-    b.SetColWidth(c.marker1, c.tall, 3 * 256);
+    // The marker columns are narrow; the summary-code view among them keeps its own widths.
+    for (int col : {c.marker1, c.marker2, c.tall}) b.SetColWidth(col, col, kMarkerWidth * 256);
+    const mareport::CodeColumns& cc =
+        IsStandard(style) ? mareport::StandardCodeColumns : mareport::OtherCodeColumns;
+    b.SetColWidth(cc.code, cc.code, kSummaryCodeWidth * 256);
+    for (int col : {cc.monthActual, cc.monthBudget, cc.ytdActual, cc.ytdBudget})
+        b.SetColWidth(col, col, kAmountWidth * 256);
 }
 
 }  // namespace
@@ -100,7 +112,7 @@ void FormatReportSheet(Book& b, int sheet, Style style, const std::vector<int>& 
     }
     for (int row : headingRows) b.SetFormat(sheet, row, 1, row, c.lastPrinted, Heading(style));
     Widths(b, sheet, style);
-    for (int row : headingRows) b.SetRowHeight(row, row, 2 * 255);
+    for (int row : headingRows) b.SetRowHeight(row, row, mareport::kTallRowHeight);
 }
 
 void ReportPageSetup(Book& b, int sheet, Style style, int lastRow) {

@@ -64,6 +64,11 @@ constexpr int kTemplateSplitRow = 101;
 // styles, elsewhere the split row the company settings template gives the sheet.
 int SplitRowOf(Style style, int sheet);
 Placement PlaceDepartment(Style style, int d);
+// Department d on a trend sheet, whose print looks at rows up to `lastRow` only: the first
+// page takes the lines before the accounts' split and as many more as the second page
+// cannot hold below its heading. `gaps` are the rows left empty between the first line
+// and `lastRow` (the page-2 heading rows apart), which the sheet marks to hide.
+Placement PlaceTrendDepartment(int d, int firstRow, int lastRow, std::vector<int>& gaps);
 int FirstLineRow(Style style, int d);
 // Standard style's parts and fast-fit block on sheets 15-17: the switch cell's row and the
 // last row of the block.

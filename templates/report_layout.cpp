@@ -79,6 +79,16 @@ DepartmentPlan MakePlan(int d) {
         sectionStart = i + 1;
     }
     plan.splitIndex = lastTotalInFirstHalf >= 0 ? lastTotalInFirstHalf + 1 : n / 2;
+    // The balance sheet's lines after its last total (the bank overdraft, the inter-site,
+    // balancing and rounding lines) count in its net assets, so that every balance is in
+    // the balance.
+    if (d == mareport::kDepartments) {
+        const int last = open.empty() ? -1 : open.back();
+        for (int i = 0; i < n; ++i)
+            if (lines[i].text == "NET ASSETS" && plan.lines[i].total)
+                for (int j = last + 1; j < n; ++j)
+                    if (!lines[j].text.empty()) plan.lines[i].parts.push_back(j);
+    }
     return plan;
 }
 
@@ -150,6 +160,24 @@ Placement PlaceDepartment(Style style, int d) {
         p.rowOf.push_back(row++);
     }
     p.lastRow = row - 1;
+    return p;
+}
+
+Placement PlaceTrendDepartment(int d, int firstRow, int lastRow, std::vector<int>& gaps) {
+    const DepartmentPlan& plan = PlanOf(d);
+    Placement p;
+    p.secondHeading = SplitRowOf(Style::Other, d);
+    const int secondLines = p.secondHeading + mareport::SecondHeadingRows(false);
+    const int lines = static_cast<int>(plan.lines.size());
+    const int firstPageRoom = p.secondHeading - firstRow, secondPageRoom = lastRow - secondLines + 1;
+    const int onFirst = std::min(std::max(plan.splitIndex, lines - secondPageRoom), firstPageRoom);
+    for (int i = 0; i < lines; ++i) p.rowOf.push_back(i < onFirst ? firstRow + i : secondLines + i - onFirst);
+    p.lastRow = p.rowOf.empty() ? firstRow : p.rowOf.back();
+    gaps.clear();
+    for (int row = firstRow; row <= lastRow; ++row)
+        if ((row < p.secondHeading || row >= secondLines) &&
+            std::find(p.rowOf.begin(), p.rowOf.end(), row) == p.rowOf.end())
+            gaps.push_back(row);
     return p;
 }
 

@@ -93,9 +93,11 @@ public:
         b_.SetFormat(sheet_, first.row, first.col, last.row, last.col, title);
         for (int row : titleRows_) b_.SetFormat(sheet_, row, kText, row, kText, title);
         b_.SetActiveSheet(sheet_);
+        for (int row : headingRows_) b_.SetRowHeight(row, row, mareport::kTallRowHeight);
         b_.SetColWidth(kText, kText, 32 * 256);
         b_.SetColWidth(kCode, kCode, 7 * 256);
-        b_.SetColWidth(kLedger, kLastCol, 10 * 256);
+        // A seven-digit negative amount whole in bold at 12 points.
+        b_.SetColWidth(kLedger, kLastCol, 12 * 256);
         PrintSettings& p = b_.PrintOf(sheet_);
         p.printArea = "A1:" + Col(kLastCol) + std::to_string(lastRow);
         p.landscape = landscape;
@@ -214,13 +216,22 @@ void RoadMap(Book& b, Style style, int sheet) {
     heading.hAlign = HAlign::Centre;
     for (auto& side : heading.borders) side = 1;
     b.SetFormat(sheet, rm::kHeadingRow, rm::kDepartment, rm::kHeadingRow, rm::kLastCol, heading);
-    b.SetFormat(sheet, row, rm::kDepartment, row, rm::kLastCol, heading);
+    // The total row keeps its figures' formats, in bold.
+    CellFormat totalText = heading;
+    totalText.wrap = false;
+    totalText.hAlign = HAlign::Left;
+    b.SetFormat(sheet, row, rm::kDepartment, row, rm::kDepartment, totalText);
+    CellFormat totalAmount = amount, totalPct = pct;
+    totalAmount.bold = totalPct.bold = true;
+    b.SetFormat(sheet, row, rm::kMonthFirst, row, rm::kLastCol, totalAmount);
+    for (int base : halves) b.SetFormat(sheet, row, base + rm::kGpPercent, row, base + rm::kGpPercent, totalPct);
     b.SetActiveSheet(sheet);
+    b.SetRowHeight(rm::kHeadingRow, rm::kHeadingRow, mareport::kTallRowHeight);
     b.SetColWidth(rm::kDepartment, rm::kDepartment, 28 * 256);
     b.SetColWidth(rm::kMonthFirst, rm::kLastCol, 12 * 256);
     b.SetColWidth(rm::kSpacer, rm::kSpacer, 2 * 256);
     PrintSettings& p = b.PrintOf(sheet);
-    p.printArea = "A1:AB45";
+    p.printArea = "A1:" + Col(rm::kLastCol) + std::to_string(row);
     p.landscape = true;
     p.scale = 75;
 }

@@ -8,6 +8,7 @@
 #include "mapping/fill_and_clear.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
+#include "session/data_title.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
@@ -69,7 +70,7 @@ void WriteParam(Book& param, const SettingsEntries& e, int site) {
 void RefreshData(Book& data, Book& head, const SettingsEntries& e,
                  const std::function<void(int)>& progress) {
     data.SetAutoRecalc(false);
-    SetCellText(data, madata::Title, Upper(e.companyName) + " - " + Upper(e.siteName));
+    SetCellText(data, madata::Title, DataTitle(e.companyName, e.siteName));
     SetCellText(data, madata::GroupName, Upper(e.groupName));
     // The line definitions and the schedule structure, row for row.
     namespace ma = mahead::ma_col;
@@ -161,7 +162,7 @@ void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
     data.ReadFile(s.SiteFolder + "madata.vts");
     RefreshData(data, head, e, progress);
 
-    const std::string caption = Upper(e.companyName) + " - " + Upper(e.siteName);
+    const std::string caption = DataTitle(e.companyName, e.siteName);
     Book hist;
     hist.ReadFile(s.SiteFolder + "mahist.vts");
     for (int sheet = 1; sheet <= mahist::kLastYearSheet; ++sheet) SetCellText(hist, mahist::Caption(sheet), caption);

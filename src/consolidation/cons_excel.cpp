@@ -10,7 +10,7 @@
 
 #include "consolidation/cons_build.h"
 #include "consolidation/cons_file_path.h"
-#include "consolidation/cons_prepare.h"
+#include "session/report_prepare.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
@@ -186,11 +186,16 @@ bool AnyReportConsolidated(const Book& param) {
 
 }  // namespace
 
-void ExportConsolidatedExcel(Corvanel&) {
+void ExportConsolidatedExcel(Corvanel& w) {
     SessionState& s = Session();
     SavedSite saved;
-    // Books of this export alone: the main window's stay as they are.
-    Book MaParam, MaDate, MaCons, MaData, MaReport, Temp;
+    // The main window's books, which keep what the export made of them.
+    Book& MaParam = w.MaParam;
+    Book& MaDate = w.MaDate;
+    Book& MaCons = w.MaCons;
+    Book& MaData = w.MaData;
+    Book& MaReport = w.MaReport;
+    Book& Temp = w.Temp;
     std::optional<ExportFile> file;
     bool any = true;
     if (!BuildExport(

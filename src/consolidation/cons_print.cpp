@@ -4,7 +4,7 @@
 #include "consolidation/cons_print.h"
 
 #include "consolidation/cons_build.h"
-#include "consolidation/cons_prepare.h"
+#include "session/report_prepare.h"
 #include "platform/book.h"
 #include "platform/print_sheet.h"
 #include "printing/page_setup.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "consolidation/cons_build.h"
-#include "consolidation/cons_prepare.h"
+#include "session/report_prepare.h"
 #include "platform/book.h"
 #include "session/busy.h"
 #include "session/session_state.h"

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/main_window.h"
+#include "session/report_prepare.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
@@ -54,7 +55,7 @@ public:
         out_.SetActiveSheet(p);
         if (p <= kDepartmentPositions) {
             HideOptionColumns();
-            HideMarkedRows(p);
+            corvanel::HideMarkedRows(out_, p, param_);  // the lines the printed report leaves out
             SecondHeadingRows(p);
         } else if (mareport::schedule::Marked(out_.SheetName(p), standard_)) {
             for (int r = 1; r <= mareport::schedule::kMarkerRows; ++r)
@@ -96,16 +97,6 @@ private:
         }
         if (standard_ && style_ == 1)
             for (int col : kStyle1Hidden) out_.SetColsHidden(col, col, true);
-    }
-
-    // The lines the printed report leaves out, by the same markers.
-    void HideMarkedRows(int p) {
-        const int s = out_.ActiveSheet();
-        const bool zeroRowsOnly = Is(param_, HideZeroRows, "Y");
-        const mareport::Columns& c = mareport::MarkerColumns(
-            standard_, p == kDepartmentPositions && CellText(param_, CustomerWord) == "Berundelli");
-        for (int r = 1; r <= kRows; ++r)
-            if (mareport::LineHidden(out_, s, r, c, zeroRowsOnly)) out_.SetRowsHidden(r, r, true);
     }
 
     // The department whose report sits at position p (the last of a repeated print order).

@@ -18,6 +18,7 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/cell_paint.h"
 #include "platform/dialogs.h"
 #include "platform/numformat.h"
 #include "platform/print_layout.h"
@@ -28,7 +29,7 @@ namespace corvanel {
 namespace {
 
 constexpr int kBordersRole = Qt::UserRole + 1;
-const char* const kDefaultFont = "Arial";
+const char* const kDefaultFont = "Arial";  // the unit of column widths
 constexpr double kDefaultSize = 10;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -87,10 +88,8 @@ public:
         const CellFormat& f = book_->Data().formats[fi < book_->Data().formats.size() ? fi : 0];
         switch (role) {
         case Qt::DisplayRole: {
-            if (!cell || cell->value.IsEmpty()) return {};
-            if (cell->value.IsNumber() && cell->value.number == 0 && !sheet.view.showZeroCells)
-                return {};
-            return Q(FormatValue(cell->value, f.numberFormat));
+            const CellLook look = LookOfCell(*book_, sheet_, index.row() + 1, index.column() + 1);
+            return look.text.empty() ? QVariant() : QVariant(Q(look.text));
         }
         case Qt::FontRole: return QVariant(FontOf(fi, f));
         case Qt::TextAlignmentRole: {
@@ -136,31 +135,20 @@ public:
         return true;
     }
 
-    // What one cell shows, read once for painting.
-    struct Look {
-        QString text;
-        const QFont* font = nullptr;
-        Qt::Alignment align;
-        QColor foreground, background;
-        bool filled = false;
-        int borders = 0;
-    };
-    void LookOf(const QModelIndex& index, Look& look) const {
-        if (!book_) return;
+    // What one cell shows, as paper shows it.
+    CellLook LookAt(int row, int col) const {
+        if (!book_ || row < 1 || col < 1) return {};
+        return LookOfCell(*book_, sheet_, row, col);
+    }
+    bool EmptyAt(int row, int col) const {
+        return !book_ || book_->CellIsEmpty(sheet_, row, col);
+    }
+    const QFont& FontAt(int row, int col) const {
         const Sheet& sheet = book_->Data().sheets[sheet_ - 1];
-        const Cell* cell = sheet.Find(index.row() + 1, index.column() + 1);
+        const Cell* cell = sheet.Find(row, col);
         const std::uint32_t fi =
             cell && cell->format < book_->Data().formats.size() ? cell->format : 0;
-        const CellFormat& f = book_->Data().formats[fi];
-        if (cell && !cell->value.IsEmpty() &&
-            !(cell->value.IsNumber() && cell->value.number == 0 && !sheet.view.showZeroCells))
-            look.text = Q(FormatValue(cell->value, f.numberFormat));
-        look.font = &FontOf(fi, f);
-        look.align = data(index, Qt::TextAlignmentRole).value<Qt::Alignment>();
-        look.foreground = Rgb(f.fontColour);
-        look.filled = f.fillColour != 0xFFFFFF;
-        if (look.filled) look.background = Rgb(f.fillColour);
-        look.borders = f.borders[0] | f.borders[1] << 8 | f.borders[2] << 16 | f.borders[3] << 24;
+        return FontOf(fi, book_->Data().formats[fi]);
     }
 
     // The default font at the sheet's zoom: the unit of column widths.
@@ -180,13 +168,7 @@ private:
     const QFont& FontOf(std::uint32_t index, const CellFormat& f) const {
         if (index >= fonts_.size()) fonts_.resize(index + 1);
         std::optional<QFont>& font = fonts_[index];
-        if (!font) {
-            font.emplace(f.fontName.empty() ? QString(kDefaultFont) : Q(f.fontName));
-            font->setPointSizeF((f.fontSize > 0 ? f.fontSize : kDefaultSize) * Zoom());
-            font->setBold(f.bold);
-            font->setItalic(f.italic);
-            font->setUnderline(f.underline);
-        }
+        if (!font) font.emplace(CellFont(f, Zoom()));
         return *font;
     }
 
@@ -197,41 +179,84 @@ private:
 
 namespace {
 
-// Paints a cell straight from the book: its fill, its text in its font and alignment, and
-// its borders. One look-up per cell; the style's general item painting is far slower.
+// Paints a cell straight from the book with the cell painter paper uses: its fill, its own
+// text or the part of a neighbour's text that runs over it, and its borders.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const auto* model = static_cast<const GridModel*>(index.model());
-        GridModel::Look look;
-        model->LookOf(index, look);
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        const int row = index.row() + 1, col = index.column() + 1;
+        const CellLook look = model->LookAt(row, col);
         const QRect r = option.rect;
         const bool selected = option.state & QStyle::State_Selected;
         if (selected) painter->fillRect(r, option.palette.highlight());
-        else if (look.filled) painter->fillRect(r, look.background);
-        if (!look.text.isEmpty() && look.font) {
-            painter->setFont(*look.font);
-            painter->setPen(selected ? option.palette.highlightedText().color() : look.foreground);
-            painter->drawText(r.adjusted(2, 0, -2, 0), int(look.align), look.text);
+        else if ((look.format.fillColour & 0xFFFFFF) != 0xFFFFFF)
+            painter->fillRect(r, Rgb(look.format.fillColour));
+        if (view) {
+            // The text that covers this cell: its own, or a text from the left or right that
+            // runs over it while it is empty.
+            if (!look.text.empty()) Text(*painter, option, *model, *view, look, row, col, r, selected);
+            else if (model->EmptyAt(row, col)) Spilled(*painter, option, *model, *view, row, col, r, selected);
         }
-        if (!look.borders) return;
         for (int side = 0; side < 4; ++side) {
-            const int style = (look.borders >> (8 * side)) & 0xFF;
+            const BorderStyle style = look.format.borders[side];
             if (!style) continue;
-            QPen pen(style == 7 ? QColor(128, 128, 128) : QColor(Qt::black));
-            pen.setWidth(style == 2 ? 2 : style == 5 ? 3 : 1);
-            if (style == 3) pen.setStyle(Qt::DashLine);
-            if (style == 4) pen.setStyle(Qt::DotLine);
-            painter->setPen(pen);
+            const QPointF tl = r.topLeft(), tr = QPointF(r.right() + 1, r.top());
+            const QPointF bl = QPointF(r.left(), r.bottom() + 1), br = QPointF(r.right() + 1, r.bottom() + 1);
+            const double unit = view ? view->logicalDpiY() / 72.0 : 1.0;
             switch (side) {
-            case 0: painter->drawLine(r.topLeft(), r.bottomLeft()); break;
-            case 1: painter->drawLine(r.topRight(), r.bottomRight()); break;
-            case 2: painter->drawLine(r.topLeft(), r.topRight()); break;
-            case 3:
-                painter->drawLine(r.bottomLeft(), r.bottomRight());
-                if (style == 6) painter->drawLine(r.bottomLeft() - QPoint(0, 2), r.bottomRight() - QPoint(0, 2));
+            case 0: DrawBorderLine(*painter, style, tl, bl, unit); break;
+            case 1: DrawBorderLine(*painter, style, tr, br, unit); break;
+            case 2: DrawBorderLine(*painter, style, tl, tr, unit); break;
+            case 3: DrawBorderLine(*painter, style, bl, br, unit); break;
+            }
+        }
+    }
+
+private:
+    static constexpr int kReach = 60;  // columns looked at for a text running over a cell
+
+    // Draws the text of cell (row, source) over the part of it that lies in `clip`.
+    static void Text(QPainter& painter, const QStyleOptionViewItem& option, const GridModel& model,
+                     const QTableView& view, const CellLook& look, int row, int source,
+                     const QRect& clip, bool selected) {
+        const QHeaderView* h = view.horizontalHeader();
+        const int count = model.columnCount();
+        const int lo = std::max(1, source - kReach), hi = std::min(count, source + kReach);
+        const std::size_t j = std::size_t(source - lo);
+        const ColumnSpan span = SpillSpan(
+            look, j, std::size_t(hi - lo + 1),
+            [&](std::size_t k) { return model.EmptyAt(row, lo + int(k)); },
+            [&](std::size_t k) { return model.LookAt(row, lo + int(k)).format.hAlign == HAlign::CentreAcross; });
+        // A column's left edge on screen; a hidden column sits at the next one shown.
+        auto edge = [&](std::size_t k) {
+            for (int col = lo + int(k); col <= count; ++col)
+                if (!h->isSectionHidden(col - 1)) return double(h->sectionViewportPosition(col - 1));
+            for (int col = count; col >= 1; --col)
+                if (!h->isSectionHidden(col - 1))
+                    return double(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1));
+            return 0.0;
+        };
+        double left = 0, right = 0;
+        TextBox(look, j, span, edge, left, right);
+        const QRectF box(left, clip.top(), right - left, clip.height());
+        CellLook shown = look;
+        if (selected) shown.format.fontColour = option.palette.highlightedText().color().rgb() & 0xFFFFFF;
+        DrawCellText(painter, shown, model.FontAt(row, source), box, 2, QRectF(clip));
+    }
+
+    static void Spilled(QPainter& painter, const QStyleOptionViewItem& option, const GridModel& model,
+                        const QTableView& view, int row, int col, const QRect& clip, bool selected) {
+        const int count = model.columnCount();
+        for (int step : {-1, 1}) {
+            for (int k = col + step, n = 0; k >= 1 && k <= count && n < kReach; k += step, ++n) {
+                if (model.EmptyAt(row, k)) continue;
+                const CellLook look = model.LookAt(row, k);
+                if (!look.text.empty())
+                    Text(painter, option, model, view, look, row, k, clip, selected);
                 break;
             }
         }

@@ -85,9 +85,10 @@ std::vector<std::vector<int>> Bands(const std::vector<int>& items,
         double used = items[i] > titleLast ? titleSize : 0;
         while (i < items.size()) {
             const int item = items[i];
+            // A break on a hidden row starts the page at the next row shown.
             const bool breakHere =
                 breaks && !band.empty() &&
-                std::find(breaks->begin(), breaks->end(), item) != breaks->end();
+                std::any_of(breaks->begin(), breaks->end(), [&](int b) { return b > band.back() && b <= item; });
             if (breakHere) break;
             const double s = size(item);
             if (!band.empty() && used + s > room + kSlack) break;

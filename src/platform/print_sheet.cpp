@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/book.h"
+#include "platform/cell_paint.h"
 #include "platform/dialogs.h"
 #include "platform/header_footer.h"
 #include "platform/print_layout.h"
@@ -148,36 +149,11 @@ private:
     }
 
     void Border(BorderStyle style, double x1, double y1, double x2, double y2) {
-        if (style == 0) return;
-        double width = 0.75;
-        Qt::PenStyle line = Qt::SolidLine;
-        switch (style) {
-        case 2: width = 1.5; break;
-        case 3: line = Qt::DashLine; break;
-        case 4: line = Qt::DotLine; break;
-        case 5: width = 2.25; break;
-        case 7: width = 0.25; break;
-        default: break;
-        }
-        p_.setPen(QPen(Qt::black, width * map_.f, line));
-        if (style == 6) {  // double: two thin lines
-            const bool across = y1 == y2;
-            const double d = 0.75;
-            p_.setPen(QPen(Qt::black, 0.5 * map_.f));
-            for (double o : {-d, d})
-                p_.drawLine(QPointF(map_.X(x1 + (across ? 0 : o)), map_.Y(y1 + (across ? o : 0))),
-                            QPointF(map_.X(x2 + (across ? 0 : o)), map_.Y(y2 + (across ? o : 0))));
-            return;
-        }
-        p_.drawLine(QPointF(map_.X(x1), map_.Y(y1)), QPointF(map_.X(x2), map_.Y(y2)));
+        DrawBorderLine(p_, style, QPointF(map_.X(x1), map_.Y(y1)), QPointF(map_.X(x2), map_.Y(y2)), map_.f);
     }
 
     QRectF CellRect(std::size_t i, std::size_t j) const {
         return map_.R(xs_[j], ys_[i], xs_[j + 1] - xs_[j], ys_[i + 1] - ys_[i]);
-    }
-
-    bool EmptyAt(std::size_t i, std::size_t j) const {
-        return book_.CellIsEmpty(sheet_, rows_[i], cols_[j]);
     }
 
     void Texts() {
@@ -186,59 +162,32 @@ private:
     }
 
     void Text(std::size_t i, std::size_t j) {
-        const int row = rows_[i], col = cols_[j];
-        if (book_.CellIsEmpty(sheet_, row, col)) return;
-        const std::string text = book_.CellFormattedText(sheet_, row, col);
-        if (text.empty()) return;
-        const CellFormat f = book_.Format(sheet_, row, col);
-        const Value v = book_.CellValue(sheet_, row, col);
-
-        HAlign h = f.hAlign;
-        if (h == HAlign::General)
-            h = v.IsNumber() ? HAlign::Right : (v.IsText() ? HAlign::Left : HAlign::Centre);
-        int flags = 0;
-        switch (h) {
-        case HAlign::Right: flags = Qt::AlignRight; break;
-        case HAlign::Centre: case HAlign::CentreAcross: flags = Qt::AlignHCenter; break;
-        case HAlign::Justify: flags = Qt::AlignJustify; break;
-        default: flags = Qt::AlignLeft; break;
-        }
-        switch (f.vAlign) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Centre: flags |= Qt::AlignVCenter; break;
-        default: flags |= Qt::AlignBottom; break;
-        }
-        if (f.wrap) flags |= Qt::TextWordWrap;
-
-        // Text that is not a number runs on over the empty cells beside it.
-        std::size_t first = j, last = j;
-        if (!v.IsNumber() && !f.wrap) {
-            const bool toRight = h == HAlign::Left || h == HAlign::Centre || h == HAlign::CentreAcross;
-            const bool toLeft = h == HAlign::Centre;
-            if (toRight) while (last + 1 < cols_.size() && EmptyAt(i, last + 1) &&
-                                (h != HAlign::CentreAcross ||
-                                 book_.Format(sheet_, row, cols_[last + 1]).hAlign == HAlign::CentreAcross))
-                ++last;
-            if (toLeft) while (first > 0 && EmptyAt(i, first - 1)) --first;
-            if (h == HAlign::Centre) {  // centred on its own cell: run on evenly
-                const double mid = (xs_[j] + xs_[j + 1]) / 2;
-                const double half = std::min(mid - xs_[first], xs_[last + 1] - mid);
-                DrawText(f, text, flags, mid - half, ys_[i], 2 * half, ys_[i + 1] - ys_[i]);
-                return;
-            }
-        }
-        DrawText(f, text, flags, xs_[first], ys_[i], xs_[last + 1] - xs_[first], ys_[i + 1] - ys_[i]);
+        const int row = rows_[i];
+        const CellLook look = LookOfCell(book_, sheet_, row, cols_[j]);
+        if (look.text.empty()) return;
+        const ColumnSpan span = Span(look, row, j);
+        double left = 0, right = 0;
+        TextBox(look, j, span, [&](std::size_t k) { return xs_[k]; }, left, right);
+        const QRectF box = map_.R(left, ys_[i], right - left, ys_[i + 1] - ys_[i]);
+        const QFont font = CellFont(look.format, scale_);
+        if (look.number && (smallestFigure_ == 0 || font.pointSizeF() < smallestFigure_))
+            smallestFigure_ = font.pointSizeF();
+        if (!DrawCellText(p_, look, font, box, kCellPadding * map_.f, box))
+            filled_.push_back(SheetName() + "!" + CellName(row, cols_[j]) + " " + look.text);
     }
 
-    void DrawText(const CellFormat& f, const std::string& text, int flags, double x, double y,
-                  double w, double h) {
-        p_.setFont(MakeFont(f.fontName, f.fontSize, f.bold, f.italic, f.underline, scale_));
-        p_.setPen(Colour(f.fontColour));
-        const QRectF r = map_.R(x + kCellPadding, y, std::max(w - 2 * kCellPadding, 0.0), h);
-        p_.save();
-        p_.setClipRect(map_.R(x, y, w, h));
-        p_.drawText(r, flags, Q(text));
-        p_.restore();
+    std::string SheetName() const { return book_.SheetName(sheet_); }
+
+    ColumnSpan Span(const CellLook& look, int row, std::size_t j) const {
+        return SpillSpan(
+            look, j, cols_.size(), [&](std::size_t k) { return book_.CellIsEmpty(sheet_, row, cols_[k]); },
+            [&](std::size_t k) { return book_.Format(sheet_, row, cols_[k]).hAlign == HAlign::CentreAcross; });
+    }
+
+    static std::string CellName(int row, int col) {
+        std::string letters;
+        for (int c = col; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+        return letters + std::to_string(row);
     }
 
     // A section's runs side by side: `anchor` 0 starts at x, 1 centres on it, 2 ends at it.
@@ -273,6 +222,10 @@ private:
     std::vector<double> xs_, ys_;
     Mapper map_;
     double scale_ = 1;
+
+public:
+    std::vector<std::string> filled_;  // numbers shown as "#" fill
+    double smallestFigure_ = 0;        // points of the smallest number drawn, 0 = none
 };
 
 std::string SheetName(const Book& book) { return book.SheetName(book.ActiveSheet()); }
@@ -323,6 +276,8 @@ struct PrintJob::Impl {
     QPainter painter;
     int sheets = 0, pages = 0;
     bool finished = false;
+    std::vector<std::string> filled;
+    std::vector<PrintJob::SheetFigures> figurePoints;
 
     std::string Failed() const {
         return pdfPath.empty() ? "The printer " + printerName + " failed to print"
@@ -406,6 +361,8 @@ struct PrintJob::Impl {
                                     ps.footerMargin * kPointsPerInch, false);
             ++pages;
         }
+        filled.insert(filled.end(), sheetPages.filled_.begin(), sheetPages.filled_.end());
+        figurePoints.push_back({SheetName(book), sheetPages.smallestFigure_});
         ++sheets;
     }
 };
@@ -431,6 +388,8 @@ void PrintJob::Add(const Book& book) {
 
 int PrintJob::Sheets() const { return impl_->sheets; }
 int PrintJob::Pages() const { return impl_->pages; }
+const std::vector<std::string>& PrintJob::NumbersFilled() const { return impl_->filled; }
+const std::vector<PrintJob::SheetFigures>& PrintJob::FigurePoints() const { return impl_->figurePoints; }
 bool PrintJob::ToPdf() const {
     return impl_->printer ? !impl_->pdfPath.empty() : CurrentPrinter() == kPdfFilePrinter;
 }

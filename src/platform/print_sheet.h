@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace corvanel {
 
@@ -38,6 +39,15 @@ public:
     void Add(const Book& book);
     int Sheets() const;
     int Pages() const;
+    // The numbers printed as "#" fill because their cells were too narrow: "Sheet!B12 1,234".
+    const std::vector<std::string>& NumbersFilled() const;
+    // Each sheet added, with the size in points of the smallest number it printed (0: none),
+    // after any shrinking to fit the page.
+    struct SheetFigures {
+        std::string sheet;
+        double smallestPoints = 0;
+    };
+    const std::vector<SheetFigures>& FigurePoints() const;
     bool ToPdf() const;
     // Ends the job: the PDF file written, or "" for a real printer (also when nothing was
     // added: no file is made). Throws PrintError.

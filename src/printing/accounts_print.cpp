@@ -6,11 +6,12 @@
 
 #include "platform/book.h"
 #include "platform/print_sheet.h"
+#include "platform/sheet_name.h"
 #include "printing/page_setup.h"
 #include "printing/print_dialog.h"
 #include "printing/print_kinds.h"
 #include "printing/print_run.h"
-#include "printing/report_book.h"
+#include "session/report_prepare.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
@@ -26,21 +27,6 @@ constexpr int kSheets = mp::kDepartments;  // departments 1..21 and summaries 22
 
 int ReportStyle(const Book& param) { return static_cast<int>(CellNumber(param, mp::ReportStyle)); }
 
-// Sheet 1's column headings copied over the row below the hidden block, then the block
-// hidden.
-void HideBlock(Book& report, int sheet, int style) {
-    const int blockEnd = mr::BlockEnd(style), headRow = blockEnd + 1;
-    const int first = mr::StandardColumns.text, last = mr::StandardColumns.lineNo;
-    report.CopyRangeFrom(sheet, headRow, first, headRow, last, report, 1, mr::kHeadingRow, first,
-                         mr::kHeadingRow, last);
-    report.SetActiveSheet(sheet);
-    report.SetRowsHidden(mr::kFirstBlockRow, blockEnd, true);
-    report.SetSelection(headRow, 1, headRow, mr::kLastKeptCol);
-    report.SetBorder(BorderSide::Top, 0);
-    report.SetSelection(1, 1, 1, 1);
-}
-
-
 }  // namespace
 
 bool IsStandard() { return Session().LayoutGroup == "Standard"; }
@@ -48,21 +34,6 @@ bool IsDravel() { return Session().LayoutGroup == "Dravel"; }
 bool SiteFlag(const Book& param, int row) { return CellText(param, mp::PerSite{row}.Of(Session().SiteNumber)) == "Y"; }
 bool TwoPages(const Book& param, int d) {
     return CellText(param, mp::TwoPagePrinting) == "Y" && SiteFlag(param, mp::TwoPageTable.Row(d));
-}
-
-void HidePartsLines(Book& report, const Book& param, bool byPrintOrder) {
-    const int style = ReportStyle(param);
-    if (style != 1 && style != 2) return;
-    auto sheetOf = [&](int d) {
-        return byPrintOrder ? static_cast<int>(CellNumber(param, mp::DepartmentTable.PrintOrder(d))) : d;
-    };
-    std::vector<int> departments;
-    if (CellText(param, mp::HidePartsSplLines) == "Y") departments = {mr::kFirstPartsSheet, mr::kLastPartsSheet};
-    if (CellText(param, mp::HideFastFitSphLines) == "Y") departments.push_back(mr::kFastFitSheet);
-    for (int d : departments) {
-        const int sheet = sheetOf(d);
-        if (sheet >= 1 && sheet <= report.SheetCount()) HideBlock(report, sheet, style);
-    }
 }
 
 void PrepareReportBook(PrintBooks& books) {
@@ -76,37 +47,11 @@ void PrepareReportBook(PrintBooks& books) {
     report.BindExternal("madata.vts", &books.Madata);
     report.SetActiveSheet(1);
     if (s.SubMode == "Reprint Accounts") report.Recalc();
-    HidePartsLines(report, param);
+    AdjustPartsHeadings(report, param, [](int d) { return d; });
 
-    const bool standard = IsStandard(), dravel = IsDravel();
-    const int style = ReportStyle(param);
-    const bool zeroRowsOnly = CellText(param, mp::HideZeroRows) == "Y";
-    // Each option hides its columns: the variance and its percentage, the last-year figure
-    // and its difference with the column after them.
-    const mr::Columns& c = standard ? mr::StandardColumns : mr::OtherColumns;
-    struct Option { const std::string& value; int first, last; };
-    const Option options[] = {
-        {s.ShowVarianceMonth, c.monthVar, c.monthVarPct},
-        {s.ShowVarianceYtd, c.ytdVar, c.ytdVarPct},
-        {s.ShowMonthPreviousYtd, c.monthLy, c.monthLyDiff + 1},
-        {s.ShowYtdPreviousYear, c.ytdLy, c.ytdLyDiff + 1},
-    };
-    // The Dravel layout shows its MA code and line number in the other groups' second pair.
-    const int maCodeCol = dravel ? mr::OtherColumns.maCode2 : c.maCode;
-    const int lineNoCol = dravel ? mr::OtherColumns.lineNo2 : c.lineNo;
+    const bool standard = IsStandard();
     for (int i = 1; i <= kSheets && i <= report.SheetCount(); ++i) {
-        report.SetActiveSheet(i);
-        for (const Option& o : options)
-            if (o.value == "N") report.SetColsHidden(o.first, o.last, true);
-        if (standard && style == 1)
-            for (int col : mr::kStandardSpacers) report.SetColsHidden(col, col, true);
-        if (CellText(param, mp::ShowMaCode) == "N") report.SetColsHidden(maCodeCol, maCodeCol, true);
-        if (CellText(param, mp::ShowLineNo) == "N") report.SetColsHidden(lineNoCol, lineNoCol, true);
-        report.SetShowZeroCells(s.ShowZeroValue == "Y");
-        const mr::Columns& markers =
-            mr::MarkerColumns(standard, i == kSheets && s.CustomerCode == "Berundelli");
-        for (int row = 1; row <= mr::kMarkerRows; ++row)
-            if (mr::LineHidden(report, i, row, markers, zeroRowsOnly)) report.SetRowsHidden(row, row, true);
+        PrepareDepartmentSheet(report, i, param);
         s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(i)));
         const int split = standard ? mr::kStandardSplitRow : s.SplitRow;
         if (TwoPages(param, i)) {
@@ -114,8 +59,9 @@ void PrepareReportBook(PrintBooks& books) {
         } else if (split >= 1) {
             report.SetRowsHidden(split, split + mr::SecondHeadingRows(standard) - 1, true);
         }
+        // A name the sheet cannot take leaves it its own, as in the view.
         const std::string name = CellText(param, mp::SiteDepartmentName(i, s.SiteNumber));
-        if (!name.empty()) report.SetSheetName(i, name);
+        if (SheetNameFree(report.Data(), name, i)) report.SetSheetName(i, name);
     }
     report.SetActiveSheet(1);
 }
@@ -135,6 +81,15 @@ void PrintAccountSheet(PrintBooks& books, int d, PrintJob& job) {
 
 }  // namespace
 
+int DepartmentOfEntry(const PrintBooks& books, const std::string& entry) {
+    // The list offers the site's names; a sheet that could not take its name keeps its own.
+    for (int d = 1; d <= kSheets && d <= books.Report.SheetCount(); ++d)
+        if (CellText(books.Param, mp::SiteDepartmentName(d, Session().SiteNumber)) == entry ||
+            books.Report.SheetName(d) == entry)
+            return d;
+    return 0;
+}
+
 void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job) {
     const Book& param = books.Param;
     for (int copy = 1; copy <= request.copies; ++copy) {
@@ -148,11 +103,7 @@ void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob
         }
         if (request.index < 0) continue;
         Session().ListText = request.entry;
-        for (int d = 1; d <= kSheets; ++d)
-            if (books.Report.SheetName(d) == request.entry) {
-                PrintAccountSheet(books, d, job);
-                break;
-            }
+        if (const int d = DepartmentOfEntry(books, request.entry)) PrintAccountSheet(books, d, job);
     }
 }
 

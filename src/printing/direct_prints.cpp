@@ -136,12 +136,12 @@ void RebuildReportFile(Book& maData, Book& maReport) {
     const int tallStandard = mareport::StandardColumns.tall, tallOther = mareport::OtherColumns.tall;
     for (int sheet = 1; sheet <= mareport::kSheets && sheet <= maReport.SheetCount(); ++sheet) {
         maReport.SetActiveSheet(sheet);
-        maReport.SetRowHeight(mareport::kTitleRow, kLastRow, 255);
+        maReport.SetRowHeight(mareport::kTitleRow, kLastRow, mareport::kRowHeight);
         const int last = std::max(maReport.LastRow(sheet), 1);
         for (int row = mareport::kTitleRow; row <= last; ++row)
             if (CellText(maReport, workbooks::Cell{sheet, row, tallStandard}) == "W" ||
                 CellText(maReport, workbooks::Cell{sheet, row, tallOther}) == "W")
-                maReport.SetRowHeight(row, row, 360);
+                maReport.SetRowHeight(row, row, mareport::kTallRowHeight);
         maReport.DeleteRange(1, mareport::kLastKeptCol + 1, kLastRow, mareport::kLastCol, ShiftDirection::Columns);
         maReport.SetSelection(1, 1, 1, 1);
     }

@@ -24,6 +24,9 @@ bool TwoPages(const Book& param, int d);
 // Accounts (and the preparation the schedules share).
 void PrepareReportBook(PrintBooks& books);
 void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
+// The department (1-25) of an entry of the print list: the site's name for it, or its
+// sheet's name; 0 for none.
+int DepartmentOfEntry(const PrintBooks& books, const std::string& entry);
 void PrintScheduleSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
 
 // Reports and trends.

@@ -134,6 +134,14 @@ bool RunPrint(PrintBooks& books, const PrintRequest& request, const std::string&
     try {
         PrintJob job(PrintDocumentName(), request.pdfPath);
         PrintSelection(books, request, job);
+        if (job.Sheets() == 0 && request.copies > 0) {
+            // Nothing chosen is set to print for the site: say so rather than stay silent.
+            EndBusy();
+            TheDialogs().Msg("Nothing was printed - none of the sheets chosen is set to print for " +
+                                 (Session().SiteName.empty() ? std::string("this site") : Session().SiteName),
+                             title, Buttons::OK, Icon::Exclamation);
+            return false;
+        }
         job.Finish();
         EndBusy();
         return true;

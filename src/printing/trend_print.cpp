@@ -7,6 +7,7 @@
 
 #include "platform/book.h"
 #include "platform/print_sheet.h"
+#include "platform/sheet_name.h"
 #include "printing/page_setup.h"
 #include "printing/print_dialog.h"
 #include "printing/print_kinds.h"
@@ -166,7 +167,7 @@ void PrepareTrendSheets(PrintBooks& books) {
             report.SetRowsHidden(s.SplitRow, s.SplitRow + 3, true);
         }
         const std::string name = CellText(param, mp::SiteDepartmentName(d, s.SiteNumber));
-        if (!name.empty()) report.SetSheetName(d, name);
+        if (SheetNameFree(report.Data(), name, d)) report.SetSheetName(d, name);
     }
     report.SetActiveSheet(1);
 }
@@ -200,11 +201,8 @@ void PrintTrendSheets(PrintBooks& books, const PrintRequest& request, PrintJob& 
         }
         if (request.index < 0) continue;
         Session().ListText = request.entry;
-        for (int d = 1; d <= count; ++d)
-            if (books.Report.SheetName(d) == request.entry) {
-                PrintTrendSheet(books, d, job);
-                break;
-            }
+        const int d = DepartmentOfEntry(books, request.entry);
+        if (d >= 1 && d <= count) PrintTrendSheet(books, d, job);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/book.h"
 #include "workbooks/madata.h"
@@ -34,11 +35,45 @@ constexpr double kSeason[4][12] = {
     {0.95, 0.95, 1.1, 1.0, 1.0, 1.0, 1.0, 0.95, 1.1, 1.05, 1.0, 0.85},
 };
 
+
+// A line of a department's heading block, by its text in the shipped headings: the demo's
+// mapping takes each line's MA code from the headings themselves (DemoLines).
+struct Line {
+    int department;
+    const char* text;
+};
+constexpr const char* kSalesLines[] = {"RETAIL SALES", "TRADE SALES", "FLEET SALES", "INTERNAL SALES",
+                                   "BONUSES", "COMMISSIONS", "OTHER SALES"};
+constexpr const char* kCostLines[] = {"COST OF RETAIL SALES", "COST OF TRADE SALES", "COST OF FLEET SALES",
+                                  "COST OF INTERNAL SALES", "STOCK ADJUSTMENTS", "OTHER COSTS"};
+constexpr const char* kExpenseLines[] = {
+    "SALARIES", "NATIONAL INSURANCE", "PENSIONS", "BONUSES AND COMMISSIONS", "TRAINING",
+    "STAFF WELFARE", "ADVERTISING", "DEMONSTRATOR COSTS", "VEHICLE RUNNING COSTS", "FUEL",
+    "TELEPHONE", "POSTAGE", "PRINTING AND STATIONERY", "COMPUTER COSTS", "RENT", "RATES",
+    "LIGHT AND HEAT", "REPAIRS AND RENEWALS", "CLEANING", "INSURANCE", "DEPRECIATION",
+    "BANK CHARGES", "INTEREST", "PROFESSIONAL FEES", "SUBSCRIPTIONS", "TRAVEL", "BAD DEBTS",
+    "SUNDRY EXPENSES"};
+constexpr Line Sales(int d, int k) { return {d, kSalesLines[k - 1]}; }  // 1 retail ... 7 other
+constexpr Line CostOf(int d, int k) { return {d, kCostLines[k - 1]}; }  // 1 retail ... 6 other
+constexpr Line Expense(int d, int e) { return {d, kExpenseLines[e - 1]}; }
+constexpr int kBalanceSheet = 21;
+constexpr Line Bs(const char* text) { return {kBalanceSheet, text}; }
+// Trading departments by their number in the headings.
+constexpr int kNew = 3, kUsed = 6, kService = 12, kBodyshop = 13, kPartsRetail = 16, kPartsTrade = 17;
+constexpr Line Admin(int e) { return Expense(1, e); }
+constexpr Line Overhead(int e) { return Expense(2, e); }
+constexpr Line kCurrentYearProfit = Bs("CURRENT YEAR PROFIT");
+// Expense lines by their number.
+enum { kSalaries = 1, kNi, kPensions, kBonuses, kTraining, kWelfare, kAdvertising, kDemos,
+       kRunning, kFuel, kTelephone, kPostage, kPrinting, kComputer, kRent, kRates, kLight,
+       kRepairs, kCleaning, kInsurance, kDepreciation, kBankCharges, kInterest, kFees,
+       kSubscriptions, kTravel, kBadDebts, kSundry };
+
 struct Row {
     const char* code;
     const char* name;
     int site;
-    int ma;
+    Line line;
     Kind kind;
     double amount;      // a typical month (profit and loss) or balance (balance sheet)
     Season season;
@@ -46,65 +81,46 @@ struct Row {
     double margin;      // kCost: gross margin on that sale
 };
 
-// MA lines of a trading department whose section starts at `base`: sales, cost of sales
-// and the department's expense lines E1-E28. Budget entry empties rows 120i + 3 of the
-// budget, so no account of the demo maps there.
-constexpr int Sales(int base, int k) { return base + k; }          // 1 retail ... 7 other
-constexpr int CostOf(int base, int k) { return base + 11 + k; }    // 1 retail ... 6 other costs
-constexpr int Expense(int base, int e) { return base + 23 + e; }
-// A department's section starts at its heading block's title row, and its MA lines take
-// the rows of the block.
-constexpr int Section(int d) { return mahead::DepartmentBlock(d).TitleRow(); }
-constexpr int kNew = Section(3), kUsed = Section(6), kService = Section(12), kBodyshop = Section(13),
-              kPartsRetail = Section(16), kPartsTrade = Section(17);
-constexpr int Admin(int e) { return Section(1) + e; }
-constexpr int Overhead(int e) { return Section(2) + e; }
-// Expense lines by their number.
-enum { kSalaries = 1, kNi, kPensions, kBonuses, kTraining, kWelfare, kAdvertising, kDemos,
-       kRunning, kFuel, kTelephone, kPostage, kPrinting, kComputer, kRent, kRates, kLight,
-       kRepairs, kCleaning, kInsurance, kDepreciation, kBankCharges, kInterest, kFees,
-       kSubscriptions, kTravel, kBadDebts, kSundry };
-
 // clang-format off
 const Row kRows[] = {
     // Balance sheet.
-    {"0010", "Freehold Property", 1, 2285, kAsset, 1250000, kSteady, nullptr, 0},
-    {"0011", "Leasehold Improvements", 2, 2286, kAsset, 85000, kSteady, nullptr, 0},
-    {"0020", "Plant and Machinery", 1, 2287, kAsset, 142000, kSteady, nullptr, 0},
-    {"0030", "Office Equipment", 1, 2288, kAsset, 38500, kSteady, nullptr, 0},
-    {"0031", "Furniture and Fixtures", 1, 2288, kAsset, 57500, kSteady, nullptr, 0},
-    {"0040", "Motor Vehicles", 1, 2289, kAsset, 38000, kSteady, nullptr, 0},
-    {"0050", "Accumulated Depreciation", 1, 2290, kLiability, 214000, kSteady, nullptr, 0},
-    {"0051", "Accumulated Depreciation - UCC", 2, 2290, kLiability, 21500, kSteady, nullptr, 0},
-    {"1000", "New Vehicle Stock", 1, 2293, kAsset, 2150000, kSteady, nullptr, 0},
-    {"1001", "Used Vehicle Stock", 2, 2294, kAsset, 955000, kSteady, nullptr, 0},
-    {"1002", "Demonstrator Stock", 1, 2295, kAsset, 480000, kSteady, nullptr, 0},
-    {"1003", "Parts Stock", 1, 2296, kAsset, 265000, kSteady, nullptr, 0},
-    {"1004", "Work in Progress", 1, 2297, kAsset, 22500, kSteady, nullptr, 0},
-    {"1100", "Debtors Control Account", 1, 2298, kAsset, 412000, kSteady, nullptr, 0},
-    {"1101", "Manufacturer Debtor", 1, 2299, kAsset, 96000, kSteady, nullptr, 0},
-    {"1102", "Finance House Debtors", 2, 2299, kAsset, 64000, kSteady, nullptr, 0},
-    {"1103", "Prepayments", 1, 2302, kAsset, 42000, kSteady, nullptr, 0},
-    {"1200", "Bank Current Account", 1, 2300, kAsset, 163000, kSteady, nullptr, 0},
-    {"1210", "Bank Deposit Account", 1, 2300, kAsset, 250000, kSteady, nullptr, 0},
-    {"1230", "Petty Cash", 1, 2301, kAsset, 500, kSteady, nullptr, 0},
-    {"1231", "Petty Cash - UCC", 2, 2301, kAsset, 250, kSteady, nullptr, 0},
-    {"2100", "Creditors Control Account", 1, 2305, kLiability, 385000, kSteady, nullptr, 0},
-    {"2101", "Creditors - Used Car Centre", 2, 2305, kLiability, 41000, kSteady, nullptr, 0},
-    {"2105", "New Vehicle Stocking Plan", 1, 2306, kLiability, 1950000, kSteady, nullptr, 0},
-    {"2106", "Used Vehicle Stocking Loan", 2, 2306, kLiability, 610000, kSteady, nullptr, 0},
-    {"2107", "Demonstrator Funding", 1, 2306, kLiability, 410000, kSteady, nullptr, 0},
-    {"2109", "Accruals", 1, 2307, kLiability, 88000, kSteady, nullptr, 0},
-    {"2200", "VAT Liability", 1, 2308, kLiability, 92000, kSteady, nullptr, 0},
-    {"2210", "PAYE and National Insurance", 1, 2309, kLiability, 54000, kSteady, nullptr, 0},
-    {"2220", "Corporation Tax", 1, 2310, kLiability, 110000, kSteady, nullptr, 0},
-    {"2300", "Bank Loan", 1, 2315, kLiability, 600000, kSteady, nullptr, 0},
-    {"2310", "Hire Purchase", 1, 2316, kLiability, 45000, kSteady, nullptr, 0},
-    {"2400", "Inter-Site Account - Main Dealership", 1, 2382, kPlug, 0, kSteady, nullptr, 0},
-    {"2401", "Inter-Site Account - Used Car Centre", 2, 2382, kPlug, 0, kSteady, nullptr, 0},
-    {"3000", "Ordinary Shares", 1, 2321, kLiability, 100000, kSteady, nullptr, 0},
-    {"3100", "Revaluation Reserve", 1, 2322, kLiability, 250000, kSteady, nullptr, 0},
-    {"3200", "Profit and Loss Account", 1, 2323, kPlug, 0, kSteady, nullptr, 0},
+    {"0010", "Freehold Property", 1, Bs("FREEHOLD PROPERTY"), kAsset, 1250000, kSteady, nullptr, 0},
+    {"0011", "Leasehold Improvements", 2, Bs("LEASEHOLD IMPROVEMENTS"), kAsset, 85000, kSteady, nullptr, 0},
+    {"0020", "Plant and Machinery", 1, Bs("PLANT AND EQUIPMENT"), kAsset, 142000, kSteady, nullptr, 0},
+    {"0030", "Office Equipment", 1, Bs("FIXTURES AND FITTINGS"), kAsset, 38500, kSteady, nullptr, 0},
+    {"0031", "Furniture and Fixtures", 1, Bs("FIXTURES AND FITTINGS"), kAsset, 57500, kSteady, nullptr, 0},
+    {"0040", "Motor Vehicles", 1, Bs("MOTOR VEHICLES"), kAsset, 38000, kSteady, nullptr, 0},
+    {"0050", "Accumulated Depreciation", 1, Bs("ACCUMULATED DEPRECIATION"), kLiability, 214000, kSteady, nullptr, 0},
+    {"0051", "Accumulated Depreciation - UCC", 2, Bs("ACCUMULATED DEPRECIATION"), kLiability, 21500, kSteady, nullptr, 0},
+    {"1000", "New Vehicle Stock", 1, Bs("NEW VEHICLE STOCK"), kAsset, 2150000, kSteady, nullptr, 0},
+    {"1001", "Used Vehicle Stock", 2, Bs("USED VEHICLE STOCK"), kAsset, 955000, kSteady, nullptr, 0},
+    {"1002", "Demonstrator Stock", 1, Bs("DEMONSTRATOR STOCK"), kAsset, 480000, kSteady, nullptr, 0},
+    {"1003", "Parts Stock", 1, Bs("PARTS STOCK"), kAsset, 265000, kSteady, nullptr, 0},
+    {"1004", "Work in Progress", 1, Bs("WORK IN PROGRESS"), kAsset, 22500, kSteady, nullptr, 0},
+    {"1100", "Debtors Control Account", 1, Bs("TRADE DEBTORS"), kAsset, 412000, kSteady, nullptr, 0},
+    {"1101", "Manufacturer Debtor", 1, Bs("OTHER DEBTORS"), kAsset, 96000, kSteady, nullptr, 0},
+    {"1102", "Finance House Debtors", 2, Bs("OTHER DEBTORS"), kAsset, 64000, kSteady, nullptr, 0},
+    {"1103", "Prepayments", 1, Bs("PREPAYMENTS"), kAsset, 42000, kSteady, nullptr, 0},
+    {"1200", "Bank Current Account", 1, Bs("BANK ACCOUNT"), kAsset, 163000, kSteady, nullptr, 0},
+    {"1210", "Bank Deposit Account", 1, Bs("BANK ACCOUNT"), kAsset, 250000, kSteady, nullptr, 0},
+    {"1230", "Petty Cash", 1, Bs("CASH IN HAND"), kAsset, 500, kSteady, nullptr, 0},
+    {"1231", "Petty Cash - UCC", 2, Bs("CASH IN HAND"), kAsset, 250, kSteady, nullptr, 0},
+    {"2100", "Creditors Control Account", 1, Bs("TRADE CREDITORS"), kLiability, 385000, kSteady, nullptr, 0},
+    {"2101", "Creditors - Used Car Centre", 2, Bs("TRADE CREDITORS"), kLiability, 41000, kSteady, nullptr, 0},
+    {"2105", "New Vehicle Stocking Plan", 1, Bs("VEHICLE FUNDING"), kLiability, 1950000, kSteady, nullptr, 0},
+    {"2106", "Used Vehicle Stocking Loan", 2, Bs("VEHICLE FUNDING"), kLiability, 610000, kSteady, nullptr, 0},
+    {"2107", "Demonstrator Funding", 1, Bs("VEHICLE FUNDING"), kLiability, 410000, kSteady, nullptr, 0},
+    {"2109", "Accruals", 1, Bs("ACCRUALS"), kLiability, 88000, kSteady, nullptr, 0},
+    {"2200", "VAT Liability", 1, Bs("VAT"), kLiability, 92000, kSteady, nullptr, 0},
+    {"2210", "PAYE and National Insurance", 1, Bs("PAYE AND NATIONAL INSURANCE"), kLiability, 54000, kSteady, nullptr, 0},
+    {"2220", "Corporation Tax", 1, Bs("CORPORATION TAX"), kLiability, 110000, kSteady, nullptr, 0},
+    {"2300", "Bank Loan", 1, Bs("LOANS"), kLiability, 600000, kSteady, nullptr, 0},
+    {"2310", "Hire Purchase", 1, Bs("HIRE PURCHASE"), kLiability, 45000, kSteady, nullptr, 0},
+    {"2400", "Inter-Site Account - Main Dealership", 1, Bs("INTER-SITE BALANCES"), kPlug, 0, kSteady, nullptr, 0},
+    {"2401", "Inter-Site Account - Used Car Centre", 2, Bs("INTER-SITE BALANCES"), kPlug, 0, kSteady, nullptr, 0},
+    {"3000", "Ordinary Shares", 1, Bs("SHARE CAPITAL"), kLiability, 100000, kSteady, nullptr, 0},
+    {"3100", "Revaluation Reserve", 1, Bs("RESERVES"), kLiability, 250000, kSteady, nullptr, 0},
+    {"3200", "Profit and Loss Account", 1, Bs("PROFIT AND LOSS ACCOUNT B/F"), kPlug, 0, kSteady, nullptr, 0},
     // New cars.
     {"4000", "New Car Sales - Retail", 1, Sales(kNew, 1), kSale, 648000, kNewCars, nullptr, 0},
     {"4001", "New Car Sales - Business Users", 1, Sales(kNew, 3), kSale, 96000, kNewCars, nullptr, 0},
@@ -247,7 +263,52 @@ struct Series {
 
 }  // namespace
 
-DemoDealer MakeDemoDealer(int period, unsigned seed) {
+namespace {
+
+int CodeIn(const Book& mahead, mahead::Block block, const std::string& text) {
+    for (int row = block.first; row <= block.last; ++row)
+        if (CellText(mahead, mahead::HeadingCell(row, mahead::line_col::Text)) == text)
+            return static_cast<int>(CellNumber(mahead, mahead::HeadingCell(row, mahead::line_col::Code)));
+    return 0;
+}
+
+// The schedule line each balance feeds, its heading schedule's closing balance, as the
+// schedule controls compare them: each schedule with the one balance sheet line it controls.
+struct ScheduleOf {
+    const char* code;
+    int schedule;
+};
+constexpr const char* kClosingBalance = "BALANCE CARRIED FORWARD";
+enum { kNewRetailStock = 1, kUsedRetailStock = 4, kDemonstrators = 5, kTradeDebtors = 9, kCreditors = 16,
+       kAccruals = 17, kPrepayments = 18, kFixedAssets = 19, kLoans = 20 };
+const ScheduleOf kScheduleOf[] = {
+    {"0010", kFixedAssets},    {"0011", kFixedAssets},     {"0020", kFixedAssets},
+    {"0030", kFixedAssets},    {"0031", kFixedAssets},     {"0040", kFixedAssets},
+    {"0050", kFixedAssets},    {"0051", kFixedAssets},     {"1000", kNewRetailStock},
+    {"1001", kUsedRetailStock}, {"1002", kDemonstrators},  {"1100", kTradeDebtors},
+    {"1103", kPrepayments},    {"2100", kCreditors},       {"2101", kCreditors},
+    {"2109", kAccruals},       {"2300", kLoans},
+};
+
+}  // namespace
+
+DemoLines HeadingLines(const Book& mahead) {
+    DemoLines lines;
+    lines.ma = [&mahead](int department, const std::string& text) {
+        for (bool tolverin : {false, true})
+            if (const int code = CodeIn(mahead, mahead::DepartmentBlock(department, tolverin), text)) return code;
+        throw std::runtime_error("the headings have no line \"" + text + "\" in department " +
+                                 std::to_string(department));
+    };
+    lines.sh = [&mahead](int schedule, const std::string& text) {
+        if (const int code = CodeIn(mahead, mahead::ScheduleBlock(schedule), text)) return code;
+        throw std::runtime_error("the headings have no line \"" + text + "\" in schedule " +
+                                 std::to_string(schedule));
+    };
+    return lines;
+}
+
+DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed) {
     DemoDealer d;
     d.period = std::clamp(period, 1, 12);
     const int p = d.period;
@@ -324,13 +385,17 @@ DemoDealer MakeDemoDealer(int period, unsigned seed) {
 
     for (const Row& r : kRows) {
         const auto [now, before] = at[r.code];
-        d.accounts.push_back({r.code, r.name, r.site, r.ma, now / 100.0, before / 100.0});
+        const int ma = lines.ma(r.line.department, r.line.text);
+        int sh = 0;
+        for (const ScheduleOf& k : kScheduleOf)
+            if (std::string(k.code) == r.code) sh = lines.sh(k.schedule, kClosingBalance);
+        d.accounts.push_back({r.code, r.name, r.site, ma, sh, now / 100.0, before / 100.0});
 
         // History by MA line: cumulative for the profit and loss, balances otherwise.
         const Series& s = series[r.code];
-        DemoDealer::Months& ly = d.lastYear[{r.site, r.ma}];
-        DemoDealer::Months& budget = d.budget[{r.site, r.ma}];
-        DemoDealer::Months& ty = d.thisYear[{r.site, r.ma}];
+        DemoDealer::Months& ly = d.lastYear[{r.site, ma}];
+        DemoDealer::Months& budget = d.budget[{r.site, ma}];
+        DemoDealer::Months& ty = d.thisYear[{r.site, ma}];
         long long lyCum = 0, tyCum = 0;
         for (int m = 0; m < 12; ++m) {
             lyCum += s.lastYear[m];
@@ -345,18 +410,40 @@ DemoDealer MakeDemoDealer(int period, unsigned seed) {
             }
         }
     }
+    // The plug lines balance each month of the histories as they balance the trial balance:
+    // the used car centre through its inter-site line, which the main dealership mirrors, the
+    // main dealership through its retained profits.
+    const int interSite = lines.ma(kBalanceSheet, "INTER-SITE BALANCES");
+    const int retained = lines.ma(kBalanceSheet, "PROFIT AND LOSS ACCOUNT B/F");
+    auto balance = [&](std::map<std::pair<int, int>, DemoDealer::Months>& history, int months) {
+        for (int m = 0; m < months; ++m) {
+            auto others = [&](int site) {
+                long long total = 0;
+                for (const auto& [key, values] : history)
+                    if (key.first == site && key.second != interSite && key.second != retained)
+                        total += Pence(values[m]);
+                return total;
+            };
+            const long long usedCentre = -others(2);
+            history[{2, interSite}][m] = usedCentre / 100.0;
+            history[{1, interSite}][m] = -usedCentre / 100.0;
+            history[{1, retained}][m] = -(others(1) - usedCentre) / 100.0;
+        }
+    };
+    balance(d.lastYear, 12);
+    balance(d.thisYear, p);
     // A budget balances month by month, as budget entry requires: each site's budgeted
     // profit goes to its current year profit line.
-    constexpr int kCurrentYearProfit = 2324;
+    const int currentYearProfit = lines.ma(kCurrentYearProfit.department, kCurrentYearProfit.text);
     for (int site : {1, 2}) {
         DemoDealer::Months profit{};
         for (const auto& [key, months] : d.budget)
             if (key.first == site)
                 for (int m = 0; m < 12; ++m) profit[m] -= months[m];
         for (int m = 0; m < 12; ++m) profit[m] = Pence(profit[m]) / 100.0;
-        d.budget[{site, kCurrentYearProfit}] = profit;
-        d.lastYear.try_emplace({site, kCurrentYearProfit});
-        d.thisYear.try_emplace({site, kCurrentYearProfit});
+        d.budget[{site, currentYearProfit}] = profit;
+        d.lastYear.try_emplace({site, currentYearProfit});
+        d.thisYear.try_emplace({site, currentYearProfit});
     }
     std::sort(d.accounts.begin(), d.accounts.end(),
               [](const DemoAccount& a, const DemoAccount& b) { return a.code < b.code; });

@@ -5,16 +5,20 @@
 // a table of accounts and a seeded generator of monthly amounts, so that last year, the
 // budget and this year agree with one another month by month.
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace corvanel {
 
+class Book;
+
 struct DemoAccount {
     std::string code, name;
     int site;                 // 1 main dealership, 2 used car centre
     int ma;                   // the MA line it maps to
+    int sh;                   // the schedule line it feeds, 0 none
     double balance;           // the trial balance: year to date, debit positive
     double lastMonthEnd;      // the same at the end of the previous month
 };
@@ -29,8 +33,19 @@ struct DemoDealer {
     std::map<std::pair<int, int>, Months> lastYear, budget, thisYear;
 };
 
-// The dealer at `period` (1-12); the same seed gives the same figures on every machine.
-DemoDealer MakeDemoDealer(int period, unsigned seed = 2026);
+// The codes of heading lines named by their text: the MA code of a department's line
+// (department 1-21) and the SH code of a heading schedule's line (schedule 1-30).
+struct DemoLines {
+    std::function<int(int department, const std::string& text)> ma;
+    std::function<int(int schedule, const std::string& text)> sh;
+};
+// The lines of the headings workbook (mahead.vts) as the site has them; the book must
+// outlive the functions. They throw std::runtime_error for a line the headings lack.
+DemoLines HeadingLines(const Book& mahead);
+
+// The dealer at `period` (1-12), each account mapped to its line of the headings; the same
+// seed gives the same figures on every machine.
+DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed = 2026);
 
 // The trial balance as Sage 50 exports its Period Trial Balance report: every field quoted,
 // thousands separators, title lines, the column headings, a totals line, CRLF line ends.

@@ -1,6 +1,8 @@
 #include "session/sample_company.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -10,8 +12,10 @@
 #include "platform/fileio.h"
 #include "session/demo_dealer.h"
 #include "session/company_create.h"
+#include "session/data_title.h"
 #include "session/coselect_support.h"
 #include "workbooks/macomp.h"
+#include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
@@ -28,6 +32,13 @@ const char* const kNames[] = {"Freehold Property", "Plant and Machinery", "Stock
                               "Light and Heat"};
 
 int Code(int line) { return 1000 + line; }
+
+void WithData(const std::string& siteFolder, const std::function<void(Book&)>& change) {
+    Book data;
+    data.ReadFile(siteFolder + "madata.vts");
+    change(data);
+    data.WriteFile(siteFolder + "madata.vts", FileType::Workbook);
+}
 
 // An MA line of the trial-balance block for each code, spread over the first lines.
 int MaLine(int line) { return 10 + line % 300; }
@@ -71,12 +82,34 @@ void MapCodes(const std::string& siteFolder, int site, int codesPerSite) {
     dbase.WriteFile(siteFolder + "madbase.vts", FileType::Workbook);
 }
 
+// The departments (1-25) and schedules (1-12) each demo site trades in and prints: the main
+// dealership sells new cars and runs the aftersales departments, the used car centre sells
+// used cars; each has its balance sheet and the summaries of what it trades.
+const std::vector<int> kDealerDepartments[] = {{1, 2, 3, 12, 13, 16, 17, 21, 22, 23, 24, 25},
+                                               {6, 21, 22, 24, 25}};
+const std::vector<int> kDealerSchedules[] = {{1, 5, 9, 10, 11, 12}, {5, 9, 10, 11, 12}};
+
+void FlagDealerSites(Book& param) {
+    for (int s = 1; s <= 2; ++s) {
+        auto flag = [](const std::vector<int>& on, int k) {
+            return std::find(on.begin(), on.end(), k) != on.end() ? "Y" : "N";
+        };
+        for (int d = 1; d <= maparam::kDepartments; ++d)
+            SetCellText(param, maparam::DepartmentTable.Site(d, s), flag(kDealerDepartments[s - 1], d));
+        for (int k = 1; k <= maparam::kSchedules; ++k)
+            SetCellText(param, maparam::ScheduleTable.Site(k, s), flag(kDealerSchedules[s - 1], k));
+    }
+}
+
 // The demo dealer's accounts as each site's nominal records, its trial balance as Sage
 // exports it, and its history.
 void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
     Book date;
     date.ReadFile(made.folder + "madate.vts");
-    const DemoDealer dealer = MakeDemoDealer(static_cast<int>(CellNumber(date, madate::CurrentPeriod)));
+    Book headings;
+    headings.ReadFile(made.folder + "site1/mahead.vts");
+    const DemoDealer dealer =
+        MakeDemoDealer(static_cast<int>(CellNumber(date, madate::CurrentPeriod)), HeadingLines(headings));
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         const std::string folder = made.folder + "site" + std::to_string(s) + "/";
         Book dbase;
@@ -90,6 +123,7 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
             SetCellText(dbase, Record(r, rec::Code), a.code);
             SetCellText(dbase, Record(r, rec::Description), a.name);
             SetCellNumber(dbase, Record(r, rec::MaCode), a.ma);
+            if (a.sh) SetCellNumber(dbase, Record(r, rec::ShCode), a.sh);
             SetCellNumber(dbase, Record(r, rec::LastMonthEnd), a.lastMonthEnd);
             CopyRecordFormulas(dbase, r);
             ++r;
@@ -98,6 +132,7 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
         dbase.SetAutoRecalc(true);
         dbase.WriteFile(folder + "madbase.vts", FileType::Workbook);
         WriteDemoHistory(folder, s, dealer);
+        WithData(folder, [&](Book& data) { SetCellText(data, madata::Title, DataTitle(c.name, c.sites[s - 1])); });
     }
     fileio::AtomicWriteFile(made.folder + c.trialBalanceFile,
                             SageReportExport(c.name + " Ltd", CellText(date, madate::PeriodCaption), dealer.accounts));
@@ -119,6 +154,7 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
         SetCellEntry(param, maparam::SiteName.Of(s), c.sites[s - 1]);
         if (!c.dealer) MapCodes(made.folder + "site" + std::to_string(s) + "/", s, c.codesPerSite);
     }
+    if (c.dealer) FlagDealerSites(param);
     param.Recalc();
     param.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/book.h"
+#include "platform/sheet_name.h"
 #include "platform/book_data.h"
 #include "platform/fileio.h"
 #include "session/busy.h"
+#include "session/report_prepare.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
@@ -29,35 +31,10 @@ constexpr int kScheduleRows = 350;
 
 enum class Group { Standard, Dravel, Other };
 
-struct ColumnRule {
-    workbooks::Cell option;  // "N" hides the columns
-    int cols[3][2];          // by group: first and last column
-};
-// Last year's columns reach one column past the change. The Dravel layout's code columns
-// are the template's second pair.
-const ColumnRule kColumnRules[] = {
-    {maparam::ShowVarianceMonth,
-     {{kStd.monthVar, kStd.monthVarPct}, {kOther.monthVar, kOther.monthVarPct}, {kOther.monthVar, kOther.monthVarPct}}},
-    {maparam::ShowVarianceYtd,
-     {{kStd.ytdVar, kStd.ytdVarPct}, {kOther.ytdVar, kOther.ytdVarPct}, {kOther.ytdVar, kOther.ytdVarPct}}},
-    {maparam::ShowMonthPreviousYtd,
-     {{kStd.monthLy, kStd.monthLyDiff + 1}, {kOther.monthLy, kOther.monthLyDiff + 1}, {kOther.monthLy, kOther.monthLyDiff + 1}}},
-    {maparam::ShowYtdPreviousYear,
-     {{kStd.ytdLy, kStd.ytdLyDiff + 1}, {kOther.ytdLy, kOther.ytdLyDiff + 1}, {kOther.ytdLy, kOther.ytdLyDiff + 1}}},
-    {maparam::ShowMaCode, {{kStd.maCode, kStd.maCode}, {kOther.maCode2, kOther.maCode2}, {kOther.maCode, kOther.maCode}}},
-    {maparam::ShowLineNo, {{kStd.lineNo, kStd.lineNo}, {kOther.lineNo2, kOther.lineNo2}, {kOther.lineNo, kOther.lineNo}}},
-};
-
 bool IsMarkedSchedule(const std::string& name, Group group) {
     return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
            name == "Used Retail Schedule" ||
            (name == "Personnel Schedule" && group == Group::Standard);
-}
-
-// Print position of department d, 0 when the cell holds no position 1 to 25.
-int PositionOf(const Book& param, int d) {
-    const double p = CellNumber(param, maparam::DepartmentTable.PrintOrder(d));
-    return p >= 1 && p <= kDepartments && p == static_cast<int>(p) ? static_cast<int>(p) : 0;
 }
 
 // Values only, with the cells' formats: what the clipboard's copy and paste of values
@@ -80,53 +57,7 @@ void CopyValues(BookData& to, int toSheet, const BookData& from, int fromSheet) 
     }
 }
 
-// A site's name for a sheet must be a valid sheet name that no other sheet bears; else the
-// sheet keeps the report's own.
-bool SheetNameFree(const BookData& book, const std::string& name, int sheet) {
-    if (name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos) return false;
-    const QString wanted = QString::fromStdString(name);
-    for (std::size_t i = 0; i < book.sheets.size(); ++i)
-        if (int(i) + 1 != sheet &&
-            QString::fromStdString(book.sheets[i].name).compare(wanted, Qt::CaseInsensitive) == 0)
-            return false;
-    return true;
-}
-
-void ApplyRowRules(Book& v, int p, Group group, bool berundelli25, bool hideZero) {
-    const mareport::Columns& c = group == Group::Standard || berundelli25 ? kStd : kOther;
-    const int m1 = c.marker1, m2 = c.marker2;
-    for (int r = 1; r <= kRows; ++r) {
-        const bool first = v.CellText(p, r, m1) == "H";
-        if (hideZero ? first : first && v.CellText(p, r, m2) == "H") v.SetRowsHidden(r, r, true);
-    }
-}
-
 }  // namespace
-
-void HidePartsLinesByPosition(Book& book, const Book& param) {
-    const int style = static_cast<int>(CellNumber(param, maparam::ReportStyle));
-    if (style != 1 && style != 2) return;
-    const int firstShown = mareport::BlockEnd(style) + 1;
-    const int headingSheet = PositionOf(param, 1);
-    std::vector<int> departments;
-    if (CellText(param, maparam::HidePartsSplLines) == "Y")
-        departments = {mareport::kFirstPartsSheet, mareport::kLastPartsSheet};
-    if (CellText(param, maparam::HideFastFitSphLines) == "Y") departments.push_back(mareport::kFastFitSheet);
-    for (int d : departments) {
-        const int sheet = PositionOf(param, d);
-        if (!sheet || !headingSheet || sheet > book.SheetCount() || headingSheet > book.SheetCount())
-            continue;
-        book.SetActiveSheet(sheet);
-        // The department's column headings take the place of the first line shown.
-        const int first = kStd.text, last = kStd.lineNo, heading = mareport::kHeadingRow;
-        book.CopyRangeFrom(sheet, firstShown, first, firstShown, last, book, headingSheet, heading,
-                           first, heading, last);
-        book.SetRowsHidden(mareport::kFirstBlockRow, firstShown - 1, true);
-        book.SetSelection(firstShown, 1, firstShown, 50);
-        book.SetBorder(BorderSide::Top, 0);
-        book.SetSelection(1, 1, 1, 1);
-    }
-}
 
 void BuildAccountsView(Book& view, Book& temp, Book& param) {
     SessionState& s = Session();
@@ -184,7 +115,7 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
     };
     for (int p = 1; p <= kDepartments; ++p)
         for (int d = 1; d <= kDepartments; ++d)
-            if (PositionOf(param, d) == p) {
+            if (PrintPosition(param, d) == p) {
                 take(p, d);
                 shownAt[p] = d;
             }
@@ -192,22 +123,13 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
     view.ReplaceData(std::move(to));
     SetBusyProgress(80);
 
-    const int styleOne = group == Group::Standard && CellNumber(param, maparam::ReportStyle) == 1;
     const bool berundelli = CellText(param, maparam::CustomerWord) == "Berundelli";
-    const bool hideZero = CellText(param, maparam::HideZeroRows) == "Y";
     const bool twoPage = CellText(param, maparam::TwoPagePrinting) == "Y";
-    const int g = static_cast<int>(group);
     for (int p = 1; p <= kSheets; ++p) {
         view.SetActiveSheet(p);
         if (p <= kDepartments) {
-            for (const ColumnRule& rule : kColumnRules)
-                if (CellText(param, rule.option) == "N")
-                    view.SetColsHidden(rule.cols[g][0], rule.cols[g][1], true);
-            if (styleOne)
-                for (int col : mareport::kStandardSpacers) view.SetColsHidden(col, col, true);
-            ApplyRowRules(view, p, group,
-                          berundelli && p == mareport::kCompanySummarySheet && group != Group::Standard,
-                          hideZero);
+            HideOptionColumns(view, p, param);
+            HideMarkedRows(view, p, param);
             if (twoPage) {
                 if (group == Group::Standard) {
                     const int split = mareport::kStandardSplitRow;
@@ -244,7 +166,7 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
         view.SetActiveSheet(mareport::ScheduleSheet(7));
         view.SetColsHidden(first, first + 2, true);
     }
-    HidePartsLinesByPosition(view, param);
+    AdjustPartsHeadings(view, param, [&](int d) { return PrintPosition(param, d); });
 
     // Sheets of schedules and departments the site does not use, from the last position
     // down so that the positions still to be examined keep their numbers.

@@ -15,8 +15,5 @@ class Book;
 // active. Throws std::exception when a workbook cannot be read.
 void BuildAccountsView(Book& view, Book& temp, Book& param);
 
-// The parts and fast-fit line hiding of the Standard report sheets 15 to 17, on a book whose
-// sheets stand in print order (department d at its print position in maparam (1, 44 + d, 4)).
-void HidePartsLinesByPosition(Book& book, const Book& param);
 
 }  // namespace corvanel

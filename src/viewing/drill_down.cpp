@@ -19,6 +19,7 @@
 #include "platform/window_size.h"
 #include "session/session_state.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
 
 namespace corvanel {
 
@@ -127,6 +128,14 @@ int FillList(Book& list, const Book& dbase, int ma) {
     list.SetSelection(1, 1, 1, 1);
     list.SetMaxCol(4);
     return count;
+}
+
+int CostLineOf(const Book& dbase, int salesLine) {
+    const int cost = salesLine + mahead::kCostOfSalesOffset;
+    if (cost > madbase::kLastMaRow) return 0;
+    const bool isCost = !CellText(dbase, madbase::MaText(cost)).empty() &&
+                        CellText(dbase, madbase::MaSecondText(cost)) != "SALES";
+    return isCost ? cost : 0;
 }
 
 std::string Caption(const Book& dbase, int ma) {
@@ -271,8 +280,11 @@ bool DrillDown::Load() {
         return true;
     }
     Label6->setText("Total Sales");
-    lowerCount_ = drill::FillList(MaDrill2, MaDbase, line + 1);
-    Text4->setText(Q(drill::Caption(MaDbase, line + 1)));
+    // The sales line's own cost of sales, where the headings place it; none for a sales
+    // line that has no cost line.
+    const int cost = drill::CostLineOf(MaDbase, line);
+    lowerCount_ = drill::FillList(MaDrill2, MaDbase, cost ? cost : -1);
+    Text4->setText(cost ? Q(drill::Caption(MaDbase, cost)) : QString());
     Text5->setText(Q(Amount(MaDrill2.CellNumber(1, 1, 10))));
     Text6->setText(Q(Amount(MaDrill2.CellNumber(1, 1, 11))));
     Text7->setText(Q(Amount(-(MaDrill.CellNumber(1, 1, 10) + MaDrill2.CellNumber(1, 1, 10)))));

@@ -1,7 +1,7 @@
 #pragma once
 // DrillDown: the nominal records of the current site mapped to one MA line (DrillLine),
-// with their month and year-to-date balances and totals; for a "SALES" line also the next
-// line (its cost of sales) and the gross profit of the two. Print writes both lists into a
+// with their month and year-to-date balances and totals; for a "SALES" line also its cost
+// of sales line, where the headings place it, and the gross profit of the two. Print writes both lists into a
 // print block beside the upper list and prints it. The window reads madbase.vts only.
 #include <QDialog>
 
@@ -22,6 +22,9 @@ namespace drill {
 // A code, B description, C month balance, D year-to-date balance, sorted by code; J1 and K1
 // the totals. Gives the number of records.
 int FillList(Book& list, const Book& dbase, int ma);
+// The cost of sales line of a sales line, as a trading block places it (retail with retail,
+// trade with trade ...); 0 when the sales line has none.
+int CostLineOf(const Book& dbase, int salesLine);
 // "120 - NEW CAR SALES SALES": the code, its line text and its line type.
 std::string Caption(const Book& dbase, int ma);
 // The print block in AX:BA of drill's sheet 1 (one section, or two for a sales line), left

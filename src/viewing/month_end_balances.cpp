@@ -7,6 +7,7 @@
 #include "platform/book.h"
 #include "platform/paths.h"
 #include "platform/print_sheet.h"
+#include "session/data_title.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "viewing/nominal_report.h"
@@ -16,8 +17,6 @@
 namespace corvanel {
 
 namespace {
-
-std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
 void PrintSite(const Book& param, Book& db) {
     SessionState& s = Session();
@@ -54,7 +53,7 @@ void PrintSite(const Book& param, Book& db) {
     db.SetSelection(kFirstRecordRow, kFirstCol, totals, LastCol(monthBalances));
 
     SetBusyText("  Printing " + s.SiteName + " nominal balances - please wait...   ");
-    SetCellText(db, madbase::RecordsTitle, Upper(s.CompanyName) + " - " + s.SiteName);
+    SetCellText(db, madbase::RecordsTitle, DataTitle(s.CompanyName, s.SiteName));
     SetCellText(db, madbase::RecordsSubtitle, "Nominal Database Balances for " + s.PeriodText);
     PageSetup(db, CellNumber(param, maparam::NominalFontSize),
               CellText(param, maparam::PrintLandscape) == "Y",

@@ -203,9 +203,7 @@ void ViewFile::Drill_Click() {
     SessionState& s = Session();
     int row = 1, col = 1;
     Shown.GetActiveCell(row, col);
-    const int drillCol = s.LayoutGroup == "Dravel"     ? mareport::OtherColumns.maCode2
-                         : s.LayoutGroup == "Tolverin" ? mareport::OtherColumns.maCode
-                                                       : mareport::StandardColumns.maCode;
+    const int drillCol = mareport::MaCodeColumn(s.LayoutGroup == "Standard", s.LayoutGroup == "Dravel");
     const Value v = Shown.CellValue(Shown.ActiveSheet(), row, drillCol);
     // A line's MA code is a whole number from 1; anything else has nothing to drill into.
     const double n = v.IsNumber() ? v.number : 0;

@@ -15,6 +15,7 @@
 #include "platform/named.h"
 #include "platform/print_sheet.h"
 #include "platform/value.h"
+#include "printing/print_dialog.h"
 #include "session/ask.h"
 #include "session/busy.h"
 #include "session/find_path.h"
@@ -158,16 +159,18 @@ bool WeekControl::PrepareReport() {
 }
 
 void WeekControl::PrintWeek_Click() {
-    double copies = 0;
-    if (!TextToNumber(Text3->text().toStdString(), copies) || copies < 0) {
-        Ask("The number of copies must be a number", kCaption, Buttons::OK, Icon::Exclamation);
+    // Copies as the print dialog takes them: a whole number 0 to 99.
+    const int copies = printing::ParseCopies(Text3->text().toStdString());
+    if (copies < 0) {
+        Ask("The number of copies must be a whole number from 0 to 99.", kCaption, Buttons::OK,
+            Icon::Exclamation);
         return;
     }
     std::string saved;
     {
         CursorWait wait;
         if (!PrepareReport()) return;
-        Session().Copies = static_cast<int>(copies);
+        Session().Copies = copies;
         MaWeek.SetPrintAreaRef(maweek::CellsOf(style_).printArea);
         MaWeek.SetPrintScale(100, true, 1, 1);
         try {

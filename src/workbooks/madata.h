@@ -31,6 +31,8 @@ inline constexpr int kMaTemplateRow = 4;            // formulas of the trial-bal
 inline constexpr int kLastTrialBalanceRow = 2399;
 inline constexpr int kLastProfitRow = 2284;
 inline constexpr int kFirstBalanceSheetRow = 2285, kLastBalanceSheetRow = 2396;
+// The balance sheet's CURRENT YEAR PROFIT line: the report adds the profit and loss to it.
+inline constexpr int kCurrentYearProfitRow = kFirstBalanceSheetRow + 39;
 inline constexpr int kMaTotalsRow = 2400;           // work row of column totals
 inline constexpr int kStatisticsTemplateRow = 2404;  // formulas of the statistics lines
 inline constexpr int kFirstStatisticsRow = 2405, kLastStatisticsRow = 3003;

@@ -64,6 +64,7 @@ struct TextFileDepartments : Table {
 };
 inline constexpr TextFileDepartments TextFileDepartmentTable{{kHeadings, 4}};
 inline constexpr int kTextFileDepartments = 210;
+inline constexpr int kTextFileScheduleBase = 3124;  // schedule row s at row 3124 + s
 
 // Heading blocks: the title in column A of the row above the first line; each line holds
 // its text, print-hide mark, listing mark, code (MA or SH row) and two summary codes.
@@ -104,6 +105,9 @@ constexpr int DepartmentLastRow(int d, bool tolverin = false) {
 constexpr Block DepartmentBlock(int d, bool tolverin = false) {
     return {DepartmentFirstRow(d, tolverin), DepartmentLastRow(d, tolverin)};
 }
+// A trading department's block: sales lines 1-7 first, cost of sales lines 1-6 eleven lines
+// below their sales lines (retail with retail, trade with trade ...).
+inline constexpr int kSalesLines = 7, kCostLines = 6, kCostOfSalesOffset = 11;
 // The expenses of a trading department's block start at its 37th line (line 36 from 0).
 inline constexpr int kFirstExpenseLine = 36;
 

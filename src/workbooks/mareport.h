@@ -30,6 +30,9 @@ inline constexpr Cell Title(int sheet) { return {sheet, kTitleRow, 1}; }      //
 // Column headings in row 3, lines from row 5. The second page starts at the split row with
 // its title, its column headings two rows below; its lines follow the heading rows.
 inline constexpr int kHeadingRow = 3;
+// A row marked "W" (two-line column headings) in twips, as the template sets it and Rebuild
+// Report File sets it again; every other row is 255.
+inline constexpr int kTallRowHeight = 2 * 255, kRowHeight = 255;
 inline constexpr int kFirstLineRow = 5;
 inline constexpr int kStandardSplitRow = 101;  // the Standard styles split every sheet here
 inline constexpr int kSecondHeadingOffset = 2;  // split + 2: page 2's column headings
@@ -63,19 +66,11 @@ inline constexpr Columns OtherColumns{
     20, 21, 22, 23, 24, 25,
     26, 28, 29, 32,
 };
-// The columns whose markers decide a line of a department or summary sheet: the Standard
-// styles' everywhere, and for the customer "Berundelli" on the company summary too.
-inline constexpr const Columns& MarkerColumns(bool standard, bool berundelliSummary) {
-    return standard || berundelliSummary ? StandardColumns : OtherColumns;
+// The column holding a department line's MA code, as the report, its print and its view
+// read it: the Standard layout's, the Dravel layout's second pair, every other group's own.
+inline constexpr int MaCodeColumn(bool standard, bool dravel) {
+    return standard ? StandardColumns.maCode : dravel ? OtherColumns.maCode2 : OtherColumns.maCode;
 }
-// A line the printed report leaves out: "H" in the first marker and, unless the company
-// hides every zero line ("Hide Rows with Zero Values"), in the second as well.
-inline bool LineHidden(const Book& report, int sheet, int row, const Columns& c, bool zeroRowsOnly) {
-    if (report.CellText(sheet, row, c.marker1) != "H") return false;
-    return zeroRowsOnly || report.CellText(sheet, row, c.marker2) == "H";
-}
-inline constexpr int kMarkerRows = 1500;  // rows of a report sheet that carry markers
-
 // Style 1's narrow spacer columns D, H, K, S, W, AA, AD between the figure groups.
 inline constexpr int kStandardSpacers[] = {4, 8, 11, 19, 23, 27, 30};
 

@@ -188,14 +188,15 @@ TEST_F(ConsViewTest, LayoutRules) {
     struct Case {
         std::string layout;
         std::string splitRow;          // department 1's split row
-        std::vector<int> hiddenRows;   // of rows 40-60 on department 1's sheet
+        std::vector<int> hiddenRows;   // of rows 90-110 on department 1's sheet, markers apart
         int firstMarker, lastMarker;   // hidden on every sheet
         std::string frozen;            // print titles of sheet 1 (the grid freezes them)
     };
     const Case cases[] = {
-        {"Tolverin", "50", {50, 51, 52, 53}, 28, 32, ""},
+        // The rows before 101 are the template's empty rows, which its markers hide.
+        {"Tolverin", "99", {101, 102}, 28, 32, ""},
         {"Tolverin", "x", {}, 28, 32, ""},
-        {"Dravel", "45", {45, 46, 47, 48}, 28, 32, "$1:$4,$A:$C"},
+        {"Dravel", "100", {101, 102, 103}, 28, 32, "$1:$4,$A:$C"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.layout + " split " + k.splitRow);
@@ -204,7 +205,7 @@ TEST_F(ConsViewTest, LayoutRules) {
         BuildConsolidatedView(Books());
         grid.SetActiveSheet(1);
         std::vector<int> hidden;
-        for (int row = 40; row <= 60; ++row)
+        for (int row = 90; row <= 110; ++row)
             if (grid.RowHidden(row) && grid.CellText(1, row, 28) != "H") hidden.push_back(row);
         EXPECT_EQ(hidden, k.hiddenRows);
         for (int i : {1, grid.SheetCount()}) {

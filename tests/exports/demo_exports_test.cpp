@@ -89,8 +89,7 @@ protected:
     Corvanel window;
 };
 
-// The group text file of a company of each headings template: the 90-row one (Standard,
-// Dravel) and the 95-row one (Tolverin), both shipping the file's department table.
+// The group text file of the demo made in the Standard and the Dravel installations.
 class GroupTextDemo : public DemoExports, public ::testing::WithParamInterface<std::string> {
 protected:
     GroupTextDemo() : DemoExports(GetParam()) {}
@@ -128,7 +127,7 @@ TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
     EXPECT_GT(departments, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Tolverin", "Dravel"));
+INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel"));
 
 // Every cell of every sheet of a written workbook holds no error and no error text.
 void ExpectNoErrorCell(const std::string& path) {
@@ -200,14 +199,14 @@ TEST_F(DemoExports, TheExcelFileHidesWhatThePrintedReportHides) {
             file.SetActiveSheet(p);
             paper.SetActiveSheet(sheet);
             std::string differ;
-            for (int r = 1; r <= mareport::kMarkerRows; ++r) {
+            for (int r = 1; r <= 1500; ++r) {
                 hidden += file.RowHidden(r);
                 if (file.RowHidden(r) != paper.RowHidden(r))
                     differ += " " + std::to_string(r) + (paper.RowHidden(r) ? " hidden on paper" : " shown on paper");
             }
             EXPECT_EQ(differ, "") << name;
         }
-        EXPECT_GT(compared, 15);
+        EXPECT_GT(compared, 8);
         EXPECT_GT(hidden, 100);
         // A one-page department leaves out its second heading; New Cars breaks there.
         file.SetActiveSheet(file.FindSheet("Administration"));

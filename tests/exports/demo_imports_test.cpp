@@ -270,7 +270,7 @@ TEST_F(DemoImports, EveryImportRefusesTheProgramsOtherExportsByName) {
         bool spreadsheet = true;
     };
     fs::create_directories(root.File("Out"));
-    const std::vector<Made> made = {
+    std::vector<Made> made = {
         {"mnuExportExcelFormatted", "Accounts.xlsx", accounts, ""},
         {"mnuExportExcelCons", "ExCons.xlsx", accounts, "has no sheet 22"},
         {"mnuExcelExportCons", "Consolidated.xlsx", accounts, ""},
@@ -285,6 +285,13 @@ TEST_F(DemoImports, EveryImportRefusesTheProgramsOtherExportsByName) {
         {"mnuCompExtract", "Out/Extract.csv", "holds no figures in E5:P", "has no sheet 22", false},
     };
     for (const Made& m : made) Export(m.item, m.file);
+    {
+        // The Pelgrave import first looks for its sheet 22: a site printing fewer sheets
+        // has none.
+        Book accounts;
+        accounts.ReadFile(root.File("Accounts.xlsx"));
+        if (accounts.SheetCount() < 22) made.front().pelgrave = "has no sheet 22";
+    }
     for (const Made& m : made) {
         SCOPED_TRACE(m.file);
         if (m.spreadsheet) {

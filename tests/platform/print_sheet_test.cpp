@@ -129,9 +129,11 @@ TEST_F(PrintReadBack, BreaksAndFittingDecideWhereRowsStartAPage) {
         std::vector<int> breaks;
         bool fit;
         std::vector<int> firstRows;  // of each page
+        std::pair<int, int> hidden{0, 0};
     };
     const Case cases[] = {
         {"one page holds forty rows", "A1:A40", {}, false, {1}},
+        {"a break on a hidden row starts the page at the next row shown", "A1:A40", {20}, false, {1, 23}, {18, 22}},
         {"a break starts a page", "A1:A40", {20}, false, {1, 20}},
         {"two breaks", "A1:A40", {10, 30}, false, {1, 10, 30}},
         {"fitting to one page ignores breaks", "A1:A40", {20}, true, {1}},
@@ -144,6 +146,7 @@ TEST_F(PrintReadBack, BreaksAndFittingDecideWhereRowsStartAPage) {
         FillLabels(b, 40, 1);
         b.SetPrintAreaRef(c.area);
         for (int r : c.breaks) b.AddRowPageBreak(r);
+        if (c.hidden.first) b.SetRowsHidden(c.hidden.first, c.hidden.second, true);
         if (c.fit) b.SetPrintScale(100, true, 1, 1);
         const std::vector<std::string> pages = Pages(b);
         std::vector<int> firstRows;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace page = maparam::page;
 using maparam::DepartmentTable;
 
-constexpr int kNewCars = 3, kUsedCars = 6;
+constexpr int kNewCars = 3, kService = 12;
 // The demo company's report sheets are of the Standard styles.
 constexpr int kText = mareport::StandardColumns.text, kMarker1 = mareport::StandardColumns.marker1;
 // The lines the one-department print is compared with: those down to row 150.
@@ -68,9 +68,13 @@ TEST_F(AccountsPrint, PrintAllGivesTheDepartmentsInPrintOrderLandscapeWithTheFoo
         Click(w, "PrintAll");
     });
     const Book report = StoredReport();
+    // The departments the main dealership trades in, in the reversed print order.
+    Book param;
+    param.ReadFile(Company() + "maparam.vts");
     std::vector<int> expected;
     for (int d = maparam::kDepartments; d >= 1; --d)
-        if (d != 19 && d != 20) expected.push_back(d);  // the demo does not use 19 and 20
+        if (CellText(param, DepartmentTable.Site(d, 1)) == "Y") expected.push_back(d);
+    EXPECT_EQ(expected, (std::vector<int>{25, 24, 23, 22, 21, 17, 16, 13, 12, 3, 2, 1}));
     ASSERT_EQ(listed.size(), expected.size());
     EXPECT_EQ(listed.front(), "Company Summary");
     EXPECT_EQ(listed.back(), "Administration");
@@ -170,12 +174,15 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     Session().FormMode = "Accounts";
     Session().SubMode = "";
     const std::string report = Site() + "mareport.vts";
+    Book param;
+    param.ReadFile(Company() + "maparam.vts");
+    const std::string service = CellText(param, maparam::SiteDepartmentName(kService, 1));
     dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
         SelectEntry(w, "New Cars");
         Click(w, "OK");
         EXPECT_EQ(Session().BooksLoaded, "Yes");
         fs::rename(report, report + ".away");
-        SelectEntry(w, "Used Cars");
+        SelectEntry(w, service);
         Click(w, "OK");
         Click(w, "Cancel");
         return w.result();
@@ -188,9 +195,9 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     fs::rename(report + ".away", report);
     const Book stored = StoredReport();
     const std::string newCars = Squeezed(CellText(stored, mareport::Title(kNewCars)));
-    const std::string usedCars = Squeezed(CellText(stored, mareport::Title(kUsedCars)));
+    const std::string serviceTitle = Squeezed(CellText(stored, mareport::Title(kService)));
     EXPECT_NE(Squeezed(PdfText(Pdf("first.pdf"))).find(newCars), std::string::npos);
-    EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(usedCars), std::string::npos);
+    EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(serviceTitle), std::string::npos) << service;
     EXPECT_EQ(Session().BooksLoaded, "");  // Cancel
     EXPECT_EQ(Session().FormMode, "");
 }

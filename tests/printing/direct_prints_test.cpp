@@ -135,13 +135,28 @@ TEST_F(DirectPrints, RebuildReportFileSetsHeightsAndDropsColumnsPast50) {
     Book r;
     r.ReadFile(report);
     r.SetActiveSheet(department);
-    EXPECT_EQ(r.RowHeight(200), 360);
+    EXPECT_EQ(r.RowHeight(200), mareport::kTallRowHeight);
     EXPECT_EQ(r.RowHeight(201), 255);
     EXPECT_EQ(r.RowHeight(203), 255);
     EXPECT_TRUE(r.CellIsEmpty(department, 3, pastKept));
     r.SetActiveSheet(schedule);
-    EXPECT_EQ(r.RowHeight(202), 360);
+    EXPECT_EQ(r.RowHeight(202), mareport::kTallRowHeight);
     EXPECT_EQ(CellText(r, mareport::Title(3)), kept);
+}
+
+TEST_F(DirectPrints, RebuildReportFileKeepsTheHeightsTheTemplateGave) {
+    const std::string report = Site() + "mareport.vts";
+    Book before;
+    before.ReadFile(report);
+    Run("mnuRebuildReport");
+    Book after;
+    after.ReadFile(report);
+    for (int sheet = 1; sheet <= mareport::kSheets; ++sheet) {
+        before.SetActiveSheet(sheet);
+        after.SetActiveSheet(sheet);
+        for (int row = mareport::kTitleRow; row <= before.LastRow(sheet); ++row)
+            EXPECT_EQ(after.RowHeight(row), before.RowHeight(row)) << before.SheetName(sheet) << " row " << row;
+    }
 }
 
 TEST_F(DirectPrints, EntriesRefuseWithoutTheirSetUp) {

@@ -7,73 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "generate/generate_books.h"
-#include "generate/generate_run.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
-#include "session/sample_company.h"
 #include "session/session_state.h"
-#include "templates/install.h"
+#include "support/generated_demo.h"
 
 namespace corvanel::test {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// Answers every message of the generation with its first button.
-class AnswerFirst : public Dialogs {
-public:
-    int Message(const MessageInfo& info) override {
-        return info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel ? AnswerYes : AnswerOK;
-    }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog&) override { return 0; }
-};
-
-std::string Generated() {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-print-demo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    const std::string root = pattern + "/";
-    CreateInstallation(root, InstallOptions{});
-    const std::string company = WriteSampleCompany(root, DemoCompany());
-    const fs::path before = fs::current_path();
-    fs::current_path(root);
-    Dialogs& previous = TheDialogs();
-    AnswerFirst answers;
-    SetDialogs(&answers);
-    Book param;
-    param.ReadFile(company + "maparam.vts");
-    Session().RootFolder = root;
-    TakeCompanySettings(param, company);
-    GenerateBooks books;
-    GenerateAccounts(books.run);
-    SetDialogs(&previous);
-    fs::current_path(before);
-    return root;
-}
-
-struct Pristine {
-    std::string folder = Generated();
-    ~Pristine() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-};
-
-}  // namespace
-
 PrintTest::PrintTest() {
-    static Pristine pristine;
-    fs::copy(pristine.folder, root.Folder(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    root.Enter();
-    Book param;
-    param.ReadFile(Company() + "maparam.vts");
-    Session().RootFolder = root.Folder();
-    TakeCompanySettings(param, Company());
+    CopyGeneratedDemo(root);
     Session().RevisionNumber = "3.28";
     fs::create_directories(root.File("prints"));
     prints = std::make_unique<PdfPrints>(root.File("prints"));

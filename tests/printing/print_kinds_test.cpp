@@ -50,8 +50,8 @@ using KindsPrint = PrintTest;
 
 TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
-    constexpr int kNewAgency = 3;
-    Param([](Book& p) { SetCellText(p, maparam::ScheduleTable.Site(kNewAgency, 1), "N"); });
+    constexpr int kDebtors = 9;
+    Param([](Book& p) { SetCellText(p, maparam::ScheduleTable.Site(kDebtors, 1), "N"); });
     Session().FormMode = "Schedules";
     Session().SubMode = "";
     std::vector<std::string> listed;
@@ -61,9 +61,9 @@ TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
     });
     printing::ShowPrintcopies();
     dialogs.Verify();
-    ASSERT_EQ(listed.size(), 11u);
-    EXPECT_EQ(listed[0], "New Retail Schedule");
-    EXPECT_EQ(listed[2], "New Vehicle Schedule");
+    // The schedules the main dealership carries figures in, less the one turned off.
+    EXPECT_EQ(listed, (std::vector<std::string>{"New Retail Schedule", "Used Retail Schedule", "Creditors Schedule",
+                                                "Stock Schedule", "Road Map"}));
     const std::string text = PdfText(Pdf("schedules.pdf"));
     std::size_t at = 0;
     for (const std::string& name : listed) {
@@ -74,7 +74,7 @@ TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
         EXPECT_NE(found, std::string::npos) << upper;
         if (found != std::string::npos) at = found;
     }
-    EXPECT_EQ(text.find("NEW AGENCY SCHEDULE"), std::string::npos);
+    EXPECT_EQ(text.find("DEBTORS SCHEDULE"), std::string::npos);
 }
 
 TEST_F(KindsPrint, RePrintShowsTheEarlierMonthAndLeavesEveryFileAsItWas) {

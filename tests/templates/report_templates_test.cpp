@@ -302,7 +302,8 @@ TEST_F(ReportTemplates, ScheduleSheetsShowTheirShLines) {
             const std::string name = ScheduleReportName(k);
             const std::string area = report.PrintOf(mareport::ScheduleSheet(k)).printArea;
             if (name == "Road Map") {
-                EXPECT_EQ(area, "A1:AB45");
+                // Its columns, department to variance, down to its total row: no blank page.
+                EXPECT_EQ(area, "A1:N26");
             } else {
                 EXPECT_EQ(area.substr(0, 4), "A1:R") << name;
             }

@@ -53,8 +53,8 @@ TEST_F(MonthEndBalancesTest, PrintsEveryActiveSiteAndPutsTheSiteBack) {
 
     ASSERT_EQ(prints.Files().size(), 2u);
     const std::string text = AllPdfText(prints.Files());
-    EXPECT_NE(text.find("ALPHA MOTORS - North Road"), std::string::npos) << text;
-    EXPECT_NE(text.find("ALPHA MOTORS - West Park"), std::string::npos) << text;
+    EXPECT_NE(text.find("ALPHA MOTORS - NORTH ROAD"), std::string::npos) << text;
+    EXPECT_NE(text.find("ALPHA MOTORS - WEST PARK"), std::string::npos) << text;
     EXPECT_EQ(text.find("Quay Street"), std::string::npos) << text;
     EXPECT_NE(text.find("Nominal Database Balances for June 2026"), std::string::npos);
     EXPECT_NE(text.find("Sales site 3"), std::string::npos);

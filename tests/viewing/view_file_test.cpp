@@ -22,6 +22,7 @@
 #include "session/session_state.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
+#include "platform/numformat.h"
 #include "viewing/drill_down.h"
 #include "viewing/view_file.h"
 #include "workbooks/madbase.h"
@@ -128,6 +129,33 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
     });
     ShowAccountsView(nullptr);
     EXPECT_EQ(Session().SubMode, "");
+}
+
+TEST_F(DemoViewTest, EverySalesLineDrillsToItsOwnCostOfSales) {
+    Book dbase;
+    dbase.ReadFile(Session().SiteFolder + "madbase.vts");
+    int checked = 0;
+    for (int line = madbase::kFirstListRow; line <= 2284; ++line) {
+        if (CellText(dbase, madbase::MaSecondText(line)) != "SALES") continue;
+        SCOPED_TRACE("MA " + std::to_string(line) + " " + CellText(dbase, madbase::MaText(line)));
+        Session().DrillLine = line;
+        DrillDown drill;
+        ASSERT_TRUE(drill.Load());
+        ASSERT_TRUE(drill.IsSales());
+        const std::string sales = CellText(dbase, madbase::MaText(line));
+        const std::string cost = drill.Text4->text().toStdString();
+        const std::string kinds[] = {"RETAIL", "TRADE", "FLEET", "INTERNAL"};
+        for (const std::string& kind : kinds)
+            if (sales == kind + " SALES") {
+                EXPECT_NE(cost.find("COST OF " + kind + " SALES"), std::string::npos) << cost;
+            }
+        EXPECT_EQ(cost.find("SALES SALES"), std::string::npos) << "a sales line is no cost: " << cost;
+        // Gross profit: the sales (credits) less their cost, shown positive for a profit.
+        const double gross = -(drill.MaDrill.CellNumber(1, 1, 11) + drill.MaDrill2.CellNumber(1, 1, 11));
+        EXPECT_EQ(drill.Text8->text().toStdString(), FormatNumber(gross, "#,##0.00"));
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
 }
 
 class ViewFileTest : public RootTest {};

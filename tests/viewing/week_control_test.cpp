@@ -125,6 +125,25 @@ TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
     EXPECT_EQ(CellNumberOf(Param(), maparam::CumulativeDays), 10);
 }
 
+TEST_F(WeekControlTest, CopiesAreAWholeNumberFrom0To99AsInThePrintDialog) {
+    PdfPrints prints(root.File("prints"));
+    dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
+        for (const char* wrong : {"100000", "100", "1.5", "-1", "two"}) {
+            SCOPED_TRACE(wrong);
+            SetText(w, "Text3", wrong);
+            dialogs.ExpectMessage({"The number of copies must be a whole number from 0 to 99.",
+                                   "Print Weekly Management Controls", Buttons::OK, Icon::Exclamation, 1},
+                                  AnswerOK);
+            Click(w, "PrintWeek");
+        }
+        SetText(w, "Text3", "0");
+        Click(w, "PrintWeek");
+        return w.result();
+    });
+    ShowWeekControls(nullptr);
+    EXPECT_EQ(prints.Files().size(), 0u);
+}
+
 TEST_F(WeekControlTest, CancelKeepsTheOldCounts) {
     dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
         SetText(w, "Text1", "31");

@@ -1,8 +1,9 @@
 #pragma once
-// The preparation of a consolidated department or summary report sheet before it is
-// printed, copied or shown: columns hidden by the report options and the layout, zero
-// display, rows hidden by the template's "H" markers, and the heading adjustment of the
-// hidden parts and fast-fit lines. The report options come from the session
+// The preparation of a department or summary report sheet, a site's or a consolidated
+// one, before it is printed, copied or shown: columns hidden by the report options and the
+// layout, zero display, rows hidden by the template's "H" markers, and the heading
+// adjustment of the hidden parts and fast-fit lines. Paper and screen share it so that they
+// show the same rows and columns. The report options come from the session
 // (ShowVarianceMonth .. ShowZeroValue, loaded by the operation), the rest from maparam.vts.
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "consolidation/cons_prepare.h"
+#include "session/report_prepare.h"
 
 #include <string>
 #include <vector>
@@ -56,7 +56,9 @@ void ApplyZeroDisplay(Book& report, int sheet) {
 }
 
 void HideMarkedRows(Book& report, int sheet, const Book& param) {
-    const mr::Columns& c = LayoutColumns();
+    // Berundelli's company summary carries the Standard pair in every layout.
+    const bool berundelli = sheet == mr::kCompanySummarySheet && Session().CustomerCode == "Berundelli";
+    const mr::Columns& c = berundelli ? mr::StandardColumns : LayoutColumns();
     // A zero row carries "H" in the first marker column of the layout (28 in the other
     // layouts, 35 in the Standard one, whose column 28 holds a variance).
     const bool zeroRows = CellText(param, mp::HideZeroRows) == "Y";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "consolidation/cons_prepare.h"
+#include "session/report_prepare.h"
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
