@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 #include "consolidation/cons_build.h"
@@ -188,55 +189,52 @@ bool AnyReportConsolidated(const Book& param) {
 void ExportConsolidatedExcel(Corvanel& w) {
     SessionState& s = Session();
     SavedSite saved;
-    std::string target, picked;
-    try {
-        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, mp::SiteRows));
-        s.ShowVarianceMonth = CellText(w.MaParam, mp::ShowVarianceMonth);
-        s.ShowVarianceYtd = CellText(w.MaParam, mp::ShowVarianceYtd);
-        s.ShowMonthPreviousYtd = CellText(w.MaParam, mp::ShowMonthPreviousYtd);
-        s.ShowYtdPreviousYear = CellText(w.MaParam, mp::ShowYtdPreviousYear);
-        if (!AnyReportConsolidated(w.MaParam)) {
-            Tell("No department or schedule is set to consolidate - there is nothing to export",
-                 Icon::Exclamation);
-            return;
-        }
-        if (!PickExportPath(w.MaParam, w.MaDate, " consolidated.xlsx", "ExportExcelFile", target, picked))
-            return;
-    } catch (const std::exception& e) {
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    // The main window's books, which keep what the export made of them.
+    Book& MaParam = w.MaParam;
+    Book& MaDate = w.MaDate;
+    Book& MaCons = w.MaCons;
+    Book& MaData = w.MaData;
+    Book& MaReport = w.MaReport;
+    Book& Temp = w.Temp;
+    std::optional<ExportFile> file;
+    bool any = true;
+    if (!BuildExport(
+            [&] {
+                MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+                s.SiteRowCount = static_cast<int>(CellNumber(MaParam, mp::SiteRows));
+                s.ShowVarianceMonth = CellText(MaParam, mp::ShowVarianceMonth);
+                s.ShowVarianceYtd = CellText(MaParam, mp::ShowVarianceYtd);
+                s.ShowMonthPreviousYtd = CellText(MaParam, mp::ShowMonthPreviousYtd);
+                s.ShowYtdPreviousYear = CellText(MaParam, mp::ShowYtdPreviousYear);
+                any = AnyReportConsolidated(MaParam);
+                if (any) file = PickConsolidationPath(MaParam, MaDate, " consolidated.xlsx", "ExportExcelFile");
+            },
+            false, "consolidation"))
+        return;
+    if (!any) {
+        Tell("No department or schedule is set to consolidate - there is nothing to export", Icon::Exclamation);
         return;
     }
+    if (!file) return;
 
     BeginBusy();
-    try {
-        BuildSteps steps;
-        steps.consLoadedProgress = -1;
-        steps.siteTextEnd = " files - please wait...   ";
-        steps.buildingText = "  Building consolidated view - please wait...   ";
-        steps.buildingProgress = 10;
-        steps.copiedProgress = 20;
-        steps.readDates = false;
-        steps.templateText = " Exporting consolidation as formatted Excel file - please wait...   ";
-        steps.templateProgress = 30;
-        steps.finalProgress = 40;
-        BuildConsolidation(ConsolidationBooks{w.MaParam, w.MaCons, w.MaData, w.MaReport}, steps);
-        AssembleConsolidatedExcel(w.MaReport, w.Temp, w.MaParam);
-    } catch (const std::exception& e) {
-        EndBusy();
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    if (!BuildExport([&] {
+            BuildSteps steps;
+            steps.consLoadedProgress = -1;
+            steps.siteTextEnd = " files - please wait...   ";
+            steps.buildingText = "  Building consolidated view - please wait...   ";
+            steps.buildingProgress = 10;
+            steps.copiedProgress = 20;
+            steps.readDates = false;
+            steps.templateText = " Exporting consolidation as formatted Excel file - please wait...   ";
+            steps.templateProgress = 30;
+            steps.finalProgress = 40;
+            BuildConsolidation(ConsolidationBooks{MaParam, MaCons, MaData, MaReport}, steps);
+            AssembleConsolidatedExcel(MaReport, Temp, MaParam);
+        }, true, "consolidation"))
         return;
-    }
-    try {
-        w.Temp.WriteFile(target, FileType::Excel);
-    } catch (const std::exception&) {
-        EndBusy();
-        TellExportFailed();
-        return;
-    }
-    EndBusy();
-    Tell("The Excel file has been saved as - " + QString::fromStdString(picked).toLower().toStdString(),
-         Icon::Information);
+    FinishExport(*file, [&](const std::string& path) { Temp.WriteFile(path, FileType::Excel); },
+                 "The Excel file has been saved as - ", true, 90);
 }
 
 }  // namespace corvanel

@@ -3,8 +3,7 @@
 // summary sheets under one another on its sheet 4 and writes it where the user said.
 #include "consolidation/cons_file.h"
 
-#include <QString>
-
+#include <optional>
 #include <stdexcept>
 
 #include "consolidation/cons_build.h"
@@ -19,49 +18,34 @@
 
 namespace corvanel {
 
-namespace {
-
 namespace cf = madata::cons_file;
-
-// A range of the active sheet copied and pasted back over itself as values.
-void Freeze(Book& book, int sheet, int lastRow, int lastCol) {
-    book.SetActiveSheet(sheet);
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
-    book.SetSelection(1, 1, lastRow, lastCol);
-    book.CopySelection();
-    Clipboard::Wait(100);
-    book.PasteValues();
-    book.SetSelection("A1");
-}
-
-}  // namespace
 
 void LayConsolidationFile(Book& data, Book& report, bool dravel) {
     if (report.SheetCount() < cf::kReports)
         throw std::runtime_error("The report workbook has " + std::to_string(report.SheetCount()) +
                                  " sheets; a consolidation file needs " + std::to_string(cf::kReports));
     if (data.SheetCount() < madata::kExport) data.SetSheetCount(madata::kExport);
-    const int widthSheet = report.ActiveSheet();  // the sheet the report was loaded on
-    for (int sheet : {madata::kData, madata::kControls, madata::kChecks})
-        Freeze(data, sheet, cf::kFrozenRows, cf::kFrozenCols);
+    // Stored values throughout, nothing re-evaluated: the formulas of the data and report
+    // books read workbooks the file does not carry.
+    for (int sheet : {madata::kData, madata::kControls, madata::kChecks}) {
+        data.FreezeValues(sheet, 1, 1, cf::kFrozenRows, cf::kFrozenCols);
+        data.SetActiveSheet(sheet);
+        data.SetSelection(1, 1, 1, 1);
+    }
 
-    // Each report sheet's block goes over as the values (and formats) it shows: its formulas
-    // would mean nothing inside the data book.
+    // Each report sheet's block goes over as the values (and formats) it shows.
+    const int widthSheet = report.ActiveSheet();  // the sheet the report was loaded on
     data.SetActiveSheet(madata::kExport);
     for (int i = 1; i <= cf::kReports; ++i) {
-        report.SetActiveSheet(i);
-        report.SetSelection(1, 1, cf::kReportRows, cf::kReportCols);
-        Clipboard::Instance().Clear();
-        report.CopySelection();
+        report.FreezeValues(i, 1, 1, cf::kReportRows, cf::kReportCols);
         const int top = cf::StackRow(i);
-        data.SetSelection(top, 1, top + cf::kReportRows - 1, cf::kReportCols);
-        data.PasteWithFormats();
+        data.CopyRangeFrom(madata::kExport, top, 1, top + cf::kReportRows - 1, cf::kReportCols, report, i, 1, 1,
+                           cf::kReportRows, cf::kReportCols);
     }
     report.SetActiveSheet(widthSheet);
     for (int c = 1; c <= cf::kReportCols; ++c) data.SetColWidth(c, c, report.ColWidth(c));
-
-    Freeze(data, madata::kExport, cf::kStackLastRow, cf::kReportCols);
+    data.FreezeValues(madata::kExport, 1, 1, cf::kStackLastRow, cf::kReportCols);
+    data.SetSelection(1, 1, 1, 1);
     data.SetActiveSheet(madata::kData);
 
     if (dravel) {
@@ -72,7 +56,7 @@ void LayConsolidationFile(Book& data, Book& report, bool dravel) {
             if (v.IsNumber() && v.number == 0) data.SetCellText(madata::kData, row, c, "");
         }
     }
-    data.SetSelection("A1");
+    data.SetSelection(1, 1, 1, 1);
 }
 
 void MakeConsolidationFile(Book& data, Book& report, const std::string& templatePath, bool dravel) {
@@ -91,50 +75,47 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
 void ExportConsolidationFile(Corvanel& w) {
     SessionState& s = Session();
     SavedSite saved;
-    std::string target, picked;
-    try {
-        w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
-        // Without an active site the data book would be whatever the window last held.
-        if (ActiveSiteRows(w.MaParam) == 0) {
-            Tell("There is no active site to consolidate - there is nothing to export", Icon::Exclamation);
-            return;
-        }
-        if (!PickExportPath(w.MaParam, w.MaDate, ".vts", "ExportCorvConsFile", target, picked)) return;
-    } catch (const std::exception& e) {
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    // The main window's books, which keep what the export made of them.
+    Book& MaParam = w.MaParam;
+    Book& MaDate = w.MaDate;
+    Book& MaCons = w.MaCons;
+    Book& MaData = w.MaData;
+    Book& MaReport = w.MaReport;
+    std::optional<ExportFile> file;
+    bool sites = true;
+    if (!BuildExport(
+            [&] {
+                MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+                s.SiteRowCount = static_cast<int>(CellNumber(MaParam, maparam::SiteRows));
+                // Without an active site there is no consolidation to lay out.
+                sites = ActiveSiteRows(MaParam) != 0;
+                if (sites) file = PickConsolidationPath(MaParam, MaDate, ".vts", "ExportCorvConsFile");
+            },
+            false, "consolidation"))
+        return;
+    if (!sites) {
+        Tell("There is no active site to consolidate - there is nothing to export", Icon::Exclamation);
         return;
     }
+    if (!file) return;
 
     BeginBusy();
-    try {
-        BuildSteps steps;
-        steps.consLoadedProgress = -1;
-        steps.siteTextEnd = " files - please wait...   ";
-        steps.buildingText = "  Building consolidation - please wait...   ";
-        steps.buildingProgress = 10;
-        steps.copiedProgress = 20;
-        steps.readDates = false;
-        steps.loadTemplate = false;
-        steps.finalProgress = -1;
-        BuildConsolidation(ConsolidationBooks{w.MaParam, w.MaCons, w.MaData, w.MaReport}, steps);
-        MakeConsolidationFile(w.MaData, w.MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == "Dravel");
-    } catch (const std::exception& e) {
-        EndBusy();
-        Tell(std::string("The consolidation could not be exported - ") + e.what(), Icon::Exclamation);
+    if (!BuildExport([&] {
+            BuildSteps steps;
+            steps.consLoadedProgress = -1;
+            steps.siteTextEnd = " files - please wait...   ";
+            steps.buildingText = "  Building consolidation - please wait...   ";
+            steps.buildingProgress = 10;
+            steps.copiedProgress = 20;
+            steps.readDates = false;
+            steps.loadTemplate = false;
+            steps.finalProgress = -1;
+            BuildConsolidation(ConsolidationBooks{MaParam, MaCons, MaData, MaReport}, steps);
+            MakeConsolidationFile(MaData, MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == "Dravel");
+        }, true, "consolidation"))
         return;
-    }
-    try {
-        w.MaData.WriteFile(target, FileType::Workbook);
-    } catch (const std::exception&) {
-        EndBusy();
-        TellExportFailed();
-        return;
-    }
-    EndBusy();
-    Tell("The Corvanel consolidation file has been saved as - " +
-             QString::fromStdString(picked).toLower().toStdString(),
-         Icon::Information);
+    FinishExport(*file, [&](const std::string& path) { MaData.WriteFile(path, FileType::Workbook); },
+                 "The Corvanel consolidation file has been saved as - ", true, 90);
 }
 
 }  // namespace corvanel

@@ -11,9 +11,10 @@ class Corvanel;
 
 // The layout of a consolidation file, the one of both exports that write one (this one and
 // a site's own "Corvanel file"): sheets 1 to 3 of data (A1:AX6100) frozen to values; report
-// sheets 1 to 25 (rows 1-499, A:CV) stacked on sheet 4, 500 rows apart, as the values and
-// formats they show, with the column widths of the sheet report was loaded on, then sheet 4
-// frozen; for the "Dravel" group the zeros of the statistics row (J2950:BE2950) emptied.
+// sheets 1 to 25 (rows 1-499, A:CV) frozen in place and stacked on sheet 4, 500 rows apart,
+// as the values and formats they hold (nothing is re-evaluated, so a workbook name the
+// report reads never turns into #REF!), with the column widths of the sheet report was
+// loaded on; for the "Dravel" group the zeros of the statistics row (J2950:BE2950) emptied.
 // Sheet 1 is left active at A1. Throws std::runtime_error when report has too few sheets.
 void LayConsolidationFile(Book& data, Book& report, bool dravel);
 

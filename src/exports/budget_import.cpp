@@ -108,16 +108,14 @@ bool Build(const BudgetBooks& b, FileSet& files) {
         b.MaPlan.ReadFile(s.RootFolder + "maplan.vts");
         namespace mp = corvanel::maplan;
         for (int sheet = mp::kFirstBlockSheet; sheet <= mp::kLastBlockSheet; ++sheet) {
-            b.Temp.SetActiveSheet(sheet);
-            b.Temp.SetSelection(mp::kBlockFirstRow, mp::kBlockFirstCol, mp::kBlockLastRow, mp::kBlockLastCol);
-            b.Temp.CopySelection();
-            b.MaPlan.SetActiveSheet(sheet);
-            b.MaPlan.SetSelection(mp::kBlockFirstRow, mp::kBlockFirstCol, mp::kBlockLastRow, mp::kBlockLastCol);
-            b.MaPlan.PasteValues();
-        }
-        for (int sheet = mp::kFirstBlockSheet; sheet <= mp::kLastBlockSheet; ++sheet)
+            if (sheet > b.Temp.SheetCount())
+                throw ImportRefused("The file " + LocalPath(s.PickedPath) + " has no sheet " + std::to_string(sheet) +
+                                    ", so it is not Pelgrave's extra budget file - nothing has been imported");
+            b.MaPlan.CopyValuesFrom(sheet, mp::kBlockFirstRow, mp::kBlockFirstCol, b.Temp, sheet, mp::kBlockFirstRow,
+                                    mp::kBlockFirstCol, mp::kBlockLastRow, mp::kBlockLastCol);
             FiguresFromText(b.MaPlan, sheet, mp::kBlockFirstRow, mp::kBlockFirstCol, mp::kBlockLastRow,
                             mp::kBlockLastCol);
+        }
         b.MaPlan.Recalc();
         PasteFigures(b.MaPlan, mp::kResultSheet, mp::kFirstResultRow, mp::kResultFirstCol,
                      mp::kLastResultRow, mp::kResultLastCol, b.MaHist, mh::kLastYear,

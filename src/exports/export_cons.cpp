@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
+#include "consolidation/cons_file.h"
 #include "exports/export_dest.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
-#include "workbooks/madata.h"
 #include "workbooks/mareport.h"
 
 namespace corvanel::exports {
@@ -16,11 +16,6 @@ namespace corvanel::exports {
 namespace {
 
 constexpr int kBlockRows = 200, kBlockCols = 50;     // Excel consolidation file
-constexpr int kDataRows = 6100, kDataCols = 50;      // frozen part of madata sheets 1-3
-constexpr int kPageRows = 499, kPageCols = 100;      // one report page on sheet 4
-constexpr int kPageStep = 500;
-constexpr int kExportRows = 13684;
-constexpr int kDravelZeroRow = 2950, kDravelFirstCol = 10, kDravelLastCol = 57;
 
 void NeedSheets(const Book& book, int count, const char* file) {
     if (book.SheetCount() < count)
@@ -43,34 +38,6 @@ void BuildExcelConsolidation(Book& report, Book& out) {
     for (int s = 1; s <= mareport::kSchedules; ++s) place(mareport::ScheduleSheet(s), s, kBlockCols + 1);
     out.FitColWidths(2, 1, 6000, 2 * kBlockCols);
     out.SetSelection(1, 1, 1, 1);
-}
-
-void BuildConsolidationFile(Book& data, Book& report, bool dravel) {
-    NeedSheets(report, mareport::kReportSheets, "mareport.vts");
-    if (data.SheetCount() < madata::kExport) data.SetSheetCount(madata::kExport);
-    for (int sheet : {madata::kData, madata::kControls, madata::kChecks}) {
-        data.FreezeValues(sheet, 1, 1, kDataRows, kDataCols);
-        data.SetActiveSheet(sheet);
-        data.SetSelection(1, 1, 1, 1);
-    }
-    const int widthSheet = report.ActiveSheet();  // the sheet the report was saved on
-    data.SetActiveSheet(madata::kExport);
-    for (int i = 1; i <= mareport::kReportSheets; ++i) {
-        // The report's formulas read the site's data workbook by name; their stored values
-        // are what the page shows, so the page is taken as values (formats with them).
-        report.FreezeValues(i, 1, 1, kPageRows, kPageCols);
-        const int top = kPageStep * i - kPageStep + 1;
-        data.CopyRangeFrom(madata::kExport, top, 1, top + kPageRows - 1, kPageCols, report, i, 1, 1, kPageRows, kPageCols);
-    }
-    report.SetActiveSheet(widthSheet);
-    for (int c = 1; c <= kPageCols; ++c) data.SetColWidth(c, c, report.ColWidth(c));
-    data.FreezeValues(madata::kExport, 1, 1, kExportRows, kPageCols);
-    data.SetSelection(1, 1, 1, 1);
-    data.SetActiveSheet(madata::kData);
-    if (dravel)
-        for (int c = kDravelFirstCol; c <= kDravelLastCol; ++c)
-            if (data.CellNumber(madata::kData, kDravelZeroRow, c) == 0) data.SetCellText(madata::kData, kDravelZeroRow, c, "");
-    data.SetSelection(1, 1, 1, 1);
 }
 
 void ExportExcelCons(Corvanel& w) {
@@ -104,7 +71,7 @@ void ExportCorvanelFile(Corvanel& w) {
             MaData.ReadFile(s.SiteFolder + "madata.vts");
             SetBusyProgress(40);
             MaReport.ReadFile(s.SiteFolder + "mareport.vts");
-            BuildConsolidationFile(MaData, MaReport, s.LayoutGroup == "Dravel");
+            LayConsolidationFile(MaData, MaReport, s.LayoutGroup == "Dravel");
         }))
         return;
     SetBusyProgress(90);

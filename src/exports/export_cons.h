@@ -15,10 +15,6 @@ namespace corvanel::exports {
 // 200s-199..200s, columns 51-100; the first sheet of an emptied out.
 void BuildExcelConsolidation(Book& report, Book& out);
 
-// data: the site's madata.vts as loaded; report: its mareport.vts as loaded. The layout of
-// every consolidation file (LayConsolidationFile, consolidation/cons_file.h).
-void BuildConsolidationFile(Book& data, Book& report, bool dravel);
-
 void ExportExcelCons(Corvanel& window);       // As Excel Consolidation File
 void ExportCorvanelFile(Corvanel& window);    // As Corvanel Consolidation File (and toolbar)
 

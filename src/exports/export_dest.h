@@ -7,12 +7,9 @@
 // build the content -> FinishExport. A false or empty result at any step means the user has
 // been told (or cancelled) and the export stops there.
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "session/export_path.h"
-
-class QWidget;
 
 namespace corvanel {
 class Book;
@@ -20,12 +17,16 @@ class Book;
 
 namespace corvanel::exports {
 
-inline constexpr const char* kExportTitle = "File Export";
-inline constexpr const char* kExportFailed =
-    "Export was unsuccessful - the folder that has been set up in utilites settings may not "
-    "exist - create folder and retry";
+using corvanel::BuildExport;
+using corvanel::ExportFile;
+using corvanel::FinishExport;
 using corvanel::ExportNaming;
+using corvanel::kExportFailed;
+using corvanel::kExportTitle;
 using corvanel::kSiteNoRefusal;
+using corvanel::PickExportPath;
+using corvanel::TellExported;
+using corvanel::TellExportFailed;
 
 // Reads the company's maparam.vts into param, then DefaultExportName: DefaultFolder (the
 // site's export folder) and DefaultFileName; in the "nnnmmmyy" form also madate.vts into
@@ -36,37 +37,7 @@ bool NameExport(Book& param, Book& date, const ExportNaming& naming);
 // above, DefaultFileName := name.
 void NameFixedExport(Book& param, const std::string& name);
 
-// The path the user confirmed: as typed (shown by the closing message) and as the file of
-// this machine that it names.
-struct ExportFile {
-    std::string picked;
-    std::string path;
-};
-
-// Sets FormMode to the mode word (which gives the dialog its title and note) and shows
-// FindPath. Empty when the user cancelled, or when the path may not be written (a folder, a
-// file of the installation, or an existing file the user chose not to replace; the user has
-// been asked or told).
-std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent = nullptr);
-
 // BeginBusy, the busy text in panel 3, the progress bar at 10.
 void BeginExportBusy(const std::string& busyText);
-
-// Writes the file under the trap: write(path) throws on failure. Success: the bar at
-// finalProgress, EndBusy (when busy), the closing words followed by the path as typed
-// ("File Export"). Failure: EndBusy (when busy) and the failure message. True on success.
-bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
-                  const std::string& closing, bool busy, int finalProgress = 100);
-
-// The words of the closing message and of the failure, with the title "File Export"; the
-// answer goes into Answer.
-void TellExported(const std::string& closing, const std::string& picked);
-void TellExportFailed();
-
-// The one ending of an export that failed before its write (a workbook or template that
-// could not be read or does not fit): EndBusy when busy, then "The <what> could not be
-// exported: " and the cause (exclamation, "File Export"). Runs build() and gives true when
-// it did not throw.
-bool BuildExport(const std::function<void()>& build, bool busy = true, const std::string& what = "accounts");
 
 }  // namespace corvanel::exports

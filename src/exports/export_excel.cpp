@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/main_window.h"
+#include "session/report_prepare.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
@@ -54,8 +55,11 @@ public:
         out_.SetActiveSheet(p);
         if (p <= kDepartmentPositions) {
             HideOptionColumns();
-            HideMarkedRows(p);
-            TwoPageRows(p);
+            corvanel::HideMarkedRows(out_, p, param_);  // the lines the printed report leaves out
+            SecondHeadingRows(p);
+        } else if (mareport::schedule::Marked(out_.SheetName(p), standard_)) {
+            for (int r = 1; r <= mareport::schedule::kMarkerRows; ++r)
+                if (mareport::schedule::LineHidden(out_, p, r)) out_.SetRowsHidden(r, r, true);
         }
         out_.SetShowZeroCells(true);
         if (standard_) out_.SetColsHidden(35, 39, true);
@@ -95,32 +99,29 @@ private:
             for (int col : kStyle1Hidden) out_.SetColsHidden(col, col, true);
     }
 
-    void HideMarkedRows(int p) {
-        const int s = out_.ActiveSheet();
-        if (Is(param_, HideZeroRows, "Y")) {
-            for (int r = 1; r <= kRows; ++r)
-                if (out_.CellText(s, r, 28) == "H") out_.SetRowsHidden(r, r, true);
-            return;
-        }
-        const bool wide = standard_ || (p == kDepartmentPositions && CellText(param_, CustomerWord) == "Berundelli");
-        const int m1 = wide ? mareport::StandardColumns.marker1 : mareport::OtherColumns.marker1;
-        const int m2 = wide ? mareport::StandardColumns.marker2 : mareport::OtherColumns.marker2;
-        for (int r = 1; r <= kRows; ++r)
-            if (out_.CellText(s, r, m1) == "H" && out_.CellText(s, r, m2) == "H") out_.SetRowsHidden(r, r, true);
+    // The department whose report sits at position p (the last of a repeated print order).
+    int DepartmentAt(int p) const {
+        int at = 0;
+        for (int d = 1; d <= kDepartments; ++d)
+            if (PrintOrder(param_, d) == p) at = d;
+        return at;
     }
 
-    void TwoPageRows(int p) {
-        if (!Is(param_, TwoPagePrinting, "Y")) return;
-        if (standard_) {
-            out_.SetRowsHidden(101, 105, true);
-            return;
-        }
-        for (int d = 1; d <= kDepartments; ++d) {
-            if (PrintOrder(param_, d) != p) continue;
-            const int split = static_cast<int>(CellNumber(param_, DepartmentTable.SplitRow(d)));
-            // Without a split row there is no second heading to hide.
-            if (split >= 1 && split + 3 <= kRows) out_.SetRowsHidden(split, split + 3, true);
-        }
+    // A department printed on two pages: 2-Page Printing on and the site's flag.
+    bool TwoPages(int d) const { return Is(param_, TwoPagePrinting, "Y") && Is(param_, TwoPageTable.Site(d, o_.site), "Y"); }
+
+    // The second page's title and headings (from the split row): hidden, as on paper, unless
+    // the department prints on two pages, where the page breaks there instead.
+    int SplitRow(int d) const {
+        if (standard_) return mareport::kStandardSplitRow;
+        return static_cast<int>(CellNumber(param_, DepartmentTable.SplitRow(d)));
+    }
+    void SecondHeadingRows(int p) {
+        const int d = DepartmentAt(p);
+        if (!d || TwoPages(d)) return;
+        const int split = SplitRow(d), last = split + mareport::SecondHeadingRows(standard_) - 1;
+        // Without a split row there is no second heading to hide.
+        if (split >= 1 && last <= kRows) out_.SetRowsHidden(split, last, true);
     }
 
     void PageSetup(int p) {
@@ -146,12 +147,10 @@ private:
             out_.AddRowPageBreak(141);
         }
 
-        int match = 0;
-        for (int k = 1; k <= kDepartments; ++k)
-            if (CellText(param_, SiteDepartmentName(k, o_.site)) == name) match = k;
-        if (match && Is(param_, TwoPageTable.Site(match, o_.site), "Y")) {
-            out_.SetRowsHidden(100, 105, false);
-            out_.AddRowPageBreak(101);
+        const int d = p <= kDepartmentPositions ? DepartmentAt(p) : 0;
+        if (d && TwoPages(d)) {
+            const int split = SplitRow(d);
+            if (split > 1) out_.AddRowPageBreak(split);
             out_.SetPrintScale(50, false, 1, 1);
         }
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMaRows = 3160;
 constexpr int kShRows = 6100;
-constexpr int kScheduleBase = 3124;           // schedule row s lands on row 3124 + s
+constexpr int kScheduleBase = mahead::kTextFileScheduleBase;
 constexpr int kLastWorkRow = kScheduleBase + kShRows;   // 9224
 constexpr int kShCodeOffset = 5000;
 
@@ -145,7 +145,7 @@ void ExportText(Corvanel& w) {
     if (!BuildExport([&] {
             MaData.ReadFile(s.SiteFolder + "madata.vts");
             if (s.LayoutGroup == "Tolverin") {
-                built = BuildTemplateText(MaText, MaData, siteNo, monthText);  // false: told, busy ended
+                built = BuildTemplateText(MaText, MaData, MaHead, siteNo, monthText);  // false: told, busy ended
                 out = &MaText;
             } else {
                 BuildGroupText(MaData, MaHead, siteNo, monthText);

@@ -10,6 +10,7 @@
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
+#include "workbooks/mahead.h"
 #include "workbooks/matext.h"
 
 namespace corvanel::exports {
@@ -23,9 +24,33 @@ std::string CountText(const Book& b, workbooks::Cell c) {
     return CellText(b, c);
 }
 
+// The line of the layout that stands for row w of the department table's working layout
+// (MA rows up to 3124 as they are, schedule row s at 3124 + s); 0 for none.
+int LineOfWorkingRow(int w) {
+    using namespace matext;
+    if (w <= mahead::kTextFileScheduleBase) return w >= kFirstMaRow ? MaLineRow(w) : 0;
+    const int sh = w - mahead::kTextFileScheduleBase;
+    if (sh >= kFirstShRow && sh <= kLastShRow) return ShLineRow(sh);
+    return 0;
+}
+
+// Every line names its department, as in the standard layout's file: the table of the
+// site's headings gives each department's rows.
+void NameDepartments(Book& text, const Book& heads) {
+    const mahead::TextFileDepartments& t = mahead::TextFileDepartmentTable;
+    for (int n = 1; n <= mahead::kTextFileDepartments; ++n) {
+        const double first = CellNumber(heads, t.FirstRow(n)), last = CellNumber(heads, t.LastRow(n));
+        if (!std::isfinite(first) || !std::isfinite(last) || first < 1 || last > matext::kDataRows) continue;
+        const std::string dept = QString::fromStdString(CellText(heads, t.Text(n))).toUpper().toStdString();
+        for (int w = static_cast<int>(first); w <= static_cast<int>(last); ++w)
+            if (const int line = LineOfWorkingRow(w)) text.SetCellText(matext::kLayout, line, matext::col::Dept, dept);
+    }
+}
+
 }  // namespace
 
-bool BuildTemplateText(Book& text, Book& data, const std::string& siteNo, const std::string& monthText) {
+bool BuildTemplateText(Book& text, Book& data, const Book& heads, const std::string& siteNo,
+                       const std::string& monthText) {
     SessionState& s = Session();
     using namespace matext;
     text.ReadFile(s.RootFolder + "matext.vts");
@@ -40,6 +65,7 @@ bool BuildTemplateText(Book& text, Book& data, const std::string& siteNo, const 
     text.SetActiveSheet(kLayout);
     text.FreezeValues(kLayout, 1, 1, kDataRows, col::LastFrozen);
     text.DeleteSheets(kData, 1);
+    NameDepartments(text, heads);
 
     SetBusyProgress(50);
     const int first = static_cast<int>(CellNumber(text, FirstLineRow));

@@ -74,16 +74,12 @@ void PageSetup(Book& out, int sheet, bool last, const std::string& revision) {
 // Report sheet i of the filled template onto sheet i of the exported workbook.
 void ExportSheet(Book& trend, Book& out, const Book& param, int i, int reports, bool dravel,
                  const std::string& revision) {
-    Clipboard::Instance().Clear();
-    Clipboard::Wait(100);
+    // The filled template is recalculated: its sheet goes over as the values (and formats)
+    // it holds, nothing re-evaluated in a book without the data sheet.
+    trend.FreezeValues(i, 1, 1, kSheetRows, kSheetCols);
     trend.SetActiveSheet(i);
-    trend.SetSelection(1, 1, kSheetRows, kSheetCols);
-    trend.CopySelection();
-    Clipboard::Wait(100);
     out.SetActiveSheet(i);
-    out.SetSelection(1, 1, kSheetRows, kSheetCols);
-    out.PasteWithFormats();
-    out.PasteValues();
+    out.CopyRangeFrom(i, 1, 1, kSheetRows, kSheetCols, trend, i, 1, 1, kSheetRows, kSheetCols);
     out.SetSelection(1, 1, 1, 1);
     out.ScrollToTopLeft();
     out.SetViewScale(kExportZoom);

@@ -1,8 +1,12 @@
 #include "exports/import_check.h"
 
+#include <algorithm>
+
 #include "generate/trial_balance_layouts.h"
 #include "platform/book.h"
 #include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mareport.h"
 
 namespace corvanel::exports {
 
@@ -11,16 +15,22 @@ namespace {
 constexpr int kTitleRows = 8, kTitleCols = 30;  // where a history export's title stands
 constexpr int kReportRows = 1500;
 constexpr int kCodeRows = 3160;                 // MA rows; SH rows share their numbers
+constexpr int kMarkedRows = 3;                  // marked lines that make a file a report export
+constexpr int kCodedRows = 50;                  // lines coded on their own rows: a data workbook's
 
-// A report page marks the rows it hides with "H" in a pair of columns (AB:AC, or AI:AJ in
-// the Standard layout); the program's report exports carry those marks.
+// A report page marks the lines it may hide with "H" in its first marker column (AB, or AI
+// in the Standard layout); the program's report exports carry those marks on the report
+// sheets, whichever of them comes first.
 int MarkedRows(const Book& b) {
-    const int last = std::min(b.LastRow(1), kReportRows);
+    const int sheets = std::min(b.SheetCount(), mareport::kSheets);
     int marked = 0;
-    for (int r = 1; r <= last; ++r)
-        if ((b.CellText(1, r, 28) == "H" && b.CellText(1, r, 29) == "H") ||
-            (b.CellText(1, r, 35) == "H" && b.CellText(1, r, 36) == "H"))
-            ++marked;
+    for (int s = 1; s <= sheets; ++s) {
+        const int last = std::min(b.LastRow(s), kReportRows);
+        for (int r = 1; r <= last; ++r)
+            if (b.CellText(s, r, mareport::OtherColumns.marker1) == "H" ||
+                b.CellText(s, r, mareport::StandardColumns.marker1) == "H")
+                ++marked;
+    }
     return marked;
 }
 
@@ -33,6 +43,20 @@ int CodesOnTheirRows(const Book& b) {
         if (v.IsNumber() && v.number == r) ++codes;
     }
     return codes;
+}
+
+// The headings workbook (a site's mahead.vts or the consolidation headings) lists its
+// departments with their "Y"/"N" flags in G:H and numbers its schedule list in L, from row 5.
+bool HeadingsLists(const Book& b) {
+    int numbered = 0, flagged = 0;
+    for (int n = 1; n <= mahead::kHeadingSchedules; ++n) {
+        const Value v = b.CellValue(mahead::kHeadings, mahead::ListTable.Number(n).row, mahead::list_col::Number);
+        numbered += v.IsNumber() && v.number == n;
+        if (n > mahead::kDepartments) continue;
+        const std::string flag = CellText(b, mahead::ListTable.DepartmentUsed(n));
+        flagged += flag == "Y" || flag == "N";
+    }
+    return numbered == mahead::kHeadingSchedules && flagged >= mahead::kDepartments / 2;
 }
 
 bool MonthCaptions(const Book& b) {
@@ -68,11 +92,12 @@ std::string ProgramExportOf(const Book& b) {
             for (const char* prefix : {"REPORT FOR ", "CURRENT YEAR - ", "LAST YEAR - ", "PREVIOUS YEAR - "})
                 if (t.rfind(prefix, 0) == 0) return "a history export";
         }
-    if (MarkedRows(b) >= 3) return "an export of the accounts report (Excel accounts or consolidation file)";
-    if (CodesOnTheirRows(b) >= 50) {
-        if (b.SheetCount() >= madata::kExport) return "a Corvanel consolidation file";
-        if (MonthCaptions(b)) return "a schedule history export";
-    }
+    if (HeadingsLists(b)) return "a headings file (site or consolidation headings)";
+    // The data workbook's sheets come before the report pages a consolidation file stacks.
+    const bool codes = CodesOnTheirRows(b) >= kCodedRows;
+    if (codes && b.SheetCount() >= madata::kExport) return "a Corvanel consolidation file";
+    if (MarkedRows(b) >= kMarkedRows) return "an export of the accounts report (Excel accounts or consolidation file)";
+    if (codes && MonthCaptions(b)) return "a schedule history export";
     return {};
 }
 

@@ -24,7 +24,6 @@ namespace mr = mareport;
 namespace {
 
 constexpr int kSheets = mp::kDepartments;  // departments 1..21 and summaries 22..25
-constexpr int kScheduleMarkerRows = 350;
 
 int ReportStyle(const Book& param) { return static_cast<int>(CellNumber(param, mp::ReportStyle)); }
 
@@ -112,20 +111,11 @@ void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob
 
 namespace {
 
-bool MarkedSchedule(const std::string& name) {
-    if (name == "Personnel Schedule") return IsStandard();
-    return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
-           name == "Used Retail Schedule" || name == "Service Labour Schedule" ||
-           name == "Parts Turnover Schedule";
-}
-
 void HideMarkedRows(Book& report, int sheet, const std::string& name) {
-    if (!MarkedSchedule(name)) return;
+    if (!mr::schedule::Marked(name, IsStandard())) return;
     report.SetActiveSheet(sheet);
-    for (int row = 1; row <= kScheduleMarkerRows; ++row)
-        if (report.CellText(sheet, row, mr::schedule::kMarker1) == "H" &&
-            report.CellText(sheet, row, mr::schedule::kMarker2) == "H")
-            report.SetRowsHidden(row, row, true);
+    for (int row = 1; row <= mr::schedule::kMarkerRows; ++row)
+        if (mr::schedule::LineHidden(report, sheet, row)) report.SetRowsHidden(row, row, true);
 }
 
 void PrintScheduleSheet(PrintBooks& books, int s, int fontRows, PrintJob& job) {

@@ -10,6 +10,8 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "session/busy.h"
+#include "session/find_path.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"
@@ -185,6 +187,59 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
         Session().Answer = std::to_string(answer);
         if (answer != AnswerYes) return false;
     }
+    return true;
+}
+
+std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent) {
+    SessionState& s = Session();
+    s.FormMode = mode;
+    {
+        FindPath picker(parent);
+        TheDialogs().ShowModal(picker);
+    }
+    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return std::nullopt;
+    ExportFile target{s.PickedPath, ExportTarget(s.PickedPath)};
+    if (!ExportPathAllowed(target.path, kExportTitle)) return std::nullopt;
+    return target;
+}
+
+void TellExported(const std::string& closing, const std::string& picked) {
+    // As typed: file names are case-sensitive here, a lower-cased path names another file.
+    Session().Answer = std::to_string(
+        TheDialogs().Msg(closing + picked, kExportTitle, Buttons::OK, Icon::Information));
+}
+
+void TellExportFailed() {
+    Session().Answer =
+        std::to_string(TheDialogs().Msg(kExportFailed, kExportTitle, Buttons::OK, Icon::Exclamation));
+}
+
+bool BuildExport(const std::function<void()>& build, bool busy, const std::string& what) {
+    try {
+        build();
+        return true;
+    } catch (const std::exception& e) {
+        if (busy) EndBusy();
+        Session().Answer = std::to_string(TheDialogs().Msg("The " + what + " could not be exported: " + e.what(),
+                                                           kExportTitle, Buttons::OK, Icon::Exclamation));
+        return false;
+    }
+}
+
+bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
+                  const std::string& closing, bool busy, int finalProgress) {
+    try {
+        write(target.path);
+    } catch (const std::exception&) {
+        if (busy) EndBusy();
+        TellExportFailed();
+        return false;
+    }
+    if (busy) {
+        SetBusyProgress(finalProgress);
+        EndBusy();
+    }
+    TellExported(closing, target.picked);
     return true;
 }
 

@@ -4,7 +4,10 @@
 // default name from the site's export settings, the path the user typed as a path of this
 // machine, and the guard that keeps an export off every file of the installation.
 #include <functional>
+#include <optional>
 #include <string>
+
+class QWidget;
 
 namespace corvanel {
 
@@ -50,5 +53,40 @@ bool IsInstallationFile(const std::string& path);
 // when a file is there already, the user agreed to replace it. Otherwise the user has been
 // told (title `title`) and nothing may be written.
 bool ExportPathAllowed(const std::string& path, const std::string& title);
+
+// The path the user confirmed: as typed (shown by the closing message) and as the file of
+// this machine that it names.
+struct ExportFile {
+    std::string picked;
+    std::string path;
+};
+
+// Sets FormMode to the mode word (which gives the dialog its title and note) and shows
+// FindPath. Empty when the user cancelled, or when the path may not be written (a folder, a
+// file of the installation, or an existing file the user chose not to replace; the user has
+// been asked or told).
+std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent = nullptr);
+
+inline constexpr const char* kExportTitle = "File Export";
+inline constexpr const char* kExportFailed =
+    "Export was unsuccessful - the folder that has been set up in utilites settings may not "
+    "exist - create folder and retry";
+
+// The closing message (the words, then the path as typed) and the failure message of an
+// export, titled "File Export"; the answer goes into Answer.
+void TellExported(const std::string& closing, const std::string& picked);
+void TellExportFailed();
+
+// The one ending of an export that failed before its write (a workbook or template that
+// could not be read or does not fit): EndBusy when busy, then "The <what> could not be
+// exported: " and the cause (exclamation, "File Export"). Runs build() and gives true when
+// it did not throw.
+bool BuildExport(const std::function<void()>& build, bool busy = true, const std::string& what = "accounts");
+
+// Writes the file under the trap: write(path) throws on failure. Success: the bar at
+// finalProgress, EndBusy (when busy), the closing words followed by the path as typed
+// ("File Export"). Failure: EndBusy (when busy) and the failure message. True on success.
+bool FinishExport(const ExportFile& target, const std::function<void(const std::string&)>& write,
+                  const std::string& closing, bool busy, int finalProgress = 100);
 
 }  // namespace corvanel

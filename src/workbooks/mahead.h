@@ -64,6 +64,7 @@ struct TextFileDepartments : Table {
 };
 inline constexpr TextFileDepartments TextFileDepartmentTable{{kHeadings, 4}};
 inline constexpr int kTextFileDepartments = 210;
+inline constexpr int kTextFileScheduleBase = 3124;  // schedule row s at row 3124 + s
 
 // Heading blocks: the title in column A of the row above the first line; each line holds
 // its text, print-hide mark, listing mark, code (MA or SH row) and two summary codes.

@@ -111,6 +111,16 @@ inline constexpr int kText = 1, kCode = 2, kLedger = 3, kAdjust = 4, kTotal = 5;
 inline constexpr int kLastYear = 6;                                              // F
 inline constexpr int kFirstMonth = 7, kLastCol = 18;   // G:R: the twelve month-ends
 inline constexpr int kMarker1 = 35, kMarker2 = 36;     // AI, AJ: "H" hide markers
+inline constexpr int kMarkerRows = 350;                // rows that carry them
+// The schedules whose marked lines the printed report leaves out.
+inline bool Marked(std::string_view name, bool standard) {
+    if (name == "Personnel Schedule") return standard;
+    return name == "New Retail Schedule" || name == "New Fleet Schedule" || name == "Used Retail Schedule" ||
+           name == "Service Labour Schedule" || name == "Parts Turnover Schedule";
+}
+inline bool LineHidden(const Book& report, int sheet, int row) {
+    return report.CellText(sheet, row, kMarker1) == "H" && report.CellText(sheet, row, kMarker2) == "H";
+}
 }  // namespace schedule
 
 // The road map (one of the schedule sheets): column headings in row 4, a line per

@@ -32,7 +32,6 @@ namespace mp = maparam;
 namespace mr = mareport;
 using test::RootTest;
 
-std::string Lower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,8 +77,9 @@ protected:
             return d.result();
         });
     }
+    // The path as typed: a lower-cased one would name another file here.
     void ExpectSaved(const std::string& text, const std::string& path) {
-        dialogs.ExpectMessage({text + Lower(path), "File Export", Buttons::OK, Icon::Information, 1}, AnswerOK);
+        dialogs.ExpectMessage({text + path, "File Export", Buttons::OK, Icon::Information, 1}, AnswerOK);
     }
     static void AllConsolidated(Book& p) {
         for (int d = 1; d <= mp::kDepartments; ++d) {

@@ -10,8 +10,11 @@
 #include <sstream>
 #include <vector>
 
+#include "consolidation/commands.h"
 #include "exports/commands.h"
 #include "platform/book.h"
+#include "printing/print_kinds.h"
+#include "printing/print_run.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
@@ -20,6 +23,8 @@
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
+#include "workbooks/mareport.h"
+#include "workbooks/matrend.h"
 
 namespace corvanel::test {
 namespace {
@@ -43,8 +48,8 @@ std::vector<std::vector<std::string>> TextLines(const std::string& path) {
 
 class DemoExports : public RootTest {
 protected:
-    DemoExports() {
-        company = EnterGeneratedDemo(root);
+    explicit DemoExports(const std::string& layoutGroup = "Standard") {
+        company = EnterGeneratedDemo(root, layoutGroup);
         out = root.File("Out");
         fs::create_directories(out);
         WithBook(company + "maparam.vts", [&](Book& p) {
@@ -54,6 +59,7 @@ protected:
             SetCellText(p, maparam::SiteExportFolder.Of(1), out);
         });
         RegisterExportsCommands(table);
+        RegisterConsolidationCommands(table);
     }
     std::string Site(const std::string& file) const { return company + "site1/" + file; }
 
@@ -83,7 +89,13 @@ protected:
     Corvanel window;
 };
 
-TEST_F(DemoExports, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
+// The group text file of the demo made in the Standard and the Dravel installations.
+class GroupTextDemo : public DemoExports, public ::testing::WithParamInterface<std::string> {
+protected:
+    GroupTextDemo() : DemoExports(GetParam()) {}
+};
+
+TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
     const std::string month = CellTextOf(company + "madate.vts", madate::MonthWord.sheet, madate::MonthWord.row,
                                          madate::MonthWord.col);
     const std::string caption = CellTextOf(company + "madate.vts", madate::PeriodCaption.sheet,
@@ -114,6 +126,8 @@ TEST_F(DemoExports, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
     }
     EXPECT_GT(departments, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel"));
 
 // Every cell of every sheet of a written workbook holds no error and no error text.
 void ExpectNoErrorCell(const std::string& path) {
@@ -149,10 +163,113 @@ TEST_F(DemoExports, NoExportHoldsAnErrorCell) {
         {"mnuExportSchedCurYear", "SchedCur.xlsx"},
         {"mnuExportSchedLastYear", "SchedLyr.xlsx"},
         {"mnuExportDatabase", "Mapping.xlsx"},
+        {"mnuExcelExportCons", "Consolidated.xlsx"},
+        {"mnuCorvanelExportCons", "Consolidated.vts"},
     };
     for (const auto& e : exports) {
         SCOPED_TRACE(e.item);
         ExpectNoErrorCell(Export(e.item, e.file));
+    }
+}
+
+// The rows of the formatted Excel file's department and summary sheets are those the printed
+// accounts show: the lines the report marks, the second page's headings of a one-page
+// department, with and without 2-page printing; the marked schedules' lines likewise.
+TEST_F(DemoExports, TheExcelFileHidesWhatThePrintedReportHides) {
+    for (const char* twoPages : {"Y", "N"}) {
+        SCOPED_TRACE(std::string("2-page printing ") + twoPages);
+        WithBook(company + "maparam.vts", [&](Book& p) {
+            SetCellText(p, maparam::TwoPagePrinting, twoPages);
+            SetCellText(p, maparam::TwoPageTable.Site(3, 1), "Y");  // New Cars on two pages
+        });
+        Book file;
+        file.ReadFile(Export("mnuExportExcelFormatted", std::string("Accounts") + twoPages + ".xlsx"));
+
+        printing::PrintBooks print;
+        print.Param.ReadFile(company + "maparam.vts");
+        printing::LoadReportOptions(print.Param);
+        printing::PrepareReportBook(print);
+        Book& paper = print.Report;
+        int compared = 0, hidden = 0;
+        for (int p = 1; p <= file.SheetCount(); ++p) {
+            const std::string name = file.SheetName(p);
+            const int sheet = paper.FindSheet(name);
+            if (sheet < 1 || sheet > mareport::kReportSheets) continue;
+            ++compared;
+            file.SetActiveSheet(p);
+            paper.SetActiveSheet(sheet);
+            std::string differ;
+            for (int r = 1; r <= 1500; ++r) {
+                hidden += file.RowHidden(r);
+                if (file.RowHidden(r) != paper.RowHidden(r))
+                    differ += " " + std::to_string(r) + (paper.RowHidden(r) ? " hidden on paper" : " shown on paper");
+            }
+            EXPECT_EQ(differ, "") << name;
+        }
+        EXPECT_GT(compared, 8);
+        EXPECT_GT(hidden, 100);
+        // A one-page department leaves out its second heading; New Cars breaks there.
+        file.SetActiveSheet(file.FindSheet("Administration"));
+        EXPECT_TRUE(file.RowHidden(mareport::kStandardSplitRow + 2));
+        const int cars = file.FindSheet("New Cars");
+        ASSERT_GT(cars, 0);
+        file.SetActiveSheet(cars);
+        EXPECT_EQ(file.RowHidden(mareport::kStandardSplitRow + 2), std::string(twoPages) == "N");
+
+        // The marked schedule lines, read from the site's report as the print reads them.
+        Book report;
+        report.ReadFile(Site("mareport.vts"));
+        const int retail = file.FindSheet("New Retail Schedule");
+        ASSERT_GT(retail, 0);
+        file.SetActiveSheet(retail);
+        const int source = report.FindSheet("New Retail Schedule");
+        int marked = 0;
+        for (int r = 1; r <= mareport::schedule::kMarkerRows; ++r) {
+            const bool both = report.CellText(source, r, mareport::schedule::kMarker1) == "H" &&
+                              report.CellText(source, r, mareport::schedule::kMarker2) == "H";
+            marked += both;
+            EXPECT_EQ(file.RowHidden(r), both) << "New Retail Schedule row " << r;
+        }
+        EXPECT_GT(marked, 5);
+    }
+}
+
+// The demo made in an installation of the Dravel group: its history exports read the
+// installed Dravel trend template (26 report sheets), titled by the label alone in K1.
+class DravelDemoExports : public DemoExports {
+protected:
+    DravelDemoExports() : DemoExports("Dravel") {}
+};
+
+TEST_F(DravelDemoExports, HistoryExportsUseTheInstalledDravelTrendTemplate) {
+    ASSERT_EQ(Session().LayoutGroup, "Dravel");
+    const int year = static_cast<int>(CellNumberOf(company + "madate.vts", madate::FirstYear.sheet,
+                                                   madate::FirstYear.row, madate::FirstYear.col));
+    const struct {
+        const char* item;
+        const char* file;
+        std::string label;
+    } cases[] = {
+        {"mnuExportLyr", "Last.xlsx", "LAST YEAR - " + std::to_string(year - 1)},
+        {"mnuExportBudgets", "Budget.xlsx", "BUDGET - " + std::to_string(year)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::string path = Export(c.item, c.file);
+        ExpectNoErrorCell(path);
+        Book file;
+        file.ReadFile(path);
+        ASSERT_EQ(file.SheetCount(), matrend::kReportSheetsDravel);
+        double figures = 0;
+        for (int sheet = 1; sheet <= file.SheetCount(); ++sheet) {
+            EXPECT_EQ(file.CellText(sheet, matrend::kTitleRow, matrend::kTitleColDravel), c.label) << sheet;
+            for (int r = 1; r <= file.LastRow(sheet); ++r)
+                for (int col = 1; col <= file.LastCol(sheet); ++col)
+                    if (file.CellValue(sheet, r, col).IsNumber()) figures += std::abs(file.CellNumber(sheet, r, col));
+            // Columns from S on are left out of the Dravel layout's sheets.
+            EXPECT_LE(file.LastCol(sheet), 18) << sheet;
+        }
+        EXPECT_GT(figures, 1000) << "the demo's history reaches the report sheets";
     }
 }
 

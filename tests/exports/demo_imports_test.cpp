@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "consolidation/commands.h"
 #include "exports/commands.h"
 #include "platform/book.h"
 #include "session/command_table.h"
@@ -57,10 +58,11 @@ std::function<int(QDialog&)> TypePath(const std::string& path) {
 
 class DemoImports : public RootTest {
 protected:
-    DemoImports() {
-        company = EnterGeneratedDemo(root);
+    explicit DemoImports(const std::string& layoutGroup = "Standard") {
+        company = EnterGeneratedDemo(root, layoutGroup);
         site = company + "site1/";
         RegisterExportsCommands(table);
+        RegisterConsolidationCommands(table);
         WithBook(company + "maparam.vts", [&](Book& p) {
             SetCellText(p, maparam::SiteExportFormat.Of(1), "N");
             SetCellText(p, maparam::SiteExportName.Of(1), "Demo");
@@ -78,11 +80,47 @@ protected:
 
     // Writes an export of the demo into the root under `file`.
     void Export(const std::string& item, const std::string& file) {
+        if (item == "mnuExportText" && CellNumberOf(site + "madata.vts", madata::ChecksFailing.sheet,
+                                                   madata::ChecksFailing.row, madata::ChecksFailing.col) != 0)
+            dialogs.ExpectMessageContaining({"continue with export?", "Data Validation", Buttons::YesNo,
+                                             Icon::Exclamation, 1},
+                                            AnswerYes);
         dialogs.ExpectModal("FindPath", TypePath(root.File(file)));
-        dialogs.ExpectMessageContaining({"has been saved as - ", "File Export", Buttons::OK, Icon::Information},
-                                        AnswerOK);
+        if (item == "mnuCompExport")
+            dialogs.ExpectMessageContaining({"successfully exported as " + root.File(file), "", Buttons::OK,
+                                             Icon::Information},
+                                            AnswerOK);
+        else
+            dialogs.ExpectMessageContaining({"has been saved as - " + root.File(file), "File Export", Buttons::OK,
+                                             Icon::Information},
+                                            AnswerOK);
         Run(item);
         dialogs.Verify();
+    }
+
+    // Runs an import on `file` of the root, refused with `words`; nothing may be written.
+    void ExpectRefused(const std::string& import, const std::string& file, const std::string& words) {
+        const auto before = Snapshot();
+        const std::string path = root.File(file);
+        if (import == "mnuImportLyr") {
+            dialogs.ExpectMessageContaining({"This will overwrite your last year data", "Import Last Year History",
+                                             Buttons::YesNo, Icon::Critical, 2},
+                                            AnswerYes);
+            dialogs.ExpectModal("FindFile", PickFile(file));
+        } else if (import == "mnuImportBudgets") {
+            dialogs.ExpectModal("FindPath", TypePath(path));
+        } else {
+            dialogs.ExpectMessageContaining({"Are you sure you want to import the schedule history",
+                                             "Import Schedule History", Buttons::YesNo, Icon::Critical, 2},
+                                            AnswerYes);
+            dialogs.ExpectModal("FindFile", PickFile(file));
+        }
+        const std::string title = import == "mnuImportLyr" ? "Import History" : "Import Error";
+        dialogs.ExpectMessageContaining({"The file " + path + " " + words, title, Buttons::OK, Icon::Exclamation, 1},
+                                        AnswerOK);
+        Run(import);
+        dialogs.Verify();
+        EXPECT_EQ(Snapshot(), before);
     }
 
     // The workbooks an import may write, byte for byte.
@@ -215,6 +253,101 @@ TEST_F(DemoImports, BudgetImportRefusesWhatIsNotABudget) {
         dialogs.Verify();
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+// Every import against every export the program writes: each is refused by name, with
+// nothing written, unless it is the import's own layout (the schedule history export, which
+// comes back exactly: above). The pickers of the history and schedule imports list
+// spreadsheets only; the budget's path is typed, so it meets the other files as well.
+TEST_F(DemoImports, EveryImportRefusesTheProgramsOtherExportsByName) {
+    const std::string accounts = "is an export of the accounts report";
+    const std::string headings = "is a headings file";
+    struct Made {
+        const char* item;
+        std::string file;
+        std::string words;      // of every refusal
+        std::string pelgrave;   // of the Pelgrave budget import's refusal, when other
+        bool spreadsheet = true;
+    };
+    fs::create_directories(root.File("Out"));
+    std::vector<Made> made = {
+        {"mnuExportExcelFormatted", "Accounts.xlsx", accounts, ""},
+        {"mnuExportExcelCons", "ExCons.xlsx", accounts, "has no sheet 22"},
+        {"mnuExcelExportCons", "Consolidated.xlsx", accounts, ""},
+        {"mnuExportCur", "Current.xlsx", "is a history export", "has no sheet 22"},
+        {"mnuExportBudgets", "Budget.xlsx", "is a budget export", "has no sheet 22"},
+        {"mnuExportDatabase", "Mapping.xlsx", "holds no figures in E5:P", "has no sheet 22"},
+        {"mnuCompExport", "Composite.xlsx", "holds no figures in E5:P", "has no sheet 22"},
+        {"mnuExportCorvanel", "Out/Demo.vts", "is a Corvanel consolidation file", "has no sheet 22", false},
+        {"mnuExportHeadings", "Out/Headings.vts", headings, "has no sheet 22", false},
+        {"mnuExportConsHeads", "Out/ConsHeads.vts", headings, "has no sheet 22", false},
+        {"mnuExportText", "Out/Group.txt", "is the group text file", "has no sheet 22", false},
+        {"mnuCompExtract", "Out/Extract.csv", "holds no figures in E5:P", "has no sheet 22", false},
+    };
+    for (const Made& m : made) Export(m.item, m.file);
+    {
+        // The Pelgrave import first looks for its sheet 22: a site printing fewer sheets
+        // has none.
+        Book accounts;
+        accounts.ReadFile(root.File("Accounts.xlsx"));
+        if (accounts.SheetCount() < 22) made.front().pelgrave = "has no sheet 22";
+    }
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.file);
+        if (m.spreadsheet) {
+            ExpectRefused("mnuImportLyr", m.file, m.words);
+            ExpectRefused("mnuSchedHistCur", m.file, m.words);
+            ExpectRefused("mnuSchedHistLyr", m.file, m.words);
+        }
+        for (const bool standAlone : {true, false}) {
+            SCOPED_TRACE(standAlone ? "stand-alone budget" : "Pelgrave budget");
+            WithBook(company + "maparam.vts",
+                     [&](Book& p) { SetCellText(p, maparam::StandAlone, standAlone ? "Y" : "N"); });
+            ExpectRefused("mnuImportBudgets", m.file, standAlone || m.pelgrave.empty() ? m.words : m.pelgrave);
+        }
+    }
+}
+
+// A Dravel company made in a Dravel installation, set up stand-alone, imports the budget
+// of an ordinary one-sheet spreadsheet (a title, figures by MA row, some typed as text with
+// thousands separators); the user is told that the period values such a file lacks stay
+// as they were.
+class DravelDemoImports : public DemoImports {
+protected:
+    DravelDemoImports() : DemoImports("Dravel") {}
+};
+
+TEST_F(DravelDemoImports, AnOrdinaryExcelBudgetIsImported) {
+    ASSERT_EQ(Session().LayoutGroup, "Dravel");
+    WithBook(company + "maparam.vts", [](Book& p) { SetCellText(p, maparam::StandAlone, "Y"); });
+    Book budget;
+    budget.SetCellText(1, 1, 1, "Budget for the year");
+    for (int m = 1; m <= 12; ++m) {
+        budget.SetCellNumber(1, 5, 4 + m, 1000 + m);
+        budget.SetCellText(1, 2290, 4 + m, "1,250.5" + std::to_string(m % 10));
+    }
+    const std::string path = root.File("Our budget.xlsx");
+    budget.WriteFile(path, FileType::Excel);
+    const std::string date = Bytes(company + "madate.vts");
+
+    dialogs.ExpectModal("FindPath", TypePath(path));
+    dialogs.ExpectMessage({"The file " + path +
+                               " holds no Dravel budget period values (sheet 22, J2950:U2950): the period values "
+                               "in madate.vts are unchanged",
+                           "Import Budgets", Buttons::OK, Icon::Information, 1},
+                          AnswerOK);
+    dialogs.ExpectMessageContaining({"You must take the [Rebuild System] option", "Import Budgets", Buttons::OK,
+                                     Icon::Information, 1},
+                                    AnswerOK);
+    Run("mnuImportBudgets");
+    dialogs.Verify();
+    Book hist;
+    hist.ReadFile(site + "mahist.vts");
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, 5, m)), 1000 + m) << m;
+        EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, 2290, m)), 1250.5 + (m % 10) / 100.0) << m;
+    }
+    EXPECT_EQ(Bytes(company + "madate.vts"), date);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "consolidation/cons_file.h"
 #include "exports/commands.h"
 #include "exports/export_cons.h"
 #include "exports/export_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(ConsExports, ConsolidationFileFreezesDataAndLaysOutPages) {
     report.SetCellText(25, 3, 3, "PAGE 25");
     report.SetActiveSheet(1);
     report.SetColWidth(3, 3, 4321);
-    exports::BuildConsolidationFile(data, report, false);
+    LayConsolidationFile(data, report, false);
     EXPECT_EQ(data.CellNumber(1, 10, 4), 8);
     EXPECT_FALSE(data.CellIsFormula(1, 10, 4));
     EXPECT_TRUE(data.CellIsFormula(1, 10, 51));
@@ -130,7 +131,7 @@ TEST_F(ConsExports, DravelEmptiesTheZerosOfItsRow) {
         data.SetCellNumber(1, 2950, 57, 0);
         data.SetCellNumber(1, 2950, 20, 12.5);
         data.SetCellNumber(1, 2950, 58, 0);
-        exports::BuildConsolidationFile(data, report, dravel);
+        LayConsolidationFile(data, report, dravel);
         EXPECT_EQ(data.CellIsEmpty(1, 2950, 10) || data.CellText(1, 2950, 10).empty(), dravel);
         EXPECT_EQ(data.CellText(1, 2950, 57).empty(), dravel);
         EXPECT_EQ(data.CellNumber(1, 2950, 20), 12.5);

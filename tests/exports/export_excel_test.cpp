@@ -44,6 +44,7 @@ protected:
         SetCellNumber(param, ReportStyle, 2);
     }
     void Build(const std::string& group = "Standard") {
+        Session().LayoutGroup = group;  // the company's group, as the session holds it
         exports::BuildFormattedAccounts(report, param, out, {1, group, "3.29"});
     }
     Book report, param, out;
@@ -131,7 +132,8 @@ TEST_F(FormattedExcel, MarkedRowsAreHiddenByTheRulesOfLayoutAndOption) {
         {"Standard", "N", "", 1, {35, 36}, true},
         {"Standard", "N", "", 1, {35}, false},
         {"Standard", "N", "", 1, {28, 29}, false},
-        {"Standard", "Y", "", 1, {28}, true},       // the option tests column 28 alone
+        {"Standard", "Y", "", 1, {35}, true},       // the option tests the first marker alone
+        {"Standard", "Y", "", 1, {28}, false},      // the Standard styles' variance column
         {"Tolverin", "N", "", 1, {28, 29}, true},
         {"Tolverin", "N", "", 1, {28}, false},
         {"Tolverin", "N", "Berundelli", 25, {35, 36}, true},
@@ -147,6 +149,7 @@ TEST_F(FormattedExcel, MarkedRowsAreHiddenByTheRulesOfLayoutAndOption) {
         for (int col : c.markers) report.SetCellText(c.sheet, 40, col, "H");
         SetCellText(param, HideZeroRows, c.hideZero);
         SetCellText(param, CustomerWord, c.customer);
+        Session().CustomerCode = c.customer;  // as the session takes it when the company opens
         Build(c.group);
         out.SetActiveSheet(c.sheet);
         EXPECT_EQ(out.RowHidden(40), c.hidden);
@@ -178,7 +181,8 @@ TEST_F(FormattedExcel, PageSetupAndTwoPageDepartments) {
     EXPECT_EQ(four.fitPagesWide, 0);
     EXPECT_EQ(four.rowBreaks, std::vector<int>{101});
     out.SetActiveSheet(4);
-    for (int r = 100; r <= 105; ++r) EXPECT_FALSE(out.RowHidden(r)) << r;
+    // The second page's title and headings show; row 100 keeps what its markers say.
+    for (int r = 101; r <= 105; ++r) EXPECT_FALSE(out.RowHidden(r)) << r;
 
     const PrintSettings& schedule = out.PrintOf(26);
     EXPECT_EQ(schedule.scale, 50);

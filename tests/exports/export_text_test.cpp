@@ -212,19 +212,22 @@ protected:
 TEST_F(TolverinText, TemplateLinesAreStampedAndThinnedOut) {
     data.SetCellNumber(madata::kControls, 7, 9, 105);
     data.SetCellNumber(madata::kControls, 105, 5, 999);
-    ASSERT_TRUE(exports::BuildTemplateText(text, data, "123", "JAN 19"));
+    ASSERT_TRUE(exports::BuildTemplateText(text, data, heads, "123", "JAN 19"));
     EXPECT_EQ(text.SheetCount(), 1);
     const std::vector<int> account = RowsWith(text, 5, 100);
     ASSERT_EQ(account.size(), 1u);
     const int a = account[0];
     EXPECT_EQ(text.CellText(1, a, 1), "123");
     EXPECT_EQ(text.CellText(1, a, 2), "JAN 19");
+    EXPECT_EQ(text.CellText(1, a, 3), "NEW CARS");   // from the headings' table, as the standard file
     EXPECT_EQ(text.CellText(1, a, 4), "SALES NEW");
     EXPECT_EQ(text.CellNumber(1, a, 6), 1234);
     EXPECT_EQ(text.CellNumber(1, a, 7), 234);        // the month's value
     EXPECT_EQ(text.CellNumber(1, a, 8), 300);        // the budget, in H once H has gone
     EXPECT_FALSE(text.CellIsFormula(1, a, 4));
-    ASSERT_EQ(RowsWith(text, 5, 5010).size(), 1u);
+    const std::vector<int> schedule = RowsWith(text, 5, 5010);
+    ASSERT_EQ(schedule.size(), 1u);
+    EXPECT_EQ(text.CellText(1, schedule[0], 3), "STOCK");
     // The last line carries the control total and stays; no row is left without a code.
     const int last = text.LastRow(1);
     EXPECT_EQ(text.CellNumber(1, last, 7), 999);
@@ -239,7 +242,7 @@ TEST_F(TolverinText, LinesOutsideTheTemplatesRangeAreLeftAlone) {
         SetCellNumber(t, matext::FirstLineRow, 50);
         SetCellNumber(t, matext::LastLineRow, 40);
     });
-    ASSERT_TRUE(exports::BuildTemplateText(text, data, "123", "JAN 19"));
+    ASSERT_TRUE(exports::BuildTemplateText(text, data, heads, "123", "JAN 19"));
     EXPECT_EQ(text.LastRow(1), matext::kLastLine);   // nothing dropped
     EXPECT_EQ(text.CellText(1, 45, 1), "");
 }

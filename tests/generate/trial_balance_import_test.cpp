@@ -117,9 +117,10 @@ TEST_F(ImportTest, SystemPQuoteAndCommaCleanUp) {
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(books.Temp.CellText(1, int(i) + 1, 1), cases[i].cleaned) << cases[i].line;
     EXPECT_EQ(books.Temp.CellText(1, int(cases.size()) + 2, 1), cases.front().cleaned);
-    // import.txt holds the lines as read.
-    EXPECT_EQ(Bytes(ImportTxt()).substr(0, cases.front().line.size() + 1),
-              cases.front().line + "\n");
+    // import.txt holds the lines as read: read back, its first line is the line whole.
+    Book kept;
+    kept.ReadFile(ImportTxt());
+    EXPECT_EQ(kept.CellText(1, 1, 1), cases.front().line);
 
     tbPath = companyFolder + "tb.csv";
     Session().ImportFilePath = tbPath;

@@ -113,7 +113,7 @@ TEST(FileioText, WritesTheUsedRangeAsTabSeparatedLines) {
               "\t1895\t\t-1234.5\n"
               "0123\t\t\t\n"
               "\t\t\"a\tb\"\t\n"
-              "TRUE\t#N/A\t\"\"\"quoted\"\"\"\t\"1\",\"2\"\n"
+              "TRUE\t#N/A\t\"\"\"quoted\"\"\"\t\"\"\"1\"\",\"\"2\"\"\"\n"
               "3790\t\t\t\n");
     EXPECT_THROW(fileio::WriteText(d, 3, dir.File("none.txt")), std::runtime_error);
     fileio::WriteText(d, 1, dir.File("empty.txt"));
@@ -124,7 +124,8 @@ TEST(FileioText, WritesTheUsedRangeAsTabSeparatedLines) {
 TEST(FileioText, TextsSurviveAWriteAndARead) {
     const std::vector<std::string> texts = {
         "plain", "with space ", "\"starts and ends\"", "\"open", "mid\"dle", "tab\there",
-        "line\nbreak", "cr\rreturn", "\"\"", "=A1+1", "\xC2\xA3 10", "0123", "x,y"};
+        "line\nbreak", "cr\rreturn", "\"\"", "=A1+1", "\xC2\xA3 10", "0123", "x,y",
+        "\"Special\" Sales", "\"A\",\"B\""};
     TempDir dir;
     BookData d;
     d.sheets.resize(1);

@@ -4,6 +4,8 @@
 
 namespace corvanel::test {
 
-std::string EnterGeneratedDemo(TestRoot& root) { return CopyGeneratedDemo(root); }
+std::string EnterGeneratedDemo(TestRoot& root, const std::string& layoutGroup) {
+    return CopyGeneratedDemo(root, layoutGroup);
+}
 
 }  // namespace corvanel::test

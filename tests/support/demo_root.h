@@ -10,7 +10,8 @@ class TestRoot;
 
 // Copies the generated demo into root, makes root the current folder and points the
 // session at the company's first site (RootFolder, company settings). Returns the
-// company's folder ("co1/", ending '/').
-std::string EnterGeneratedDemo(TestRoot& root);
+// company's folder ("co1/", ending '/'). layoutGroup: the group of the installation's
+// template settings, so that the company is made in it ("Dravel", "Tolverin").
+std::string EnterGeneratedDemo(TestRoot& root, const std::string& layoutGroup = "Standard");
 
 }  // namespace corvanel::test

@@ -176,15 +176,11 @@ Value FieldValue(std::string&& text) {
     return Value::Text(std::move(text));
 }
 
+// A field is quoted, its quotes doubled, when it holds a tab or a line break or begins with
+// a quote: every reader of tab- or comma-separated text (LibreOffice, Excel, the receiving
+// systems) takes a leading quote as the start of a quoted field and would drop it.
 bool NeedsQuotes(std::string_view s) {
-    if (s.find_first_of("\t\r\n") != std::string_view::npos) return true;
-    if (s.empty() || s[0] != '"') return false;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        if (s[i] != '"') continue;
-        if (i + 1 < s.size() && s[i + 1] == '"') { ++i; continue; }
-        return i + 1 == s.size();  // would read back as a quoted field
-    }
-    return true;  // an unclosed quote would swallow what follows
+    return s.find_first_of("\t\r\n") != std::string_view::npos || (!s.empty() && s[0] == '"');
 }
 
 void AppendField(std::string& out, const std::string& s) {
