@@ -102,7 +102,7 @@ void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) 
         return true;
     };
     formula::VisitReads(
-        f,
+        f, {sheet, row, col},
         [&](const formula::Reference& r) {
             SheetRect rect;
             if (rectOf(r, rect)) precedents.push_back(rect);
@@ -208,13 +208,12 @@ CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) 
 
 formula::FormulaPtr BookImpl::Transplant(const CellBlock& b, const formula::FormulaPtr& f,
                                          int srcRow, int srcCol, const formula::CellPos& to) {
-    const int dRow = to.row - srcRow, dCol = to.col - srcCol;
-    formula::FormulaPtr moved = (dRow || dCol) ? formula::Offset(f, dRow, dCol) : f;
+    formula::FormulaPtr moved = formula::Offset(f, {b.srcSheet, srcRow, srcCol}, to);
     if (b.source == id) return moved;
     // From another book: sheet and book numbers mean something else here, so such
     // references are carried across by name.
     bool named = false;
-    formula::VisitReferences(*moved, [&](const formula::Reference& r) {
+    formula::VisitReferences(*moved, to, [&](const formula::Reference& r) {
         if (r.sheet != 0 || r.book != 0) named = true;
     });
     if (!named) return moved;
