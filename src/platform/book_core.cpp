@@ -232,6 +232,7 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
         if (formatMap[f] == UINT32_MAX) formatMap[f] = data.FormatIndex(b.formats[f]);
         return formatMap[f];
     };
+    ShareResults share;
     for (int r = row1; r <= row2; ++r) {
         const int ir = (r - row1) % b.rows;
         for (int c = col1; c <= col2; ++c) {
@@ -239,7 +240,7 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
             const CellBlock::Item& item = b.At(ir, ic);
             formula::FormulaPtr f;
             if (formulas && item.formula)
-                f = Transplant(b, item.formula, b.srcRow1 + ir, b.srcCol1 + ic, {sheet, r, c});
+                f = share(item.formula, Transplant(b, item.formula, b.srcRow1 + ir, b.srcCol1 + ic, {sheet, r, c}));
             SetContent(sheet, r, c, item.value, std::move(f));
             if (formats) SetFormatIndex(sheet, r, c, mapFormat(item.format));
             seeds.push_back(MakeKey(sheet, r, c));

@@ -385,9 +385,11 @@ struct Limits {
     std::size_t formats;
 };
 
-// The books and sheets a formula names, checked once for every cell that shares it.
+// The books and sheets a formula names, checked once for every cell that shares it. A #REF!
+// names nothing any more (it may keep the number of a sheet since deleted).
 void CheckNames(const formula::Formula& f, const Limits& lim) {
     formula::VisitReferences(f, {}, [&](const formula::Reference& r) {
+        if (r.invalid) return;
         if (r.book < 0 || static_cast<std::size_t>(r.book) > lim.externals)
             throw Damaged("a formula names an unknown book");
         if (r.sheet < 0 || (r.book == 0 && static_cast<std::size_t>(r.sheet) > lim.sheets))

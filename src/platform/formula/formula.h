@@ -67,11 +67,15 @@ struct Node {
     std::string text;        // text literal; function name in upper case for Function
     Reference ref;
     std::vector<Node> args;  // operands or arguments
+
+    bool operator==(const Node&) const = default;
 };
 
 struct Formula {
     Node root;
     bool isVolatile = false;  // uses TODAY() and the like: recalculated by every Recalc
+
+    bool operator==(const Formula&) const = default;
 };
 using FormulaPtr = std::shared_ptr<const Formula>;
 
