@@ -35,16 +35,25 @@ int LineOfWorkingRow(int w) {
 }
 
 // Every line names its department, as in the standard layout's file: the table of the
-// site's headings gives each department's rows.
+// site's headings gives each department's rows. The table counts in the standard file's
+// working layout, where schedule rows lie over MA rows 3125-3160; this layout keeps those
+// account lines (personnel sections 6 and 7), and they belong to the entry that runs to the
+// working layout's last account row.
 void NameDepartments(Book& text, const Book& heads) {
     const mahead::TextFileDepartments& t = mahead::TextFileDepartmentTable;
+    const int lastAccountRow = mahead::kTextFileScheduleBase;
+    std::string lastAccountDept;
     for (int n = 1; n <= mahead::kTextFileDepartments; ++n) {
         const double first = CellNumber(heads, t.FirstRow(n)), last = CellNumber(heads, t.LastRow(n));
         if (!std::isfinite(first) || !std::isfinite(last) || first < 1 || last > matext::kDataRows) continue;
         const std::string dept = QString::fromStdString(CellText(heads, t.Text(n))).toUpper().toStdString();
         for (int w = static_cast<int>(first); w <= static_cast<int>(last); ++w)
             if (const int line = LineOfWorkingRow(w)) text.SetCellText(matext::kLayout, line, matext::col::Dept, dept);
+        if (first <= lastAccountRow && lastAccountRow <= last) lastAccountDept = dept;
     }
+    if (lastAccountDept.empty()) return;
+    for (int m = lastAccountRow + 1; m <= matext::kLastMaRow; ++m)
+        text.SetCellText(matext::kLayout, matext::MaLineRow(m), matext::col::Dept, lastAccountDept);
 }
 
 }  // namespace

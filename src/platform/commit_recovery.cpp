@@ -99,10 +99,11 @@ void RemoveLeftovers(const fs::path& folder, bool shared) {
 
 }  // namespace
 
-std::string RecoveryReport::Message() const {
+std::string RecoveryReport::Message(const std::string& files) const {
     if (completed == 0 && undone == 0 && problems.empty()) return {};
-    std::string text = "A save of this company's files was interrupted before it finished (the "
-                       "program was stopped or the computer went off). ";
+    std::string text = "A save of " + files +
+                       " was interrupted before it finished (the program was stopped or the "
+                       "computer went off). ";
     if (undone == 0)
         text += "It has now been completed: the files hold what that save wrote.";
     else if (completed == 0)
@@ -169,7 +170,8 @@ void RecoverRootAndTell(const std::string& rootFolder) {
     } catch (const std::exception& e) {
         report.problems.push_back(rootFolder + " (" + e.what() + ")");
     }
-    const std::string text = report.Message();
+    // The register and the file catalogue belong to every company, not to one.
+    const std::string text = report.Message("the installation's own files");
     if (!text.empty()) TheDialogs().Msg(text, "File Recovery", Buttons::OK, Icon::Exclamation);
 }
 

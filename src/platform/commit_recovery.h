@@ -14,8 +14,9 @@ struct RecoveryReport {
     int completed = 0;  // interrupted saves finished
     int undone = 0;     // interrupted saves put back
     std::vector<std::string> problems;  // files that could not be put right
-    // What to tell the user; "" when nothing was finished or undone.
-    std::string Message() const;
+    // What to tell the user; "" when nothing was finished or undone. `files` names whose
+    // files they were.
+    std::string Message(const std::string& files = "this company's files") const;
 };
 
 // Looks in companyFolder, its sub-folders and the folders above it up to the installation

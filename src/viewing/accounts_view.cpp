@@ -27,15 +27,8 @@ using mareport::kSheets;
 constexpr const mareport::Columns& kStd = mareport::StandardColumns;
 constexpr const mareport::Columns& kOther = mareport::OtherColumns;
 constexpr int kRows = 1500, kCols = 50;
-constexpr int kScheduleRows = 350;
 
 enum class Group { Standard, Dravel, Other };
-
-bool IsMarkedSchedule(const std::string& name, Group group) {
-    return name == "New Retail Schedule" || name == "New Fleet Schedule" ||
-           name == "Used Retail Schedule" ||
-           (name == "Personnel Schedule" && group == Group::Standard);
-}
 
 // Values only, with the cells' formats: what the clipboard's copy and paste of values
 // leaves in the report copy, taken straight into the view's sheet.
@@ -148,11 +141,10 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
         const mareport::Columns& c =
             group == Group::Standard || (berundelli && p == mareport::kCompanySummarySheet) ? kStd : kOther;
         view.SetColsHidden(c.marker1, c.tall, true);
-        if (IsMarkedSchedule(view.SheetName(p), group))
-            for (int r = 1; r <= kScheduleRows; ++r)
-                if (view.CellText(p, r, mareport::schedule::kMarker1) == "H" &&
-                    view.CellText(p, r, mareport::schedule::kMarker2) == "H")
-                    view.SetRowsHidden(r, r, true);
+        // The same schedules and lines the print leaves out.
+        if (mareport::schedule::Marked(view.SheetName(p), group == Group::Standard))
+            for (int r = 1; r <= mareport::schedule::kMarkerRows; ++r)
+                if (mareport::schedule::LineHidden(view, p, r)) view.SetRowsHidden(r, r, true);
         view.SetSelection(1, 1, 1, 1);
         view.ScrollToTopLeft();
         view.SetViewScale(70);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "support/harness.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 #include "workbooks/mareport.h"
 #include "workbooks/matrend.h"
@@ -89,7 +91,7 @@ protected:
     Corvanel window;
 };
 
-// The group text file of the demo made in the Standard and the Dravel installations.
+// The group text file of the demo made in each layout group's installation.
 class GroupTextDemo : public DemoExports, public ::testing::WithParamInterface<std::string> {
 protected:
     GroupTextDemo() : DemoExports(GetParam()) {}
@@ -105,17 +107,25 @@ TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
     ASSERT_GT(lines.size(), 1000u);
     ASSERT_GE(lines[0].size(), 3u);
     EXPECT_EQ(lines[0][0], "SITE NO");
-    int departments = 0;
-    std::string last;
+    int departments = 0, personnelLines = 0;
+    std::string last, personnel;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const auto& l = lines[i];
         SCOPED_TRACE("line " + std::to_string(i + 1));
         ASSERT_GE(l.size(), 6u);
         EXPECT_EQ(l[0], "123");
         EXPECT_EQ(l[1], monthText);
-        EXPECT_FALSE(l[2].empty());
+        EXPECT_FALSE(l[2].empty()) << l[3] << " code " << l[4];
         if (l[2] != last) ++departments;
         last = l[2];
+        // The personnel lines, those past the account rows the schedules overlay in the
+        // standard file's working layout included, stand under one department.
+        const int code = std::atoi(l[4].c_str());
+        if (code >= mahead::kPersonnelRow && code <= madata::kLastMaRow) {
+            if (personnel.empty()) personnel = l[2];
+            EXPECT_EQ(l[2], personnel) << l[3] << " code " << l[4];
+            ++personnelLines;
+        }
         // Amounts in plain form with at most two decimals.
         for (std::size_t c = 5; c < l.size(); ++c) {
             const std::size_t dot = l[c].find('.');
@@ -125,9 +135,10 @@ TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
         }
     }
     EXPECT_GT(departments, 5);
+    EXPECT_GT(personnelLines, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel"));
+INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel", "Tolverin"));
 
 // Every cell of every sheet of a written workbook holds no error and no error text.
 void ExpectNoErrorCell(const std::string& path) {

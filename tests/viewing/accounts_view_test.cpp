@@ -162,7 +162,12 @@ TEST_F(AccountsViewTest, MarkedSchedulesHideTheirRows) {
     view.SetActiveSheet(view.FindSheet("New Retail Schedule"));
     EXPECT_TRUE(view.RowHidden(10));
     view.SetActiveSheet(view.FindSheet("Service Labour Schedule"));
-    EXPECT_FALSE(view.RowHidden(10));
+    EXPECT_TRUE(view.RowHidden(10));  // marked for print as well
+    // One marker alone hides nothing.
+    Mark(retail, 12, "H", "");
+    Build();
+    view.SetActiveSheet(view.FindSheet("New Retail Schedule"));
+    EXPECT_FALSE(view.RowHidden(12));
 }
 
 }  // namespace
