@@ -69,12 +69,16 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     const bool tolverin = c.layoutGroup == "Tolverin";
     const bool dravel = c.layoutGroup == "Dravel";
 
-    // Headings, recalculated so that the line definitions derived from them follow.
-    Block(b.MaHead, mahead::kHeadings, mahead::line_col::Text, backup, kHeadingsCol,
-          kLastHeadingsCol, mahead::kFirstImportedRow, mahead::kLastImportedRow);
-    b.MaHead.SetActiveSheet(mahead::kHeadings);
-    b.MaHead.SetActiveCell(1, 1);
-    b.MaHead.Recalc();
+    // Headings, recalculated so that the line definitions derived from them follow: once,
+    // as a whole, rather than also for the block as it lands.
+    {
+        NoAutoRecalc quiet(b.MaHead);
+        Block(b.MaHead, mahead::kHeadings, mahead::line_col::Text, backup, kHeadingsCol,
+              kLastHeadingsCol, mahead::kFirstImportedRow, mahead::kLastImportedRow);
+        b.MaHead.SetActiveSheet(mahead::kHeadings);
+        b.MaHead.SetActiveCell(1, 1);
+        b.MaHead.Recalc();
+    }
     Progress(c, 15);
 
     // History: the five years, last year's schedule months, and the line definitions.
@@ -150,7 +154,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                              db.CellNumber(kRecords, r, rec::BalanceToDate) -
                                  db.CellNumber(kRecords, r, rec::LastMonthEnd));
     }
-    if (recomputeMovement) db.Recalc();
+    // The movements written just now: what reads them is recalculated as auto-recalc
+    // comes back on, the rest is settled.
     db.SetAutoRecalc(true);
     Progress(c, 30);
 

@@ -90,6 +90,13 @@ void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) 
     if (graphStale) return;  // the whole graph is built later
     std::vector<SheetRect> precedents;
     std::vector<KeyedRead> keyed;
+    ReadsOf(sheet, row, col, f, precedents, keyed);
+    graph.Add(MakeKey(sheet, row, col), precedents, keyed);
+}
+
+void BookImpl::ReadsOf(int sheet, int row, int col, const formula::Formula& f,
+                       std::vector<SheetRect>& precedents, std::vector<KeyedRead>& keyed) const {
+    (void)row, (void)col;
     const int sheets = int(data.sheets.size());
     auto rectOf = [&](const formula::Reference& r, SheetRect& rect) {
         if (r.book != 0 || r.invalid) return false;  // other books: picked up by Recalc
@@ -112,7 +119,6 @@ void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) 
             read.key = k.key;
             if (rectOf(k.sum, read.sum) && rectOf(k.crit, read.crit)) keyed.push_back(read);
         });
-    graph.Add(MakeKey(sheet, row, col), precedents, keyed);
 }
 
 void BookImpl::SetContent(int sheet, int row, int col, Value value, formula::FormulaPtr f) {

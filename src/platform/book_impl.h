@@ -112,6 +112,9 @@ public:
         if (graphStale) RebuildGraph();
     }
     void Register(int sheet, int row, int col, const formula::Formula& f);
+    // What the formula of a cell reads in this book (appended to the two lists).
+    void ReadsOf(int sheet, int row, int col, const formula::Formula& f,
+                 std::vector<SheetRect>& precedents, std::vector<KeyedRead>& keyed) const;
     Value ExternalValue(int book, int sheet, int row, int col) const;
     // What evaluates a formula against the book as it stands.
     std::unique_ptr<formula::EvalContext> NewEvalContext();
@@ -164,6 +167,14 @@ private:
     template <class IndexOf>
     Plan Order(const std::vector<CellKey>& nodes, IndexOf&& indexOf, const KeyProbe* probe) const;
     void Evaluate(const Plan& plan);
+    // The order of the book's formulas from what each reads, without the graph: for a book
+    // whose graph is not built, one pass over its formulas instead of filing every one.
+    // Given the cells whose content changed, only the formulas that read them (directly or
+    // through others) are kept, and every cell of the plan comes with its Cell.
+    Plan ForwardPlan(const std::vector<CellKey>* changed);
+    // Bulk changes served by ForwardPlan since the load: a book written over and over
+    // builds its graph instead.
+    int forwardChanges_ = 0;
     // The whole book's order, kept while no formula is added or removed.
     Plan fullPlan_;
     std::uint64_t fullPlanVersion_ = UINT64_MAX;

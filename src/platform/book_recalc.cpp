@@ -142,10 +142,23 @@ Value BookImpl::ExternalValue(int book, int sheet, int row, int col) const {
     return ValueIn(other->Data(), sheet, row, col);
 }
 
+namespace {
+// Changes of at least this many cells are bulk changes.
+constexpr std::size_t kBulkChange = 64;
+}  // namespace
+
 void BookImpl::Changed(const std::vector<CellKey>& seeds) {
     if (seeds.empty()) return;
     if (!autoRecalc) {
         pending.insert(pending.end(), seeds.begin(), seeds.end());
+        return;
+    }
+    // A bulk change to a book just loaded (a pasted column, the writes made while automatic
+    // recalculation was off): one pass over its formulas rather than a whole graph that a
+    // book written once would not use again. A book written over and over builds it.
+    if (graphStale && seeds.size() >= kBulkChange && forwardChanges_ < 2) {
+        ++forwardChanges_;
+        Evaluate(ForwardPlan(&seeds));
         return;
     }
     EnsureGraph();
@@ -188,7 +201,14 @@ void BookImpl::Changed(const std::vector<CellKey>& seeds) {
 }
 
 void BookImpl::RecalcAll() {
-    EnsureGraph();
+    if (graphStale) {
+        // Nothing kept: the writes to a book without its graph do not tell the plan's age.
+        const Plan plan = ForwardPlan(nullptr);
+        Evaluate(plan);
+        pending.clear();
+        pendingAll = false;
+        return;
+    }
     if (fullPlanVersion_ != graph.Version()) {
         std::vector<CellKey> nodes;
         graph.AllFormulas(nodes);

@@ -165,5 +165,55 @@ TEST(BookConsistency, SharedAndKeyedRangesStayConsistent) {
     }, Oracle::FreshBook);
 }
 
+
+// A book just loaded has no dependency graph yet: a bulk change to it is recalculated from
+// what its formulas read, in one pass. The values must be those the same change gives
+// through the graph, cycles and keyed reads included.
+TEST(BookConsistency, BulkChangeToALoadedBookMatchesTheGraph) {
+    std::mt19937 rng(20261215);
+    RandomCells at{rng};
+    auto randomFormula = [&]() -> std::string {
+        switch (at.Pick(0, 6)) {
+        case 0: return at.Cell() + "+" + at.Cell();
+        case 1: return "SUM(" + at.Area() + ")";
+        case 2: return "SUM($A$1:$C$14)-" + at.Cell();
+        case 3: return "SUMIF($A$1:$A$14,2,$B$1:$B$14)";
+        case 4: return "IFERROR(SUMIF(C2:C13,\"x\",D3),0)+" + at.Cell();
+        case 5: return "Sheet2!" + at.Cell() + "*2";
+        default: return "COUNTA(" + at.Area() + ")";
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        Book source;
+        source.SetSheetCount(2);
+        for (int i = 0; i < 70; ++i) {
+            const int r = at.Pick(1, kRows), c = at.Pick(1, kCols);
+            if (at.Pick(0, 2) == 0) source.SetCellNumber(1, r, c, at.Pick(0, 3));
+            else source.SetCellFormula(1, r, c, randomFormula());
+        }
+        source.Recalc();
+        Book loaded, graphed;
+        loaded.ReplaceData(BookData(std::as_const(source).Data()));
+        graphed.ReplaceData(BookData(std::as_const(source).Data()));
+        // A write nothing reads, and back: the graph is built for it.
+        graphed.SetCellNumber(2, 200, 50, 1);
+        graphed.ClearCell(2, 200, 50);
+        for (Book* b : {&loaded, &graphed}) b->SetAutoRecalc(false);
+        for (int i = 0; i < 80; ++i) {
+            const int r = at.Pick(1, kRows), c = at.Pick(1, kCols), sheet = at.Pick(1, 4) == 1 ? 2 : 1;
+            const bool text = at.Pick(0, 4) == 0;
+            const int number = at.Pick(0, 3);
+            for (Book* b : {&loaded, &graphed}) {
+                if (text) b->SetCellText(sheet, r, c, "x");
+                else b->SetCellNumber(sheet, r, c, number);
+            }
+        }
+        for (Book* b : {&loaded, &graphed}) b->SetAutoRecalc(true);
+        const auto values = Snapshot(loaded);
+        ASSERT_EQ(values, Snapshot(graphed)) << "round " << round;
+        ASSERT_EQ(values, Expected(graphed, Oracle::FullRecalc)) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace corvanel

@@ -1,5 +1,6 @@
 // Recognising a file's kind from its content, whatever its name says.
 #include <zip.h>
+#include <zlib.h>
 
 #include <array>
 #include <cctype>
@@ -203,35 +204,10 @@ ExcelFlavour DetectExcelFlavour(const std::string& path) {
     return ExcelFlavour::None;
 }
 
-// CRC-32 (the zip/PNG polynomial), eight bytes at a time: a 5 MB workbook costs a few
-// milliseconds.
+// CRC-32 (the zip/PNG polynomial) by zlib, whose folded loop is about three times faster
+// than a slice-by-8 table.
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t previous) {
-    static const auto tables = [] {
-        std::array<std::array<std::uint32_t, 256>, 8> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][i] = c;
-        }
-        for (std::uint32_t i = 0; i < 256; ++i)
-            for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-        return t;
-    }();
-    std::uint32_t crc = ~previous;
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    while (size >= 8) {
-        std::uint32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + 4, 4);
-        lo ^= crc;
-        crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
-              tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
-              tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
-        p += 8;
-        size -= 8;
-    }
-    while (size--) crc = tables[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return std::uint32_t(crc32_z(previous, reinterpret_cast<const Bytef*>(data), size));
 }
 
 double SerialDate(int year, int month, int day) {
