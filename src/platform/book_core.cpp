@@ -96,7 +96,6 @@ void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) 
 
 void BookImpl::ReadsOf(int sheet, int row, int col, const formula::Formula& f,
                        std::vector<SheetRect>& precedents, std::vector<KeyedRead>& keyed) const {
-    (void)row, (void)col;
     const int sheets = int(data.sheets.size());
     auto rectOf = [&](const formula::Reference& r, SheetRect& rect) {
         if (r.book != 0 || r.invalid) return false;  // other books: picked up by Recalc
