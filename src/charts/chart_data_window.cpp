@@ -156,8 +156,8 @@ void GetData::GetChartData() {
         return;
     }
     if (s.FormMode == "ExportChart") {
-        s.DefaultFolder = CellText(Param, maparam::SiteExportFolder.Of(s.SiteNumber));
-        s.DefaultFileName = ProfileName + " Chart Data.xlsx";
+        DefaultExportFolder(Param);
+        OfferExportName(ProfileName + " Chart Data.xlsx");
         QApplication::restoreOverrideCursor();
         FindPath picker(this);
         TheDialogs().ShowModal(picker);
@@ -274,9 +274,7 @@ void GetData::Export_Click() {
     if (saved)
         Ask("Chart data has been exported to - " + s.PickedPath, "Data Export", Buttons::OK, Icon::Information);
     else
-        Ask("Export was unsuccessful - the folder that has been set up in utilites settings may not exist - "
-            "create folder and retry",
-            "File Export", Buttons::OK, Icon::Exclamation);
+        TellExportFailed();
     s.FormMode = "";
 }
 

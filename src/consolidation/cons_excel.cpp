@@ -186,16 +186,11 @@ bool AnyReportConsolidated(const Book& param) {
 
 }  // namespace
 
-void ExportConsolidatedExcel(Corvanel& w) {
+void ExportConsolidatedExcel(Corvanel&) {
     SessionState& s = Session();
     SavedSite saved;
-    // The main window's books, which keep what the export made of them.
-    Book& MaParam = w.MaParam;
-    Book& MaDate = w.MaDate;
-    Book& MaCons = w.MaCons;
-    Book& MaData = w.MaData;
-    Book& MaReport = w.MaReport;
-    Book& Temp = w.Temp;
+    // Books of this export alone: the main window's stay as they are.
+    Book MaParam, MaDate, MaCons, MaData, MaReport, Temp;
     std::optional<ExportFile> file;
     bool any = true;
     if (!BuildExport(

@@ -72,15 +72,11 @@ void MakeConsolidationFile(Book& data, Book& report, const std::string& template
     SetBusyProgress(90);
 }
 
-void ExportConsolidationFile(Corvanel& w) {
+void ExportConsolidationFile(Corvanel&) {
     SessionState& s = Session();
     SavedSite saved;
-    // The main window's books, which keep what the export made of them.
-    Book& MaParam = w.MaParam;
-    Book& MaDate = w.MaDate;
-    Book& MaCons = w.MaCons;
-    Book& MaData = w.MaData;
-    Book& MaReport = w.MaReport;
+    // Books of this export alone: the main window's stay as they are.
+    Book MaParam, MaDate, MaCons, MaData, MaReport;
     std::optional<ExportFile> file;
     bool sites = true;
     if (!BuildExport(

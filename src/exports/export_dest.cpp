@@ -23,7 +23,7 @@ bool NameExport(Book& param, Book& date, const ExportNaming& naming) {
 void NameFixedExport(Book& param, const std::string& name) {
     ReadParam(param);
     DefaultExportFolder(param);
-    Session().DefaultFileName = name;
+    OfferExportName(name);
 }
 
 void BeginExportBusy(const std::string& busyText) {

@@ -45,10 +45,7 @@ void ExportMapping(Corvanel& w) {
     SessionState& s = Session();
     NameFixedExport(MaParam, "");
     // The site's own name leads the file name; a separator in it must not pick the folder.
-    std::string name = CellEntry(MaParam, maparam::SiteName.Of(s.SiteNumber)) + " Mapping.xlsx";
-    for (char& ch : name)
-        if (ch == '/' || ch == '\\') ch = '-';
-    s.DefaultFileName = name;
+    OfferExportName(CellEntry(MaParam, maparam::SiteName.Of(s.SiteNumber)) + " Mapping.xlsx");
     const auto file = PickExportPath("ExportMapping", &w);
     if (!file) return;
 

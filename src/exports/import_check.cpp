@@ -7,6 +7,8 @@
 #include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mareport.h"
+#include "workbooks/maprochart.h"
+#include "workbooks/maweek.h"
 
 namespace corvanel::exports {
 
@@ -85,6 +87,12 @@ std::string ProgramExportOf(const Book& b) {
     if (b.SheetCount() < 1) return {};
     if (b.CellText(1, 1, 1) == "SITE NO" && b.CellText(1, 1, 2) == "MONTH" && b.CellText(1, 1, 3) == "DEPT")
         return "the group text file";
+    // The windows' exports: figures in the columns of a history or budget, but none of them.
+    if (b.SheetName(1) == maweek::kExportSheetName) return "a weekly controls export";
+    if (b.SheetName(1) == maprochart::kChartSheetName) return "a chart data export";
+    for (int r = 1; r <= kTitleRows; ++r)
+        if (b.CellText(1, r, 1) == "Nominal Code" && b.CellText(1, r, 3) == "MA Code")
+            return "a nominal balances export";
     for (int r = 1; r <= kTitleRows; ++r)
         for (int c = 1; c <= kTitleCols; ++c) {
             const std::string t = b.CellText(1, r, c);

@@ -47,21 +47,6 @@ void Say(const MessageInfo& info) {
     Session().Answer = std::to_string(TheDialogs().Message(info));
 }
 
-// The offered export folder: the stored folder text as a folder of this machine.
-std::string ExportFolder(const std::string& stored) {
-    if (stored.empty()) return {};
-    std::string folder = NativePath(stored);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
-// The company name as part of a file name: a separator in it would send the file elsewhere.
-std::string FileNamePart(std::string name) {
-    std::replace(name.begin(), name.end(), '/', '-');
-    std::replace(name.begin(), name.end(), '\\', '-');
-    return name;
-}
-
 }  // namespace
 
 UnMapped::UnMapped(QWidget* parent)
@@ -195,8 +180,8 @@ void UnMapped::ExportUnmapped_Click() {
              Buttons::OK, Icon::Exclamation, 1});
         return;
     }
-    s.DefaultFolder = ExportFolder(CellText(*maParam_, maparam::SiteExportFolder.Of(s.SiteNumber)));
-    s.DefaultFileName = FileNamePart(s.CompanyName) + " Unmapped Codes.xlsx";
+    DefaultExportFolder(*maParam_);
+    OfferExportName(s.CompanyName + " Unmapped Codes.xlsx");
     s.FormMode = "ExportUnmapped";
     {
         FindPath picker(this);

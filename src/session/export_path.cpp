@@ -143,13 +143,17 @@ bool DefaultExportName(const Book& param, Book& date, const ExportNaming& naming
         name = naming.nnnName ? naming.nnnName(siteNo) : siteNo + s.MonthName + s.YearText + naming.nnnSuffix;
         named = !siteNo.empty();
     }
-    // A separator in a stored setting would send the file into another folder.
-    for (char& ch : name)
-        if (ch == '/' || ch == '\\') ch = '-';
-    s.DefaultFileName = name;
+    OfferExportName(std::move(name));
     if (!named)
         s.Answer = std::to_string(TheDialogs().Msg(naming.refusal, "", Buttons::OK, Icon::Information));
     return named;
+}
+
+void OfferExportName(std::string name) {
+    // A separator in a stored setting would send the file into another folder.
+    for (char& ch : name)
+        if (ch == '/' || ch == '\\') ch = '-';
+    Session().DefaultFileName = std::move(name);
 }
 
 bool DefaultExportName(const Book& param, Book& date, const std::string& suffix) {
@@ -214,14 +218,18 @@ void TellExportFailed() {
         std::to_string(TheDialogs().Msg(kExportFailed, kExportTitle, Buttons::OK, Icon::Exclamation));
 }
 
+void TellNotExported(const std::string& what, const std::string& reason, bool busy) {
+    if (busy) EndBusy();
+    Session().Answer = std::to_string(TheDialogs().Msg("The " + what + " could not be exported: " + reason,
+                                                       kExportTitle, Buttons::OK, Icon::Exclamation));
+}
+
 bool BuildExport(const std::function<void()>& build, bool busy, const std::string& what) {
     try {
         build();
         return true;
     } catch (const std::exception& e) {
-        if (busy) EndBusy();
-        Session().Answer = std::to_string(TheDialogs().Msg("The " + what + " could not be exported: " + e.what(),
-                                                           kExportTitle, Buttons::OK, Icon::Exclamation));
+        TellNotExported(what, e.what(), busy);
         return false;
     }
 }

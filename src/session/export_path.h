@@ -36,6 +36,9 @@ struct ExportNaming {
 bool DefaultExportName(const Book& param, Book& date, const ExportNaming& naming);
 // DefaultFolder alone, for the exports whose file name is fixed.
 void DefaultExportFolder(const Book& param);
+// DefaultFileName := name, a separator in it replaced by '-': a name made of stored
+// settings or names the user typed (a site, company or profile name) never picks the folder.
+void OfferExportName(std::string name);
 // The same, one suffix for both forms ("NomBal.xlsx").
 bool DefaultExportName(const Book& param, Book& date, const std::string& suffix);
 
@@ -76,11 +79,12 @@ inline constexpr const char* kExportFailed =
 // export, titled "File Export"; the answer goes into Answer.
 void TellExported(const std::string& closing, const std::string& picked);
 void TellExportFailed();
+// The one ending of an export whose content could not be made: EndBusy when busy, then
+// "The <what> could not be exported: " and the reason (exclamation, "File Export").
+void TellNotExported(const std::string& what, const std::string& reason, bool busy = true);
 
-// The one ending of an export that failed before its write (a workbook or template that
-// could not be read or does not fit): EndBusy when busy, then "The <what> could not be
-// exported: " and the cause (exclamation, "File Export"). Runs build() and gives true when
-// it did not throw.
+// Runs build() and gives true when it did not throw; otherwise (a workbook or template that
+// could not be read or does not fit) TellNotExported with the cause.
 bool BuildExport(const std::function<void()>& build, bool busy = true, const std::string& what = "accounts");
 
 // Writes the file under the trap: write(path) throws on failure. Success: the bar at

@@ -74,9 +74,7 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
     try {
         lastRow = LoadBalances();
     } catch (const std::exception& e) {
-        EndBusy();
-        Say(std::string("The nominal balances could not be exported: ") + e.what(), kCaption,
-            Buttons::OK, Icon::Exclamation);
+        TellNotExported("nominal balances", e.what());
         return Finish();
     }
     SetBusyText("  Sorting nominal records - please wait...  ");
@@ -142,10 +140,9 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
         p.landscape = Check3->isChecked();
         Temp.SetViewScale(70);
         Temp.SetSelection(1, 1, 1, 1);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (byMa) return FailEntry();
-        EndBusy();
-        Say("The nominal balances could not be exported.", kCaption, Buttons::OK, Icon::Exclamation);
+        TellNotExported("nominal balances", e.what());
         return Finish();
     }
 

@@ -223,7 +223,7 @@ void WeekControl::ExportWeek_Click() {
         MaWeek.PasteValues();
         MaWeek.DeleteRange(1, cells.workFirst, 16384, cells.workLast, ShiftDirection::Columns);
         MaWeek.DeleteSheets(2, 2);
-        MaWeek.SetSheetName(1, "Weekly Controls");
+        MaWeek.SetSheetName(1, maweek::kExportSheetName);
         MaWeek.SetSelection(1, 1, 1, 1);
         MaWeek.WriteFile(path, FileType::Excel);
     } catch (const std::exception&) {

@@ -10,6 +10,7 @@ namespace corvanel::maweek {
 constexpr int ReportSheet = 1;    // `WeekReportSheet`
 constexpr int SourceSheet = 2;    // `WeekSourceSheet`
 constexpr int WorkSheet = 3;      // deleted by the export with the source sheet
+inline constexpr const char* kExportSheetName = "Weekly Controls";  // the export's one sheet
 constexpr int SourceRows = 500, SourceCols = 50;  // report sheet 25's A1:AX500
 constexpr int MarkerRows = 500;   // rows examined for the "H" markers
 

@@ -394,6 +394,28 @@ TEST_F(ChartExportTest, ExportSavesTheChartSheetAsValues) {
     EXPECT_EQ(CellText(Built(), mp::ChartCaption), "Beta");
 }
 
+// A profile's name is the user's: a separator in it does not choose the folder.
+TEST_F(ChartExportTest, AProfileNameWithASeparatorOffersAFileInTheExportFolder) {
+    WithBook(Path("maprofile.vts"), [](Book& b) {
+        SetCellText(b, maprofile::ProfileName(maprofile::kChartSheet, maprofile::ProfileColumn(2)), "Parts/Service");
+    });
+    Session().FormMode = "ChartProfiles";
+    GetData w;
+    w.Load();
+    w.show();
+    Choose(w, 1, "Option1");
+    dialogs.ExpectModal("FindPath", [this](QDialog& d) {
+        EXPECT_EQ(Session().DefaultFileName, "Parts-Service Chart Data.xlsx");
+        const std::string offered = TextOf(d, "Text1");
+        EXPECT_EQ(offered.find(Path("exports")), 0u) << offered;
+        EXPECT_EQ(std::filesystem::path(offered).filename().string(), "Parts-Service Chart Data.xlsx") << offered;
+        Click(d, "Cancel");
+        return d.result();
+    });
+    Click(w, "Export");
+    dialogs.Verify();
+}
+
 TEST_F(ChartExportTest, ACancelledPathBuildsNothingAndKeepsTheWindowOpen) {
     PathDialog("");
     Click(window, "Export");

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "consolidation/cons_build.h"
 #include "consolidation/cons_excel.h"
 #include "consolidation/cons_file.h"
 #include "platform/book.h"
@@ -214,16 +215,34 @@ TEST_F(ConsExport, ExcelSheetsCarryTheirHidingAndPageSetup) {
         SetCellNumber(p, mp::DepartmentTable.PrintOrder(2), 1);
     });
     Corvanel w;
+    const int reportSheets = w.MaReport.SheetCount(), tempSheets = w.Temp.SheetCount();
     ExpectPicker();
     ExpectSaved("The Excel file has been saved as - ", exports + "/North consolidated.xlsx");
     ExportConsolidatedExcel(w);
     dialogs.Verify();
-    Book& t = w.Temp;
+    // The export worked in books of its own.
+    EXPECT_EQ(w.MaReport.SheetCount(), reportSheets);
+    EXPECT_EQ(w.Temp.SheetCount(), tempSheets);
+    // The hiding as the file carries it; the page setup as the export assembles the
+    // workbook it writes (the Excel writer keeps no page setup).
+    Book t;
+    t.ReadFile(exports + "/North consolidated.xlsx");
     ASSERT_EQ(t.SheetCount(), mr::kSheets);
+    Book param, cons, data, report, assembled;
+    param.ReadFile(companyFolder + "maparam.vts");
+    {
+        SavedSite saved;
+        BuildSteps steps;
+        steps.readDates = false;
+        BuildConsolidation(ConsolidationBooks{param, cons, data, report}, steps);
+    }
+    AssembleConsolidatedExcel(report, assembled, param);
+    ASSERT_EQ(assembled.SheetCount(), mr::kSheets);
     for (int n = 1; n <= mr::kSheets; ++n) {
         SCOPED_TRACE(n);
         t.SetActiveSheet(n);
-        const PrintSettings& p = t.Print();
+        assembled.SetActiveSheet(n);
+        const PrintSettings& p = assembled.Print();
         EXPECT_EQ(p.footer, "&L&09          Printed - &D @ &T&CRevision - 3.28");
         EXPECT_EQ(p.header, "");
         EXPECT_TRUE(p.landscape);
@@ -235,7 +254,7 @@ TEST_F(ConsExport, ExcelSheetsCarryTheirHidingAndPageSetup) {
         EXPECT_EQ(p.footerMargin, 0.25);
         EXPECT_EQ(p.scale, n <= 25 ? 100 : 50);
         EXPECT_EQ(p.fitPagesWide, n <= 25 ? 1 : 0);
-        EXPECT_EQ(t.ViewScale(), 75);
+        EXPECT_EQ(assembled.ViewScale(), 75);
         EXPECT_TRUE(t.ShowZeroCells());
         for (int c = 28; c <= 32; ++c) EXPECT_TRUE(t.ColHidden(c)) << c;
         if (n <= 25) {
@@ -272,7 +291,8 @@ TEST_F(ConsExport, ExcelPartsHeadingsFollowThePrintPositions) {
     ExpectSaved("The Excel file has been saved as - ", exports + "/North consolidated.xlsx");
     ExportConsolidatedExcel(w);
     dialogs.Verify();
-    Book& t = w.Temp;
+    Book t;
+    t.ReadFile(exports + "/North consolidated.xlsx");
     const int headingRow = mr::BlockEnd(1) + 1;
     auto parts = [&](int sheet) {
         t.SetActiveSheet(sheet);

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "consolidation/commands.h"
 #include "exports/commands.h"
+#include "periodend/backup_set.h"
 #include "platform/book.h"
 #include "printing/print_kinds.h"
 #include "printing/print_run.h"
@@ -21,6 +23,7 @@
 #include "session/session_state.h"
 #include "support/demo_root.h"
 #include "support/harness.h"
+#include "exports/window_exports.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/mahead.h"
@@ -65,10 +68,9 @@ protected:
     }
     std::string Site(const std::string& file) const { return company + "site1/" + file; }
 
-    // Runs a menu command whose path dialog is answered with `file` in the output folder;
-    // the closing message must say it was saved. Returns the path.
-    std::string Export(const std::string& item, const std::string& file) {
-        const std::string path = out + "/" + file;
+    // Runs a menu command whose path dialog is answered with `path`; `after` queues what the
+    // dialogs are to see once the path is confirmed.
+    void RunToPath(const std::string& item, const std::string& path, const std::function<void()>& after) {
         if (item == "mnuExportText" && CellNumberOf(Site("madata.vts"), madata::ChecksFailing.sheet,
                                                    madata::ChecksFailing.row, madata::ChecksFailing.col) != 0)
             dialogs.ExpectMessageContaining({"continue with export?", "Data Validation", Buttons::YesNo,
@@ -79,10 +81,25 @@ protected:
             Click(p, "OK");
             return p.result();
         });
-        dialogs.ExpectMessageContaining({"has been saved as - " + path, "File Export", Buttons::OK, Icon::Information},
-                                        AnswerOK);
+        after();
         (*table.Find(item))(window);
         dialogs.Verify();
+    }
+
+    // Runs a menu command whose path dialog is answered with `file` in the output folder;
+    // the closing message must say it was saved. Returns the path.
+    std::string Export(const std::string& item, const std::string& file) {
+        const std::string path = out + "/" + file;
+        RunToPath(item, path, [&] {
+            if (item == "mnuCompExport")
+                dialogs.ExpectMessageContaining({"successfully exported as " + path, "", Buttons::OK,
+                                                 Icon::Information},
+                                                AnswerOK);
+            else
+                dialogs.ExpectMessageContaining({"has been saved as - " + path, "File Export", Buttons::OK,
+                                                 Icon::Information},
+                                                AnswerOK);
+        });
         return path;
     }
 
@@ -140,47 +157,136 @@ TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel", "Tolverin"));
 
-// Every cell of every sheet of a written workbook holds no error and no error text.
-void ExpectNoErrorCell(const std::string& path) {
+// The texts a spreadsheet shows for an error value.
+const char* const kErrorTexts[] = {"#REF!", "#VALUE!", "#DIV/0!", "#NAME?", "#N/A", "#NUM!", "#NULL!", "Err:"};
+
+// Every cell of every sheet of a written workbook holds no error and no error text; a text
+// file holds no error text anywhere. A workbook holds at least minCells cells.
+void ExpectNoErrorCell(const std::string& path, int minCells = 20) {
     SCOPED_TRACE(path);
+    const std::string ext = fs::path(path).extension().string();
+    if (ext == ".txt" || ext == ".csv") {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        const std::string text = all.str();
+        ASSERT_GT(text.size(), 100u);
+        for (const char* e : kErrorTexts) {
+            const std::size_t at = text.find(e);
+            EXPECT_EQ(at, std::string::npos) << e << " in \"" << text.substr(at == std::string::npos ? 0 : at, 60)
+                                             << "\"";
+        }
+        return;
+    }
     Book b;
     b.ReadFile(path);
-    int errors = 0;
+    int errors = 0, cells = 0;
     std::string first;
     for (int s = 1; s <= b.SheetCount(); ++s)
         for (int r = 1; r <= b.LastRow(s); ++r)
             for (int c = 1; c <= b.LastCol(s); ++c) {
                 const Value v = b.CellValue(s, r, c);
-                const bool bad = v.IsError() || (v.IsText() && (v.text.rfind("#REF!", 0) == 0 ||
-                                                                 v.text.rfind("#VALUE!", 0) == 0 ||
-                                                                 v.text.rfind("Err:", 0) == 0));
+                cells += !v.IsEmpty();
+                bool bad = v.IsError();
+                if (v.IsText())
+                    for (const char* e : kErrorTexts) bad = bad || v.text.rfind(e, 0) == 0;
                 if (!bad) continue;
                 if (!errors++) first = b.SheetName(s) + " row " + std::to_string(r) + " col " + std::to_string(c);
             }
     EXPECT_EQ(errors, 0) << "first at " << first;
+    EXPECT_GE(cells, minCells);
 }
 
+// Every export of the menus, with a name of its kind.
+const struct MenuExport {
+    const char* item;
+    const char* file;
+    int minCells = 20;  // cells the workbook holds at least
+} kMenuExports[] = {
+    {"mnuExportExcelFormatted", "Accounts.xlsx"},
+    {"mnuExportText", "Group.txt"},
+    {"mnuExportExcelCons", "ExCons.xlsx"},
+    {"mnuExportCorvanel", "Demo.vts"},
+    {"mnuExportHeadings", "Headings.vts"},
+    {"mnuExportConsHeads", "ConsHeads.vts"},
+    {"mnuExportCur", "Current.xlsx"},
+    {"mnuExportLyr", "Last.xlsx"},
+    {"mnuExportPrev1", "Prev1.xlsx"},
+    {"mnuExportPrev2", "Prev2.xlsx"},
+    {"mnuExportBudgets", "Budget.xlsx"},
+    {"mnuExportSchedCurYear", "SchedCur.xlsx"},
+    {"mnuExportSchedLastYear", "SchedLyr.xlsx"},
+    {"mnuExportDatabase", "Mapping.xlsx"},
+    {"mnuCompExport", "Composite.xlsx", 0},  // the demo maps no composite (BM) codes
+    {"mnuCompExtract", "Extract.csv"},
+    {"mnuExcelExportCons", "Consolidated.xlsx"},
+    {"mnuCorvanelExportCons", "Consolidated.vts"},
+};
+
 TEST_F(DemoExports, NoExportHoldsAnErrorCell) {
-    const struct {
-        const char* item;
-        const char* file;
-    } exports[] = {
-        {"mnuExportExcelFormatted", "Accounts.xlsx"},
-        {"mnuExportExcelCons", "ExCons.xlsx"},
-        {"mnuExportCorvanel", "Demo.vts"},
-        {"mnuExportCur", "Current.xlsx"},
-        {"mnuExportLyr", "Last.xlsx"},
-        {"mnuExportBudgets", "Budget.xlsx"},
-        {"mnuExportSchedCurYear", "SchedCur.xlsx"},
-        {"mnuExportSchedLastYear", "SchedLyr.xlsx"},
-        {"mnuExportDatabase", "Mapping.xlsx"},
-        {"mnuExcelExportCons", "Consolidated.xlsx"},
-        {"mnuCorvanelExportCons", "Consolidated.vts"},
-    };
-    for (const auto& e : exports) {
+    for (const MenuExport& e : kMenuExports) {
         SCOPED_TRACE(e.item);
-        ExpectNoErrorCell(Export(e.item, e.file));
+        ExpectNoErrorCell(Export(e.item, e.file), e.minCells);
     }
+    int count = 0;
+    const WindowExport* windows = WindowExports(count);
+    for (int i = 0; i < count; ++i) {
+        const WindowExport& e = windows[i];
+        SCOPED_TRACE(e.name);
+        const std::string path = out + "/" + e.file;
+        e.run(dialogs, path, [&] { e.expectSaved(dialogs, path); });
+        dialogs.Verify();
+        ExpectNoErrorCell(path);
+    }
+}
+
+// A file's bytes, as a hash to compare.
+std::size_t Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return std::hash<std::string>{}(all.str());
+}
+
+// No export, of a menu or of a window, writes over a workbook of the installation: the
+// root's, the company's, another site's, a month end's backup copy or the company's trial
+// balance file. Each is refused by name and stays as it was.
+TEST_F(DemoExports, NoExportWritesOverAnInstallationFile) {
+    ASSERT_TRUE(MakeBakCopies(company, company + "site1/").empty());
+    const std::vector<std::string> targets = {
+        root.File("macomp.vts"),          company + "maparam.vts",
+        company + "site2/madata.vts",     company + "site1/backup/madata.bak",
+        company + "sage-trial-balance.csv",
+    };
+    std::vector<std::size_t> before;
+    for (const std::string& t : targets) {
+        ASSERT_TRUE(fs::exists(t)) << t;
+        before.push_back(Bytes(t));
+    }
+    auto refused = [&](const std::string& path, const char* title) {
+        return [this, path, title] {
+            dialogs.ExpectMessage({"The file " + path +
+                                       " is one of the program's own workbooks - choose another name for the export",
+                                   title, Buttons::OK, Icon::Exclamation},
+                                  AnswerOK);
+        };
+    };
+    for (const std::string& t : targets) {
+        SCOPED_TRACE(t);
+        for (const MenuExport& e : kMenuExports) {
+            SCOPED_TRACE(e.item);
+            RunToPath(e.item, t, refused(t, "File Export"));
+        }
+        int count = 0;
+        const WindowExport* windows = WindowExports(count);
+        for (int i = 0; i < count; ++i) {
+            const WindowExport& e = windows[i];
+            SCOPED_TRACE(e.name);
+            e.run(dialogs, t, refused(t, std::string(e.name) == "chart data" ? "Data Export" : "File Export"));
+            dialogs.Verify();
+        }
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(Bytes(targets[i]), before[i]) << targets[i];
 }
 
 // The rows of the formatted Excel file's department and summary sheets are those the printed

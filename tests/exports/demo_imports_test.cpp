@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "consolidation/commands.h"
@@ -19,6 +20,7 @@
 #include "session/session_state.h"
 #include "support/demo_root.h"
 #include "support/harness.h"
+#include "exports/window_exports.h"
 #include "workbooks/madata.h"
 #include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
@@ -304,6 +306,39 @@ TEST_F(DemoImports, EveryImportRefusesTheProgramsOtherExportsByName) {
             WithBook(company + "maparam.vts",
                      [&](Book& p) { SetCellText(p, maparam::StandAlone, standAlone ? "Y" : "N"); });
             ExpectRefused("mnuImportBudgets", m.file, standAlone || m.pelgrave.empty() ? m.words : m.pelgrave);
+        }
+    }
+}
+
+// The exports run from windows likewise: none of them is any import's layout.
+TEST_F(DemoImports, EveryImportRefusesTheWindowExportsByName) {
+    struct Case {
+        const char* file;
+        std::string words;
+    };
+    const std::map<std::string, std::string> words = {
+        {"nominal balances", "is a nominal balances export"},
+        {"weekly controls", "is a weekly controls export"},
+        {"chart data", "is a chart data export"},
+    };
+    int count = 0;
+    const WindowExport* exports = WindowExports(count);
+    for (int i = 0; i < count; ++i) {
+        const WindowExport& e = exports[i];
+        SCOPED_TRACE(e.name);
+        const std::string path = root.File(e.file);
+        e.run(dialogs, path, [&] { e.expectSaved(dialogs, path); });
+        dialogs.Verify();
+        ASSERT_TRUE(fs::exists(path));
+        const std::string& said = words.at(e.name);
+        ExpectRefused("mnuImportLyr", e.file, said);
+        ExpectRefused("mnuSchedHistCur", e.file, said);
+        ExpectRefused("mnuSchedHistLyr", e.file, said);
+        for (const bool standAlone : {true, false}) {
+            SCOPED_TRACE(standAlone ? "stand-alone budget" : "Pelgrave budget");
+            WithBook(company + "maparam.vts",
+                     [&](Book& p) { SetCellText(p, maparam::StandAlone, standAlone ? "Y" : "N"); });
+            ExpectRefused("mnuImportBudgets", e.file, standAlone ? said : "has no sheet 22");
         }
     }
 }

@@ -1,0 +1,110 @@
+#include "exports/window_exports.h"
+
+#include <QDialog>
+#include <QRadioButton>
+
+#include <iterator>
+
+#include "charts/chart_data_window.h"
+#include "platform/book.h"
+#include "session/session_state.h"
+#include "support/harness.h"
+#include "viewing/nom_print.h"
+#include "viewing/week_control.h"
+#include "workbooks/mahead.h"
+#include "workbooks/maprofile.h"
+
+namespace corvanel::test {
+namespace {
+
+std::function<int(QDialog&)> TypePath(const std::string& path) {
+    return [path](QDialog& p) {
+        SetText(p, "Text1", path);
+        Click(p, "OK");
+        return p.result();
+    };
+}
+
+void NominalBalances(ScriptedDialogs& dialogs, const std::string& path, const std::function<void()>& after) {
+    dialogs.ExpectModal("NomPrint", [&](QDialog& w) {
+        dialogs.ExpectModal("FindPath", TypePath(path));
+        after();
+        Click(w, "ExportBal");
+        return 0;
+    });
+    ShowNomPrint(nullptr);
+}
+
+void WeekControls(ScriptedDialogs& dialogs, const std::string& path, const std::function<void()>& after) {
+    dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
+        SetText(w, "Text1", "20");
+        SetText(w, "Text2", "5");
+        dialogs.ExpectModal("FindPath", TypePath(path));
+        after();
+        Click(w, "ExportWeek");
+        return w.result();
+    });
+    ShowWeekControls(nullptr);
+}
+
+void ServiceProfile() {
+    const std::string file = Session().RootFolder + "maprofile.vts";
+    WithBook(file, [](Book& b) {
+        const int s = maprofile::kChartSheet, p = maprofile::ProfileColumn(1);
+        if (CellNumber(b, maprofile::ProfileCount(s)) >= 1) return;
+        SetCellNumber(b, maprofile::ProfileCount(s), 1);
+        SetCellText(b, maprofile::ProfileName(s, p), "Service");
+        const int first = mahead::DepartmentFirstRow(12);
+        const char* years[] = {"Current Year", "Last Year", "Budget"};
+        for (int i = 1; i <= 3; ++i) {
+            auto at = [&](int f) { return maprofile::LineCell(s, p, i, f); };
+            SetCellText(b, at(maprofile::field::SourcePath), "co1\\site1\\");
+            SetCellText(b, at(maprofile::field::Year), years[i - 1]);
+            SetCellNumber(b, at(maprofile::field::Range1From), first);
+            SetCellNumber(b, at(maprofile::field::Range1To), first + 21);
+            SetCellText(b, at(maprofile::field::AxisLabel), years[i - 1]);
+            SetCellNumber(b, at(maprofile::field::ReverseSign), 0);
+        }
+    });
+}
+
+void ChartData(ScriptedDialogs& dialogs, const std::string& path, const std::function<void()>& after) {
+    ServiceProfile();
+    SessionState& s = Session();
+    s.FormMode = "Profiles";
+    s.ListChoice = "0";
+    GetData w;
+    w.Load();
+    w.show();
+    Find<QRadioButton>(w, "Option1")->setChecked(true);
+    dialogs.ExpectModal("FindPath", TypePath(path));
+    after();
+    Click(w, "Export");
+}
+
+void SavedAsExcel(ScriptedDialogs& dialogs, const std::string& path) {
+    dialogs.ExpectMessage({"The Excel file has been saved as - " + path, "File Export", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+}
+
+void ChartSaved(ScriptedDialogs& dialogs, const std::string& path) {
+    dialogs.ExpectMessage({"Chart data has been exported to - " + path, "Data Export", Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+}
+
+const WindowExport kExports[] = {
+    {"nominal balances", "NomBal.xlsx", NominalBalances, SavedAsExcel},
+    {"weekly controls", "WeekControls.xlsx", WeekControls, SavedAsExcel},
+    {"chart data", "Service Chart Data.xlsx", ChartData, ChartSaved},
+};
+
+}  // namespace
+
+const WindowExport* WindowExports(int& count) {
+    count = static_cast<int>(std::size(kExports));
+    return kExports;
+}
+
+}  // namespace corvanel::test
