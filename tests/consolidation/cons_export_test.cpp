@@ -224,7 +224,7 @@ TEST_F(ConsExport, ExcelSheetsCarryTheirHidingAndPageSetup) {
     EXPECT_EQ(w.MaReport.SheetCount(), reportSheets);
     EXPECT_EQ(w.Temp.SheetCount(), tempSheets);
     // The hiding as the file carries it; the page setup as the export assembles the
-    // workbook it writes (the Excel writer keeps no page setup).
+    // workbook it writes (our Excel reader reads no page setup back).
     Book t;
     t.ReadFile(exports + "/North consolidated.xlsx");
     ASSERT_EQ(t.SheetCount(), mr::kSheets);

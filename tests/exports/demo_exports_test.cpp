@@ -108,55 +108,6 @@ protected:
     Corvanel window;
 };
 
-// The group text file of the demo made in each layout group's installation.
-class GroupTextDemo : public DemoExports, public ::testing::WithParamInterface<std::string> {
-protected:
-    GroupTextDemo() : DemoExports(GetParam()) {}
-};
-
-TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
-    const std::string month = CellTextOf(company + "madate.vts", madate::MonthWord.sheet, madate::MonthWord.row,
-                                         madate::MonthWord.col);
-    const std::string caption = CellTextOf(company + "madate.vts", madate::PeriodCaption.sheet,
-                                           madate::PeriodCaption.row, madate::PeriodCaption.col);
-    const std::string monthText = month + " " + caption.substr(caption.size() - 2);
-    const auto lines = TextLines(Export("mnuExportText", "Demo.txt"));
-    ASSERT_GT(lines.size(), 1000u);
-    ASSERT_GE(lines[0].size(), 3u);
-    EXPECT_EQ(lines[0][0], "SITE NO");
-    int departments = 0, personnelLines = 0;
-    std::string last, personnel;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const auto& l = lines[i];
-        SCOPED_TRACE("line " + std::to_string(i + 1));
-        ASSERT_GE(l.size(), 6u);
-        EXPECT_EQ(l[0], "123");
-        EXPECT_EQ(l[1], monthText);
-        EXPECT_FALSE(l[2].empty()) << l[3] << " code " << l[4];
-        if (l[2] != last) ++departments;
-        last = l[2];
-        // The personnel lines, those past the account rows the schedules overlay in the
-        // standard file's working layout included, stand under one department.
-        const int code = std::atoi(l[4].c_str());
-        if (code >= mahead::kPersonnelRow && code <= madata::kLastMaRow) {
-            if (personnel.empty()) personnel = l[2];
-            EXPECT_EQ(l[2], personnel) << l[3] << " code " << l[4];
-            ++personnelLines;
-        }
-        // Amounts in plain form with at most two decimals.
-        for (std::size_t c = 5; c < l.size(); ++c) {
-            const std::size_t dot = l[c].find('.');
-            if (dot != std::string::npos && l[c].find_first_not_of("-0123456789.") == std::string::npos) {
-                EXPECT_LE(l[c].size() - dot - 1, 2u) << l[c];
-            }
-        }
-    }
-    EXPECT_GT(departments, 5);
-    EXPECT_GT(personnelLines, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel", "Tolverin"));
-
 // The texts a spreadsheet shows for an error value.
 const char* const kErrorTexts[] = {"#REF!", "#VALUE!", "#DIV/0!", "#NAME?", "#N/A", "#NUM!", "#NULL!", "Err:"};
 
@@ -196,6 +147,57 @@ void ExpectNoErrorCell(const std::string& path, int minCells = 20) {
     EXPECT_EQ(errors, 0) << "first at " << first;
     EXPECT_GE(cells, minCells);
 }
+
+// The group text file of the demo made in each layout group's installation.
+class GroupTextDemo : public DemoExports, public ::testing::WithParamInterface<std::string> {
+protected:
+    GroupTextDemo() : DemoExports(GetParam()) {}
+};
+
+TEST_P(GroupTextDemo, EveryLineOfTheGroupTextFileNamesSiteMonthAndDepartment) {
+    const std::string month = CellTextOf(company + "madate.vts", madate::MonthWord.sheet, madate::MonthWord.row,
+                                         madate::MonthWord.col);
+    const std::string caption = CellTextOf(company + "madate.vts", madate::PeriodCaption.sheet,
+                                           madate::PeriodCaption.row, madate::PeriodCaption.col);
+    const std::string monthText = month + " " + caption.substr(caption.size() - 2);
+    const std::string path = Export("mnuExportText", "Demo.txt");
+    ExpectNoErrorCell(path);
+    const auto lines = TextLines(path);
+    ASSERT_GT(lines.size(), 1000u);
+    ASSERT_GE(lines[0].size(), 3u);
+    EXPECT_EQ(lines[0][0], "SITE NO");
+    int departments = 0, personnelLines = 0;
+    std::string last, personnel;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        ASSERT_GE(l.size(), 6u);
+        EXPECT_EQ(l[0], "123");
+        EXPECT_EQ(l[1], monthText);
+        EXPECT_FALSE(l[2].empty()) << l[3] << " code " << l[4];
+        if (l[2] != last) ++departments;
+        last = l[2];
+        // The personnel lines, those past the account rows the schedules overlay in the
+        // standard file's working layout included, stand under one department.
+        const int code = std::atoi(l[4].c_str());
+        if (code >= mahead::kPersonnelRow && code <= madata::kLastMaRow) {
+            if (personnel.empty()) personnel = l[2];
+            EXPECT_EQ(l[2], personnel) << l[3] << " code " << l[4];
+            ++personnelLines;
+        }
+        // Amounts in plain form with at most two decimals.
+        for (std::size_t c = 5; c < l.size(); ++c) {
+            const std::size_t dot = l[c].find('.');
+            if (dot != std::string::npos && l[c].find_first_not_of("-0123456789.") == std::string::npos) {
+                EXPECT_LE(l[c].size() - dot - 1, 2u) << l[c];
+            }
+        }
+    }
+    EXPECT_GT(departments, 5);
+    EXPECT_GT(personnelLines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupTextDemo, ::testing::Values("Standard", "Dravel", "Tolverin"));
 
 // Every export of the menus, with a name of its kind.
 const struct MenuExport {

@@ -231,6 +231,7 @@ TEST_F(DemoImports, ScheduleHistoryExportComesBackExactly) {
 
 TEST_F(DemoImports, BudgetImportRefusesWhatIsNotABudget) {
     Export("mnuExportBudgets", "BudgetExport.xlsx");
+    Export("mnuExportSchedCurYear", "SchedExport.xlsx");
     struct Case {
         bool standAlone;
         Refusal refusal;
@@ -239,8 +240,11 @@ TEST_F(DemoImports, BudgetImportRefusesWhatIsNotABudget) {
         {true, {"empty.xlsx", "holds no figures in E5:P3160 of sheet 1"}},
         {true, {"letter.xls", "holds no figures in E5:P3160 of sheet 1"}},
         {true, {"BudgetExport.xlsx", "is a budget export of this program"}},
+        {true, {"SchedExport.xlsx", "is a schedule history export of this program"}},
         {false, {"empty.xlsx", "has no sheet 22"}},
+        {false, {"letter.xls", "has no sheet 22"}},
         {false, {"BudgetExport.xlsx", "has no sheet 22"}},
+        {false, {"SchedExport.xlsx", "has no sheet 22"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal.file + (c.standAlone ? " stand-alone" : " Pelgrave"));
