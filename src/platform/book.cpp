@@ -220,13 +220,14 @@ namespace {
 // formula changed, at their new places.
 std::vector<CellKey> RenumberAll(BookImpl& b, const std::vector<int>& newIndex) {
     std::vector<CellKey> changed;
+    ShareResults share;
     for (int s = 1; s <= int(b.data.sheets.size()); ++s) {
         const int to = newIndex[s];
         if (to == 0) continue;
         for (int c = 1; c <= formula::kMaxCols; ++c)
             for (auto& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
                 if (!cell.formula) continue;
-                formula::FormulaPtr f = formula::RenumberSheets(cell.formula, s, newIndex);
+                formula::FormulaPtr f = share(cell.formula, formula::RenumberSheets(cell.formula, s, newIndex));
                 if (f != cell.formula) {
                     cell.formula = std::move(f);
                     changed.push_back(MakeKey(to, row, c));

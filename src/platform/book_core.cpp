@@ -96,7 +96,6 @@ void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) 
 
 void BookImpl::ReadsOf(int sheet, int row, int col, const formula::Formula& f,
                        std::vector<SheetRect>& precedents, std::vector<KeyedRead>& keyed) const {
-    (void)row, (void)col;
     const int sheets = int(data.sheets.size());
     auto rectOf = [&](const formula::Reference& r, SheetRect& rect) {
         if (r.book != 0 || r.invalid) return false;  // other books: picked up by Recalc
@@ -109,7 +108,7 @@ void BookImpl::ReadsOf(int sheet, int row, int col, const formula::Formula& f,
         return true;
     };
     formula::VisitReads(
-        f,
+        f, {sheet, row, col},
         [&](const formula::Reference& r) {
             SheetRect rect;
             if (rectOf(r, rect)) precedents.push_back(rect);
@@ -214,13 +213,12 @@ CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) 
 
 formula::FormulaPtr BookImpl::Transplant(const CellBlock& b, const formula::FormulaPtr& f,
                                          int srcRow, int srcCol, const formula::CellPos& to) {
-    const int dRow = to.row - srcRow, dCol = to.col - srcCol;
-    formula::FormulaPtr moved = (dRow || dCol) ? formula::Offset(f, dRow, dCol) : f;
+    formula::FormulaPtr moved = formula::Offset(f, {b.srcSheet, srcRow, srcCol}, to);
     if (b.source == id) return moved;
     // From another book: sheet and book numbers mean something else here, so such
     // references are carried across by name.
     bool named = false;
-    formula::VisitReferences(*moved, [&](const formula::Reference& r) {
+    formula::VisitReferences(*moved, to, [&](const formula::Reference& r) {
         if (r.sheet != 0 || r.book != 0) named = true;
     });
     if (!named) return moved;
@@ -239,6 +237,7 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
         if (formatMap[f] == UINT32_MAX) formatMap[f] = data.FormatIndex(b.formats[f]);
         return formatMap[f];
     };
+    ShareResults share;
     for (int r = row1; r <= row2; ++r) {
         const int ir = (r - row1) % b.rows;
         for (int c = col1; c <= col2; ++c) {
@@ -246,7 +245,7 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
             const CellBlock::Item& item = b.At(ir, ic);
             formula::FormulaPtr f;
             if (formulas && item.formula)
-                f = Transplant(b, item.formula, b.srcRow1 + ir, b.srcCol1 + ic, {sheet, r, c});
+                f = share(item.formula, Transplant(b, item.formula, b.srcRow1 + ir, b.srcCol1 + ic, {sheet, r, c}));
             SetContent(sheet, r, c, item.value, std::move(f));
             if (formats) SetFormatIndex(sheet, r, c, mapFormat(item.format));
             seeds.push_back(MakeKey(sheet, r, c));

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/book_impl.h"
-#include "platform/formula/offset_into.h"
 
 namespace corvanel {
 
@@ -52,7 +51,7 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
             s.format = cell->format;
         }
         if (!s.formula) continue;
-        formula::VisitReferences(*s.formula, [&](const formula::Reference& r) {
+        formula::VisitReferences(*s.formula, {sheet, row1, c}, [&](const formula::Reference& r) {
             if (r.book != 0 || r.invalid || r.sheet < 0) return;
             formula::Reference own = r;
             if (own.sheet == 0) own.sheet = sheet;
@@ -129,11 +128,8 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
         }
 
     const std::unique_ptr<formula::EvalContext> eval = b.NewEvalContext();
-    // One working copy of each formula, its references set for each line in turn.
-    std::vector<formula::Formula> moved(static_cast<std::size_t>(width));
-    for (int i = 0; i < width; ++i)
-        if (const formula::FormulaPtr& f = source[static_cast<std::size_t>(i)].formula)
-            moved[static_cast<std::size_t>(i)] = *f;
+    // A formula reads at each line as its copy there would: a relative part off the sheet
+    // is #REF! there.
     std::vector<CellKey> seeds;
     seeds.reserve(static_cast<std::size_t>(rows) * width);
     for (int d = 1; d <= rows; ++d) {
@@ -141,9 +137,7 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
         for (int i : order) {
             const Source& s = source[static_cast<std::size_t>(i)];
             const int col = col1 + i;
-            formula::Formula& f = moved[static_cast<std::size_t>(i)];
-            if (s.formula) formula::OffsetInto(*s.formula, d, 0, f);
-            Value v = s.formula ? formula::Evaluate(f, {sheet, row, col}, *eval) : s.value;
+            Value v = s.formula ? formula::Evaluate(*s.formula, {sheet, row, col}, *eval) : s.value;
             b.SetContent(sheet, row, col, std::move(v), nullptr);
             b.SetFormatIndex(sheet, row, col, s.format);
             seeds.push_back(MakeKey(sheet, row, col));

@@ -13,6 +13,21 @@
 
 namespace corvanel {
 
+// Cells that shared a formula and come out of one edit with equal formulas share the
+// result too, so a filled column stays one formula through inserts, moves and copies.
+class ShareResults {
+public:
+    formula::FormulaPtr operator()(const formula::FormulaPtr& before, formula::FormulaPtr after) {
+        if (after == before || !after) return after;
+        formula::FormulaPtr& last = last_[before.get()];
+        if (last && *last == *after) return last;
+        last = after;
+        return after;
+    }
+private:
+    std::unordered_map<const formula::Formula*, formula::FormulaPtr> last_;
+};
+
 // A rectangle of cells taken out of a book at one moment: what copies and the clipboard
 // carry. It keeps the source's sheet and book names so that its formulas can be re-read
 // against another book.

@@ -67,8 +67,13 @@ void Book::Paste() {
                               b.srcCol1 + b.cols - 1, t.row1 - b.srcRow1, t.col1 - b.srcCol1};
         // Readers elsewhere follow when the block stays on its sheet of this book.
         const bool sameSheet = b.source == impl_->id && sheet == b.srcSheet;
-        for (auto& item : moved.items)
-            if (item.formula) item.formula = formula::ApplyMove(item.formula, b.srcSheet, m);
+        ShareResults share;
+        for (int r = 0; r < b.rows; ++r)
+            for (int c = 0; c < b.cols; ++c)
+                if (CellBlock::Item& item = moved.At(r, c); item.formula)
+                    item.formula = share(item.formula,
+                                         formula::ApplyMove(item.formula, {b.srcSheet, b.srcRow1 + r, b.srcCol1 + c},
+                                                            {sheet, t.row1 + r, t.col1 + c}, m));
         // Placed without offsetting: the references are already where they belong.
         moved.srcRow1 = t.row1;
         moved.srcCol1 = t.col1;
@@ -83,7 +88,7 @@ void Book::Paste() {
                         if (s == sheet && row >= t.row1 && row < t.row1 + b.rows && c >= t.col1 &&
                             c < t.col1 + b.cols)
                             continue;  // just placed
-                        auto f = formula::ApplyMove(cell.formula, s, m);
+                        auto f = share(cell.formula, formula::ApplyMove(cell.formula, {s, row, c}, {s, row, c}, m));
                         if (f != cell.formula) {
                             cell.formula = std::move(f);
                             changed.push_back(MakeKey(s, row, c));

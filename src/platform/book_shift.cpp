@@ -55,14 +55,26 @@ void ShiftKeys(Map& m, int start, int count, int max) {
     m = std::move(out);
 }
 
+// Where a cell now at `at` stood before the shift (cells have moved already).
+formula::CellPos Before(const formula::Shift& sh, formula::CellPos at) {
+    if (at.sheet != sh.sheet) return at;
+    int& line = sh.rows ? at.row : at.col;
+    const int other = sh.rows ? at.col : at.row;
+    if (other < sh.otherFrom || other > sh.otherTo || line < sh.start) return at;
+    line -= sh.count;  // inserted lines hold no cells; deleted ones were filled from beyond
+    return at;
+}
+
 // Applies a shift to every formula of the book; returns the cells whose formula changed.
 std::vector<CellKey> ShiftFormulas(BookData& d, const formula::Shift& sh) {
     std::vector<CellKey> changed;
+    ShareResults share;
     for (int s = 1; s <= int(d.sheets.size()); ++s)
         for (int c = 1; c <= kMaxCols; ++c)
             for (auto& [row, cell] : d.sheets[s - 1].columns[c - 1]) {
                 if (!cell.formula) continue;
-                auto f = formula::ApplyShift(cell.formula, s, sh);
+                const formula::CellPos at{s, row, c};
+                auto f = share(cell.formula, formula::ApplyShift(cell.formula, Before(sh, at), at, sh));
                 if (f != cell.formula) {
                     cell.formula = std::move(f);
                     changed.push_back(MakeKey(s, row, c));
@@ -161,11 +173,12 @@ void Book::MoveRange(int row1, int col1, int row2, int col2, int dRow, int dCol)
     const int t1 = row1 + dRow, l1 = col1 + dCol, t2 = row2 + dRow, l2 = col2 + dCol;
     // Formulas elsewhere first, so that the moved ones are adjusted exactly once.
     std::vector<CellKey> changed;
+    ShareResults share;
     for (int s = 1; s <= SheetCount(); ++s)
         for (int c = 1; c <= kMaxCols; ++c)
             for (auto& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
                 if (!cell.formula) continue;
-                auto f = formula::ApplyMove(cell.formula, s, m);
+                auto f = share(cell.formula, formula::ApplyMove(cell.formula, {s, row, c}, {s, row, c}, m));
                 if (f != cell.formula) {
                     cell.formula = std::move(f);
                     changed.push_back(MakeKey(s, row, c));
@@ -177,7 +190,9 @@ void Book::MoveRange(int row1, int col1, int row2, int col2, int dRow, int dCol)
             CellBlock::Item& item = block.At(r, c);
             Cell cell;
             cell.value = std::move(item.value);
-            if (item.formula) cell.formula = formula::ApplyMove(item.formula, sheet, m);
+            if (item.formula)
+                cell.formula = share(item.formula, formula::ApplyMove(item.formula, {sheet, row1 + r, col1 + c},
+                                                                      {sheet, t1 + r, l1 + c}, m));
             cell.format = item.format;
             if (cell.value.IsEmpty() && !cell.formula && cell.format == 0) continue;
             b.data.sheets[sheet - 1].columns[l1 + c - 1][t1 + r] = std::move(cell);

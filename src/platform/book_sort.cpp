@@ -90,9 +90,8 @@ void Book::SortRange(int row1, int col1, int row2, int col2, bool byRows,
             cell.value = std::move(item.value);
             cell.format = item.format;
             if (item.formula) {
-                cell.formula = to == from ? item.formula
-                                          : formula::Offset(item.formula, byRows ? to - from : 0,
-                                                            byRows ? 0 : to - from);
+                const int fromRow = byRows ? row1 + from : row, fromCol = byRows ? col : col1 + from;
+                cell.formula = formula::Offset(item.formula, {sheet, fromRow, fromCol}, {sheet, row, col});
                 if (to != from) changed.push_back(MakeKey(sheet, row, col));
             }
             s.columns[col - 1][row] = std::move(cell);

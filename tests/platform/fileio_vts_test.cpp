@@ -78,11 +78,11 @@ TEST(FileioVts, DamagedTruncatedOrForeignFilesAreRefused) {
         {"wrong signature", [](std::string& b) { b[1] = 'X'; }, "is damaged or is not a Corvanel workbook"},
         {"line ends mangled", [](std::string& b) { b.erase(4, 1); }, "is damaged"},
         {"version zero", [](std::string& b) { std::memset(b.data() + 8, 0, 4); }, "is damaged"},
-        {"newer version", [](std::string& b) { b[8] = 2; }, "newer version of Corvanel"},
+        {"newer version", [](std::string& b) { b[8] = 3; }, "newer version of Corvanel"},
         {"version's high byte damaged", [](std::string& b) { b[11] = char(0xE7); }, "is damaged"},
         {"version byte damaged", [](std::string& b) { b[9] = 1; }, "is damaged"},
-        {"newer version, cut short", [](std::string& b) { b[8] = 2; b.pop_back(); }, "cut short"},
-        {"newer version, payload damaged", [](std::string& b) { b[8] = 2; b.back() ^= 1; }, "checksum"},
+        {"newer version, cut short", [](std::string& b) { b[8] = 3; b.pop_back(); }, "cut short"},
+        {"newer version, payload damaged", [](std::string& b) { b[8] = 3; b.back() ^= 1; }, "checksum"},
         {"reserved field set", [](std::string& b) { b[24] = 1; }, "is damaged"},
     };
     for (const Mutation& m : cases) {
@@ -226,7 +226,7 @@ TEST(FileioVts, LargeBookSavesAndLoadsQuickly) {
     for (int row = 1; row <= 10000; ++row)
         for (int col = 21; col <= 30; ++col) {
             Cell& c = book.sheets[0].columns[col - 1][row];
-            c.formula = formula::Offset(sum, row - 1, col - 21);
+            c.formula = formula::Offset(sum, {1, 1, 21}, {1, row, col});
             c.value = Value::Number(row);
         }
     // Processor time of this thread: a loaded machine slows the wall clock, not this.

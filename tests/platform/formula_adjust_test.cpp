@@ -1,14 +1,16 @@
 // Reference adjustment: copy/fill, insert/delete, move, sheet renumbering.
 #include "formula_fixture.h"
-#include "platform/formula/offset_into.h"
 
 namespace corvanel::formula::testing {
 namespace {
 
 class FormulaAdjust : public ::testing::Test {
 protected:
-    std::string Print(const FormulaPtr& f) { return ToText(*f, {}, book); }
+    std::string Print(const FormulaPtr& f, CellPos at = {}) { return ToText(*f, at, book); }
     TestBook book;
+    // Where the copied formulas stand: far enough from the edges for every copy below.
+    static constexpr CellPos kAt{1, 500, 100};
+    static CellPos At(int dRow, int dCol) { return {kAt.sheet, kAt.row + dRow, kAt.col + dCol}; }
 };
 
 TEST_F(FormulaAdjust, OffsetMovesRelativeParts) {
@@ -29,18 +31,14 @@ TEST_F(FormulaAdjust, OffsetMovesRelativeParts) {
         {"'[madata.vts]Sheet1'!B2", 1, 1, "'[madata.vts]Sheet1'!C3"},
     };
     for (const auto& c : cases) {
-        FormulaPtr f = book.Compile(c.in);
-        EXPECT_EQ(c.out, Print(Offset(f, c.dRow, c.dCol))) << c.in;
-        EXPECT_EQ(c.in, Print(f)) << "the original is untouched";
-        // In place, on a copy that held another offset (some pushed off the sheet) before.
-        Formula work = *f;
-        OffsetInto(*f, -3, 300, work);
-        OffsetInto(*f, c.dRow, c.dCol, work);
-        EXPECT_EQ(c.out, ToText(work, {}, book)) << c.in << " in place";
+        FormulaPtr f = book.Compile(c.in, kAt);
+        const CellPos to = At(c.dRow, c.dCol);
+        EXPECT_EQ(c.out, Print(Offset(f, kAt, to), to)) << c.in;
+        EXPECT_EQ(c.in, Print(f, kAt)) << "the original is untouched";
     }
-    FormulaPtr fixed = book.Compile("$A$1+SUM($B:$B)+1");
-    EXPECT_EQ(fixed, Offset(fixed, 3, 3));
-    EXPECT_EQ(fixed, Offset(fixed, 0, 0));
+    FormulaPtr fixed = book.Compile("$A$1+SUM($B:$B)+1", kAt);
+    EXPECT_EQ(fixed, Offset(fixed, kAt, At(3, 3)));
+    EXPECT_EQ(fixed, Offset(fixed, kAt, kAt));
 }
 
 TEST_F(FormulaAdjust, ShiftFollowsInsertedAndDeletedCells) {
@@ -86,14 +84,14 @@ TEST_F(FormulaAdjust, ShiftFollowsInsertedAndDeletedCells) {
     };
     for (const auto& c : cases) {
         FormulaPtr f = book.Compile(c.in);
-        EXPECT_EQ(c.out, Print(ApplyShift(f, 1, *c.s))) << c.in;
+        EXPECT_EQ(c.out, Print(ApplyShift(f, {}, {}, *c.s))) << c.in;
     }
-    // A formula on Sheet2 refers to its own sheet without naming it.
-    FormulaPtr own = book.Compile("A5");
-    EXPECT_EQ("A6", Print(ApplyShift(own, 2, sheet2)));
-    EXPECT_EQ(own, ApplyShift(own, 1, sheet2));
+    // A formula on Sheet2 refers to its own sheet without naming it; its cell moves too.
+    FormulaPtr own = book.Compile("A5", {2, 1, 1});
+    EXPECT_EQ("A6", Print(ApplyShift(own, {2, 1, 1}, {2, 2, 1}, sheet2), {2, 2, 1}));
+    EXPECT_EQ(own, ApplyShift(own, {1, 1, 1}, {1, 1, 1}, sheet2));
     FormulaPtr untouched = book.Compile("SUM(A1:A2)+Sheet2!A1");
-    EXPECT_EQ(untouched, ApplyShift(untouched, 1, insertRows));
+    EXPECT_EQ(untouched, ApplyShift(untouched, {}, {}, insertRows));
 }
 
 TEST_F(FormulaAdjust, MoveCarriesReferencesInsideTheBlock) {
@@ -106,11 +104,13 @@ TEST_F(FormulaAdjust, MoveCarriesReferencesInsideTheBlock) {
         {"C1", "C1"},
         {"Sheet2!A1", "Sheet2!A1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.out, Print(ApplyMove(book.Compile(c.in), 1, m))) << c.in;
+    // The formulas stand outside the block, at kAt.
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, Print(ApplyMove(book.Compile(c.in, kAt), kAt, kAt, m), kAt)) << c.in;
     Move off{0, 1, 1, 1, 2, 2, 16383, 0};
-    EXPECT_EQ("#REF!", Print(ApplyMove(book.Compile("A2"), 1, off)));
-    FormulaPtr f = book.Compile("E5");
-    EXPECT_EQ(f, ApplyMove(f, 1, m));
+    EXPECT_EQ("#REF!", Print(ApplyMove(book.Compile("A2", kAt), kAt, kAt, off), kAt));
+    FormulaPtr f = book.Compile("E5", kAt);
+    EXPECT_EQ(f, ApplyMove(f, kAt, kAt, m));
 }
 
 TEST_F(FormulaAdjust, RenumberSheets) {
@@ -127,7 +127,7 @@ TEST_F(FormulaAdjust, RenumberSheets) {
 TEST_F(FormulaAdjust, VisitReferencesSeesEveryArea) {
     FormulaPtr f = book.Compile("SUM(A1:A5,Sheet2!C1:C5)+IF(B1,$D$4,0)");
     std::vector<std::string> seen;
-    VisitReferences(*f, [&](const Reference& r) {
+    VisitReferences(*f, {}, [&](const Reference& r) {
         seen.push_back(std::to_string(r.sheet) + ":" + A1(r.row1, r.col1) + ":" + A1(r.row2, r.col2));
     });
     EXPECT_EQ((std::vector<std::string>{"0:A1:A5", "2:C1:C5", "0:B1:B1", "0:D4:D4"}), seen);

@@ -33,7 +33,7 @@ TEST(FormulaCodec, RoundTripKeepsEverything) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::size_t used = 0;
-        FormulaPtr g = Decode(all.data() + pos, all.size() - pos, used);
+        FormulaPtr g = Decode(all.data() + pos, all.size() - pos, used, {});
         ASSERT_TRUE(g);
         EXPECT_EQ(texts[i], ToText(*g, {}, book));
         EXPECT_EQ(book.Compile(kSamples[i])->isVolatile, g->isVolatile) << kSamples[i];
@@ -44,20 +44,20 @@ TEST(FormulaCodec, RoundTripKeepsEverything) {
     }
     EXPECT_EQ(all.size(), pos);
     // Adjusted references (#REF!) survive too.
-    FormulaPtr broken = Offset(book.Compile("A1+B2"), -1, 0);
+    FormulaPtr broken = Offset(book.Compile("A1+B2", {1, 2, 1}), {1, 2, 1}, {1, 1, 1});
     std::string bytes;
     Encode(*broken, bytes);
     std::size_t used;
-    EXPECT_EQ("#REF!+B1", ToText(*Decode(bytes.data(), bytes.size(), used), {}, book));
+    EXPECT_EQ("#REF!+B1", ToText(*Decode(bytes.data(), bytes.size(), used, {}), {}, book));
 }
 
 TEST(FormulaCodec, DecodedFormulaEvaluates) {
     TestBook book;
     book.Set("A1", N(4));
     std::string bytes;
-    Encode(*book.Compile("SUM(A1:A3)*2"), bytes);
+    Encode(*book.Compile("SUM(A1:A3)*2", {1, 9, 9}), bytes);
     std::size_t used;
-    FormulaPtr f = Decode(bytes.data(), bytes.size(), used);
+    FormulaPtr f = Decode(bytes.data(), bytes.size(), used, {1, 9, 9});
     EXPECT_EQ(Show(N(8)), Show(Evaluate(*f, {1, 9, 9}, book)));
 }
 
@@ -69,12 +69,12 @@ TEST(FormulaCodec, TruncatedOrDamagedDataIsRefused) {
         std::size_t used = 0;
         // Copied so that a read past n would be caught by sanitizers and valgrind.
         std::vector<char> prefix(bytes.begin(), bytes.begin() + long(n));
-        EXPECT_THROW(Decode(prefix.data(), n, used), std::runtime_error) << "prefix " << n;
+        EXPECT_THROW(Decode(prefix.data(), n, used, {}), std::runtime_error) << "prefix " << n;
     }
     std::string wrongVersion = bytes;
     wrongVersion[0] = 9;
     std::size_t used;
-    EXPECT_THROW(Decode(wrongVersion.data(), wrongVersion.size(), used), std::runtime_error);
+    EXPECT_THROW(Decode(wrongVersion.data(), wrongVersion.size(), used, {}), std::runtime_error);
 }
 
 TEST(FormulaCodec, RandomBytesNeverCrash) {
@@ -91,11 +91,11 @@ TEST(FormulaCodec, RandomBytesNeverCrash) {
         } else {
             data.resize(rng() % 64);
             for (char& c : data) c = char(rng());
-            if (!data.empty()) data[0] = 1;
+            if (!data.empty()) data[0] = char(1 + (i / 2) % 2);  // both encodings' versions
         }
         std::size_t used = 0;
         try {
-            FormulaPtr f = Decode(data.data(), data.size(), used);
+            FormulaPtr f = Decode(data.data(), data.size(), used, {});
             ASSERT_LE(used, data.size());
             ToText(*f, {}, book);
             Evaluate(*f, {1, 1, 1}, book);

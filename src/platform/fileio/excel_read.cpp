@@ -337,7 +337,7 @@ void CompileFormulas(Import& im, bool ods) {
         } else if (p.shared) {
             auto it = shared.find(*p.shared);
             if (it != shared.end())
-                f = formula::Offset(it->second.f, p.row - it->second.row, p.col - it->second.col);
+                f = formula::Offset(it->second.f, {p.sheet, it->second.row + 1, it->second.col + 1}, at);
         }
         Cell* cell = im.At(p.sheet, p.row, p.col, true);
         if (!cell) continue;

@@ -1,6 +1,6 @@
 // Type 5: the .vts workbook file, our own format.
 //
-// Layout, version 1. All integers little-endian; f64 is an IEEE double; str is a u32 byte
+// Layout, version 2. All integers little-endian; f64 is an IEEE double; str is a u32 byte
 // count followed by that many UTF-8 bytes.
 //
 //   Header, 28 bytes
@@ -31,10 +31,18 @@
 //     cells    u32 number of columns that hold cells; for each, ascending:
 //              u16 col, u32 n, n x cell with strictly ascending rows
 //     cell     i32 row, u8 tag, [u32 format index if tag & 0x10],
-//              [u32 n, n bytes of formula::Encode if tag & 0x08], value
+//              [formula if tag & 0x08], value
 //              tag & 0x07 is the value kind (ValueKind); the value is nothing for Empty,
 //              f64 for Number, str for Text, u8 for Bool, u8 ErrorCode for Error. A formula
 //              cell's value is its last computed value.
+//     formula  u32 k: the file's formulas are numbered from 0 in the order of first use;
+//              when k is the count so far, u32 n and n bytes of formula::Encode follow,
+//              defining formula k, else formula k was defined before. Its references are
+//              relative to the cell, so a filled column stores its formula once.
+//
+// Version 1 differs only in the formula: u32 n, n bytes of formula::Encode's older form,
+// one for every cell, with absolute positions. It is still read; older builds refuse
+// version 2 files by the version in the header.
 //
 // Reading checks the signature, the version, the length and the checksum before it parses,
 // and every count and index while it parses, so a damaged or foreign file is refused whole.
@@ -46,6 +54,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/book_data.h"
 #include "platform/fileio.h"
@@ -56,7 +65,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the .vts codec assumes a little-endian host");
 
-constexpr std::uint32_t kVtsVersion = 1;
+constexpr std::uint32_t kVtsVersion = 2;
 constexpr std::size_t kHeaderSize = 28;
 
 constexpr std::uint8_t kTagFormula = 0x08;
@@ -165,11 +174,30 @@ void WriteValue(Out& o, const Value& v) {
     }
 }
 
-void WriteCells(Out& o, const Sheet& s) {
+// The formulas written so far: each tree, and each distinct encoding, goes in once.
+struct FormulaTable {
+    std::unordered_map<const formula::Formula*, std::uint32_t> byTree;
+    std::unordered_map<std::string, std::uint32_t> byBytes;
+    std::uint32_t count = 0;
+    std::string encoded;
+
+    void Write(Out& o, const formula::Formula& f) {
+        if (auto it = byTree.find(&f); it != byTree.end()) return o.U32(it->second);
+        encoded.clear();
+        formula::Encode(f, encoded);
+        auto [it, fresh] = byBytes.try_emplace(encoded, count);
+        byTree.emplace(&f, it->second);
+        o.U32(it->second);
+        if (!fresh) return;
+        ++count;
+        o.Str(encoded);
+    }
+};
+
+void WriteCells(Out& o, const Sheet& s, FormulaTable& formulas) {
     std::uint32_t used = 0;
     for (const Column& c : s.columns) used += c.empty() ? 0 : 1;
     o.U32(used);
-    std::string encoded;
     for (std::size_t ci = 0; ci < s.columns.size(); ++ci) {
         const Column& col = s.columns[ci];
         if (col.empty()) continue;
@@ -182,11 +210,7 @@ void WriteCells(Out& o, const Sheet& s) {
             if (cell.formula) tag |= kTagFormula;
             o.U8(tag);
             if (cell.format != 0) o.U32(cell.format);
-            if (cell.formula) {
-                encoded.clear();
-                formula::Encode(*cell.formula, encoded);
-                o.Str(encoded);
-            }
+            if (cell.formula) formulas.Write(o, *cell.formula);
             WriteValue(o, cell.value);
             o.MaybeFlush();
         }
@@ -361,17 +385,56 @@ struct Limits {
     std::size_t formats;
 };
 
-void CheckReferences(const formula::Formula& f, const Limits& lim) {
-    formula::VisitReferences(f, [&](const formula::Reference& r) {
+// The books and sheets a formula names, checked once for every cell that shares it. A #REF!
+// names nothing any more (it may keep the number of a sheet since deleted).
+void CheckNames(const formula::Formula& f, const Limits& lim) {
+    formula::VisitReferences(f, {}, [&](const formula::Reference& r) {
+        if (r.invalid) return;
         if (r.book < 0 || static_cast<std::size_t>(r.book) > lim.externals)
             throw Damaged("a formula names an unknown book");
         if (r.sheet < 0 || (r.book == 0 && static_cast<std::size_t>(r.sheet) > lim.sheets))
             throw Damaged("a formula names an unknown sheet");
-        if (r.row1 < 1 || r.row2 < r.row1 || r.row2 > kMaxRows || r.col1 < 1 ||
-            r.col2 < r.col1 || r.col2 > kMaxCols)
-            throw Damaged("a formula refers outside the sheet");
     });
 }
+
+// The file's formulas: version 2 numbers them, version 1 repeats each in every cell (one
+// tree is kept for equal ones, found by their encoding).
+struct FormulaReader {
+    std::uint32_t version = kVtsVersion;
+    std::vector<formula::FormulaPtr> table;
+    std::unordered_map<std::string, formula::FormulaPtr> byBytes;
+    std::string encoded;
+
+    formula::FormulaPtr Decode(std::string_view bytes, const formula::CellPos& at, const Limits& lim) {
+        std::size_t used = 0;
+        formula::FormulaPtr f;
+        try {
+            f = formula::Decode(bytes.data(), bytes.size(), used, at);
+        } catch (const std::exception&) {
+            throw Damaged("a formula cannot be decoded");
+        }
+        if (!f || used != bytes.size()) throw Damaged("a formula cannot be decoded");
+        CheckNames(*f, lim);
+        return f;
+    }
+
+    formula::FormulaPtr Read(In& in, const formula::CellPos& at, const Limits& lim) {
+        formula::FormulaPtr f;
+        if (version >= 2) {
+            const std::uint32_t k = in.U32();
+            if (k > table.size()) throw Damaged("a cell names an unknown formula");
+            if (k == table.size()) table.push_back(Decode(in.Bytes(in.U32()), at, lim));
+            f = table[k];
+        } else {
+            f = Decode(in.Bytes(in.U32()), at, lim);
+            encoded.clear();
+            formula::Encode(*f, encoded);
+            f = byBytes.try_emplace(encoded, f).first->second;
+        }
+        if (!formula::FitsAt(*f, at)) throw Damaged("a formula refers outside the sheet");
+        return f;
+    }
+};
 
 Value ReadValue(In& in, ValueKind kind) {
     switch (kind) {
@@ -389,7 +452,7 @@ Value ReadValue(In& in, ValueKind kind) {
     throw Damaged("a cell holds an unknown kind of value");
 }
 
-void ReadCells(In& in, Sheet& s, const Limits& lim) {
+void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& formulas) {
     std::uint32_t used = in.Count(6);
     int lastCol = 0;
     for (std::uint32_t c = 0; c < used; ++c) {
@@ -411,25 +474,14 @@ void ReadCells(In& in, Sheet& s, const Limits& lim) {
                 if (cell.format == 0 || cell.format >= lim.formats)
                     throw Damaged("a cell names an unknown format");
             }
-            if (tag & kTagFormula) {
-                std::string_view bytes = in.Bytes(in.U32());
-                std::size_t usedBytes = 0;
-                try {
-                    cell.formula = formula::Decode(bytes.data(), bytes.size(), usedBytes);
-                } catch (const std::exception&) {
-                    throw Damaged("a formula cannot be decoded");
-                }
-                if (!cell.formula || usedBytes != bytes.size())
-                    throw Damaged("a formula cannot be decoded");
-                CheckReferences(*cell.formula, lim);
-            }
+            if (tag & kTagFormula) cell.formula = formulas.Read(in, {sheet, row, col}, lim);
             cell.value = ReadValue(in, static_cast<ValueKind>(tag & 0x07));
             column.emplace_hint(column.end(), row, std::move(cell));
         }
     }
 }
 
-void ReadPayload(In& in, BookData& d) {
+void ReadPayload(In& in, BookData& d, std::uint32_t version) {
     int activeSheet = in.I32();
     d.showTabs = in.Bool();
     d.lockView = in.Bool();
@@ -448,7 +500,11 @@ void ReadPayload(In& in, BookData& d) {
     d.activeSheet = activeSheet;
     Limits lim{nSheets, d.externalNames.size(), d.formats.size()};
     d.sheets.resize(nSheets);
+    FormulaReader formulas;
+    formulas.version = version;
+    int sheet = 0;
     for (Sheet& s : d.sheets) {
+        ++sheet;
         s.name = in.Str();
         s.print = ReadPrint(in);
         s.view = ReadView(in);
@@ -456,7 +512,7 @@ void ReadPayload(In& in, BookData& d) {
         s.rowHeights = ReadIntMap(in, kMaxRows, "a row height");
         s.hiddenRows = ReadIntSet(in, kMaxRows, "a hidden row");
         s.hiddenCols = ReadIntSet(in, kMaxCols, "a hidden column");
-        ReadCells(in, s, lim);
+        ReadCells(in, s, sheet, lim, formulas);
     }
     if (in.Left() != 0) throw Damaged("data follows the last sheet");
 }
@@ -478,6 +534,7 @@ void WritePayload(Out& o, const BookData& data) {
     o.U32(static_cast<std::uint32_t>(data.formats.size()));
     for (const CellFormat& f : data.formats) WriteFormat(o, f);
     o.U32(static_cast<std::uint32_t>(data.sheets.size()));
+    FormulaTable formulas;
     for (const Sheet& s : data.sheets) {
         o.Str(s.name);
         WritePrint(o, s.print);
@@ -486,7 +543,7 @@ void WritePayload(Out& o, const BookData& data) {
         WriteIntMap(o, s.rowHeights);
         o.IntList(s.hiddenRows);
         o.IntList(s.hiddenCols);
-        WriteCells(o, s);
+        WriteCells(o, s, formulas);
     }
     o.Flush();
 }
@@ -551,7 +608,7 @@ void detail::ParseVts(std::string_view bytes, const std::string& path, BookData&
     BookData data;
     try {
         In in(bytes.data() + kHeaderSize, payloadSize);
-        ReadPayload(in, data);
+        ReadPayload(in, data, version);
     } catch (const Damaged& e) {
         Refuse(path, e.what());
     } catch (const std::bad_alloc&) {

@@ -92,9 +92,9 @@ private:
     const BookData& d_;
 };
 
-bool RefersToOtherBooks(const formula::Formula& f) {
+bool RefersToOtherBooks(const formula::Formula& f, const formula::CellPos& at) {
     bool other = false;
-    formula::VisitReferences(f, [&](const formula::Reference& r) { other |= r.book != 0; });
+    formula::VisitReferences(f, at, [&](const formula::Reference& r) { other |= r.book != 0; });
     return other;
 }
 
@@ -200,7 +200,7 @@ private:
         const lxw_row_t r = row - 1;
         const lxw_col_t c = col - 1;
         // A reference to another workbook has no meaning in the exported file: its value only.
-        if (RefersToOtherBooks(*cell.formula)) return WriteValue(ws, r, c, cell.value, fmt);
+        if (RefersToOtherBooks(*cell.formula, {sheet, row, col})) return WriteValue(ws, r, c, cell.value, fmt);
         ExcelNames names(names_, d_);
         std::string text = "=" + formula::ToText(*cell.formula, {sheet, row, col}, names);
         const Value& v = cell.value;

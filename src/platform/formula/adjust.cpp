@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/formula/formula.h"
-#include "platform/formula/offset_into.h"
 
 namespace corvanel::formula {
 
@@ -22,9 +21,33 @@ void WalkMut(Node& n, Fn& fn) {
     for (Node& a : n.args) WalkMut(a, fn);
 }
 
-// fn(Reference&) adjusts one reference and says whether it changed.
+// Moves a formula from `from` to `to` while fn(Reference&) adjusts each of its references in
+// absolute positions. The result holds the references stored for `to`; f itself when every
+// stored reference comes out the same.
 template <class Fn>
-FormulaPtr Transform(const FormulaPtr& f, Fn fn) {
+FormulaPtr Transform(const FormulaPtr& f, const CellPos& from, const CellPos& to, Fn fn) {
+    if (!f) return f;
+    auto adjusted = [&](const Reference& r) {
+        Reference a = AbsoluteAt(r, from);
+        fn(a);
+        return RelativeAt(a, to);
+    };
+    bool any = false;
+    auto probe = [&](const Reference& r) {
+        if (!any) any = !(adjusted(r) == r);
+    };
+    Walk(f->root, probe);
+    if (!any) return f;
+    auto copy = std::make_shared<Formula>(*f);
+    auto apply = [&](Reference& r) { r = adjusted(r); };
+    WalkMut(copy->root, apply);
+    return copy;
+}
+
+// fn(Reference&) adjusts a stored reference in place (no position involved) and says
+// whether it changed.
+template <class Fn>
+FormulaPtr TransformStored(const FormulaPtr& f, Fn fn) {
     if (!f) return f;
     bool any = false;
     auto probe = [&](const Reference& r) {
@@ -79,11 +102,57 @@ bool ShiftSpan(int& p1, int& p2, int start, int count, int max) {
     return true;
 }
 
+// Whole columns span every row and whole rows every column: those parts never move.
+bool RelRow1(const Reference& r) { return !r.absRow1 && !r.wholeColumns; }
+bool RelRow2(const Reference& r) { return !r.absRow2 && !r.wholeColumns; }
+bool RelCol1(const Reference& r) { return !r.absCol1 && !r.wholeRows; }
+bool RelCol2(const Reference& r) { return !r.absCol2 && !r.wholeRows; }
+
 }  // namespace
 
-void VisitReferences(const Formula& f, const std::function<void(const Reference&)>& fn) {
-    auto call = [&fn](const Reference& r) { fn(r); };
+Reference AbsoluteAt(const Reference& stored, const CellPos& at) {
+    Reference r = stored;
+    if (r.invalid) return r;
+    if (RelRow1(r)) r.row1 += at.row;
+    if (RelRow2(r)) r.row2 += at.row;
+    if (RelCol1(r)) r.col1 += at.col;
+    if (RelCol2(r)) r.col2 += at.col;
+    if (!OnSheet(r)) {
+        // Only a damaged or misplaced formula gets here: it reads as #REF!.
+        r = stored;
+        r.invalid = true;
+        return r;
+    }
+    Normalise(r);
+    return r;
+}
+
+Reference RelativeAt(const Reference& absolute, const CellPos& at) {
+    Reference r = absolute;
+    if (r.invalid) {
+        // Where it pointed no longer matters: every #REF! of a column reads the same.
+        r.row1 = r.col1 = r.row2 = r.col2 = 0;
+        return r;
+    }
+    if (RelRow1(r)) r.row1 -= at.row;
+    if (RelRow2(r)) r.row2 -= at.row;
+    if (RelCol1(r)) r.col1 -= at.col;
+    if (RelCol2(r)) r.col2 -= at.col;
+    return r;
+}
+
+void VisitReferences(const Formula& f, const CellPos& at, const std::function<void(const Reference&)>& fn) {
+    auto call = [&fn, &at](const Reference& r) { fn(AbsoluteAt(r, at)); };
     Walk(f.root, call);
+}
+
+bool FitsAt(const Formula& f, const CellPos& at) {
+    bool fits = true;
+    auto check = [&](const Reference& r) {
+        if (fits && !r.invalid) fits = !AbsoluteAt(r, at).invalid;
+    };
+    Walk(f.root, check);
+    return fits;
 }
 
 namespace {
@@ -111,28 +180,19 @@ bool MoveCopied(Reference& r, int dRow, int dCol) {
 
 }  // namespace
 
-FormulaPtr Offset(const FormulaPtr& f, int dRow, int dCol) {
+FormulaPtr Offset(const FormulaPtr& f, const CellPos& from, const CellPos& to) {
+    const int dRow = to.row - from.row, dCol = to.col - from.col;
     if (dRow == 0 && dCol == 0) return f;
-    return Transform(f, [dRow, dCol](Reference& r) { return MoveCopied(r, dRow, dCol); });
+    return Transform(f, from, to, [dRow, dCol](Reference& r) { MoveCopied(r, dRow, dCol); });
 }
 
-namespace {
-void OffsetNodes(const Node& from, Node& to, int dRow, int dCol) {
-    if (from.kind == NodeKind::Ref) {
-        to.ref = from.ref;
-        MoveCopied(to.ref, dRow, dCol);
-    }
-    for (std::size_t i = 0; i < from.args.size(); ++i) OffsetNodes(from.args[i], to.args[i], dRow, dCol);
-}
-}  // namespace
-
-void OffsetInto(const Formula& from, int dRow, int dCol, Formula& to) {
-    OffsetNodes(from.root, to.root, dRow, dCol);
-}
-
-FormulaPtr ApplyShift(const FormulaPtr& f, int formulaSheet, const Shift& s) {
-    if (s.count == 0 || s.book != 0) return f;  // other books' sheets are not ours to track
-    return Transform(f, [formulaSheet, &s](Reference& r) {
+FormulaPtr ApplyShift(const FormulaPtr& f, const CellPos& from, const CellPos& to, const Shift& s) {
+    // Other books' sheets are not ours to track.
+    const bool ours = s.count != 0 && s.book == 0;
+    if (!ours && from.row == to.row && from.col == to.col) return f;
+    const int formulaSheet = from.sheet;
+    return Transform(f, from, to, [formulaSheet, ours, &s](Reference& r) {
+        if (!ours) return false;
         if (r.invalid || r.book != 0 || r.sheet < 0) return false;
         if ((r.sheet == 0 ? formulaSheet : r.sheet) != s.sheet) return false;
         // Main axis: the lines that move; other axis: the band that moves with them.
@@ -151,9 +211,12 @@ FormulaPtr ApplyShift(const FormulaPtr& f, int formulaSheet, const Shift& s) {
     });
 }
 
-FormulaPtr ApplyMove(const FormulaPtr& f, int formulaSheet, const Move& m) {
-    if ((m.dRow == 0 && m.dCol == 0) || m.book != 0) return f;
-    return Transform(f, [formulaSheet, &m](Reference& r) {
+FormulaPtr ApplyMove(const FormulaPtr& f, const CellPos& from, const CellPos& to, const Move& m) {
+    const bool ours = (m.dRow != 0 || m.dCol != 0) && m.book == 0;
+    if (!ours && from.row == to.row && from.col == to.col) return f;
+    const int formulaSheet = from.sheet;
+    return Transform(f, from, to, [formulaSheet, ours, &m](Reference& r) {
+        if (!ours) return false;
         if (r.invalid || r.book != 0 || r.sheet < 0) return false;
         if ((r.sheet == 0 ? formulaSheet : r.sheet) != m.sheet) return false;
         if (r.row1 < m.row1 || r.row2 > m.row2 || r.col1 < m.col1 || r.col2 > m.col2) return false;
@@ -170,11 +233,16 @@ FormulaPtr ApplyMove(const FormulaPtr& f, int formulaSheet, const Move& m) {
 
 FormulaPtr RenumberSheets(const FormulaPtr& f, int formulaSheet, const std::vector<int>& newIndex) {
     (void)formulaSheet;  // references to the formula's own sheet (sheet 0) move with it
-    return Transform(f, [&newIndex](Reference& r) {
+    // Sheet numbers are no part of a reference's relative form: no position is involved.
+    return TransformStored(f, [&newIndex](Reference& r) {
         if (r.invalid || r.book != 0 || r.sheet <= 0 || std::size_t(r.sheet) >= newIndex.size()) return false;
         int n = newIndex[std::size_t(r.sheet)];
         if (n == r.sheet) return false;
-        if (n <= 0) return Invalidate(r);
+        if (n <= 0) {
+            r.invalid = true;
+            r = RelativeAt(r, {});  // an invalid reference keeps no position
+            return true;
+        }
         r.sheet = n;
         return true;
     });

@@ -1,10 +1,12 @@
 // Binary form of a compiled formula, for saved books:
-//   byte 1 (format version), then the root node. A node is its kind byte and then:
+//   byte 2 (format version), then the root node. A node is its kind byte and then:
 //   Number: 8-byte IEEE double, little-endian; Text: varint length + UTF-8 bytes;
-//   Bool, Error: one byte; Ref: flag byte, varint book, zigzag sheet, varints row1 col1
-//   row2 col2, varint length + sheet text; Function: name as Text, varint argument count,
-//   the arguments; operators: their operands. Functions are stored by name so that the
-//   table can grow between versions.
+//   Bool, Error: one byte; Ref: flag byte, varint book, zigzag sheet, zigzags row1 col1
+//   row2 col2 as the formula holds them (relative parts are offsets from its cell, see
+//   Reference; an invalid reference's are 0), varint length + sheet text; Function: name
+//   as Text, varint argument count, the arguments; operators: their operands. Functions
+//   are stored by name so that the table can grow between versions.
+//   Version 1 (read only) stored every row and column as a position, in varints.
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -15,7 +17,8 @@ namespace corvanel::formula {
 
 namespace {
 
-constexpr unsigned char kVersion = 1;
+constexpr unsigned char kVersion = 2;
+constexpr unsigned char kVersionAbsolute = 1;
 constexpr int kMaxDepth = 1100;
 
 enum RefFlag : unsigned char {
@@ -39,6 +42,10 @@ void PutVarint(std::string& out, unsigned long long v) {
         v >>= 7;
     }
     out += char(v);
+}
+
+void PutZigzag(std::string& out, int v) {
+    PutVarint(out, v >= 0 ? 2ull * unsigned(v) : 2ull * unsigned(-(long long)v) - 1);
 }
 
 void PutText(std::string& out, const std::string& s) {
@@ -65,11 +72,11 @@ void EncodeNode(const Node& n, std::string& out) {
                               (r.wholeRows ? kWholeRows : 0) | (r.invalid ? kInvalid : 0);
         out += char(flags);
         PutVarint(out, unsigned(r.book));
-        PutVarint(out, r.sheet >= 0 ? 2ull * unsigned(r.sheet) : 2ull * unsigned(-r.sheet) - 1);
-        PutVarint(out, unsigned(r.row1));
-        PutVarint(out, unsigned(r.col1));
-        PutVarint(out, unsigned(r.row2));
-        PutVarint(out, unsigned(r.col2));
+        PutZigzag(out, r.sheet);
+        PutZigzag(out, r.row1);
+        PutZigzag(out, r.col1);
+        PutZigzag(out, r.row2);
+        PutZigzag(out, r.col2);
         PutText(out, r.sheetText);
         return;
     }
@@ -84,7 +91,8 @@ void EncodeNode(const Node& n, std::string& out) {
 
 class Reader {
 public:
-    Reader(const char* data, std::size_t size) : p_(reinterpret_cast<const unsigned char*>(data)), size_(size) {}
+    Reader(const char* data, std::size_t size, const CellPos& at)
+        : p_(reinterpret_cast<const unsigned char*>(data)), size_(size), at_(at) {}
 
     [[noreturn]] static void Fail(const char* what) {
         throw std::runtime_error(std::string("Damaged formula data: ") + what);
@@ -114,7 +122,15 @@ public:
         pos_ += std::size_t(n);
         return s;
     }
+    int Zigzag(int lo, int hi) {
+        unsigned long long z = Varint();
+        if (z > (1ull << 32)) Fail("value out of range");
+        long long v = (z & 1) ? -(long long)((z + 1) / 2) : (long long)(z / 2);
+        if (v < lo || v > hi) Fail("value out of range");
+        return int(v);
+    }
     std::size_t Remaining() const { return size_ - pos_; }
+    unsigned char version = kVersion;
     std::size_t Used() const { return pos_; }
 
     void ReadNode(Node& n, int depth, bool& isVolatile) {
@@ -170,6 +186,17 @@ public:
         r.isArea = flags & kIsArea, r.wholeColumns = flags & kWholeColumns;
         r.wholeRows = flags & kWholeRows, r.invalid = flags & kInvalid;
         r.book = Int(0, 1 << 20);
+        if (version != kVersionAbsolute) {
+            r.sheet = Zigzag(-1, 1 << 20);
+            // A relative part is an offset within the sheet's size either way.
+            r.row1 = Zigzag(-kMaxRows, kMaxRows);
+            r.col1 = Zigzag(-kMaxCols, kMaxCols);
+            r.row2 = Zigzag(-kMaxRows, kMaxRows);
+            r.col2 = Zigzag(-kMaxCols, kMaxCols);
+            if (!r.isArea && (r.row1 != r.row2 || r.col1 != r.col2)) Fail("bad cell");
+            r.sheetText = Text();
+            return;
+        }
         unsigned long long z = Varint();
         if (z > (1u << 21)) Fail("bad sheet");
         r.sheet = (z & 1) ? -int((z + 1) / 2) : int(z / 2);
@@ -181,12 +208,14 @@ public:
         if (r.row1 > r.row2 || r.col1 > r.col2) Fail("bad area");
         if (!r.isArea && (r.row1 != r.row2 || r.col1 != r.col2)) Fail("bad cell");
         r.sheetText = Text();
+        r = RelativeAt(r, at_);
     }
 
 private:
     const unsigned char* p_;
     std::size_t size_;
     std::size_t pos_ = 0;
+    CellPos at_;
 };
 
 }  // namespace
@@ -196,9 +225,10 @@ void Encode(const Formula& f, std::string& out) {
     EncodeNode(f.root, out);
 }
 
-FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used) {
-    Reader in(data, size);
-    if (in.Byte() != kVersion) Reader::Fail("unknown version");
+FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at) {
+    Reader in(data, size, at);
+    in.version = in.Byte();
+    if (in.version != kVersion && in.version != kVersionAbsolute) Reader::Fail("unknown version");
     auto f = std::make_shared<Formula>();
     bool isVolatile = false;
     in.ReadNode(f->root, 0, isVolatile);

@@ -253,7 +253,8 @@ const Node& Evaluator::Unwrap(const Node& n) {
     return *p;
 }
 
-ErrorCode Evaluator::Resolve(const Reference& r, Area& a) {
+ErrorCode Evaluator::Resolve(const Reference& stored, Area& a) {
+    const Reference r = AbsoluteAt(stored, at);
     if (r.invalid) return ErrorCode::Ref;
     a.book = r.book;
     if (r.book > 0) {

@@ -22,9 +22,12 @@ struct CellPos {
     int col = 1;
 };
 
-// One reference inside a formula (a cell, or a rectangular area), kept in absolute
-// coordinates of the sheet it points to; the $ flags say which parts stay put when the
-// formula is copied. row1/col1 is always the top-left corner.
+// One reference inside a formula (a cell, or a rectangular area). As a formula holds it, its
+// relative parts (no $, and not the spanned rows of whole columns or the spanned columns of
+// whole rows) are offsets from the formula's own cell and its absolute parts are positions,
+// so that every cell of a filled column can share one tree. AbsoluteAt gives the positions
+// at a cell: then row1/col1 is the top-left corner. The $ flags say which parts stay put
+// when the formula is copied.
 struct Reference {
     int book = 0;            // 0: the formula's own book; k > 0: external book k (see SheetNames)
     int sheet = 0;           // 0: the formula's own sheet (no sheet named); else a sheet index;
@@ -37,7 +40,15 @@ struct Reference {
     bool wholeRows = false;     // written as 3:5
     bool invalid = false;       // #REF!: the cells it pointed to were deleted or pushed out
     std::string sheetText;      // for an external book: the sheet name as written
+
+    bool operator==(const Reference&) const = default;
 };
+
+// The reference of a formula standing at `at`, in positions of its sheet, top-left first.
+// A part that would lie off the sheet makes it invalid (#REF!).
+Reference AbsoluteAt(const Reference& stored, const CellPos& at);
+// The stored form of an absolute reference for a formula standing at `at`.
+Reference RelativeAt(const Reference& absolute, const CellPos& at);
 
 enum class NodeKind : unsigned char {
     Number, Text, Bool, Error, Ref, Missing,  // leaves (Missing: an empty argument "IF(A1,,2)")
@@ -56,11 +67,15 @@ struct Node {
     std::string text;        // text literal; function name in upper case for Function
     Reference ref;
     std::vector<Node> args;  // operands or arguments
+
+    bool operator==(const Node&) const = default;
 };
 
 struct Formula {
     Node root;
     bool isVolatile = false;  // uses TODAY() and the like: recalculated by every Recalc
+
+    bool operator==(const Formula&) const = default;
 };
 using FormulaPtr = std::shared_ptr<const Formula>;
 
@@ -120,11 +135,18 @@ public:
 // Ranges used as a single value follow spreadsheet implicit intersection.
 Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx);
 
-// Calls fn for each reference in the formula (for the dependency graph).
-void VisitReferences(const Formula& f, const std::function<void(const Reference&)>& fn);
+// Calls fn for each reference of the formula standing at `at`, in absolute positions
+// (AbsoluteAt), for the dependency graph and other readers outside the engine.
+void VisitReferences(const Formula& f, const CellPos& at, const std::function<void(const Reference&)>& fn);
 
-// Copy / fill: relative parts move by (dRow, dCol); a part pushed off the sheet becomes #REF!.
-FormulaPtr Offset(const FormulaPtr& f, int dRow, int dCol);
+// Whether every valid reference of the formula lies on the sheet when it stands at `at`
+// (a formula read from a file may be damaged).
+bool FitsAt(const Formula& f, const CellPos& at);
+
+// Copy / fill from cell `from` to cell `to`: relative parts move with the cell; a part pushed
+// off the sheet becomes #REF!. Returns f itself whenever it reads at `to` as the copy should,
+// so a filled column shares one formula.
+FormulaPtr Offset(const FormulaPtr& f, const CellPos& from, const CellPos& to);
 
 // Cells of a sheet shifted by an insert or delete. Every reference into `sheet` of `book`
 // (book 0 = the formula's own book) follows its cells, whether relative or absolute.
@@ -137,10 +159,10 @@ struct Shift {
     int otherFrom = 1;    // the band of columns (rows) that moves; whole sheet: 1..max
     int otherTo = kMaxCols;
 };
-// `formulaSheet` is the sheet the formula stands on (to resolve references with sheet 0).
+// The formula stood at `from` and stands at `to` after the shift (its own cell may move).
 // References into deleted cells become #REF!; areas that lose some rows or columns shrink.
 // Returns f itself when nothing changed.
-FormulaPtr ApplyShift(const FormulaPtr& f, int formulaSheet, const Shift& s);
+FormulaPtr ApplyShift(const FormulaPtr& f, const CellPos& from, const CellPos& to, const Shift& s);
 
 // A block of cells moved by (dRow, dCol): references that lie wholly inside the block
 // follow it. Returns f itself when nothing changed.
@@ -150,15 +172,18 @@ struct Move {
     int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
     int dRow = 0, dCol = 0;
 };
-FormulaPtr ApplyMove(const FormulaPtr& f, int formulaSheet, const Move& m);
+// The formula stood at `from` and stands at `to` (a moved cell itself, or where it was).
+FormulaPtr ApplyMove(const FormulaPtr& f, const CellPos& from, const CellPos& to, const Move& m);
 
 // Sheets renumbered: newIndex[old] gives the new index, 0 for a deleted sheet (#REF!).
 FormulaPtr RenumberSheets(const FormulaPtr& f, int formulaSheet, const std::vector<int>& newIndex);
 
-// A compact binary form of a compiled formula, for fast loading of saved books.
+// A compact binary form of a compiled formula, for fast loading of saved books. It holds the
+// stored (relative) form, so formulas that share a tree encode to the same bytes. Decode
+// also reads the older form of absolute positions, made relative to `at`.
 // Decode throws std::runtime_error on malformed input (never reads past `size`).
 void Encode(const Formula& f, std::string& out);
-FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used);
+FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at);
 
 // Column letters, "A1" text helpers:
 std::string ColumnLetters(int col);          // 1 -> "A", 27 -> "AA"

@@ -135,8 +135,9 @@ Value RowCol(Evaluator& ev, Args a, bool row) {
     if (a.empty() || a[0].kind == NodeKind::Missing) return Value::Number(row ? ev.at.row : ev.at.col);
     const Node& u = Evaluator::Unwrap(a[0]);
     if (u.kind != NodeKind::Ref) return Value::Error(ErrorCode::Value);
-    if (u.ref.invalid) return Value::Error(ErrorCode::Ref);
-    return Value::Number(row ? u.ref.row1 : u.ref.col1);
+    const Reference r = AbsoluteAt(u.ref, ev.at);
+    if (r.invalid) return Value::Error(ErrorCode::Ref);
+    return Value::Number(row ? r.row1 : r.col1);
 }
 Value Row(Evaluator& ev, Args a) { return RowCol(ev, a, true); }
 Value Column(Evaluator& ev, Args a) { return RowCol(ev, a, false); }
@@ -147,8 +148,9 @@ Value RowsCols(Evaluator& ev, Args a, bool rows) {
         Value v = ev.Eval(u);
         return v.IsError() ? v : Value::Number(1);
     }
-    if (u.ref.invalid) return Value::Error(ErrorCode::Ref);
-    return Value::Number(rows ? u.ref.row2 - u.ref.row1 + 1 : u.ref.col2 - u.ref.col1 + 1);
+    const Reference r = AbsoluteAt(u.ref, ev.at);
+    if (r.invalid) return Value::Error(ErrorCode::Ref);
+    return Value::Number(rows ? r.row2 - r.row1 + 1 : r.col2 - r.col1 + 1);
 }
 Value Rows(Evaluator& ev, Args a) { return RowsCols(ev, a, true); }
 Value Columns(Evaluator& ev, Args a) { return RowsCols(ev, a, false); }

@@ -137,19 +137,20 @@ bool Literal(const Node& n, Value& out) {
 // SUMIF(crit, criterion, sum): the area it adds up has the criteria area's shape from the
 // sum area's top-left, whatever the size written. Keyed when the criterion is a constant
 // equality and both areas are in this book.
-bool AsSumIf(const Node& n, KeyedSum& out, bool& keyed) {
+bool AsSumIf(const Node& n, const CellPos& at, KeyedSum& out, bool& keyed) {
     if (n.kind != NodeKind::Function || n.text != "SUMIF" || n.args.size() != 3) return false;
-    const Node& crit = Evaluator::Unwrap(n.args[0]);
-    const Node& sum = Evaluator::Unwrap(n.args[2]);
-    if (crit.kind != NodeKind::Ref || sum.kind != NodeKind::Ref || crit.ref.invalid || sum.ref.invalid)
-        return false;
-    out.crit = crit.ref;
-    out.sum = sum.ref;
-    out.sum.row2 = std::min(out.sum.row1 + crit.ref.row2 - crit.ref.row1, kMaxRows);
-    out.sum.col2 = std::min(out.sum.col1 + crit.ref.col2 - crit.ref.col1, kMaxCols);
+    const Node& critNode = Evaluator::Unwrap(n.args[0]);
+    const Node& sumNode = Evaluator::Unwrap(n.args[2]);
+    if (critNode.kind != NodeKind::Ref || sumNode.kind != NodeKind::Ref) return false;
+    const Reference crit = AbsoluteAt(critNode.ref, at), sum = AbsoluteAt(sumNode.ref, at);
+    if (crit.invalid || sum.invalid) return false;
+    out.crit = crit;
+    out.sum = sum;
+    out.sum.row2 = std::min(out.sum.row1 + crit.row2 - crit.row1, kMaxRows);
+    out.sum.col2 = std::min(out.sum.col1 + crit.col2 - crit.col1, kMaxCols);
     keyed = false;
     Value v;
-    if (crit.ref.book != 0 || sum.ref.book != 0 || !Literal(n.args[1], v)) return true;
+    if (crit.book != 0 || sum.book != 0 || !Literal(n.args[1], v)) return true;
     const Criterion c(v);
     if (const Value* operand = c.EqualityOperand()) {
         out.key = FileKey(*operand);
@@ -158,32 +159,32 @@ bool AsSumIf(const Node& n, KeyedSum& out, bool& keyed) {
     return true;
 }
 
-void Walk(const Node& n, const std::function<void(const Reference&)>& onRef,
+void Walk(const Node& n, const CellPos& at, const std::function<void(const Reference&)>& onRef,
           const std::function<void(const KeyedSum&)>& onKeyed) {
     if (n.kind == NodeKind::Ref) {
-        onRef(n.ref);
+        onRef(AbsoluteAt(n.ref, at));
         return;
     }
     KeyedSum k;
     bool keyed;
-    if (AsSumIf(n, k, keyed)) {
+    if (AsSumIf(n, at, k, keyed)) {
         onRef(k.crit);
         if (keyed) {
             onKeyed(k);
         } else {
             onRef(k.sum);
-            Walk(n.args[1], onRef, onKeyed);
+            Walk(n.args[1], at, onRef, onKeyed);
         }
         return;
     }
-    for (const Node& a : n.args) Walk(a, onRef, onKeyed);
+    for (const Node& a : n.args) Walk(a, at, onRef, onKeyed);
 }
 
 }  // namespace
 
-void VisitReads(const Formula& f, const std::function<void(const Reference&)>& onRef,
+void VisitReads(const Formula& f, const CellPos& at, const std::function<void(const Reference&)>& onRef,
                 const std::function<void(const KeyedSum&)>& onKeyed) {
-    Walk(f.root, onRef, onKeyed);
+    Walk(f.root, at, onRef, onKeyed);
 }
 
 }  // namespace corvanel::formula

@@ -49,8 +49,9 @@ struct KeyedSum {
 };
 // Calls onRef for every area the formula reads, except the sum areas of keyed SUMIFs,
 // which go to onKeyed (their criteria areas go to onRef). A SUMIF's sum area is given as
-// the area it adds up, which may be larger or smaller than the one written.
-void VisitReads(const Formula& f, const std::function<void(const Reference&)>& onRef,
+// the area it adds up, which may be larger or smaller than the one written. References are
+// given in absolute positions for the formula standing at `at`.
+void VisitReads(const Formula& f, const CellPos& at, const std::function<void(const Reference&)>& onRef,
                 const std::function<void(const KeyedSum&)>& onKeyed);
 
 }  // namespace corvanel::formula

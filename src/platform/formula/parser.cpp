@@ -226,10 +226,15 @@ private:
     std::string error_;
 };
 
+// The lexer reads positions; the tree keeps them relative to the formula's cell.
+void StoreRelative(Node& n, const CellPos& at) {
+    if (n.kind == NodeKind::Ref) n.ref = RelativeAt(n.ref, at);
+    for (Node& a : n.args) StoreRelative(a, at);
+}
+
 }  // namespace
 
 ParseOutcome Parse(std::string_view text, const CellPos& at, SheetNames& names) {
-    (void)at;  // references are read as absolute positions; `at` matters only for printing
     ParseOutcome res;
     while (!text.empty() && (text.front() == ' ')) text.remove_prefix(1);
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
@@ -253,6 +258,7 @@ ParseOutcome Parse(std::string_view text, const CellPos& at, SheetNames& names) 
         res.error = "Formula nested too deeply";
         return res;
     }
+    StoreRelative(f->root, at);
     res.formula = std::move(f);
     return res;
 }

@@ -55,7 +55,7 @@ void PrintCorner(int row, int col, bool absRow, bool absCol, std::string& out) {
 
 class Printer {
 public:
-    explicit Printer(const SheetNames& names) : names_(names) {}
+    Printer(const SheetNames& names, const CellPos& at) : names_(names), at_(at) {}
 
     void Print(const Node& n, std::string& out) {
         switch (n.kind) {
@@ -63,7 +63,7 @@ public:
         case NodeKind::Text: PrintQuoted(n.text, '"', out); return;
         case NodeKind::Bool: out += n.boolean ? "TRUE" : "FALSE"; return;
         case NodeKind::Error: out += ErrorText(n.error); return;
-        case NodeKind::Ref: PrintRef(n.ref, out); return;
+        case NodeKind::Ref: PrintRef(AbsoluteAt(n.ref, at_), out); return;
         case NodeKind::Missing: return;
         case NodeKind::Negate: out += '-'; Print(n.args[0], out); return;
         case NodeKind::Plus: out += '+'; Print(n.args[0], out); return;
@@ -128,14 +128,14 @@ private:
     }
 
     const SheetNames& names_;
+    const CellPos& at_;
 };
 
 }  // namespace
 
 std::string ToText(const Formula& f, const CellPos& at, const SheetNames& names) {
-    (void)at;  // references hold absolute positions: a moved formula was adjusted by Offset
     std::string out;
-    Printer p(names);
+    Printer p(names, at);
     p.Print(f.root, out);
     return out;
 }
