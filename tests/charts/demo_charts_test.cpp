@@ -94,21 +94,7 @@ protected:
     // Chart profile 1 "Service": line 1 this year's, line 2 last year's service sales and
     // costs (the department's first 22 lines), line 3 its budget.
     DemoProfileChartTest() {
-        WithBook(root.File("maprofile.vts"), [&](Book& b) {
-            const int s = maprofile::kChartSheet, p = maprofile::ProfileColumn(1);
-            SetCellNumber(b, maprofile::ProfileCount(s), 1);
-            SetCellText(b, maprofile::ProfileName(s, p), "Service");
-            const char* years[] = {"Current Year", "Last Year", "Budget"};
-            for (int i = 1; i <= 3; ++i) {
-                auto at = [&](int f) { return maprofile::LineCell(s, p, i, f); };
-                SetCellText(b, at(maprofile::field::SourcePath), "co1\\site1\\");
-                SetCellText(b, at(maprofile::field::Year), years[i - 1]);
-                SetCellNumber(b, at(maprofile::field::Range1From), first);
-                SetCellNumber(b, at(maprofile::field::Range1To), first + 21);
-                SetCellText(b, at(maprofile::field::AxisLabel), years[i - 1]);
-                SetCellNumber(b, at(maprofile::field::ReverseSign), 0);
-            }
-        });
+        WithBook(root.File("maprofile.vts"), [](Book& b) { WriteServiceChartProfile(b); });
     }
 
     Book Build(bool cumulative) {

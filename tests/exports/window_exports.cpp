@@ -8,6 +8,7 @@
 #include "charts/chart_data_window.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "support/generated_demo.h"
 #include "support/harness.h"
 #include "viewing/nom_print.h"
 #include "viewing/week_control.h"
@@ -48,23 +49,8 @@ void WeekControls(ScriptedDialogs& dialogs, const std::string& path, const std::
 }
 
 void ServiceProfile() {
-    const std::string file = Session().RootFolder + "maprofile.vts";
-    WithBook(file, [](Book& b) {
-        const int s = maprofile::kChartSheet, p = maprofile::ProfileColumn(1);
-        if (CellNumber(b, maprofile::ProfileCount(s)) >= 1) return;
-        SetCellNumber(b, maprofile::ProfileCount(s), 1);
-        SetCellText(b, maprofile::ProfileName(s, p), "Service");
-        const int first = mahead::DepartmentFirstRow(12);
-        const char* years[] = {"Current Year", "Last Year", "Budget"};
-        for (int i = 1; i <= 3; ++i) {
-            auto at = [&](int f) { return maprofile::LineCell(s, p, i, f); };
-            SetCellText(b, at(maprofile::field::SourcePath), "co1\\site1\\");
-            SetCellText(b, at(maprofile::field::Year), years[i - 1]);
-            SetCellNumber(b, at(maprofile::field::Range1From), first);
-            SetCellNumber(b, at(maprofile::field::Range1To), first + 21);
-            SetCellText(b, at(maprofile::field::AxisLabel), years[i - 1]);
-            SetCellNumber(b, at(maprofile::field::ReverseSign), 0);
-        }
+    WithBook(Session().RootFolder + "maprofile.vts", [](Book& b) {
+        if (CellNumber(b, maprofile::ProfileCount(maprofile::kChartSheet)) < 1) WriteServiceChartProfile(b);
     });
 }
 

@@ -63,9 +63,10 @@ TEST_F(DemoAccounts, EveryFigureStandsOnADescribedLineAndValidationAgrees) {
                 bool figure = false;
                 for (int col : {kCols.monthActual, kCols.ytdActual, kCols.monthBudget, kCols.ytdLy})
                     figure = figure || report.CellNumber(d, r, col) != 0;
-                if (figure)
+                if (figure) {
                     EXPECT_NE(report.CellText(d, r, kCols.text), "")
                         << report.SheetName(d) << " row " << r << " has figures and no description";
+                }
             }
         }
     }
@@ -147,13 +148,8 @@ TEST_F(DemoAccounts, DepartmentNamesASheetCannotTakeStillPrint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SessionState& s = Session();
-        s.FormMode = "Accounts";
-        s.SubMode = "";
-        s.BooksLoaded = "";
         printing::PrintBooks books;
-        books.Param.ReadFile(Company() + "maparam.vts");
-        printing::LoadReportOptions(books.Param);
+        StartPrint(books, "Accounts");
         printing::PrintRequest request;
         request.all = c.entries.empty();
         if (!request.all) {

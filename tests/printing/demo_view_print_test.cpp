@@ -25,13 +25,8 @@ TEST_F(DemoViewAndPrint, TheViewHidesTheScheduleLinesThePrintHides) {
     Param([](Book& p) {
         for (int k = 1; k <= maparam::kSchedules; ++k) SetCellText(p, maparam::ScheduleTable.Site(k, 1), "Y");
     });
-    SessionState& s = Session();
-    s.FormMode = "Schedules";
-    s.SubMode = "";
-    s.BooksLoaded = "";
     printing::PrintBooks books;
-    books.Param.ReadFile(Company() + "maparam.vts");
-    printing::LoadReportOptions(books.Param);
+    StartPrint(books, "Schedules");
     printing::PrintRequest request;
     request.all = true;
     PrintJob job("schedules", Pdf("schedules.pdf"));

@@ -48,12 +48,8 @@ protected:
         s.SheetNumber = histSheet;
         s.SiteNumber = site;
         s.SiteFolder = Site(site);
-        s.FormMode = mode;
-        s.SubMode = subMode;
-        s.BooksLoaded = "";
         printing::PrintBooks books;
-        books.Param.ReadFile(Company() + "maparam.vts");
-        printing::LoadReportOptions(books.Param);
+        StartPrint(books, mode, subMode);
         s.PrintFontSize = fontSize;
         printing::PrintRequest request;
         request.all = true;

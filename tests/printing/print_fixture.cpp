@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "printing/print_run.h"
 #include "session/session_state.h"
 #include "support/generated_demo.h"
 
@@ -27,6 +28,15 @@ PrintTest::~PrintTest() = default;
 
 void PrintTest::Param(const std::function<void(Book&)>& change) {
     WithBook(Company() + "maparam.vts", change);
+}
+
+void PrintTest::StartPrint(printing::PrintBooks& books, const std::string& mode, const std::string& subMode) {
+    SessionState& s = Session();
+    s.FormMode = mode;
+    s.SubMode = subMode;
+    s.BooksLoaded = "";
+    books.Param.ReadFile(Company() + "maparam.vts");
+    printing::LoadReportOptions(books.Param);
 }
 
 void PrintTest::RecalcReport(int site) {

@@ -15,7 +15,10 @@
 #include "support/test_root.h"
 #include "templates/install.h"
 #include "templates/session_templates.h"
+#include "workbooks/cell.h"
+#include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
+#include "workbooks/maprofile.h"
 
 namespace corvanel::test {
 
@@ -92,6 +95,23 @@ std::string CopyGeneratedDemo(TestRoot& root, const std::string& layoutGroup) {
     Session().RootFolder = root.Folder();
     TakeCompanySettings(param, company);
     return company;
+}
+
+void WriteServiceChartProfile(Book& b) {
+    const int s = maprofile::kChartSheet, p = maprofile::ProfileColumn(1);
+    const int first = mahead::DepartmentFirstRow(12);  // Service
+    SetCellNumber(b, maprofile::ProfileCount(s), 1);
+    SetCellText(b, maprofile::ProfileName(s, p), "Service");
+    const char* years[] = {"Current Year", "Last Year", "Budget"};
+    for (int i = 1; i <= 3; ++i) {
+        auto at = [&](int f) { return maprofile::LineCell(s, p, i, f); };
+        SetCellText(b, at(maprofile::field::SourcePath), "co1\\site1\\");
+        SetCellText(b, at(maprofile::field::Year), years[i - 1]);
+        SetCellNumber(b, at(maprofile::field::Range1From), first);
+        SetCellNumber(b, at(maprofile::field::Range1To), first + 21);
+        SetCellText(b, at(maprofile::field::AxisLabel), years[i - 1]);
+        SetCellNumber(b, at(maprofile::field::ReverseSign), 0);
+    }
 }
 
 }  // namespace corvanel::test

@@ -4,6 +4,10 @@
 // its sample trial balance. Made once per test program and copied into each test's root.
 #include <string>
 
+namespace corvanel {
+class Book;
+}
+
 namespace corvanel::test {
 
 class TestRoot;
@@ -14,5 +18,10 @@ class TestRoot;
 // installation is of that group (its root's company settings template set to the group, as
 // a Dravel or Tolverin installation has it) before the demo company is made and generated.
 std::string CopyGeneratedDemo(TestRoot& root, const std::string& layoutGroup = "Standard");
+
+// Chart profile 1 of the installation's maprofile.vts, "Service", as a user sets it up: line 1
+// this year's, line 2 last year's service sales and costs of the first site (the department's
+// first 22 lines), line 3 its budget.
+void WriteServiceChartProfile(Book& profile);
 
 }  // namespace corvanel::test
