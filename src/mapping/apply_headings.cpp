@@ -57,8 +57,10 @@ struct Target {
         return book;
     }
     void Write(bool fullRecalc = false) {
-        book.SetAutoRecalc(true);
+        // A whole recalculation first: switching automatic recalculation back on would
+        // otherwise recalculate the writes made while it was off, only to do it again.
         if (fullRecalc) book.Recalc();
+        book.SetAutoRecalc(true);
         book.SetActiveSheet(1);
         book.SetSelection(1, 1, 1, 1);
         book.WriteFile(path, FileType::Workbook);

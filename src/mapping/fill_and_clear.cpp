@@ -1,6 +1,11 @@
 #include "mapping/fill_and_clear.h"
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "platform/book.h"
+#include "platform/book_data.h"
 #include "workbooks/madata.h"
 
 namespace corvanel {
@@ -40,21 +45,71 @@ bool ValuesAllZero(const Book& b, int r) {
     return true;
 }
 
+// Whether a line about to be emptied (columns clearFrom to clearTo) is so already, with the
+// template row's formats in the formula columns: filling and emptying it would leave it as
+// it is. Most lines of a site are out of use, and month after month nothing changes there.
+bool AlreadyEmptied(const Book& b, int row, int templateRow, int clearFrom, int clearTo,
+                    std::initializer_list<int> formulaCols) {
+    const Sheet& sheet = b.Data().sheets[kData - 1];
+    for (int c = clearFrom; c <= clearTo; ++c) {
+        const Cell* cell = sheet.Find(row, c);
+        if (cell && (cell->formula || !cell->value.IsEmpty())) return false;
+    }
+    for (int c : formulaCols) {
+        const Cell* cell = sheet.Find(row, c);
+        const Cell* model = sheet.Find(templateRow, c);
+        if ((cell ? cell->format : 0) != (model ? model->format : 0)) return false;
+    }
+    return true;
+}
+
+// Fills the lines first..last from the template row with copy(from, to), then empties those
+// that toEmpty(row) picks and moves the bar. A line to be emptied that emptied(row) finds
+// so already is left alone; the rest are filled in runs. The automatic recalculation is off
+// (see the header), so the filling changes nothing the decisions read.
+void FillThenEmpty(int first, int last, Bar& bar, const std::function<double(int)>& barAt,
+                   const std::function<bool(int)>& toEmpty, const std::function<bool(int)>& emptied,
+                   const std::function<void(int, int)>& copy, const std::function<void(int)>& empty) {
+    std::vector<char> clear(std::size_t(last - first + 1), 0);
+    int run = 0;
+    for (int r = first; r <= last; ++r) {
+        clear[std::size_t(r - first)] = toEmpty(r);
+        if (clear[std::size_t(r - first)] && emptied(r)) {
+            clear[std::size_t(r - first)] = 0;
+            if (run) copy(run, r - 1);
+            run = 0;
+        } else if (!run) {
+            run = r;
+        }
+    }
+    if (run) copy(run, last);
+    for (int r = first; r <= last; ++r) {
+        if (clear[std::size_t(r - first)]) empty(r);
+        bar.Set(barAt(r));
+    }
+}
+
 // The formula columns M-N, P-Q and V of the template row over first..last, then the
 // clearing of M to V.
 void MaStage(Book& b, int templateRow, int first, int last, Bar& bar,
              const std::function<double(int)>& barAt) {
-    b.CopyRange(first, ma::MonthVariance, last, ma::Total, templateRow, ma::MonthVariance,
-                templateRow, ma::Total);
-    b.CopyRange(first, ma::Month, last, ma::BudgetToDate, templateRow, ma::Month, templateRow,
-                ma::BudgetToDate);
-    b.CopyRange(first, ma::YtdVariance, last, ma::YtdVariance, templateRow, ma::YtdVariance,
-                templateRow, ma::YtdVariance);
-    for (int r = first; r <= last; ++r) {
-        if (MaLineOutOfUse(b, r) && ValuesAllZero(b, r))
-            b.ClearRange(r, ma::MonthVariance, r, ma::YtdVariance, ClearKind::Contents);
-        bar.Set(barAt(r));
-    }
+    FillThenEmpty(
+        first, last, bar, barAt,
+        [&](int r) { return MaLineOutOfUse(b, r) && ValuesAllZero(b, r); },
+        [&](int r) {
+            return AlreadyEmptied(b, r, templateRow, ma::MonthVariance, ma::YtdVariance,
+                                  {ma::MonthVariance, ma::Total, ma::Month, ma::BudgetToDate,
+                                   ma::YtdVariance});
+        },
+        [&](int from, int to) {
+            b.CopyRange(from, ma::MonthVariance, to, ma::Total, templateRow, ma::MonthVariance,
+                        templateRow, ma::Total);
+            b.CopyRange(from, ma::Month, to, ma::BudgetToDate, templateRow, ma::Month, templateRow,
+                        ma::BudgetToDate);
+            b.CopyRange(from, ma::YtdVariance, to, ma::YtdVariance, templateRow, ma::YtdVariance,
+                        templateRow, ma::YtdVariance);
+        },
+        [&](int r) { b.ClearRange(r, ma::MonthVariance, r, ma::YtdVariance, ClearKind::Contents); });
 }
 
 }  // namespace
@@ -74,17 +129,21 @@ void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& ba
             return barStarts[1] +
                    (r - kFirstStatisticsRow) * 10.0 / (kLastStatisticsRow - kFirstStatisticsRow);
         });
-    if (stages & kFillShLines) {
-        b.CopyRange(kFirstShRow, sh::Total, kLastShRow, sh::Total, kShTemplateRow, sh::Total,
-                    kShTemplateRow, sh::Total);
-        for (int r = kFirstShRow; r <= kLastShRow; ++r) {
-            const std::string code = b.CellText(kData, r, sh::Code);
-            // An SH line out of use loses its entries as well as its total.
-            if (b.CellText(kData, r, sh::Use) == "Not Used" || code == "SH CODE" || code.empty())
-                b.ClearRange(r, sh::Ledger, r, sh::Total, ClearKind::Contents);
-            bar.Set(barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow));
-        }
-    }
+    if (stages & kFillShLines)
+        FillThenEmpty(
+            kFirstShRow, kLastShRow, bar,
+            [&](int r) { return barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow); },
+            [&](int r) {
+                // An SH line out of use loses its entries as well as its total.
+                const std::string code = b.CellText(kData, r, sh::Code);
+                return b.CellText(kData, r, sh::Use) == "Not Used" || code == "SH CODE" || code.empty();
+            },
+            [&](int r) { return AlreadyEmptied(b, r, kShTemplateRow, sh::Ledger, sh::Total, {sh::Total}); },
+            [&](int from, int to) {
+                b.CopyRange(from, sh::Total, to, sh::Total, kShTemplateRow, sh::Total, kShTemplateRow,
+                            sh::Total);
+            },
+            [&](int r) { b.ClearRange(r, sh::Ledger, r, sh::Total, ClearKind::Contents); });
 }
 
 }  // namespace corvanel

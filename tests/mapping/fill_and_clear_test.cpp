@@ -126,6 +126,33 @@ TEST_F(FillAndClearTest, ShLinesOutOfUseLoseTheirEntries) {
     EXPECT_TRUE(CellIsEmpty(b, MaCell(10, ma::Total)));
 }
 
+// Month after month most lines are out of use and already empty: a second run leaves them
+// alone, but must still fill a line that has come into use and give back the template's
+// formats to a line whose formats were changed.
+TEST_F(FillAndClearTest, SecondRunFillsWhatChangedSinceTheFirst) {
+    MaLine(10, "10", "");
+    MaLine(11, "11", "Not Used");
+    MaLine(12, "12", "Not Used");
+    SetCellText(b, ShCell(6, sh::Use), "Not Used");
+    SetCellEntry(b, ShCell(6, sh::Code), "6");
+    FillAndClearLines(b, kFillAllStages, {30, 50, 60}, {});
+    ASSERT_EQ(CellFormula(b, MaCell(11, ma::Total)), "");
+
+    SetCellText(b, MaCell(11, ma::Use), "");                    // back in use
+    CellFormat bold = b.Format(madata::kData, 12, ma::Month);
+    bold.bold = true;
+    b.SetFormat(madata::kData, 12, ma::Month, 12, ma::Month, bold);  // out of use, reformatted
+    SetCellText(b, ShCell(6, sh::Use), "Used");
+    FillAndClearLines(b, kFillAllStages, {30, 50, 60}, {});
+
+    EXPECT_EQ(CellFormula(b, MaCell(11, ma::Total)), "J11+K11+L11");
+    EXPECT_EQ(CellFormula(b, MaCell(11, ma::YtdVariance)), "N11-Q11");
+    EXPECT_EQ(CellFormula(b, MaCell(12, ma::Total)), "");
+    EXPECT_EQ(b.Format(madata::kData, 12, ma::Month), b.Format(madata::kData, madata::kMaTemplateRow, ma::Month));
+    EXPECT_EQ(CellFormula(b, ShCell(6, sh::Total)), "AD6+AE6");
+    EXPECT_EQ(CellFormula(b, MaCell(10, ma::Total)), "J10+K10+L10");
+}
+
 TEST_F(FillAndClearTest, ProgressRunsThroughEachStageFromItsStart) {
     std::vector<int> seen;
     FillAndClearLines(b, kFillAllStages, {30, 50, 60}, [&](int v) { seen.push_back(v); });
