@@ -81,7 +81,8 @@ void EncodeNode(const Node& n, std::string& out) {
         return;
     }
     case NodeKind::Function:
-        PutText(out, n.text);
+        PutVarint(out, FunctionName(n).size());
+        out += FunctionName(n);
         PutVarint(out, n.args.size());
         break;
     default: break;
@@ -166,6 +167,7 @@ public:
         if (n.kind == NodeKind::Function) {
             n.text = Text();
             n.function = FindFunction(n.text);
+            if (n.function >= 0) n.text.clear();  // known: its index names it
             unsigned long long argc = Varint();
             if (argc > 255 || argc > Remaining()) Fail("bad argument count");
             count = int(argc);

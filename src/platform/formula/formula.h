@@ -64,7 +64,7 @@ struct Node {
     ErrorCode error = ErrorCode::None;
     int function = -1;       // index into the function table; -1 unknown name (#NAME?)
     double number = 0.0;
-    std::string text;        // text literal; function name in upper case for Function
+    std::string text;        // text literal; for Function, only an unknown name (upper case)
     Reference ref;
     std::vector<Node> args;  // operands or arguments
 
@@ -191,6 +191,9 @@ int ColumnNumber(std::string_view letters);  // "A" -> 1; 0 when not letters
 // "A1" or "$B$7" or "A1:C9" -> range (row1, col1, row2, col2); false when not a reference.
 bool ParseA1Range(std::string_view text, int& row1, int& col1, int& row2, int& col2);
 std::string A1(int row, int col);            // 1,1 -> "A1"
+
+// The name a Function node prints with: the table's for a known function, else as written.
+std::string_view FunctionName(const Node& n);
 
 // The function table, one row per function.
 struct FunctionInfo {

@@ -25,6 +25,12 @@ const std::vector<FunctionInfo>& Functions() {
     return infos;
 }
 
+std::string_view FunctionName(const Node& n) {
+    const auto& defs = FunctionDefs();
+    if (n.function >= 0 && std::size_t(n.function) < defs.size()) return defs[std::size_t(n.function)].name;
+    return n.text;
+}
+
 int FindFunction(std::string_view upperName) {
     static const std::unordered_map<std::string_view, int> index = [] {
         std::unordered_map<std::string_view, int> m;

@@ -138,7 +138,8 @@ bool Literal(const Node& n, Value& out) {
 // sum area's top-left, whatever the size written. Keyed when the criterion is a constant
 // equality and both areas are in this book.
 bool AsSumIf(const Node& n, const CellPos& at, KeyedSum& out, bool& keyed) {
-    if (n.kind != NodeKind::Function || n.text != "SUMIF" || n.args.size() != 3) return false;
+    static const int kSumIf = FindFunction("SUMIF");
+    if (n.kind != NodeKind::Function || n.function != kSumIf || n.args.size() != 3) return false;
     const Node& critNode = Evaluator::Unwrap(n.args[0]);
     const Node& sumNode = Evaluator::Unwrap(n.args[2]);
     if (critNode.kind != NodeKind::Ref || sumNode.kind != NodeKind::Ref) return false;

@@ -186,8 +186,9 @@ private:
 
     bool Function(Token& t, Node& out) {
         out.kind = NodeKind::Function;
-        out.text = std::move(t.text);
-        out.function = FindFunction(out.text);
+        const std::string name = std::move(t.text);
+        out.function = FindFunction(name);
+        if (out.function < 0) out.text = name;  // a known function is its index alone
         int at = t.pos;
         Take();  // '(' (the lexer only makes a function token before one)
         if (Peek().kind != TokenKind::RParen) {
@@ -212,7 +213,7 @@ private:
             const FunctionDef& d = FunctionDefs()[std::size_t(out.function)];
             int n = int(out.args.size());
             if (n < d.minArgs || (d.maxArgs >= 0 && n > d.maxArgs))
-                return Fail("Wrong number of arguments for " + out.text + " at position " +
+                return Fail("Wrong number of arguments for " + name + " at position " +
                             std::to_string(at + 1));
             if (d.isVolatile) volatile_ = true;
         }

@@ -70,7 +70,7 @@ public:
         case NodeKind::Percent: Print(n.args[0], out); out += '%'; return;
         case NodeKind::Paren: out += '('; Print(n.args[0], out); out += ')'; return;
         case NodeKind::Function:
-            out += n.text;
+            out += FunctionName(n);
             out += '(';
             for (std::size_t i = 0; i < n.args.size(); ++i) {
                 if (i) out += ',';
