@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/book_impl.h"
+#include "platform/components.h"
 
 namespace corvanel {
 
@@ -127,51 +128,9 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     const int total = int(first.size());
     first.push_back(int(edges.size()));
 
-    // Tarjan without recursion; components complete after everything they read.
-    std::vector<int> num(total, -1), low(total, 0), stack, members, ends;
-    std::vector<char> onStack(total, 0);
-    std::vector<std::pair<int, int>> calls;  // vertex, next edge
-    members.reserve(total);
-    int counter = 0;
-    for (int root = 0; root < n; ++root) {
-        if (num[root] != -1) continue;
-        num[root] = low[root] = counter++;
-        stack.push_back(root);
-        onStack[root] = 1;
-        calls.emplace_back(root, first[root]);
-        while (!calls.empty()) {
-            const int v = calls.back().first;
-            const int e = calls.back().second;
-            if (e < first[v + 1]) {
-                calls.back().second = e + 1;
-                const int w = edges[e];
-                if (num[w] == -1) {
-                    num[w] = low[w] = counter++;
-                    stack.push_back(w);
-                    onStack[w] = 1;
-                    calls.emplace_back(w, first[w]);
-                } else if (onStack[w]) {
-                    low[v] = std::min(low[v], num[w]);
-                }
-                continue;
-            }
-            if (low[v] == num[v]) {
-                int w;
-                do {
-                    w = stack.back();
-                    stack.pop_back();
-                    onStack[w] = 0;
-                    members.push_back(w);
-                } while (w != v);
-                ends.push_back(int(members.size()));
-            }
-            calls.pop_back();
-            if (!calls.empty()) {
-                const int p = calls.back().first;
-                low[p] = std::min(low[p], low[v]);
-            }
-        }
-    }
+    // Components complete after everything they read.
+    std::vector<int> members, ends;
+    StrongComponents(n, first, edges, members, ends);
 
     // In order; with changed cells, a component is kept when one of its vertices reads a
     // changed cell or anything kept before it.
