@@ -22,6 +22,46 @@ struct CellPos {
     int col = 1;
 };
 
+// Text a formula node seldom holds (a literal, an external sheet's name): empty, it costs a
+// pointer rather than a whole std::string in every node.
+class RareText {
+public:
+    RareText() = default;
+    RareText(std::string s) { Assign(std::move(s)); }
+    RareText(std::string_view s) { Assign(std::string(s)); }
+    RareText(const char* s) { Assign(std::string(s)); }
+    RareText(const RareText& o) : p_(o.p_ ? std::make_unique<std::string>(*o.p_) : nullptr) {}
+    RareText(RareText&&) noexcept = default;
+    RareText& operator=(const RareText& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<std::string>(*o.p_) : nullptr;
+        return *this;
+    }
+    RareText& operator=(RareText&&) noexcept = default;
+    RareText& operator=(std::string s) {
+        Assign(std::move(s));
+        return *this;
+    }
+
+    const std::string& str() const { return p_ ? *p_ : Empty(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    bool empty() const { return !p_; }
+    void clear() { p_.reset(); }
+    std::size_t size() const { return str().size(); }
+    bool operator==(const RareText& o) const { return str() == o.str(); }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    void Assign(std::string s) {
+        if (s.empty()) p_.reset();
+        else p_ = std::make_unique<std::string>(std::move(s));
+    }
+    std::unique_ptr<std::string> p_;  // null when empty
+};
+
 // One reference inside a formula (a cell, or a rectangular area). As a formula holds it, its
 // relative parts (no $, and not the spanned rows of whole columns or the spanned columns of
 // whole rows) are offsets from the formula's own cell and its absolute parts are positions,
@@ -39,7 +79,7 @@ struct Reference {
     bool wholeColumns = false;  // written as A:C
     bool wholeRows = false;     // written as 3:5
     bool invalid = false;       // #REF!: the cells it pointed to were deleted or pushed out
-    std::string sheetText;      // for an external book: the sheet name as written
+    RareText sheetText;         // for an external book: the sheet name as written
 
     bool operator==(const Reference&) const = default;
 };
@@ -64,7 +104,7 @@ struct Node {
     ErrorCode error = ErrorCode::None;
     int function = -1;       // index into the function table; -1 unknown name (#NAME?)
     double number = 0.0;
-    std::string text;        // text literal; for Function, only an unknown name (upper case)
+    RareText text;           // text literal; for Function, only an unknown name (upper case)
     Reference ref;
     std::vector<Node> args;  // operands or arguments
 

@@ -89,11 +89,11 @@ public:
 private:
     void PrintSheet(const Reference& r, std::string& out) {
         if (r.book > 0) {
-            PrintQuoted("[" + names_.ExternalName(r.book) + "]" + r.sheetText, '\'', out);
+            PrintQuoted("[" + names_.ExternalName(r.book) + "]" + r.sheetText.str(), '\'', out);
         } else if (r.sheet == 0) {
             return;
         } else {
-            std::string name = r.sheet < 0 ? r.sheetText : names_.SheetNameOf(r.sheet);
+            std::string name = r.sheet < 0 ? r.sheetText.str() : names_.SheetNameOf(r.sheet);
             if (SheetNameNeedsNoQuotes(name)) out += name;
             else PrintQuoted(name, '\'', out);
         }
