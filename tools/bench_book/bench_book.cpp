@@ -13,6 +13,7 @@
 
 #include "platform/book.h"
 #include "platform/formula/formula.h"
+#include "templates/matext.h"
 #include "templates/session_templates.h"
 #include "workbooks/madbase.h"
 
@@ -262,6 +263,24 @@ void BM_Madbase16000MaCodeWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Madbase16000MaCodeWrite)->Unit(benchmark::kMicrosecond);
+
+// ---- whole recalculation of shipped templates ---------------------------------------
+// matext.vts (61,825 formulas) and matrend.vts (26,910), neither reading another book: the
+// same books converted with `vts convert` time LibreOffice's calculateAll through
+// tools/bench_book/libreoffice_recalc.py.
+template <void (*Build)(Book&)>
+void BM_TemplateFullRecalc(benchmark::State& state) {
+    Book b;
+    Build(b);
+    b.Recalc();
+    for (auto _ : state) b.Recalc();
+}
+BENCHMARK(BM_TemplateFullRecalc<corvanel::templates::BuildMatext>)
+    ->Name("BM_FullRecalc/matext")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateFullRecalc<corvanel::templates::BuildMatrend>)
+    ->Name("BM_FullRecalc/matrend")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
