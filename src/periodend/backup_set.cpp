@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/book.h"
@@ -45,6 +47,36 @@ void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
                 rows.push_back(it->first);
         for (int r : rows) b.ClearCell(mabackup::kSheet, r, c);
     }
+}
+
+// The first and last rows within row1..row2 that hold a cell in any of the columns, or false.
+bool OccupiedRows(const Sheet& sheet, int col1, int col2, int row1, int row2, int& first, int& last) {
+    bool any = false;
+    for (int c = col1; c <= col2; ++c) {
+        const Column& column = sheet.columns[c - 1];
+        const auto from = column.lower_bound(row1);
+        if (from == column.end() || from->first > row2) continue;
+        const int to = std::prev(column.upper_bound(row2))->first;
+        first = any ? std::min(first, from->first) : from->first;
+        last = any ? std::max(last, to) : to;
+        any = true;
+    }
+    return any;
+}
+
+// A block's rows, cut down to those where the source or the backup holds a cell: copying
+// an empty cell over an empty one changes nothing, and the blocks run far past the lines
+// a site uses (the database's to row 16384).
+bool RowsToCopy(const BackupBlock& b, const Book& src, const Book& backup, int& row1, int& row2) {
+    int srcFirst = 0, srcLast = 0, dstFirst = 0, dstLast = 0;
+    const bool inSource = OccupiedRows(src.Data().sheets.at(b.sheet - 1), b.srcCol1,
+                                       b.srcCol1 + (b.col2 - b.col1), b.row1, b.row2, srcFirst, srcLast);
+    const bool inBackup = OccupiedRows(backup.Data().sheets.at(mabackup::kSheet - 1), b.col1, b.col2,
+                                       b.row1, b.row2, dstFirst, dstLast);
+    if (!inSource && !inBackup) return false;
+    row1 = std::min(inSource ? srcFirst : dstFirst, inBackup ? dstFirst : srcFirst);
+    row2 = std::max(inSource ? srcLast : dstLast, inBackup ? dstLast : srcLast);
+    return true;
 }
 
 }  // namespace
@@ -110,8 +142,10 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
     for (const BackupBlock& b : BackupBlocks(tolverin, dravel)) {
         if (*b.title) backup.SetCellText(kSheet, kTitleRow, b.col1, b.title);
         const Book& src = SourceOf(b.source, hist, dbase, head, data);
-        backup.CopyRangeFrom(kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.row1, b.srcCol1,
-                             b.row2, b.srcCol1 + (b.col2 - b.col1));
+        int row1 = b.row1, row2 = b.row2;
+        if (!RowsToCopy(b, src, backup, row1, row2)) continue;
+        backup.CopyRangeFrom(kSheet, row1, b.col1, row2, b.col2, src, b.sheet, row1, b.srcCol1, row2,
+                             b.srcCol1 + (b.col2 - b.col1));
     }
     EmptyZeros(backup, mahist::kFirstRow, mahist::kLastMaRow, HistoryCol(1), kLastHistoryCol);
     EmptyZeros(backup, madata::kFirstShRow, madata::kLastShRow, kCumulativesCol, kTolverinCol);
