@@ -49,36 +49,6 @@ void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
     }
 }
 
-// The first and last rows within row1..row2 that hold a cell in any of the columns, or false.
-bool OccupiedRows(const Sheet& sheet, int col1, int col2, int row1, int row2, int& first, int& last) {
-    bool any = false;
-    for (int c = col1; c <= col2; ++c) {
-        const Column& column = sheet.columns[c - 1];
-        const auto from = column.lower_bound(row1);
-        if (from == column.end() || from->first > row2) continue;
-        const int to = std::prev(column.upper_bound(row2))->first;
-        first = any ? std::min(first, from->first) : from->first;
-        last = any ? std::max(last, to) : to;
-        any = true;
-    }
-    return any;
-}
-
-// A block's rows, cut down to those where the source or the backup holds a cell: copying
-// an empty cell over an empty one changes nothing, and the blocks run far past the lines
-// a site uses (the database's to row 16384).
-bool RowsToCopy(const BackupBlock& b, const Book& src, const Book& backup, int& row1, int& row2) {
-    int srcFirst = 0, srcLast = 0, dstFirst = 0, dstLast = 0;
-    const bool inSource = OccupiedRows(src.Data().sheets.at(b.sheet - 1), b.srcCol1,
-                                       b.srcCol1 + (b.col2 - b.col1), b.row1, b.row2, srcFirst, srcLast);
-    const bool inBackup = OccupiedRows(backup.Data().sheets.at(mabackup::kSheet - 1), b.col1, b.col2,
-                                       b.row1, b.row2, dstFirst, dstLast);
-    if (!inSource && !inBackup) return false;
-    row1 = std::min(inSource ? srcFirst : dstFirst, inBackup ? dstFirst : srcFirst);
-    row2 = std::max(inSource ? srcLast : dstLast, inBackup ? dstLast : srcLast);
-    return true;
-}
-
 }  // namespace
 
 std::vector<BackupBlock> BackupBlocks(bool tolverin, bool dravel) {
@@ -134,6 +104,39 @@ std::vector<BackupBlock> BackupBlocks(bool tolverin, bool dravel) {
     return blocks;
 }
 
+namespace {
+
+// The first and last rows within row1..row2 that hold a cell in any of the columns, or false.
+bool OccupiedRows(const Sheet& sheet, int col1, int col2, int row1, int row2, int& first, int& last) {
+    bool any = false;
+    for (int c = col1; c <= col2; ++c) {
+        const Column& column = sheet.columns[c - 1];
+        const auto from = column.lower_bound(row1);
+        if (from == column.end() || from->first > row2) continue;
+        const int to = std::prev(column.upper_bound(row2))->first;
+        first = any ? std::min(first, from->first) : from->first;
+        last = any ? std::max(last, to) : to;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+void CopyRowsInUse(Book& dst, int dstSheet, int row1, int dstCol1, int row2, int dstCol2, const Book& src,
+                   int srcSheet, int srcCol1) {
+    const int srcCol2 = srcCol1 + (dstCol2 - dstCol1);
+    int srcFirst = 0, srcLast = 0, dstFirst = 0, dstLast = 0;
+    const bool inSource =
+        OccupiedRows(src.Data().sheets.at(srcSheet - 1), srcCol1, srcCol2, row1, row2, srcFirst, srcLast);
+    const bool inTarget =
+        OccupiedRows(dst.Data().sheets.at(dstSheet - 1), dstCol1, dstCol2, row1, row2, dstFirst, dstLast);
+    if (!inSource && !inTarget) return;
+    const int first = std::min(inSource ? srcFirst : dstFirst, inTarget ? dstFirst : srcFirst);
+    const int last = std::max(inSource ? srcLast : dstLast, inTarget ? dstLast : srcLast);
+    dst.CopyRangeFrom(dstSheet, first, dstCol1, last, dstCol2, src, srcSheet, first, srcCol1, last, srcCol2);
+}
+
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
                      const Book& data, bool tolverin, bool dravel) {
     using namespace mabackup;
@@ -142,10 +145,7 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
     for (const BackupBlock& b : BackupBlocks(tolverin, dravel)) {
         if (*b.title) backup.SetCellText(kSheet, kTitleRow, b.col1, b.title);
         const Book& src = SourceOf(b.source, hist, dbase, head, data);
-        int row1 = b.row1, row2 = b.row2;
-        if (!RowsToCopy(b, src, backup, row1, row2)) continue;
-        backup.CopyRangeFrom(kSheet, row1, b.col1, row2, b.col2, src, b.sheet, row1, b.srcCol1, row2,
-                             b.srcCol1 + (b.col2 - b.col1));
+        CopyRowsInUse(backup, kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.srcCol1);
     }
     EmptyZeros(backup, mahist::kFirstRow, mahist::kLastMaRow, HistoryCol(1), kLastHistoryCol);
     EmptyZeros(backup, madata::kFirstShRow, madata::kLastShRow, kCumulativesCol, kTolverinCol);
