@@ -1,7 +1,9 @@
-// The backup workbook of a generated site, of each layout group, cell for cell as copying
-// every block whole gives it: the blocks run far past the lines a site uses, and the
-// backup copies only the rows that hold cells.
+// Blocks copied between a site's books and its backup workbook over only the rows that hold
+// cells give, cell for cell, what copying every block whole gives: the backup workbook of a
+// generated site of each layout group, and a restore's copy back into a site book.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "periodend/backup_set.h"
 #include "platform/book.h"
@@ -97,6 +99,60 @@ TEST_P(BackupBookTest, CopyingOnlyTheRowsInUseGivesWhatWholeBlocksGive) {
     WholeBlocks(want, hist, dbase, head, data, tolverin, dravel);
     EXPECT_EQ(FirstDifference(got, want), "");
     EXPECT_EQ(got.CellText(mabackup::kSheet, madbase::kLastRecordRow, mabackup::kRecordsCol), "9999");
+}
+
+// A restore's copy back into a site book: each case puts cells where the cut-down copy could
+// miss them, and the result must be what the whole block's copy gives.
+TEST_F(RootTest, CopyingRowsInUseIntoASiteBookGivesWhatTheWholeBlockGives) {
+    const std::string site = CopyGeneratedDemo(root) + "site1/";
+    Book hist, dbase, head, data, backup;
+    hist.ReadFile(site + "mahist.vts");
+    dbase.ReadFile(site + "madbase.vts");
+    head.ReadFile(site + "mahead.vts");
+    data.ReadFile(site + "madata.vts");
+    BuildBackupBook(backup, hist, dbase, head, data, false);
+    using madbase::kRecords, madbase::kFirstRecordRow, madbase::kLastRecordRow;
+    constexpr int kCode = madbase::rec::Code;
+    CellFormat bold;
+    bold.bold = true;
+    struct Case {
+        const char* what;
+        std::function<void(Book& target, Book& source)> setUp;
+    };
+    const Case cases[] = {
+        {"as generated", [](Book&, Book&) {}},
+        {"a stray code far below the records, emptied by the copy",
+         [](Book& t, Book&) { t.SetCellText(kRecords, 16000, kCode + 2, "stray"); }},
+        {"a formatted empty cell in the target only",
+         [&](Book& t, Book&) { t.SetFormat(kRecords, 9000, kCode + 1, 9000, kCode + 1, bold); }},
+        {"a code on the last row of the backup only",
+         [](Book&, Book& s) { s.SetCellText(mabackup::kSheet, kLastRecordRow, mabackup::kRecordsCol, "9999"); }},
+        {"a formatted empty cell in the backup only", [&](Book&, Book& s) {
+             s.SetFormat(mabackup::kSheet, 12000, mabackup::kRecordsCol + 3, 12000, mabackup::kRecordsCol + 3, bold);
+         }},
+        {"nothing on either side", [](Book& t, Book& s) {
+             t.SetActiveSheet(kRecords);
+             s.SetActiveSheet(mabackup::kSheet);
+             t.ClearRange(kFirstRecordRow, kCode, kLastRecordRow, kCode + 6, ClearKind::All);
+             s.ClearRange(kFirstRecordRow, mabackup::kRecordsCol, kLastRecordRow, mabackup::kLastRecordsCol,
+                          ClearKind::All);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book source, got, want;
+        source.ReplaceData(BookData(backup.Data()));
+        got.ReplaceData(BookData(dbase.Data()));
+        c.setUp(got, source);
+        want.ReplaceData(BookData(got.Data()));
+        CopyRowsInUse(got, kRecords, kFirstRecordRow, kCode, kLastRecordRow, kCode + 6, source, mabackup::kSheet,
+                      mabackup::kRecordsCol);
+        want.CopyRangeFrom(kRecords, kFirstRecordRow, kCode, kLastRecordRow, kCode + 6, source, mabackup::kSheet,
+                           kFirstRecordRow, mabackup::kRecordsCol, kLastRecordRow, mabackup::kLastRecordsCol);
+        got.Recalc();
+        want.Recalc();
+        EXPECT_EQ(FirstDifference(got, want), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BackupBookTest, ::testing::Values("Standard", "Tolverin", "Dravel"));
