@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "generate/dbase_read_ahead.h"
 #include "generate/generate_phases.h"
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
@@ -44,10 +45,6 @@ int Say(const std::string& text, const std::string& title, Buttons buttons, Icon
 
 void DefaultPointer() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
-std::string Upper(const std::string& text) {
-    return QString::fromStdString(text).toUpper().toStdString();
 }
 
 bool SiteActive(const Book& param, int index) {
@@ -86,57 +83,7 @@ enum class RunEnd { Success, Abort };
 
 enum class LoopEnd { AllSites, Abort, Unmapped };
 
-// The next active site's nominal database, read and titled by a worker while the site in
-// hand is looked up: nothing else touches that file before its turn.
-class NextDbase {
-public:
-    explicit NextDbase(const GenerateContext& run) : run_(run) {}
-
-    void Start(int after) {
-        const SessionState& s = Session();
-        for (int j = after + 1; j <= s.SiteRowCount; ++j) {
-            if (!SiteActive(run_.MaParam, j)) continue;
-            std::string folder;
-            try {
-                folder = JoinStored(s.CompanyFolder, CellEntry(run_.MaParam, maparam::SiteTable.Folder(j)));
-            } catch (const std::exception&) {
-                return;  // its own turn reports it
-            }
-            const std::string title =
-                Upper(s.CompanyName) + " - " + Upper(CellEntry(run_.MaParam, maparam::SiteTable.Name(j)));
-            index_ = j;
-            book_ = std::async(std::launch::async, [folder, title] {
-                Book b;
-                b.ReadFile(folder + "madbase.vts");
-                SetCellText(b, madbase::RecordsTitle, title);
-                return b;
-            });
-            return;
-        }
-    }
-    // Puts the site in hand's database into run.MaDbase (its find-hit handler stays); a read
-    // that failed fails here, at the site's turn.
-    void TakeInto(Book& dbase) {
-        const SessionState& s = Session();
-        if (index_ != s.SiteIndex || !book_.valid()) {
-            dbase.ReadFile(s.SiteFolder + "madbase.vts");
-            SetCellText(dbase, madbase::RecordsTitle, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
-            return;
-        }
-        index_ = 0;
-        Book read = book_.get();
-        auto onFindHit = std::move(dbase.OnFindHit);
-        dbase = std::move(read);
-        dbase.OnFindHit = std::move(onFindHit);
-    }
-
-private:
-    const GenerateContext& run_;
-    std::future<Book> book_;
-    int index_ = 0;
-};
-
-LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, NextDbase& next) {
+LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAhead& next) {
     SessionState& s = Session();
     const int last = s.SiteRowCount;
     bool firstActive = true;
@@ -163,7 +110,7 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, NextDbase& 
 // The lookups run one site after another; each site's month is filed while the next site
 // is looked up. Whatever ends the loop, the months of the sites before it are written
 // first, in order, as if each had been written before the next lookup began.
-RunEnd SiteLoop(GenerateContext& run, NextDbase& next) {
+RunEnd SiteLoop(GenerateContext& run, DbaseReadAhead& next) {
     SiteMonthPipeline months(run);
     LoopEnd end;
     try {
@@ -184,7 +131,7 @@ RunEnd Phases(GenerateContext& run) {
     const SessionState& s = Session();
     // The first site's nominal database is read while the trial balance is imported and
     // parsed (the direct systems read theirs themselves).
-    NextDbase next(run);
+    DbaseReadAhead next(run, GenerateWorkers());
     if (s.SystemCode != "S" && s.SystemCode != "E") next.Start(0);
     ImportTrialBalance(run);
     if (s.SystemCode == "S" || s.SystemCode == "E")

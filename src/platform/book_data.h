@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/block_column.h"
 #include "platform/book.h"
 #include "platform/formula/formula.h"
 
@@ -21,7 +22,7 @@ struct Cell {
 };
 
 // One column's cells by row. Sparse: only rows that hold a value or a format are present.
-using Column = std::map<int, Cell>;
+using Column = BlockColumn<Cell, formula::kMaxRows>;
 
 struct SheetView {
     int viewScale = 100;

@@ -157,8 +157,7 @@ private:
     struct Plan {
         std::vector<CellKey> order;
         std::vector<char> cyclic;
-        // For the whole-book plan: the cells themselves (map nodes stay put until erased,
-        // and erasing a formula cell changes the graph's version).
+        // For a plan evaluated as soon as made: the cells themselves (no write comes between).
         std::vector<Cell*> cells;
     };
     // indexOf(key): the key's place in nodes, -1 when it is not there.

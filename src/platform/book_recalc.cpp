@@ -214,12 +214,8 @@ void BookImpl::RecalcAll() {
         std::vector<CellKey> nodes;
         graph.AllFormulas(nodes);
         // Kept across writes, so keyed reads count whole: criteria cells may change.
+        // No cell pointers: writes of values move the cells of their block.
         fullPlan_ = Order(nodes, [&](CellKey k) { return graph.Slot(k); }, nullptr);
-        for (CellKey k : fullPlan_.order) {
-            Column& column = data.sheets[KeySheet(k) - 1].columns[KeyCol(k) - 1];
-            auto it = column.find(KeyRow(k));
-            fullPlan_.cells.push_back(it == column.end() ? nullptr : &it->second);
-        }
         fullPlanVersion_ = graph.Version();
     }
     Evaluate(fullPlan_);

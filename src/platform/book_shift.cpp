@@ -14,31 +14,25 @@ using formula::kMaxRows;
 // Moves the cells of one column map: rows >= start shift by count (deleted rows vanish,
 // rows pushed past the sheet's end are lost).
 void ShiftColumnRows(Column& column, int start, int count) {
-    std::vector<Column::node_type> moving;
-    for (auto it = column.lower_bound(start); it != column.end();) {
-        auto next = std::next(it);
-        moving.push_back(column.extract(it));
-        it = next;
-    }
-    for (auto& node : moving) {
-        const int row = node.key();
+    std::vector<Column::value_type> moving;
+    const auto from = column.lower_bound(start);
+    for (auto it = from; it != column.end(); ++it) moving.push_back(std::move(*it));
+    column.erase(from, column.end());
+    for (auto& [row, cell] : moving) {
         if (count < 0 && row < start - count) continue;  // deleted
         const int to = row + count;
         if (to > kMaxRows) continue;
-        node.key() = to;
-        column.insert(std::move(node));
+        column.try_emplace(to, std::move(cell));
     }
 }
 
 // Cells of rows [row1, row2] leave column `from` for column `to` (0: they are dropped).
 void MoveBand(Sheet& s, int from, int to, int row1, int row2) {
     Column& src = s.columns[from - 1];
-    for (auto it = src.lower_bound(row1); it != src.end() && it->first <= row2;) {
-        auto next = std::next(it);
-        auto node = src.extract(it);
-        if (to >= 1) s.columns[to - 1].insert(std::move(node));
-        it = next;
-    }
+    const auto first = src.lower_bound(row1), last = src.upper_bound(row2);
+    if (to >= 1)
+        for (auto it = first; it != last; ++it) s.columns[to - 1].try_emplace(it->first, std::move(it->second));
+    src.erase(first, last);
 }
 
 template <class Map>

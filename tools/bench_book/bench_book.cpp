@@ -6,6 +6,8 @@
 //   recalc < 100 ms and a balance write < 1 ms)
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -282,6 +284,27 @@ BENCHMARK(BM_TemplateFullRecalc<corvanel::templates::BuildMatrend>)
     ->Name("BM_FullRecalc/matrend")
     ->Unit(benchmark::kMillisecond);
 
+// bench_book --memory FILE...: the heap each workbook takes loaded, against its file size.
+int MeasureMemory(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        const std::size_t before = mallinfo2().uordblks;
+        auto b = std::make_unique<Book>();
+        b->ReadFile(argv[i]);
+        const std::size_t used = mallinfo2().uordblks - before;
+        const auto size = std::filesystem::file_size(argv[i]);
+        std::printf("%s: %.1f MB loaded, file %.2f MB, %.1fx\n", argv[i], used / 1e6, size / 1e6,
+                    double(used) / double(size));
+    }
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--memory") return MeasureMemory(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -478,6 +478,7 @@ void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& fo
             cell.value = ReadValue(in, static_cast<ValueKind>(tag & 0x07));
             column.emplace_hint(column.end(), row, std::move(cell));
         }
+        column.shrink_to_fit();
     }
 }
 

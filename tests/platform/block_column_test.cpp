@@ -1,0 +1,127 @@
+// The block store of a column against std::map, the ordered map it replaces: the same
+// inserts and erases must leave the same rows in the same order, and every search must land
+// on the same row, at the edges of blocks and of the sheet above all.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/book_data.h"
+
+namespace corvanel::test {
+namespace {
+
+using Store = BlockColumn<std::string, formula::kMaxRows>;
+using Model = std::map<int, std::string>;
+
+struct Script {
+    const char* name;
+    std::vector<int> inserts;  // in this order
+    std::vector<int> erases;   // then these, one by one
+};
+
+const Script kScripts[] = {
+    {"block edges", {63, 64, 65, 127, 128, 1, 0, 192}, {}},
+    {"sheet's first and last rows", {16384, 1, 16383, 16320, 16319}, {}},
+    {"inserts at both ends", {500, 501, 499, 502, 498, 503, 497, 10, 16000}, {}},
+    {"descending fill", {200, 199, 198, 130, 129, 128, 127, 126, 70, 64, 63, 2, 1}, {}},
+    {"erase in the middle of a block", {60, 61, 62, 63, 64}, {62}},
+    {"erase a block's first and last rows", {64, 65, 100, 127, 128, 191}, {64, 127}},
+    {"erase empties a block between two", {5, 70, 71, 200}, {70, 71}},
+    {"erase the sheet's last row", {16384, 16383, 3}, {16384}},
+    {"erase absent rows", {10, 20}, {11, 16384, 0, 5000}},
+    {"insert again after erase", {40, 41, 42}, {41, 40, 42}},
+};
+
+// Rows worth probing: the block edges near every row used, and the sheet's ends.
+std::vector<int> Probes(const Script& s) {
+    std::vector<int> rows{0, 1, 2, 63, 64, 65, 16320, 16383, 16384};
+    for (int r : s.inserts)
+        for (int d = -2; d <= 2; ++d) rows.push_back(r + d);
+    return rows;
+}
+
+std::vector<std::pair<int, std::string>> Contents(const Store& c) {
+    return {c.begin(), c.end()};
+}
+
+std::vector<std::pair<int, std::string>> Contents(const Model& m) {
+    return {m.begin(), m.end()};
+}
+
+class BlockColumnScript : public ::testing::TestWithParam<Script> {};
+
+TEST_P(BlockColumnScript, MatchesAnOrderedMap) {
+    const Script& s = GetParam();
+    Store store;
+    Model model;
+    for (int r : s.inserts) {
+        const auto [it, fresh] = store.try_emplace(r, "r" + std::to_string(r));
+        const auto expect = model.try_emplace(r, "r" + std::to_string(r));
+        EXPECT_EQ(fresh, expect.second) << "row " << r;
+        EXPECT_EQ(it->first, r);
+        EXPECT_EQ(it->second, "r" + std::to_string(r));
+    }
+    for (int r : s.erases) EXPECT_EQ(store.erase(r), model.erase(r)) << "erase " << r;
+    EXPECT_EQ(Contents(store), Contents(model));
+    EXPECT_EQ(store.size(), model.size());
+    EXPECT_EQ(store.empty(), model.empty());
+
+    std::vector<std::pair<int, std::string>> backwards(store.rbegin(), store.rend());
+    std::vector<std::pair<int, std::string>> expectBackwards(model.rbegin(), model.rend());
+    EXPECT_EQ(backwards, expectBackwards);
+
+    auto rowOf = [](const auto& container, auto it) { return it == container.end() ? -1 : it->first; };
+    for (int r : Probes(s)) {
+        EXPECT_EQ(rowOf(store, store.find(r)), rowOf(model, model.find(r))) << "find " << r;
+        EXPECT_EQ(rowOf(store, store.lower_bound(r)), rowOf(model, model.lower_bound(r))) << "lower_bound " << r;
+        EXPECT_EQ(rowOf(store, store.upper_bound(r)), rowOf(model, model.upper_bound(r))) << "upper_bound " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BlockColumnScript, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// Erasing while walking (as clearing a range does) returns each next row in turn, across
+// block boundaries, and a range erase stops exactly at its end.
+TEST(BlockColumn, EraseWhileWalkingAndRangeErase) {
+    const std::vector<int> rows{1, 63, 64, 65, 128, 300, 16384};
+    Store store;
+    for (int r : rows) store[r] = std::to_string(r);
+    std::vector<int> seen;
+    for (auto it = store.lower_bound(2); it != store.end() && it->first <= 300;) {
+        seen.push_back(it->first);
+        it = it->first % 2 == 0 ? store.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{63, 64, 65, 128, 300}));
+    std::vector<int> left;
+    for (const auto& [row, text] : store) left.push_back(row);
+    EXPECT_EQ(left, (std::vector<int>{1, 63, 65, 16384}));
+
+    const auto next = store.erase(store.lower_bound(60), store.lower_bound(16384));
+    ASSERT_NE(next, store.end());
+    EXPECT_EQ(next->first, 16384);
+    EXPECT_EQ(Contents(store), (std::vector<std::pair<int, std::string>>{{1, "1"}, {16384, "16384"}}));
+}
+
+// Rows off the sheet are refused, and a search for them finds nothing.
+TEST(BlockColumn, RowsOffTheSheet) {
+    Store store;
+    store[16384] = "last";
+    EXPECT_THROW(store[16385], std::out_of_range);
+    EXPECT_THROW(store[-1], std::out_of_range);
+    EXPECT_EQ(store.find(16385), store.end());
+    EXPECT_EQ(store.lower_bound(16385), store.end());
+    EXPECT_EQ(store.upper_bound(16384), store.end());
+    EXPECT_EQ(store.lower_bound(-5)->first, 16384);
+    EXPECT_EQ(store.size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvanel::test
