@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/book.h"
@@ -102,6 +104,39 @@ std::vector<BackupBlock> BackupBlocks(bool tolverin, bool dravel) {
     return blocks;
 }
 
+namespace {
+
+// The first and last rows within row1..row2 that hold a cell in any of the columns, or false.
+bool OccupiedRows(const Sheet& sheet, int col1, int col2, int row1, int row2, int& first, int& last) {
+    bool any = false;
+    for (int c = col1; c <= col2; ++c) {
+        const Column& column = sheet.columns[c - 1];
+        const auto from = column.lower_bound(row1);
+        if (from == column.end() || from->first > row2) continue;
+        const int to = std::prev(column.upper_bound(row2))->first;
+        first = any ? std::min(first, from->first) : from->first;
+        last = any ? std::max(last, to) : to;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+void CopyRowsInUse(Book& dst, int dstSheet, int row1, int dstCol1, int row2, int dstCol2, const Book& src,
+                   int srcSheet, int srcCol1) {
+    const int srcCol2 = srcCol1 + (dstCol2 - dstCol1);
+    int srcFirst = 0, srcLast = 0, dstFirst = 0, dstLast = 0;
+    const bool inSource =
+        OccupiedRows(src.Data().sheets.at(srcSheet - 1), srcCol1, srcCol2, row1, row2, srcFirst, srcLast);
+    const bool inTarget =
+        OccupiedRows(dst.Data().sheets.at(dstSheet - 1), dstCol1, dstCol2, row1, row2, dstFirst, dstLast);
+    if (!inSource && !inTarget) return;
+    const int first = std::min(inSource ? srcFirst : dstFirst, inTarget ? dstFirst : srcFirst);
+    const int last = std::max(inSource ? srcLast : dstLast, inTarget ? dstLast : srcLast);
+    dst.CopyRangeFrom(dstSheet, first, dstCol1, last, dstCol2, src, srcSheet, first, srcCol1, last, srcCol2);
+}
+
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
                      const Book& data, bool tolverin, bool dravel) {
     using namespace mabackup;
@@ -110,8 +145,7 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
     for (const BackupBlock& b : BackupBlocks(tolverin, dravel)) {
         if (*b.title) backup.SetCellText(kSheet, kTitleRow, b.col1, b.title);
         const Book& src = SourceOf(b.source, hist, dbase, head, data);
-        backup.CopyRangeFrom(kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.row1, b.srcCol1,
-                             b.row2, b.srcCol1 + (b.col2 - b.col1));
+        CopyRowsInUse(backup, kSheet, b.row1, b.col1, b.row2, b.col2, src, b.sheet, b.srcCol1);
     }
     EmptyZeros(backup, mahist::kFirstRow, mahist::kLastMaRow, HistoryCol(1), kLastHistoryCol);
     EmptyZeros(backup, madata::kFirstShRow, madata::kLastShRow, kCumulativesCol, kTolverinCol);

@@ -57,6 +57,13 @@ struct BackupBlock {
 // the block of columns 140-141, the Dravel layout the block of columns 142-153).
 std::vector<BackupBlock> BackupBlocks(bool tolverin, bool dravel = false);
 
+// Copies rows row1..row2 of columns srcCol1.. of src's sheet over dstCol1..dstCol2 of dst's
+// (CopyRangeFrom), cut down to the rows where either holds a cell: copying an empty cell over
+// an empty one changes nothing, and the blocks run far past the lines a site uses (the
+// database's to row 16384).
+void CopyRowsInUse(Book& dst, int dstSheet, int row1, int dstCol1, int row2, int dstCol2, const Book& src,
+                   int srcSheet, int srcCol1);
+
 // Builds the backup workbook in `backup` (emptied first) from the site's books, then empties
 // the cells holding the number zero in columns 1-60 (rows 5-3160) and 105-140 (rows 5-6100).
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,

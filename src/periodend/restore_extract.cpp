@@ -32,8 +32,7 @@ void PasteValues(Book& dst, int dstSheet, int row1, int col1, int row2, int col2
 // A block of the backup book back where it was taken from.
 void Block(Book& dst, int dstSheet, int dstCol1, const Book& backup, int col1, int col2,
            int row1, int row2) {
-    dst.CopyRangeFrom(dstSheet, row1, dstCol1, row2, dstCol1 + (col2 - col1), backup,
-                      mabackup::kSheet, row1, col1, row2, col2);
+    CopyRowsInUse(dst, dstSheet, row1, dstCol1, row2, dstCol1 + (col2 - col1), backup, mabackup::kSheet, col1);
 }
 
 // The headings' line definitions, row for row, into rows firstRow to lastRow, columns 1 to
@@ -175,11 +174,11 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     if (!dravel && c.periodNumber >= 1 && c.periodNumber <= 12) {
         const int same = mahist::ScheduleMonthCol(c.periodNumber + 1);
         const int before = mahist::ScheduleMonthCol(c.periodNumber);
-        data.CopyRangeFrom(kData, kFirstShRow, sh::LastYear, kLastShRow, sh::LastYear, b.MaHist,
-                           mahist::kLastYear, mahist::kFirstRow, same, mahist::kLastShRow, same);
-        data.CopyRangeFrom(kData, kFirstShRow, sh::LastYearBefore, kLastShRow, sh::LastYearBefore,
-                           b.MaHist, mahist::kLastYear, mahist::kFirstRow, before, mahist::kLastShRow,
-                           before);
+        static_assert(kFirstShRow == mahist::kFirstRow && kLastShRow == mahist::kLastShRow);
+        CopyRowsInUse(data, kData, kFirstShRow, sh::LastYear, kLastShRow, sh::LastYear, b.MaHist,
+                      mahist::kLastYear, same);
+        CopyRowsInUse(data, kData, kFirstShRow, sh::LastYearBefore, kLastShRow, sh::LastYearBefore, b.MaHist,
+                      mahist::kLastYear, before);
     }
     // Names are text: "0123" stays as it is and "=Motors" is no formula.
     SetCellText(data, madata::Title, Upper(c.companyName) + " - " + Upper(c.siteName));

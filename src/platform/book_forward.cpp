@@ -40,33 +40,36 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     std::vector<CellKey> keys;
     std::vector<Cell*> cells;
     std::vector<std::uint32_t> columnStart(std::size_t(sheetCount) * formula::kMaxCols + 1, 0);
-    FlatMap64 vertexOf;
     for (int s = 1; s <= sheetCount; ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c) {
             columnStart[std::size_t(s - 1) * formula::kMaxCols + (c - 1)] = std::uint32_t(keys.size());
             for (auto& [row, cell] : data.sheets[s - 1].columns[c - 1])
                 if (cell.formula) {
-                    const CellKey k = MakeKey(s, row, c);
-                    vertexOf.Get(k, std::uint32_t(keys.size()));
-                    keys.push_back(k);
+                    keys.push_back(MakeKey(s, row, c));
                     cells.push_back(&cell);
                 }
         }
     columnStart.back() = std::uint32_t(keys.size());
     const int n = int(keys.size());
     if (n == 0) return plan;
+    // Sized once: fresh memory is dear, and a table grown step by step touches twice its size.
+    FlatMap64 vertexOf;
+    vertexOf.Reserve(keys.size());
+    for (int v = 0; v < n; ++v) vertexOf.Get(keys[v], std::uint32_t(v));
 
-    // The changed cells, to tell what reads them.
-    FlatMap64 changedCell;
+    // The changed cells, to tell what reads them: one sorted array serves both the single
+    // cells and the ranges (a bulk paste names hundreds of thousands of cells).
     std::vector<std::uint64_t> changedByColumn;
     if (changed) {
         changedByColumn.reserve(changed->size());
-        for (CellKey k : *changed) {
-            changedCell.Get(k, 1);
-            changedByColumn.push_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)));
-        }
+        for (CellKey k : *changed) changedByColumn.push_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)));
         std::sort(changedByColumn.begin(), changedByColumn.end());
+        changedByColumn.erase(std::unique(changedByColumn.begin(), changedByColumn.end()), changedByColumn.end());
     }
+    auto changedCell = [&](CellKey k) {
+        return std::binary_search(changedByColumn.begin(), changedByColumn.end(),
+                                  ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)));
+    };
     auto anyChangedIn = [&](const SheetRect& r) {
         for (int c = r.col1; c <= r.col2; ++c) {
             auto it = std::lower_bound(changedByColumn.begin(), changedByColumn.end(),
@@ -92,7 +95,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
                 if (int(*w) == v) selfLoop[v] = 1;
                 edges.push_back(int(*w));
             }
-            if (changed && changedCell.Find(k)) touched[v] = 1;
+            if (changed && changedCell(k)) touched[v] = 1;
             return;
         }
         const std::uint32_t fresh = std::uint32_t(n + rangeRects.size());
@@ -103,7 +106,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     for (int v = 0; v < n; ++v) {
         first.push_back(int(edges.size()));
         const CellKey k = keys[v];
-        if (changed && changedCell.Find(k)) touched[v] = 1;
+        if (changed && changedCell(k)) touched[v] = 1;
         precedents.clear();
         keyed.clear();
         ReadsOf(KeySheet(k), KeyRow(k), KeyCol(k), *cells[v]->formula, precedents, keyed);

@@ -55,8 +55,16 @@ void FlatMap64::Clear() {
     size_ = 0;
 }
 
-void FlatMap64::Grow() {
-    std::vector<std::uint64_t> oldKeys(keys_.empty() ? 16 : keys_.size() * 2, kEmpty);
+void FlatMap64::Reserve(std::size_t count) {
+    std::size_t slots = keys_.empty() ? 16 : keys_.size();
+    while ((count + 1) * 2 > slots) slots *= 2;
+    if (slots > keys_.size()) Grow(slots);
+}
+
+void FlatMap64::Grow() { Grow(keys_.empty() ? 16 : keys_.size() * 2); }
+
+void FlatMap64::Grow(std::size_t slots) {
+    std::vector<std::uint64_t> oldKeys(slots, kEmpty);
     std::vector<std::uint32_t> oldValues(oldKeys.size());
     oldKeys.swap(keys_);
     oldValues.swap(values_);

@@ -18,6 +18,8 @@ public:
     // next insertion.
     std::uint32_t& Get(std::uint64_t key, std::uint32_t fresh);
     void Erase(std::uint64_t key);
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count);
     void Clear();
     std::size_t Size() const { return size_; }
 
@@ -30,6 +32,7 @@ public:
 
 private:
     void Grow();
+    void Grow(std::size_t slots);
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> values_;
     std::size_t size_ = 0;
