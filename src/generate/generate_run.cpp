@@ -9,19 +9,16 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <future>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "generate/dbase_read_ahead.h"
 #include "generate/generate_phases.h"
+#include "generate/site_backups.h"
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
-#include "platform/file_copy.h"
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -110,8 +107,9 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAh
 // The lookups run one site after another; each site's month is filed while the next site
 // is looked up. Whatever ends the loop, the months of the sites before it are written
 // first, in order, as if each had been written before the next lookup began.
-RunEnd SiteLoop(GenerateContext& run, DbaseReadAhead& next) {
-    SiteMonthPipeline months(run);
+RunEnd SiteLoop(GenerateContext& run, DbaseReadAhead& next, SiteBackups& backups) {
+    const bool backingUp = CellText(run.MaParam, maparam::BackupToHardDisk) == "Y";
+    SiteMonthPipeline months(run, backingUp ? &backups : nullptr);
     LoopEnd end;
     try {
         end = LookUpSites(run, months, next);
@@ -127,7 +125,7 @@ RunEnd SiteLoop(GenerateContext& run, DbaseReadAhead& next) {
     return end == LoopEnd::Abort ? RunEnd::Abort : RunEnd::Success;
 }
 
-RunEnd Phases(GenerateContext& run) {
+RunEnd Phases(GenerateContext& run, SiteBackups& backups) {
     const SessionState& s = Session();
     // The first site's nominal database is read while the trial balance is imported and
     // parsed (the direct systems read theirs themselves).
@@ -138,32 +136,20 @@ RunEnd Phases(GenerateContext& run) {
         return DirectTrialBalances(run) == PhaseEnd::Abort ? RunEnd::Abort : RunEnd::Success;
     CleanUpTrialBalance(run);
     if (ParseTrialBalance(run) == PhaseEnd::Abort) return RunEnd::Abort;
-    return SiteLoop(run, next);
+    return SiteLoop(run, next, backups);
 }
 
 // The four site files into the backup folder. From the first site that makes copies on,
 // nothing of the run reports a failure any more: the success has been announced.
-// The copies of the sites are made side by side.
-void BackUpSite(GenerateContext& run, bool& passingOver, std::vector<std::future<void>>& copies) {
+// The copies of the sites are put in place side by side.
+void BackUpSite(GenerateContext& run, bool& passingOver, SiteBackups& backups) {
     SessionState& s = Session();
     if (!SiteActive(run.MaParam, s.SiteIndex)) return;
     PointAtSite(run.MaParam);
     SetBusyText("  Backing-up " + s.SiteName + " files - please wait...  ");
     if (CellText(run.MaParam, maparam::BackupToHardDisk) != "Y") return;
     passingOver = true;
-    copies.push_back(std::async(std::launch::async, [site = s.SiteFolder] {
-        namespace fs = std::filesystem;
-        const std::string folder = site + "backup/";
-        std::error_code ec;
-        fs::create_directory(folder, ec);
-        // Each copy checked whole before it replaces the earlier .bak; a failed one keeps it.
-        for (const char* name : {"madbase", "mahead", "mahist", "madata"}) {
-            try {
-                ReplaceWithCopy(site + name + ".vts", folder + name + ".bak");
-            } catch (const std::exception&) {
-            }
-        }
-    }));
+    backups.Replace(s.SiteFolder);
 }
 
 template <class Step>
@@ -178,17 +164,16 @@ void Attempt(bool passingOver, Step step) {
     }
 }
 
-void SuccessEnding(GenerateContext& run) {
+void SuccessEnding(GenerateContext& run, SiteBackups& backups) {
     SessionState& s = Session();
     EndBusy();
     Say("Accounts Successfully Generated", kTitle, Buttons::OK, Icon::Information);
     BeginBusy();
     bool passingOver = false;
     const int last = s.SiteRowCount;
-    std::vector<std::future<void>> copies;
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
-        Attempt(passingOver, [&] { BackUpSite(run, passingOver, copies); });
-    for (auto& copy : copies) copy.wait();
+        Attempt(passingOver, [&] { BackUpSite(run, passingOver, backups); });
+    backups.WaitAll();
     Attempt(passingOver, [&] {
         const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
         SetCellText(run.MaParam, maparam::LastBackupDate, today.toStdString());
@@ -261,8 +246,10 @@ void GenerateAccounts(GenerateContext& run) {
     const bool trapping = s.ErrorTrapping != "N";
     bool failed = false;
     std::string cause;
+    // Copies staged by a run that does not succeed are removed when it ends.
+    SiteBackups backups;
     try {
-        if (Phases(run) == RunEnd::Success) SuccessEnding(run);
+        if (Phases(run, backups) == RunEnd::Success) SuccessEnding(run, backups);
         else AbortEnding(run);
     } catch (const std::exception& e) {
         if (!trapping) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "generate/generate_phases.h"
+#include "generate/site_backups.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/workers.h"
@@ -43,8 +44,8 @@ struct SiteMonthPipeline::Job {
     }
 };
 
-SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run)
-    : run_(run), width_(static_cast<unsigned>(GenerateWorkers())) {}
+SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run, SiteBackups* backups)
+    : run_(run), backups_(backups), width_(static_cast<unsigned>(GenerateWorkers())) {}
 
 SiteMonthPipeline::~SiteMonthPipeline() {
     for (auto& job : jobs_) {
@@ -82,6 +83,7 @@ void SiteMonthPipeline::CommitOldest() {
         throw;
     }
     run_.SitesWritten.push_back(job->in.siteName);
+    if (backups_) backups_->Stage(job->in.folder);
     SetBusyText("  Generating " + job->in.siteName + " management accounts - please wait...  ");
     SetBusyProgress(100);
     if (job->oneSite) OneSiteBalanceTest(job->data);

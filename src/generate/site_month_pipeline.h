@@ -11,13 +11,15 @@
 namespace corvanel {
 
 struct GenerateContext;
+class SiteBackups;
 
 // How many months the pipeline has in flight at most on this machine.
 int GenerateWorkers();
 
 class SiteMonthPipeline {
 public:
-    explicit SiteMonthPipeline(GenerateContext& run);
+    // backups, when given, stages each site's backup copies once its month is in place.
+    explicit SiteMonthPipeline(GenerateContext& run, SiteBackups* backups = nullptr);
     // Waits for every worker and removes staged files never put in place.
     ~SiteMonthPipeline();
     SiteMonthPipeline(const SiteMonthPipeline&) = delete;
@@ -39,6 +41,7 @@ private:
     void CommitOldest();
 
     GenerateContext& run_;
+    SiteBackups* backups_;
     std::deque<std::unique_ptr<Job>> jobs_;
     unsigned width_;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,60 @@ TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
         EXPECT_EQ(CellTextOf(companyFolder + "maparam.vts", maparam::LastBackupDate), today);
         EXPECT_EQ(Session().SiteFolder, "elsewhere/");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A site's backup copies are made as soon as its month is on disk, but they replace the
+// earlier copies only once the run has succeeded: a run that stops at a later site leaves
+// every .bak as it was, and neither ending leaves a staged copy behind.
+TEST_F(TwoSitesTest, BackupCopiesReplaceTheEarlierOnesOnlyWhenTheRunSucceeds) {
+    SetParam(maparam::BackupToHardDisk, "Y");
+    const char* names[] = {"madbase", "mahead", "mahist", "madata"};
+    struct Case {
+        const char* what;
+        bool duplicateAtSouth;
+    };
+    for (const Case& c : {Case{"aborted at South", true}, Case{"successful", false}}) {
+        SCOPED_TRACE(c.what);
+        for (int site : {1, 2}) {
+            fs::remove_all(SiteFile(site, "backup"));
+            fs::create_directory(SiteFile(site, "backup"));
+            for (const char* name : names)
+                std::ofstream(SiteFile(site, std::string("backup/") + name + ".bak"), std::ios::binary)
+                    << "old " << name;
+        }
+        if (c.duplicateAtSouth) PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
+        else PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"6000", "100"}});
+        ExpectConfirmation();
+        if (c.duplicateAtSouth) {
+            dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
+                                   "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
+                                  AnswerOK);
+            ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+        } else {
+            dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
+                                   Icon::Information, 1},
+                                  AnswerOK);
+        }
+        GenerateAccounts(books.run);
+        dialogs.Verify();
+
+        for (int site : {1, 2}) {
+            std::vector<std::string> inFolder;
+            for (const auto& e : fs::directory_iterator(SiteFile(site, "backup")))
+                inFolder.push_back(e.path().filename().string());
+            std::sort(inFolder.begin(), inFolder.end());
+            EXPECT_EQ(inFolder, (std::vector<std::string>{"madata.bak", "madbase.bak", "mahead.bak",
+                                                          "mahist.bak"}))
+                << site;
+            for (const char* name : names) {
+                const std::string copy = SiteFile(site, std::string("backup/") + name + ".bak");
+                const std::string expected = c.duplicateAtSouth
+                                                 ? std::string("old ") + name
+                                                 : Bytes(SiteFile(site, std::string(name) + ".vts"));
+                EXPECT_EQ(Bytes(copy), expected) << copy;
+            }
+        }
     }
 }
 

@@ -322,6 +322,13 @@ TEST_F(KillTest, Generate) {
     KillAndReopen([this] { Generate(); }, SiteOf, true);
 }
 
+// With backup copies on, the run's last renames put each site's copies in place: a kill
+// among them leaves the months whole and nothing of the copies over once reopened.
+TEST_F(KillTest, GenerateWithBackupCopies) {
+    WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::BackupToHardDisk, "Y"); });
+    KillAndReopen([this] { Generate(); }, SiteOf, true);
+}
+
 TEST_F(KillTest, MonthEnd) {
     Enter();
     Generate();
