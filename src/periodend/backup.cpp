@@ -441,6 +441,8 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
     const auto keep = [](BackupSource source) {
         return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
     };
+    // The worker's last site goes before this one is read: a worker holds one site at a time.
+    for (Book* book : {&b.MaDbase, &b.MaHead, &b.MaHist, &b.MaData}) *book = Book();
     if (!ahead) {
         ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
         ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));

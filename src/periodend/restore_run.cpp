@@ -335,6 +335,9 @@ void Attempt::StageSites(FileSet& files) {
 void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
                         const SiteShared& shared) {
     const std::string& f = p.folder;
+    // The worker's last site goes before this one is read: a worker holds one site at a time.
+    for (Book* book : {&b.MaHead, &b.MaHist, &b.MaDbase, &b.MaData, &b.MaReport, &b.MaBackup, &b.MaDate})
+        *book = Book();
     ReadWorkbook(b.MaDbase, f + "madbase.vts");
     ReadWorkbook(b.MaHead, f + "mahead.vts");
     ReadWorkbook(b.MaData, f + "madata.vts");
