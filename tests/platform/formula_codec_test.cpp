@@ -61,6 +61,52 @@ TEST(FormulaCodec, DecodedFormulaEvaluates) {
     EXPECT_EQ(Show(N(8)), Show(Evaluate(*f, {1, 9, 9}, book)));
 }
 
+// Formulas decoded with one pool share their equal references: adjusting one formula leaves
+// the others reading what they read.
+TEST(FormulaCodec, PooledReferencesStayWithEachFormula) {
+    TestBook book;
+    std::string bytes;
+    Encode(*book.Compile("SUMIF($G$5:$G$100,A5,$L$5:$L$100)", {1, 5, 2}), bytes);
+    const auto decodeAll = [&](RefPool& pool) {
+        std::vector<FormulaPtr> fs;
+        for (int row : {5, 6, 7}) {
+            std::size_t used = 0;
+            fs.push_back(Decode(bytes.data(), bytes.size(), used, {1, row, 2}, &pool));
+        }
+        return fs;
+    };
+    const std::vector<std::string> before = {"SUMIF($G$5:$G$100,A5,$L$5:$L$100)",
+                                             "SUMIF($G$5:$G$100,A6,$L$5:$L$100)",
+                                             "SUMIF($G$5:$G$100,A7,$L$5:$L$100)"};
+    Shift insert;
+    insert.start = 50;
+    insert.count = 2;
+    Move move;
+    move.row1 = 5, move.col1 = 7, move.row2 = 100, move.col2 = 7, move.dCol = 1;
+    const struct {
+        const char* what;
+        std::function<FormulaPtr(const FormulaPtr&, const CellPos&)> change;
+        CellPos to;
+        const char* after;
+    } cases[] = {
+        {"rows inserted", [&](const FormulaPtr& f, const CellPos& at) { return ApplyShift(f, at, at, insert); },
+         {1, 6, 2}, "SUMIF($G$5:$G$102,A6,$L$5:$L$102)"},
+        {"area moved", [&](const FormulaPtr& f, const CellPos& at) { return ApplyMove(f, at, at, move); },
+         {1, 6, 2}, "SUMIF($H$5:$H$100,A6,$L$5:$L$100)"},
+        {"copied down", [&](const FormulaPtr& f, const CellPos& at) { return Offset(f, at, {1, 9, 2}); },
+         {1, 9, 2}, "SUMIF($G$5:$G$100,A9,$L$5:$L$100)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPool pool;
+        const std::vector<FormulaPtr> fs = decodeAll(pool);
+        const FormulaPtr changed = c.change(fs[1], {1, 6, 2});
+        EXPECT_EQ(c.after, ToText(*changed, c.to, book));
+        for (std::size_t i = 0; i < fs.size(); ++i)
+            EXPECT_EQ(before[i], ToText(*fs[i], {1, int(5 + i), 2}, book)) << i;
+    }
+}
+
 TEST(FormulaCodec, TruncatedOrDamagedDataIsRefused) {
     TestBook book;
     std::string bytes;

@@ -404,12 +404,13 @@ struct FormulaReader {
     std::vector<formula::FormulaPtr> table;
     std::unordered_map<std::string, formula::FormulaPtr> byBytes;
     std::string encoded;
+    formula::RefPool refs;  // the book's formulas read the same areas over and over
 
     formula::FormulaPtr Decode(std::string_view bytes, const formula::CellPos& at, const Limits& lim) {
         std::size_t used = 0;
         formula::FormulaPtr f;
         try {
-            f = formula::Decode(bytes.data(), bytes.size(), used, at);
+            f = formula::Decode(bytes.data(), bytes.size(), used, at, &refs);
         } catch (const std::exception&) {
             throw Damaged("a formula cannot be decoded");
         }

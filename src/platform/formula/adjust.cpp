@@ -17,7 +17,11 @@ void Walk(const Node& n, Fn& fn) {
 
 template <class Fn>
 void WalkMut(Node& n, Fn& fn) {
-    if (n.kind == NodeKind::Ref) fn(n.ref);
+    if (n.kind == NodeKind::Ref) {
+        Reference r = n.ref;
+        fn(r);
+        n.ref = r;
+    }
     for (Node& a : n.args) WalkMut(a, fn);
 }
 

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/formula/functions.h"
 
@@ -132,6 +133,7 @@ public:
     }
     std::size_t Remaining() const { return size_ - pos_; }
     unsigned char version = kVersion;
+    RefPool* pool = nullptr;
     std::size_t Used() const { return pos_; }
 
     void ReadNode(Node& n, int depth, bool& isVolatile) {
@@ -160,7 +162,12 @@ public:
             n.error = ErrorCode(e);
             break;
         }
-        case NodeKind::Ref: ReadRef(n.ref); break;
+        case NodeKind::Ref: {
+            Reference r;
+            ReadRef(r);
+            n.ref = pool ? pool->Share(r) : SharedRef(r);
+            break;
+        }
         default: break;
         }
         int count = OperandCount(n.kind);
@@ -222,13 +229,43 @@ private:
 
 }  // namespace
 
+const Reference& SharedRef::None() {
+    static const Reference none;
+    return none;
+}
+
+struct RefPool::Impl {
+    struct Hash {
+        std::size_t operator()(const Reference& r) const {
+            std::size_t h = std::hash<std::string_view>()(r.sheetText);
+            for (int v : {r.book, r.sheet, r.row1, r.col1, r.row2, r.col2})
+                h = h * 1000003u ^ std::size_t(unsigned(v));
+            const unsigned flags = r.absRow1 | r.absCol1 << 1 | r.absRow2 << 2 | r.absCol2 << 3 |
+                                   r.isArea << 4 | r.wholeColumns << 5 | r.wholeRows << 6 | r.invalid << 7;
+            return h * 1000003u ^ flags;
+        }
+    };
+    std::unordered_map<Reference, SharedRef, Hash> shared;
+};
+
+RefPool::RefPool() : impl_(std::make_unique<Impl>()) {}
+RefPool::~RefPool() = default;
+
+SharedRef RefPool::Share(const Reference& r) {
+    auto [it, added] = impl_->shared.try_emplace(r);
+    if (added) it->second = SharedRef(r);
+    return it->second;
+}
+
 void Encode(const Formula& f, std::string& out) {
     out += char(kVersion);
     EncodeNode(f.root, out);
 }
 
-FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at) {
+FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at,
+                  RefPool* pool) {
     Reader in(data, size, at);
+    in.pool = pool;
     in.version = in.Byte();
     if (in.version != kVersion && in.version != kVersionAbsolute) Reader::Fail("unknown version");
     auto f = std::make_shared<Formula>();

@@ -18,7 +18,7 @@ Matrix Evaluator::EvalMatrix(const Node& n, ErrorCode& err) {
     switch (n.kind) {
     case NodeKind::Paren: return EvalMatrix(n.args[0], err);
     case NodeKind::Ref: {
-        if (!n.ref.isArea) return Single(Eval(n));
+        if (!n.ref->isArea) return Single(Eval(n));
         Area a;
         if (ErrorCode e = Resolve(n.ref, a); e != ErrorCode::None) {
             err = e;

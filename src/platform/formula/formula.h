@@ -2,6 +2,8 @@
 // The formula engine: parse formula text into a compiled, immutable tree, print it back,
 // evaluate it against a context, and adjust its references when cells move.
 // Knows nothing of how a book stores its cells.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +86,63 @@ struct Reference {
     bool operator==(const Reference&) const = default;
 };
 
+// A node's reference, held out of line: most nodes hold none, and a book's formulas read the
+// same few areas over and over, so a reader shares one copy among equal ones (RefPool).
+// Copies share it; the count is atomic since formulas pass between threads. Immutable: a
+// change assigns a new one.
+class SharedRef {
+public:
+    SharedRef() = default;
+    SharedRef(const Reference& r) : p_(new Rep{{1}, r}) {}
+    SharedRef(const SharedRef& o) noexcept : p_(o.p_) {
+        if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedRef(SharedRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    SharedRef& operator=(const SharedRef& o) noexcept {
+        SharedRef(o).Swap(*this);
+        return *this;
+    }
+    SharedRef& operator=(SharedRef&& o) noexcept {
+        SharedRef(std::move(o)).Swap(*this);
+        return *this;
+    }
+    SharedRef& operator=(const Reference& r) { return *this = SharedRef(r); }
+    ~SharedRef() {
+        if (p_ && p_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+    }
+
+    const Reference& get() const { return p_ ? p_->ref : None(); }
+    operator const Reference&() const { return get(); }
+    const Reference* operator->() const { return &get(); }
+    bool operator==(const SharedRef& o) const { return p_ == o.p_ || get() == o.get(); }
+
+private:
+    struct Rep {
+        std::atomic<std::uint32_t> refs;
+        Reference ref;
+    };
+    static const Reference& None();
+    void Swap(SharedRef& o) noexcept {
+        Rep* t = p_;
+        p_ = o.p_;
+        o.p_ = t;
+    }
+    Rep* p_ = nullptr;
+};
+
+// Equal references read into one book, shared: the pool hands out one SharedRef for each.
+class RefPool {
+public:
+    RefPool();
+    ~RefPool();
+    RefPool(const RefPool&) = delete;
+    RefPool& operator=(const RefPool&) = delete;
+    SharedRef Share(const Reference& r);
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // The reference of a formula standing at `at`, in positions of its sheet, top-left first.
 // A part that would lie off the sheet makes it invalid (#REF!).
 Reference AbsoluteAt(const Reference& stored, const CellPos& at);
@@ -105,7 +164,7 @@ struct Node {
     int function = -1;       // index into the function table; -1 unknown name (#NAME?)
     double number = 0.0;
     RareText text;           // text literal; for Function, only an unknown name (upper case)
-    Reference ref;
+    SharedRef ref;
     std::vector<Node> args;  // operands or arguments
 
     bool operator==(const Node&) const = default;
@@ -223,7 +282,9 @@ FormulaPtr RenumberSheets(const FormulaPtr& f, int formulaSheet, const std::vect
 // also reads the older form of absolute positions, made relative to `at`.
 // Decode throws std::runtime_error on malformed input (never reads past `size`).
 void Encode(const Formula& f, std::string& out);
-FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at);
+// A pool given shares equal references among the formulas decoded with it.
+FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at,
+                  RefPool* pool = nullptr);
 
 // Column letters, "A1" text helpers:
 std::string ColumnLetters(int col);          // 1 -> "A", 27 -> "AA"
