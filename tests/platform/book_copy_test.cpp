@@ -100,6 +100,50 @@ TEST(BookCopy, FromAnotherBookCarriesValuesFormulasAndFormats) {
     EXPECT_EQ(src.CellText(3, 1, 1), "0101");
 }
 
+// A copy from another book into an empty target places only the source's cells; it must
+// leave the same cells as the copy over a target that held something.
+TEST(BookCopy, FromAnotherBookIntoAnEmptyTargetAsOverAFullOne) {
+    Book src;
+    src.SetSheetCount(2);
+    src.SetSheetName(2, "Data");
+    src.SetCellNumber(2, 3, 1, 5);
+    src.SetCellNumber(2, 4, 1, 7);
+    src.SetCellText(2, 5, 1, "0101");
+    src.SetCellNumber(2, 40, 1, 0);
+    src.SetCellFormula(2, 41, 1, "SUM(A3:A40)");
+    src.SetCellFormula(2, 42, 2, "A41*2+Data!A3");
+    src.SetCellFormula(2, 43, 2, "$A$3+A44");  // reads an empty cell
+    src.SetFormat(2, 20, 2, 20, 2, CellFormat{"0.00"});  // a format and nothing else
+    src.SetFormat(2, 4, 1, 4, 1, CellFormat{"#,##0"});
+    const int row1 = 3, row2 = 44, col1 = 1, col2 = 2;  // the source
+    const int top = 10, left = 5;                       // the targets' top-left
+    const int bottom = top + row2 - row1, right = left + col2 - col1;
+    auto target = [&](bool full) {
+        Book b;
+        b.SetSheetCount(2);
+        b.SetSheetName(2, "Data");
+        b.SetCellNumber(2, 10, 5, 100);
+        b.SetCellFormula(1, 1, 1, "SUM(E10:F53)");  // reads the target
+        if (full) b.SetCellNumber(1, top, left, 99);
+        b.CopyRangeFrom(1, top, left, bottom, right, src, 2, row1, col1, row2, col2);
+        return b;
+    };
+    const Book empty = target(false), full = target(true);
+    for (int r = top - 1; r <= bottom + 1; ++r)
+        for (int c = left - 1; c <= right + 1; ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
+            EXPECT_EQ(empty.CellIsEmpty(1, r, c), full.CellIsEmpty(1, r, c));
+            EXPECT_EQ(empty.CellFormula(1, r, c), full.CellFormula(1, r, c));
+            EXPECT_EQ(empty.CellText(1, r, c), full.CellText(1, r, c));
+            EXPECT_EQ(empty.Format(1, r, c).numberFormat, full.Format(1, r, c).numberFormat);
+        }
+    EXPECT_EQ(empty.CellFormula(1, top + 39, left + 1), "E48*2+Data!E10");
+    EXPECT_EQ(empty.CellNumber(1, top + 39, left + 1), 2 * 12 + 100);
+    EXPECT_EQ(empty.Format(1, top + 17, left + 1).numberFormat, "0.00");
+    EXPECT_EQ(empty.CellNumber(1, 1, 1), full.CellNumber(1, 1, 1));
+    EXPECT_EQ(empty.CellNumber(1, 1, 1), 5 + 7 + 12 + (2 * 12 + 100));
+}
+
 TEST(BookCopy, FromAnotherBookKeepsSheetReferencesByName) {
     Book src, dst;
     src.SetSheetCount(2);
