@@ -273,30 +273,36 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
     }
 }
 
-bool BookImpl::CopyIntoEmpty(const BookImpl& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2,
-                             int srcCol2, int sheet, int row1, int col1, std::vector<CellKey>& seeds) {
+bool BookImpl::CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2,
+                                 int srcCol2, int sheet, int row1, int col1, std::vector<CellKey>& seeds) {
     if (&src == this) return false;
     const int row2 = row1 + (srcRow2 - srcRow1), col2 = col1 + (srcCol2 - srcCol1);
-    const Sheet& target = data.sheets[sheet - 1];
-    for (int c = col1; c <= col2; ++c) {
-        const Column& column = target.columns[c - 1];
-        const auto it = column.lower_bound(row1);
-        if (it != column.end() && it->first <= row2) return false;
-    }
-    // An empty source cell leaves an empty target cell as it is: only the source's cells
-    // are placed, column by column.
+    // Only the cells either side holds are visited: a target cell the source has empty
+    // is emptied, formats and all; a cell neither holds stays as it is.
     const CellBlock b = src.BlockHeader(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
     Placer placer(*this, b, true, true);
+    const CellBlock::Item nothing;
     CellBlock::Item item;
+    std::vector<int> held;  // rows of the target column holding a cell
     const Sheet& from = src.data.sheets[srcSheet - 1];
-    for (int c = srcCol1; c <= srcCol2; ++c) {
-        const Column& column = from.columns[c - 1];
+    for (int c = col1; c <= col2; ++c) {
+        const int sc = srcCol1 + (c - col1);
+        held.clear();
+        const Column& target = data.sheets[sheet - 1].columns[c - 1];
+        for (auto it = target.lower_bound(row1); it != target.end() && it->first <= row2; ++it)
+            held.push_back(it->first);
+        auto old = held.begin();
+        const Column& column = from.columns[sc - 1];
         for (auto it = column.lower_bound(srcRow1); it != column.end() && it->first <= srcRow2; ++it) {
+            const int r = row1 + (it->first - srcRow1);
+            for (; old != held.end() && *old < r; ++old) placer.Place(nothing, srcRow1 + (*old - row1), sc, sheet, *old, c);
+            if (old != held.end() && *old == r) ++old;
             item.value = it->second.value;
             item.formula = it->second.formula;
             item.format = it->second.format;
-            placer.Place(item, it->first, c, sheet, row1 + (it->first - srcRow1), col1 + (c - srcCol1));
+            placer.Place(item, it->first, sc, sheet, r, c);
         }
+        for (; old != held.end(); ++old) placer.Place(nothing, srcRow1 + (*old - row1), sc, sheet, *old, c);
     }
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) seeds.push_back(MakeKey(sheet, r, c));

@@ -152,10 +152,10 @@ public:
     void PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int row2, int col2,
                     bool formulas, bool formats, std::vector<CellKey>& seeds);
     // Snapshot and PlaceBlock in one for a copy from another book into a rectangle of the
-    // source's shape that holds no cells, placing only the source's cells: false (nothing
-    // done) when the target holds cells or the source is this book.
-    bool CopyIntoEmpty(const BookImpl& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2, int srcCol2,
-                       int sheet, int row1, int col1, std::vector<CellKey>& seeds);
+    // source's shape, visiting only the cells the source or the target holds: false
+    // (nothing done) when the source is this book.
+    bool CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2, int srcCol2,
+                           int sheet, int row1, int col1, std::vector<CellKey>& seeds);
     formula::FormulaPtr Transplant(const CellBlock& b, const formula::FormulaPtr& f,
                                    int srcRow, int srcCol, const formula::CellPos& to);
 
