@@ -44,12 +44,19 @@ PhaseEnd ParseTrialBalance(GenerateContext& run);
 
 // site_lookup.cpp: one site's lookup of the parsed lines (every system but "IR", "S", "E").
 // firstActiveSite: the first active site of the run keeps LastRow as parsing left it.
+// Only what the next site needs is done here: the balances and the unmapped list go into
+// MaDbase, which is left in manual calculation for SettleLookup.
 PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite);
+// The rest of a lookup, which no later site waits for: recalculates a database the lookup
+// left in manual calculation, writes the month movements and turns automatic recalculation
+// back on. A database calculating automatically (the "IR" road's) is left as it is.
+void SettleLookup(Book& db);
 // ir_mapping.cpp: the "IR" road in place of the lookup.
 void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite);
 // site_lookup.cpp: the end-of-site tail shared by both roads. True when this is the last
 // site of the loop and codes remain (the run goes to UnmappedCodesEnding); otherwise hands
-// the site's unmapped lines on to the next site and gives false.
+// the site's unmapped lines on to the next site and gives false. The last site's database
+// is settled here; the others' are left to SettleLookup.
 bool SiteTail(GenerateContext& run);
 
 // unmapped_ending.cpp: unmapped.vts, the UnMapped window, its removal. The run then ends

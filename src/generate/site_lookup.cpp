@@ -92,7 +92,35 @@ void ApplySwitchPairs(Book& db, int row, double balance, const std::array<Switch
     }
 }
 
+// Automatic recalculation off for the lookup's writes; back on if the lookup does not
+// get through, so that only a finished lookup leaves the database to SettleLookup.
+class ManualUntilSettled {
+public:
+    explicit ManualUntilSettled(Book& db) : db_(db) { db_.SetAutoRecalc(false); }
+    ~ManualUntilSettled() {
+        if (!kept_) db_.SetAutoRecalc(true);
+    }
+    void Keep() { kept_ = true; }
+    ManualUntilSettled(const ManualUntilSettled&) = delete;
+    ManualUntilSettled& operator=(const ManualUntilSettled&) = delete;
+
+private:
+    Book& db_;
+    bool kept_ = false;
+};
+
 }  // namespace
+
+void SettleLookup(Book& db) {
+    if (db.AutoRecalc()) return;
+    db.Recalc();
+    const int movementRows = kFirstRow - 1 + RecordCount(db);
+    for (int r = kFirstRow; r <= movementRows; ++r)
+        SetCellNumber(db, madbase::Record(r, rec::MonthMovement),
+                      CellNumber(db, madbase::Record(r, rec::BalanceToDate)) -
+                          CellNumber(db, madbase::Record(r, rec::LastMonthEnd)));
+    db.SetAutoRecalc(true);
+}
 
 PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
     SessionState& s = Session();
@@ -105,8 +133,9 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
     s.UnmappedRow = kFirstRow;
 
     {
-        // One recalculation once every balance is in, not one per write.
-        NoAutoRecalc manual(db);
+        // One recalculation once every balance is in, not one per write; SettleLookup
+        // does it, away from the main thread where the site does not end the loop.
+        ManualUntilSettled manual(db);
         db.SetActiveSheet(kRecords);
         db.ClearRange(kFirstRow, rec::UnmappedCode, kLastSheetRow, rec::UnmappedBalance,
                       ClearKind::Contents);
@@ -147,12 +176,7 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
             }
         }
 
-        db.Recalc();
-        const int movementRows = kFirstRow - 1 + RecordCount(db);
-        for (int r = kFirstRow; r <= movementRows; ++r)
-            SetCellNumber(db, madbase::Record(r, rec::MonthMovement),
-                          CellNumber(db, madbase::Record(r, rec::BalanceToDate)) -
-                              CellNumber(db, madbase::Record(r, rec::LastMonthEnd)));
+        manual.Keep();
     }
 
     SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
@@ -164,6 +188,8 @@ bool SiteTail(GenerateContext& run) {
     SessionState& s = Session();
     Book& db = run.MaDbase;
     const bool lastSite = s.SiteIndex == s.SiteRowCount;
+    // The last site's count decides the run's ending here and now.
+    if (lastSite) SettleLookup(db);
     if (lastSite && CellNumber(db, madbase::UnmappedCount) != 0) return true;
     if (lastSite || s.LastRow == 0) return false;
 

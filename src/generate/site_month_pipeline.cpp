@@ -29,9 +29,11 @@ struct SiteMonthPipeline::Job {
     StagedSiteFiles staged;
     std::future<void> done;
 
-    // On the worker: the month in memory, then on disk beside its targets. The books are
-    // freed here too, so the main thread does not spend its time taking them apart.
+    // On the worker: the rest of the site's lookup, the month in memory, then on disk
+    // beside its targets. The books are freed here too, so the main thread does not spend
+    // its time taking them apart.
     void Run() {
+        SettleLookup(dbase);
         PrepareSiteMonth(dbase, data, report, hist, in);
         staged = StageSiteFiles(in.folder, {{&dbase, "madbase.vts"},
                                             {&data, "madata.vts"},

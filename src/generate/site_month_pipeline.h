@@ -1,8 +1,9 @@
 #pragma once
 // The mapped sites' months made ready side by side. The run looks up one site after another
-// on the main thread (each site hands its unmapped codes to the next); once a site's lookup
-// is done its month no longer depends on the others, so its books are read, recalculated
-// and staged on disk by a worker while the run goes on with the next site. The months are
+// on the main thread (each site hands its unmapped codes to the next); once a site's codes
+// are placed its month no longer depends on the others, so its database is recalculated and
+// its books are read, recalculated and staged on disk by a worker while the run goes on
+// with the next site. The months are
 // put in place strictly in site order on the main thread, each all or none, so the files
 // and the sites named by the endings are those of a run that wrote one site after another.
 #include <deque>

@@ -69,6 +69,9 @@ TEST_F(LookupTest, BalancesUnmappedCodesAndMovements) {
     EXPECT_EQ(Balance(8), "");
     EXPECT_EQ(Unmapped(), (std::vector<Line>{{"9999", 50}, {"0123", -1.5}}));
     EXPECT_TRUE(CellIsEmpty(Db(), Record(7, rec::UnmappedCode)));
+    // The recalculation and the movements wait for the settling.
+    EXPECT_FALSE(Db().AutoRecalc());
+    SettleLookup(books.MaDbase);
     EXPECT_EQ(CellNumber(Db(), madbase::UnmappedCount), 2);
     // Movement: balance to date less last month end.
     const double movement[] = {100, -25, -4, -2};
@@ -181,7 +184,9 @@ TEST_F(LookupTest, CodesAreHandedOnFromSiteToSite) {
     EXPECT_EQ(Balance(5), "10");
     EXPECT_FALSE(SiteTail(books.run));
     EXPECT_EQ(ParsedNow(), (std::vector<Line>{{"5000", 20}, {"6000", 30}, {"7000", 40}}));
+    SettleLookup(books.MaDbase);
     EXPECT_EQ(CellNumber(Db(), madbase::UnmappedCount), 0);  // the list went with the hand-on
+    EXPECT_EQ(CellNumber(Db(), madbase::Record(madbase::kFirstRecordRow, rec::MonthMovement)), 10);
 
     EnterSite(2);
     ASSERT_EQ(LookUpSiteCodes(books.run, false), PhaseEnd::Continue);
