@@ -277,13 +277,18 @@ bool BookImpl::CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1,
                                  int srcCol2, int sheet, int row1, int col1, std::vector<CellKey>& seeds) {
     if (&src == this) return false;
     const int row2 = row1 + (srcRow2 - srcRow1), col2 = col1 + (srcCol2 - srcCol1);
-    // Only the cells either side holds are visited: a target cell the source has empty
-    // is emptied, formats and all; a cell neither holds stays as it is.
+    // Only the cells either side holds are visited, and only they are changed: a target
+    // cell the source has empty is emptied, formats and all; a cell neither holds stays
+    // as it is, and what reads it has nothing to recalculate.
     const CellBlock b = src.BlockHeader(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
     Placer placer(*this, b, true, true);
     const CellBlock::Item nothing;
     CellBlock::Item item;
     std::vector<int> held;  // rows of the target column holding a cell
+    auto empty = [&](int r, int c, int sc) {
+        placer.Place(nothing, srcRow1 + (r - row1), sc, sheet, r, c);
+        seeds.push_back(MakeKey(sheet, r, c));
+    };
     const Sheet& from = src.data.sheets[srcSheet - 1];
     for (int c = col1; c <= col2; ++c) {
         const int sc = srcCol1 + (c - col1);
@@ -295,17 +300,16 @@ bool BookImpl::CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1,
         const Column& column = from.columns[sc - 1];
         for (auto it = column.lower_bound(srcRow1); it != column.end() && it->first <= srcRow2; ++it) {
             const int r = row1 + (it->first - srcRow1);
-            for (; old != held.end() && *old < r; ++old) placer.Place(nothing, srcRow1 + (*old - row1), sc, sheet, *old, c);
+            for (; old != held.end() && *old < r; ++old) empty(*old, c, sc);
             if (old != held.end() && *old == r) ++old;
             item.value = it->second.value;
             item.formula = it->second.formula;
             item.format = it->second.format;
             placer.Place(item, it->first, sc, sheet, r, c);
+            seeds.push_back(MakeKey(sheet, r, c));
         }
-        for (; old != held.end(); ++old) placer.Place(nothing, srcRow1 + (*old - row1), sc, sheet, *old, c);
+        for (; old != held.end(); ++old) empty(*old, c, sc);
     }
-    for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c) seeds.push_back(MakeKey(sheet, r, c));
     return true;
 }
 
