@@ -23,6 +23,9 @@ std::string Upper(const std::string& text) {
 Book ReadTitled(const std::string& folder, const std::string& title) {
     Book b;
     b.ReadFile(folder + "madbase.vts");
+    // Every road recalculates the whole database once its codes are placed: the title's
+    // own recalculation would cost as much as the read.
+    b.SetAutoRecalc(false);
     SetCellText(b, madbase::RecordsTitle, title);
     return b;
 }

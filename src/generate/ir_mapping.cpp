@@ -159,6 +159,9 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite) {
         ApplyVehicleScheduleCodes(db, s.LastRow);
         db.Recalc();
     }
+    // Settled: the whole recalculation above leaves nothing waiting, whatever calculation
+    // the database came in.
+    db.SetAutoRecalc(true);
     s.UnmappedRow = listRow;
 }
 

@@ -1,15 +1,18 @@
-// The run settles a site's nominal database (its recalculation and month movements) on a
-// worker, after the lines it does not map have been handed on. On the demo company, from
-// its own trial balance, that must leave the database, the hand-on and the lookup's place
-// in the lines exactly as settling before the hand-on does.
+// The run reads a site's nominal database ahead and titles it without recalculating it, and
+// settles it (its recalculation and month movements) on a worker after the lines it does
+// not map have been handed on. On the demo company, from its own trial balance, that must
+// leave the database, the hand-on and the lookup's place in the lines exactly as reading
+// it, titling it in automatic calculation and settling it before the hand-on does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "generate/dbase_read_ahead.h"
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "platform/book.h"
@@ -26,6 +29,11 @@ namespace corvanel::test {
 namespace {
 
 using Line = std::pair<std::string, double>;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,13 +70,21 @@ protected:
         bool unmappedEnding = false;
     };
 
-    // One site's lookup and tail, the database settled before the tail or after it.
+    // One site's lookup and tail: the database read and titled in automatic calculation and
+    // settled before the tail, or taken as the run takes it and settled after the tail.
     After Site(GenerateBooks& books, int site, bool settleFirst, const std::string& saveAs) const {
         SessionState& s = Session();
         s.SiteIndex = site;
         s.SiteFolder = JoinStored(s.CompanyFolder, CellEntry(books.MaParam, maparam::SiteTable.Folder(site)));
         s.SiteName = CellEntry(books.MaParam, maparam::SiteTable.Name(site));
-        books.MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
+        if (settleFirst) {
+            books.MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
+            EXPECT_TRUE(books.MaDbase.AutoRecalc());
+            SetCellText(books.MaDbase, madbase::RecordsTitle, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
+        } else {
+            DbaseReadAhead reads(books.run, 1);
+            reads.TakeInto(books.MaDbase);
+        }
         books.MaDbase.SetActiveSheet(madbase::kRecords);
         After a;
         EXPECT_EQ(LookUpSiteCodes(books.run, site == 1), PhaseEnd::Continue);
