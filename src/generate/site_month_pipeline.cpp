@@ -1,5 +1,6 @@
 #include "generate/site_month_pipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <string>
@@ -47,7 +48,10 @@ struct SiteMonthPipeline::Job {
 };
 
 SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run, SiteBackups* backups)
-    : run_(run), backups_(backups), width_(static_cast<unsigned>(GenerateWorkers())) {}
+    : run_(run),
+      backups_(backups),
+      width_(static_cast<unsigned>(std::max(1, GenerateWorkers()))),
+      making_(std::make_shared<Making>()) {}
 
 SiteMonthPipeline::~SiteMonthPipeline() {
     for (auto& job : jobs_) {
@@ -65,13 +69,32 @@ void SiteMonthPipeline::Submit() {
     job->dbase = std::exchange(run_.MaDbase, Book());
     job->dbase.OnFindHit = nullptr;
     run_.MaDbase.OnFindHit = std::move(onFindHit);
-    while (!jobs_.empty() && (jobs_.size() >= width_ ||
-                              jobs_.front()->done.wait_for(std::chrono::seconds(0)) ==
-                                  std::future_status::ready))
-        CommitOldest();
+    // A worker for the month as soon as any is free: the oldest month may well be the last
+    // to be ready, and the months made ready hold no books any more.
+    {
+        std::unique_lock<std::mutex> lock(making_->mutex);
+        making_->freed.wait(lock, [&] { return making_->count < width_; });
+        ++making_->count;
+    }
     Job* raw = job.get();
-    job->done = std::async(std::launch::async, [raw] { raw->Run(); });
+    job->done = std::async(std::launch::async, [raw, making = making_] {
+        struct Free {
+            Making& m;
+            ~Free() {
+                {
+                    std::lock_guard<std::mutex> lock(m.mutex);
+                    --m.count;
+                }
+                m.freed.notify_all();
+            }
+        } free{*making};
+        raw->Run();
+    });
     jobs_.push_back(std::move(job));
+    // The months made ready are put in place while the workers go on.
+    while (!jobs_.empty() && !failed_ &&
+           jobs_.front()->done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        CommitOldest();
 }
 
 void SiteMonthPipeline::CommitOldest() {
@@ -81,6 +104,8 @@ void SiteMonthPipeline::CommitOldest() {
         job->done.get();
         CommitSiteFiles(job->staged);
     } catch (...) {
+        // Nothing more is put in place: the sites after this one stay as they were.
+        failed_ = true;
         DiscardSiteFiles(job->staged);
         throw;
     }
@@ -92,7 +117,7 @@ void SiteMonthPipeline::CommitOldest() {
 }
 
 void SiteMonthPipeline::Finish() {
-    while (!jobs_.empty()) CommitOldest();
+    while (!jobs_.empty() && !failed_) CommitOldest();
 }
 
 void SiteMonthPipeline::FinishQuietly() noexcept {

@@ -6,8 +6,10 @@
 // with the next site. The months are
 // put in place strictly in site order on the main thread, each all or none, so the files
 // and the sites named by the endings are those of a run that wrote one site after another.
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 namespace corvanel {
 
@@ -27,11 +29,12 @@ public:
     SiteMonthPipeline& operator=(const SiteMonthPipeline&) = delete;
 
     // Takes the site in hand (the session's site, run.MaDbase after its lookup, which is
-    // left empty) and starts its month; first puts in place the earlier months that are
-    // ready, and waits for the oldest when as many as the machine runs at once are out.
+    // left empty) and starts its month, once fewer months are being made than the machine
+    // runs at once; then puts in place, in order, the earlier months that are ready. Throws
+    // the first failure, as Finish does.
     void Submit();
     // Puts every month in place in site order. Throws the first failure: the sites before
-    // it stay written, none after it is.
+    // it stay written, none after it is, whatever is called afterwards.
     void Finish();
     // For a loop that is ending in failure anyway: puts in place, in order, what the
     // workers make ready, stopping silently at the first failure.
@@ -39,12 +42,20 @@ public:
 
 private:
     struct Job;
+    // The months being made (not yet ready), shared with the workers.
+    struct Making {
+        std::mutex mutex;
+        std::condition_variable freed;
+        unsigned count = 0;
+    };
     void CommitOldest();
 
     GenerateContext& run_;
     SiteBackups* backups_;
     std::deque<std::unique_ptr<Job>> jobs_;
     unsigned width_;
+    std::shared_ptr<Making> making_;
+    bool failed_ = false;
 };
 
 }  // namespace corvanel
