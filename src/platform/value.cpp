@@ -3,10 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 #include "platform/numformat.h"
 
 namespace corvanel {
+
+const std::string& ValueText::Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+std::ostream& operator<<(std::ostream& os, const ValueText& t) { return os << t.str(); }
 
 bool Value::operator==(const Value& o) const {
     if (kind != o.kind) return false;

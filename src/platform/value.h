@@ -1,5 +1,8 @@
 #pragma once
 // The value a cell holds or a formula computes.
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -10,12 +13,87 @@ enum class ValueKind : unsigned char { Empty, Number, Text, Bool, Error };
 // Spreadsheet error values. Circular is shown the way LibreOffice shows it.
 enum class ErrorCode : unsigned char { None, Div0, NA, Name, Null, Num, Ref, Value, Circular };
 
+// A text value's characters, held out of line so that a Value stays small for the numbers
+// and formulas most cells hold. Copies share one immutable string; the count is atomic because
+// values pass between books on different threads. Empty text holds nothing.
+class ValueText {
+public:
+    ValueText() = default;
+    explicit ValueText(std::string s) { Assign(std::move(s)); }
+    explicit ValueText(std::string_view s) { Assign(std::string(s)); }
+    explicit ValueText(const char* s) { Assign(std::string(s)); }
+    ValueText(const ValueText& o) noexcept : p_(o.p_) {
+        if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    ValueText(ValueText&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    ValueText& operator=(const ValueText& o) noexcept {
+        ValueText(o).Swap(*this);
+        return *this;
+    }
+    ValueText& operator=(ValueText&& o) noexcept {
+        ValueText(std::move(o)).Swap(*this);
+        return *this;
+    }
+    ValueText& operator=(std::string s) {
+        ValueText(std::move(s)).Swap(*this);
+        return *this;
+    }
+    ValueText& operator=(std::string_view s) { return *this = std::string(s); }
+    ValueText& operator=(const char* s) { return *this = std::string(s); }
+    ~ValueText() { Release(); }
+
+    const std::string& str() const { return p_ ? p_->text : Empty(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    bool empty() const { return !p_; }
+    std::size_t size() const { return str().size(); }
+    const char* c_str() const { return str().c_str(); }
+    const char* data() const { return str().data(); }
+    std::string::const_iterator begin() const { return str().begin(); }
+    std::string::const_iterator end() const { return str().end(); }
+    char operator[](std::size_t i) const { return str()[i]; }
+    std::size_t find(std::string_view s, std::size_t pos = 0) const { return str().find(s, pos); }
+    std::size_t rfind(std::string_view s, std::size_t pos = std::string::npos) const {
+        return str().rfind(s, pos);
+    }
+    std::string substr(std::size_t pos, std::size_t n = std::string::npos) const { return str().substr(pos, n); }
+    void clear() { ValueText().Swap(*this); }
+
+    friend bool operator==(const ValueText& a, const ValueText& b) {
+        return a.p_ == b.p_ || a.str() == b.str();
+    }
+    friend bool operator==(const ValueText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    friend std::string operator+(const ValueText& a, std::string_view b) { return a.str() + std::string(b); }
+    friend std::string operator+(std::string_view a, const ValueText& b) { return std::string(a) + b.str(); }
+
+private:
+    struct Rep {
+        std::atomic<std::uint32_t> refs{1};
+        std::string text;
+    };
+    static const std::string& Empty();
+    void Assign(std::string s) {
+        if (!s.empty()) p_ = new Rep{{1}, std::move(s)};
+    }
+    void Release() {
+        if (p_ && p_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+        p_ = nullptr;
+    }
+    void Swap(ValueText& o) noexcept {
+        Rep* t = p_;
+        p_ = o.p_;
+        o.p_ = t;
+    }
+    Rep* p_ = nullptr;
+};
+std::ostream& operator<<(std::ostream& os, const ValueText& t);
+
 struct Value {
     ValueKind kind = ValueKind::Empty;
     ErrorCode error = ErrorCode::None;
     bool boolean = false;
     double number = 0.0;
-    std::string text;
+    ValueText text;
 
     static Value Number(double n) { Value v; v.kind = ValueKind::Number; v.number = n; return v; }
     static Value Text(std::string t) { Value v; v.kind = ValueKind::Text; v.text = std::move(t); return v; }

@@ -80,5 +80,42 @@ TEST(Value, EqualityAndDisplay) {
     EXPECT_EQ("2.5", ValueToText(Value::Number(2.5)));
 }
 
+// A text value's characters live apart from the Value and are shared by its copies: every copy,
+// move and assignment keeps the text it was given, whatever its neighbours do afterwards.
+TEST(Value, TextSurvivesCopiesMovesAndReassignment) {
+    const std::string longText(40, 'x');
+    const std::string texts[] = {"", "A", "Sales & Parts \xC2\xA3", longText};
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            SCOPED_TRACE("'" + a + "' / '" + b + "'");
+            Value va = Value::Text(a), vb = Value::Text(b);
+            EXPECT_EQ(a == b, va == vb);
+            EXPECT_EQ(a == b, va.text == vb.text);
+            EXPECT_EQ(a == b, va.text == b);
+
+            Value copy = va;          // shares a's text
+            copy.text = b;            // ... until given its own
+            EXPECT_EQ(a, va.text.str());
+            EXPECT_EQ(b, copy.text.str());
+            EXPECT_EQ(b.empty(), copy.text.empty());
+            EXPECT_EQ(b.size(), copy.text.size());
+
+            Value moved = std::move(copy);
+            EXPECT_EQ(b, moved.text.str());
+            copy = va;                // a moved-from value takes a new one
+            EXPECT_EQ(a, copy.text.str());
+
+            vb = va;                  // b's old text goes, a's stays with both
+            va = Value::Number(1);
+            EXPECT_EQ(a, vb.text.str());
+            EXPECT_EQ(a, ValueToText(vb));
+            EXPECT_EQ("", va.text.str());
+
+            vb = vb;                  // self-assignment keeps the text
+            EXPECT_EQ(a, vb.text.str());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvanel
