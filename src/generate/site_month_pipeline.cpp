@@ -28,12 +28,16 @@ struct SiteMonthPipeline::Job {
     bool oneSite = false;
     Book dbase, data, report, hist;
     StagedSiteFiles staged;
+    // Set once the month is in place or has failed; the next month waits for it, so the
+    // months go in in site order and none goes in after one that failed.
+    std::promise<void> placed;
+    std::shared_future<void> before;  // the previous month's; none for the first
     std::future<void> done;
 
     // On the worker: the rest of the site's lookup, the month in memory, then on disk
     // beside its targets. The books are freed here too, so the main thread does not spend
     // its time taking them apart.
-    void Run() {
+    void Make() {
         SettleLookup(dbase);
         PrepareSiteMonth(dbase, data, report, hist, in);
         staged = StageSiteFiles(in.folder, {{&dbase, "madbase.vts"},
@@ -44,6 +48,19 @@ struct SiteMonthPipeline::Job {
         report = Book();
         hist = Book();
         if (!oneSite) data = Book();
+    }
+    // On the worker, after Make: the staged files renamed into place once the months before
+    // are. Whatever happens, `placed` is set.
+    void Place() {
+        try {
+            if (before.valid()) before.get();
+            CommitSiteFiles(staged);
+        } catch (...) {
+            DiscardSiteFiles(staged);
+            placed.set_exception(std::current_exception());
+            throw;
+        }
+        placed.set_value();
     }
 };
 
@@ -76,6 +93,8 @@ void SiteMonthPipeline::Submit() {
         making_->freed.wait(lock, [&] { return making_->count < width_; });
         ++making_->count;
     }
+    job->before = lastPlaced_;
+    lastPlaced_ = job->placed.get_future().share();
     Job* raw = job.get();
     job->done = std::async(std::launch::async, [raw, making = making_] {
         struct Free {
@@ -87,11 +106,19 @@ void SiteMonthPipeline::Submit() {
                 }
                 m.freed.notify_all();
             }
-        } free{*making};
-        raw->Run();
+        };
+        try {
+            Free free{*making};
+            raw->Make();
+        } catch (...) {
+            DiscardSiteFiles(raw->staged);
+            raw->placed.set_exception(std::current_exception());
+            throw;
+        }
+        raw->Place();
     });
     jobs_.push_back(std::move(job));
-    // The months made ready are put in place while the workers go on.
+    // What the months put in place tell the run, while the workers go on.
     while (!jobs_.empty() && !failed_ &&
            jobs_.front()->done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         CommitOldest();
@@ -102,11 +129,9 @@ void SiteMonthPipeline::CommitOldest() {
     jobs_.pop_front();
     try {
         job->done.get();
-        CommitSiteFiles(job->staged);
     } catch (...) {
-        // Nothing more is put in place: the sites after this one stay as they were.
+        // The months after this one were not put in place either.
         failed_ = true;
-        DiscardSiteFiles(job->staged);
         throw;
     }
     run_.SitesWritten.push_back(job->in.siteName);

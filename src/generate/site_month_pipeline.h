@@ -3,11 +3,13 @@
 // on the main thread (each site hands its unmapped codes to the next); once a site's codes
 // are placed its month no longer depends on the others, so its database is recalculated and
 // its books are read, recalculated and staged on disk by a worker while the run goes on
-// with the next site. The months are
-// put in place strictly in site order on the main thread, each all or none, so the files
-// and the sites named by the endings are those of a run that wrote one site after another.
+// with the next site. The workers put the months in place strictly in site order, each all
+// or none, none after one that failed; the main thread takes them in the same order for the
+// sites written, the progress and the backups. So the files and the sites named by the
+// endings are those of a run that wrote one site after another.
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -30,14 +32,14 @@ public:
 
     // Takes the site in hand (the session's site, run.MaDbase after its lookup, which is
     // left empty) and starts its month, once fewer months are being made than the machine
-    // runs at once; then puts in place, in order, the earlier months that are ready. Throws
-    // the first failure, as Finish does.
+    // runs at once; then takes, in order, the earlier months already in place. Throws the
+    // first failure, as Finish does.
     void Submit();
-    // Puts every month in place in site order. Throws the first failure: the sites before
-    // it stay written, none after it is, whatever is called afterwards.
+    // Waits for every month to be in place and takes them in site order. Throws the first
+    // failure: the sites before it stay written, none after it is.
     void Finish();
-    // For a loop that is ending in failure anyway: puts in place, in order, what the
-    // workers make ready, stopping silently at the first failure.
+    // For a loop that is ending in failure anyway: the same, stopping silently at the first
+    // failure.
     void FinishQuietly() noexcept;
 
 private:
@@ -55,6 +57,7 @@ private:
     std::deque<std::unique_ptr<Job>> jobs_;
     unsigned width_;
     std::shared_ptr<Making> making_;
+    std::shared_future<void> lastPlaced_;  // the latest month's
     bool failed_ = false;
 };
 
