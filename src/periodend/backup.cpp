@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -132,7 +133,7 @@ struct SiteBooks {
     Book &MaDbase, &MaHead, &MaHist, &MaData, &MaBackup, &Temp;
 };
 
-void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead);
+std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead);
 
 class BackupRun {
 public:
@@ -365,8 +366,11 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         CopyInto(companyFolder_ + "madate.vts", work, false);
         CopyInto(companyFolder_ + "import.txt", work, true);
     }
+    // The month end's roll of the site runs beside the rest of its backup; the site is done
+    // when both are.
+    std::future<void> roll;
     try {
-        ReadSiteForBackup(b, job.folder, ahead_);
+        roll = ReadSiteForBackup(b, job.folder, ahead_);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
@@ -394,6 +398,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         throw;
     }
     DeleteTopLevelFiles(work);
+    if (roll.valid()) roll.get();
 }
 
 void BackupRun::Finish() {
@@ -436,8 +441,9 @@ bool BackedUp(BackupSource source, int sheet, int c) {
 }
 
 // With a month end's roll ahead, madbase, mahist and madata are read whole once: the
-// backup takes copies of its columns and the roll the workbooks themselves.
-void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead) {
+// backup takes copies of its columns and the roll the workbooks themselves, on a thread of
+// its own (its failure is kept by the roll ahead).
+std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead) {
     const auto keep = [](BackupSource source) {
         return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
     };
@@ -448,7 +454,7 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
         ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
         ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
         ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
-        return;
+        return {};
     }
     BookData dbase, hist, data;
     fileio::ReadVts(folder + "madbase.vts", dbase);
@@ -458,7 +464,10 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
     b.MaHist.ReplaceData(KeptColumns(hist, keep(BackupSource::Hist)));
     fileio::ReadVts(folder + "madata.vts", data);
     b.MaData.ReplaceData(KeptColumns(data, keep(BackupSource::Data)));
-    ahead->Roll(folder, std::move(data), std::move(hist), std::move(dbase));
+    return std::async(std::launch::async, [ahead, folder, data = std::move(data), hist = std::move(hist),
+                                           dbase = std::move(dbase)]() mutable {
+        ahead->Roll(folder, std::move(data), std::move(hist), std::move(dbase));
+    });
 }
 
 }  // namespace

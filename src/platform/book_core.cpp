@@ -186,7 +186,7 @@ void BookImpl::ClearRect(int sheet, int row1, int col1, int row2, int col2, Clea
     }
 }
 
-CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) const {
+CellBlock BookImpl::BlockHeader(int sheet, int row1, int col1, int row2, int col2) const {
     CellBlock b;
     b.rows = row2 - row1 + 1;
     b.cols = col2 - col1 + 1;
@@ -194,10 +194,15 @@ CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) 
     b.srcRow1 = row1;
     b.srcCol1 = col1;
     b.source = id;
-    b.items.resize(std::size_t(b.rows) * b.cols);
     b.formats = data.formats;
     for (const Sheet& s : data.sheets) b.sheetNames.push_back(s.name);
     b.externalNames = data.externalNames;
+    return b;
+}
+
+CellBlock BookImpl::Snapshot(int sheet, int row1, int col1, int row2, int col2) const {
+    CellBlock b = BlockHeader(sheet, row1, col1, row2, col2);
+    b.items.resize(std::size_t(b.rows) * b.cols);
     const Sheet& s = data.sheets[sheet - 1];
     for (int c = col1; c <= col2; ++c) {
         const Column& column = s.columns[c - 1];
@@ -227,30 +232,85 @@ formula::FormulaPtr BookImpl::Transplant(const CellBlock& b, const formula::Form
     return out.formula ? out.formula : moved;
 }
 
+// Places the items of a block, a cell at a time, as PlaceBlock describes.
+class BookImpl::Placer {
+public:
+    Placer(BookImpl& to, const CellBlock& b, bool formulas, bool formats)
+        : to_(to), b_(b), formulas_(formulas), formats_(formats), formatMap_(b.formats.size(), UINT32_MAX) {}
+    void Place(const CellBlock::Item& item, int srcRow, int srcCol, int sheet, int r, int c) {
+        formula::FormulaPtr f;
+        if (formulas_ && item.formula)
+            f = share_(item.formula, to_.Transplant(b_, item.formula, srcRow, srcCol, {sheet, r, c}));
+        to_.SetContent(sheet, r, c, item.value, std::move(f));
+        if (formats_) to_.SetFormatIndex(sheet, r, c, MapFormat(item.format));
+    }
+
+private:
+    std::uint32_t MapFormat(std::uint32_t f) {
+        if (f >= b_.formats.size()) return 0u;
+        if (b_.source == to_.id && f < to_.data.formats.size() && to_.data.formats[f] == b_.formats[f]) return f;
+        if (formatMap_[f] == UINT32_MAX) formatMap_[f] = to_.data.FormatIndex(b_.formats[f]);
+        return formatMap_[f];
+    }
+    BookImpl& to_;
+    const CellBlock& b_;
+    const bool formulas_, formats_;
+    std::vector<std::uint32_t> formatMap_;
+    ShareResults share_;
+};
+
 void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int row2, int col2,
                           bool formulas, bool formats, std::vector<CellKey>& seeds) {
     if (b.rows == 0 || b.cols == 0) return;
-    std::vector<std::uint32_t> formatMap(b.formats.size(), UINT32_MAX);
-    auto mapFormat = [&](std::uint32_t f) {
-        if (f >= b.formats.size()) return 0u;
-        if (b.source == id && f < data.formats.size() && data.formats[f] == b.formats[f]) return f;
-        if (formatMap[f] == UINT32_MAX) formatMap[f] = data.FormatIndex(b.formats[f]);
-        return formatMap[f];
-    };
-    ShareResults share;
+    Placer placer(*this, b, formulas, formats);
     for (int r = row1; r <= row2; ++r) {
         const int ir = (r - row1) % b.rows;
         for (int c = col1; c <= col2; ++c) {
             const int ic = (c - col1) % b.cols;
-            const CellBlock::Item& item = b.At(ir, ic);
-            formula::FormulaPtr f;
-            if (formulas && item.formula)
-                f = share(item.formula, Transplant(b, item.formula, b.srcRow1 + ir, b.srcCol1 + ic, {sheet, r, c}));
-            SetContent(sheet, r, c, item.value, std::move(f));
-            if (formats) SetFormatIndex(sheet, r, c, mapFormat(item.format));
+            placer.Place(b.At(ir, ic), b.srcRow1 + ir, b.srcCol1 + ic, sheet, r, c);
             seeds.push_back(MakeKey(sheet, r, c));
         }
     }
+}
+
+bool BookImpl::CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2,
+                                 int srcCol2, int sheet, int row1, int col1, std::vector<CellKey>& seeds) {
+    if (&src == this) return false;
+    const int row2 = row1 + (srcRow2 - srcRow1), col2 = col1 + (srcCol2 - srcCol1);
+    // Only the cells either side holds are visited, and only they are changed: a target
+    // cell the source has empty is emptied, formats and all; a cell neither holds stays
+    // as it is, and what reads it has nothing to recalculate.
+    const CellBlock b = src.BlockHeader(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
+    Placer placer(*this, b, true, true);
+    const CellBlock::Item nothing;
+    CellBlock::Item item;
+    std::vector<int> held;  // rows of the target column holding a cell
+    auto empty = [&](int r, int c, int sc) {
+        placer.Place(nothing, srcRow1 + (r - row1), sc, sheet, r, c);
+        seeds.push_back(MakeKey(sheet, r, c));
+    };
+    const Sheet& from = src.data.sheets[srcSheet - 1];
+    for (int c = col1; c <= col2; ++c) {
+        const int sc = srcCol1 + (c - col1);
+        held.clear();
+        const Column& target = data.sheets[sheet - 1].columns[c - 1];
+        for (auto it = target.lower_bound(row1); it != target.end() && it->first <= row2; ++it)
+            held.push_back(it->first);
+        auto old = held.begin();
+        const Column& column = from.columns[sc - 1];
+        for (auto it = column.lower_bound(srcRow1); it != column.end() && it->first <= srcRow2; ++it) {
+            const int r = row1 + (it->first - srcRow1);
+            for (; old != held.end() && *old < r; ++old) empty(*old, c, sc);
+            if (old != held.end() && *old == r) ++old;
+            item.value = it->second.value;
+            item.formula = it->second.formula;
+            item.format = it->second.format;
+            placer.Place(item, it->first, sc, sheet, r, c);
+            seeds.push_back(MakeKey(sheet, r, c));
+        }
+        for (; old != held.end(); ++old) empty(*old, c, sc);
+    }
+    return true;
 }
 
 }  // namespace corvanel

@@ -144,15 +144,23 @@ public:
 
     // ---- blocks ----
     CellBlock Snapshot(int sheet, int row1, int col1, int row2, int col2) const;
+    // A block with everything but its items.
+    CellBlock BlockHeader(int sheet, int row1, int col1, int row2, int col2) const;
     // Writes a block over a target, repeating it when the target is larger; formulas move
     // their relative references by the distance from their source cell. Appends the
     // written cells to `seeds`.
     void PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int row2, int col2,
                     bool formulas, bool formats, std::vector<CellKey>& seeds);
+    // Snapshot and PlaceBlock in one for a copy from another book into a rectangle of the
+    // source's shape, visiting only the cells the source or the target holds: false
+    // (nothing done) when the source is this book.
+    bool CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1, int srcCol1, int srcRow2, int srcCol2,
+                           int sheet, int row1, int col1, std::vector<CellKey>& seeds);
     formula::FormulaPtr Transplant(const CellBlock& b, const formula::FormulaPtr& f,
                                    int srcRow, int srcCol, const formula::CellPos& to);
 
 private:
+    class Placer;
     // Cells in an order where each comes after what it reads; cyclic[i] marks cycle members.
     struct Plan {
         std::vector<CellKey> order;

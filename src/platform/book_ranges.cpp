@@ -154,10 +154,15 @@ void Book::CopyRangeFrom(int dstSheet, int dstRow1, int dstCol1, int dstRow2, in
     impl_->CheckRange(dstRow1, dstCol1, dstRow2, dstCol2);
     src.impl_->CheckSheet(srcSheet);
     src.impl_->CheckRange(srcRow1, srcCol1, srcRow2, srcCol2);
-    // A snapshot first, so that a source overlapping the target is copied as it was.
-    const CellBlock b = src.impl_->Snapshot(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
     std::vector<CellKey> seeds;
-    impl_->PlaceBlock(b, dstSheet, dstRow1, dstCol1, dstRow2, dstCol2, true, true, seeds);
+    // Another book's cells into a target of their shape: no block of every cell.
+    const bool sameShape = dstRow2 - dstRow1 == srcRow2 - srcRow1 && dstCol2 - dstCol1 == srcCol2 - srcCol1;
+    if (!sameShape || !impl_->CopyFromOtherBook(*src.impl_, srcSheet, srcRow1, srcCol1, srcRow2, srcCol2, dstSheet,
+                                            dstRow1, dstCol1, seeds)) {
+        // A snapshot first, so that a source overlapping the target is copied as it was.
+        const CellBlock b = src.impl_->Snapshot(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
+        impl_->PlaceBlock(b, dstSheet, dstRow1, dstCol1, dstRow2, dstCol2, true, true, seeds);
+    }
     impl_->Changed(seeds);
 }
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/fileio/fileio_internal.h"
 
@@ -38,17 +38,36 @@ void CopyInto(const std::string& source, const std::string& target, bool truncat
     if (!S_ISREG(from.st_mode)) CopyFailed(source, target, "not a file");
     Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644)};
     if (out.fd < 0) CopyFailed(source, target, ErrnoText(errno));
-    std::vector<char> buffer(1 << 20);
     off_t copied = 0;
+    // The kernel copies without a buffer of ours; a file system it cannot copy on at all
+    // is copied through one.
+    bool inKernel = true;
     for (;;) {
-        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        const ssize_t n = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, 1 << 30, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
-            CopyFailed(source, target, "read failed: " + ErrnoText(errno));
+            if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                inKernel = false;
+                break;
+            }
+            CopyFailed(source, target, "copy failed: " + ErrnoText(errno));
         }
         if (n == 0) break;
-        fileio::detail::WriteAll(out.fd, buffer.data(), static_cast<std::size_t>(n), target);
         copied += n;
+    }
+    if (!inKernel) {
+        constexpr std::size_t kBuffer = 1 << 20;
+        const std::unique_ptr<char[]> buffer(new char[kBuffer]);  // not zeroed: read into first
+        for (;;) {
+            const ssize_t n = ::read(in.fd, buffer.get(), kBuffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                CopyFailed(source, target, "read failed: " + ErrnoText(errno));
+            }
+            if (n == 0) break;
+            fileio::detail::WriteAll(out.fd, buffer.get(), static_cast<std::size_t>(n), target);
+            copied += n;
+        }
     }
     if (::fsync(out.fd) != 0) CopyFailed(source, target, "flush failed: " + ErrnoText(errno));
     struct stat to {};

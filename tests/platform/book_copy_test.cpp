@@ -100,6 +100,66 @@ TEST(BookCopy, FromAnotherBookCarriesValuesFormulasAndFormats) {
     EXPECT_EQ(src.CellText(3, 1, 1), "0101");
 }
 
+// A copy from another book into a target of its shape visits only the cells either side
+// holds; it must leave what the copy of every cell leaves (a target twice the source's
+// height is filled that way, the source twice over).
+TEST(BookCopy, FromAnotherBookCellByCellAsTheWholeBlock) {
+    Book src;
+    src.SetSheetCount(2);
+    src.SetSheetName(2, "Data");
+    src.SetCellNumber(2, 3, 1, 5);
+    src.SetCellNumber(2, 4, 1, 7);
+    src.SetCellText(2, 5, 1, "0101");
+    src.SetCellNumber(2, 40, 1, 0);
+    src.SetCellFormula(2, 41, 1, "SUM(A3:A40)");
+    src.SetCellFormula(2, 42, 2, "A41*2+Data!A3");
+    src.SetCellFormula(2, 43, 2, "$A$3+A44");  // reads an empty cell
+    src.SetFormat(2, 20, 2, 20, 2, CellFormat{"0.00"});  // a format and nothing else
+    src.SetFormat(2, 4, 1, 4, 1, CellFormat{"#,##0"});
+    const int row1 = 3, row2 = 44, col1 = 1, col2 = 2;  // the source
+    const int height = row2 - row1 + 1;
+    const int top = 10, left = 5, bottom = top + 2 * height - 1, right = left + 1;  // the target
+    auto target = [&](bool wholeBlock) {
+        Book b;
+        b.SetSheetCount(2);
+        b.SetSheetName(2, "Data");
+        b.SetCellNumber(2, 10, 5, 100);
+        b.SetCellFormula(1, 1, 1, "SUM(E10:F51)");  // reads the first copy
+        b.SetCellFormula(1, 2, 1, "SUM(E52:F93)");  // and the second
+        b.SetCellNumber(1, top, left, 99);          // under a source cell
+        b.SetCellNumber(1, top + 5, left, 98);      // under an empty one
+        b.SetCellFormula(1, top + 6, right, "A1");  // a formula under an empty one
+        b.SetFormat(1, top + 7, right, top + 7, right, CellFormat{"0%"});  // a format alone
+        b.SetCellNumber(1, top + height + 1, left, 97);  // under the second copy
+        b.SetFormat(1, top + height + 1, left, top + height + 1, left, CellFormat{"0.0"});
+        b.SetCellNumber(1, bottom, left, 96);  // below the source's last cell
+        if (wholeBlock) {
+            b.CopyRangeFrom(1, top, left, bottom, right, src, 2, row1, col1, row2, col2);
+        } else {
+            b.CopyRangeFrom(1, top, left, top + height - 1, right, src, 2, row1, col1, row2, col2);
+            b.CopyRangeFrom(1, top + height, left, bottom, right, src, 2, row1, col1, row2, col2);
+        }
+        return b;
+    };
+    const Book cells = target(false), block = target(true);
+    for (int r = 1; r <= bottom + 1; ++r)
+        for (int c = 1; c <= right + 1; ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
+            EXPECT_EQ(cells.CellIsEmpty(1, r, c), block.CellIsEmpty(1, r, c));
+            EXPECT_EQ(cells.CellFormula(1, r, c), block.CellFormula(1, r, c));
+            EXPECT_EQ(cells.CellText(1, r, c), block.CellText(1, r, c));
+            EXPECT_EQ(cells.Format(1, r, c).numberFormat, block.Format(1, r, c).numberFormat);
+        }
+    EXPECT_EQ(cells.CellFormula(1, top + 39, left + 1), "E48*2+Data!E10");
+    EXPECT_EQ(cells.CellNumber(1, top + 39, left + 1), 2 * 12 + 100);
+    EXPECT_EQ(cells.Format(1, top + 17, left + 1).numberFormat, "0.00");
+    EXPECT_EQ(cells.Format(1, top + 7, right).numberFormat, "");
+    EXPECT_TRUE(cells.CellIsEmpty(1, top + 5, left));
+    EXPECT_TRUE(cells.CellIsEmpty(1, bottom, left));
+    EXPECT_EQ(cells.CellNumber(1, 1, 1), 5 + 7 + 12 + (2 * 12 + 100));
+    EXPECT_EQ(cells.CellNumber(1, 2, 1), 5 + 7 + 12 + 2 * 12);
+}
+
 TEST(BookCopy, FromAnotherBookKeepsSheetReferencesByName) {
     Book src, dst;
     src.SetSheetCount(2);
