@@ -1,10 +1,11 @@
 #pragma once
 // The value a cell holds or a formula computes.
-#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "platform/shared_const.h"
 
 namespace corvanel {
 
@@ -22,30 +23,18 @@ public:
     explicit ValueText(std::string s) { Assign(std::move(s)); }
     explicit ValueText(std::string_view s) { Assign(std::string(s)); }
     explicit ValueText(const char* s) { Assign(std::string(s)); }
-    ValueText(const ValueText& o) noexcept : p_(o.p_) {
-        if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
-    }
-    ValueText(ValueText&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    ValueText& operator=(const ValueText& o) noexcept {
-        ValueText(o).Swap(*this);
-        return *this;
-    }
-    ValueText& operator=(ValueText&& o) noexcept {
-        ValueText(std::move(o)).Swap(*this);
-        return *this;
-    }
     ValueText& operator=(std::string s) {
-        ValueText(std::move(s)).Swap(*this);
+        s_ = {};
+        Assign(std::move(s));
         return *this;
     }
     ValueText& operator=(std::string_view s) { return *this = std::string(s); }
     ValueText& operator=(const char* s) { return *this = std::string(s); }
-    ~ValueText() { Release(); }
 
-    const std::string& str() const { return p_ ? p_->text : Empty(); }
+    const std::string& str() const { return s_.get() ? *s_.get() : Empty(); }
     operator const std::string&() const { return str(); }
     operator std::string_view() const { return str(); }
-    bool empty() const { return !p_; }
+    bool empty() const { return !s_.get(); }
     std::size_t size() const { return str().size(); }
     const char* c_str() const { return str().c_str(); }
     const char* data() const { return str().data(); }
@@ -57,34 +46,21 @@ public:
         return str().rfind(s, pos);
     }
     std::string substr(std::size_t pos, std::size_t n = std::string::npos) const { return str().substr(pos, n); }
-    void clear() { ValueText().Swap(*this); }
+    void clear() { s_ = {}; }
 
     friend bool operator==(const ValueText& a, const ValueText& b) {
-        return a.p_ == b.p_ || a.str() == b.str();
+        return a.s_.SameAs(b.s_) || a.str() == b.str();
     }
     friend bool operator==(const ValueText& a, std::string_view b) { return std::string_view(a.str()) == b; }
     friend std::string operator+(const ValueText& a, std::string_view b) { return a.str() + std::string(b); }
     friend std::string operator+(std::string_view a, const ValueText& b) { return std::string(a) + b.str(); }
 
 private:
-    struct Rep {
-        std::atomic<std::uint32_t> refs{1};
-        std::string text;
-    };
     static const std::string& Empty();
     void Assign(std::string s) {
-        if (!s.empty()) p_ = new Rep{{1}, std::move(s)};
+        if (!s.empty()) s_ = SharedConst<std::string>(std::move(s));
     }
-    void Release() {
-        if (p_ && p_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
-        p_ = nullptr;
-    }
-    void Swap(ValueText& o) noexcept {
-        Rep* t = p_;
-        p_ = o.p_;
-        o.p_ = t;
-    }
-    Rep* p_ = nullptr;
+    SharedConst<std::string> s_;
 };
 std::ostream& operator<<(std::ostream& os, const ValueText& t);
 

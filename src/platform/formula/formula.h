@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared_const.h"
 #include "platform/value.h"
 
 namespace corvanel::formula {
@@ -93,41 +94,17 @@ struct Reference {
 class SharedRef {
 public:
     SharedRef() = default;
-    SharedRef(const Reference& r) : p_(new Rep{{1}, r}) {}
-    SharedRef(const SharedRef& o) noexcept : p_(o.p_) {
-        if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
-    }
-    SharedRef(SharedRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    SharedRef& operator=(const SharedRef& o) noexcept {
-        SharedRef(o).Swap(*this);
-        return *this;
-    }
-    SharedRef& operator=(SharedRef&& o) noexcept {
-        SharedRef(std::move(o)).Swap(*this);
-        return *this;
-    }
+    SharedRef(const Reference& r) : p_(r) {}
     SharedRef& operator=(const Reference& r) { return *this = SharedRef(r); }
-    ~SharedRef() {
-        if (p_ && p_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
-    }
 
-    const Reference& get() const { return p_ ? p_->ref : None(); }
+    const Reference& get() const { return p_.get() ? *p_.get() : None(); }
     operator const Reference&() const { return get(); }
     const Reference* operator->() const { return &get(); }
-    bool operator==(const SharedRef& o) const { return p_ == o.p_ || get() == o.get(); }
+    bool operator==(const SharedRef& o) const { return p_.SameAs(o.p_) || get() == o.get(); }
 
 private:
-    struct Rep {
-        std::atomic<std::uint32_t> refs;
-        Reference ref;
-    };
     static const Reference& None();
-    void Swap(SharedRef& o) noexcept {
-        Rep* t = p_;
-        p_ = o.p_;
-        o.p_ = t;
-    }
-    Rep* p_ = nullptr;
+    SharedConst<Reference> p_;
 };
 
 // Equal references read into one book, shared: the pool hands out one SharedRef for each.
