@@ -140,7 +140,7 @@ void WriteShapeBook(const std::string& path, bool swapFG) {
     b.WriteFile(path, FileType::Workbook);
 }
 
-// Books of one shape read over and over (a shape is kept once met twice, then reused);
+// Books of one shape read over and over (the first makes the order, the rest reuse it);
 // then a book whose cells stand where the kept ones do but with other formulas. Each must
 // give, for a bulk change and a whole recalculation, the values of its own graph.
 TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
