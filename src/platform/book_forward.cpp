@@ -9,7 +9,15 @@
 // components come out in the order of evaluation. A component of more than one vertex,
 // or a cell reading itself, is a cycle, as in the graph's own order. Keyed reads count
 // whole here, as they do in a whole recalculation through the graph.
+//
+// What the order is made of depends only on where the formulas stand and what they are
+// (and on the number of sheets), never on values. The books of every site are made from
+// the same templates, so one shape comes back over and over in a run: a shape met twice is
+// kept, and a book of that shape takes its order from it after checking, cell by cell,
+// that its formulas are equal to the kept ones.
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include "platform/book_impl.h"
 #include "platform/components.h"
@@ -31,6 +39,87 @@ std::uint64_t ColumnMajor(int sheet, int row, int col) {
            std::uint64_t(unsigned(row));
 }
 
+// The order of a book's formulas, apart from the book.
+struct Shape {
+    int sheetCount = 0;
+    std::uint64_t hash = 0;
+    std::vector<CellKey> keys;  // the formula cells, column by column: vertices 0 .. n-1
+    // The formulas, to tell a book of this shape: each vertex's among the distinct ones.
+    std::vector<std::uint32_t> formulaOf;
+    std::vector<formula::FormulaPtr> formulas;
+    // Edges of every vertex (formulas, then ranges) to what it reads.
+    std::vector<int> first, edges;
+    std::vector<SheetRect> rangeRects;  // [vertex - n]
+    // The single cells each formula reads, formula cells or not: cellFirst[v] ..
+    std::vector<int> cellFirst;
+    std::vector<CellKey> cellReads;
+    std::vector<char> selfLoop;
+    std::vector<int> members, ends;  // components, in the order of evaluation
+};
+
+// Shapes met more than once, and the hashes of shapes met lately. A shape is kept on its
+// second showing only: a book made once (a site's refilled data) must not push out the
+// templates' shapes.
+class ShapeCache {
+public:
+    std::shared_ptr<const Shape> Find(std::uint64_t hash, int n) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if ((*it)->hash == hash && int((*it)->keys.size()) == n) {
+                std::shared_ptr<const Shape> s = *it;
+                kept_.erase(it);
+                kept_.push_back(s);  // most recently used last
+                return s;
+            }
+        return nullptr;
+    }
+    // Whether a shape of this hash has been met before; notes that it has now.
+    bool SeenBefore(std::uint64_t hash) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(seen_.begin(), seen_.end(), hash) != seen_.end()) return true;
+        if (seen_.size() == kSeen) seen_.erase(seen_.begin());
+        seen_.push_back(hash);
+        return false;
+    }
+    void Keep(std::shared_ptr<const Shape> s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(kept_, [&](const auto& k) { return k->hash == s->hash; });
+        if (kept_.size() == kKept) kept_.erase(kept_.begin());
+        kept_.push_back(std::move(s));
+    }
+
+private:
+    static constexpr std::size_t kKept = 8, kSeen = 64;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<const Shape>> kept_;
+    std::vector<std::uint64_t> seen_;
+};
+
+ShapeCache& Shapes() {
+    static ShapeCache cache;
+    return cache;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return FlatMap64::Hash(h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
+}
+
+// Whether the formula cells of a book, which stand where the shape's do, are the shape's
+// formulas: equal trees, compared once per distinct formula of the shape.
+bool SameFormulas(const Shape& shape, const std::vector<Cell*>& cells) {
+    std::vector<const formula::Formula*> matched(shape.formulas.size(), nullptr);
+    for (std::size_t v = 0; v < cells.size(); ++v) {
+        const formula::Formula* f = cells[v]->formula.get();
+        const std::uint32_t id = shape.formulaOf[v];
+        if (matched[id] == f) continue;
+        const formula::Formula* kept = shape.formulas[id].get();
+        if (f != kept && !(*f == *kept)) return false;
+        // A book that shares its formulas otherwise still compares right, only slower.
+        if (!matched[id]) matched[id] = f;
+    }
+    return true;
+}
+
 }  // namespace
 
 BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
@@ -40,31 +129,124 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     std::vector<CellKey> keys;
     std::vector<Cell*> cells;
     std::vector<std::uint32_t> columnStart(std::size_t(sheetCount) * formula::kMaxCols + 1, 0);
+    std::uint64_t hash = Mix(0, std::uint64_t(sheetCount));
     for (int s = 1; s <= sheetCount; ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c) {
             columnStart[std::size_t(s - 1) * formula::kMaxCols + (c - 1)] = std::uint32_t(keys.size());
             for (auto& [row, cell] : data.sheets[s - 1].columns[c - 1])
                 if (cell.formula) {
-                    keys.push_back(MakeKey(s, row, c));
+                    const CellKey k = MakeKey(s, row, c);
+                    keys.push_back(k);
                     cells.push_back(&cell);
+                    hash = Mix(hash, k);
                 }
         }
     columnStart.back() = std::uint32_t(keys.size());
     const int n = int(keys.size());
     if (n == 0) return plan;
-    // Sized once: fresh memory is dear, and a table grown step by step touches twice its size.
-    FlatMap64 vertexOf;
-    vertexOf.Reserve(keys.size());
-    for (int v = 0; v < n; ++v) vertexOf.Get(keys[v], std::uint32_t(v));
 
-    // The changed cells, to tell what reads them: one sorted array serves both the single
-    // cells and the ranges (a bulk paste names hundreds of thousands of cells).
+    std::shared_ptr<const Shape> shape = Shapes().Find(hash, n);
+    if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, cells)))
+        shape = nullptr;
+    if (!shape) {
+        auto made = std::make_shared<Shape>();
+        Shape& sh = *made;
+        sh.sheetCount = sheetCount;
+        sh.hash = hash;
+        const bool keep = Shapes().SeenBefore(hash);
+        // Sized once: fresh memory is dear, and a table grown step by step touches twice its size.
+        FlatMap64 vertexOf;
+        vertexOf.Reserve(keys.size());
+        for (int v = 0; v < n; ++v) vertexOf.Get(keys[v], std::uint32_t(v));
+
+        std::vector<int>& first = sh.first;
+        std::vector<int>& edges = sh.edges;
+        sh.selfLoop.assign(n, 0);
+        FlatMap64 rangeOf;
+        rangeOf.Reserve(std::size_t(n) / 4);
+        std::vector<SheetRect> precedents;
+        std::vector<KeyedRead> keyed;
+        first.reserve(std::size_t(n) + 1);
+        edges.reserve(std::size_t(n) * 2);
+        sh.cellFirst.reserve(std::size_t(n) + 1);
+        sh.cellReads.reserve(std::size_t(n) * 2);
+        auto read = [&](int v, const SheetRect& r) {
+            if (r.row1 == r.row2 && r.col1 == r.col2) {
+                const CellKey k = MakeKey(r.sheet, r.row1, r.col1);
+                if (const std::uint32_t* w = vertexOf.Find(k)) {
+                    if (int(*w) == v) sh.selfLoop[v] = 1;
+                    edges.push_back(int(*w));
+                }
+                sh.cellReads.push_back(k);
+                return;
+            }
+            const std::uint32_t fresh = std::uint32_t(n + sh.rangeRects.size());
+            const std::uint32_t w = rangeOf.Get(PackRect(r), fresh);
+            if (w == fresh) sh.rangeRects.push_back(r);
+            edges.push_back(int(w));
+        };
+        for (int v = 0; v < n; ++v) {
+            first.push_back(int(edges.size()));
+            sh.cellFirst.push_back(int(sh.cellReads.size()));
+            const CellKey k = keys[v];
+            precedents.clear();
+            keyed.clear();
+            ReadsOf(KeySheet(k), KeyRow(k), KeyCol(k), *cells[v]->formula, precedents, keyed);
+            for (const SheetRect& r : precedents) read(v, r);
+            for (const KeyedRead& r : keyed) {
+                read(v, r.sum);
+                read(v, r.crit);
+            }
+        }
+        sh.cellFirst.push_back(int(sh.cellReads.size()));
+        // A range points at the formula cells inside it.
+        for (std::size_t i = 0; i < sh.rangeRects.size(); ++i) {
+            first.push_back(int(edges.size()));
+            const SheetRect& r = sh.rangeRects[i];
+            for (int c = r.col1; c <= r.col2; ++c) {
+                const std::size_t at = std::size_t(r.sheet - 1) * formula::kMaxCols + (c - 1);
+                auto begin = keys.begin() + columnStart[at], end = keys.begin() + columnStart[at + 1];
+                auto it = std::lower_bound(begin, end, r.row1,
+                                           [](CellKey k, int row) { return KeyRow(k) < row; });
+                for (; it != end && KeyRow(*it) <= r.row2; ++it) edges.push_back(int(it - keys.begin()));
+            }
+        }
+        first.push_back(int(edges.size()));
+
+        // Components complete after everything they read.
+        StrongComponents(n, first, edges, sh.members, sh.ends);
+
+        if (keep) {
+            FlatMap64 idOf;
+            sh.formulaOf.reserve(std::size_t(n));
+            for (int v = 0; v < n; ++v) {
+                const formula::FormulaPtr& f = cells[v]->formula;
+                const std::uint32_t fresh = std::uint32_t(sh.formulas.size());
+                const std::uint32_t id = idOf.Get(reinterpret_cast<std::uintptr_t>(f.get()), fresh);
+                if (id == fresh) sh.formulas.push_back(f);
+                sh.formulaOf.push_back(id);
+            }
+            sh.keys = keys;
+            Shapes().Keep(made);
+        }
+        shape = std::move(made);
+    }
+    const Shape& sh = *shape;
+    const std::vector<int>& first = sh.first;
+    const std::vector<int>& edges = sh.edges;
+    const int total = int(first.size()) - 1;
+
+    // With changed cells, a component is kept when one of its vertices reads a changed
+    // cell or anything kept before it. One sorted array serves both the single cells and
+    // the ranges (a bulk paste names hundreds of thousands of cells).
     std::vector<std::uint64_t> changedByColumn;
+    std::vector<char> dirty;
     if (changed) {
         changedByColumn.reserve(changed->size());
         for (CellKey k : *changed) changedByColumn.push_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)));
         std::sort(changedByColumn.begin(), changedByColumn.end());
         changedByColumn.erase(std::unique(changedByColumn.begin(), changedByColumn.end()), changedByColumn.end());
+        dirty.assign(total, 0);
     }
     auto changedCell = [&](CellKey k) {
         return std::binary_search(changedByColumn.begin(), changedByColumn.end(),
@@ -78,84 +260,35 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         }
         return false;
     };
-
-    // Edges, vertex by vertex; touched: the vertex reads a changed cell itself.
-    std::vector<int> first, edges;
-    std::vector<char> touched(n, 0), selfLoop(n, 0);
-    std::vector<SheetRect> rangeRects;
-    FlatMap64 rangeOf;
-    std::vector<SheetRect> precedents;
-    std::vector<KeyedRead> keyed;
-    first.reserve(std::size_t(n) + 1);
-    edges.reserve(std::size_t(n) * 2);
-    auto read = [&](int v, const SheetRect& r) {
-        if (r.row1 == r.row2 && r.col1 == r.col2) {
-            const CellKey k = MakeKey(r.sheet, r.row1, r.col1);
-            if (const std::uint32_t* w = vertexOf.Find(k)) {
-                if (int(*w) == v) selfLoop[v] = 1;
-                edges.push_back(int(*w));
-            }
-            if (changed && changedCell(k)) touched[v] = 1;
-            return;
-        }
-        const std::uint32_t fresh = std::uint32_t(n + rangeRects.size());
-        const std::uint32_t w = rangeOf.Get(PackRect(r), fresh);
-        if (w == fresh) rangeRects.push_back(r);
-        edges.push_back(int(w));
+    // The vertex is a changed cell, reads one itself, or is a range holding one.
+    auto touched = [&](int v) {
+        if (v >= n) return anyChangedIn(sh.rangeRects[v - n]);
+        if (changedCell(keys[v])) return true;
+        for (int i = sh.cellFirst[v]; i < sh.cellFirst[v + 1]; ++i)
+            if (changedCell(sh.cellReads[i])) return true;
+        return false;
     };
-    for (int v = 0; v < n; ++v) {
-        first.push_back(int(edges.size()));
-        const CellKey k = keys[v];
-        if (changed && changedCell(k)) touched[v] = 1;
-        precedents.clear();
-        keyed.clear();
-        ReadsOf(KeySheet(k), KeyRow(k), KeyCol(k), *cells[v]->formula, precedents, keyed);
-        for (const SheetRect& r : precedents) read(v, r);
-        for (const KeyedRead& r : keyed) {
-            read(v, r.sum);
-            read(v, r.crit);
-        }
-    }
-    // A range points at the formula cells inside it.
-    for (std::size_t i = 0; i < rangeRects.size(); ++i) {
-        first.push_back(int(edges.size()));
-        const SheetRect& r = rangeRects[i];
-        for (int c = r.col1; c <= r.col2; ++c) {
-            const std::size_t at = std::size_t(r.sheet - 1) * formula::kMaxCols + (c - 1);
-            auto begin = keys.begin() + columnStart[at], end = keys.begin() + columnStart[at + 1];
-            auto it = std::lower_bound(begin, end, r.row1,
-                                       [](CellKey k, int row) { return KeyRow(k) < row; });
-            for (; it != end && KeyRow(*it) <= r.row2; ++it) edges.push_back(int(it - keys.begin()));
-        }
-    }
-    const int total = int(first.size());
-    first.push_back(int(edges.size()));
 
-    // Components complete after everything they read.
-    std::vector<int> members, ends;
-    StrongComponents(n, first, edges, members, ends);
-
-    // In order; with changed cells, a component is kept when one of its vertices reads a
-    // changed cell or anything kept before it.
-    std::vector<char> dirty;
-    if (changed) dirty.assign(total, 0);
     plan.order.reserve(changed ? 0 : n);
-    for (int g = 0; g < int(ends.size()); ++g) {
-        const int begin = g == 0 ? 0 : ends[g - 1];
-        const int end = ends[g];
+    plan.cyclic.reserve(changed ? 0 : n);
+    plan.cells.reserve(changed ? 0 : n);
+    for (int g = 0; g < int(sh.ends.size()); ++g) {
+        const int begin = g == 0 ? 0 : sh.ends[g - 1];
+        const int end = sh.ends[g];
         if (changed) {
             bool hit = false;
             for (int m = begin; m < end && !hit; ++m) {
-                const int v = members[m];
-                hit = v < n ? touched[v] != 0 : anyChangedIn(rangeRects[v - n]);
+                const int v = sh.members[m];
+                hit = touched(v);
                 for (int e = first[v]; e < first[v + 1] && !hit; ++e) hit = dirty[edges[e]] != 0;
             }
             if (!hit) continue;
-            for (int m = begin; m < end; ++m) dirty[members[m]] = 1;
+            for (int m = begin; m < end; ++m) dirty[sh.members[m]] = 1;
         }
-        const bool cycle = end - begin > 1 || (members[begin] < n && selfLoop[members[begin]]);
+        const int lead = sh.members[begin];
+        const bool cycle = end - begin > 1 || (lead < n && sh.selfLoop[lead]);
         for (int m = begin; m < end; ++m) {
-            const int v = members[m];
+            const int v = sh.members[m];
             if (v >= n) continue;
             plan.order.push_back(keys[v]);
             plan.cyclic.push_back(cycle);

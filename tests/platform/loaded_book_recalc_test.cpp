@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "book_test_util.h"
 #include "support/generated_demo.h"
 #include "support/test_root.h"
 #include "workbooks/madata.h"
@@ -112,6 +113,66 @@ TEST_F(LoadedBookRecalc, WholeRecalculationOfTheReportGivesTheGraphsValues) {
     }
     EXPECT_GT(FormulaValuesChanged(loaded, before), 0);
     EXPECT_EQ(Values(loaded), Values(graphed));
+}
+
+// A small book that reads in every way an order must honour: B reads A cell by cell, C1
+// reads the formulas of B as a range and C2 reads C1 (a dependent through a range), D1 adds
+// B by the keys in H, E1 and E2 read each other, and G1 then F1 read A1 in turn.
+void WriteShapeBook(const std::string& path, bool swapFG) {
+    Book b;
+    b.SetAutoRecalc(false);
+    for (int r = 1; r <= 80; ++r) {
+        b.SetCellNumber(1, r, 1, r);
+        b.SetCellText(1, r, 8, r % 3 == 0 ? "x" : "y");
+    }
+    test::Put(b, "B1", "=A1*2");
+    b.FillDown(1, 2, 80, 2);
+    test::Put(b, "C1", "=SUM(B1:B80)");
+    test::Put(b, "C2", "=C1+1");
+    test::Put(b, "D1", "=SUMIF(H1:H80,\"x\",B1:B80)");
+    test::Put(b, "E1", "=E2+1");
+    test::Put(b, "E2", "=E1+1");
+    // The same cells either way round: only the formulas tell which comes first.
+    test::Put(b, "F1", swapFG ? "=A1*2" : "=G1+1");
+    test::Put(b, "G1", swapFG ? "=F1+1" : "=A1*2");
+    b.SetAutoRecalc(true);
+    b.Recalc();
+    b.WriteFile(path, FileType::Workbook);
+}
+
+// Books of one shape read over and over (a shape is kept once met twice, then reused);
+// then a book whose cells stand where the kept ones do but with other formulas. Each must
+// give, for a bulk change and a whole recalculation, the values of its own graph.
+TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
+    const std::string same = root.File("shape.vts"), swapped = root.File("swapped.vts");
+    WriteShapeBook(same, false);
+    WriteShapeBook(swapped, true);
+    const struct {
+        const std::string* path;
+        int times;
+    } steps[] = {{&same, 4}, {&swapped, 2}, {&same, 1}};
+    int round = 0;
+    for (const auto& step : steps)
+        for (int t = 0; t < step.times; ++t, ++round) {
+            SCOPED_TRACE(*step.path + " read " + std::to_string(round));
+            Book loaded, graphed;
+            loaded.ReadFile(*step.path);
+            graphed.ReadFile(*step.path);
+            BuildGraph(graphed);
+            const auto before = Values(loaded);
+            WriteColumn(loaded, 1, 1, 1, 80);
+            WriteColumn(graphed, 1, 1, 1, 80);
+            EXPECT_EQ(FormulaValuesChanged(loaded, before), 80 + 5);
+            EXPECT_EQ(Values(loaded), Values(graphed));
+            EXPECT_EQ(test::Text(loaded, "E1"), test::Text(graphed, "E1"));
+            EXPECT_EQ(test::Number(loaded, "G1"), step.path == &same ? (1 * 37 % 1000 + 0.25) * 2
+                                                                    : (1 * 37 % 1000 + 0.25) * 2 + 1);
+            Book whole;
+            whole.ReadFile(*step.path);
+            WriteColumn(whole, 1, 1, 1, 80);
+            whole.Recalc();
+            EXPECT_EQ(Values(whole), Values(graphed));
+        }
 }
 
 }  // namespace
