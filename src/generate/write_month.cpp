@@ -101,7 +101,8 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
                               const std::function<void(int)>& progress) {
     {
         NoAutoRecalc quiet(data);
-        FillAndClearLines(data, kFillAllStages, barStarts, progress ? progress : [](int) {});
+        FillAndClearLines(data, kFillAllStages, barStarts, progress ? progress : [](int) {},
+                          AfterFill::WholeRecalc);
         data.Recalc();
     }
     data.SetActiveSheet(kData);

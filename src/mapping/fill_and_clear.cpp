@@ -1,11 +1,12 @@
 #include "mapping/fill_and_clear.h"
 
-#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/formula/formula.h"
 #include "workbooks/madata.h"
 
 namespace corvanel {
@@ -45,105 +46,129 @@ bool ValuesAllZero(const Book& b, int r) {
     return true;
 }
 
-// Whether a line about to be emptied (columns clearFrom to clearTo) is so already, with the
-// template row's formats in the formula columns: filling and emptying it would leave it as
-// it is. Most lines of a site are out of use, and month after month nothing changes there.
-bool AlreadyEmptied(const Book& b, int row, int templateRow, int clearFrom, int clearTo,
-                    std::initializer_list<int> formulaCols) {
-    const Sheet& sheet = b.Data().sheets[kData - 1];
-    for (int c = clearFrom; c <= clearTo; ++c) {
+// A kind of line: the template row whose formula columns (runs of columns, in the order
+// they are copied) fill it, and the columns emptied when it is out of use (they take in
+// the formula columns).
+struct LineKind {
+    int templateRow, clearFrom, clearTo;
+    std::vector<std::pair<int, int>> formulaCols;
+};
+
+bool SameFormats(const Sheet& sheet, int row, const LineKind& kind) {
+    for (auto [from, to] : kind.formulaCols)
+        for (int c = from; c <= to; ++c) {
+            const Cell* cell = sheet.Find(row, c);
+            const Cell* model = sheet.Find(kind.templateRow, c);
+            if ((cell ? cell->format : 0) != (model ? model->format : 0)) return false;
+        }
+    return true;
+}
+
+bool NothingToEmpty(const Sheet& sheet, int row, const LineKind& kind) {
+    for (int c = kind.clearFrom; c <= kind.clearTo; ++c) {
         const Cell* cell = sheet.Find(row, c);
         if (cell && (cell->formula || !cell->value.IsEmpty())) return false;
-    }
-    for (int c : formulaCols) {
-        const Cell* cell = sheet.Find(row, c);
-        const Cell* model = sheet.Find(templateRow, c);
-        if ((cell ? cell->format : 0) != (model ? model->format : 0)) return false;
     }
     return true;
 }
 
-// Fills the lines first..last from the template row with copy(from, to), then empties those
-// that toEmpty(row) picks and moves the bar. A line to be emptied that emptied(row) finds
-// so already is left alone; the rest are filled in runs. The automatic recalculation is off
-// (see the header), so the filling changes nothing the decisions read.
-void FillThenEmpty(int first, int last, Bar& bar, const std::function<double(int)>& barAt,
-                   const std::function<bool(int)>& toEmpty, const std::function<bool(int)>& emptied,
-                   const std::function<void(int, int)>& copy, const std::function<void(int)>& empty) {
+// Whether a line holds its template row's formulas with their formats already: filling it
+// would change nothing but the values, which a whole recalculation puts back.
+bool HoldsTemplate(const Sheet& sheet, int row, const LineKind& kind) {
+    for (auto [from, to] : kind.formulaCols)
+        for (int c = from; c <= to; ++c) {
+            const Cell* cell = sheet.Find(row, c);
+            const Cell* model = sheet.Find(kind.templateRow, c);
+            if (!model || !model->formula || !cell || !cell->formula || cell->format != model->format)
+                return false;
+            if (cell->formula != model->formula &&
+                (*cell->formula != *model->formula || !formula::FitsAt(*model->formula, {kData, row, c})))
+                return false;
+        }
+    return true;
+}
+
+// Fills the lines first..last from the template row, then empties those that toEmpty(row)
+// picks and moves the bar. Filling a line and emptying it leaves it empty with the
+// template's formats: a line to be emptied that has those formats is only emptied, or left
+// alone when it is empty already (most lines of a site are out of use, and month after
+// month nothing changes there). After a whole recalculation a line that holds the template
+// already is left alone too; a partial one needs the fill's writes to recalculate what
+// reads the line. The rest are filled in runs. The automatic recalculation is off (see
+// the header), so the filling changes nothing the decisions read.
+void FillThenEmpty(Book& b, const LineKind& kind, int first, int last, AfterFill after, Bar& bar,
+                   const std::function<double(int)>& barAt, const std::function<bool(int)>& toEmpty) {
+    const Sheet& sheet = b.Data().sheets[kData - 1];
+    const bool whole = after == AfterFill::WholeRecalc;
+    auto copy = [&](int from, int to) {
+        for (auto [c1, c2] : kind.formulaCols)
+            b.CopyRange(from, c1, to, c2, kind.templateRow, c1, kind.templateRow, c2);
+    };
     std::vector<char> clear(std::size_t(last - first + 1), 0);
     int run = 0;
     for (int r = first; r <= last; ++r) {
-        clear[std::size_t(r - first)] = toEmpty(r);
-        if (clear[std::size_t(r - first)] && emptied(r)) {
-            clear[std::size_t(r - first)] = 0;
-            if (run) copy(run, r - 1);
+        bool fill = true;
+        char& empty = clear[std::size_t(r - first)];
+        if (toEmpty(r)) {
+            empty = 1;
+            if (SameFormats(sheet, r, kind)) {
+                fill = false;
+                if (NothingToEmpty(sheet, r, kind)) empty = 0;
+                // Emptying contents keeps the formats the fill would have left.
+                else if (!whole) fill = true;
+            }
+        } else if (whole && HoldsTemplate(sheet, r, kind)) {
+            fill = false;
+        }
+        if (fill && !run) run = r;
+        if (!fill && run) {
+            copy(run, r - 1);
             run = 0;
-        } else if (!run) {
-            run = r;
         }
     }
     if (run) copy(run, last);
     for (int r = first; r <= last; ++r) {
-        if (clear[std::size_t(r - first)]) empty(r);
+        if (clear[std::size_t(r - first)]) b.ClearRange(r, kind.clearFrom, r, kind.clearTo, ClearKind::Contents);
         bar.Set(barAt(r));
     }
 }
 
-// The formula columns M-N, P-Q and V of the template row over first..last, then the
-// clearing of M to V.
-void MaStage(Book& b, int templateRow, int first, int last, Bar& bar,
-             const std::function<double(int)>& barAt) {
-    FillThenEmpty(
-        first, last, bar, barAt,
-        [&](int r) { return MaLineOutOfUse(b, r) && ValuesAllZero(b, r); },
-        [&](int r) {
-            return AlreadyEmptied(b, r, templateRow, ma::MonthVariance, ma::YtdVariance,
-                                  {ma::MonthVariance, ma::Total, ma::Month, ma::BudgetToDate,
-                                   ma::YtdVariance});
-        },
-        [&](int from, int to) {
-            b.CopyRange(from, ma::MonthVariance, to, ma::Total, templateRow, ma::MonthVariance,
-                        templateRow, ma::Total);
-            b.CopyRange(from, ma::Month, to, ma::BudgetToDate, templateRow, ma::Month, templateRow,
-                        ma::BudgetToDate);
-            b.CopyRange(from, ma::YtdVariance, to, ma::YtdVariance, templateRow, ma::YtdVariance,
-                        templateRow, ma::YtdVariance);
-        },
-        [&](int r) { b.ClearRange(r, ma::MonthVariance, r, ma::YtdVariance, ClearKind::Contents); });
+LineKind MaLine(int templateRow) {
+    return {templateRow, ma::MonthVariance, ma::YtdVariance,
+            {{ma::MonthVariance, ma::Total}, {ma::Month, ma::BudgetToDate}, {ma::YtdVariance, ma::YtdVariance}}};
 }
 
 }  // namespace
 
 void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& barStarts,
-                       const std::function<void(int)>& progress) {
+                       const std::function<void(int)>& progress, AfterFill after) {
     using namespace madata;
     b.SetActiveSheet(kData);
     Bar bar(progress);
+    auto maOutOfUse = [&](int r) { return MaLineOutOfUse(b, r) && ValuesAllZero(b, r); };
     // The trial-balance lines run on to the totals row.
     if (stages & kFillTrialBalanceLines)
-        MaStage(b, kMaTemplateRow, kFirstMaRow, kMaTotalsRow, bar, [&](int r) {
-            return barStarts[0] + r * 20.0 / (kMaTotalsRow - kFirstMaRow);
-        });
+        FillThenEmpty(b, MaLine(kMaTemplateRow), kFirstMaRow, kMaTotalsRow, after, bar,
+                      [&](int r) { return barStarts[0] + r * 20.0 / (kMaTotalsRow - kFirstMaRow); },
+                      maOutOfUse);
     if (stages & kFillStatisticsLines)
-        MaStage(b, kStatisticsTemplateRow, kFirstStatisticsRow, kLastStatisticsRow, bar, [&](int r) {
-            return barStarts[1] +
-                   (r - kFirstStatisticsRow) * 10.0 / (kLastStatisticsRow - kFirstStatisticsRow);
-        });
+        FillThenEmpty(b, MaLine(kStatisticsTemplateRow), kFirstStatisticsRow, kLastStatisticsRow,
+                      after, bar,
+                      [&](int r) {
+                          return barStarts[1] + (r - kFirstStatisticsRow) * 10.0 /
+                                                    (kLastStatisticsRow - kFirstStatisticsRow);
+                      },
+                      maOutOfUse);
     if (stages & kFillShLines)
-        FillThenEmpty(
-            kFirstShRow, kLastShRow, bar,
-            [&](int r) { return barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow); },
-            [&](int r) {
-                // An SH line out of use loses its entries as well as its total.
-                const std::string code = b.CellText(kData, r, sh::Code);
-                return b.CellText(kData, r, sh::Use) == "Not Used" || code == "SH CODE" || code.empty();
-            },
-            [&](int r) { return AlreadyEmptied(b, r, kShTemplateRow, sh::Ledger, sh::Total, {sh::Total}); },
-            [&](int from, int to) {
-                b.CopyRange(from, sh::Total, to, sh::Total, kShTemplateRow, sh::Total, kShTemplateRow,
-                            sh::Total);
-            },
-            [&](int r) { b.ClearRange(r, sh::Ledger, r, sh::Total, ClearKind::Contents); });
+        FillThenEmpty(b, {kShTemplateRow, sh::Ledger, sh::Total, {{sh::Total, sh::Total}}}, kFirstShRow,
+                      kLastShRow, after, bar,
+                      [&](int r) { return barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow); },
+                      [&](int r) {
+                          // An SH line out of use loses its entries as well as its total.
+                          const std::string code = b.CellText(kData, r, sh::Code);
+                          return b.CellText(kData, r, sh::Use) == "Not Used" || code == "SH CODE" ||
+                                 code.empty();
+                      });
 }
 
 }  // namespace corvanel

@@ -16,10 +16,18 @@ enum FillStage : unsigned {
     kFillAllStages = 7,
 };
 
+// What the caller does after the fill. A whole recalculation puts back the value of every
+// formula, so a line that the fill would change in nothing but values is left alone: one
+// that holds its template's formulas already, or one about to be emptied that has the
+// template's formats. With a partial one (automatic recalculation switched back on) every
+// fill is a write whose readers are recalculated.
+enum class AfterFill { PartialRecalc, WholeRecalc };
+
 // stages: any of FillStage, always run in the order above. barStarts: the progress value at
 // the start of each stage; progress (may be empty) receives the bar after each row, but
 // only when its whole-number value moves.
 void FillAndClearLines(Book& madata, unsigned stages, const std::array<double, 3>& barStarts,
-                       const std::function<void(int)>& progress);
+                       const std::function<void(int)>& progress,
+                       AfterFill after = AfterFill::PartialRecalc);
 
 }  // namespace corvanel

@@ -12,10 +12,12 @@
 //
 // What the order is made of depends only on where the formulas stand and what they are
 // (and on the number of sheets), never on values. The books of every site are made from
-// the same templates, so one shape comes back over and over in a run: a shape met twice is
-// kept, and a book of that shape takes its order from it after checking, cell by cell,
-// that its formulas are equal to the kept ones.
+// the same templates, so one shape comes back over and over in a run: the shapes made lately
+// are kept, and a book of one of them takes its order from it after checking, cell by
+// cell, that its formulas are equal to the kept ones.
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -57,42 +59,52 @@ struct Shape {
     std::vector<int> members, ends;  // components, in the order of evaluation
 };
 
-// Shapes met more than once, and the hashes of shapes met lately. A shape is kept on its
-// second showing only: a book made once (a site's refilled data) must not push out the
-// templates' shapes.
+using ShapePtr = std::shared_ptr<const Shape>;
+using ShapeReady = std::shared_future<ShapePtr>;
+
+// The shapes made lately, most recently used last. A shape is kept from the moment it is
+// being made, so that a book of it ordered meanwhile on another thread waits for it rather
+// than make it again; a shape never used again (a site's refilled data) is the first to go.
 class ShapeCache {
 public:
-    std::shared_ptr<const Shape> Find(std::uint64_t hash, int n) {
+    // The shape of this hash, made or being made; or, when there is none, an invalid
+    // future, and `make` is kept in its place for the caller to fulfil. `replace`: the kept
+    // one is another shape of the same hash, to be replaced.
+    ShapeReady Claim(std::uint64_t hash, int n, std::promise<ShapePtr>& make, bool replace) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = kept_.begin(); it != kept_.end(); ++it)
-            if ((*it)->hash == hash && int((*it)->keys.size()) == n) {
-                std::shared_ptr<const Shape> s = *it;
+        auto it = std::find_if(kept_.begin(), kept_.end(),
+                               [&](const Entry& e) { return e.hash == hash && e.n == n; });
+        if (it != kept_.end()) {
+            // One whose making failed is made again.
+            const bool failed = it->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+                                !it->ready.get();
+            if (!replace && !failed) {
+                Entry e = std::move(*it);
                 kept_.erase(it);
-                kept_.push_back(s);  // most recently used last
-                return s;
+                ++e.uses;
+                kept_.push_back(e);
+                return e.ready;
             }
-        return nullptr;
-    }
-    // Whether a shape of this hash has been met before; notes that it has now.
-    bool SeenBefore(std::uint64_t hash) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (std::find(seen_.begin(), seen_.end(), hash) != seen_.end()) return true;
-        if (seen_.size() == kSeen) seen_.erase(seen_.begin());
-        seen_.push_back(hash);
-        return false;
-    }
-    void Keep(std::shared_ptr<const Shape> s) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::erase_if(kept_, [&](const auto& k) { return k->hash == s->hash; });
-        if (kept_.size() == kKept) kept_.erase(kept_.begin());
-        kept_.push_back(std::move(s));
+            kept_.erase(it);
+        }
+        if (kept_.size() == kKept) {
+            auto unused = std::find_if(kept_.begin(), kept_.end(), [](const Entry& e) { return e.uses == 0; });
+            kept_.erase(unused != kept_.end() ? unused : kept_.begin());
+        }
+        kept_.push_back({hash, n, 0, make.get_future().share()});
+        return {};
     }
 
 private:
-    static constexpr std::size_t kKept = 8, kSeen = 64;
+    struct Entry {
+        std::uint64_t hash;
+        int n;
+        int uses;
+        ShapeReady ready;
+    };
+    static constexpr std::size_t kKept = 8;
     std::mutex mutex_;
-    std::vector<std::shared_ptr<const Shape>> kept_;
-    std::vector<std::uint64_t> seen_;
+    std::vector<Entry> kept_;
 };
 
 ShapeCache& Shapes() {
@@ -120,6 +132,90 @@ bool SameFormulas(const Shape& shape, const std::vector<Cell*>& cells) {
     return true;
 }
 
+// The order of a book's formulas (keys, with their cells, column by column; columnStart:
+// where each column's run starts in keys).
+ShapePtr MakeShape(const BookImpl& book, int sheetCount, std::uint64_t hash, const std::vector<CellKey>& keys,
+                   const std::vector<Cell*>& cells, const std::vector<std::uint32_t>& columnStart) {
+    const int n = int(keys.size());
+    auto made = std::make_shared<Shape>();
+    Shape& sh = *made;
+    sh.sheetCount = sheetCount;
+    sh.hash = hash;
+    // Sized once: fresh memory is dear, and a table grown step by step touches twice its size.
+    FlatMap64 vertexOf;
+    vertexOf.Reserve(keys.size());
+    for (int v = 0; v < n; ++v) vertexOf.Get(keys[v], std::uint32_t(v));
+
+    std::vector<int>& first = sh.first;
+    std::vector<int>& edges = sh.edges;
+    sh.selfLoop.assign(n, 0);
+    FlatMap64 rangeOf;
+    rangeOf.Reserve(std::size_t(n) / 4);
+    std::vector<SheetRect> precedents;
+    std::vector<KeyedRead> keyed;
+    first.reserve(std::size_t(n) + 1);
+    edges.reserve(std::size_t(n) * 2);
+    sh.cellFirst.reserve(std::size_t(n) + 1);
+    sh.cellReads.reserve(std::size_t(n) * 2);
+    auto read = [&](int v, const SheetRect& r) {
+        if (r.row1 == r.row2 && r.col1 == r.col2) {
+            const CellKey k = MakeKey(r.sheet, r.row1, r.col1);
+            if (const std::uint32_t* w = vertexOf.Find(k)) {
+                if (int(*w) == v) sh.selfLoop[v] = 1;
+                edges.push_back(int(*w));
+            }
+            sh.cellReads.push_back(k);
+            return;
+        }
+        const std::uint32_t fresh = std::uint32_t(n + sh.rangeRects.size());
+        const std::uint32_t w = rangeOf.Get(PackRect(r), fresh);
+        if (w == fresh) sh.rangeRects.push_back(r);
+        edges.push_back(int(w));
+    };
+    for (int v = 0; v < n; ++v) {
+        first.push_back(int(edges.size()));
+        sh.cellFirst.push_back(int(sh.cellReads.size()));
+        const CellKey k = keys[v];
+        precedents.clear();
+        keyed.clear();
+        book.ReadsOf(KeySheet(k), KeyRow(k), KeyCol(k), *cells[v]->formula, precedents, keyed);
+        for (const SheetRect& r : precedents) read(v, r);
+        for (const KeyedRead& r : keyed) {
+            read(v, r.sum);
+            read(v, r.crit);
+        }
+    }
+    sh.cellFirst.push_back(int(sh.cellReads.size()));
+    // A range points at the formula cells inside it.
+    for (std::size_t i = 0; i < sh.rangeRects.size(); ++i) {
+        first.push_back(int(edges.size()));
+        const SheetRect& r = sh.rangeRects[i];
+        for (int c = r.col1; c <= r.col2; ++c) {
+            const std::size_t at = std::size_t(r.sheet - 1) * formula::kMaxCols + (c - 1);
+            auto begin = keys.begin() + columnStart[at], end = keys.begin() + columnStart[at + 1];
+            auto it = std::lower_bound(begin, end, r.row1,
+                                       [](CellKey k, int row) { return KeyRow(k) < row; });
+            for (; it != end && KeyRow(*it) <= r.row2; ++it) edges.push_back(int(it - keys.begin()));
+        }
+    }
+    first.push_back(int(edges.size()));
+
+    // Components complete after everything they read.
+    StrongComponents(n, first, edges, sh.members, sh.ends);
+
+    FlatMap64 idOf;
+    sh.formulaOf.reserve(std::size_t(n));
+    for (int v = 0; v < n; ++v) {
+        const formula::FormulaPtr& f = cells[v]->formula;
+        const std::uint32_t fresh = std::uint32_t(sh.formulas.size());
+        const std::uint32_t id = idOf.Get(reinterpret_cast<std::uintptr_t>(f.get()), fresh);
+        if (id == fresh) sh.formulas.push_back(f);
+        sh.formulaOf.push_back(id);
+    }
+    sh.keys = keys;
+    return made;
+}
+
 }  // namespace
 
 BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
@@ -145,91 +241,27 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     const int n = int(keys.size());
     if (n == 0) return plan;
 
-    std::shared_ptr<const Shape> shape = Shapes().Find(hash, n);
-    if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, cells)))
-        shape = nullptr;
+    std::promise<ShapePtr> make;
+    ShapeReady ready = Shapes().Claim(hash, n, make, false);
+    ShapePtr shape;
+    if (ready.valid()) {
+        shape = ready.get();
+        if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, cells))) {
+            // Another shape of the same hash: this one takes its place.
+            shape = nullptr;
+            ready = Shapes().Claim(hash, n, make, true);
+        }
+    }
     if (!shape) {
-        auto made = std::make_shared<Shape>();
-        Shape& sh = *made;
-        sh.sheetCount = sheetCount;
-        sh.hash = hash;
-        const bool keep = Shapes().SeenBefore(hash);
-        // Sized once: fresh memory is dear, and a table grown step by step touches twice its size.
-        FlatMap64 vertexOf;
-        vertexOf.Reserve(keys.size());
-        for (int v = 0; v < n; ++v) vertexOf.Get(keys[v], std::uint32_t(v));
-
-        std::vector<int>& first = sh.first;
-        std::vector<int>& edges = sh.edges;
-        sh.selfLoop.assign(n, 0);
-        FlatMap64 rangeOf;
-        rangeOf.Reserve(std::size_t(n) / 4);
-        std::vector<SheetRect> precedents;
-        std::vector<KeyedRead> keyed;
-        first.reserve(std::size_t(n) + 1);
-        edges.reserve(std::size_t(n) * 2);
-        sh.cellFirst.reserve(std::size_t(n) + 1);
-        sh.cellReads.reserve(std::size_t(n) * 2);
-        auto read = [&](int v, const SheetRect& r) {
-            if (r.row1 == r.row2 && r.col1 == r.col2) {
-                const CellKey k = MakeKey(r.sheet, r.row1, r.col1);
-                if (const std::uint32_t* w = vertexOf.Find(k)) {
-                    if (int(*w) == v) sh.selfLoop[v] = 1;
-                    edges.push_back(int(*w));
-                }
-                sh.cellReads.push_back(k);
-                return;
-            }
-            const std::uint32_t fresh = std::uint32_t(n + sh.rangeRects.size());
-            const std::uint32_t w = rangeOf.Get(PackRect(r), fresh);
-            if (w == fresh) sh.rangeRects.push_back(r);
-            edges.push_back(int(w));
-        };
-        for (int v = 0; v < n; ++v) {
-            first.push_back(int(edges.size()));
-            sh.cellFirst.push_back(int(sh.cellReads.size()));
-            const CellKey k = keys[v];
-            precedents.clear();
-            keyed.clear();
-            ReadsOf(KeySheet(k), KeyRow(k), KeyCol(k), *cells[v]->formula, precedents, keyed);
-            for (const SheetRect& r : precedents) read(v, r);
-            for (const KeyedRead& r : keyed) {
-                read(v, r.sum);
-                read(v, r.crit);
-            }
+        // A shape whose making failed elsewhere is made here, not kept.
+        const bool mine = !ready.valid();
+        try {
+            shape = MakeShape(*this, sheetCount, hash, keys, cells, columnStart);
+        } catch (...) {
+            if (mine) make.set_value(nullptr);
+            throw;
         }
-        sh.cellFirst.push_back(int(sh.cellReads.size()));
-        // A range points at the formula cells inside it.
-        for (std::size_t i = 0; i < sh.rangeRects.size(); ++i) {
-            first.push_back(int(edges.size()));
-            const SheetRect& r = sh.rangeRects[i];
-            for (int c = r.col1; c <= r.col2; ++c) {
-                const std::size_t at = std::size_t(r.sheet - 1) * formula::kMaxCols + (c - 1);
-                auto begin = keys.begin() + columnStart[at], end = keys.begin() + columnStart[at + 1];
-                auto it = std::lower_bound(begin, end, r.row1,
-                                           [](CellKey k, int row) { return KeyRow(k) < row; });
-                for (; it != end && KeyRow(*it) <= r.row2; ++it) edges.push_back(int(it - keys.begin()));
-            }
-        }
-        first.push_back(int(edges.size()));
-
-        // Components complete after everything they read.
-        StrongComponents(n, first, edges, sh.members, sh.ends);
-
-        if (keep) {
-            FlatMap64 idOf;
-            sh.formulaOf.reserve(std::size_t(n));
-            for (int v = 0; v < n; ++v) {
-                const formula::FormulaPtr& f = cells[v]->formula;
-                const std::uint32_t fresh = std::uint32_t(sh.formulas.size());
-                const std::uint32_t id = idOf.Get(reinterpret_cast<std::uintptr_t>(f.get()), fresh);
-                if (id == fresh) sh.formulas.push_back(f);
-                sh.formulaOf.push_back(id);
-            }
-            sh.keys = keys;
-            Shapes().Keep(made);
-        }
-        shape = std::move(made);
+        if (mine) make.set_value(shape);
     }
     const Shape& sh = *shape;
     const std::vector<int>& first = sh.first;

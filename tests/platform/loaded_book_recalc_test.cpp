@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/book.h"
@@ -140,7 +141,7 @@ void WriteShapeBook(const std::string& path, bool swapFG) {
     b.WriteFile(path, FileType::Workbook);
 }
 
-// Books of one shape read over and over (a shape is kept once met twice, then reused);
+// Books of one shape read over and over (the first makes the order, the rest reuse it);
 // then a book whose cells stand where the kept ones do but with other formulas. Each must
 // give, for a bulk change and a whole recalculation, the values of its own graph.
 TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
@@ -173,6 +174,32 @@ TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
             whole.Recalc();
             EXPECT_EQ(Values(whole), Values(graphed));
         }
+}
+
+// Books of one shape ordered on several threads at once: one makes the order while the
+// others wait for it or make their own; every one gets its graph's values.
+TEST_F(LoadedBookRecalc, BooksOfOneShapeOrderedAtOnce) {
+    const std::string path = root.File("together.vts");
+    WriteShapeBook(path, false);
+    Book graphed;
+    graphed.ReadFile(path);
+    BuildGraph(graphed);
+    WriteColumn(graphed, 1, 1, 1, 80);
+    graphed.Recalc();
+    const auto expected = Values(graphed);
+    constexpr int kThreads = 6;
+    std::vector<std::vector<std::string>> got(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            Book b;
+            b.ReadFile(path);
+            WriteColumn(b, 1, 1, 1, 80);
+            b.Recalc();
+            got[t] = Values(b);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(got[t], expected) << "thread " << t;
 }
 
 }  // namespace
