@@ -115,7 +115,8 @@ void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
         }
     }
     dbase.ClearRange(kFirstRecordRow, rec::Journal, kLastRecordRow, rec::Journal, ClearKind::Contents);
-    dbase.Recalc();
+    // Not a second whole recalculation: what the copies and the cleared journals touch is
+    // recalculated as automatic recalculation comes back on.
     dbase.SetActiveSheet(madbase::kLists);
     dbase.SetActiveCell(1, 1);
 }

@@ -117,9 +117,10 @@ void ExtractEntry(zip_t* z, const std::string& archive, const Planned& p, const 
         if (!failure.empty()) break;
     }
     zip_fclose(in);
-    if (failure.empty() && ::fsync(fd) != 0)
+    // Not synced: what is extracted is read back by this run, and whatever of it is kept is
+    // written anew, synced, where it belongs.
+    if (::close(fd) != 0 && failure.empty())
         failure = folder + p.base + " cannot be written (" + std::strerror(errno) + ")";
-    ::close(fd);
     if (failure.empty() && ::rename(tmp.c_str(), (folder + p.base).c_str()) != 0)
         failure = folder + p.base + " cannot be written (" + std::strerror(errno) + ")";
     if (!failure.empty()) {

@@ -39,7 +39,8 @@ struct ExtractLimits {
 // '/'), each under its base name, replacing a file of that name. Other entries are passed
 // over. Every entry is checked before the first byte is written, and the sizes again while
 // writing; on any refusal or failure the files this call wrote are removed and it throws
-// (UnsafeArchive for a refusal). Returns the names written.
+// (UnsafeArchive for a refusal). The files are not synced to disk: extraction is into a
+// run's scratch folder. Returns the names written.
 std::vector<std::string> ExtractArchive(const std::string& archivePath, const std::string& folder,
                                         const std::set<std::string>& wanted,
                                         const ExtractLimits& limits = {});
