@@ -190,6 +190,43 @@ public:
         while (it != end() && (toEnd || it->first < stop)) it = erase(it);
         return it;
     }
+    // Walks the cells of rows row1..row2 in order and erases those for which fn(row, T&)
+    // says so; fn may change the cells it keeps, but not the column. Each block is compacted
+    // once, so clearing a run of rows costs one pass rather than a shift per cell.
+    template <class Fn>
+    std::size_t erase_if(int row1, int row2, Fn&& fn) {
+        row1 = std::max(row1, 0);
+        row2 = std::min(row2, MaxRow);
+        if (row1 > row2 || blocks_.empty()) return 0;
+        const std::size_t last = std::min(std::size_t(row2) >> kShift, blocks_.size() - 1);
+        std::size_t erased = 0;
+        for (std::size_t b = std::size_t(row1) >> kShift; b <= last; ++b) {
+            Block& block = blocks_[b];
+            if (!block.mask) continue;
+            std::vector<value_type>& e = block.entries;
+            const int first = int(b << kShift);
+            const std::uint64_t from = row1 > first ? std::uint64_t(1) << (row1 - first) : 1;
+            std::size_t i = std::size_t(std::popcount(block.mask & (from - 1)));
+            std::size_t out = i;
+            for (; i < e.size(); ++i) {
+                const int row = e[i].first;
+                if (row > row2) break;
+                if (fn(row, e[i].second)) {
+                    block.mask &= ~(std::uint64_t(1) << (row - first));
+                    ++erased;
+                    continue;
+                }
+                if (out != i) e[out] = std::move(e[i]);
+                ++out;
+            }
+            if (out == i) continue;  // nothing erased in this block
+            std::move(e.begin() + std::ptrdiff_t(i), e.end(), e.begin() + std::ptrdiff_t(out));
+            e.erase(e.end() - std::ptrdiff_t(i - out), e.end());
+            if (e.empty()) std::vector<value_type>().swap(e);
+        }
+        size_ -= erased;
+        return erased;
+    }
     void clear() {
         blocks_.clear();
         blocks_.shrink_to_fit();

@@ -164,10 +164,7 @@ void BookImpl::ClearRect(int sheet, int row1, int col1, int row2, int col2, Clea
                          std::vector<CellKey>& seeds) {
     Sheet& s = data.sheets[sheet - 1];
     for (int c = col1; c <= col2; ++c) {
-        Column& column = s.columns[c - 1];
-        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2;) {
-            Cell& cell = it->second;
-            const int row = it->first;
+        s.columns[c - 1].erase_if(row1, row2, [&](int row, Cell& cell) {
             const bool hasContent = !cell.value.IsEmpty() || cell.formula;
             if (kind != ClearKind::Formats && hasContent) {
                 const CellKey key = MakeKey(sheet, row, c);
@@ -178,11 +175,8 @@ void BookImpl::ClearRect(int sheet, int row1, int col1, int row2, int col2, Clea
                 seeds.push_back(key);
             }
             if (kind != ClearKind::Contents) cell.format = 0;
-            if (cell.format == 0 && cell.value.IsEmpty() && !cell.formula)
-                it = column.erase(it);
-            else
-                ++it;
-        }
+            return cell.format == 0 && cell.value.IsEmpty() && !cell.formula;
+        });
     }
 }
 

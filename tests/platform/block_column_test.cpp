@@ -110,6 +110,92 @@ TEST(BlockColumn, EraseWhileWalkingAndRangeErase) {
     EXPECT_EQ(Contents(store), (std::vector<std::pair<int, std::string>>{{1, "1"}, {16384, "16384"}}));
 }
 
+// Erasing a run of rows at once keeps the same rows an ordered map keeps, whatever the run's
+// edges: inside one block, across several, with empty blocks between, at the sheet's ends.
+// Cells the walk keeps may be changed in passing, and the walk sees each row once, in order.
+struct RunErase {
+    const char* name;
+    std::vector<int> rows;
+    int row1, row2;
+    int keepEvery;  // 0: erase every row of the run; n: keep the rows divisible by n
+};
+
+const RunErase kRunErases[] = {
+    {"inside one block", {1, 2, 3, 10, 11, 12, 63}, 2, 11, 0},
+    {"a whole block and parts of its neighbours", {60, 62, 63, 64, 65, 100, 127, 128, 129, 190}, 62, 128, 0},
+    {"empty blocks between", {5, 70, 1000, 1001, 5000, 9000}, 6, 8999, 0},
+    {"run past every row", {3, 64, 65}, 1, 16384, 0},
+    {"run over no row", {3, 200}, 4, 199, 0},
+    {"run beyond the last block", {3, 200}, 300, 16384, 0},
+    {"sheet's last rows", {16318, 16319, 16320, 16383, 16384}, 16319, 16384, 0},
+    {"a run's ends held and not", {64, 66, 67, 70, 130}, 65, 67, 0},
+    {"keeping some rows in each block", {1, 2, 3, 4, 62, 63, 64, 65, 66, 67, 68, 130, 132, 200}, 2, 132, 2},
+    {"keeping the block's first and last", {63, 64, 65, 126, 127, 128}, 63, 128, 63},
+    {"keeping every row", {10, 70, 80}, 1, 100, 1},
+};
+
+class BlockColumnRunErase : public ::testing::TestWithParam<RunErase> {};
+
+TEST_P(BlockColumnRunErase, MatchesAnOrderedMap) {
+    const RunErase& e = GetParam();
+    Store store;
+    Model model;
+    for (int r : e.rows) {
+        store[r] = "r" + std::to_string(r);
+        model[r] = "r" + std::to_string(r);
+    }
+    std::vector<int> seen;
+    const std::size_t erased = store.erase_if(e.row1, e.row2, [&](int row, std::string& text) {
+        seen.push_back(row);
+        if (e.keepEvery && row % e.keepEvery == 0) {
+            text += " kept";
+            return false;
+        }
+        return true;
+    });
+    std::vector<int> expectSeen;
+    std::size_t expectErased = 0;
+    for (auto it = model.lower_bound(e.row1); it != model.end() && it->first <= e.row2;) {
+        expectSeen.push_back(it->first);
+        if (e.keepEvery && it->first % e.keepEvery == 0) {
+            it->second += " kept";
+            ++it;
+        } else {
+            it = model.erase(it);
+            ++expectErased;
+        }
+    }
+    EXPECT_EQ(seen, expectSeen);
+    EXPECT_EQ(erased, expectErased);
+    EXPECT_EQ(Contents(store), Contents(model));
+    EXPECT_EQ(store.size(), model.size());
+    std::vector<std::pair<int, std::string>> backwards(store.rbegin(), store.rend());
+    EXPECT_EQ(backwards, (std::vector<std::pair<int, std::string>>(model.rbegin(), model.rend())));
+
+    auto rowOf = [](const auto& container, auto it) { return it == container.end() ? -1 : it->first; };
+    std::vector<int> probes{0, 1, 63, 64, 65, 127, 128, 16383, 16384, e.row1, e.row2};
+    for (int r : e.rows)
+        for (int d = -1; d <= 1; ++d) probes.push_back(r + d);
+    for (int r : probes) {
+        EXPECT_EQ(rowOf(store, store.find(r)), rowOf(model, model.find(r))) << "find " << r;
+        EXPECT_EQ(rowOf(store, store.lower_bound(r)), rowOf(model, model.lower_bound(r))) << "lower_bound " << r;
+    }
+    // The blocks stay usable: rows written again land in order.
+    for (int r : e.rows) {
+        store[r] = "again";
+        model[r] = "again";
+    }
+    EXPECT_EQ(Contents(store), Contents(model));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BlockColumnRunErase, ::testing::ValuesIn(kRunErases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
 // Rows off the sheet are refused, and a search for them finds nothing.
 TEST(BlockColumn, RowsOffTheSheet) {
     Store store;

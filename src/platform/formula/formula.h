@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/shared_const.h"
@@ -133,6 +136,100 @@ enum class NodeKind : unsigned char {
     Function, Paren                           // Paren only keeps explicit brackets for printing
 };
 
+// A node's operands: exactly as many as it has, in one array with a 32-bit count, so that a
+// node spends 16 bytes on them rather than a vector's 24, and a parsed tree keeps no spare
+// room (see ShrinkToFit). N is the node type, complete by the time a member is used.
+template <class N>
+class ArgList {
+public:
+    ArgList() = default;
+    ArgList(const ArgList& o) {
+        if (o.size_ == 0) return;
+        p_ = Allocate(o.size_);
+        cap_ = o.size_;
+        for (; size_ < o.size_; ++size_) new (p_ + size_) N(o.p_[size_]);
+    }
+    ArgList(ArgList&& o) noexcept
+        : p_(std::exchange(o.p_, nullptr)), size_(std::exchange(o.size_, 0)), cap_(std::exchange(o.cap_, 0)) {}
+    ArgList& operator=(const ArgList& o) {
+        if (this != &o) {
+            ArgList copy(o);
+            Swap(copy);
+        }
+        return *this;
+    }
+    ArgList& operator=(ArgList&& o) noexcept {
+        ArgList taken(std::move(o));
+        Swap(taken);
+        return *this;
+    }
+    ~ArgList() { Release(); }
+
+    N* begin() { return p_; }
+    N* end() { return p_ + size_; }
+    const N* begin() const { return p_; }
+    const N* end() const { return p_ + size_; }
+    const N* data() const { return p_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    N& operator[](std::size_t i) { return p_[i]; }
+    const N& operator[](std::size_t i) const { return p_[i]; }
+    operator std::span<const N>() const { return {p_, size_}; }
+
+    void reserve(std::size_t n) {
+        if (n > cap_) Reallocate(n);
+    }
+    void resize(std::size_t n) {
+        reserve(n);
+        for (; size_ < n; ++size_) new (p_ + size_) N();
+        while (size_ > n) p_[--size_].~N();
+    }
+    template <class... A>
+    N& emplace_back(A&&... a) {
+        if (size_ == cap_) Reallocate(cap_ ? std::size_t(cap_) * 2 : 1);
+        new (p_ + size_) N(std::forward<A>(a)...);
+        return p_[size_++];
+    }
+    void push_back(N&& n) { emplace_back(std::move(n)); }
+    void push_back(const N& n) { emplace_back(n); }
+    void ShrinkToFit() {
+        if (cap_ != size_) Reallocate(size_);
+    }
+
+    bool operator==(const ArgList& o) const {
+        if (size_ != o.size_) return false;
+        for (std::uint32_t i = 0; i < size_; ++i)
+            if (!(p_[i] == o.p_[i])) return false;
+        return true;
+    }
+
+private:
+    static N* Allocate(std::size_t n) { return static_cast<N*>(::operator new(n * sizeof(N))); }
+    void Reallocate(std::size_t n) {
+        N* q = n ? Allocate(n) : nullptr;
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            new (q + i) N(std::move(p_[i]));
+            p_[i].~N();
+        }
+        ::operator delete(p_);
+        p_ = q;
+        cap_ = std::uint32_t(n);
+    }
+    void Release() {
+        for (std::uint32_t i = 0; i < size_; ++i) p_[i].~N();
+        ::operator delete(p_);
+        p_ = nullptr;
+        size_ = cap_ = 0;
+    }
+    void Swap(ArgList& o) noexcept {
+        std::swap(p_, o.p_);
+        std::swap(size_, o.size_);
+        std::swap(cap_, o.cap_);
+    }
+    N* p_ = nullptr;
+    std::uint32_t size_ = 0, cap_ = 0;
+};
+
 // The small fields first, packed together: formulas are trees of many nodes.
 struct Node {
     NodeKind kind = NodeKind::Missing;
@@ -142,10 +239,11 @@ struct Node {
     double number = 0.0;
     RareText text;           // text literal; for Function, only an unknown name (upper case)
     SharedRef ref;
-    std::vector<Node> args;  // operands or arguments
+    ArgList<Node> args;      // operands or arguments
 
     bool operator==(const Node&) const = default;
 };
+static_assert(sizeof(Node) <= 48, "formulas are trees of many nodes: keep a node small");
 
 struct Formula {
     Node root;

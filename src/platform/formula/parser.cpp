@@ -230,6 +230,7 @@ private:
 // The lexer reads positions; the tree keeps them relative to the formula's cell.
 void StoreRelative(Node& n, const CellPos& at) {
     if (n.kind == NodeKind::Ref) n.ref = RelativeAt(n.ref, at);
+    n.args.ShrinkToFit();  // built by appending
     for (Node& a : n.args) StoreRelative(a, at);
 }
 
