@@ -376,23 +376,30 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
     }
     BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
     BuildSiteIdBook(b.Temp, companyName_, job.name);
-    b.Temp.WriteFile(work + "siteid.vts", FileType::Workbook);
-    b.MaBackup.WriteFile(work + "mabackup.vts", FileType::Workbook);
+    // Scratch files, gone once zipped: nothing waits for them to reach the disk.
+    const Book& id = b.Temp;
+    const Book& backup = b.MaBackup;
+    fileio::WriteVtsInPlace(id.Data(), work + "siteid.vts");
+    fileio::WriteVtsInPlace(backup.Data(), work + "mabackup.vts");
 
     // The site zip: the backup folder is made whenever it is written to.
     const std::string siteBackup = SiteBackupFolder(job.folder);
     std::error_code ec;
     fs::create_directories(siteBackup, ec);
     if (ec) throw Failed(siteBackup + " cannot be made (" + ec.message() + ")");
-    zip::WriteArchive(siteBackup + (subMode_ == "MonthEnd" ? "mendbackup.zip" : "mabackup.zip"),
-                      {work + "mabackup.vts", work + "siteid.vts"});
+    const std::string siteZip = siteBackup + (subMode_ == "MonthEnd" ? "mendbackup.zip" : "mabackup.zip");
+    zip::WriteArchive(siteZip, {work + "mabackup.vts", work + "siteid.vts"});
 
+    // The archive takes the two from the site zip as they are compressed there.
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(work))
-        if (e.is_regular_file()) files.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(work)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name != "mabackup.vts" && name != "siteid.vts")
+            files.push_back(e.path().string());
+    }
     std::sort(files.begin(), files.end());
     try {
-        zip::WriteArchive(target_ + ArchiveName(job.code, job.index, month_, caption_), files);
+        zip::WriteArchiveWith(target_ + ArchiveName(job.code, job.index, month_, caption_), siteZip, files);
     } catch (const zip::ZipError& e) {
         if (floppy_) throw DeviceError(e.what());
         throw;

@@ -195,18 +195,14 @@ std::vector<std::string> MakeBakCopies(const std::string& companyFolder,
         failed.push_back(folder + " (" + ec.message() + ")");
         return failed;
     }
+    std::vector<CopyOrder> copies;
     for (const BakCopy& c : BakCopies()) {
         const std::string source = (c.company ? companyFolder : siteFolder) + c.source;
         if (!fs::is_regular_file(source, ec)) continue;
-        // Copied beside the old copy, checked whole and only then renamed over it.
-        const std::string target = folder + c.copy;
-        try {
-            ReplaceWithCopy(source, target);
-        } catch (const std::exception& e) {
-            failed.push_back(e.what());
-        }
+        copies.push_back({source, folder + c.copy});
     }
-    return failed;
+    // Each copied beside the old copy, checked whole and only then renamed over it.
+    return ReplaceWithCopies(copies);
 }
 
 void ReportFailedCopies(const std::vector<std::string>& failed, const std::string& title,

@@ -57,6 +57,10 @@ struct Shape {
     std::vector<CellKey> cellReads;
     std::vector<char> selfLoop;
     std::vector<int> members, ends;  // components, in the order of evaluation
+    // Every formula cell and every single cell a formula reads, column-major, with the
+    // formula: what a set of changed cells touches, in one merge. Made on first need.
+    mutable std::once_flag readersMade;
+    mutable std::vector<std::pair<std::uint64_t, int>> readers;
 };
 
 using ShapePtr = std::shared_ptr<const Shape>;
@@ -280,10 +284,6 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         changedByColumn.erase(std::unique(changedByColumn.begin(), changedByColumn.end()), changedByColumn.end());
         dirty.assign(total, 0);
     }
-    auto changedCell = [&](CellKey k) {
-        return std::binary_search(changedByColumn.begin(), changedByColumn.end(),
-                                  ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)));
-    };
     auto anyChangedIn = [&](const SheetRect& r) {
         for (int c = r.col1; c <= r.col2; ++c) {
             auto it = std::lower_bound(changedByColumn.begin(), changedByColumn.end(),
@@ -292,14 +292,27 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         }
         return false;
     };
-    // The vertex is a changed cell, reads one itself, or is a range holding one.
-    auto touched = [&](int v) {
-        if (v >= n) return anyChangedIn(sh.rangeRects[v - n]);
-        if (changedCell(keys[v])) return true;
-        for (int i = sh.cellFirst[v]; i < sh.cellFirst[v + 1]; ++i)
-            if (changedCell(sh.cellReads[i])) return true;
-        return false;
-    };
+    // The formulas that are changed cells or read one themselves.
+    std::vector<char> touched;
+    if (changed) {
+        std::call_once(sh.readersMade, [&] {
+            sh.readers.reserve(std::size_t(n) + sh.cellReads.size());
+            for (int v = 0; v < n; ++v) {
+                sh.readers.emplace_back(ColumnMajor(KeySheet(keys[v]), KeyRow(keys[v]), KeyCol(keys[v])), v);
+                for (int i = sh.cellFirst[v]; i < sh.cellFirst[v + 1]; ++i) {
+                    const CellKey k = sh.cellReads[i];
+                    sh.readers.emplace_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)), v);
+                }
+            }
+            std::sort(sh.readers.begin(), sh.readers.end());
+        });
+        touched.assign(n, 0);
+        auto r = sh.readers.begin();
+        for (std::uint64_t c : changedByColumn) {
+            r = std::lower_bound(r, sh.readers.end(), std::pair<std::uint64_t, int>(c, -1));
+            for (; r != sh.readers.end() && r->first == c; ++r) touched[r->second] = 1;
+        }
+    }
 
     plan.order.reserve(changed ? 0 : n);
     plan.cyclic.reserve(changed ? 0 : n);
@@ -311,7 +324,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
             bool hit = false;
             for (int m = begin; m < end && !hit; ++m) {
                 const int v = sh.members[m];
-                hit = touched(v);
+                hit = v < n ? touched[v] != 0 : anyChangedIn(sh.rangeRects[v - n]);
                 for (int e = first[v]; e < first[v + 1] && !hit; ++e) hit = dirty[edges[e]] != 0;
             }
             if (!hit) continue;

@@ -73,27 +73,34 @@ void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int 
     }
 }
 
+// External books and their sheets are looked up by name once per evaluation: a report
+// reads another book's cells tens of thousands of times, and the bindings do not change
+// while it is evaluated.
 class BookEval final : public formula::EvalContext {
 public:
     explicit BookEval(BookImpl& b) : b_(b) {}
     Value CellValue(int book, int sheet, int row, int col) override {
         if (book == 0) return ValueIn(b_.data, sheet, row, col);
-        return b_.ExternalValue(book, sheet, row, col);
+        const Book* other = Bound(book);
+        return other ? ValueIn(other->Data(), sheet, row, col) : Value::Error(ErrorCode::Ref);
     }
     void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
                      const std::function<bool(int, int, const Value&)>& fn) override {
         if (book == 0) return b_.VisitCells(sheet, row1, col1, row2, col2, fn);
-        if (const Book* other = b_.BoundBook(book))
-            VisitCells(other->Data(), sheet, row1, col1, row2, col2, fn);
+        if (const Book* other = Bound(book)) VisitCells(other->Data(), sheet, row1, col1, row2, col2, fn);
     }
-    bool BookBound(int book) override { return book == 0 || b_.BoundBook(book) != nullptr; }
+    bool BookBound(int book) override { return book == 0 || Bound(book) != nullptr; }
     const formula::ExactIndex* LookupIndex(int book, int sheet, int row1, int col1, int row2,
                                            int col2) override {
         return book == 0 ? b_.LookupIndex(sheet, row1, col1, row2, col2) : nullptr;
     }
     int ExternalSheet(int book, std::string_view sheetName) override {
-        const Book* other = b_.BoundBook(book);
-        return other ? other->FindSheet(sheetName) : 0;
+        for (const SheetSeen& s : sheets_)
+            if (s.book == book && s.name == sheetName) return s.sheet;
+        const Book* other = Bound(book);
+        const int sheet = other ? other->FindSheet(sheetName) : 0;
+        sheets_.push_back({book, std::string(sheetName), sheet});
+        return sheet;
     }
     double Today() override {
         if (today_ < 0) {
@@ -109,8 +116,25 @@ public:
         return today_;
     }
 private:
+    const Book* Bound(int book) {
+        if (book < 1) return nullptr;
+        if (std::size_t(book) >= bound_.size()) bound_.resize(std::size_t(book) + 1, {false, nullptr});
+        auto& [known, bound] = bound_[std::size_t(book)];
+        if (!known) {
+            bound = b_.BoundBook(book);
+            known = true;
+        }
+        return bound;
+    }
+    struct SheetSeen {
+        int book;
+        std::string name;
+        int sheet;
+    };
     BookImpl& b_;
     double today_ = -1;
+    std::vector<std::pair<bool, const Book*>> bound_;  // [book]
+    std::vector<SheetSeen> sheets_;
 };
 
 // The keys of criteria cells as they stand; cells in `unsettled` (about to be recalculated)

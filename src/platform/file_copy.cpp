@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/fileio/fileio_internal.h"
 
@@ -29,8 +32,9 @@ struct Fd {
     }
 };
 
-// Copies into target, which exists or may be made; every step checked.
-void CopyInto(const std::string& source, const std::string& target, bool truncate) {
+// Copies into target, which exists or may be made; every step checked. Unsynced, the copy's
+// writing to disk is only started: the caller syncs it before it counts.
+void CopyInto(const std::string& source, const std::string& target, bool truncate, bool sync = true) {
     Fd in{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) CopyFailed(source, target, ErrnoText(errno));
     struct stat from {};
@@ -69,7 +73,8 @@ void CopyInto(const std::string& source, const std::string& target, bool truncat
             copied += n;
         }
     }
-    if (::fsync(out.fd) != 0) CopyFailed(source, target, "flush failed: " + ErrnoText(errno));
+    if (sync && ::fsync(out.fd) != 0) CopyFailed(source, target, "flush failed: " + ErrnoText(errno));
+    if (!sync) ::sync_file_range(out.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     struct stat to {};
     if (::fstat(out.fd, &to) != 0) CopyFailed(source, target, ErrnoText(errno));
     const int closed = ::close(out.fd);
@@ -96,6 +101,58 @@ void CopyFileChecked(const std::string& source, const std::string& target) {
 void ReplaceWithCopy(const std::string& source, const std::string& target) {
     fileio::detail::AtomicReplace(target,
                                   [&](const std::string& temp) { CopyInto(source, temp, true); });
+}
+
+std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies) {
+    std::vector<std::string> failed;
+    struct Made {
+        std::string temp, target;
+    };
+    std::vector<Made> made;
+    auto fail = [&](const std::string& temp, const std::string& why) {
+        ::unlink(temp.c_str());
+        failed.push_back(why);
+    };
+    // All copied first: their writes go to disk together while the rest are copied.
+    for (const CopyOrder& c : copies) {
+        // A fixed name: a copy killed half way is overwritten by the next run, and a company's
+        // leftovers check knows it.
+        const std::string temp = c.target + ".part";
+        ::unlink(temp.c_str());
+        try {
+            CopyInto(c.source, temp, true, false);
+            // The new copy keeps the old one's permissions.
+            struct stat old {};
+            if (::stat(c.target.c_str(), &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
+            made.push_back({temp, c.target});
+        } catch (const std::exception& e) {
+            fail(temp, e.what());
+        }
+    }
+    // Each copy is on disk before it replaces the old one.
+    std::vector<Made> synced;
+    for (const Made& m : made) {
+        Fd fd{::open(m.temp.c_str(), O_RDONLY | O_CLOEXEC)};
+        if (fd.fd < 0 || ::fsync(fd.fd) != 0) {
+            fail(m.temp, m.target + ": cannot be written (flush failed: " + ErrnoText(errno) + ")");
+            continue;
+        }
+        synced.push_back(m);
+    }
+    std::set<std::string> folders;
+    for (const Made& m : synced) {
+        if (::rename(m.temp.c_str(), m.target.c_str()) != 0) {
+            fail(m.temp, m.target + ": cannot be written (" + ErrnoText(errno) + ")");
+            continue;
+        }
+        const std::size_t slash = m.target.find_last_of('/');
+        folders.insert(slash == std::string::npos ? "." : m.target.substr(0, slash + 1));
+    }
+    for (const std::string& folder : folders) {
+        Fd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (fd.fd >= 0) ::fsync(fd.fd);  // best effort: the renames have happened
+    }
+    return failed;
 }
 
 }  // namespace corvanel

@@ -3,6 +3,7 @@
 // reports no error, so every write, the flush and the size on disk are checked, and a copy
 // that is not whole fails loudly and is never put in place of a good file.
 #include <string>
+#include <vector>
 
 namespace corvanel {
 
@@ -15,5 +16,15 @@ void CopyFileChecked(const std::string& source, const std::string& target);
 // the copy is whole (target keeps its permissions). Throws as CopyFileChecked; target then
 // stays as it was.
 void ReplaceWithCopy(const std::string& source, const std::string& target);
+
+struct CopyOrder {
+    std::string source, target;
+};
+
+// Several ReplaceWithCopy at once, their disk writes waited for together: every source is
+// copied beside its target (target + ".part"), the copies are synced, then each is renamed
+// over its target and each folder synced once. A copy that fails leaves its target as it
+// was and gives its message in the result; the others are made.
+std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies);
 
 }  // namespace corvanel

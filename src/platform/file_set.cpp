@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -80,6 +83,15 @@ bool Undo(std::vector<Slot>& slots) {
         else it->replaced = false;
     }
     return all;
+}
+
+void SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) CannotWrite(path, std::strerror(errno));
+    const int synced = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (synced != 0) CannotWrite(path, std::strerror(err));
 }
 
 void SyncFolder(const std::string& folder) {
@@ -168,7 +180,17 @@ void FileSet::Drop(const std::string& staged) noexcept {
 void FileSet::StageBook(Book& book, const std::string& wanted) {
     const std::string staged = Reserve(wanted);
     try {
-        book.WriteFile(staged, FileType::Workbook);
+        // The staged name is ours alone and counts only once the journal names it: written
+        // in place, with no temporary of its own, and synced here, where the workers
+        // staging side by side wait for their disk writes together. The folder is synced
+        // before the journal is written.
+        const Book& whole = book;  // read only: the book's caches survive the save
+        ::unlink(staged.c_str());  // a leftover is never written through
+        fileio::WriteVtsInPlace(whole.Data(), staged);
+        SyncFile(staged);
+    } catch (const std::bad_alloc&) {
+        Drop(staged);
+        throw std::runtime_error(staged + ": not enough memory to write it");
     } catch (...) {
         Drop(staged);
         throw;

@@ -45,6 +45,10 @@ std::string DecodeText(std::string_view bytes, const std::string& path);
 // failed write leaves an earlier file whole.
 void WriteVts(const BookData& data, const std::string& path);
 void WriteXlsx(const BookData& data, const std::string& path);
+// Writes a .vts straight into path (made or emptied): no temporary file, no rename, no sync.
+// For a file staged beside its target, which its writer syncs before it counts, or a
+// scratch file. A failed write may leave part of the file for the caller to remove.
+void WriteVtsInPlace(const BookData& data, const std::string& path);
 // One line per row from row 1 to the last used row, tab between the columns up to the last
 // used column, each cell's plain value text, UTF-8, lines ended by LF. A field that holds a
 // tab or a line break (or would read back as a quoted field) is enclosed in double quotes.

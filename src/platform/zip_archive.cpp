@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -131,6 +132,38 @@ void ExtractEntry(zip_t* z, const std::string& archive, const Planned& p, const 
 }  // namespace
 
 void WriteArchive(const std::string& archivePath, const std::vector<std::string>& files) {
+    WriteArchiveWith(archivePath, {}, files);
+}
+
+void WriteArchiveWith(const std::string& archivePath, const std::string& from,
+                      const std::vector<std::string>& files) {
+    Archive source;
+    // Each entry: its name, and a file to compress or an entry of `from` to copy (-1 for none).
+    struct Entry {
+        std::string name, file;
+        zip_int64_t index = -1;
+        zip_int32_t method = ZIP_CM_DEFLATE;
+    };
+    std::vector<Entry> entries;
+    if (!from.empty()) {
+        source = OpenForReading(from);
+        const zip_int64_t n = zip_get_num_entries(source.get(), 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* name = zip_get_name(source.get(), static_cast<zip_uint64_t>(i), 0);
+            if (!name) throw ZipError(from + " is damaged (" + zip_strerror(source.get()) + ")");
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(source.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+                !(st.valid & ZIP_STAT_COMP_METHOD))
+                throw ZipError(from + " is damaged (" + zip_strerror(source.get()) + ")");
+            entries.push_back({name, {}, i, static_cast<zip_int32_t>(st.comp_method)});
+        }
+    }
+    for (const std::string& file : files) entries.push_back({BaseName(file), file, -1, ZIP_CM_DEFLATE});
+    if (!from.empty())
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
     const std::string tmp = archivePath + ".part";
     std::error_code ec;
     fs::remove(tmp, ec);
@@ -139,18 +172,25 @@ void WriteArchive(const std::string& archivePath, const std::vector<std::string>
     if (!z)
         throw ZipError(archivePath + " cannot be written (" + ZipMessage(code) + ")");
     Archive guard(z);
-    for (const std::string& file : files) {
-        zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
-        if (!src) throw ZipError(file + " cannot be read for " + archivePath + " (" + zip_strerror(z) + ")");
-        const zip_int64_t index = zip_file_add(z, BaseName(file).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    for (const Entry& e : entries) {
+        const bool copied = e.index >= 0;
+        // A whole entry of another archive comes as it is stored there: its compressed bytes
+        // are copied, not inflated and deflated again.
+        zip_source_t* src = copied ? zip_source_zip(z, source.get(), static_cast<zip_uint64_t>(e.index), 0, 0, -1)
+                                   : zip_source_file(z, e.file.c_str(), 0, -1);
+        const std::string& what = copied ? from + ": " + e.name : e.file;
+        if (!src) throw ZipError(what + " cannot be read for " + archivePath + " (" + zip_strerror(z) + ")");
+        const zip_int64_t index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src);
-            throw ZipError(archivePath + ": " + file + " cannot be added (" + zip_strerror(z) + ")");
+            throw ZipError(archivePath + ": " + what + " cannot be added (" + zip_strerror(z) + ")");
         }
         // Level 6 deflates about ten times faster than libzip's default 9 for archives only
-        // a fraction of a percent bigger.
-        if (zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0)
-            throw ZipError(archivePath + ": " + file + " cannot be added (" + zip_strerror(z) + ")");
+        // a fraction of a percent bigger. A copied entry keeps its method, so that libzip
+        // takes its bytes as they are.
+        if (zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
+                                     copied ? e.method : ZIP_CM_DEFLATE, copied ? 0 : kDeflateLevel) != 0)
+            throw ZipError(archivePath + ": " + what + " cannot be added (" + zip_strerror(z) + ")");
     }
     // libzip reads the files while it writes the archive.
     if (zip_close(z) != 0) {

@@ -24,6 +24,10 @@ struct UnsafeArchive : ZipError {
 // archive is written beside its target under a temporary name and renamed into place, so a
 // failure leaves no half archive and an earlier one whole.
 void WriteArchive(const std::string& archivePath, const std::vector<std::string>& files);
+// As WriteArchive, with every entry of the archive `from` besides the files: each is copied
+// as it is stored there, not compressed again. The entries of both are in name order.
+void WriteArchiveWith(const std::string& archivePath, const std::string& from,
+                      const std::vector<std::string>& files);
 
 struct ExtractLimits {
     std::size_t maxEntries = 64;                      // entries in the archive

@@ -117,6 +117,79 @@ TEST_F(ZipArchiveTest, RewritingAnArchiveReplacesItsEntries) {
     EXPECT_EQ(ReadText(out + "siteid.vts"), "two");
 }
 
+// How an entry is stored: its method, its compressed size and its CRC.
+struct Stored {
+    zip_uint16_t method = 0;
+    zip_uint64_t compressedSize = 0;
+    zip_uint32_t crc = 0;
+    bool operator==(const Stored&) const = default;
+};
+
+Stored StoredAs(const std::string& archive, const std::string& name) {
+    int err = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    if (!z) return {};
+    zip_stat_t st;
+    zip_stat_init(&st);
+    Stored out;
+    if (zip_stat(z, name.c_str(), 0, &st) == 0) out = {st.comp_method, st.comp_size, st.crc};
+    zip_discard(z);
+    return out;
+}
+
+// Entries taken from another archive keep the bytes they are stored with there (one
+// deflated at the maximum level keeps its size, where compressing afresh at the normal level
+// would not; one stored uncompressed stays so); the files given besides are compressed; all
+// come out whole, in name order.
+TEST_F(ZipArchiveTest, EntriesOfAnotherArchiveAreCopiedAsStored) {
+    const std::string src = work.Sub("src");
+    std::string backup;
+    for (int i = 0; i < 20000; ++i) backup += "line " + std::to_string(i * 7919 % 1000) + "\n";
+    const std::string from = root.File("from.zip");
+    Craft(from, {{"mabackup.vts", backup}, {"siteid.vts", std::string(3000, 'i')}});
+    {
+        int err = 0;
+        zip_t* z = zip_open(from.c_str(), 0, &err);
+        ASSERT_NE(z, nullptr);
+        ASSERT_EQ(zip_set_file_compression(z, 0, ZIP_CM_DEFLATE, 9), 0);
+        ASSERT_EQ(zip_set_file_compression(z, 1, ZIP_CM_STORE, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    WriteText(src + "maparam.vts", std::string(50000, 'p'));
+    WriteText(src + "import.txt", "lines");
+    const std::string archive = root.File("corv co1 site1 mar24.zip");
+    zip::WriteArchiveWith(archive, from, {src + "import.txt", src + "maparam.vts"});
+
+    EXPECT_EQ(zip::ListArchive(archive),
+              (std::vector<std::string>{"import.txt", "mabackup.vts", "maparam.vts", "siteid.vts"}));
+    EXPECT_EQ(StoredAs(archive, "mabackup.vts"), StoredAs(from, "mabackup.vts"));
+    EXPECT_EQ(StoredAs(archive, "siteid.vts"), StoredAs(from, "siteid.vts"));
+    EXPECT_EQ(StoredAs(archive, "siteid.vts").method, ZIP_CM_STORE);
+    EXPECT_EQ(StoredAs(archive, "maparam.vts").method, ZIP_CM_DEFLATE);
+    // Compressed afresh, the same bytes would be stored otherwise: the test tells the two apart.
+    WriteText(src + "mabackup.vts", backup);
+    zip::WriteArchive(root.File("fresh.zip"), {src + "mabackup.vts"});
+    EXPECT_NE(StoredAs(root.File("fresh.zip"), "mabackup.vts").compressedSize,
+              StoredAs(from, "mabackup.vts").compressedSize);
+    const std::set<std::string> all = {"import.txt", "mabackup.vts", "maparam.vts", "siteid.vts"};
+    EXPECT_EQ(zip::ExtractArchive(archive, out, all).size(), 4u);
+    EXPECT_EQ(ReadText(out + "mabackup.vts"), backup);
+    EXPECT_EQ(ReadText(out + "siteid.vts"), std::string(3000, 'i'));
+    EXPECT_EQ(ReadText(out + "maparam.vts"), std::string(50000, 'p'));
+    EXPECT_EQ(ReadText(out + "import.txt"), "lines");
+}
+
+TEST_F(ZipArchiveTest, ADamagedArchiveToCopyFromFailsAndLeavesNoArchive) {
+    const std::string src = work.Sub("src");
+    WriteText(src + "maparam.vts", "param");
+    const std::string from = root.File("from.zip");
+    WriteText(from, "PK\x03\x04 not an archive");
+    const std::string archive = root.File("d.zip");
+    EXPECT_THROW(zip::WriteArchiveWith(archive, from, {src + "maparam.vts"}), zip::ZipError);
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(archive + ".part"));
+}
+
 TEST_F(ZipArchiveTest, MissingSourceFileFailsAndLeavesNoArchive) {
     const std::string archive = root.File("b.zip");
     EXPECT_THROW(zip::WriteArchive(archive, {root.File("nothing.vts")}), zip::ZipError);

@@ -149,6 +149,11 @@ TEST(BookRecalc, OtherBooksThroughBindings) {
     report.SetCellFormula(1, 2, 1, "'[madata.vts]NoSuchSheet'!A1");
     report.Recalc();
     EXPECT_EQ(report.CellText(1, 2, 1), "#REF!");
+    Book other;                                    // the name bound to another book
+    other.SetCellNumber(1, 1, 1, 7);
+    report.BindExternal("madata.vts", &other);
+    report.Recalc();
+    EXPECT_EQ(report.CellNumber(1, 1, 1), 14);
     report.BindExternal("madata.vts", nullptr);
     report.Recalc();
     EXPECT_EQ(report.CellText(1, 1, 1), "#REF!");

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "fileio_test_util.h"
+#include "platform/book.h"
 #include "platform/commit_recovery.h"
 #include "platform/file_copy.h"
 #include "platform/file_set.h"
@@ -259,6 +260,82 @@ TEST(CheckedCopy, AShortCopyFailsAndReplacesNothing) {
     EXPECT_EQ(ReadBytes(dir.File("copy.vts")), big);
     EXPECT_THROW(CopyFileChecked(dir.File("missing.vts"), dir.File("copy2.vts")), std::runtime_error);
     EXPECT_FALSE(fs::exists(dir.File("copy2.vts")));
+}
+
+// Copies made together: one cut short fails alone, naming its target, which stays as it
+// was; the others replace their targets; no half copy is left beside any of them.
+TEST(CheckedCopy, ACopyCutShortAmongSeveralFailsAloneAndLeavesNothingBeside) {
+    TempDir dir;
+    const std::string big(3 << 20, 'n');
+    WriteBytes(dir.File("big.vts"), big);
+    WriteBytes(dir.File("small.vts"), "new small");
+    WriteBytes(dir.File("big.bak"), "good old big");
+    WriteBytes(dir.File("small.bak"), "old small");
+    enum : int { Fine = 0, WrongFailures = 10, BigReplaced = 11, SmallNotReplaced = 12, LeftBehind = 13 };
+    const int code = InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::vector<std::string> failed = ReplaceWithCopies(
+            {{dir.File("big.vts"), dir.File("big.bak")}, {dir.File("small.vts"), dir.File("small.bak")}});
+        if (failed.size() != 1 || failed[0].find(dir.File("big.bak")) == std::string::npos)
+            return int(WrongFailures);
+        if (ReadBytes(dir.File("big.bak")) != "good old big") return int(BigReplaced);
+        if (ReadBytes(dir.File("small.bak")) != "new small") return int(SmallNotReplaced);
+        if (FilesIn(dir.Path()).size() != 4) return int(LeftBehind);
+        return int(Fine);
+    });
+    EXPECT_EQ(code, Fine);
+
+    // Without the limit both are whole; a missing source fails alone.
+    const std::vector<std::string> failed =
+        ReplaceWithCopies({{dir.File("big.vts"), dir.File("big.bak")},
+                           {dir.File("gone.vts"), dir.File("gone.bak")},
+                           {dir.File("small.vts"), dir.File("small.bak")}});
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("gone.bak"), std::string::npos) << failed[0];
+    EXPECT_EQ(ReadBytes(dir.File("big.bak")), big);
+    EXPECT_EQ(ReadBytes(dir.File("small.bak")), "new small");
+    EXPECT_EQ(FilesIn(dir.Path()).size(), 4u);
+}
+
+// A staged workbook cut short (a full disk): the stage fails naming the file, nothing stays
+// staged or beside the target, and a commit of the set changes nothing.
+TEST(CheckedCopy, AStagedBookCutShortFailsAndLeavesNothingStaged) {
+    TempDir dir;
+    WriteBytes(dir.File("target.vts"), "old target");
+    Book book;
+    book.NewBook();
+    for (int r = 1; r <= 16000; ++r)
+        for (int c = 1; c <= 8; ++c) book.SetCellText(1, r, c, "text of cell " + std::to_string(r) + "/" + std::to_string(c));
+    enum : int { Fine = 0, NoThrow = 10, Staged = 11, Replaced = 12, LeftBehind = 13, Unnamed = 14 };
+    const int code = InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        FileSet set;
+        try {
+            set.StageBook(book, dir.File("target.vts"));
+            return int(NoThrow);
+        } catch (const std::runtime_error& e) {
+            if (std::string(e.what()).find("target.vts") == std::string::npos) return int(Unnamed);
+        }
+        if (!set.Empty()) return int(Staged);
+        set.Commit();
+        if (ReadBytes(dir.File("target.vts")) != "old target") return int(Replaced);
+        if (FilesIn(dir.Path()).size() != 1) return int(LeftBehind);
+        return int(Fine);
+    });
+    EXPECT_EQ(code, Fine);
+
+    // Without the limit the same book stages and commits whole.
+    FileSet set;
+    set.StageBook(book, dir.File("target.vts"));
+    set.Commit();
+    Book back;
+    back.ReadFile(dir.File("target.vts"));
+    EXPECT_EQ(back.CellText(1, 16000, 8), "text of cell 16000/8");
+    EXPECT_EQ(FilesIn(dir.Path()).size(), 1u);
 }
 
 }  // namespace

@@ -552,30 +552,41 @@ void WritePayload(Out& o, const BookData& data) {
 
 }  // namespace
 
+namespace {
+
+// The whole file into `file` (made or emptied); `path` names it in messages.
+void WriteVtsTo(const BookData& data, const std::string& file, const std::string& path, bool create) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | (create ? O_CREAT | O_NOFOLLOW : 0), 0666);
+    if (fd < 0) detail::Fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+    try {
+        // The header goes last, once the payload's length and checksum are known.
+        char header[kHeaderSize] = {};
+        detail::WriteAll(fd, header, kHeaderSize, path);
+        Out o(fd, path);
+        WritePayload(o, data);
+        std::memcpy(header, detail::kVtsMagic, sizeof detail::kVtsMagic);
+        const std::uint32_t version = kVtsVersion, crc = o.Crc();
+        const std::uint64_t payloadSize = o.Total();
+        std::memcpy(header + 8, &version, 4);
+        std::memcpy(header + 12, &payloadSize, 8);
+        std::memcpy(header + 20, &crc, 4);
+        if (::lseek(fd, 0, SEEK_SET) != 0) detail::Fail(path, "cannot be written (seek failed)");
+        detail::WriteAll(fd, header, kHeaderSize, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) detail::Fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+}
+
+}  // namespace
+
 void WriteVts(const BookData& data, const std::string& path) {
-    detail::AtomicReplace(path, [&](const std::string& tmp) {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) detail::Fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
-        try {
-            // The header goes last, once the payload's length and checksum are known.
-            char header[kHeaderSize] = {};
-            detail::WriteAll(fd, header, kHeaderSize, path);
-            Out o(fd, path);
-            WritePayload(o, data);
-            std::memcpy(header, detail::kVtsMagic, sizeof detail::kVtsMagic);
-            const std::uint32_t version = kVtsVersion, crc = o.Crc();
-            const std::uint64_t payloadSize = o.Total();
-            std::memcpy(header + 8, &version, 4);
-            std::memcpy(header + 12, &payloadSize, 8);
-            std::memcpy(header + 20, &crc, 4);
-            if (::lseek(fd, 0, SEEK_SET) != 0) detail::Fail(path, "cannot be written (seek failed)");
-            detail::WriteAll(fd, header, kHeaderSize, path);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (::close(fd) != 0) detail::Fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
-    });
+    detail::AtomicReplace(path, [&](const std::string& tmp) { WriteVtsTo(data, tmp, path, false); });
+}
+
+void WriteVtsInPlace(const BookData& data, const std::string& path) {
+    WriteVtsTo(data, path, path, true);
 }
 
 void ReadVts(const std::string& path, BookData& out) {
