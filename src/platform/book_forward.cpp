@@ -228,6 +228,13 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     // The formula cells, column by column; where each column's run starts.
     std::vector<CellKey> keys;
     std::vector<Cell*> cells;
+    // Room for every cell: what is never filled is never touched, while growing step by
+    // step copies the arrays over and over.
+    std::size_t cellCount = 0;
+    for (const Sheet& sheet : data.sheets)
+        for (const Column& column : sheet.columns) cellCount += column.size();
+    keys.reserve(cellCount);
+    cells.reserve(cellCount);
     std::vector<std::uint32_t> columnStart(std::size_t(sheetCount) * formula::kMaxCols + 1, 0);
     std::uint64_t hash = Mix(0, std::uint64_t(sheetCount));
     for (int s = 1; s <= sheetCount; ++s)

@@ -17,7 +17,43 @@ const char* const kSamples[] = {
     "IF(A1,,#N/A)+FOO(1,TRUE)",
     "TODAY()-DATE(2024,1,31)",
     "1E+300*1.5",
+    // Enough operands that the list holding them is moved to a larger block several times.
+    "SUM(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,A1:A3,"
+    "IF(A1,MAX(B1,B2,B3,B4,B5),0))",
 };
+
+// Trees compare by every operand at every depth, and a copy stays whole after its original
+// is gone.
+TEST(FormulaTree, EqualityAndCopiesReachEveryOperand) {
+    TestBook book;
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {"SUM(1,2,3,A1)", "SUM(1,2,3,A1)", true},
+        {"SUM(1,2,3,A1)", "SUM(1,2,3,A2)", false},
+        {"SUM(1,2,3,A1)", "SUM(1,2,3)", false},
+        {"SUM(1,2,3)", "SUM(1,2,3,)", false},
+        {"IF(A1,MAX(B1,B2,B3),0)", "IF(A1,MAX(B1,B2,B4),0)", false},
+        {"IF(A1,MAX(B1,B2,B3),0)", "IF(A1,MAX(B1,B2,B3),0)", true},
+        {"-(A1)", "-(A1)", true},
+        {"-(A1)", "-(A2)", false},
+    };
+    for (const Pair& p : pairs) {
+        FormulaPtr a = book.Compile(p.a), b = book.Compile(p.b);
+        ASSERT_TRUE(a && b) << p.a << " / " << p.b;
+        EXPECT_EQ(*a == *b, p.equal) << p.a << " / " << p.b;
+        Formula copy = *a;
+        const std::string text = ToText(*a, {}, book);
+        a.reset();
+        EXPECT_EQ(ToText(copy, {}, book), text);
+        Formula moved = std::move(copy);
+        EXPECT_EQ(ToText(moved, {}, book), text);
+        EXPECT_EQ(moved == *b, p.equal) << p.a << " / " << p.b;
+    }
+}
 
 TEST(FormulaCodec, RoundTripKeepsEverything) {
     TestBook book;

@@ -136,98 +136,108 @@ enum class NodeKind : unsigned char {
     Function, Paren                           // Paren only keeps explicit brackets for printing
 };
 
-// A node's operands: exactly as many as it has, in one array with a 32-bit count, so that a
-// node spends 16 bytes on them rather than a vector's 24, and a parsed tree keeps no spare
-// room (see ShrinkToFit). N is the node type, complete by the time a member is used.
+// A node's operands: exactly as many as it has, in one block that starts with its counts,
+// so that a node spends one pointer on them (a vector took 24 bytes of every node, leaves
+// included) and a parsed tree keeps no spare room (see ShrinkToFit). N is the node type,
+// complete by the time a member is used.
 template <class N>
 class ArgList {
 public:
     ArgList() = default;
     ArgList(const ArgList& o) {
-        if (o.size_ == 0) return;
-        p_ = Allocate(o.size_);
-        cap_ = o.size_;
-        for (; size_ < o.size_; ++size_) new (p_ + size_) N(o.p_[size_]);
+        const std::uint32_t n = o.Size();
+        if (n == 0) return;
+        h_ = Allocate(n);
+        const N* from = o.Items();
+        for (N* to = Items(); h_->size < n; ++h_->size) new (to + h_->size) N(from[h_->size]);
     }
-    ArgList(ArgList&& o) noexcept
-        : p_(std::exchange(o.p_, nullptr)), size_(std::exchange(o.size_, 0)), cap_(std::exchange(o.cap_, 0)) {}
+    ArgList(ArgList&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
     ArgList& operator=(const ArgList& o) {
         if (this != &o) {
             ArgList copy(o);
-            Swap(copy);
+            std::swap(h_, copy.h_);
         }
         return *this;
     }
     ArgList& operator=(ArgList&& o) noexcept {
         ArgList taken(std::move(o));
-        Swap(taken);
+        std::swap(h_, taken.h_);
         return *this;
     }
-    ~ArgList() { Release(); }
+    ~ArgList() { Release(h_); }
 
-    N* begin() { return p_; }
-    N* end() { return p_ + size_; }
-    const N* begin() const { return p_; }
-    const N* end() const { return p_ + size_; }
-    const N* data() const { return p_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    N& operator[](std::size_t i) { return p_[i]; }
-    const N& operator[](std::size_t i) const { return p_[i]; }
-    operator std::span<const N>() const { return {p_, size_}; }
+    N* begin() { return Items(); }
+    N* end() { return Items() + Size(); }
+    const N* begin() const { return Items(); }
+    const N* end() const { return Items() + Size(); }
+    const N* data() const { return Items(); }
+    std::size_t size() const { return Size(); }
+    bool empty() const { return Size() == 0; }
+    N& operator[](std::size_t i) { return Items()[i]; }
+    const N& operator[](std::size_t i) const { return Items()[i]; }
+    operator std::span<const N>() const { return {Items(), Size()}; }
 
     void reserve(std::size_t n) {
-        if (n > cap_) Reallocate(n);
+        if (n > Capacity()) Reallocate(n);
     }
     void resize(std::size_t n) {
         reserve(n);
-        for (; size_ < n; ++size_) new (p_ + size_) N();
-        while (size_ > n) p_[--size_].~N();
+        if (!h_) return;
+        N* items = Items();
+        for (; h_->size < n; ++h_->size) new (items + h_->size) N();
+        while (h_->size > n) items[--h_->size].~N();
     }
     template <class... A>
     N& emplace_back(A&&... a) {
-        if (size_ == cap_) Reallocate(cap_ ? std::size_t(cap_) * 2 : 1);
-        new (p_ + size_) N(std::forward<A>(a)...);
-        return p_[size_++];
+        if (Size() == Capacity()) Reallocate(Capacity() ? std::size_t(Capacity()) * 2 : 1);
+        N* at = Items() + h_->size;
+        new (at) N(std::forward<A>(a)...);
+        ++h_->size;
+        return *at;
     }
     void push_back(N&& n) { emplace_back(std::move(n)); }
     void push_back(const N& n) { emplace_back(n); }
     void ShrinkToFit() {
-        if (cap_ != size_) Reallocate(size_);
+        if (Capacity() != Size()) Reallocate(Size());
     }
 
     bool operator==(const ArgList& o) const {
-        if (size_ != o.size_) return false;
-        for (std::uint32_t i = 0; i < size_; ++i)
-            if (!(p_[i] == o.p_[i])) return false;
+        const std::uint32_t n = Size();
+        if (n != o.Size()) return false;
+        const N *a = Items(), *b = o.Items();
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!(a[i] == b[i])) return false;
         return true;
     }
 
 private:
-    static N* Allocate(std::size_t n) { return static_cast<N*>(::operator new(n * sizeof(N))); }
+    struct alignas(N) Head {
+        std::uint32_t size = 0, cap = 0;
+    };
+    std::uint32_t Size() const { return h_ ? h_->size : 0; }
+    std::uint32_t Capacity() const { return h_ ? h_->cap : 0; }
+    N* Items() const { return h_ ? std::launder(reinterpret_cast<N*>(h_ + 1)) : nullptr; }
+    static Head* Allocate(std::size_t n) {
+        Head* h = new (::operator new(sizeof(Head) + n * sizeof(N))) Head;
+        h->cap = std::uint32_t(n);
+        return h;
+    }
+    static void Release(Head* h) {
+        if (!h) return;
+        N* items = std::launder(reinterpret_cast<N*>(h + 1));
+        for (std::uint32_t i = 0; i < h->size; ++i) items[i].~N();
+        ::operator delete(h);
+    }
     void Reallocate(std::size_t n) {
-        N* q = n ? Allocate(n) : nullptr;
-        for (std::uint32_t i = 0; i < size_; ++i) {
-            new (q + i) N(std::move(p_[i]));
-            p_[i].~N();
+        Head* h = n ? Allocate(n) : nullptr;
+        if (h_) {
+            N *from = Items(), *to = h ? std::launder(reinterpret_cast<N*>(h + 1)) : nullptr;
+            for (; h && h->size < h_->size; ++h->size) new (to + h->size) N(std::move(from[h->size]));
         }
-        ::operator delete(p_);
-        p_ = q;
-        cap_ = std::uint32_t(n);
+        Release(h_);
+        h_ = h;
     }
-    void Release() {
-        for (std::uint32_t i = 0; i < size_; ++i) p_[i].~N();
-        ::operator delete(p_);
-        p_ = nullptr;
-        size_ = cap_ = 0;
-    }
-    void Swap(ArgList& o) noexcept {
-        std::swap(p_, o.p_);
-        std::swap(size_, o.size_);
-        std::swap(cap_, o.cap_);
-    }
-    N* p_ = nullptr;
-    std::uint32_t size_ = 0, cap_ = 0;
+    Head* h_ = nullptr;
 };
 
 // The small fields first, packed together: formulas are trees of many nodes.
@@ -243,7 +253,7 @@ struct Node {
 
     bool operator==(const Node&) const = default;
 };
-static_assert(sizeof(Node) <= 48, "formulas are trees of many nodes: keep a node small");
+static_assert(sizeof(Node) <= 40, "formulas are trees of many nodes: keep a node small");
 
 struct Formula {
     Node root;
