@@ -14,6 +14,7 @@
 #include "platform/file_copy.h"
 #include "platform/file_set.h"
 #include "platform/fileio.h"
+#include "platform/zip_archive.h"
 
 namespace corvanel::test {
 namespace {
@@ -70,6 +71,8 @@ TEST(DiskSync, WriterWhoseSyncFailsLeavesTheOldFile) {
              files.StageCopy(source, target);
              files.Commit();
          }},
+        {"archive",
+         [](const std::string& source, const std::string& target) { zip::WriteArchive(target, {source}); }},
     };
     for (const Writer& w : writers) {
         TempDir dir;
