@@ -32,8 +32,8 @@ Book ReadTitled(const std::string& folder, const std::string& title) {
 
 }  // namespace
 
-DbaseReadAhead::DbaseReadAhead(const GenerateContext& run, int window)
-    : run_(run), window_(std::max(1, window)) {}
+DbaseReadAhead::DbaseReadAhead(const GenerateContext& run, int window, int early)
+    : run_(run), window_(std::max(1, window)), early_(std::max(0, early)) {}
 
 void DbaseReadAhead::Start(int after) {
     const SessionState& s = Session();
@@ -49,7 +49,13 @@ void DbaseReadAhead::Start(int after) {
         }
         const std::string title =
             Upper(s.CompanyName) + " - " + Upper(CellEntry(run_.MaParam, maparam::SiteTable.Name(j)));
-        reads_.push_back({j, folder, std::async(std::launch::async, ReadTitled, folder, title)});
+        Read read{j, folder, std::async(std::launch::async, ReadTitled, folder, title), {}};
+        // A folder that an earlier site of the run files into is read at its own turn.
+        if (folders_.insert(folder).second && early_ > 0) {
+            --early_;
+            read.month = ReadSiteMonthBooks(folder);
+        }
+        reads_.push_back(std::move(read));
     }
 }
 
@@ -58,8 +64,10 @@ void DbaseReadAhead::TakeInto(Book& dbase) {
     // Reads for rows before the site in hand are no longer wanted.
     while (!reads_.empty() && reads_.front().index < s.SiteIndex) reads_.pop_front();
     Book read;
+    taken_ = {};
     if (!reads_.empty() && reads_.front().index == s.SiteIndex && reads_.front().folder == s.SiteFolder) {
         std::future<Book> book = std::move(reads_.front().book);
+        taken_ = std::move(reads_.front().month);
         reads_.pop_front();
         read = book.get();
     } else {
@@ -69,5 +77,7 @@ void DbaseReadAhead::TakeInto(Book& dbase) {
     dbase = std::move(read);
     dbase.OnFindHit = std::move(onFindHit);
 }
+
+SiteMonthReads DbaseReadAhead::TakeMonthReads() { return std::exchange(taken_, {}); }
 
 }  // namespace corvanel

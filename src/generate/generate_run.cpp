@@ -99,7 +99,7 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAh
         }
         firstActive = false;
         if (SiteTail(run)) return LoopEnd::Unmapped;
-        months.Submit();
+        months.Submit(next.TakeMonthReads());
     }
     return LoopEnd::AllSites;
 }
@@ -127,9 +127,10 @@ RunEnd SiteLoop(GenerateContext& run, DbaseReadAhead& next, SiteBackups& backups
 
 RunEnd Phases(GenerateContext& run, SiteBackups& backups) {
     const SessionState& s = Session();
-    // The first site's nominal database is read while the trial balance is imported and
-    // parsed (the direct systems read theirs themselves).
-    DbaseReadAhead next(run, GenerateWorkers());
+    // The first sites' nominal databases, and the other books of their months, are read
+    // while the trial balance is imported and parsed (the direct systems read theirs
+    // themselves).
+    DbaseReadAhead next(run, GenerateWorkers(), GenerateWorkers());
     if (s.SystemCode != "S" && s.SystemCode != "E") next.Start(0);
     ImportTrialBalance(run);
     if (s.SystemCode == "S" || s.SystemCode == "E")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <future>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "generate/site_backups.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
+#include "platform/file_set.h"
 #include "platform/workers.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -23,9 +25,38 @@ constexpr std::size_t kMonthBytes = 160u << 20;
 
 int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
+SiteMonthReads ReadSiteMonthBooks(const std::string& folder) {
+    auto read = [](std::string path) {
+        Book b;
+        b.ReadFile(path);
+        return b;
+    };
+    SiteMonthReads r;
+    r.data = std::async(std::launch::async, read, folder + "madata.vts");
+    r.report = std::async(std::launch::async, read, folder + "mareport.vts");
+    r.hist = std::async(std::launch::async, read, folder + "mahist.vts");
+    return r;
+}
+
+namespace {
+
+// The book written to its staged file beside target on a thread of its own, then freed
+// there, so that the month does not spend its own time taking it apart.
+std::future<FileSet> StageAside(Book& book, std::string target) {
+    return std::async(std::launch::async, [&book, target = std::move(target)] {
+        FileSet files;
+        files.StageBook(book, target);
+        book = Book();
+        return files;
+    });
+}
+
+}  // namespace
+
 struct SiteMonthPipeline::Job {
     SiteMonthInput in;
     bool oneSite = false;
+    SiteMonthReads reads;
     Book dbase, data, report, hist;
     StagedSiteFiles staged;
     // Set once the month is in place or has failed; the next month waits for it, so the
@@ -35,18 +66,47 @@ struct SiteMonthPipeline::Job {
     std::future<void> done;
 
     // On the worker: the rest of the site's lookup, the month in memory, then on disk
-    // beside its targets. The books are freed here too, so the main thread does not spend
-    // its time taking them apart.
+    // beside its targets, in the steps of PrepareSiteMonth and StageSiteFiles. A failure
+    // is the one those would meet first: each read or write is awaited in their order. The
+    // threads of the steps are waited for before Make returns, whatever happens.
     void Make() {
+        SiteMonthReads books = std::move(reads);
+        if (!books.Started()) books = ReadSiteMonthBooks(in.folder);
         SettleLookup(dbase);
-        PrepareSiteMonth(dbase, data, report, hist, in);
-        staged = StageSiteFiles(in.folder, {{&dbase, "madbase.vts"},
-                                            {&data, "madata.vts"},
-                                            {&report, "mareport.vts"},
-                                            {&hist, "mahist.vts"}});
-        dbase = Book();
-        report = Book();
-        hist = Book();
+        data = books.data.get();
+        std::future<FileSet> dbaseFiles, histFiles, reportFiles;
+        {
+            NoAutoRecalc quiet(data);
+            TakeLedgerValues(dbase, data, in);
+            dbaseFiles = StageAside(dbase, in.folder + "madbase.vts");
+            // Away from the main thread: no progress bar to move.
+            RefillData(data, {40, 60, 70}, {});
+            report = books.report.get();
+            hist = books.hist.get();
+            FileHistoryMonth(data, hist, in.period);
+        }
+        histFiles = StageAside(hist, in.folder + "mahist.vts");
+        // The report reads data as the data's own write does: neither changes it.
+        reportFiles = std::async(std::launch::async, [this] {
+            RecalcReport(report, data);
+            FileSet files;
+            files.StageBook(report, in.folder + "mareport.vts");
+            report = Book();
+            return files;
+        });
+        FileSet dataFiles;
+        std::exception_ptr dataFailed;
+        try {
+            dataFiles.StageBook(data, in.folder + "madata.vts");
+        } catch (...) {
+            dataFailed = std::current_exception();
+        }
+        FileSet all = dbaseFiles.get();
+        if (dataFailed) std::rethrow_exception(dataFailed);
+        all.Adopt(std::move(dataFiles));
+        all.Adopt(reportFiles.get());
+        all.Adopt(histFiles.get());
+        staged.files = std::move(all);
         if (!oneSite) data = Book();
     }
     // On the worker, after Make: the staged files renamed into place once the months before
@@ -77,9 +137,10 @@ SiteMonthPipeline::~SiteMonthPipeline() {
     }
 }
 
-void SiteMonthPipeline::Submit() {
+void SiteMonthPipeline::Submit(SiteMonthReads reads) {
     auto job = std::make_unique<Job>();
     job->in = SiteMonthInputNow(run_);
+    job->reads = std::move(reads);
     job->oneSite = Session().SiteRowCount == 1;
     // The lookups' find-hit handler belongs to the run's book, not to the month.
     auto onFindHit = std::move(run_.MaDbase.OnFindHit);

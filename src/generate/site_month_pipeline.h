@@ -7,11 +7,19 @@
 // or none, none after one that failed; the main thread takes them in the same order for the
 // sites written, the progress and the backups. So the files and the sites named by the
 // endings are those of a run that wrote one site after another.
+//
+// Inside a month the steps that do not wait for each other run side by side: madata,
+// mareport and mahist are read while the lookup settles, and each book is written to its
+// staged file as soon as nothing changes it any more, the report being recalculated beside
+// the others' writes. A site that ends the run is so ready sooner, not only the run as a whole.
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
+
+#include "platform/book.h"
 
 namespace corvanel {
 
@@ -20,6 +28,15 @@ class SiteBackups;
 
 // How many months the pipeline has in flight at most on this machine.
 int GenerateWorkers();
+
+// The books of a site's month that do not wait for its lookup (madata.vts, mareport.vts,
+// mahist.vts in the site folder), each read on its own thread. A read that fails fails at
+// its get(), in the month's own order of steps.
+struct SiteMonthReads {
+    std::future<Book> data, report, hist;
+    bool Started() const { return data.valid(); }
+};
+SiteMonthReads ReadSiteMonthBooks(const std::string& folder);
 
 class SiteMonthPipeline {
 public:
@@ -33,8 +50,9 @@ public:
     // Takes the site in hand (the session's site, run.MaDbase after its lookup, which is
     // left empty) and starts its month, once fewer months are being made than the machine
     // runs at once; then takes, in order, the earlier months already in place. Throws the
-    // first failure, as Finish does.
-    void Submit();
+    // first failure, as Finish does. reads: the site's books if their reads were started
+    // earlier (from its folder as it is now); otherwise the month starts them.
+    void Submit(SiteMonthReads reads = {});
     // Waits for every month to be in place and takes them in site order. Throws the first
     // failure: the sites before it stay written, none after it is.
     void Finish();

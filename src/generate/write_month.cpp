@@ -96,9 +96,8 @@ void WriteCaptions(Book& data, const SiteMonthInput& in) {
     if (in.layoutGroup != "Dravel") SetCellText(data, madata::PeriodCaption, in.periodText);
 }
 
-void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
-                              const std::array<double, 3>& barStarts,
-                              const std::function<void(int)>& progress) {
+void RefillData(Book& data, const std::array<double, 3>& barStarts,
+                const std::function<void(int)>& progress) {
     {
         NoAutoRecalc quiet(data);
         FillAndClearLines(data, kFillAllStages, barStarts, progress ? progress : [](int) {},
@@ -107,22 +106,31 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
     }
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
+}
 
-    report.ReadFile(in.folder + "mareport.vts");
+void RecalcReport(Book& report, Book& data) {
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     // The computed values stay; nothing recalculates the report again in this run.
     report.BindExternal("madata.vts", nullptr);
-
-    hist.ReadFile(in.folder + "mahist.vts");
-    CopyValuesBetween(data, kData, madata::kFirstMaRow, ma::Total, madata::kLastMaRow, ma::Total,
-                      hist, mahist::kCurrentYear, mahist::kFirstRow, mahist::MonthCol(in.period));
 }
 
-void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
-                      const SiteMonthInput& in) {
-    data.ReadFile(in.folder + "madata.vts");
-    NoAutoRecalc quiet(data);
+void FileHistoryMonth(Book& data, Book& hist, int period) {
+    CopyValuesBetween(data, kData, madata::kFirstMaRow, ma::Total, madata::kLastMaRow, ma::Total,
+                      hist, mahist::kCurrentYear, mahist::kFirstRow, mahist::MonthCol(period));
+}
+
+void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
+                              const std::array<double, 3>& barStarts,
+                              const std::function<void(int)>& progress) {
+    RefillData(data, barStarts, progress);
+    report.ReadFile(in.folder + "mareport.vts");
+    RecalcReport(report, data);
+    hist.ReadFile(in.folder + "mahist.vts");
+    FileHistoryMonth(data, hist, in.period);
+}
+
+void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in) {
     // Ledger values of the MA lines; column L belongs to the direct trial balances.
     CopyValuesBetween(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kMaTotalCol,
                       madbase::kLastMaRow, madbase::kMaTotalCol, data, kData, madata::kFirstMaRow,
@@ -141,8 +149,17 @@ void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
                           sh::Total, data, kData, madata::kFirstShRow,
                           madata::MonthTotalCol(in.period));
     }
-    // Away from the main thread: no progress bar to move.
-    PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, {});
+}
+
+void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
+                      const SiteMonthInput& in) {
+    data.ReadFile(in.folder + "madata.vts");
+    {
+        NoAutoRecalc quiet(data);
+        TakeLedgerValues(dbase, data, in);
+        // Away from the main thread: no progress bar to move.
+        PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, {});
+    }
 }
 
 void WriteSiteMonth(GenerateContext& run) {

@@ -57,9 +57,23 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
                               const std::array<double, 3>& barStarts,
                               const std::function<void(int)>& progress);
 
-// A mapped site's month in memory: reads madata.vts, takes the ledger values of dbase (the
-// site's nominal database after its lookup), the captions and the frozen schedule month,
-// then PrepareDataReportHistory. Touches neither the session nor the screen.
+// The steps of PrepareDataReportHistory, for a caller that holds the books already.
+void RefillData(Book& data, const std::array<double, 3>& barStarts,
+                const std::function<void(int)>& progress);
+// The report recalculated on data; it keeps the values and no binding.
+void RecalcReport(Book& report, Book& data);
+// This month's column N of data into the period's column of hist.
+void FileHistoryMonth(Book& data, Book& hist, int period);
+
+// A mapped site's month up to the refill: takes the ledger values of dbase (the site's
+// nominal database after its lookup) into data (madata.vts as read), the captions and the
+// frozen schedule month. dbase is only read from here on. The caller keeps data in manual
+// calculation until after the refill: turning it back on here would recalculate the month
+// column once more.
+void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in);
+
+// A mapped site's month in memory: reads madata.vts, TakeLedgerValues, then
+// PrepareDataReportHistory. Touches neither the session nor the screen.
 void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
                       const SiteMonthInput& in);
 

@@ -4,11 +4,13 @@
 // test and a bit count, a walk reads arrays, and a cell costs no allocation of its own.
 // Inserting or erasing a row moves the cells after it in its block only, so references and
 // iterators into that block are invalidated; those into other blocks stay good.
+// The column itself is one pointer, null while it holds nothing: a sheet has 256 of them.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -34,8 +36,39 @@ private:
         std::uint64_t mask = 0;               // bit r: the block's row r is held
         std::vector<value_type> entries;      // in row order
     };
+    // The blocks, in one allocation after this header.
+    struct Rep {
+        std::size_t size = 0;                 // cells
+        std::uint32_t count = 0;              // blocks (the last used one's index + 1, or more)
+        std::uint32_t capacity = 0;
+        Block* Blocks() { return std::launder(reinterpret_cast<Block*>(this + 1)); }
+    };
+    static_assert(sizeof(Rep) % alignof(Block) == 0);
 
 public:
+    BlockColumn() = default;
+    BlockColumn(const BlockColumn& o) {
+        if (!o.rep_) return;
+        Reserve(o.rep_->count);
+        for (std::uint32_t b = 0; b < o.rep_->count; ++b) new (rep_->Blocks() + b) Block(o.BlockAt(b));
+        rep_->count = o.rep_->count;
+        rep_->size = o.rep_->size;
+    }
+    BlockColumn(BlockColumn&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+    BlockColumn& operator=(const BlockColumn& o) {
+        if (this != &o) {
+            BlockColumn copy(o);
+            std::swap(rep_, copy.rep_);
+        }
+        return *this;
+    }
+    BlockColumn& operator=(BlockColumn&& o) noexcept {
+        BlockColumn taken(std::move(o));
+        std::swap(rep_, taken.rep_);
+        return *this;
+    }
+    ~BlockColumn() { Free(rep_); }
+
     template <bool Const>
     class Iter {
     public:
@@ -52,10 +85,10 @@ public:
         {
             return Iter<true>(c_, b_, i_);
         }
-        reference operator*() const { return c_->blocks_[b_].entries[i_]; }
-        pointer operator->() const { return &c_->blocks_[b_].entries[i_]; }
+        reference operator*() const { return c_->BlockAt(b_).entries[i_]; }
+        pointer operator->() const { return &c_->BlockAt(b_).entries[i_]; }
         Iter& operator++() {
-            if (++i_ == c_->blocks_[b_].entries.size()) {
+            if (++i_ == c_->BlockAt(b_).entries.size()) {
                 i_ = 0;
                 b_ = c_->NextUsed(b_ + 1);
             }
@@ -70,8 +103,8 @@ public:
             if (b_ != kEnd && i_ > 0) {
                 --i_;
             } else {
-                b_ = c_->PrevUsed(b_ == kEnd ? c_->blocks_.size() : b_);
-                i_ = c_->blocks_[b_].entries.size() - 1;
+                b_ = c_->PrevUsed(b_ == kEnd ? c_->BlockCount() : b_);
+                i_ = c_->BlockAt(b_).entries.size() - 1;
             }
             return *this;
         }
@@ -106,8 +139,8 @@ public:
     reverse_iterator rend() { return reverse_iterator(begin()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return rep_ ? rep_->size : 0; }
+    bool empty() const { return size() == 0; }
 
     iterator find(int row) { return Make<iterator>(this, Find(row)); }
     const_iterator find(int row) const { return Make<const_iterator>(this, Find(row)); }
@@ -130,8 +163,8 @@ public:
     std::pair<iterator, bool> try_emplace(int row, Args&&... args) {
         Check(row);
         const std::size_t b = std::size_t(row) >> kShift;
-        if (b >= blocks_.size()) blocks_.resize(b + 1);
-        Block& block = blocks_[b];
+        if (b >= BlockCount()) Grow(b + 1);
+        Block& block = BlockAt(b);
         const std::uint64_t bit = std::uint64_t(1) << (row & (kRows - 1));
         const std::size_t i = std::size_t(std::popcount(block.mask & (bit - 1)));
         if (block.mask & bit) return {iterator(this, b, i), false};
@@ -140,7 +173,7 @@ public:
         block.entries.emplace(block.entries.begin() + std::ptrdiff_t(i), std::piecewise_construct,
                               std::forward_as_tuple(row), std::forward_as_tuple(std::forward<Args>(args)...));
         block.mask |= bit;
-        ++size_;
+        ++rep_->size;
         return {iterator(this, b, i), true};
     }
     template <class... Args>
@@ -166,11 +199,11 @@ public:
 
     // Erasing returns the cell after the erased one.
     iterator erase(const_iterator pos) {
-        Block& block = blocks_[pos.b_];
+        Block& block = BlockAt(pos.b_);
         const int row = block.entries[pos.i_].first;
         block.entries.erase(block.entries.begin() + std::ptrdiff_t(pos.i_));
         block.mask &= ~(std::uint64_t(1) << (row & (kRows - 1)));
-        --size_;
+        --rep_->size;
         if (block.entries.empty()) std::vector<value_type>().swap(block.entries);
         if (pos.i_ < block.entries.size()) return iterator(this, pos.b_, pos.i_);
         return iterator(this, NextUsed(pos.b_ + 1), 0);
@@ -197,11 +230,11 @@ public:
     std::size_t erase_if(int row1, int row2, Fn&& fn) {
         row1 = std::max(row1, 0);
         row2 = std::min(row2, MaxRow);
-        if (row1 > row2 || blocks_.empty()) return 0;
-        const std::size_t last = std::min(std::size_t(row2) >> kShift, blocks_.size() - 1);
+        if (row1 > row2 || BlockCount() == 0) return 0;
+        const std::size_t last = std::min(std::size_t(row2) >> kShift, BlockCount() - 1);
         std::size_t erased = 0;
         for (std::size_t b = std::size_t(row1) >> kShift; b <= last; ++b) {
-            Block& block = blocks_[b];
+            Block& block = BlockAt(b);
             if (!block.mask) continue;
             std::vector<value_type>& e = block.entries;
             const int first = int(b << kShift);
@@ -224,23 +257,23 @@ public:
             e.erase(e.end() - std::ptrdiff_t(i - out), e.end());
             if (e.empty()) std::vector<value_type>().swap(e);
         }
-        size_ -= erased;
+        if (rep_) rep_->size -= erased;
         return erased;
     }
-    void clear() {
-        blocks_.clear();
-        blocks_.shrink_to_fit();
-        size_ = 0;
-    }
+    void clear() { Free(std::exchange(rep_, nullptr)); }
     // Gives back the spare room of every block (after a load, say).
     void shrink_to_fit() {
-        for (Block& block : blocks_) block.entries.shrink_to_fit();
-        while (!blocks_.empty() && blocks_.back().entries.empty()) blocks_.pop_back();
-        blocks_.shrink_to_fit();
+        if (!rep_) return;
+        std::uint32_t count = rep_->count;
+        for (std::uint32_t b = 0; b < count; ++b) rep_->Blocks()[b].entries.shrink_to_fit();
+        while (count > 0 && rep_->Blocks()[count - 1].entries.empty()) rep_->Blocks()[--count].~Block();
+        rep_->count = count;
+        if (count == 0) clear();
+        else if (count < rep_->capacity) Reallocate(count);
     }
 
     bool operator==(const BlockColumn& o) const {
-        if (size_ != o.size_) return false;
+        if (size() != o.size()) return false;
         auto a = begin();
         for (auto b = o.begin(); b != o.end(); ++a, ++b)
             if (!(*a == *b)) return false;
@@ -259,8 +292,8 @@ private:
     std::pair<std::size_t, std::size_t> Find(int row) const {
         if (row < 0 || row > MaxRow) return {kEnd, 0};
         const std::size_t b = std::size_t(row) >> kShift;
-        if (b >= blocks_.size()) return {kEnd, 0};
-        const std::uint64_t mask = blocks_[b].mask;
+        if (b >= BlockCount()) return {kEnd, 0};
+        const std::uint64_t mask = BlockAt(b).mask;
         const std::uint64_t bit = std::uint64_t(1) << (row & (kRows - 1));
         if (!(mask & bit)) return {kEnd, 0};
         return {b, std::size_t(std::popcount(mask & (bit - 1)))};
@@ -269,25 +302,58 @@ private:
         if (row < 0) row = 0;
         if (row > MaxRow) return {kEnd, 0};
         const std::size_t b = std::size_t(row) >> kShift;
-        if (b >= blocks_.size()) return {kEnd, 0};
+        if (b >= BlockCount()) return {kEnd, 0};
         const std::uint64_t bit = std::uint64_t(1) << (row & (kRows - 1));
-        const std::size_t i = std::size_t(std::popcount(blocks_[b].mask & (bit - 1)));
-        if (i < blocks_[b].entries.size()) return {b, i};
+        const std::size_t i = std::size_t(std::popcount(BlockAt(b).mask & (bit - 1)));
+        if (i < BlockAt(b).entries.size()) return {b, i};
         return {NextUsed(b + 1), 0};
     }
     std::size_t NextUsed(std::size_t b) const {
-        for (; b < blocks_.size(); ++b)
-            if (blocks_[b].mask) return b;
+        const std::size_t count = BlockCount();
+        for (; b < count; ++b)
+            if (BlockAt(b).mask) return b;
         return kEnd;
     }
     // The last used block before b (there is one whenever a caller steps back into it).
     std::size_t PrevUsed(std::size_t b) const {
-        while (b > 0 && !blocks_[b - 1].mask) --b;
+        while (b > 0 && !BlockAt(b - 1).mask) --b;
         return b - 1;
     }
 
-    std::vector<Block> blocks_;  // [row / 64]
-    std::size_t size_ = 0;
+    std::size_t BlockCount() const { return rep_ ? rep_->count : 0; }
+    Block& BlockAt(std::size_t b) { return rep_->Blocks()[b]; }
+    const Block& BlockAt(std::size_t b) const { return rep_->Blocks()[b]; }
+    // Room for n blocks at least; the blocks in use move over.
+    void Reserve(std::size_t n) {
+        if (rep_ && n <= rep_->capacity) return;
+        Reallocate(n);
+    }
+    void Reallocate(std::size_t n) {
+        Rep* fresh = new (::operator new(sizeof(Rep) + n * sizeof(Block))) Rep;
+        fresh->capacity = std::uint32_t(n);
+        if (rep_) {
+            Block* from = rep_->Blocks();
+            Block* to = fresh->Blocks();
+            for (std::uint32_t b = 0; b < rep_->count; ++b) new (to + b) Block(std::move(from[b]));
+            fresh->count = rep_->count;
+            fresh->size = rep_->size;
+        }
+        Free(std::exchange(rep_, fresh));
+    }
+    // Blocks up to n - 1 exist (empty where new).
+    void Grow(std::size_t n) {
+        if (!rep_ || n > rep_->capacity) Reallocate(std::max<std::size_t>(n, rep_ ? rep_->capacity * 2 : 0));
+        for (std::uint32_t b = rep_->count; b < n; ++b) new (rep_->Blocks() + b) Block;
+        rep_->count = std::uint32_t(n);
+    }
+    static void Free(Rep* rep) noexcept {
+        if (!rep) return;
+        for (std::uint32_t b = 0; b < rep->count; ++b) rep->Blocks()[b].~Block();
+        rep->~Rep();
+        ::operator delete(rep);
+    }
+
+    Rep* rep_ = nullptr;  // null: no cells
 };
 
 }  // namespace corvanel

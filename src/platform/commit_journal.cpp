@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/disk_sync.h"
+
 namespace corvanel::journal {
 
 namespace {
@@ -26,12 +28,7 @@ constexpr const char* kDone = "done      ";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // best effort: what it orders has happened
-    ::close(fd);
-}
+using disk::SyncFolder;
 
 bool SameFile(const std::string& path, std::uint64_t dev, std::uint64_t ino) {
     struct stat st {};
@@ -229,7 +226,7 @@ void Journal::Write(const std::string& folder, const std::vector<Entry>& entries
         }
         done += static_cast<std::size_t>(n);
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0) err = disk::SyncFd(fd);
     if (err != 0) {
         ::unlink(path.c_str());
         ::close(fd);

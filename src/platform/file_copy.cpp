@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_sync.h"
 #include "platform/fileio/fileio_internal.h"
 
 namespace corvanel {
@@ -73,8 +74,8 @@ void CopyInto(const std::string& source, const std::string& target, bool truncat
             copied += n;
         }
     }
-    if (sync && ::fsync(out.fd) != 0) CopyFailed(source, target, "flush failed: " + ErrnoText(errno));
     if (!sync) ::sync_file_range(out.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    else if (const int err = disk::SyncFd(out.fd)) CopyFailed(source, target, "flush failed: " + ErrnoText(err));
     struct stat to {};
     if (::fstat(out.fd, &to) != 0) CopyFailed(source, target, ErrnoText(errno));
     const int closed = ::close(out.fd);
@@ -132,9 +133,8 @@ std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies)
     // Each copy is on disk before it replaces the old one.
     std::vector<Made> synced;
     for (const Made& m : made) {
-        Fd fd{::open(m.temp.c_str(), O_RDONLY | O_CLOEXEC)};
-        if (fd.fd < 0 || ::fsync(fd.fd) != 0) {
-            fail(m.temp, m.target + ": cannot be written (flush failed: " + ErrnoText(errno) + ")");
+        if (const int err = disk::SyncFile(m.temp)) {
+            fail(m.temp, m.target + ": cannot be written (flush failed: " + ErrnoText(err) + ")");
             continue;
         }
         synced.push_back(m);
@@ -148,10 +148,7 @@ std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies)
         const std::size_t slash = m.target.find_last_of('/');
         folders.insert(slash == std::string::npos ? "." : m.target.substr(0, slash + 1));
     }
-    for (const std::string& folder : folders) {
-        Fd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-        if (fd.fd >= 0) ::fsync(fd.fd);  // best effort: the renames have happened
-    }
+    for (const std::string& folder : folders) disk::SyncFolder(folder);
     return failed;
 }
 

@@ -19,6 +19,7 @@
 
 #include "platform/book.h"
 #include "platform/commit_journal.h"
+#include "platform/disk_sync.h"
 #include "platform/file_copy.h"
 #include "platform/fileio.h"
 
@@ -83,22 +84,6 @@ bool Undo(std::vector<Slot>& slots) {
         else it->replaced = false;
     }
     return all;
-}
-
-void SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) CannotWrite(path, std::strerror(errno));
-    const int synced = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (synced != 0) CannotWrite(path, std::strerror(err));
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // best effort: the renames have happened
-    ::close(fd);
 }
 
 std::string Beside(const fs::path& target, const char* suffix) {
@@ -187,7 +172,7 @@ void FileSet::StageBook(Book& book, const std::string& wanted) {
         const Book& whole = book;  // read only: the book's caches survive the save
         ::unlink(staged.c_str());  // a leftover is never written through
         fileio::WriteVtsInPlace(whole.Data(), staged);
-        SyncFile(staged);
+        if (const int err = disk::SyncFile(staged)) CannotWrite(staged, std::strerror(err));
     } catch (const std::bad_alloc&) {
         Drop(staged);
         throw std::runtime_error(staged + ": not enough memory to write it");
@@ -261,7 +246,7 @@ void FileSet::Commit() {
         for (Slot& s : slots) KeepOld(s);
         // The staged files and the links to the old ones are on disk before the journal
         // names them.
-        for (const std::string& folder : folders) SyncFolder(folder);
+        for (const std::string& folder : folders) disk::SyncFolder(folder);
         std::vector<journal::Entry> entries;
         for (const Slot& s : slots) entries.push_back(EntryOf(s));
         log.Write(journal::FolderFor(targets_), entries);
@@ -283,13 +268,13 @@ void FileSet::Commit() {
         }
     } catch (...) {
         const bool undone = Undo(slots);
-        for (const std::string& folder : folders) SyncFolder(folder);
+        for (const std::string& folder : folders) disk::SyncFolder(folder);
         // A file that could not be put back keeps the journal, for the next open to retry.
         if (undone) log.Remove();
         removeScratch();
         throw;
     }
-    for (const std::string& folder : folders) SyncFolder(folder);
+    for (const std::string& folder : folders) disk::SyncFolder(folder);
     log.MarkDone();
     for (Slot& s : slots) s.replaced = false;  // the kept links may go now
     removeScratch();

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/disk_sync.h"
+
 namespace corvanel::zip {
 
 namespace {
@@ -201,11 +203,18 @@ void WriteArchiveWith(const std::string& archivePath, const std::string& from,
         throw ZipError(archivePath + " cannot be written (" + why + ")");
     }
     guard.release();
+    // On disk before its name is: a power loss never leaves an empty archive in place of
+    // the last good one.
+    if (const int err = disk::SyncFile(tmp)) {
+        fs::remove(tmp, ec);
+        throw ZipError(archivePath + " cannot be written (" + std::strerror(err) + ")");
+    }
     fs::rename(tmp, archivePath, ec);
     if (ec) {
         fs::remove(tmp, ec);
         throw ZipError(archivePath + " cannot be written (" + ec.message() + ")");
     }
+    disk::SyncFolderOf(archivePath);
 }
 
 std::vector<std::string> ListArchive(const std::string& archivePath) {

@@ -21,8 +21,8 @@ struct UnsafeArchive : ZipError {
 };
 
 // Writes archivePath anew, holding each file (a full path) under its bare file name. The
-// archive is written beside its target under a temporary name and renamed into place, so a
-// failure leaves no half archive and an earlier one whole.
+// archive is written beside its target under a temporary name, synced to disk and renamed
+// into place, so a failure leaves no half archive and an earlier one whole.
 void WriteArchive(const std::string& archivePath, const std::vector<std::string>& files);
 // As WriteArchive, with every entry of the archive `from` besides the files: each is copied
 // as it is stored there, not compressed again. The entries of both are in name order.

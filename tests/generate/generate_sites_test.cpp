@@ -260,17 +260,33 @@ TEST_F(SitesTest, ErrorEndingGivesTheCauseOnASecondLine) {
 // site's month is made ready while the next site is looked up; months are put in place in
 // site order. A site that fails either way stops the run there: the sites before it stay
 // written, the site after it (already made ready) is not, and nothing staged is left over.
+// The books of a month are read side by side, yet the failure named is the one a month
+// made step by step meets first: madata, then mareport, then mahist.
 TEST_F(SitesTest, AFailingSiteStopsTheWritingThereThoughLaterSitesWereMadeReady) {
-    for (const char* broken : {"mahist.vts", "madbase.vts"}) {
+    struct Case {
+        std::vector<const char*> broken;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {{"mahist.vts"}, "mahist.vts"},
+        {{"madbase.vts"}, "madbase.vts"},
+        {{"mareport.vts"}, "mareport.vts"},
+        {{"mahist.vts", "mareport.vts"}, "mareport.vts"},
+        {{"mahist.vts", "madata.vts", "mareport.vts"}, "madata.vts"},
+    };
+    for (const Case& c : cases) {
+        const char* broken = c.named;
         SCOPED_TRACE(broken);
         MakeCompany({{"North"}, {"South"}, {"East"}});
         PutRecords(1, {{"1000", "100"}, {"2100", "100"}, {"5000", "100"}});
         PutRecords(2, {{"4000", "100"}});
         PutRecords(3, {{"6000", "100"}});
         UseSample("kerridge.csv");
-        // A folder where one of South's workbooks should be.
-        fs::remove(SiteFile(2, broken));
-        fs::create_directory(SiteFile(2, broken));
+        // Folders where some of South's workbooks should be.
+        for (const char* name : c.broken) {
+            fs::remove(SiteFile(2, name));
+            fs::create_directory(SiteFile(2, name));
+        }
         std::vector<std::string> south, east;
         for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"}) {
             south.push_back(fs::is_directory(SiteFile(2, name)) ? "" : Bytes(SiteFile(2, name)));
@@ -299,7 +315,7 @@ TEST_F(SitesTest, AFailingSiteStopsTheWritingThereThoughLaterSitesWereMadeReady)
         for (int site : {1, 2, 3})
             for (const auto& entry : fs::directory_iterator(SiteFile(site, "")))
                 EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-        fs::remove_all(SiteFile(2, broken));
+        for (const char* name : c.broken) fs::remove_all(SiteFile(2, name));
     }
 }
 

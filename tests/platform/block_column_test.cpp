@@ -78,6 +78,26 @@ TEST_P(BlockColumnScript, MatchesAnOrderedMap) {
         EXPECT_EQ(rowOf(store, store.lower_bound(r)), rowOf(model, model.lower_bound(r))) << "lower_bound " << r;
         EXPECT_EQ(rowOf(store, store.upper_bound(r)), rowOf(model, model.upper_bound(r))) << "upper_bound " << r;
     }
+
+    // A copy is whole and apart from its original; a moved-from column is empty and usable;
+    // giving back spare room keeps every cell.
+    Store copy = store;
+    EXPECT_EQ(Contents(copy), Contents(model));
+    copy[9000] = "copy only";
+    EXPECT_EQ(store.count(9000), model.count(9000));
+    Store moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    copy[5] = "after move";
+    EXPECT_EQ(Contents(copy), (std::vector<std::pair<int, std::string>>{{5, "after move"}}));
+    moved.erase(9000);
+    moved.shrink_to_fit();
+    EXPECT_EQ(Contents(moved), Contents(model));
+    EXPECT_EQ(moved.size(), model.size());
+    moved = store;
+    moved.shrink_to_fit();
+    moved[16384] = "last";
+    model[16384] = "last";
+    EXPECT_EQ(Contents(moved), Contents(model));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BlockColumnScript, ::testing::ValuesIn(kScripts),

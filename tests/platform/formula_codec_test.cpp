@@ -40,6 +40,16 @@ TEST(FormulaTree, EqualityAndCopiesReachEveryOperand) {
         {"IF(A1,MAX(B1,B2,B3),0)", "IF(A1,MAX(B1,B2,B3),0)", true},
         {"-(A1)", "-(A1)", true},
         {"-(A1)", "-(A2)", false},
+        // A node holds a number, a text or a reference in one slot: each compares by its own.
+        {"1+A1", "2+A1", false},
+        {"\"a\"&A1", "\"b\"&A1", false},
+        {"\"a\"&A1", "\"a\"&A1", true},
+        {"\"0\"&A1", "0&A1", false},
+        {"FOO(1)", "BAR(1)", false},
+        {"FOO(1)", "FOO(1)", true},
+        {"FOO(1)", "SUM(1)", false},
+        {"'[madata.vts]Data'!A1+1", "'[madata.vts]Other'!A1+1", false},
+        {"'[madata.vts]Data'!A1+1", "'[madata.vts]Data'!A1+1", true},
     };
     for (const Pair& p : pairs) {
         FormulaPtr a = book.Compile(p.a), b = book.Compile(p.b);

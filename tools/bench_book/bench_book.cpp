@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/book.h"
+#include "platform/book_data.h"
 #include "platform/formula/formula.h"
 #include "templates/matext.h"
 #include "templates/session_templates.h"
@@ -292,8 +294,55 @@ int MeasureMemory(int argc, char** argv) {
         b->ReadFile(argv[i]);
         const std::size_t used = mallinfo2().uordblks - before;
         const auto size = std::filesystem::file_size(argv[i]);
+        if (std::getenv("BENCH_LEAK")) (void)b.release();
         std::printf("%s: %.1f MB loaded, file %.2f MB, %.1fx\n", argv[i], used / 1e6, size / 1e6,
                     double(used) / double(size));
+    }
+    return 0;
+}
+
+// bench_book --memory-detail FILE...: what a loaded workbook is made of, to see where its
+// memory goes (cells, formula trees, texts, sheets).
+void CountNodes(const corvanel::formula::Node& n, std::size_t& nodes, std::size_t& lists, std::size_t& refs) {
+    ++nodes;
+    if (!n.args.empty()) ++lists;
+    if (n.kind == corvanel::formula::NodeKind::Ref) ++refs;
+    for (const auto& a : n.args) CountNodes(a, nodes, lists, refs);
+}
+
+int MeasureDetail(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        Book b;
+        b.ReadFile(argv[i]);
+        const corvanel::BookData& d = b.Data();
+        std::size_t cells = 0, formulaCells = 0, texts = 0, longTextBytes = 0, usedCols = 0, blocks = 0;
+        std::set<const corvanel::formula::Formula*> trees;
+        std::set<const void*> textReps;
+        std::size_t nodes = 0, lists = 0, refs = 0;
+        for (const corvanel::Sheet& s : d.sheets) {
+            for (const corvanel::Column& c : s.columns) {
+                if (c.empty()) continue;
+                ++usedCols;
+                int lastBlock = -1;
+                for (const auto& [row, cell] : c) {
+                    ++cells;
+                    if (row / 64 != lastBlock) ++blocks, lastBlock = row / 64;
+                    if (cell.formula && trees.insert(cell.formula.get()).second)
+                        CountNodes(cell.formula->root, nodes, lists, refs);
+                    if (cell.formula) ++formulaCells;
+                    if (cell.value.IsText()) {
+                        if (textReps.insert(cell.value.text.c_str()).second) {
+                            ++texts;
+                            if (cell.value.text.size() > 15) longTextBytes += cell.value.text.size() + 1;
+                        }
+                    }
+                }
+            }
+        }
+        std::printf("%s: sheets %zu, formats %zu, used columns %zu, blocks %zu, cells %zu, formula cells %zu, "
+                    "trees %zu, nodes %zu, arg lists %zu, ref nodes %zu, texts %zu (long bytes %zu)\n",
+                    argv[i], d.sheets.size(), d.formats.size(), usedCols, blocks, cells, formulaCells,
+                    trees.size(), nodes, lists, refs, texts, longTextBytes);
     }
     return 0;
 }
@@ -302,6 +351,7 @@ int MeasureMemory(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--memory") return MeasureMemory(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--memory-detail") return MeasureDetail(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

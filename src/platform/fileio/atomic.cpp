@@ -15,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/disk_sync.h"
 #include "platform/fileio.h"
 #include "platform/fileio/fileio_internal.h"
 
@@ -135,23 +136,10 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 void SyncFile(const std::string& tmp, const std::string& target) {
-    Fd fd(::open(tmp.c_str(), O_RDWR | O_CLOEXEC));
-    if (fd.get() < 0) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
-    if (::fsync(fd.get()) != 0) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
     // A replaced file keeps its permissions.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
-    if (::close(fd.Release()) != 0) Fail(target, "cannot be written (" + ErrnoText(errno) + ")");
-}
-
-void SyncFolder(const std::string& target) {
-    std::string dir = std::filesystem::path(target).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);  // best effort: the rename itself has already happened
-        ::close(fd);
-    }
+    if (::stat(target.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
+    if (const int err = disk::SyncFile(tmp)) Fail(target, "cannot be written (" + ErrnoText(err) + ")");
 }
 
 }  // namespace
@@ -198,7 +186,7 @@ void AtomicReplace(const std::string& pathIn,
         throw;
     }
     lock.Reset(-1);
-    SyncFolder(path);
+    disk::SyncFolderOf(path);
     RemoveStaleTemporaries(path);
 }
 

@@ -11,16 +11,16 @@ namespace {
 
 template <class Fn>
 void Walk(const Node& n, Fn& fn) {
-    if (n.kind == NodeKind::Ref) fn(n.ref);
+    if (n.kind == NodeKind::Ref) fn(n.Ref().get());
     for (const Node& a : n.args) Walk(a, fn);
 }
 
 template <class Fn>
 void WalkMut(Node& n, Fn& fn) {
     if (n.kind == NodeKind::Ref) {
-        Reference r = n.ref;
+        Reference r = n.Ref();
         fn(r);
-        n.ref = r;
+        n.SetRef(r);
     }
     for (Node& a : n.args) WalkMut(a, fn);
 }
@@ -42,10 +42,10 @@ FormulaPtr Transform(const FormulaPtr& f, const CellPos& from, const CellPos& to
     };
     Walk(f->root, probe);
     if (!any) return f;
-    auto copy = std::make_shared<Formula>(*f);
+    Formula copy = *f;
     auto apply = [&](Reference& r) { r = adjusted(r); };
-    WalkMut(copy->root, apply);
-    return copy;
+    WalkMut(copy.root, apply);
+    return FormulaPtr::Make(std::move(copy));
 }
 
 // fn(Reference&) adjusts a stored reference in place (no position involved) and says
@@ -61,10 +61,10 @@ FormulaPtr TransformStored(const FormulaPtr& f, Fn fn) {
     };
     Walk(f->root, probe);
     if (!any) return f;
-    auto copy = std::make_shared<Formula>(*f);
+    Formula copy = *f;
     auto apply = [&](Reference& r) { fn(r); };
-    WalkMut(copy->root, apply);
-    return copy;
+    WalkMut(copy.root, apply);
+    return FormulaPtr::Make(std::move(copy));
 }
 
 // Keeps row1 <= row2 and col1 <= col2, each corner with its own $ flags.

@@ -58,15 +58,15 @@ void EncodeNode(const Node& n, std::string& out) {
     out += char(n.kind);
     switch (n.kind) {
     case NodeKind::Number: {
-        auto bits = std::bit_cast<unsigned long long>(n.number);
+        auto bits = std::bit_cast<unsigned long long>(n.Number());
         for (int i = 0; i < 8; ++i) out += char((bits >> (8 * i)) & 0xFF);
         return;
     }
-    case NodeKind::Text: PutText(out, n.text); return;
+    case NodeKind::Text: PutText(out, n.Text()); return;
     case NodeKind::Bool: out += char(n.boolean ? 1 : 0); return;
     case NodeKind::Error: out += char(n.error); return;
     case NodeKind::Ref: {
-        const Reference& r = n.ref;
+        const Reference& r = n.Ref();
         unsigned char flags = (r.absRow1 ? kAbsRow1 : 0) | (r.absCol1 ? kAbsCol1 : 0) |
                               (r.absRow2 ? kAbsRow2 : 0) | (r.absCol2 ? kAbsCol2 : 0) |
                               (r.isArea ? kIsArea : 0) | (r.wholeColumns ? kWholeColumns : 0) |
@@ -124,6 +124,15 @@ public:
         pos_ += std::size_t(n);
         return s;
     }
+    // A text as the pool shares it, when there is one.
+    RareText SharedText() {
+        if (!pool) return RareText(Text());
+        unsigned long long n = Varint();
+        if (n > size_ - pos_) Fail("text past the end");
+        std::string_view s(reinterpret_cast<const char*>(p_ + pos_), std::size_t(n));
+        pos_ += std::size_t(n);
+        return pool->ShareText(s);
+    }
     int Zigzag(int lo, int hi) {
         unsigned long long z = Varint();
         if (z > (1ull << 32)) Fail("value out of range");
@@ -145,11 +154,12 @@ public:
         case NodeKind::Number: {
             unsigned long long bits = 0;
             for (int i = 0; i < 8; ++i) bits |= (unsigned long long)Byte() << (8 * i);
-            n.number = std::bit_cast<double>(bits);
-            if (n.number != n.number || n.number - n.number != 0) Fail("number not finite");
+            const double number = std::bit_cast<double>(bits);
+            if (number != number || number - number != 0) Fail("number not finite");
+            n.SetNumber(number);
             break;
         }
-        case NodeKind::Text: n.text = Text(); break;
+        case NodeKind::Text: n.SetText(SharedText()); break;
         case NodeKind::Bool: {
             unsigned char b = Byte();
             if (b > 1) Fail("bad boolean");
@@ -165,16 +175,16 @@ public:
         case NodeKind::Ref: {
             Reference r;
             ReadRef(r);
-            n.ref = pool ? pool->Share(r) : SharedRef(r);
+            n.SetRef(pool ? pool->Share(r) : SharedRef(r));
             break;
         }
         default: break;
         }
         int count = OperandCount(n.kind);
         if (n.kind == NodeKind::Function) {
-            n.text = Text();
-            n.function = FindFunction(n.text);
-            if (n.function >= 0) n.text.clear();  // known: its index names it
+            const std::string name = Text();
+            n.function = FindFunction(name);
+            if (n.function < 0) n.SetText(pool ? pool->ShareText(name) : RareText(name));  // known: its index names it
             unsigned long long argc = Varint();
             if (argc > 255 || argc > Remaining()) Fail("bad argument count");
             count = int(argc);
@@ -203,7 +213,7 @@ public:
             r.row2 = Zigzag(-kMaxRows, kMaxRows);
             r.col2 = Zigzag(-kMaxCols, kMaxCols);
             if (!r.isArea && (r.row1 != r.row2 || r.col1 != r.col2)) Fail("bad cell");
-            r.sheetText = Text();
+            r.sheetText = SharedText();
             return;
         }
         unsigned long long z = Varint();
@@ -216,7 +226,7 @@ public:
         r.col2 = Int(1, kMaxCols);
         if (r.row1 > r.row2 || r.col1 > r.col2) Fail("bad area");
         if (!r.isArea && (r.row1 != r.row2 || r.col1 != r.col2)) Fail("bad cell");
-        r.sheetText = Text();
+        r.sheetText = SharedText();
         r = RelativeAt(r, at_);
     }
 
@@ -234,6 +244,16 @@ const Reference& SharedRef::None() {
     return none;
 }
 
+const RareText& Node::NoText() {
+    static const RareText none;
+    return none;
+}
+
+const SharedRef& Node::NoRef() {
+    static const SharedRef none;
+    return none;
+}
+
 struct RefPool::Impl {
     struct Hash {
         std::size_t operator()(const Reference& r) const {
@@ -246,6 +266,7 @@ struct RefPool::Impl {
         }
     };
     std::unordered_map<Reference, SharedRef, Hash> shared;
+    std::unordered_map<std::string_view, RareText> texts;  // keys view their values
 };
 
 RefPool::RefPool() : impl_(std::make_unique<Impl>()) {}
@@ -255,6 +276,14 @@ SharedRef RefPool::Share(const Reference& r) {
     auto [it, added] = impl_->shared.try_emplace(r);
     if (added) it->second = SharedRef(r);
     return it->second;
+}
+
+RareText RefPool::ShareText(std::string_view text) {
+    if (text.empty()) return {};
+    if (auto it = impl_->texts.find(text); it != impl_->texts.end()) return it->second;
+    RareText shared{text};
+    impl_->texts.emplace(std::string_view(shared.str()), shared);
+    return shared;
 }
 
 void Encode(const Formula& f, std::string& out) {
@@ -268,12 +297,12 @@ FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const C
     in.pool = pool;
     in.version = in.Byte();
     if (in.version != kVersion && in.version != kVersionAbsolute) Reader::Fail("unknown version");
-    auto f = std::make_shared<Formula>();
+    Formula f;
     bool isVolatile = false;
-    in.ReadNode(f->root, 0, isVolatile);
-    f->isVolatile = isVolatile;
+    in.ReadNode(f.root, 0, isVolatile);
+    f.isVolatile = isVolatile;
     used = in.Used();
-    return f;
+    return FormulaPtr::Make(std::move(f));
 }
 
 }  // namespace corvanel::formula

@@ -272,7 +272,7 @@ ErrorCode Evaluator::Resolve(const Reference& stored, Area& a) {
 ErrorCode Evaluator::AreaOf(const Node& n, Area& a) {
     const Node& u = Unwrap(n);
     if (u.kind != NodeKind::Ref) return ErrorCode::Value;
-    return Resolve(u.ref, a);
+    return Resolve(u.Ref(), a);
 }
 
 ErrorCode Evaluator::Int(const Node& n, int& out) {
@@ -296,11 +296,11 @@ Value Evaluator::RefValue(const Reference& r) {
 
 Value Evaluator::Eval(const Node& n) {
     switch (n.kind) {
-    case NodeKind::Number: return Value::Number(n.number);
-    case NodeKind::Text: return Value::Text(n.text);
+    case NodeKind::Number: return Value::Number(n.Number());
+    case NodeKind::Text: return Value::Text(n.Text());
     case NodeKind::Bool: return Value::Bool(n.boolean);
     case NodeKind::Error: return Value::Error(n.error);
-    case NodeKind::Ref: return RefValue(n.ref);
+    case NodeKind::Ref: return RefValue(n.Ref());
     case NodeKind::Missing: return Value();
     case NodeKind::Paren: return Eval(n.args[0]);
     case NodeKind::Negate: case NodeKind::Plus: case NodeKind::Percent:

@@ -97,7 +97,7 @@ public:
         const Node& u = Unwrap(n);
         if (u.kind == NodeKind::Ref) {
             Area a;
-            if (ErrorCode e = Resolve(u.ref, a); e != ErrorCode::None) return e;
+            if (ErrorCode e = Resolve(u.Ref(), a); e != ErrorCode::None) return e;
             ForEachCell(a, [&f](int, int, const Value& v) { return f(v, true); });
             return ErrorCode::None;
         }

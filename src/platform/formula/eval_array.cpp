@@ -18,9 +18,9 @@ Matrix Evaluator::EvalMatrix(const Node& n, ErrorCode& err) {
     switch (n.kind) {
     case NodeKind::Paren: return EvalMatrix(n.args[0], err);
     case NodeKind::Ref: {
-        if (!n.ref->isArea) return Single(Eval(n));
+        if (!n.Ref()->isArea) return Single(Eval(n));
         Area a;
-        if (ErrorCode e = Resolve(n.ref, a); e != ErrorCode::None) {
+        if (ErrorCode e = Resolve(n.Ref(), a); e != ErrorCode::None) {
             err = e;
             return Single(Value::Error(e));
         }

@@ -29,32 +29,26 @@ struct CellPos {
 };
 
 // Text a formula node seldom holds (a literal, an external sheet's name): empty, it costs a
-// pointer rather than a whole std::string in every node.
+// pointer rather than a whole std::string in every node. Immutable and shared by its copies,
+// so the many references to one external sheet hold its name once.
 class RareText {
 public:
     RareText() = default;
     RareText(std::string s) { Assign(std::move(s)); }
     RareText(std::string_view s) { Assign(std::string(s)); }
     RareText(const char* s) { Assign(std::string(s)); }
-    RareText(const RareText& o) : p_(o.p_ ? std::make_unique<std::string>(*o.p_) : nullptr) {}
-    RareText(RareText&&) noexcept = default;
-    RareText& operator=(const RareText& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<std::string>(*o.p_) : nullptr;
-        return *this;
-    }
-    RareText& operator=(RareText&&) noexcept = default;
     RareText& operator=(std::string s) {
         Assign(std::move(s));
         return *this;
     }
 
-    const std::string& str() const { return p_ ? *p_ : Empty(); }
+    const std::string& str() const { return p_.get() ? *p_.get() : Empty(); }
     operator const std::string&() const { return str(); }
     operator std::string_view() const { return str(); }
-    bool empty() const { return !p_; }
-    void clear() { p_.reset(); }
+    bool empty() const { return !p_.get(); }
+    void clear() { p_ = {}; }
     std::size_t size() const { return str().size(); }
-    bool operator==(const RareText& o) const { return str() == o.str(); }
+    bool operator==(const RareText& o) const { return p_.SameAs(o.p_) || str() == o.str(); }
 
 private:
     static const std::string& Empty() {
@@ -62,10 +56,10 @@ private:
         return empty;
     }
     void Assign(std::string s) {
-        if (s.empty()) p_.reset();
-        else p_ = std::make_unique<std::string>(std::move(s));
+        if (s.empty()) p_ = {};
+        else p_ = SharedConst<std::string>(std::move(s));
     }
-    std::unique_ptr<std::string> p_;  // null when empty
+    SharedConst<std::string> p_;  // null when empty
 };
 
 // One reference inside a formula (a cell, or a rectangular area). As a formula holds it, its
@@ -118,6 +112,8 @@ public:
     RefPool(const RefPool&) = delete;
     RefPool& operator=(const RefPool&) = delete;
     SharedRef Share(const Reference& r);
+    // Equal texts (literals, external sheet names) share one copy too.
+    RareText ShareText(std::string_view text);
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -240,28 +236,187 @@ private:
     Head* h_ = nullptr;
 };
 
-// The small fields first, packed together: formulas are trees of many nodes.
+// The small fields first, packed together: formulas are trees of many nodes. A node holds
+// at most one of a number (Number), a text (Text; for Function, only an unknown name) or a
+// reference (Ref), so the three share one slot, and a node takes 24 bytes.
 struct Node {
     NodeKind kind = NodeKind::Missing;
     bool boolean = false;
     ErrorCode error = ErrorCode::None;
+
+private:
+    enum class Slot : unsigned char { Number, Text, Ref };
+    Slot slot_ = Slot::Number;
+
+public:
     int function = -1;       // index into the function table; -1 unknown name (#NAME?)
-    double number = 0.0;
-    RareText text;           // text literal; for Function, only an unknown name (upper case)
-    SharedRef ref;
+
+private:
+    union {
+        double number_;
+        RareText text_;
+        SharedRef ref_;
+    };
+
+public:
     ArgList<Node> args;      // operands or arguments
 
-    bool operator==(const Node&) const = default;
+    Node() : number_(0.0) {}
+    Node(const Node& o) : kind(o.kind), boolean(o.boolean), error(o.error), function(o.function), args(o.args) {
+        CopySlot(o);
+    }
+    Node(Node&& o) noexcept
+        : kind(o.kind), boolean(o.boolean), error(o.error), function(o.function), args(std::move(o.args)) {
+        TakeSlot(std::move(o));
+    }
+    Node& operator=(const Node& o) {
+        if (this != &o) {
+            Node copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Node& operator=(Node&& o) noexcept {
+        if (this == &o) return *this;
+        kind = o.kind, boolean = o.boolean, error = o.error, function = o.function;
+        args = std::move(o.args);
+        ClearSlot();
+        TakeSlot(std::move(o));
+        return *this;
+    }
+    ~Node() { ClearSlot(); }
+
+    // What the slot holds; a node that holds another kind reads as 0, "" or no reference.
+    double Number() const { return slot_ == Slot::Number ? number_ : 0.0; }
+    const RareText& Text() const { return slot_ == Slot::Text ? text_ : NoText(); }
+    const SharedRef& Ref() const { return slot_ == Slot::Ref ? ref_ : NoRef(); }
+    void SetNumber(double v) {
+        ClearSlot();
+        number_ = v;
+    }
+    void SetText(RareText t) {
+        ClearSlot();
+        if (t.empty()) return;
+        new (&text_) RareText(std::move(t));
+        slot_ = Slot::Text;
+    }
+    void SetRef(SharedRef r) {
+        ClearSlot();
+        new (&ref_) SharedRef(std::move(r));
+        slot_ = Slot::Ref;
+    }
+
+    bool operator==(const Node& o) const {
+        if (kind != o.kind || boolean != o.boolean || error != o.error || function != o.function ||
+            slot_ != o.slot_)
+            return false;
+        switch (slot_) {
+            case Slot::Number:
+                if (!(number_ == o.number_)) return false;
+                break;
+            case Slot::Text:
+                if (!(text_ == o.text_)) return false;
+                break;
+            case Slot::Ref:
+                if (!(ref_ == o.ref_)) return false;
+                break;
+        }
+        return args == o.args;
+    }
+
+private:
+    static const RareText& NoText();
+    static const SharedRef& NoRef();
+    // Back to the number 0.
+    void ClearSlot() noexcept {
+        if (slot_ == Slot::Text) text_.~RareText();
+        else if (slot_ == Slot::Ref) ref_.~SharedRef();
+        slot_ = Slot::Number;
+        number_ = 0.0;
+    }
+    // The slot is the number 0 before these.
+    void CopySlot(const Node& o) {
+        if (o.slot_ == Slot::Number) number_ = o.number_;
+        else if (o.slot_ == Slot::Text) new (&text_) RareText(o.text_);
+        else new (&ref_) SharedRef(o.ref_);
+        slot_ = o.slot_;
+    }
+    void TakeSlot(Node&& o) noexcept {
+        if (o.slot_ == Slot::Number) number_ = o.number_;
+        else if (o.slot_ == Slot::Text) new (&text_) RareText(std::move(o.text_));
+        else new (&ref_) SharedRef(std::move(o.ref_));
+        slot_ = o.slot_;
+        o.ClearSlot();
+    }
 };
-static_assert(sizeof(Node) <= 40, "formulas are trees of many nodes: keep a node small");
+static_assert(sizeof(Node) <= 24, "formulas are trees of many nodes: keep a node small");
+
+class FormulaPtr;
 
 struct Formula {
     Node root;
     bool isVolatile = false;  // uses TODAY() and the like: recalculated by every Recalc
 
-    bool operator==(const Formula&) const = default;
+    Formula() = default;
+    Formula(const Formula& o) : root(o.root), isVolatile(o.isVolatile) {}
+    Formula(Formula&& o) noexcept : root(std::move(o.root)), isVolatile(o.isVolatile) {}
+    Formula& operator=(const Formula& o) {
+        root = o.root;
+        isVolatile = o.isVolatile;
+        return *this;
+    }
+    Formula& operator=(Formula&& o) noexcept {
+        root = std::move(o.root);
+        isVolatile = o.isVolatile;
+        return *this;
+    }
+    bool operator==(const Formula& o) const { return isVolatile == o.isVolatile && root == o.root; }
+
+private:
+    friend class FormulaPtr;
+    // Held by FormulaPtr: the count lives in the tree, so that a cell spends one pointer on
+    // its formula. Atomic, as formulas pass between books on different threads.
+    mutable std::atomic<std::uint32_t> refs_{0};
 };
-using FormulaPtr = std::shared_ptr<const Formula>;
+
+// A shared, immutable formula tree: the cells of a filled column hold one.
+class FormulaPtr {
+public:
+    FormulaPtr() = default;
+    FormulaPtr(std::nullptr_t) {}
+    FormulaPtr(const FormulaPtr& o) noexcept : p_(o.p_) { Retain(); }
+    FormulaPtr(FormulaPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    FormulaPtr& operator=(FormulaPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~FormulaPtr() { Release(); }
+
+    // A new shared tree made from f.
+    static FormulaPtr Make(Formula f) {
+        FormulaPtr p;
+        p.p_ = new Formula(std::move(f));
+        p.Retain();
+        return p;
+    }
+
+    const Formula* get() const { return p_; }
+    const Formula& operator*() const { return *p_; }
+    const Formula* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    void reset() { *this = FormulaPtr(); }
+    friend bool operator==(const FormulaPtr& a, const FormulaPtr& b) { return a.p_ == b.p_; }
+    friend bool operator==(const FormulaPtr& a, std::nullptr_t) { return a.p_ == nullptr; }
+
+private:
+    void Retain() const {
+        if (p_) p_->refs_.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() {
+        if (p_ && p_->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+    }
+    const Formula* p_ = nullptr;
+};
 
 // How sheet and book names in formula text map to indices. The book owning the formula
 // implements it. External books are named by file name: '[madata.vts]Sheet1'!A1.

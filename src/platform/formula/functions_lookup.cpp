@@ -135,7 +135,7 @@ Value RowCol(Evaluator& ev, Args a, bool row) {
     if (a.empty() || a[0].kind == NodeKind::Missing) return Value::Number(row ? ev.at.row : ev.at.col);
     const Node& u = Evaluator::Unwrap(a[0]);
     if (u.kind != NodeKind::Ref) return Value::Error(ErrorCode::Value);
-    const Reference r = AbsoluteAt(u.ref, ev.at);
+    const Reference r = AbsoluteAt(u.Ref(), ev.at);
     if (r.invalid) return Value::Error(ErrorCode::Ref);
     return Value::Number(row ? r.row1 : r.col1);
 }
@@ -148,7 +148,7 @@ Value RowsCols(Evaluator& ev, Args a, bool rows) {
         Value v = ev.Eval(u);
         return v.IsError() ? v : Value::Number(1);
     }
-    const Reference r = AbsoluteAt(u.ref, ev.at);
+    const Reference r = AbsoluteAt(u.Ref(), ev.at);
     if (r.invalid) return Value::Error(ErrorCode::Ref);
     return Value::Number(rows ? r.row2 - r.row1 + 1 : r.col2 - r.col1 + 1);
 }

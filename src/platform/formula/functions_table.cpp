@@ -28,7 +28,7 @@ const std::vector<FunctionInfo>& Functions() {
 std::string_view FunctionName(const Node& n) {
     const auto& defs = FunctionDefs();
     if (n.function >= 0 && std::size_t(n.function) < defs.size()) return defs[std::size_t(n.function)].name;
-    return n.text;
+    return n.Text().str();
 }
 
 int FindFunction(std::string_view upperName) {

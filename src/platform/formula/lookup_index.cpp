@@ -126,8 +126,8 @@ namespace {
 
 bool Literal(const Node& n, Value& out) {
     switch (n.kind) {
-    case NodeKind::Number: out = Value::Number(n.number); return true;
-    case NodeKind::Text: out = Value::Text(n.text); return true;
+    case NodeKind::Number: out = Value::Number(n.Number()); return true;
+    case NodeKind::Text: out = Value::Text(n.Text()); return true;
     case NodeKind::Bool: out = Value::Bool(n.boolean); return true;
     case NodeKind::Error: out = Value::Error(n.error); return true;
     default: return false;
@@ -143,7 +143,7 @@ bool AsSumIf(const Node& n, const CellPos& at, KeyedSum& out, bool& keyed) {
     const Node& critNode = Evaluator::Unwrap(n.args[0]);
     const Node& sumNode = Evaluator::Unwrap(n.args[2]);
     if (critNode.kind != NodeKind::Ref || sumNode.kind != NodeKind::Ref) return false;
-    const Reference crit = AbsoluteAt(critNode.ref, at), sum = AbsoluteAt(sumNode.ref, at);
+    const Reference crit = AbsoluteAt(critNode.Ref(), at), sum = AbsoluteAt(sumNode.Ref(), at);
     if (crit.invalid || sum.invalid) return false;
     out.crit = crit;
     out.sum = sum;
@@ -163,7 +163,7 @@ bool AsSumIf(const Node& n, const CellPos& at, KeyedSum& out, bool& keyed) {
 void Walk(const Node& n, const CellPos& at, const std::function<void(const Reference&)>& onRef,
           const std::function<void(const KeyedSum&)>& onKeyed) {
     if (n.kind == NodeKind::Ref) {
-        onRef(AbsoluteAt(n.ref, at));
+        onRef(AbsoluteAt(n.Ref(), at));
         return;
     }
     KeyedSum k;

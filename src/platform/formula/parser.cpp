@@ -166,11 +166,11 @@ private:
     bool Primary(Node& out) {
         Token& t = Take();
         switch (t.kind) {
-        case TokenKind::Number: out.kind = NodeKind::Number; out.number = t.number; return true;
-        case TokenKind::String: out.kind = NodeKind::Text; out.text = std::move(t.text); return true;
+        case TokenKind::Number: out.kind = NodeKind::Number; out.SetNumber(t.number); return true;
+        case TokenKind::String: out.kind = NodeKind::Text; out.SetText(std::move(t.text)); return true;
         case TokenKind::Bool: out.kind = NodeKind::Bool; out.boolean = t.boolean; return true;
         case TokenKind::Error: out.kind = NodeKind::Error; out.error = t.error; return true;
-        case TokenKind::Ref: out.kind = NodeKind::Ref; out.ref = std::move(t.ref); return true;
+        case TokenKind::Ref: out.kind = NodeKind::Ref; out.SetRef(std::move(t.ref)); return true;
         case TokenKind::LParen: {
             out.kind = NodeKind::Paren;
             out.args.emplace_back();
@@ -188,7 +188,7 @@ private:
         out.kind = NodeKind::Function;
         const std::string name = std::move(t.text);
         out.function = FindFunction(name);
-        if (out.function < 0) out.text = name;  // a known function is its index alone
+        if (out.function < 0) out.SetText(name);  // a known function is its index alone
         int at = t.pos;
         Take();  // '(' (the lexer only makes a function token before one)
         if (Peek().kind != TokenKind::RParen) {
@@ -229,7 +229,7 @@ private:
 
 // The lexer reads positions; the tree keeps them relative to the formula's cell.
 void StoreRelative(Node& n, const CellPos& at) {
-    if (n.kind == NodeKind::Ref) n.ref = RelativeAt(n.ref, at);
+    if (n.kind == NodeKind::Ref) n.SetRef(RelativeAt(n.Ref(), at));
     n.args.ShrinkToFit();  // built by appending
     for (Node& a : n.args) StoreRelative(a, at);
 }
@@ -253,15 +253,15 @@ ParseOutcome Parse(std::string_view text, const CellPos& at, SheetNames& names) 
         res.error = "Empty formula";
         return res;
     }
-    auto f = std::make_shared<Formula>();
+    Formula f;
     Parser p(toks);
-    if (!p.Run(*f, res.error)) return res;
-    if (TreeDepth(f->root, kMaxTreeDepth + 1) > kMaxTreeDepth) {
+    if (!p.Run(f, res.error)) return res;
+    if (TreeDepth(f.root, kMaxTreeDepth + 1) > kMaxTreeDepth) {
         res.error = "Formula nested too deeply";
         return res;
     }
-    StoreRelative(f->root, at);
-    res.formula = std::move(f);
+    StoreRelative(f.root, at);
+    res.formula = FormulaPtr::Make(std::move(f));
     return res;
 }
 

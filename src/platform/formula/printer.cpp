@@ -59,11 +59,11 @@ public:
 
     void Print(const Node& n, std::string& out) {
         switch (n.kind) {
-        case NodeKind::Number: PrintNumber(n.number, out); return;
-        case NodeKind::Text: PrintQuoted(n.text, '"', out); return;
+        case NodeKind::Number: PrintNumber(n.Number(), out); return;
+        case NodeKind::Text: PrintQuoted(n.Text(), '"', out); return;
         case NodeKind::Bool: out += n.boolean ? "TRUE" : "FALSE"; return;
         case NodeKind::Error: out += ErrorText(n.error); return;
-        case NodeKind::Ref: PrintRef(AbsoluteAt(n.ref, at_), out); return;
+        case NodeKind::Ref: PrintRef(AbsoluteAt(n.Ref(), at_), out); return;
         case NodeKind::Missing: return;
         case NodeKind::Negate: out += '-'; Print(n.args[0], out); return;
         case NodeKind::Plus: out += '+'; Print(n.args[0], out); return;

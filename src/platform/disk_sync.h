@@ -1,0 +1,23 @@
+#pragma once
+// Flushing to disk, one way for every writer. A file is synced before it is renamed into
+// place, so that a power loss never leaves a renamed but empty file; its folder is synced
+// after the rename, so that the new name itself lasts.
+#include <string>
+
+namespace corvanel::disk {
+
+// Syncs an open file: 0, or the errno of the failure.
+int SyncFd(int fd);
+// Opens and syncs the file at path: 0, or the errno of what failed.
+int SyncFile(const std::string& path);
+
+// Best effort: what it makes last (renames, removals) has happened already, and a folder
+// that cannot be opened or synced is no reason to undo it.
+void SyncFolder(const std::string& folder);
+// SyncFolder of the folder that holds path ("." for a bare name).
+void SyncFolderOf(const std::string& path);
+
+// Tests: while on, every file sync fails with EIO, as on a failing disk.
+void FailFileSyncsForTest(bool on);
+
+}  // namespace corvanel::disk

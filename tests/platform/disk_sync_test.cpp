@@ -1,0 +1,95 @@
+// Every writer syncs a new file before it takes the old one's name: with the disk failing its
+// syncs, each reports the failure and leaves the old file as it was, with nothing beside it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fileio_test_util.h"
+#include "platform/book.h"
+#include "platform/disk_sync.h"
+#include "platform/file_copy.h"
+#include "platform/file_set.h"
+#include "platform/fileio.h"
+#include "platform/zip_archive.h"
+
+namespace corvanel::test {
+namespace {
+
+class FailingSyncs {
+public:
+    FailingSyncs() { disk::FailFileSyncsForTest(true); }
+    ~FailingSyncs() { disk::FailFileSyncsForTest(false); }
+};
+
+TEST(DiskSync, FileSyncReportsWhatFailed) {
+    TempDir dir;
+    WriteBytes(dir.File("a.txt"), "a");
+    const struct {
+        std::string path;
+        int err;
+    } cases[] = {
+        {dir.File("a.txt"), 0},
+        {dir.File("missing.txt"), ENOENT},
+        {"/dev/null", EINVAL},  // a device that cannot be synced
+    };
+    for (const auto& c : cases) EXPECT_EQ(disk::SyncFile(c.path), c.err) << c.path;
+    FailingSyncs failing;
+    EXPECT_EQ(disk::SyncFile(dir.File("a.txt")), EIO);
+}
+
+// Writes `target` anew from `source` (both in one folder); reports failure by throwing.
+struct Writer {
+    const char* name;
+    std::function<void(const std::string& source, const std::string& target)> write;
+};
+
+TEST(DiskSync, WriterWhoseSyncFailsLeavesTheOldFile) {
+    const Writer writers[] = {
+        {"atomic write",
+         [](const std::string&, const std::string& target) { fileio::AtomicWriteFile(target, "new"); }},
+        {"copy", [](const std::string& source, const std::string& target) { ReplaceWithCopy(source, target); }},
+        {"batched copies",
+         [](const std::string& source, const std::string& target) {
+             const std::vector<std::string> failed = ReplaceWithCopies({{source, target}});
+             if (!failed.empty()) throw std::runtime_error(failed.front());
+         }},
+        {"staged book",
+         [](const std::string&, const std::string& target) {
+             Book book;
+             book.NewBook();
+             FileSet files;
+             files.StageBook(book, target);
+             files.Commit();
+         }},
+        {"staged copy",
+         [](const std::string& source, const std::string& target) {
+             FileSet files;
+             files.StageCopy(source, target);
+             files.Commit();
+         }},
+        {"archive",
+         [](const std::string& source, const std::string& target) { zip::WriteArchive(target, {source}); }},
+    };
+    for (const Writer& w : writers) {
+        TempDir dir;
+        const std::string source = dir.File("source.vts"), target = dir.File("target.vts");
+        WriteBytes(source, "new");
+        WriteBytes(target, "old");
+        {
+            FailingSyncs failing;
+            EXPECT_THROW(w.write(source, target), std::runtime_error) << w.name;
+        }
+        EXPECT_EQ(ReadBytes(target), "old") << w.name;
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"source.vts", "target.vts"})) << w.name;
+        // The same write with the disk well replaces the file.
+        w.write(source, target);
+        EXPECT_NE(ReadBytes(target), "old") << w.name;
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test
