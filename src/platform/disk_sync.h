@@ -3,6 +3,7 @@
 // place, so that a power loss never leaves a renamed but empty file; its folder is synced
 // after the rename, so that the new name itself lasts.
 #include <string>
+#include <vector>
 
 namespace corvanel::disk {
 
@@ -16,6 +17,12 @@ int SyncFile(const std::string& path);
 void SyncFolder(const std::string& folder);
 // SyncFolder of the folder that holds path ("." for a bare name).
 void SyncFolderOf(const std::string& path);
+
+// Several at once, side by side. Each sync or removal may wait for the file system to commit
+// its journal; waiting together they wait about once, where one after another each waits.
+void SyncFolders(const std::vector<std::string>& folders);
+// Removes the files (best effort: one that cannot be removed stays).
+void RemoveFiles(const std::vector<std::string>& paths);
 
 // Tests: while on, every file sync fails with EIO, as on a failing disk.
 void FailFileSyncsForTest(bool on);

@@ -233,20 +233,22 @@ void FileSet::Commit() {
         slots.push_back(std::move(s));
     }
     auto removeScratch = [&] {
-        std::error_code ec;
+        std::vector<std::string> scratch;
         for (const Slot& s : slots) {
-            fs::remove(s.staged, ec);
-            if (!s.replaced) fs::remove(s.kept, ec);
+            scratch.push_back(s.staged);
+            if (!s.replaced) scratch.push_back(s.kept);
         }
+        disk::RemoveFiles(scratch);
         staged_.clear();
         targets_.clear();
     };
+    const std::vector<std::string> folderList(folders.begin(), folders.end());
     journal::Journal log;
     try {
         for (Slot& s : slots) KeepOld(s);
         // The staged files and the links to the old ones are on disk before the journal
         // names them.
-        for (const std::string& folder : folders) disk::SyncFolder(folder);
+        disk::SyncFolders(folderList);
         std::vector<journal::Entry> entries;
         for (const Slot& s : slots) entries.push_back(EntryOf(s));
         log.Write(journal::FolderFor(targets_), entries);
@@ -268,13 +270,13 @@ void FileSet::Commit() {
         }
     } catch (...) {
         const bool undone = Undo(slots);
-        for (const std::string& folder : folders) disk::SyncFolder(folder);
+        disk::SyncFolders(folderList);
         // A file that could not be put back keeps the journal, for the next open to retry.
         if (undone) log.Remove();
         removeScratch();
         throw;
     }
-    for (const std::string& folder : folders) disk::SyncFolder(folder);
+    disk::SyncFolders(folderList);
     log.MarkDone();
     for (Slot& s : slots) s.replaced = false;  // the kept links may go now
     removeScratch();

@@ -93,3 +93,27 @@ TEST(DiskSync, WriterWhoseSyncFailsLeavesTheOldFile) {
 
 }  // namespace
 }  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// Removals side by side: every file named goes, whatever their number, and nothing else.
+TEST(DiskSync, RemovesEveryFileNamedAndNoOther) {
+    for (const int count : {0, 1, 2, 9, 40}) {
+        TempDir dir;
+        WriteBytes(dir.File("keep.txt"), "k");
+        std::vector<std::string> names{dir.File("never-made.txt")};
+        for (int i = 0; i < count; ++i) {
+            names.push_back(dir.File("f" + std::to_string(i)));
+            WriteBytes(names.back(), "x");
+        }
+        disk::RemoveFiles(names);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"keep.txt"}) << count << " files";
+        // Folders synced side by side, one of them gone: nothing is thrown, nothing changes.
+        disk::SyncFolders({dir.Path(), dir.File("gone"), dir.Path()});
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"keep.txt"});
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test
