@@ -5,6 +5,9 @@
 // between the cells in it and its readers, so that N formulas over a column holding M
 // formulas cost N + M edges rather than N * M.
 #include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
 #include <chrono>
 #include <ctime>
 
@@ -92,7 +95,11 @@ public:
     bool BookBound(int book) override { return book == 0 || Bound(book) != nullptr; }
     const formula::ExactIndex* LookupIndex(int book, int sheet, int row1, int col1, int row2,
                                            int col2) override {
-        return book == 0 ? b_.LookupIndex(sheet, row1, col1, row2, col2) : nullptr;
+        if (book == 0) return b_.LookupIndex(sheet, row1, col1, row2, col2);
+        const Book* other = Bound(book);
+        if (!other) return nullptr;
+        if (&other->Data() == &b_.data) return b_.LookupIndex(sheet, row1, col1, row2, col2);
+        return ExternalIndex(book, other->Data(), sheet, row1, col1, row2, col2);
     }
     int ExternalSheet(int book, std::string_view sheetName) override {
         for (const SheetSeen& s : sheets_)
@@ -116,6 +123,28 @@ public:
         return today_;
     }
 private:
+    // Another book does not change while this one is evaluated, so an area of it read by
+    // key (a report's SUMIFs over the site's data) is indexed once for the evaluation; as
+    // in the book's own index, an area asked for once is scanned.
+    const formula::ExactIndex* ExternalIndex(int book, const BookData& d, int sheet, int row1,
+                                             int col1, int row2, int col2) {
+        if (!InSheet(d, sheet, row1, col1) || !InSheet(d, sheet, row2, col2) || row1 > row2 ||
+            col1 > col2)
+            return nullptr;
+        auto [it, fresh] = areas_.try_emplace({book, sheet, row1, col1, row2, col2});
+        if (fresh) return nullptr;
+        std::unique_ptr<formula::ExactIndex>& index = it->second;
+        if (!index) {
+            index = std::make_unique<formula::ExactIndex>();
+            const std::uint32_t cols = std::uint32_t(col2 - col1 + 1);
+            VisitCells(d, sheet, row1, col1, row2, col2, [&](int r, int c, const Value& v) {
+                index->Add(v, std::uint32_t(r - row1) * cols + std::uint32_t(c - col1));
+                return true;
+            });
+            index->Finish();
+        }
+        return index.get();
+    }
     const Book* Bound(int book) {
         if (book < 1) return nullptr;
         if (std::size_t(book) >= bound_.size()) bound_.resize(std::size_t(book) + 1, {false, nullptr});
@@ -135,6 +164,8 @@ private:
     double today_ = -1;
     std::vector<std::pair<bool, const Book*>> bound_;  // [book]
     std::vector<SheetSeen> sheets_;
+    // book, sheet, row1, col1, row2, col2
+    std::map<std::array<int, 6>, std::unique_ptr<formula::ExactIndex>> areas_;
 };
 
 // The keys of criteria cells as they stand; cells in `unsettled` (about to be recalculated)

@@ -4,6 +4,7 @@
 // values must be exactly those the graph gives for the same edits.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,6 +175,113 @@ TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
             whole.Recalc();
             EXPECT_EQ(Values(whole), Values(graphed));
         }
+}
+
+// What a formula gives standing alone in a fresh book bound to `bound` (name -> book): each
+// area it reads is read once there, cell by cell, never through an index.
+std::string AloneValue(const std::string& formula, int row, int col,
+                       const std::vector<std::pair<std::string, const Book*>>& bound) {
+    Book alone;
+    alone.SetCellFormula(1, row, col, formula);
+    for (const auto& [name, book] : bound) alone.BindExternal(name, book);
+    alone.Recalc();
+    return alone.CellText(1, row, col);
+}
+
+// Whether every reference of a formula is to the named external book: then it gives the
+// same alone as where it stands.
+bool ReadsOnly(const std::string& formula, const std::string& book) {
+    static const std::regex external("'\\[" + book + "\\][^']*'![$A-Z0-9:]+");
+    static const std::regex quoted("\"[^\"]*\"");
+    static const std::regex cell("\\$?[A-Z]{1,3}\\$?[0-9]+");
+    std::string rest = std::regex_replace(formula, external, "");
+    rest = std::regex_replace(rest, quoted, "");
+    return formula != rest && !std::regex_search(rest, cell);
+}
+
+// The report adds up the site's data by key (SUMIF over madata's code columns): in one
+// recalculation the areas read again and again are indexed, and every such cell must give
+// what the same formula gives reading its area cell by cell.
+TEST_F(LoadedBookRecalc, ReportKeyedReadsOfTheDataGiveWhatAScanGives) {
+    Book data;
+    data.ReadFile(site + "madata.vts");
+    WriteColumn(data, madata::kData, madata::ma::Ledger, madata::kFirstMaRow, madata::kLastMaRow);
+    data.Recalc();
+    Book report;
+    report.ReadFile(site + "mareport.vts");
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
+    int compared = 0, nonZero = 0;
+    const BookData& d = report.Data();
+    for (int s = 1; s <= int(d.sheets.size()); ++s)
+        for (int c = 1; c <= formula::kMaxCols; ++c)
+            for (const auto& [row, cell] : d.sheets[s - 1].columns[c - 1]) {
+                if (!cell.formula) continue;
+                const std::string f = report.CellFormula(s, row, c);
+                if (f.find("SUMIF(") == std::string::npos || !ReadsOnly(f, "madata.vts")) continue;
+                const std::string got = report.CellText(s, row, c);
+                EXPECT_EQ(got, AloneValue(f, row, c, {{"madata.vts", &data}}))
+                    << "sheet " << s << " row " << row << " col " << c << ": " << f;
+                ++compared;
+                nonZero += got != "0" && !got.empty();
+            }
+    // The demo's report does read the data so, and not only to zeros.
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(nonZero, 10);
+}
+
+// The same in a small book: keys of every kind, an error among the amounts, two bound books
+// with the same area, and the bound book changed between two recalculations.
+TEST_F(LoadedBookRecalc, KeyedReadsOfAnotherBookFollowItsKeysAndItsChanges) {
+    auto fill = [](Book& b, int salt) {
+        const char* keys[] = {"S1", "s1", "1", "", "S2", "x"};
+        b.SetAutoRecalc(false);
+        for (int r = 1; r <= 48; ++r) {
+            const char* key = keys[(r + salt) % 6];
+            if (r % 7 == 0) b.SetCellNumber(1, r, 1, 1);
+            else if (*key) b.SetCellText(1, r, 1, key);
+            b.SetCellNumber(1, r, 2, r * 1.5 + salt);
+        }
+        test::Put(b, "B40", "=1/0");
+        b.SetAutoRecalc(true);
+        b.Recalc();
+    };
+    Book d1, d2;
+    fill(d1, 0);
+    fill(d2, 1);
+    const std::vector<std::string> formulas = {
+        "SUMIF('[d1.vts]Sheet1'!A1:A48,\"S1\",'[d1.vts]Sheet1'!B1:B48)",
+        "SUMIF('[d1.vts]Sheet1'!A1:A48,\"s2\",'[d1.vts]Sheet1'!B1:B48)",
+        "SUMIF('[d1.vts]Sheet1'!A1:A48,1,'[d1.vts]Sheet1'!B1:B48)",
+        "SUMIF('[d1.vts]Sheet1'!A1:A48,\"x\",'[d1.vts]Sheet1'!B1:B48)",
+        "SUMIF('[d1.vts]Sheet1'!A1:A48,\"S1\",'[d1.vts]Sheet1'!B5:B5)",
+        "SUMIF('[d1.vts]Sheet1'!A1:B48,\"S1\",'[d1.vts]Sheet1'!B1:C48)",
+        "SUMIF('[d1.vts]Sheet1'!A1:B48,\"s1\",'[d1.vts]Sheet1'!B1:C48)",
+        "COUNTIF('[d1.vts]Sheet1'!A1:B48,6)",
+        "SUMIF('[d2.vts]Sheet1'!A1:A48,\"S1\",'[d2.vts]Sheet1'!B1:B48)",
+        "SUMIF('[d2.vts]Sheet1'!A1:A48,\"x\",'[d2.vts]Sheet1'!B1:B48)",
+        "COUNTIF('[d1.vts]Sheet1'!A1:A48,\"s1\")",
+        "COUNTIF('[d2.vts]Sheet1'!A1:A48,\"s1\")",
+    };
+    Book reader;
+    for (std::size_t i = 0; i < formulas.size(); ++i) reader.SetCellFormula(1, int(i) + 1, 3, formulas[i]);
+    const std::vector<std::pair<std::string, const Book*>> bound = {{"d1.vts", &d1}, {"d2.vts", &d2}};
+    for (const auto& [name, book] : bound) reader.BindExternal(name, book);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as filled" : "after d1 changed");
+        reader.Recalc();
+        std::vector<std::string> got, alone;
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            got.push_back(reader.CellText(1, int(i) + 1, 3));
+            alone.push_back(AloneValue(formulas[i], int(i) + 1, 3, bound));
+        }
+        EXPECT_EQ(got, alone);
+        // Different books, different sums; the error counts only where its key matches.
+        EXPECT_NE(got[0], got[8]);
+        d1.SetCellText(1, 2, 1, "x");
+        d1.SetCellText(1, 3, 1, "S1");
+        d1.SetCellNumber(1, 3, 2, 1000);
+    }
 }
 
 // Books of one shape ordered on several threads at once: one makes the order while the
