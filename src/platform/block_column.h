@@ -2,6 +2,8 @@
 // A sorted map from row to cell, stored as fixed blocks of 64 rows: each block keeps its
 // cells in one array, in row order, with a bit mask of the rows it holds. A find is a mask
 // test and a bit count, a walk reads arrays, and a cell costs no allocation of its own.
+// The rows themselves are not stored: the mask gives them, so a cell costs only itself. An
+// iterator therefore yields a pair of the row and a reference to the cell, by value.
 // Inserting or erasing a row moves the cells after it in its block only, so references and
 // iterators into that block are invalidated; those into other blocks stay good.
 // The column itself is one pointer, null while it holds nothing: a sheet has 256 of them.
@@ -31,10 +33,20 @@ public:
     using value_type = std::pair<int, T>;
     using size_type = std::size_t;
 
+    // What an iterator yields: the row, and the cell in place.
+    template <bool Const>
+    struct Entry {
+        using Ref = std::conditional_t<Const, const T&, T&>;
+        int first;
+        Ref second;
+        operator std::pair<int, T>() const { return {first, second}; }
+        bool operator==(const Entry& o) const { return first == o.first && second == o.second; }
+    };
+
 private:
     struct Block {
         std::uint64_t mask = 0;               // bit r: the block's row r is held
-        std::vector<value_type> entries;      // in row order
+        std::vector<T> entries;               // in row order
     };
     // The blocks, in one allocation after this header.
     struct Rep {
@@ -76,21 +88,27 @@ public:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = BlockColumn::value_type;
         using difference_type = std::ptrdiff_t;
-        using reference = std::conditional_t<Const, const value_type&, value_type&>;
-        using pointer = std::conditional_t<Const, const value_type*, value_type*>;
+        using reference = Entry<Const>;
+        struct pointer {
+            Entry<Const> e;
+            const Entry<Const>* operator->() const { return &e; }
+        };
 
         Iter() = default;
         operator Iter<true>() const
             requires(!Const)
         {
-            return Iter<true>(c_, b_, i_);
+            return Iter<true>(c_, b_, i_, bits_);
         }
-        reference operator*() const { return c_->BlockAt(b_).entries[i_]; }
-        pointer operator->() const { return &c_->BlockAt(b_).entries[i_]; }
+        int Row() const { return int(b_ << kShift) + std::countr_zero(bits_); }
+        reference operator*() const { return {Row(), c_->BlockAt(b_).entries[i_]}; }
+        pointer operator->() const { return {**this}; }
         Iter& operator++() {
+            bits_ &= bits_ - 1;
             if (++i_ == c_->BlockAt(b_).entries.size()) {
                 i_ = 0;
                 b_ = c_->NextUsed(b_ + 1);
+                bits_ = b_ == kEnd ? 0 : c_->BlockAt(b_).mask;
             }
             return *this;
         }
@@ -102,9 +120,14 @@ public:
         Iter& operator--() {
             if (b_ != kEnd && i_ > 0) {
                 --i_;
+                const std::uint64_t mask = c_->BlockAt(b_).mask;
+                const std::uint64_t below = mask & ~bits_;  // the rows before this one
+                bits_ = mask & (~std::uint64_t(0) << (63 - std::countl_zero(below)));
             } else {
                 b_ = c_->PrevUsed(b_ == kEnd ? c_->BlockCount() : b_);
                 i_ = c_->BlockAt(b_).entries.size() - 1;
+                const std::uint64_t mask = c_->BlockAt(b_).mask;
+                bits_ = std::uint64_t(1) << (63 - std::countl_zero(mask));
             }
             return *this;
         }
@@ -121,19 +144,21 @@ public:
     private:
         friend class BlockColumn;
         friend class Iter<!Const>;
-        Iter(Owner* c, std::size_t b, std::size_t i) : c_(c), b_(b), i_(i) {}
+        // bits: the block's mask without the rows before this one (0 at the end).
+        Iter(Owner* c, std::size_t b, std::size_t i, std::uint64_t bits) : c_(c), b_(b), i_(i), bits_(bits) {}
         Owner* c_ = nullptr;
         std::size_t b_ = kEnd, i_ = 0;
+        std::uint64_t bits_ = 0;
     };
     using iterator = Iter<false>;
     using const_iterator = Iter<true>;
     using reverse_iterator = std::reverse_iterator<iterator>;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
-    iterator begin() { return {this, NextUsed(0), 0}; }
-    const_iterator begin() const { return {this, NextUsed(0), 0}; }
-    iterator end() { return {this, kEnd, 0}; }
-    const_iterator end() const { return {this, kEnd, 0}; }
+    iterator begin() { return Make<iterator>(this, NextUsed(0), 0); }
+    const_iterator begin() const { return Make<const_iterator>(this, NextUsed(0), 0); }
+    iterator end() { return {this, kEnd, 0, 0}; }
+    const_iterator end() const { return {this, kEnd, 0, 0}; }
     reverse_iterator rbegin() { return reverse_iterator(end()); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     reverse_iterator rend() { return reverse_iterator(begin()); }
@@ -142,12 +167,12 @@ public:
     std::size_t size() const { return rep_ ? rep_->size : 0; }
     bool empty() const { return size() == 0; }
 
-    iterator find(int row) { return Make<iterator>(this, Find(row)); }
-    const_iterator find(int row) const { return Make<const_iterator>(this, Find(row)); }
-    std::size_t count(int row) const { return Find(row).first != kEnd ? 1 : 0; }
+    iterator find(int row) { return At<iterator>(this, Find(row)); }
+    const_iterator find(int row) const { return At<const_iterator>(this, Find(row)); }
+    std::size_t count(int row) const { return Find(row).b != kEnd ? 1 : 0; }
     bool contains(int row) const { return count(row) != 0; }
-    iterator lower_bound(int row) { return Make<iterator>(this, Lower(row)); }
-    const_iterator lower_bound(int row) const { return Make<const_iterator>(this, Lower(row)); }
+    iterator lower_bound(int row) { return At<iterator>(this, Lower(row)); }
+    const_iterator lower_bound(int row) const { return At<const_iterator>(this, Lower(row)); }
     iterator upper_bound(int row) { return row >= MaxRow ? end() : lower_bound(row + 1); }
     const_iterator upper_bound(int row) const { return row >= MaxRow ? end() : lower_bound(row + 1); }
 
@@ -167,14 +192,13 @@ public:
         Block& block = BlockAt(b);
         const std::uint64_t bit = std::uint64_t(1) << (row & (kRows - 1));
         const std::size_t i = std::size_t(std::popcount(block.mask & (bit - 1)));
-        if (block.mask & bit) return {iterator(this, b, i), false};
+        if (block.mask & bit) return {iterator(this, b, i, block.mask & ~(bit - 1)), false};
         if (block.entries.capacity() == block.entries.size())
             block.entries.reserve(block.entries.empty() ? 2 : std::min<std::size_t>(kRows, block.entries.size() * 2));
-        block.entries.emplace(block.entries.begin() + std::ptrdiff_t(i), std::piecewise_construct,
-                              std::forward_as_tuple(row), std::forward_as_tuple(std::forward<Args>(args)...));
+        block.entries.emplace(block.entries.begin() + std::ptrdiff_t(i), std::forward<Args>(args)...);
         block.mask |= bit;
         ++rep_->size;
-        return {iterator(this, b, i), true};
+        return {iterator(this, b, i, block.mask & ~(bit - 1)), true};
     }
     template <class... Args>
     iterator try_emplace(const_iterator, int row, Args&&... args) {
@@ -200,13 +224,13 @@ public:
     // Erasing returns the cell after the erased one.
     iterator erase(const_iterator pos) {
         Block& block = BlockAt(pos.b_);
-        const int row = block.entries[pos.i_].first;
+        const std::uint64_t bit = pos.bits_ & -pos.bits_;
         block.entries.erase(block.entries.begin() + std::ptrdiff_t(pos.i_));
-        block.mask &= ~(std::uint64_t(1) << (row & (kRows - 1)));
+        block.mask &= ~bit;
         --rep_->size;
-        if (block.entries.empty()) std::vector<value_type>().swap(block.entries);
-        if (pos.i_ < block.entries.size()) return iterator(this, pos.b_, pos.i_);
-        return iterator(this, NextUsed(pos.b_ + 1), 0);
+        if (block.entries.empty()) std::vector<T>().swap(block.entries);
+        if (pos.i_ < block.entries.size()) return iterator(this, pos.b_, pos.i_, pos.bits_ & ~bit);
+        return Make<iterator>(this, NextUsed(pos.b_ + 1), 0);
     }
     iterator erase(iterator pos) { return erase(const_iterator(pos)); }
     std::size_t erase(int row) {
@@ -216,11 +240,11 @@ public:
         return 1;
     }
     iterator erase(const_iterator first, const_iterator last) {
-        if (first == last) return Make<iterator>(this, {first.b_, first.i_});
+        iterator it(this, first.b_, first.i_, first.bits_);
+        if (first == last) return it;
         const bool toEnd = last == end();
-        const int stop = toEnd ? 0 : last->first;
-        iterator it = Make<iterator>(this, {first.b_, first.i_});
-        while (it != end() && (toEnd || it->first < stop)) it = erase(it);
+        const int stop = toEnd ? 0 : last.Row();
+        while (it != end() && (toEnd || it.Row() < stop)) it = erase(it);
         return it;
     }
     // Walks the cells of rows row1..row2 in order and erases those for which fn(row, T&)
@@ -236,16 +260,16 @@ public:
         for (std::size_t b = std::size_t(row1) >> kShift; b <= last; ++b) {
             Block& block = BlockAt(b);
             if (!block.mask) continue;
-            std::vector<value_type>& e = block.entries;
+            std::vector<T>& e = block.entries;
             const int first = int(b << kShift);
             const std::uint64_t from = row1 > first ? std::uint64_t(1) << (row1 - first) : 1;
             std::size_t i = std::size_t(std::popcount(block.mask & (from - 1)));
             std::size_t out = i;
-            for (; i < e.size(); ++i) {
-                const int row = e[i].first;
+            for (std::uint64_t bits = block.mask & ~(from - 1); bits && i < e.size(); bits &= bits - 1, ++i) {
+                const int row = first + std::countr_zero(bits);
                 if (row > row2) break;
-                if (fn(row, e[i].second)) {
-                    block.mask &= ~(std::uint64_t(1) << (row - first));
+                if (fn(row, e[i])) {
+                    block.mask &= ~(bits & -bits);
                     ++erased;
                     continue;
                 }
@@ -255,7 +279,7 @@ public:
             if (out == i) continue;  // nothing erased in this block
             std::move(e.begin() + std::ptrdiff_t(i), e.end(), e.begin() + std::ptrdiff_t(out));
             e.erase(e.end() - std::ptrdiff_t(i - out), e.end());
-            if (e.empty()) std::vector<value_type>().swap(e);
+            if (e.empty()) std::vector<T>().swap(e);
         }
         if (rep_) rep_->size -= erased;
         return erased;
@@ -281,32 +305,47 @@ public:
     }
 
 private:
+    struct Spot {
+        std::size_t b = kEnd, i = 0;
+        std::uint64_t bits = 0;
+    };
     template <class It, class Self>
-    static It Make(Self* self, std::pair<std::size_t, std::size_t> at) {
-        return It(self, at.first, at.second);
+    static It At(Self* self, Spot s) {
+        return It(self, s.b, s.i, s.bits);
+    }
+    // The iterator to the i-th cell of block b (or the end).
+    template <class It, class Self>
+    static It Make(Self* self, std::size_t b, std::size_t i) {
+        if (b == kEnd) return It(self, kEnd, 0, 0);
+        std::uint64_t bits = self->BlockAt(b).mask;
+        for (std::size_t k = 0; k < i; ++k) bits &= bits - 1;
+        return It(self, b, i, bits);
     }
     static void Check(int row) {
         if (row < 0 || row > MaxRow)
             throw std::out_of_range("row " + std::to_string(row) + " is outside the sheet");
     }
-    std::pair<std::size_t, std::size_t> Find(int row) const {
-        if (row < 0 || row > MaxRow) return {kEnd, 0};
+    Spot Find(int row) const {
+        if (row < 0 || row > MaxRow) return {};
         const std::size_t b = std::size_t(row) >> kShift;
-        if (b >= BlockCount()) return {kEnd, 0};
+        if (b >= BlockCount()) return {};
         const std::uint64_t mask = BlockAt(b).mask;
         const std::uint64_t bit = std::uint64_t(1) << (row & (kRows - 1));
-        if (!(mask & bit)) return {kEnd, 0};
-        return {b, std::size_t(std::popcount(mask & (bit - 1)))};
+        if (!(mask & bit)) return {};
+        return {b, std::size_t(std::popcount(mask & (bit - 1))), mask & ~(bit - 1)};
     }
-    std::pair<std::size_t, std::size_t> Lower(int row) const {
+    Spot Lower(int row) const {
         if (row < 0) row = 0;
-        if (row > MaxRow) return {kEnd, 0};
+        if (row > MaxRow) return {};
         const std::size_t b = std::size_t(row) >> kShift;
-        if (b >= BlockCount()) return {kEnd, 0};
+        if (b >= BlockCount()) return {};
+        const std::uint64_t mask = BlockAt(b).mask;
         const std::uint64_t bit = std::uint64_t(1) << (row & (kRows - 1));
-        const std::size_t i = std::size_t(std::popcount(BlockAt(b).mask & (bit - 1)));
-        if (i < BlockAt(b).entries.size()) return {b, i};
-        return {NextUsed(b + 1), 0};
+        if (const std::uint64_t rest = mask & ~(bit - 1))
+            return {b, std::size_t(std::popcount(mask & (bit - 1))), rest};
+        const std::size_t next = NextUsed(b + 1);
+        if (next == kEnd) return {};
+        return {next, 0, BlockAt(next).mask};
     }
     std::size_t NextUsed(std::size_t b) const {
         const std::size_t count = BlockCount();

@@ -225,7 +225,7 @@ std::vector<CellKey> RenumberAll(BookImpl& b, const std::vector<int>& newIndex) 
         const int to = newIndex[s];
         if (to == 0) continue;
         for (int c = 1; c <= formula::kMaxCols; ++c)
-            for (auto& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
+            for (auto&& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
                 if (!cell.formula) continue;
                 formula::FormulaPtr f = share(cell.formula, formula::RenumberSheets(cell.formula, s, newIndex));
                 if (f != cell.formula) {

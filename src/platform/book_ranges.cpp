@@ -83,7 +83,7 @@ void Book::Paste() {
         if (sameSheet) {
             for (int s = 1; s <= SheetCount(); ++s)
                 for (int c = 1; c <= formula::kMaxCols; ++c)
-                    for (auto& [row, cell] : impl_->data.sheets[s - 1].columns[c - 1]) {
+                    for (auto&& [row, cell] : impl_->data.sheets[s - 1].columns[c - 1]) {
                         if (!cell.formula) continue;
                         if (s == sheet && row >= t.row1 && row < t.row1 + b.rows && c >= t.col1 &&
                             c < t.col1 + b.cols)

@@ -16,9 +16,9 @@ using formula::kMaxRows;
 void ShiftColumnRows(Column& column, int start, int count) {
     std::vector<Column::value_type> moving;
     const auto from = column.lower_bound(start);
-    for (auto it = from; it != column.end(); ++it) moving.push_back(std::move(*it));
+    for (auto it = from; it != column.end(); ++it) moving.emplace_back(it->first, std::move(it->second));
     column.erase(from, column.end());
-    for (auto& [row, cell] : moving) {
+    for (auto&& [row, cell] : moving) {
         if (count < 0 && row < start - count) continue;  // deleted
         const int to = row + count;
         if (to > kMaxRows) continue;
@@ -65,7 +65,7 @@ std::vector<CellKey> ShiftFormulas(BookData& d, const formula::Shift& sh) {
     ShareResults share;
     for (int s = 1; s <= int(d.sheets.size()); ++s)
         for (int c = 1; c <= kMaxCols; ++c)
-            for (auto& [row, cell] : d.sheets[s - 1].columns[c - 1]) {
+            for (auto&& [row, cell] : d.sheets[s - 1].columns[c - 1]) {
                 if (!cell.formula) continue;
                 const formula::CellPos at{s, row, c};
                 auto f = share(cell.formula, formula::ApplyShift(cell.formula, Before(sh, at), at, sh));
@@ -170,7 +170,7 @@ void Book::MoveRange(int row1, int col1, int row2, int col2, int dRow, int dCol)
     ShareResults share;
     for (int s = 1; s <= SheetCount(); ++s)
         for (int c = 1; c <= kMaxCols; ++c)
-            for (auto& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
+            for (auto&& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
                 if (!cell.formula) continue;
                 auto f = share(cell.formula, formula::ApplyMove(cell.formula, {s, row, c}, {s, row, c}, m));
                 if (f != cell.formula) {

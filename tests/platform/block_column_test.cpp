@@ -77,6 +77,15 @@ TEST_P(BlockColumnScript, MatchesAnOrderedMap) {
         EXPECT_EQ(rowOf(store, store.find(r)), rowOf(model, model.find(r))) << "find " << r;
         EXPECT_EQ(rowOf(store, store.lower_bound(r)), rowOf(model, model.lower_bound(r))) << "lower_bound " << r;
         EXPECT_EQ(rowOf(store, store.upper_bound(r)), rowOf(model, model.upper_bound(r))) << "upper_bound " << r;
+        // Rows are not stored but read from the blocks' masks: stepping back from a search's
+        // result, within a block and across empty ones, must land on the row before.
+        const auto s = store.lower_bound(r);
+        const auto m = model.lower_bound(r);
+        if (m != model.begin()) {
+            EXPECT_EQ(std::prev(s)->first, std::prev(m)->first) << "before " << r;
+            EXPECT_EQ(std::prev(s)->second, std::prev(m)->second) << "before " << r;
+            EXPECT_EQ(std::next(std::prev(s)) == s, true) << "there and back at " << r;
+        }
     }
 
     // A copy is whole and apart from its original; a moved-from column is empty and usable;
