@@ -1,9 +1,11 @@
 #include "generate/site_month_pipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <exception>
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,15 +28,23 @@ constexpr std::size_t kMonthBytes = 160u << 20;
 int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
 SiteMonthReads ReadSiteMonthBooks(const std::string& folder) {
-    auto read = [](std::string path) {
-        Book b;
-        b.ReadFile(path);
-        return b;
-    };
+    auto promises = std::make_shared<std::array<std::promise<Book>, 3>>();
     SiteMonthReads r;
-    r.data = std::async(std::launch::async, read, folder + "madata.vts");
-    r.report = std::async(std::launch::async, read, folder + "mareport.vts");
-    r.hist = std::async(std::launch::async, read, folder + "mahist.vts");
+    r.data = (*promises)[0].get_future();
+    r.report = (*promises)[1].get_future();
+    r.hist = (*promises)[2].get_future();
+    r.reader = std::async(std::launch::async, [promises, folder] {
+        const char* names[] = {"madata.vts", "mareport.vts", "mahist.vts"};
+        for (std::size_t i = 0; i < promises->size(); ++i) {
+            try {
+                Book b;
+                b.ReadFile(folder + names[i]);
+                (*promises)[i].set_value(std::move(b));
+            } catch (...) {
+                (*promises)[i].set_exception(std::current_exception());
+            }
+        }
+    });
     return r;
 }
 

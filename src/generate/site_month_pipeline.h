@@ -30,10 +30,13 @@ class SiteBackups;
 int GenerateWorkers();
 
 // The books of a site's month that do not wait for its lookup (madata.vts, mareport.vts,
-// mahist.vts in the site folder), each read on its own thread. A read that fails fails at
-// its get(), in the month's own order of steps.
+// mahist.vts in the site folder), read one after another on a thread of their own, in the
+// order the month takes them: the months side by side keep the machine busy already, and a
+// thread per book would only crowd the run's own thread. A read that fails fails at its
+// get(), in the month's own order of steps.
 struct SiteMonthReads {
     std::future<Book> data, report, hist;
+    std::future<void> reader;  // last: waited for before the books go
     bool Started() const { return data.valid(); }
 };
 SiteMonthReads ReadSiteMonthBooks(const std::string& folder);

@@ -352,12 +352,6 @@ void BackupRun::FloppyPrompt(const SiteJob& job) {
 // One site: the .bak copies, the backup and identity workbooks, the site zip and the
 // archive. Reads nothing of the session and shows nothing.
 void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work) {
-    if (hardDiskCopies_) {
-        // The archives are still written; the run ends as failed once they are.
-        const std::vector<std::string> failed = MakeBakCopies(companyFolder_, job.folder);
-        const std::lock_guard<std::mutex> hold(copiesMutex_);
-        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
-    }
     DeleteTopLevelFiles(work);
     if (job.companyFiles) {
         WriteRevisionOnly(rootFolder_, work);
@@ -373,6 +367,14 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         roll = ReadSiteForBackup(b, job.folder, ahead_);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
+    }
+    // The copies read the same files as they stand on disk, while the roll works on them in
+    // memory: nothing is written over a site file before the month end's commit.
+    if (hardDiskCopies_) {
+        // The archives are still written; the run ends as failed once they are.
+        const std::vector<std::string> failed = MakeBakCopies(companyFolder_, job.folder);
+        const std::lock_guard<std::mutex> hold(copiesMutex_);
+        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
     }
     BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
     BuildSiteIdBook(b.Temp, companyName_, job.name);

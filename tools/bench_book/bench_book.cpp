@@ -294,7 +294,6 @@ int MeasureMemory(int argc, char** argv) {
         b->ReadFile(argv[i]);
         const std::size_t used = mallinfo2().uordblks - before;
         const auto size = std::filesystem::file_size(argv[i]);
-        if (std::getenv("BENCH_LEAK")) (void)b.release();
         std::printf("%s: %.1f MB loaded, file %.2f MB, %.1fx\n", argv[i], used / 1e6, size / 1e6,
                     double(used) / double(size));
     }
