@@ -2,7 +2,6 @@
 // blocks of cells for copies.
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <stdexcept>
 
 #include "platform/book_impl.h"
@@ -144,48 +143,6 @@ void BookImpl::SetContent(int sheet, int row, int col, Value value, formula::For
     NoteChange(sheet, row, col, before, Value{});
 }
 
-namespace {
-// The same value to its readers, to the bit: -0 and 0 print differently.
-bool SameValue(const Value& a, const Value& b) {
-    if (a.kind == ValueKind::Number && b.kind == ValueKind::Number)
-        return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number);
-    return a == b;
-}
-}  // namespace
-
-bool BookImpl::PlaceCell(int sheet, int row, int col, const Value& value, formula::FormulaPtr f,
-                         const std::uint32_t* format) {
-    Column& column = data.sheets[sheet - 1].columns[col - 1];
-    auto it = column.find(row);
-    const bool empty = value.IsEmpty() && !f;
-    if (it == column.end()) {
-        const std::uint32_t fmt = format ? *format : 0;
-        if (empty && fmt == 0) return false;  // nothing before, nothing after
-        Cell& cell = column[row];
-        cell.value = value;
-        cell.formula = std::move(f);
-        cell.format = fmt;
-        if (cell.formula) Register(sheet, row, col, *cell.formula);
-        NoteChange(sheet, row, col, Value{}, cell.value);
-        return cell.formula || !cell.value.IsEmpty();
-    }
-    Cell& cell = it->second;
-    if (cell.formula) graph.Remove(MakeKey(sheet, row, col));
-    Value before = std::move(cell.value);
-    const std::uint32_t fmt = format ? *format : cell.format;
-    if (empty && fmt == 0) {
-        column.erase(it);
-        NoteChange(sheet, row, col, before, Value{});
-        return !before.IsEmpty();
-    }
-    cell.value = value;
-    cell.formula = std::move(f);
-    cell.format = fmt;
-    if (cell.formula) Register(sheet, row, col, *cell.formula);
-    NoteChange(sheet, row, col, before, cell.value);
-    return cell.formula || !SameValue(before, cell.value);
-}
-
 void BookImpl::SetWholeCell(int sheet, int row, int col, Cell cell) {
     std::uint32_t format = cell.format;
     SetContent(sheet, row, col, std::move(cell.value), std::move(cell.formula));
@@ -274,14 +231,12 @@ class BookImpl::Placer {
 public:
     Placer(BookImpl& to, const CellBlock& b, bool formulas, bool formats)
         : to_(to), b_(b), formulas_(formulas), formats_(formats), formatMap_(b.formats.size(), UINT32_MAX) {}
-    // Whether what reads the cell must be recalculated (see PlaceCell).
-    bool Place(const CellBlock::Item& item, int srcRow, int srcCol, int sheet, int r, int c) {
+    void Place(const CellBlock::Item& item, int srcRow, int srcCol, int sheet, int r, int c) {
         formula::FormulaPtr f;
         if (formulas_ && item.formula)
             f = share_(item.formula, to_.Transplant(b_, item.formula, srcRow, srcCol, {sheet, r, c}));
-        if (!formats_) return to_.PlaceCell(sheet, r, c, item.value, std::move(f), nullptr);
-        const std::uint32_t format = MapFormat(item.format);
-        return to_.PlaceCell(sheet, r, c, item.value, std::move(f), &format);
+        to_.SetContent(sheet, r, c, item.value, std::move(f));
+        if (formats_) to_.SetFormatIndex(sheet, r, c, MapFormat(item.format));
     }
 
 private:
@@ -306,8 +261,8 @@ void BookImpl::PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int
         const int ir = (r - row1) % b.rows;
         for (int c = col1; c <= col2; ++c) {
             const int ic = (c - col1) % b.cols;
-            if (placer.Place(b.At(ir, ic), b.srcRow1 + ir, b.srcCol1 + ic, sheet, r, c))
-                seeds.push_back(MakeKey(sheet, r, c));
+            placer.Place(b.At(ir, ic), b.srcRow1 + ir, b.srcCol1 + ic, sheet, r, c);
+            seeds.push_back(MakeKey(sheet, r, c));
         }
     }
 }
@@ -325,7 +280,8 @@ bool BookImpl::CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1,
     CellBlock::Item item;
     std::vector<int> held;  // rows of the target column holding a cell
     auto empty = [&](int r, int c, int sc) {
-        if (placer.Place(nothing, srcRow1 + (r - row1), sc, sheet, r, c)) seeds.push_back(MakeKey(sheet, r, c));
+        placer.Place(nothing, srcRow1 + (r - row1), sc, sheet, r, c);
+        seeds.push_back(MakeKey(sheet, r, c));
     };
     const Sheet& from = src.data.sheets[srcSheet - 1];
     for (int c = col1; c <= col2; ++c) {
@@ -343,7 +299,8 @@ bool BookImpl::CopyFromOtherBook(const BookImpl& src, int srcSheet, int srcRow1,
             item.value = it->second.value;
             item.formula = it->second.formula;
             item.format = it->second.format;
-            if (placer.Place(item, it->first, sc, sheet, r, c)) seeds.push_back(MakeKey(sheet, r, c));
+            placer.Place(item, it->first, sc, sheet, r, c);
+            seeds.push_back(MakeKey(sheet, r, c));
         }
         for (; old != held.end(); ++old) empty(*old, c, sc);
     }

@@ -94,11 +94,6 @@ public:
     // Replaces the whole cell, format included (an empty default cell disappears).
     void SetWholeCell(int sheet, int row, int col, Cell cell);
     void SetFormatIndex(int sheet, int row, int col, std::uint32_t format);
-    // SetContent, and SetFormatIndex when `format` is given, with one look-up of the cell.
-    // True when what reads the cell must be recalculated: its value changed (emptied
-    // included), or it holds a formula (to be evaluated where it now stands).
-    bool PlaceCell(int sheet, int row, int col, const Value& value, formula::FormulaPtr f,
-                   const std::uint32_t* format);
     // Empties a rectangle of one sheet as `kind` says; appends the cells touched to `seeds`.
     void ClearRect(int sheet, int row1, int col1, int row2, int col2, ClearKind kind,
                    std::vector<CellKey>& seeds);
@@ -152,8 +147,8 @@ public:
     // A block with everything but its items.
     CellBlock BlockHeader(int sheet, int row1, int col1, int row2, int col2) const;
     // Writes a block over a target, repeating it when the target is larger; formulas move
-    // their relative references by the distance from their source cell. Appends to `seeds`
-    // the written cells whose value changed and those that hold a formula.
+    // their relative references by the distance from their source cell. Appends the
+    // written cells to `seeds`.
     void PlaceBlock(const CellBlock& b, int sheet, int row1, int col1, int row2, int col2,
                     bool formulas, bool formats, std::vector<CellKey>& seeds);
     // Snapshot and PlaceBlock in one for a copy from another book into a rectangle of the
