@@ -24,57 +24,96 @@ void StageCopies(FileSet& files, const std::string& site) {
     }
 }
 
+// One site's copies staged and put in place now; nothing of a failure goes further.
+void CopySiteNow(const std::string& folder) noexcept {
+    try {
+        std::error_code ec;
+        std::filesystem::create_directory(folder + "backup/", ec);
+        FileSet now;
+        StageCopies(now, folder);
+        now.Commit();
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 SiteBackups::SiteBackups() = default;
 
 SiteBackups::~SiteBackups() {
     WaitAll();
-    for (auto& [folder, site] : sites_)
+    for (auto& [folder, site] : sites_) {
         if (site.staged.valid()) site.staged.wait();
+        if (site.files) site.files->Discard();
+    }
+    // A folder made for copies that never went in: only an empty one goes.
+    for (const std::string& folder : made_) {
+        std::error_code ec;
+        std::filesystem::remove(folder + "backup/", ec);
+    }
 }
 
 void SiteBackups::Stage(const std::string& folder) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder + "backup/", ec)) return;  // made at the end
+    const std::string backup = folder + "backup/";
+    if (!std::filesystem::is_directory(backup, ec)) {
+        // Made now, so that the copies are ready when the run succeeds; taken away again
+        // when it does not.
+        if (!std::filesystem::create_directory(backup, ec) || ec) return;
+        made_.insert(folder);
+    }
     Site& site = sites_[folder];
     if (site.staged.valid()) site.staged.wait();
     if (site.files) site.files->Discard();
     auto files = std::make_shared<FileSet>();
     site.files = files;
-    site.staged = std::async(std::launch::async, [files, folder] { StageCopies(*files, folder); });
+    site.staged = std::async(std::launch::async, [files, folder] { StageCopies(*files, folder); }).share();
 }
 
 void SiteBackups::Replace(const std::string& folder) {
     if (!replaced_.insert(folder).second) return;
+    made_.erase(folder);  // kept, whatever the copies do
     auto it = sites_.find(folder);
-    std::shared_ptr<FileSet> files;
-    std::shared_future<void> staged;
-    if (it != sites_.end() && it->second.files) {
-        files = std::move(it->second.files);
-        staged = it->second.staged.share();
-        sites_.erase(it);
+    if (it == sites_.end() || !it->second.files) {
+        Site& site = sites_[folder];
+        std::error_code ec;
+        std::filesystem::create_directory(folder + "backup/", ec);
+        auto files = std::make_shared<FileSet>();
+        site.files = files;
+        site.staged = std::async(std::launch::async, [files, folder] { StageCopies(*files, folder); }).share();
     }
-    replacing_.push_back(std::async(std::launch::async, [files, staged, folder] {
-        try {
-            if (files) {
-                staged.wait();
-                files->Commit();
-                return;
-            }
-            std::error_code ec;
-            std::filesystem::create_directory(folder + "backup/", ec);
-            FileSet now;
-            StageCopies(now, folder);
-            now.Commit();
-        } catch (const std::exception&) {
-        }
-    }));
+    replacing_.push_back(folder);
 }
 
 void SiteBackups::WaitAll() noexcept {
-    for (auto& r : replacing_) r.wait();
+    if (replacing_.empty()) return;
+    // One journal and one sync of each folder for the whole company, rather than one
+    // commit per site.
+    FileSet all;
+    std::vector<std::string> folders;
+    for (const std::string& folder : replacing_) {
+        Site& site = sites_[folder];
+        if (site.staged.valid()) site.staged.wait();
+        if (!site.files) continue;
+        try {
+            all.Adopt(std::move(*site.files));
+            folders.push_back(folder);
+        } catch (...) {
+        }
+        site.files.reset();
+    }
     replacing_.clear();
+    try {
+        all.Commit();
+        return;
+    } catch (const std::exception&) {
+    }
+    // The commit put back what it had replaced: each site's copies are made again on
+    // their own, so that one site's failure costs no other site its copies.
+    std::vector<std::future<void>> again;
+    for (const std::string& folder : folders)
+        again.push_back(std::async(std::launch::async, [folder] { CopySiteNow(folder); }));
+    for (auto& a : again) a.wait();
 }
 
 }  // namespace corvanel

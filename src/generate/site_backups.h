@@ -17,28 +17,32 @@ class FileSet;
 class SiteBackups {
 public:
     SiteBackups();
-    // Waits for the copies in flight; staged copies never put in place are removed.
+    // Waits for the copies in flight; staged copies never put in place are removed, and so
+    // is a backup folder made for them that stayed empty.
     ~SiteBackups();
     SiteBackups(const SiteBackups&) = delete;
     SiteBackups& operator=(const SiteBackups&) = delete;
 
-    // Starts copying the site's four files (folder ends '/') beside their .bak, when the
-    // site has a backup folder; a copy that fails keeps the earlier .bak. Staging a folder
-    // again replaces what was staged for it.
+    // Starts copying the site's four files (folder ends '/') beside their .bak, making the
+    // backup folder when there is none; a copy that fails keeps the earlier .bak. Staging a
+    // folder again replaces what was staged for it.
     void Stage(const std::string& folder);
-    // Puts the site's copies in place, staging them first if they were not; starts at once
-    // and never fails: by then the run's success has been announced. WaitAll finishes them.
+    // Marks the site's copies to be put in place, staging them first if they were not.
+    // Never fails: by then the run's success has been announced.
     void Replace(const std::string& folder);
+    // Puts the copies of every site marked by Replace in place, in one commit; should that
+    // fail, site by site, each all or none. Never fails.
     void WaitAll() noexcept;
 
 private:
     struct Site {
         std::shared_ptr<FileSet> files;
-        std::future<void> staged;
+        std::shared_future<void> staged;
     };
     std::map<std::string, Site> sites_;
-    std::set<std::string> replaced_;  // two site rows may name one folder
-    std::vector<std::future<void>> replacing_;
+    std::vector<std::string> replacing_;  // in the order marked
+    std::set<std::string> replaced_;      // two site rows may name one folder
+    std::set<std::string> made_;          // backup folders made by this run
 };
 
 }  // namespace corvanel

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "generate/generate_phases.h"
 #include "generate/site_backups.h"
@@ -69,11 +71,13 @@ struct SiteMonthPipeline::Job {
     SiteMonthReads reads;
     Book dbase, data, report, hist;
     StagedSiteFiles staged;
-    // Set once the month is in place or has failed; the next month waits for it, so the
-    // months go in in site order and none goes in after one that failed.
+    std::size_t index = 0;  // of the month in the run, from 0
+    std::exception_ptr madeFailed;
+    // Set once the month is in place or will never be: the months go in in site order and
+    // none goes in after one that failed.
     std::promise<void> placed;
-    std::shared_future<void> before;  // the previous month's; none for the first
-    std::future<void> done;
+    std::shared_future<void> placedFuture;
+    std::future<void> done;  // the worker's
 
     // On the worker: the rest of the site's lookup, the month in memory, then on disk
     // beside its targets, in the steps of PrepareSiteMonth and StageSiteFiles. A failure
@@ -119,32 +123,77 @@ struct SiteMonthPipeline::Job {
         staged.files = std::move(all);
         if (!oneSite) data = Book();
     }
-    // On the worker, after Make: the staged files renamed into place once the months before
-    // are. Whatever happens, `placed` is set.
-    void Place() {
-        try {
-            if (before.valid()) before.get();
-            CommitSiteFiles(staged);
-        } catch (...) {
-            DiscardSiteFiles(staged);
-            placed.set_exception(std::current_exception());
-            throw;
-        }
-        placed.set_value();
-    }
 };
+
+struct SiteMonthPipeline::Placing {
+    std::mutex mutex;
+    std::map<std::size_t, Job*> arrived;  // by index, made or failed, not yet taken
+    std::size_t next = 0;                 // the index whose turn it is
+    bool committing = false;              // a worker is putting months in place
+    std::exception_ptr failure;           // once set, no month goes in any more
+};
+
+void SiteMonthPipeline::Arrive(Placing& p, Job* job) {
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.arrived.emplace(job->index, job);
+    // The worker putting months in place takes this one too once it has the earlier ones.
+    if (p.committing) return;
+    p.committing = true;
+    for (;;) {
+        std::vector<Job*> turn;
+        for (auto it = p.arrived.find(p.next); it != p.arrived.end(); it = p.arrived.find(p.next)) {
+            turn.push_back(it->second);
+            p.arrived.erase(it);
+            ++p.next;
+        }
+        if (turn.empty()) {
+            p.committing = false;
+            return;
+        }
+        std::exception_ptr failure = p.failure;
+        lock.unlock();
+        // The months before the first that failed go in together; that one and every later
+        // one never do. A job is not touched once its `placed` is set: the run may free it.
+        FileSet together;
+        std::size_t going = 0;
+        if (!failure) {
+            try {
+                for (; going < turn.size() && !turn[going]->madeFailed; ++going)
+                    together.Adopt(std::move(turn[going]->staged.files));
+                together.Commit();
+            } catch (...) {
+                failure = std::current_exception();
+                going = 0;
+            }
+            if (going < turn.size() && !failure) failure = turn[going]->madeFailed;
+        }
+        for (std::size_t i = 0; i < turn.size(); ++i) {
+            Job* j = turn[i];
+            if (i < going) {
+                j->placed.set_value();
+                continue;
+            }
+            DiscardSiteFiles(j->staged);
+            j->placed.set_exception(j->madeFailed && i == going ? j->madeFailed : failure);
+        }
+        lock.lock();
+        p.failure = failure;
+    }
+}
 
 SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run, SiteBackups* backups)
     : run_(run),
       backups_(backups),
       width_(static_cast<unsigned>(std::max(1, GenerateWorkers()))),
-      making_(std::make_shared<Making>()) {}
+      making_(std::make_shared<Making>()),
+      placing_(std::make_shared<Placing>()) {}
 
 SiteMonthPipeline::~SiteMonthPipeline() {
     for (auto& job : jobs_) {
         if (job->done.valid()) job->done.wait();
         DiscardSiteFiles(job->staged);
     }
+    for (auto& worker : retired_) worker.wait();
 }
 
 void SiteMonthPipeline::Submit(SiteMonthReads reads) {
@@ -164,10 +213,10 @@ void SiteMonthPipeline::Submit(SiteMonthReads reads) {
         making_->freed.wait(lock, [&] { return making_->count < width_; });
         ++making_->count;
     }
-    job->before = lastPlaced_;
-    lastPlaced_ = job->placed.get_future().share();
+    job->index = submitted_++;
+    job->placedFuture = job->placed.get_future().share();
     Job* raw = job.get();
-    job->done = std::async(std::launch::async, [raw, making = making_] {
+    job->done = std::async(std::launch::async, [raw, making = making_, placing = placing_] {
         struct Free {
             Making& m;
             ~Free() {
@@ -183,23 +232,27 @@ void SiteMonthPipeline::Submit(SiteMonthReads reads) {
             raw->Make();
         } catch (...) {
             DiscardSiteFiles(raw->staged);
-            raw->placed.set_exception(std::current_exception());
-            throw;
+            raw->madeFailed = std::current_exception();
         }
-        raw->Place();
+        Arrive(*placing, raw);
     });
     jobs_.push_back(std::move(job));
     // What the months put in place tell the run, while the workers go on.
     while (!jobs_.empty() && !failed_ &&
-           jobs_.front()->done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+           jobs_.front()->placedFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         CommitOldest();
 }
 
 void SiteMonthPipeline::CommitOldest() {
     std::unique_ptr<Job> job = std::move(jobs_.front());
     jobs_.pop_front();
+    // Its worker may still be putting later months in place: waited for at the end.
+    std::erase_if(retired_, [](const std::future<void>& w) {
+        return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    retired_.push_back(std::move(job->done));
     try {
-        job->done.get();
+        job->placedFuture.get();
     } catch (...) {
         // The months after this one were not put in place either.
         failed_ = true;

@@ -8,6 +8,10 @@
 // sites written, the progress and the backups. So the files and the sites named by the
 // endings are those of a run that wrote one site after another.
 //
+// A month whose turn comes goes in together with the months after it that are ready by
+// then, in one commit (one journal, one sync of each folder), each site still all or none.
+// A commit that fails puts none of its months in place: the run stops at the first of them.
+//
 // Inside a month the steps that do not wait for each other run side by side: madata,
 // mareport and mahist are read while the lookup settles, and each book is written to its
 // staged file as soon as nothing changes it any more, the report being recalculated beside
@@ -18,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/book.h"
 
@@ -71,14 +76,21 @@ private:
         std::condition_variable freed;
         unsigned count = 0;
     };
+    // The months made ready and not yet in place, shared with the workers.
+    struct Placing;
+    // On a worker, once the month is made (or has failed): puts it in place when its turn
+    // has come, with every month after it that is ready by then.
+    static void Arrive(Placing& placing, Job* job);
     void CommitOldest();
 
     GenerateContext& run_;
     SiteBackups* backups_;
     std::deque<std::unique_ptr<Job>> jobs_;
+    std::vector<std::future<void>> retired_;  // workers of the months taken
     unsigned width_;
     std::shared_ptr<Making> making_;
-    std::shared_future<void> lastPlaced_;  // the latest month's
+    std::shared_ptr<Placing> placing_;
+    std::size_t submitted_ = 0;
     bool failed_ = false;
 };
 

@@ -197,6 +197,60 @@ TEST_F(TwoSitesTest, BackupCopiesReplaceTheEarlierOnesOnlyWhenTheRunSucceeds) {
     }
 }
 
+// The copies are staged as each month goes in, in a backup folder made for them if need be;
+// a run that does not succeed takes such a folder away again with its staged copies.
+TEST_F(TwoSitesTest, AnAbortedRunLeavesNoBackupFolderWhereThereWasNone) {
+    SetParam(maparam::BackupToHardDisk, "Y");
+    for (int site : {1, 2}) fs::remove_all(SiteFile(site, "backup"));
+    PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
+    ExpectConfirmation();
+    dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
+                           "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+    for (int site : {1, 2}) {
+        EXPECT_FALSE(fs::exists(SiteFile(site, "backup"))) << site;
+        for (const auto& e : fs::directory_iterator(SiteFile(site, "")))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+    }
+}
+
+// Every site's copies go in with one commit; when that fails (a folder stands where one of
+// South's copies should go), each site's copies are put in on their own, all or none, so
+// that South's trouble costs North nothing.
+TEST_F(TwoSitesTest, OneSitesBackupTroubleCostsNoOtherSiteItsCopies) {
+    SetParam(maparam::BackupToHardDisk, "Y");
+    const char* names[] = {"madbase", "mahead", "mahist", "madata"};
+    for (int site : {1, 2}) {
+        fs::remove_all(SiteFile(site, "backup"));
+        fs::create_directory(SiteFile(site, "backup"));
+        for (const char* name : names)
+            std::ofstream(SiteFile(site, std::string("backup/") + name + ".bak"), std::ios::binary)
+                << "old " << name;
+    }
+    fs::remove(SiteFile(2, "backup/mahist.bak"));
+    fs::create_directory(SiteFile(2, "backup/mahist.bak"));
+    ExpectConfirmation();
+    dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
+                           Icon::Information, 1},
+                          AnswerOK);
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+    EXPECT_EQ(books.run.SitesWritten, (std::vector<std::string>{"North", "South"}));
+    for (const char* name : names) {
+        const std::string north = SiteFile(1, std::string("backup/") + name + ".bak");
+        EXPECT_EQ(Bytes(north), Bytes(SiteFile(1, std::string(name) + ".vts"))) << north;
+        const std::string south = SiteFile(2, std::string("backup/") + name + ".bak");
+        if (std::string(name) == "mahist") EXPECT_TRUE(fs::is_directory(south));
+        else EXPECT_EQ(Bytes(south), std::string("old ") + name) << south;
+    }
+    for (int site : {1, 2})
+        for (const auto& e : fs::directory_iterator(SiteFile(site, "backup")))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}
+
 TEST_F(TwoSitesTest, DuplicateAtTheSecondSiteNamesTheSiteAlreadyWritten) {
     PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
     const std::string south = Bytes(SiteFile(2, "madbase.vts"));
