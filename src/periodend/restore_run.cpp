@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -333,46 +332,19 @@ void Attempt::StageSites(FileSet& files) {
 
 // One site: its books refilled from the backup, rebuilt for the restored period (as Rebuild
 // System does), the report recalculated, all five staged. Reads nothing of the session.
-// The reads go side by side, and each book is staged beside the work that follows once
-// nothing changes it any more: a site is several pieces, so that the workers stay busy while
-// the last sites are restored.
 void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
                         const SiteShared& shared) {
     const std::string& f = p.folder;
     // The worker's last site goes before this one is read: a worker holds one site at a time.
     for (Book* book : {&b.MaHead, &b.MaHist, &b.MaDbase, &b.MaData, &b.MaReport, &b.MaBackup, &b.MaDate})
         *book = Book();
-    FileSet staged[5];  // by the pieces that stage them, in the order taken at the end
-    // Every piece ends before this returns or throws: they work on the worker's books.
-    std::vector<std::future<void>> pieces;
-    struct Join {
-        std::vector<std::future<void>>& pieces;
-        ~Join() {
-            for (std::future<void>& piece : pieces)
-                if (piece.valid()) piece.wait();
-        }
-    } join{pieces};
-    auto beside = [&pieces](auto work) {
-        pieces.push_back(std::async(std::launch::async, std::move(work)));
-    };
-    auto finish = [&pieces] {
-        // In order, so that the first failure is the one told.
-        for (std::future<void>& piece : pieces)
-            if (piece.valid()) piece.get();
-        pieces.clear();
-    };
-    beside([&] { ReadWorkbook(b.MaDbase, f + "madbase.vts"); });
-    beside([&] {
-        ReadWorkbook(b.MaHead, f + "mahead.vts");
-        ReadWorkbook(b.MaData, f + "madata.vts");
-    });
-    beside([&] {
-        ReadWorkbook(b.MaHist, f + "mahist.vts");
-        ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
-    });
+    ReadWorkbook(b.MaDbase, f + "madbase.vts");
+    ReadWorkbook(b.MaHead, f + "mahead.vts");
+    ReadWorkbook(b.MaData, f + "madata.vts");
+    ReadWorkbook(b.MaHist, f + "mahist.vts");
     ReadWorkbook(b.MaReport, f + "mareport.vts");
+    ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
     ReadWorkbook(b.MaDate, shared.datePath);
-    finish();
 
     SiteRestoreContext context;
     context.layoutGroup = shared.layoutGroup;
@@ -382,14 +354,8 @@ void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
     context.siteName = p.restoredName;
     context.recalcReport = false;
     RestoreSiteBooks({b.MaHead, b.MaHist, b.MaDbase, b.MaData, b.MaReport, b.MaBackup}, context);
-    // The headings and the nominal database are complete: the rebuild reads neither.
-    beside([&] {
-        staged[0].StageBook(b.MaHead, f + "mahead.vts");
-        staged[2].StageBook(b.MaDbase, f + "madbase.vts");
-    });
     RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
                     shared.layoutGroup == "Dravel", shared.customer, {});
-    beside([&] { staged[1].StageBook(b.MaHist, f + "mahist.vts"); });
     // The history gives Dravel's rolling months back only as a year of month ends would have
     // left them (every line's month, every column's total); the backup has them as they were.
     if (shared.layoutGroup == "Dravel" && RestoreRollingMonths(b.MaData, b.MaBackup)) b.MaData.Recalc();
@@ -397,10 +363,11 @@ void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
     b.MaReport.Recalc();
     b.MaReport.BindExternal("madata.vts", nullptr);
 
-    beside([&] { staged[3].StageBook(b.MaData, f + "madata.vts"); });
-    staged[4].StageBook(b.MaReport, f + "mareport.vts");
-    finish();
-    for (FileSet& set : staged) files.Adopt(std::move(set));
+    files.StageBook(b.MaHead, f + "mahead.vts");
+    files.StageBook(b.MaHist, f + "mahist.vts");
+    files.StageBook(b.MaDbase, f + "madbase.vts");
+    files.StageBook(b.MaData, f + "madata.vts");
+    files.StageBook(b.MaReport, f + "mareport.vts");
     b.MaData.SetAutoRecalc(true);  // the main window's books are left as they are found
 }
 

@@ -315,7 +315,7 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     FileSet::FailRenameForTest(-1);
 
     // A site whose own workbook cannot be read fails the whole restore too, whichever of
-    // the site's reads side by side meets it, and leaves nothing staged.
+    // its workbooks it is, and leaves nothing staged.
     for (const char* book : {"mareport.vts", "mahist.vts", "madbase.vts", "mahead.vts"}) {
         SCOPED_TRACE(book);
         const std::string path = Site(3) + book;
