@@ -74,7 +74,7 @@ void ReadColumns(Book& book, const std::string& path, Keep keep) {
         Sheet& sheet = data.sheets[s];
         for (std::size_t c = 0; c < sheet.columns.size(); ++c)
             if (!sheet.columns[c].empty() && !keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1))
-                sheet.columns[c].clear();
+                sheet.columns.Edit(c).clear();
     }
     book.ReplaceData(std::move(data));
 }
@@ -83,16 +83,16 @@ void ReadColumns(Book& book, const std::string& path, Keep keep) {
 template <class Keep>
 BookData KeptColumns(BookData& whole, Keep keep) {
     // Everything but the cells is copied as it stands; the cells are set aside meanwhile.
-    std::vector<std::vector<Column>> cells(whole.sheets.size());
+    std::vector<ColumnTable> cells(whole.sheets.size());
     for (std::size_t s = 0; s < whole.sheets.size(); ++s) cells[s] = std::move(whole.sheets[s].columns);
     BookData out = whole;
     for (std::size_t s = 0; s < whole.sheets.size(); ++s) {
         whole.sheets[s].columns = std::move(cells[s]);
-        const std::vector<Column>& from = whole.sheets[s].columns;
-        std::vector<Column>& to = out.sheets[s].columns;
-        to.assign(from.size(), Column{});
-        for (std::size_t c = 0; c < from.size(); ++c)
-            if (!from[c].empty() && keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1)) to[c] = from[c];
+        const ColumnTable& from = whole.sheets[s].columns;
+        ColumnTable& to = out.sheets[s].columns;
+        to = ColumnTable{};
+        for (std::size_t c = 0; c < from.Width(); ++c)
+            if (!from[c].empty() && keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1)) to.Edit(c) = from[c];
     }
     return out;
 }

@@ -224,8 +224,9 @@ std::vector<CellKey> RenumberAll(BookImpl& b, const std::vector<int>& newIndex) 
     for (int s = 1; s <= int(b.data.sheets.size()); ++s) {
         const int to = newIndex[s];
         if (to == 0) continue;
-        for (int c = 1; c <= formula::kMaxCols; ++c)
-            for (auto&& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
+        ColumnTable& columns = b.data.sheets[s - 1].columns;
+        for (int c = 1; c <= int(columns.Width()); ++c)
+            for (auto&& [row, cell] : columns.Edit(c - 1)) {
                 if (!cell.formula) continue;
                 formula::FormulaPtr f = share(cell.formula, formula::RenumberSheets(cell.formula, s, newIndex));
                 if (f != cell.formula) {
@@ -344,12 +345,13 @@ void Book::ReplaceData(BookData&& data) {
     }
     if (d.formats.empty()) d.formats.emplace_back();
     for (Sheet& s : d.sheets) {
-        s.columns.resize(formula::kMaxCols);
-        for (Column& column : s.columns) {
+        for (std::size_t c = 0; c < s.columns.Width(); ++c) {
+            Column& column = s.columns.Edit(c);
             while (!column.empty() && column.begin()->first < 1) column.erase(column.begin());
             while (!column.empty() && column.rbegin()->first > formula::kMaxRows)
                 column.erase(std::prev(column.end()));
         }
+        s.columns.Trim();
     }
     if (d.activeSheet < 1 || d.activeSheet > int(d.sheets.size())) d.activeSheet = 1;
     fresh->externals = std::move(impl_->externals);

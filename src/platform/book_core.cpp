@@ -121,7 +121,12 @@ void BookImpl::ReadsOf(int sheet, int row, int col, const formula::Formula& f,
 }
 
 void BookImpl::SetContent(int sheet, int row, int col, Value value, formula::FormulaPtr f) {
-    Column& column = data.sheets[sheet - 1].columns[col - 1];
+    ColumnTable& columns = data.sheets[sheet - 1].columns;
+    if (value.IsEmpty() && !f && std::size_t(col) > columns.Width()) {
+        NoteChange(sheet, row, col, Value{}, Value{});  // nothing there, nothing written
+        return;
+    }
+    Column& column = columns.Edit(col - 1);
     auto it = column.find(row);
     const CellKey key = MakeKey(sheet, row, col);
     Value before;
@@ -150,7 +155,9 @@ void BookImpl::SetWholeCell(int sheet, int row, int col, Cell cell) {
 }
 
 void BookImpl::SetFormatIndex(int sheet, int row, int col, std::uint32_t format) {
-    Column& column = data.sheets[sheet - 1].columns[col - 1];
+    ColumnTable& columns = data.sheets[sheet - 1].columns;
+    if (format == 0 && std::size_t(col) > columns.Width()) return;
+    Column& column = columns.Edit(col - 1);
     auto it = column.find(row);
     if (it == column.end()) {
         if (format != 0) column[row].format = format;
@@ -163,8 +170,9 @@ void BookImpl::SetFormatIndex(int sheet, int row, int col, std::uint32_t format)
 void BookImpl::ClearRect(int sheet, int row1, int col1, int row2, int col2, ClearKind kind,
                          std::vector<CellKey>& seeds) {
     Sheet& s = data.sheets[sheet - 1];
+    col2 = std::min(col2, int(s.columns.Width()));
     for (int c = col1; c <= col2; ++c) {
-        s.columns[c - 1].erase_if(row1, row2, [&](int row, Cell& cell) {
+        s.columns.Edit(c - 1).erase_if(row1, row2, [&](int row, Cell& cell) {
             const bool hasContent = !cell.value.IsEmpty() || cell.formula;
             if (kind != ClearKind::Formats && hasContent) {
                 const CellKey key = MakeKey(sheet, row, c);

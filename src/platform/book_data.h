@@ -2,7 +2,10 @@
 // The raw contents of a Book, for the file formats and the grid views.
 // Writing into it directly bypasses recalculation and the dependency graph: whoever fills
 // it (a file reader) hands it to the book, which rebuilds its graph (see Book::ReadFile).
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <stdexcept>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "platform/block_column.h"
 #include "platform/book.h"
+#include "platform/flat_map.h"
 #include "platform/formula/formula.h"
 
 namespace corvanel {
@@ -23,6 +27,70 @@ struct Cell {
 
 // One column's cells by row. Sparse: only rows that hold a value or a format are present.
 using Column = BlockColumn<Cell, formula::kMaxRows>;
+
+// The columns of a sheet by index from 0: all kMaxCols of them to a reader, but only those
+// up to the last one written take room (most sheets use a few, and a full table costs
+// 2 KB a sheet). Reading gives an empty column beyond them; writing goes through Edit,
+// which makes the table wide enough, or through the columns already there (Width).
+class ColumnTable {
+public:
+    static constexpr std::size_t kCount = formula::kMaxCols;
+
+    std::size_t size() const { return kCount; }
+    const Column& operator[](std::size_t i) const { return i < cols_.size() ? cols_[i] : Empty(); }
+    // The column to write into, made room for when beyond the table.
+    Column& Edit(std::size_t i) {
+        if (i >= cols_.size()) Widen(i + 1);
+        return cols_[i];
+    }
+    // The columns that may hold cells are those below Width(); Edit needs no widening there.
+    std::size_t Width() const { return cols_.size(); }
+    // Drops the empty columns at the end and the spare room (after a load, say).
+    void Trim() {
+        while (!cols_.empty() && cols_.back().empty()) cols_.pop_back();
+        cols_.shrink_to_fit();
+    }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Column;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Column*;
+        using reference = const Column&;
+        const_iterator() = default;
+        const_iterator(const ColumnTable* t, std::size_t i) : t_(t), i_(i) {}
+        const Column& operator*() const { return (*t_)[i_]; }
+        const Column* operator->() const { return &(*t_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator o = *this;
+            ++i_;
+            return o;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+    private:
+        const ColumnTable* t_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, kCount}; }
+
+private:
+    static const Column& Empty() {
+        static const Column empty;
+        return empty;
+    }
+    void Widen(std::size_t n) {
+        if (n > kCount) throw std::out_of_range("column " + std::to_string(n) + " is outside the sheet");
+        if (n > cols_.capacity()) cols_.reserve(std::min(kCount, std::max(n, cols_.capacity() * 2)));
+        cols_.resize(n);
+    }
+    std::vector<Column> cols_;
+};
 
 struct SheetView {
     int viewScale = 100;
@@ -38,9 +106,9 @@ struct SheetView {
 
 struct Sheet {
     std::string name;
-    std::vector<Column> columns = std::vector<Column>(formula::kMaxCols);  // [col - 1]
-    std::map<int, int> colWidths;   // col -> width in 1/256 character (absent: default)
-    std::map<int, int> rowHeights;  // row -> height in twips (absent: default)
+    ColumnTable columns;            // [col - 1]
+    IntMap colWidths;               // col -> width in 1/256 character (absent: default)
+    IntMap rowHeights;              // row -> height in twips (absent: default)
     std::set<int> hiddenRows;
     std::set<int> hiddenCols;
     PrintSettings print;

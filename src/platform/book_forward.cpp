@@ -240,7 +240,9 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     for (int s = 1; s <= sheetCount; ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c) {
             columnStart[std::size_t(s - 1) * formula::kMaxCols + (c - 1)] = std::uint32_t(keys.size());
-            for (auto&& [row, cell] : data.sheets[s - 1].columns[c - 1])
+            ColumnTable& columns = data.sheets[s - 1].columns;
+            if (std::size_t(c) > columns.Width()) continue;
+            for (auto&& [row, cell] : columns.Edit(c - 1))
                 if (cell.formula) {
                     const CellKey k = MakeKey(s, row, c);
                     keys.push_back(k);

@@ -81,9 +81,10 @@ void Book::Paste() {
                           true, true, seeds);
         std::vector<CellKey> changed;
         if (sameSheet) {
-            for (int s = 1; s <= SheetCount(); ++s)
-                for (int c = 1; c <= formula::kMaxCols; ++c)
-                    for (auto&& [row, cell] : impl_->data.sheets[s - 1].columns[c - 1]) {
+            for (int s = 1; s <= SheetCount(); ++s) {
+                ColumnTable& columns = impl_->data.sheets[s - 1].columns;
+                for (int c = 1; c <= int(columns.Width()); ++c)
+                    for (auto&& [row, cell] : columns.Edit(c - 1)) {
                         if (!cell.formula) continue;
                         if (s == sheet && row >= t.row1 && row < t.row1 + b.rows && c >= t.col1 &&
                             c < t.col1 + b.cols)
@@ -94,6 +95,7 @@ void Book::Paste() {
                             changed.push_back(MakeKey(s, row, c));
                         }
                     }
+            }
         }
         Clipboard::Instance().Clear();
         changed.insert(changed.end(), seeds.begin(), seeds.end());
@@ -185,8 +187,9 @@ void Book::FreezeValues(int sheet, int row1, int col1, int row2, int col2) {
     impl_->CheckRange(row1, col1, row2, col2);
     Sheet& s = impl_->SheetAt(sheet);
     bool any = false;
+    col2 = std::min(col2, int(s.columns.Width()));
     for (int c = col1; c <= col2; ++c) {
-        Column& column = s.columns[c - 1];
+        Column& column = s.columns.Edit(c - 1);
         for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it) {
             if (!it->second.formula) continue;
             impl_->graph.Remove(MakeKey(sheet, it->first, c));

@@ -347,9 +347,10 @@ void BookImpl::Evaluate(const Plan& plan) {
         if (!plan.cells.empty()) {
             cell = plan.cells[i];
         } else {
-            Column& column = data.sheets[sheet - 1].columns[col - 1];
-            auto it = column.find(row);
-            cell = it == column.end() ? nullptr : &it->second;
+            ColumnTable& columns = data.sheets[sheet - 1].columns;
+            Column* column = std::size_t(col) <= columns.Width() ? &columns.Edit(col - 1) : nullptr;
+            auto it = column ? column->find(row) : Column::iterator();
+            cell = !column || it == column->end() ? nullptr : &it->second;
         }
         if (!cell || !cell->formula) continue;
         Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)

@@ -28,10 +28,13 @@ void ShiftColumnRows(Column& column, int start, int count) {
 
 // Cells of rows [row1, row2] leave column `from` for column `to` (0: they are dropped).
 void MoveBand(Sheet& s, int from, int to, int row1, int row2) {
-    Column& src = s.columns[from - 1];
+    const Column& held = s.columns[from - 1];
+    if (held.lower_bound(row1) == held.upper_bound(row2)) return;  // nothing to move
+    Column* into = to >= 1 ? &s.columns.Edit(to - 1) : nullptr;  // first: widening moves the columns
+    Column& src = s.columns.Edit(from - 1);
     const auto first = src.lower_bound(row1), last = src.upper_bound(row2);
-    if (to >= 1)
-        for (auto it = first; it != last; ++it) s.columns[to - 1].try_emplace(it->first, std::move(it->second));
+    if (into)
+        for (auto it = first; it != last; ++it) into->try_emplace(it->first, std::move(it->second));
     src.erase(first, last);
 }
 
@@ -64,8 +67,8 @@ std::vector<CellKey> ShiftFormulas(BookData& d, const formula::Shift& sh) {
     std::vector<CellKey> changed;
     ShareResults share;
     for (int s = 1; s <= int(d.sheets.size()); ++s)
-        for (int c = 1; c <= kMaxCols; ++c)
-            for (auto&& [row, cell] : d.sheets[s - 1].columns[c - 1]) {
+        for (int c = 1; c <= int(d.sheets[s - 1].columns.Width()); ++c)
+            for (auto&& [row, cell] : d.sheets[s - 1].columns.Edit(c - 1)) {
                 if (!cell.formula) continue;
                 const formula::CellPos at{s, row, c};
                 auto f = share(cell.formula, formula::ApplyShift(cell.formula, Before(sh, at), at, sh));
@@ -82,7 +85,8 @@ void ApplyCellShift(BookImpl& b, const formula::Shift& sh) {
     const int n = sh.count < 0 ? -sh.count : sh.count;
     const bool whole = sh.otherFrom == 1 && sh.otherTo == (sh.rows ? kMaxCols : kMaxRows);
     if (sh.rows) {
-        for (int c = sh.otherFrom; c <= sh.otherTo; ++c) ShiftColumnRows(s.columns[c - 1], sh.start, sh.count);
+        const int last = std::min(sh.otherTo, int(s.columns.Width()));
+        for (int c = sh.otherFrom; c <= last; ++c) ShiftColumnRows(s.columns.Edit(c - 1), sh.start, sh.count);
         if (whole) {
             ShiftKeys(s.rowHeights, sh.start, sh.count, kMaxRows);
             ShiftKeys(s.hiddenRows, sh.start, sh.count, kMaxRows);
@@ -169,8 +173,8 @@ void Book::MoveRange(int row1, int col1, int row2, int col2, int dRow, int dCol)
     std::vector<CellKey> changed;
     ShareResults share;
     for (int s = 1; s <= SheetCount(); ++s)
-        for (int c = 1; c <= kMaxCols; ++c)
-            for (auto&& [row, cell] : b.data.sheets[s - 1].columns[c - 1]) {
+        for (int c = 1; c <= int(b.data.sheets[s - 1].columns.Width()); ++c)
+            for (auto&& [row, cell] : b.data.sheets[s - 1].columns.Edit(c - 1)) {
                 if (!cell.formula) continue;
                 auto f = share(cell.formula, formula::ApplyMove(cell.formula, {s, row, c}, {s, row, c}, m));
                 if (f != cell.formula) {
@@ -189,7 +193,7 @@ void Book::MoveRange(int row1, int col1, int row2, int col2, int dRow, int dCol)
                                                                       {sheet, t1 + r, l1 + c}, m));
             cell.format = item.format;
             if (cell.value.IsEmpty() && !cell.formula && cell.format == 0) continue;
-            b.data.sheets[sheet - 1].columns[l1 + c - 1][t1 + r] = std::move(cell);
+            b.data.sheets[sheet - 1].columns.Edit(l1 + c - 1)[t1 + r] = std::move(cell);
         }
     b.DropFindIndex(sheet);
     b.Restructured({SheetRect{sheet, row1, col1, row2, col2}, SheetRect{sheet, t1, l1, t2, l2}},

@@ -94,7 +94,7 @@ void Book::SortRange(int row1, int col1, int row2, int col2, bool byRows,
                 cell.formula = formula::Offset(item.formula, {sheet, fromRow, fromCol}, {sheet, row, col});
                 if (to != from) changed.push_back(MakeKey(sheet, row, col));
             }
-            s.columns[col - 1][row] = std::move(cell);
+            s.columns.Edit(col - 1)[row] = std::move(cell);
         }
     }
     b.DropFindIndex(sheet);

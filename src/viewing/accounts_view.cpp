@@ -37,7 +37,7 @@ void CopyValues(BookData& to, int toSheet, const BookData& from, int fromSheet) 
     const Sheet& src = from.sheets[fromSheet - 1];
     std::vector<std::uint32_t> formatMap(from.formats.size(), UINT32_MAX);
     for (int c = 1; c <= kCols; ++c) {
-        Column& out = dst.columns[c - 1];
+        Column& out = dst.columns.Edit(c - 1);
         out.clear();
         for (auto it = src.columns[c - 1].begin(); it != src.columns[c - 1].end() && it->first <= kRows; ++it) {
             Cell cell;

@@ -4,6 +4,7 @@
 
 #include "platform/book.h"
 #include "tests/platform/book_test_util.h"
+#include "tests/platform/fileio_test_util.h"
 
 namespace corvanel {
 namespace {
@@ -271,6 +272,104 @@ TEST_F(BookClipboard, CutThenPasteValuesIntoAnotherBook) {
     other.PasteValues();
     EXPECT_EQ(other.CellText(1, 2, 1), "6");
     EXPECT_TRUE(b.CellIsEmpty(1, 2, 1));
+}
+
+// A block written over cells: every reader of a cell whose value changed (emptied
+// included), and every formula placed, must come out as a full recalculation leaves it. Each target row holds one kind of
+// change, and column D reads it ("|" tells an empty cell from 0). Run on a book as made
+// and on the same book read back from its file (no graph yet), over short and long blocks:
+// a long one takes the one-pass plan, a short one the graph.
+TEST(BookCopy, WritesOverABlockRecalculateWhatReadsTheChangedCells) {
+    enum Kind { Same, NewValue, Emptied, Filled, FormulaPlaced, TextToNumber, NegativeZero, FormatOnly, Kinds };
+    struct Op {
+        const char* name;
+        int rows;       // target rows
+        bool fromFile;  // the target book read back from its file
+        int how;        // 0 CopyRangeFrom another book, 1 CopyRange in the book, 2 PasteValues
+    };
+    const Op ops[] = {
+        {"other book, short", 8, false, 0},  {"other book, long, loaded", 160, true, 0},
+        {"same book, short", 8, false, 1},   {"same book, long, loaded", 160, true, 1},
+        {"paste values, short, loaded", 8, true, 2}, {"paste values, long", 160, false, 2},
+    };
+    test::TempDir dir;
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        Book target, source;
+        // Target: B holds the old content, D reads it. Source: B (in the source book, or
+        // column F of the target for copies within it) holds the new content.
+        Book& from = op.how == 0 ? source : target;
+        const int srcCol = op.how == 0 ? 2 : 6;
+        for (int r = 1; r <= op.rows; ++r) {
+            target.SetCellNumber(1, r, 1, r);  // A: read by the placed formulas
+            switch (Kind(r % Kinds)) {
+                case Same: target.SetCellNumber(1, r, 2, 5); from.SetCellNumber(1, r, srcCol, 5); break;
+                case NewValue: target.SetCellNumber(1, r, 2, 5); from.SetCellNumber(1, r, srcCol, 6); break;
+                case Emptied: target.SetCellNumber(1, r, 2, 0); break;
+                case Filled: from.SetCellText(1, r, srcCol, "new"); break;
+                case FormulaPlaced: {
+                    // The value copied with the formula equals the target's old value; where
+                    // it lands the formula reads other cells, so only evaluating it is right.
+                    const std::string row = std::to_string(r);
+                    if (op.how == 0) {
+                        source.SetCellNumber(1, r, 1, r + 100);
+                        source.SetCellFormula(1, r, srcCol, "A" + row + "*2");
+                        target.SetCellNumber(1, r, 2, 2 * (r + 100));
+                    } else {
+                        target.SetCellNumber(1, r, 7, r);        // G, read from F
+                        target.SetCellNumber(1, r, 3, r + 100);  // C, read from B
+                        target.SetCellFormula(1, r, srcCol, "G" + row + "*2");
+                        target.SetCellNumber(1, r, 2, 2 * r);
+                    }
+                    break;
+                }
+                case TextToNumber: target.SetCellText(1, r, 2, "7"); from.SetCellNumber(1, r, srcCol, 7); break;
+                case NegativeZero: target.SetCellNumber(1, r, 2, 0.0); from.SetCellNumber(1, r, srcCol, -0.0); break;
+                case FormatOnly:
+                    target.SetCellNumber(1, r, 2, 3);
+                    from.SetCellNumber(1, r, srcCol, 3);
+                    from.SetSelection(r, srcCol, r, srcCol);
+                    from.SetFontBold(true);
+                    break;
+            }
+            target.SetCellFormula(1, r, 4, "B" + std::to_string(r) + "&\"|\"");
+            target.SetCellFormula(1, r, 5, "SUM(B$1:B" + std::to_string(r) + ")");
+        }
+        Book loaded;
+        Book* t = &target;
+        if (op.fromFile) {
+            const std::string path = dir.File("target.vts");
+            target.WriteFile(path, FileType::Workbook);
+            loaded.ReadFile(path);
+            t = &loaded;
+        }
+        Book& into = *t;
+        switch (op.how) {
+            case 0: into.CopyRangeFrom(1, 1, 2, op.rows, 2, source, 1, 1, 2, op.rows, 2); break;
+            case 1: into.CopyRange(1, 2, op.rows, 2, 1, 6, op.rows, 6); break;
+            case 2:
+                into.SetSelection(1, 6, op.rows, 6);
+                into.CopySelection();
+                into.SetSelection(1, 2, op.rows, 2);
+                into.PasteValues();
+                break;
+        }
+        std::vector<std::string> after;
+        for (int r = 1; r <= op.rows; ++r)
+            for (int c : {2, 4, 5}) after.push_back(into.CellText(1, r, c));
+        into.Recalc();
+        std::size_t i = 0;
+        for (int r = 1; r <= op.rows; ++r)
+            for (int c : {2, 4, 5}) {
+                EXPECT_EQ(after[i], into.CellText(1, r, c)) << "row " << r << " col " << c << " kind " << r % Kinds;
+                ++i;
+            }
+        // The block did land: a cell that changed reads its new content.
+        for (int r = 1; r <= op.rows; ++r) {
+            if (r % Kinds == Emptied) EXPECT_EQ(into.CellText(1, r, 4), "|") << "row " << r;
+            if (r % Kinds == Filled) EXPECT_EQ(into.CellText(1, r, 4), "new|") << "row " << r;
+        }
+    }
 }
 
 }  // namespace

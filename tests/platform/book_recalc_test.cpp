@@ -167,12 +167,12 @@ TEST(BookRecalc, ReplaceDataKeepsStoredValuesAndRebuildsTheGraph) {
     BookNames names(d);
     Cell a;
     a.value = Value::Number(4);
-    d.sheets[0].columns[0][1] = a;
+    d.sheets[0].columns.Edit(0)[1] = a;
     Cell f;
     f.formula = formula::Parse("A1*2", {1, 1, 2}, names).formula;
     ASSERT_TRUE(f.formula);
     f.value = Value::Number(99);  // as stored, even if stale
-    d.sheets[0].columns[1][1] = f;
+    d.sheets[0].columns.Edit(1)[1] = f;
     b.ReplaceData(std::move(d));
     EXPECT_EQ(Number(b, "B1"), 99);
     b.SetCellNumber(1, 1, 1, 5);

@@ -51,13 +51,13 @@ formula::FormulaPtr MakeFormula(BookData& data, std::string_view text, int sheet
 }
 
 void PutValue(BookData& data, int sheet, int row, int col, Value v, std::uint32_t format) {
-    Cell& c = data.sheets[sheet - 1].columns[col - 1][row];
+    Cell& c = data.sheets[sheet - 1].columns.Edit(col - 1)[row];
     c.value = std::move(v);
     c.format = format;
 }
 
 void PutFormula(BookData& data, int sheet, int row, int col, std::string_view text, Value last) {
-    Cell& c = data.sheets[sheet - 1].columns[col - 1][row];
+    Cell& c = data.sheets[sheet - 1].columns.Edit(col - 1)[row];
     c.formula = MakeFormula(data, text, sheet, row, col);
     c.value = std::move(last);
 }
@@ -114,7 +114,7 @@ BookData FullBook() {
     PutFormula(d, 1, 6, 2, "'[madata.vts]Sheet1'!C3", Value::Number(42));
     PutFormula(d, 1, 7, 2, "A1>=2", Value::Bool(true));
     PutFormula(d, 2, 2, 1, "Accounts!A1+SUM(Accounts!A1:A5,Accounts!C1:C5)", Value::Number(3790));
-    d.sheets[0].columns[1][1].format = fmt;
+    d.sheets[0].columns.Edit(1)[1].format = fmt;
 
     Sheet& s = d.sheets[0];
     s.colWidths = {{1, 4352}, {3, 0}, {256, 100}};

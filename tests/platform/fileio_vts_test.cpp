@@ -225,7 +225,7 @@ TEST(FileioVts, LargeBookSavesAndLoadsQuickly) {
     const formula::FormulaPtr sum = MakeFormula(book, "SUM(A1:D1)+ROUND(E1*1.175,2)", 1, 1, 21);
     for (int row = 1; row <= 10000; ++row)
         for (int col = 21; col <= 30; ++col) {
-            Cell& c = book.sheets[0].columns[col - 1][row];
+            Cell& c = book.sheets[0].columns.Edit(col - 1)[row];
             c.formula = formula::Offset(sum, {1, 1, 21}, {1, row, col});
             c.value = Value::Number(row);
         }

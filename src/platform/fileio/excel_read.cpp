@@ -69,7 +69,7 @@ struct Import {
             outside |= holdsValue;
             return nullptr;
         }
-        Column& c = data.sheets[sheet - 1].columns[col];
+        Column& c = data.sheets[sheet - 1].columns.Edit(col);
         auto it = c.try_emplace(c.end(), row + 1);
         return &it->second;
     }

@@ -231,8 +231,8 @@ void ReadText(const std::string& path, BookData& out, TextSeparator separator) {
                                        std::to_string(formula::kMaxCols) + ")");
             Cell cell;
             cell.value = FieldValue(std::move(f.text));
-            sheet.columns[col - 1].emplace_hint(sheet.columns[col - 1].end(), row,
-                                                std::move(cell));
+            Column& column = sheet.columns.Edit(col - 1);
+            column.emplace_hint(column.end(), row, std::move(cell));
         }
         if (f.lineEnds) {
             ++row;

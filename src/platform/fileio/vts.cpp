@@ -156,7 +156,7 @@ void WriteView(Out& o, const SheetView& v) {
         o.I32(x);
 }
 
-void WriteIntMap(Out& o, const std::map<int, int>& m) {
+void WriteIntMap(Out& o, const IntMap& m) {
     o.U32(static_cast<std::uint32_t>(m.size()));
     for (const auto& [k, v] : m) {
         o.I32(k);
@@ -355,16 +355,17 @@ SheetView ReadView(In& in) {
     return v;
 }
 
-std::map<int, int> ReadIntMap(In& in, int maxKey, const char* what) {
-    std::map<int, int> m;
+IntMap ReadIntMap(In& in, int maxKey, const char* what) {
+    IntMap m;
     std::uint32_t n = in.Count(8);
     int last = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         int k = in.IntIn(last + 1, maxKey, what);
         int v = in.IntIn(0, 0x7FFFFFFF, what);
-        m.emplace_hint(m.end(), k, v);
+        m.emplace(k, v);
         last = k;
     }
+    m.shrink_to_fit();
     return m;
 }
 
@@ -460,7 +461,7 @@ void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& fo
         int col = in.U16();
         if (col <= lastCol || col > kMaxCols) throw Damaged("a column is out of order or range");
         lastCol = col;
-        Column& column = s.columns[col - 1];
+        Column& column = s.columns.Edit(col - 1);
         std::uint32_t n = in.Count(5);
         int lastRow = 0;
         for (std::uint32_t i = 0; i < n; ++i) {

@@ -89,7 +89,7 @@ void ReadXls(const std::string& path, BookData& out) {
                 if (r >= static_cast<unsigned>(formula::kMaxRows) || c >= formula::kMaxCols)
                     Fail(path, "has cells beyond row " + std::to_string(formula::kMaxRows) + " or column " +
                                    formula::ColumnLetters(formula::kMaxCols) + ", which a workbook here cannot hold");
-                Column& column = sheet.columns[c];
+                Column& column = sheet.columns.Edit(c);
                 Cell cell;
                 cell.value = std::move(value);
                 column.emplace_hint(column.end(), static_cast<int>(r) + 1, std::move(cell));
