@@ -133,7 +133,8 @@ struct SiteBooks {
     Book &MaDbase, &MaHead, &MaHist, &MaData, &MaBackup, &Temp;
 };
 
-std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead);
+std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead,
+                                    std::future<void>& previous);
 
 class BackupRun {
 public:
@@ -145,7 +146,8 @@ private:
     void PrepareMedium(const SiteJob& job);
     void FloppySite(const SiteJob& job);
     void FloppyPrompt(const SiteJob& job);
-    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work);
+    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work,
+                   std::future<void>& roll);
     void Finish();
 
     const BackupBooks& b_;
@@ -158,6 +160,9 @@ private:
     std::mutex copiesMutex_;
     std::vector<std::string> failedCopies_;  // .bak copies that could not be made
     RollAhead* ahead_ = nullptr;  // the month end's, which rolls each site read here
+    // Each worker's last roll, still running while the worker backs up its next site. Last
+    // member: they end before the rest of the run goes.
+    std::vector<std::future<void>> rolls_;
 };
 
 void BackupRun::Run() {
@@ -198,6 +203,7 @@ void BackupRun::Run() {
     dravel_ = s_.LayoutGroup == "Dravel";
 
     if (floppy_) {
+        rolls_.resize(1);
         for (const SiteJob& job : jobs) FloppySite(job);
     } else if (!jobs.empty()) {
         // Each worker has its own books; the first uses the main window's.
@@ -210,6 +216,7 @@ void BackupRun::Run() {
             Book* o = own.back().get();
             books.push_back({o[0], o[1], o[2], o[3], o[4], o[5]});
         }
+        rolls_.resize(static_cast<std::size_t>(width));
         BeginBusy();
         SetBusyText("   Preparing " + jobs.front().name + " data files for backup - please wait...   ");
         SetBusyProgress(5);
@@ -218,7 +225,8 @@ void BackupRun::Run() {
             [&](int w, int k) {
                 const SiteJob& job = jobs[static_cast<std::size_t>(k)];
                 SiteFiles(books[static_cast<std::size_t>(w)], job,
-                          work_->Sub("site" + std::to_string(job.index)));
+                          work_->Sub("site" + std::to_string(job.index)),
+                          rolls_[static_cast<std::size_t>(w)]);
             },
             [&](int finished) {
                 const int n = static_cast<int>(jobs.size());
@@ -228,6 +236,9 @@ void BackupRun::Run() {
             });
         EndBusy();
     }
+    // The month end takes the rolled sites once the backup is over: every roll has ended.
+    for (std::future<void>& roll : rolls_)
+        if (roll.valid()) roll.get();
     Finish();
 }
 
@@ -329,7 +340,7 @@ void BackupRun::FloppySite(const SiteJob& job) {
             SetBusyText("   Preparing " + job.name + " data files for backup - please wait...   ");
             SetBusyProgress(5);
             SiteFiles({b_.MaDbase, b_.MaHead, b_.MaHist, b_.MaData, b_.MaBackup, b_.Temp}, job,
-                      work_->Sub("site" + std::to_string(job.index)));
+                      work_->Sub("site" + std::to_string(job.index)), rolls_.front());
             SetBusyProgress(100);
             EndBusy();
             return;
@@ -351,7 +362,8 @@ void BackupRun::FloppyPrompt(const SiteJob& job) {
 
 // One site: the .bak copies, the backup and identity workbooks, the site zip and the
 // archive. Reads nothing of the session and shows nothing.
-void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work) {
+void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work,
+                          std::future<void>& roll) {
     DeleteTopLevelFiles(work);
     if (job.companyFiles) {
         WriteRevisionOnly(rootFolder_, work);
@@ -360,11 +372,10 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         CopyInto(companyFolder_ + "madate.vts", work, false);
         CopyInto(companyFolder_ + "import.txt", work, true);
     }
-    // The month end's roll of the site runs beside the rest of its backup; the site is done
-    // when both are.
-    std::future<void> roll;
+    // The month end's roll of the site runs beside the rest of its backup and goes on while
+    // the worker takes its next site.
     try {
-        roll = ReadSiteForBackup(b, job.folder, ahead_);
+        roll = ReadSiteForBackup(b, job.folder, ahead_, roll);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
@@ -407,7 +418,6 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         throw;
     }
     DeleteTopLevelFiles(work);
-    if (roll.valid()) roll.get();
 }
 
 void BackupRun::Finish() {
@@ -452,11 +462,14 @@ bool BackedUp(BackupSource source, int sheet, int c) {
 // With a month end's roll ahead, madbase, mahist and madata are read whole once: the
 // backup takes copies of its columns and the roll the workbooks themselves, on a thread of
 // its own (its failure is kept by the roll ahead).
-std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead) {
+// `previous`, the worker's last roll, has ended when the next one starts: a worker has at
+// most one site rolling beside the one it backs up.
+std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead,
+                                    std::future<void>& previous) {
     const auto keep = [](BackupSource source) {
         return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
     };
-    // The worker's last site goes before this one is read: a worker holds one site at a time.
+    // The worker's last site goes before this one is read: its books hold one site at a time.
     for (Book* book : {&b.MaDbase, &b.MaHead, &b.MaHist, &b.MaData}) *book = Book();
     if (!ahead) {
         ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
@@ -473,6 +486,7 @@ std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folde
     b.MaHist.ReplaceData(KeptColumns(hist, keep(BackupSource::Hist)));
     fileio::ReadVts(folder + "madata.vts", data);
     b.MaData.ReplaceData(KeptColumns(data, keep(BackupSource::Data)));
+    if (previous.valid()) previous.get();
     return std::async(std::launch::async, [ahead, folder, data = std::move(data), hist = std::move(hist),
                                            dbase = std::move(dbase)]() mutable {
         ahead->Roll(folder, std::move(data), std::move(hist), std::move(dbase));

@@ -17,4 +17,8 @@ void ForEachSite(int count, int width, const std::function<void(int worker, int 
 // The number of workers for site work on this machine: one per core, as memory allows.
 int SiteWorkers();
 
+// Tests: site work on `workers` workers whatever the machine (one worker then takes every
+// site in turn); 0 goes back to SiteWorkers' own count.
+void SetSiteWorkersForTest(int workers);
+
 }  // namespace corvanel

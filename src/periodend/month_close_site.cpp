@@ -1,6 +1,7 @@
 // One site's month close in memory: the moves of the closed month into the history and the
 // next month's comparison figures, the period cells, the Dravel layout's rolling columns,
 // the report's recalculation and the nominal database's roll.
+#include <future>
 #include <string>
 
 #include "generate/write_month.h"
@@ -183,6 +184,26 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
 void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& data, Book& hist,
                    Book& report, Book& dbase, FileSet& files,
                    const std::function<void(int)>& progress) {
+    // The nominal database's roll touches no other book, and the report is read while madata
+    // rolls: the site's roll is three pieces side by side, not one after the other. The
+    // staged files keep the order madata, mareport, mahist, madbase.
+    FileSet dbaseFiles;
+    std::future<void> dbaseRolled = std::async(std::launch::async, [&] {
+        RollNominalRecords(in, dbase);
+        dbaseFiles.StageBook(dbase, folder + "madbase.vts");
+    });
+    std::future<void> reportRead = std::async(std::launch::async, [&] {
+        ReadWorkbook(report, folder + "mareport.vts");
+    });
+    // Both pieces end before this returns or throws: they work on the caller's books.
+    struct Join {
+        std::future<void>& a;
+        std::future<void>& b;
+        ~Join() {
+            if (a.valid()) a.wait();
+            if (b.valid()) b.wait();
+        }
+    } join{dbaseRolled, reportRead};
     {
         NoAutoRecalc quietData(data);
         NoAutoRecalc quietHist(hist);
@@ -196,7 +217,7 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     files.StageBook(data, folder + "madata.vts");
 
     // The report reads the madata in hand, as the saved file will be.
-    ReadWorkbook(report, folder + "mareport.vts");
+    reportRead.get();
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
@@ -207,9 +228,9 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     hist.SetActiveCell(1, 1);
     files.StageBook(hist, folder + "mahist.vts");
 
-    RollNominalRecords(in, dbase);
+    dbaseRolled.get();
     Step(progress, 80);
-    files.StageBook(dbase, folder + "madbase.vts");
+    files.Adopt(std::move(dbaseFiles));
     Step(progress, 100);
 }
 

@@ -7,6 +7,7 @@
 
 #include "month_end_fixture.h"
 #include "periodend/backup.h"
+#include "periodend/backup_parallel.h"
 #include "periodend/month_end.h"
 #include "periodend/month_end_backup.h"
 #include "session/session_state.h"
@@ -213,13 +214,23 @@ protected:
             if (f != "maparam.vts" && f.find("/backup/") == std::string::npos) out.push_back(f);
         return out;
     }
+    // Site work on this many workers for the test's lifetime (0: the machine's count).
+    struct Workers {
+        explicit Workers(int n) { SetSiteWorkersForTest(n); }
+        ~Workers() { SetSiteWorkersForTest(0); }
+    };
+    void PutBack(const FolderBytes& bytes) {
+        for (const auto& [name, content] : bytes)
+            std::ofstream(companyFolder + name, std::ios::binary | std::ios::trunc) << content;
+    }
     std::string backups;
     Book MaHead, MaBackup, Temp;
 };
 
 // The backup rolls each site while it holds the site's workbooks; the close then files
 // what it staged. The files are those of a roll that reads the sites after the backup
-// (the stand-in backup leaves the whole roll to the close).
+// (the stand-in backup leaves the whole roll to the close), whether each site has a worker
+// of its own or one worker backs up the next site while the last one still rolls.
 TEST_F(MonthEndBackupTest, SitesRolledDuringTheBackupAreThoseRolledAfterIt) {
     const FolderBytes before = ReadFolder(companyFolder);
     const std::string april = Session().PeriodText;
@@ -228,18 +239,21 @@ TEST_F(MonthEndBackupTest, SitesRolledDuringTheBackupAreThoseRolledAfterIt) {
     ASSERT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
     const FolderBytes rolledAfter = ReadFolder(companyFolder);
 
-    for (const auto& [name, bytes] : before) std::ofstream(companyFolder + name, std::ios::binary) << bytes;
-    Session().PeriodText = april;
-    ExpectToTheClose(AnswerNo, AnswerOK);
-    MonthEnd(Books(), WithRealBackup());
-    ASSERT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
-    const FolderBytes rolledDuring = ReadFolder(companyFolder);
-    for (int site = 1; site <= 2; ++site)
-        for (const char* book : {"madata.vts", "mahist.vts", "mareport.vts", "madbase.vts"}) {
-            const std::string name = "site" + std::to_string(site) + "/" + book;
-            ASSERT_NE(rolledAfter.at(name), before.at(name)) << name;
-            EXPECT_EQ(rolledDuring.at(name), rolledAfter.at(name)) << name;
-        }
+    for (const int workers : {0, 1}) {
+        const Workers width(workers);
+        PutBack(before);
+        Session().PeriodText = april;
+        ExpectToTheClose(AnswerNo, AnswerOK);
+        MonthEnd(Books(), WithRealBackup());
+        ASSERT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5) << workers;
+        const FolderBytes rolledDuring = ReadFolder(companyFolder);
+        for (int site = 1; site <= 2; ++site)
+            for (const char* book : {"madata.vts", "mahist.vts", "mareport.vts", "madbase.vts"}) {
+                const std::string name = "site" + std::to_string(site) + "/" + book;
+                ASSERT_NE(rolledAfter.at(name), before.at(name)) << name;
+                EXPECT_EQ(rolledDuring.at(name), rolledAfter.at(name)) << name << ", workers " << workers;
+            }
+    }
 }
 
 // Stopped after its backup, the month end leaves the sites as they were: nothing of what
@@ -261,17 +275,28 @@ TEST_F(MonthEndBackupTest, AMonthEndStoppedAfterItsBackupFilesNothingItRolled) {
 }
 
 // A site whose roll fails while the backup holds it is reported at the close, as a roll
-// after the backup would be: nothing is filed for any site.
+// after the backup would be: nothing is filed for any site. With one worker, the first
+// site's roll fails while the worker backs up the second.
 TEST_F(MonthEndBackupTest, ARollThatFailsDuringTheBackupStopsTheClose) {
-    std::ofstream(SiteFile(2, "mareport.vts"), std::ios::trunc) << "not a workbook";
-    const FolderBytes before = ReadFolder(companyFolder);
-    ExpectToTheClose(AnswerNo, AnswerOK);
-    dialogs.ExpectMessageContaining({"Month end was stopped (site ", "Month-End", Buttons::OK,
-                                     Icon::Critical, 1},
-                                    AnswerOK);
-    MonthEnd(Books(), WithRealBackup());
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4);
-    EXPECT_EQ(ChangedBeyondTheBackup(before), std::vector<std::string>{});
+    struct Case {
+        int workers, site;
+        const char* name;
+    };
+    const FolderBytes stored = ReadFolder(companyFolder);
+    for (const Case& c : {Case{0, 2, "South"}, Case{1, 1, "North"}, Case{1, 2, "South"}}) {
+        const Workers width(c.workers);
+        PutBack(stored);
+        std::ofstream(SiteFile(c.site, "mareport.vts"), std::ios::trunc) << "not a workbook";
+        const FolderBytes before = ReadFolder(companyFolder);
+        ExpectToTheClose(AnswerNo, AnswerOK);
+        dialogs.ExpectMessageContaining({"Month end was stopped (site " + std::string(c.name) + "): ",
+                                         "Month-End", Buttons::OK, Icon::Critical, 1},
+                                        AnswerOK);
+        MonthEnd(Books(), WithRealBackup());
+        dialogs.Verify();
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4) << c.site;
+        EXPECT_EQ(ChangedBeyondTheBackup(before), std::vector<std::string>{}) << c.site;
+    }
 }
 
 TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {

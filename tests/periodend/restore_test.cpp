@@ -314,11 +314,19 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     }
     FileSet::FailRenameForTest(-1);
 
-    // A site whose own workbook cannot be read fails the whole restore too.
-    std::ofstream(Site(3) + "mareport.vts") << "damaged";
-    const Snapshot damaged = Live();
-    Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
-    EXPECT_TRUE(Live() == damaged);
+    // A site whose own workbook cannot be read fails the whole restore too, whichever of
+    // its workbooks it is, and leaves nothing staged.
+    for (const char* book : {"mareport.vts", "mahist.vts", "madbase.vts", "mahead.vts"}) {
+        SCOPED_TRACE(book);
+        const std::string path = Site(3) + book;
+        const std::string good = live.at(path);
+        std::ofstream(path, std::ios::trunc) << "damaged";
+        const Snapshot damaged = Live();
+        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
+        dialogs.Verify();
+        EXPECT_TRUE(Live() == damaged);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
+    }
 }
 
 TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen) {
