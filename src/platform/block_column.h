@@ -296,6 +296,52 @@ public:
         else if (count < rep_->capacity) Reallocate(count);
     }
 
+    // Fills empty columns in ascending row order, as a file is read: each block's array is
+    // made once at its final size from a scratch array kept across columns, where adding
+    // cells one by one would grow it step by step.
+    class Appender {
+    public:
+        Appender() { pending_.reserve(kRows); }
+        // Starts on `c`, which must be empty.
+        void Start(BlockColumn& c) {
+            Finish();
+            if (!c.empty()) throw std::logic_error("an appender fills empty columns only");
+            c_ = &c;
+        }
+        // Rows must ascend, and stay above those added before.
+        void Add(int row, T&& v) {
+            Check(row);
+            const std::size_t b = std::size_t(row) >> kShift;
+            if (b != block_) Flush();
+            block_ = b;
+            mask_ |= std::uint64_t(1) << (row & (kRows - 1));
+            pending_.push_back(std::move(v));
+        }
+        // Puts the last block in place; the column is then the caller's again.
+        void Finish() {
+            Flush();
+            c_ = nullptr;
+        }
+        ~Appender() = default;  // a file found damaged midway: what is pending goes
+
+    private:
+        void Flush() {
+            if (pending_.empty()) return;
+            if (block_ >= c_->BlockCount()) c_->Grow(block_ + 1);
+            Block& block = c_->BlockAt(block_);
+            block.entries.reserve(pending_.size());
+            for (T& v : pending_) block.entries.push_back(std::move(v));
+            block.mask = mask_;
+            c_->rep_->size += pending_.size();
+            pending_.clear();
+            mask_ = 0;
+        }
+        BlockColumn* c_ = nullptr;
+        std::vector<T> pending_;
+        std::size_t block_ = 0;
+        std::uint64_t mask_ = 0;
+    };
+
     bool operator==(const BlockColumn& o) const {
         if (size() != o.size()) return false;
         auto a = begin();

@@ -117,6 +117,50 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BlockColumnScript, ::testing::ValuesIn(kScript
                              return name;
                          });
 
+// Columns filled in ascending order through an appender (as a file is read), one after
+// another with the same appender, must be the columns cell-by-cell inserts make, and stay
+// as writable.
+TEST(BlockColumn, AppendedColumnsMatchInsertedOnes) {
+    const std::vector<std::vector<int>> columns = {
+        {},
+        {1},
+        {0, 63},
+        {63, 64},
+        {1, 2, 3, 200, 201, 16384},
+        {16383, 16384},
+    };
+    std::vector<int> fullBlocks;  // rows 64 to 255: three whole blocks
+    for (int r = 64; r < 256; ++r) fullBlocks.push_back(r);
+    std::vector<std::vector<int>> all = columns;
+    all.push_back(fullBlocks);
+    std::vector<Store> appended(all.size());
+    Store::Appender append;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        append.Start(appended[i]);
+        for (int r : all[i]) append.Add(r, "r" + std::to_string(r));
+    }
+    append.Finish();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE("column " + std::to_string(i));
+        Model model;
+        for (int r : all[i]) model[r] = "r" + std::to_string(r);
+        Store& store = appended[i];
+        EXPECT_EQ(Contents(store), Contents(model));
+        EXPECT_EQ(store.size(), model.size());
+        for (int r : {0, 1, 63, 64, 65, 200, 255, 256, 16384})
+            EXPECT_EQ(store.count(r), model.count(r)) << "row " << r;
+        store[100] = "later";
+        model[100] = "later";
+        store.erase(64);
+        model.erase(64);
+        store.shrink_to_fit();
+        EXPECT_EQ(Contents(store), Contents(model));
+    }
+    Store held;
+    held[5] = "x";
+    EXPECT_THROW(append.Start(held), std::logic_error);
+}
+
 // Erasing while walking (as clearing a range does) returns each next row in turn, across
 // block boundaries, and a range erase stops exactly at its end.
 TEST(BlockColumn, EraseWhileWalkingAndRangeErase) {

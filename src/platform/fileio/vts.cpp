@@ -457,11 +457,13 @@ Value ReadValue(In& in, ValueKind kind) {
 void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& formulas) {
     std::uint32_t used = in.Count(6);
     int lastCol = 0;
+    Column::Appender append;
     for (std::uint32_t c = 0; c < used; ++c) {
         int col = in.U16();
         if (col <= lastCol || col > kMaxCols) throw Damaged("a column is out of order or range");
         lastCol = col;
         Column& column = s.columns.Edit(col - 1);
+        append.Start(column);
         std::uint32_t n = in.Count(5);
         int lastRow = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -478,8 +480,9 @@ void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& fo
             }
             if (tag & kTagFormula) cell.formula = formulas.Read(in, {sheet, row, col}, lim);
             cell.value = ReadValue(in, static_cast<ValueKind>(tag & 0x07));
-            column.emplace_hint(column.end(), row, std::move(cell));
+            append.Add(row, std::move(cell));
         }
+        append.Finish();
         column.shrink_to_fit();
     }
 }
