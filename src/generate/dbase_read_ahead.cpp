@@ -3,8 +3,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <functional>
+#include <memory>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "generate/generate_phases.h"
 #include "platform/paths.h"
@@ -37,6 +42,7 @@ DbaseReadAhead::DbaseReadAhead(const GenerateContext& run, int window, int early
 
 void DbaseReadAhead::Start(int after) {
     const SessionState& s = Session();
+    std::vector<std::function<void()>> reads;
     queuedTo_ = std::max(queuedTo_, after);
     while (int(reads_.size()) < window_ && queuedTo_ < s.SiteRowCount) {
         const int j = ++queuedTo_;
@@ -49,14 +55,44 @@ void DbaseReadAhead::Start(int after) {
         }
         const std::string title =
             Upper(s.CompanyName) + " - " + Upper(CellEntry(run_.MaParam, maparam::SiteTable.Name(j)));
-        Read read{j, folder, std::async(std::launch::async, ReadTitled, folder, title), {}};
+        auto book = std::make_shared<std::promise<Book>>();
+        Read read{j, folder, book->get_future(), {}};
+        reads.push_back([book, folder, title] {
+            try {
+                book->set_value(ReadTitled(folder, title));
+            } catch (...) {
+                book->set_exception(std::current_exception());
+            }
+        });
         // A folder that an earlier site of the run files into is read at its own turn.
         if (folders_.insert(folder).second && early_ > 0) {
             --early_;
-            read.month = ReadSiteMonthBooks(folder);
+            reads.emplace_back();
+            read.month = SiteMonthBookReads(folder, reads.back());
         }
         reads_.push_back(std::move(read));
     }
+    std::erase_if(threads_, [](const std::future<void>& t) {
+        return t.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (reads.size() == 1) {
+        threads_.push_back(std::async(std::launch::async, std::move(reads.front())));
+        return;
+    }
+    if (reads.empty()) return;
+    // Many reads at once (the first sites'): their threads are made by a thread of their
+    // own, while the run goes on with the trial balance; each costs the run's thread
+    // milliseconds when the machine is busy. Waits for them all before it ends.
+    threads_.push_back(std::async(std::launch::async, [reads = std::move(reads)] {
+        std::vector<std::future<void>> started;
+        for (const std::function<void()>& read : reads) {
+            try {
+                started.push_back(std::async(std::launch::async, read));
+            } catch (const std::system_error&) {
+                read();  // no thread to be had: read here
+            }
+        }
+    }));
 }
 
 void DbaseReadAhead::TakeInto(Book& dbase) {

@@ -6,6 +6,7 @@
 #include <future>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
@@ -47,6 +48,7 @@ private:
     SiteMonthReads taken_;
     int queuedTo_ = 0;  // the last site row considered for a read
     std::deque<Read> reads_;
+    std::vector<std::future<void>> threads_;  // of the reads; waited for at the end
 };
 
 }  // namespace corvanel

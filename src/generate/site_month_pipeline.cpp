@@ -29,13 +29,15 @@ constexpr std::size_t kMonthBytes = 160u << 20;
 
 int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
-SiteMonthReads ReadSiteMonthBooks(const std::string& folder) {
+SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void()>& read) {
     auto promises = std::make_shared<std::array<std::promise<Book>, 3>>();
+    auto finished = std::make_shared<std::promise<void>>();
     SiteMonthReads r;
     r.data = (*promises)[0].get_future();
     r.report = (*promises)[1].get_future();
     r.hist = (*promises)[2].get_future();
-    r.reader = std::async(std::launch::async, [promises, folder] {
+    r.reader = finished->get_future();
+    read = [promises, finished, folder] {
         const char* names[] = {"madata.vts", "mareport.vts", "mahist.vts"};
         for (std::size_t i = 0; i < promises->size(); ++i) {
             try {
@@ -46,7 +48,15 @@ SiteMonthReads ReadSiteMonthBooks(const std::string& folder) {
                 (*promises)[i].set_exception(std::current_exception());
             }
         }
-    });
+        finished->set_value();
+    };
+    return r;
+}
+
+SiteMonthReads ReadSiteMonthBooks(const std::string& folder) {
+    std::function<void()> read;
+    SiteMonthReads r = SiteMonthBookReads(folder, read);
+    r.reader = std::async(std::launch::async, std::move(read));
     return r;
 }
 

@@ -18,6 +18,7 @@
 // the others' writes. A site that ends the run is so ready sooner, not only the run as a whole.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,9 @@ struct SiteMonthReads {
     bool Started() const { return data.valid(); }
 };
 SiteMonthReads ReadSiteMonthBooks(const std::string& folder);
+// The same reads for a caller that starts the thread itself: read, run once on any thread,
+// fulfils the futures given back.
+SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void()>& read);
 
 class SiteMonthPipeline {
 public:
