@@ -196,6 +196,22 @@ public:
     void ShrinkToFit() {
         if (Capacity() != Size()) Reallocate(Size());
     }
+    // The room MoveInto takes for a list of n items.
+    static constexpr std::size_t Bytes(std::size_t n) { return n ? sizeof(Head) + n * sizeof(N) : 0; }
+    // Moves the list (its items, not their own lists) into `at`, which has Bytes(size()) of
+    // room aligned for N, and returns the room's end. The room is the caller's: the list
+    // never frees it, and one that grows later moves out to a block of its own.
+    std::byte* MoveInto(std::byte* at) {
+        const std::uint32_t n = Size();
+        if (n == 0) return at;
+        Head* h = new (at) Head;
+        h->cap = n | kBorrowed;
+        N *from = Items(), *to = std::launder(reinterpret_cast<N*>(h + 1));
+        for (; h->size < n; ++h->size) new (to + h->size) N(std::move(from[h->size]));
+        Release(h_);
+        h_ = h;
+        return at + Bytes(n);
+    }
 
     bool operator==(const ArgList& o) const {
         const std::uint32_t n = Size();
@@ -208,10 +224,11 @@ public:
 
 private:
     struct alignas(N) Head {
-        std::uint32_t size = 0, cap = 0;
+        std::uint32_t size = 0, cap = 0;  // cap has kBorrowed set when the room is not the list's
     };
+    static constexpr std::uint32_t kBorrowed = 0x80000000u;
     std::uint32_t Size() const { return h_ ? h_->size : 0; }
-    std::uint32_t Capacity() const { return h_ ? h_->cap : 0; }
+    std::uint32_t Capacity() const { return h_ ? h_->cap & ~kBorrowed : 0; }
     N* Items() const { return h_ ? std::launder(reinterpret_cast<N*>(h_ + 1)) : nullptr; }
     static Head* Allocate(std::size_t n) {
         Head* h = new (::operator new(sizeof(Head) + n * sizeof(N))) Head;
@@ -222,7 +239,7 @@ private:
         if (!h) return;
         N* items = std::launder(reinterpret_cast<N*>(h + 1));
         for (std::uint32_t i = 0; i < h->size; ++i) items[i].~N();
-        ::operator delete(h);
+        if (!(h->cap & kBorrowed)) ::operator delete(h);
     }
     void Reallocate(std::size_t n) {
         Head* h = n ? Allocate(n) : nullptr;
@@ -354,19 +371,28 @@ static_assert(sizeof(Node) <= 24, "formulas are trees of many nodes: keep a node
 class FormulaPtr;
 
 struct Formula {
+private:
+    // The argument lists of a shared tree, packed into one block (see Pack); before root,
+    // so that the lists go before their room does.
+    std::unique_ptr<std::byte[]> lists_;
+
+public:
     Node root;
     bool isVolatile = false;  // uses TODAY() and the like: recalculated by every Recalc
 
     Formula() = default;
+    // A copy's lists are its own.
     Formula(const Formula& o) : root(o.root), isVolatile(o.isVolatile) {}
-    Formula(Formula&& o) noexcept : root(std::move(o.root)), isVolatile(o.isVolatile) {}
+    Formula(Formula&& o) noexcept : lists_(std::move(o.lists_)), root(std::move(o.root)), isVolatile(o.isVolatile) {}
     Formula& operator=(const Formula& o) {
         root = o.root;
+        lists_.reset();
         isVolatile = o.isVolatile;
         return *this;
     }
     Formula& operator=(Formula&& o) noexcept {
         root = std::move(o.root);
+        lists_ = std::move(o.lists_);
         isVolatile = o.isVolatile;
         return *this;
     }
@@ -374,6 +400,25 @@ struct Formula {
 
 private:
     friend class FormulaPtr;
+    // Moves every argument list of the tree into one block: a tree that will not change
+    // again (a shared one) then costs one allocation rather than one per list.
+    void Pack() {
+        std::size_t bytes = 0;
+        Count(root, bytes);
+        if (bytes == 0) return;
+        std::unique_ptr<std::byte[]> room(new std::byte[bytes]);
+        std::byte* at = room.get();
+        Pack(root, at);
+        lists_ = std::move(room);
+    }
+    static void Count(const Node& n, std::size_t& bytes) {
+        bytes += ArgList<Node>::Bytes(n.args.size());
+        for (const Node& a : n.args) Count(a, bytes);
+    }
+    static void Pack(Node& n, std::byte*& at) {
+        at = n.args.MoveInto(at);
+        for (Node& a : n.args) Pack(a, at);
+    }
     // Held by FormulaPtr: the count lives in the tree, so that a cell spends one pointer on
     // its formula. Atomic, as formulas pass between books on different threads.
     mutable std::atomic<std::uint32_t> refs_{0};
@@ -395,7 +440,9 @@ public:
     // A new shared tree made from f.
     static FormulaPtr Make(Formula f) {
         FormulaPtr p;
-        p.p_ = new Formula(std::move(f));
+        Formula* made = new Formula(std::move(f));
+        made->Pack();
+        p.p_ = made;
         p.Retain();
         return p;
     }
