@@ -4,11 +4,41 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "app/register_commands.h"
+#include "platform/memory.h"
 #include "platform/window_size.h"
 
+namespace {
+
+// Whether NAME was in the environment the process was started with: /proc/self/environ
+// keeps that environment whatever setenv changed since.
+bool InStartingEnvironment(const std::string& name) {
+    std::ifstream in("/proc/self/environ", std::ios::binary);
+    for (std::string entry; std::getline(in, entry, '\0');)
+        if (entry.compare(0, name.size() + 1, name + "=") == 0) return true;
+    return false;
+}
+
+// Run by the allocator tests as a program of its own: starts up as the application does,
+// then writes what the allocator's restart left behind to the file named by the variable.
+int ReportAllocatorStart(const char* out, int argc, char** argv) {
+    corvanel::TuneAllocator();
+    std::ofstream report(out, std::ios::binary | std::ios::trunc);
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    report << "tunables=" << (tunables ? "set:" + std::string(tunables) : "unset") << '\n'
+           << "restarted=" << (InStartingEnvironment("CORVANEL_ALLOCATOR_RESTARTED") ? "yes" : "no") << '\n'
+           << "marker_left=" << (std::getenv("CORVANEL_ALLOCATOR_RESTARTED") ? "yes" : "no") << '\n';
+    for (int i = 1; i < argc; ++i) report << "arg=" << argv[i] << '\n';
+    return report.good() ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const char* out = std::getenv("CORVANEL_TEST_ALLOCATOR_REPORT")) return ReportAllocatorStart(out, argc, argv);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     // As the application starts: commands registered, windows fitting their captions.

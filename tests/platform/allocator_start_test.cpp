@@ -1,0 +1,102 @@
+// The allocator's start-up: where huge pages come only on request, the program starts itself
+// again once with the allocator told to ask for them, with the same arguments, and then puts
+// the environment back as the user had it, so that what it starts sees no difference.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fileio_test_util.h"
+
+extern char** environ;
+
+namespace {
+
+bool HugePagesOnRequest() {
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    std::getline(in, line);
+    return line.find("[madvise]") != std::string::npos;
+}
+
+// Starts this test program as a program of its own (see test_main.cpp) with the user's
+// GLIBC_TUNABLES as given (nullopt: none) and returns the lines of its report.
+std::vector<std::string> StartReported(const std::optional<std::string>& tunables,
+                                       const std::vector<std::string>& args, const std::string& reportPath) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("GLIBC_TUNABLES=", 0) == 0 || entry.rfind("CORVANEL_ALLOCATOR_RESTARTED=", 0) == 0 ||
+            entry.rfind("CORVANEL_TEST_ALLOCATOR_REPORT=", 0) == 0)
+            continue;
+        env.push_back(entry);
+    }
+    if (tunables) env.push_back("GLIBC_TUNABLES=" + *tunables);
+    env.push_back("CORVANEL_TEST_ALLOCATOR_REPORT=" + reportPath);
+
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    self[n] = '\0';
+    std::vector<std::string> argStrings{self};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self, nullptr, nullptr, argv.data(), envp.data()) != 0) return {};
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::ifstream in(reportPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct StartCase {
+    const char* what;
+    std::optional<std::string> userTunables;
+    bool restarts;  // when the system gives huge pages on request
+};
+
+TEST(AllocatorStart, AsksForHugePagesOnceAndPutsTheEnvironmentBack) {
+    const bool onRequest = HugePagesOnRequest();
+    const std::vector<StartCase> cases = {
+        {"no tunables of the user's", std::nullopt, true},
+        {"empty tunables", std::string(), true},
+        {"the user's own tunables kept", "glibc.malloc.perturb=0", true},
+        {"the user's hugetlb choice wins", "glibc.malloc.hugetlb=0", false},
+    };
+    // Arguments as a shell or a desktop launcher may pass them, the empty one last.
+    const std::vector<std::string> args = {"--company", "Two Words", "caf\xc3\xa9", "a=b:c", ""};
+    corvanel::test::TempDir dir;
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string report = dir.File("report-" + std::to_string(&c - cases.data()));
+        const std::vector<std::string> lines = StartReported(c.userTunables, args, report);
+        ASSERT_FALSE(lines.empty()) << "the program did not start and report";
+
+        const bool restarts = onRequest && c.restarts;
+        const auto asSeen = [](const std::optional<std::string>& v) { return v ? "set:" + *v : std::string("unset"); };
+        std::vector<std::string> expected = {
+            "tunables=" + asSeen(c.userTunables),
+            std::string("restarted=") + (restarts ? "yes" : "no"),
+            "marker_left=no",
+        };
+        for (const std::string& a : args) expected.push_back("arg=" + a);
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+}  // namespace
