@@ -46,6 +46,12 @@ protected:
                                kTitle, Buttons::OKCancel, Icon::Exclamation, 2},
                               AnswerOK);
     }
+    // The confirmation answered OK, then the success message.
+    void ExpectSuccess() {
+        ExpectConfirmation();
+        dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK, Icon::Information, 1},
+                              AnswerOK);
+    }
     void ExpectAborted(const std::string& extra = "") {
         dialogs.ExpectMessage({"Accounts Generation Aborted" + extra, kTitle, Buttons::OK,
                                Icon::Exclamation, 1},
@@ -105,6 +111,24 @@ protected:
         PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"6000", "100"}});
         UseSample("kerridge.csv");
     }
+    // South's records repeat a code: the run will stop there, after North's month went in.
+    // Each site's backup folder holding an earlier copy of each book: "old madbase", ...
+    void PutOldBackupCopies(const std::vector<std::string>& names) {
+        for (int site : {1, 2}) {
+            fs::remove_all(SiteFile(site, "backup"));
+            fs::create_directory(SiteFile(site, "backup"));
+            for (const std::string& name : names)
+                std::ofstream(SiteFile(site, "backup/" + name + ".bak"), std::ios::binary) << "old " << name;
+        }
+    }
+    void PutSouthsDuplicate() { PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}}); }
+    void ExpectStopAtSouthsDuplicate() {
+        ExpectConfirmation();
+        dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
+                               "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+    }
 };
 
 TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
@@ -113,10 +137,7 @@ TEST_F(TwoSitesTest, SuccessWritesEverySiteAndMakesBackupCopiesWhenAllowed) {
         SetParam(maparam::BackupToHardDisk, backup);
         for (int site : {1, 2}) fs::remove_all(SiteFile(site, "backup"));
         Session().SiteFolder = "elsewhere/";
-        ExpectConfirmation();
-        dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
-                               Icon::Information, 1},
-                              AnswerOK);
+        ExpectSuccess();
         GenerateAccounts(books.run);
         dialogs.Verify();
 
@@ -155,25 +176,13 @@ TEST_F(TwoSitesTest, BackupCopiesReplaceTheEarlierOnesOnlyWhenTheRunSucceeds) {
     };
     for (const Case& c : {Case{"aborted at South", true}, Case{"successful", false}}) {
         SCOPED_TRACE(c.what);
-        for (int site : {1, 2}) {
-            fs::remove_all(SiteFile(site, "backup"));
-            fs::create_directory(SiteFile(site, "backup"));
-            for (const char* name : names)
-                std::ofstream(SiteFile(site, std::string("backup/") + name + ".bak"), std::ios::binary)
-                    << "old " << name;
-        }
-        if (c.duplicateAtSouth) PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
-        else PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"6000", "100"}});
-        ExpectConfirmation();
+        PutOldBackupCopies({names, names + 4});
         if (c.duplicateAtSouth) {
-            dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
-                                   "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
-                                  AnswerOK);
-            ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+            PutSouthsDuplicate();
+            ExpectStopAtSouthsDuplicate();
         } else {
-            dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
-                                   Icon::Information, 1},
-                                  AnswerOK);
+            PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"6000", "100"}});
+            ExpectSuccess();
         }
         GenerateAccounts(books.run);
         dialogs.Verify();
@@ -202,12 +211,8 @@ TEST_F(TwoSitesTest, BackupCopiesReplaceTheEarlierOnesOnlyWhenTheRunSucceeds) {
 TEST_F(TwoSitesTest, AnAbortedRunLeavesNoBackupFolderWhereThereWasNone) {
     SetParam(maparam::BackupToHardDisk, "Y");
     for (int site : {1, 2}) fs::remove_all(SiteFile(site, "backup"));
-    PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
-    ExpectConfirmation();
-    dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
-                           "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
-                          AnswerOK);
-    ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+    PutSouthsDuplicate();
+    ExpectStopAtSouthsDuplicate();
     GenerateAccounts(books.run);
     dialogs.Verify();
     for (int site : {1, 2}) {
@@ -223,19 +228,10 @@ TEST_F(TwoSitesTest, AnAbortedRunLeavesNoBackupFolderWhereThereWasNone) {
 TEST_F(TwoSitesTest, OneSitesBackupTroubleCostsNoOtherSiteItsCopies) {
     SetParam(maparam::BackupToHardDisk, "Y");
     const char* names[] = {"madbase", "mahead", "mahist", "madata"};
-    for (int site : {1, 2}) {
-        fs::remove_all(SiteFile(site, "backup"));
-        fs::create_directory(SiteFile(site, "backup"));
-        for (const char* name : names)
-            std::ofstream(SiteFile(site, std::string("backup/") + name + ".bak"), std::ios::binary)
-                << "old " << name;
-    }
+    PutOldBackupCopies({names, names + 4});
     fs::remove(SiteFile(2, "backup/mahist.bak"));
     fs::create_directory(SiteFile(2, "backup/mahist.bak"));
-    ExpectConfirmation();
-    dialogs.ExpectMessage({"Accounts Successfully Generated", kTitle, Buttons::OK,
-                           Icon::Information, 1},
-                          AnswerOK);
+    ExpectSuccess();
     GenerateAccounts(books.run);
     dialogs.Verify();
     EXPECT_EQ(books.run.SitesWritten, (std::vector<std::string>{"North", "South"}));
@@ -252,14 +248,10 @@ TEST_F(TwoSitesTest, OneSitesBackupTroubleCostsNoOtherSiteItsCopies) {
 }
 
 TEST_F(TwoSitesTest, DuplicateAtTheSecondSiteNamesTheSiteAlreadyWritten) {
-    PutRecords(2, {{"4000", "100"}, {"5000", "101"}, {"4000", "102"}});
+    PutSouthsDuplicate();
     const std::string south = Bytes(SiteFile(2, "madbase.vts"));
     const std::string param = Bytes(companyFolder + "maparam.vts");
-    ExpectConfirmation();
-    dialogs.ExpectMessage({"Nominal code 4000 is duplicated - delete duplicates and re-generate",
-                           "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
-                          AnswerOK);
-    ExpectAborted("\n\nThe month was written for these sites before the run stopped: North");
+    ExpectStopAtSouthsDuplicate();
     GenerateAccounts(books.run);
     dialogs.Verify();
     EXPECT_EQ(BalanceOf(1, 5), 1250.1);
