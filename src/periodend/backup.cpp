@@ -372,20 +372,18 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         CopyInto(companyFolder_ + "madate.vts", work, false);
         CopyInto(companyFolder_ + "import.txt", work, true);
     }
+    // The copies read the same files as they stand on disk, while the roll works on them in
+    // memory: nothing is written over a site file before the month end's commit. They wait
+    // mostly for the disk, so they go on beside the rest of the site's backup.
+    std::future<std::vector<std::string>> copies;
+    if (hardDiskCopies_)
+        copies = std::async(std::launch::async, [this, &job] { return MakeBakCopies(companyFolder_, job.folder); });
     // The month end's roll of the site runs beside the rest of its backup and goes on while
     // the worker takes its next site.
     try {
         roll = ReadSiteForBackup(b, job.folder, ahead_, roll);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
-    }
-    // The copies read the same files as they stand on disk, while the roll works on them in
-    // memory: nothing is written over a site file before the month end's commit.
-    if (hardDiskCopies_) {
-        // The archives are still written; the run ends as failed once they are.
-        const std::vector<std::string> failed = MakeBakCopies(companyFolder_, job.folder);
-        const std::lock_guard<std::mutex> hold(copiesMutex_);
-        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
     }
     BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
     BuildSiteIdBook(b.Temp, companyName_, job.name);
@@ -418,6 +416,12 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         throw;
     }
     DeleteTopLevelFiles(work);
+    if (copies.valid()) {
+        // The archives are still written; the run ends as failed once they are.
+        const std::vector<std::string> failed = copies.get();
+        const std::lock_guard<std::mutex> hold(copiesMutex_);
+        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
+    }
 }
 
 void BackupRun::Finish() {
