@@ -105,12 +105,11 @@ struct SiteMonthPipeline::Job {
             dbaseFiles = StageAside(dbase, in.folder + "madbase.vts");
             // Away from the main thread: no progress bar to move.
             RefillData(data, {40, 60, 70}, {});
-            report = books.report.get();
-            hist = books.hist.get();
-            FileHistoryMonth(data, hist, in.period);
+            SelectHistorySource(data);
         }
-        histFiles = StageAside(hist, in.folder + "mahist.vts");
-        // The report reads data as the data's own write does: neither changes it.
+        // From here on data is only read: the report, the history and data's own write read it
+        // side by side, the report, the longest, from the start.
+        report = books.report.get();
         reportFiles = std::async(std::launch::async, [this] {
             RecalcReport(report, data);
             FileSet files;
@@ -118,6 +117,9 @@ struct SiteMonthPipeline::Job {
             report = Book();
             return files;
         });
+        hist = books.hist.get();
+        FileHistoryMonthFrom(data, hist, in.period);
+        histFiles = StageAside(hist, in.folder + "mahist.vts");
         FileSet dataFiles;
         std::exception_ptr dataFailed;
         try {
