@@ -29,6 +29,11 @@ constexpr std::size_t kMonthBytes = 160u << 20;
 
 int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
+// Each month makes its report and writes its books on threads of its own, so fewer months
+// than cores keep the machine busy; and every month in flight holds its books, while
+// memory that the process takes afresh costs far more than reusing what a month gave back.
+int MonthsAtOnce() { return std::max(1, (GenerateWorkers() * 3 + 3) / 4); }
+
 SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void()>& read) {
     auto promises = std::make_shared<std::array<std::promise<Book>, 3>>();
     auto finished = std::make_shared<std::promise<void>>();
@@ -196,7 +201,7 @@ void SiteMonthPipeline::Arrive(Placing& p, Job* job) {
 SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run, SiteBackups* backups)
     : run_(run),
       backups_(backups),
-      width_(static_cast<unsigned>(std::max(1, GenerateWorkers()))),
+      width_(static_cast<unsigned>(MonthsAtOnce())),
       making_(std::make_shared<Making>()),
       placing_(std::make_shared<Placing>()) {}
 
