@@ -164,8 +164,9 @@ void RebuildSiteData(Book& data, Book& hist, Book& date, int p, const std::strin
     data.ClearRange(kFirst, ma::BudgetBefore, kLast, ma::BudgetBefore, ClearKind::Contents);
     for (int m = 1; m <= p; ++m) {
         CopyHistoryColumn(data, ma::Budget, hist, mahist::kBudget, MonthCol(m));
-        RecalcChanged(data);
+        // The period's own budget is left to the whole recalculation at the end.
         if (m == p) break;
+        RecalcChanged(data);
         PasteValuesFrom(data, kData, kFirst, ma::BudgetBefore, kLast, ma::BudgetBefore, data,
                         kData, kFirst, ma::BudgetToDate, kLast, ma::BudgetToDate);
         data.SetActiveCell(1, 1);
@@ -193,7 +194,8 @@ void RebuildSiteData(Book& data, Book& hist, Book& date, int p, const std::strin
 
     if (dravel) RebuildRollingMonths(data, hist, p);
 
-    FillAndClearLines(data, kFillAllStages, {30, 50, 60}, progress);
+    // Nothing reads the book before its whole recalculation below.
+    FillAndClearLines(data, kFillAllStages, {30, 50, 60}, progress, AfterFill::WholeRecalc);
 
     Progress(progress, 90);
     data.Recalc();

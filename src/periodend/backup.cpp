@@ -224,9 +224,14 @@ void BackupRun::Run() {
             static_cast<int>(jobs.size()), width,
             [&](int w, int k) {
                 const SiteJob& job = jobs[static_cast<std::size_t>(k)];
-                SiteFiles(books[static_cast<std::size_t>(w)], job,
-                          work_->Sub("site" + std::to_string(job.index)),
+                const SiteBooks& b = books[static_cast<std::size_t>(w)];
+                SiteFiles(b, job, work_->Sub("site" + std::to_string(job.index)),
                           rolls_[static_cast<std::size_t>(w)]);
+                // A worker's own books let their site go here, side by side, rather than all
+                // on the calling thread once the last site is done.
+                if (w != 0)
+                    for (Book* book : {&b.MaDbase, &b.MaHead, &b.MaHist, &b.MaData, &b.MaBackup, &b.Temp})
+                        *book = Book();
             },
             [&](int finished) {
                 const int n = static_cast<int>(jobs.size());
@@ -380,13 +385,13 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         throw SiteUnreadable{};
     }
     // The copies read the same files as they stand on disk, while the roll works on them in
-    // memory: nothing is written over a site file before the month end's commit.
-    if (hardDiskCopies_) {
-        // The archives are still written; the run ends as failed once they are.
-        const std::vector<std::string> failed = MakeBakCopies(companyFolder_, job.folder);
-        const std::lock_guard<std::mutex> hold(copiesMutex_);
-        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
-    }
+    // memory: nothing is written over a site file before the month end's commit. They are
+    // made once the files have been read whole, so that a damaged file never replaces a good
+    // copy, and mostly wait for the disk: the rest of the site goes on beside them.
+    std::future<std::vector<std::string>> copies;
+    if (hardDiskCopies_)
+        copies = std::async(std::launch::async,
+                            [this, &job] { return MakeBakCopies(companyFolder_, job.folder); });
     BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
     BuildSiteIdBook(b.Temp, companyName_, job.name);
     // Scratch files, gone once zipped: nothing waits for them to reach the disk.
@@ -418,6 +423,12 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         throw;
     }
     DeleteTopLevelFiles(work);
+    if (copies.valid()) {
+        // The archives are still written; the run ends as failed once they are.
+        const std::vector<std::string> failed = copies.get();
+        const std::lock_guard<std::mutex> hold(copiesMutex_);
+        failedCopies_.insert(failedCopies_.end(), failed.begin(), failed.end());
+    }
 }
 
 void BackupRun::Finish() {

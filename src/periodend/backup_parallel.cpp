@@ -5,10 +5,12 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/book.h"
 #include "platform/workers.h"
 
 namespace corvanel {
@@ -30,6 +32,12 @@ void ForEachSite(int count, int width, const std::function<void(int, int)>& work
                  const std::function<void(int)>& done) {
     if (count <= 0) return;
     width = std::clamp(width, 1, count);
+    // The calling thread works too, and its clipboard is the user's: copies and pastes made
+    // for a site leave it as it was.
+    struct KeepClipboard {
+        std::shared_ptr<Clipboard::Content> content = Clipboard::Instance().content;
+        ~KeepClipboard() { Clipboard::Instance().content = std::move(content); }
+    } keepClipboard;
     std::atomic<int> next{0}, finished{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -52,6 +60,7 @@ void ForEachSite(int count, int width, const std::function<void(int, int)>& work
                 stop = true;
             }
             ++finished;
+            if (w == 0 && done) done(finished);
         }
     };
     std::vector<std::future<void>> workers;
@@ -64,9 +73,10 @@ void ForEachSite(int count, int width, const std::function<void(int, int)>& work
         }
         return;
     }
-    auto main = std::async(std::launch::async, worker, 0);
-    workers.push_back(std::move(main));
-    int shown = 0;
+    // The calling thread is worker 0: one thread more than the cores would share a heap with
+    // another (the allocator keeps one per core), and the two would queue at it.
+    worker(0);
+    int shown = finished;
     for (;;) {
         bool all = true;
         for (auto& f : workers)

@@ -92,6 +92,9 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                              mahist::line::Flag, b.MaHead);
     b.MaHist.SetActiveSheet(mahist::kCurrentYear);
     b.MaHist.SetActiveCell(1, 1);
+    // Every formula of the history reads the months just copied: one whole recalculation
+    // costs less than picking out the readers of so many changed cells.
+    b.MaHist.Recalc();
     b.MaHist.SetAutoRecalc(true);
     Progress(c, 20);
 

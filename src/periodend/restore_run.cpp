@@ -318,8 +318,14 @@ void Attempt::StageSites(FileSet& files) {
     ForEachSite(
         static_cast<int>(sites.size()), width,
         [&](int w, int k) {
-            StageSite(files, books[static_cast<std::size_t>(w)], sites[static_cast<std::size_t>(k)],
-                      shared);
+            const SiteBooks& b = books[static_cast<std::size_t>(w)];
+            StageSite(files, b, sites[static_cast<std::size_t>(k)], shared);
+            // A worker's own books let their site go here, side by side, rather than all on
+            // the calling thread once the last site is done.
+            if (w != 0)
+                for (Book* book :
+                     {&b.MaHead, &b.MaHist, &b.MaDbase, &b.MaData, &b.MaReport, &b.MaBackup, &b.MaDate})
+                    *book = Book();
         },
         [&](int finished) {
             const int n = static_cast<int>(sites.size());

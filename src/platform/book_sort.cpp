@@ -76,6 +76,10 @@ void Book::SortRange(int row1, int col1, int row2, int col2, bool byRows,
         return false;
     });
 
+    // Lines already in order stay where they are: nothing moves, so nothing is rewritten or
+    // recalculated (a month end sorts records that are mostly sorted already).
+    if (std::is_sorted(order.begin(), order.end())) return;
+
     std::vector<CellKey> ignored, changed;
     b.ClearRect(sheet, row1, col1, row2, col2, ClearKind::All, ignored);
     Sheet& s = b.data.sheets[sheet - 1];

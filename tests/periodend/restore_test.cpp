@@ -15,6 +15,7 @@
 #include <map>
 
 #include "generate/rebuild.h"
+#include "periodend/backup_parallel.h"
 #include "periodend/restore_options.h"
 #include "periodend/restore_run.h"
 #include "platform/book_data.h"
@@ -155,6 +156,29 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     EXPECT_EQ(Session().SiteFolder, Site(1));
     EXPECT_TRUE(fs::exists(Site(1) + "madata.vts"));
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
+}
+
+// The calling thread takes sites of a backup and a restore like any worker, and its clipboard
+// is the user's: what the user copied before is what a paste gives after both.
+TEST_F(RestoreTest, TheUsersClipboardOutlivesBackupAndRestore) {
+    for (const int workers : {1, 2}) {
+        SetSiteWorkersForTest(workers);
+        Book copied;
+        copied.NewBook();
+        copied.SetCellText(1, 1, 1, "copied by the user");
+        copied.SetSelection(1, 1, 1, 1);
+        copied.CopySelection();
+        BackUp();
+        Restore({ArchiveOf(1), ArchiveOf(3)});
+        SetSiteWorkersForTest(0);
+        dialogs.Verify();
+        EXPECT_EQ(Session().FormMode, "") << workers;
+        Book pasted;
+        pasted.NewBook();
+        pasted.SetSelection(2, 2, 2, 2);
+        pasted.PasteValues();
+        EXPECT_EQ(pasted.CellText(1, 2, 2), "copied by the user") << workers;
+    }
 }
 
 // An archive's import, backup and export paths are held to the company folder, written

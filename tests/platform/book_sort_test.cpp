@@ -87,6 +87,37 @@ TEST(BookSort, ByColumns) {
     EXPECT_EQ(Text(b, "A3") + Text(b, "B3") + Text(b, "C3"), "231");
 }
 
+// Lines almost in order, or in order already: one line out of place anywhere still moves, and
+// a range left as it was keeps its formulas live.
+TEST(BookSort, LinesInOrderOrAlmost) {
+    struct Case {
+        std::vector<const char*> keys;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "5", "4"}, {"1@1", "2@2", "3@3", "4@5", "5@4"}},
+        {{"2", "1", "3", "4", "5"}, {"1@2", "2@1", "3@3", "4@4", "5@5"}},
+        {{"1", "3", "2", "4", "5"}, {"1@1", "2@3", "3@2", "4@4", "5@5"}},
+        {{"1", "1", "2", "2", "3"}, {"1@1", "1@2", "2@3", "2@4", "3@5"}},
+        {{"a", "B", "c", "", ""}, {"a@1", "B@2", "c@3", "@4", "@5"}},
+        {{"a", "", "B", "c", ""}, {"a@1", "B@3", "c@4", "@2", "@5"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SortedTexts(c.keys, true), c.sorted) << c.keys[0] << c.keys[1] << c.keys[2];
+
+    Book b;
+    for (int i = 1; i <= 3; ++i) {
+        b.SetCellNumber(1, i, 1, i);
+        b.SetCellFormula(1, i, 2, "A" + std::to_string(i) + "*10");
+    }
+    Put(b, "D1", "=SUM(B1:B3)");
+    b.SortRange(1, 1, 3, 2, true, {{1, true}});
+    EXPECT_EQ(Formula(b, "B2"), "A2*10");
+    EXPECT_EQ(Number(b, "D1"), 60);
+    Put(b, "A2", "7");
+    EXPECT_EQ(Number(b, "B2"), 70);
+    EXPECT_EQ(Number(b, "D1"), 110);
+}
+
 TEST(BookSort, KeyOutsideTheRangeIsRefused) {
     Book b;
     EXPECT_THROW(b.SortRange(1, 1, 5, 2, true, {{3, true}}), std::out_of_range);
