@@ -422,7 +422,9 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         if (floppy_) throw DeviceError(e.what());
         throw;
     }
-    DeleteTopLevelFiles(work);
+    // The site's scratch folder goes here, side by side, rather than with the work folder.
+    std::error_code gone;
+    fs::remove_all(work, gone);
     if (copies.valid()) {
         // The archives are still written; the run ends as failed once they are.
         const std::vector<std::string> failed = copies.get();

@@ -87,9 +87,14 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
               mahist::kFirstRow, mahist::kLastMaRow);
     Block(b.MaHist, mahist::kLastYear, mahist::kFirstScheduleMonthCol, backup, kLastYearMonthsCol,
           kLastLastYearMonthsCol, mahist::kFirstRow, mahist::kLastShRow);
-    for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet)
-        PasteLineDefinitions(b.MaHist, sheet, mahist::kFirstLineRow, mahist::kLastMaRow,
-                             mahist::line::Flag, b.MaHead);
+    // The same definitions on every year's sheet: copied once, pasted on each.
+    PasteLineDefinitions(b.MaHist, mahist::kCurrentYear, mahist::kFirstLineRow, mahist::kLastMaRow,
+                         mahist::line::Flag, b.MaHead);
+    for (int sheet = mahist::kCurrentYear + 1; sheet <= mahist::kLastYearSheet; ++sheet) {
+        b.MaHist.SetActiveSheet(sheet);
+        b.MaHist.SetSelection(mahist::kFirstLineRow, 1, mahist::kLastMaRow, mahist::line::Flag);
+        b.MaHist.PasteValues();
+    }
     b.MaHist.SetActiveSheet(mahist::kCurrentYear);
     b.MaHist.SetActiveCell(1, 1);
     // Every formula of the history reads the months just copied: one whole recalculation

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -254,9 +255,21 @@ void Attempt::StageCompany(FileSet& files) {
                             maparam::kLastExportFolderCol);
     }
     archivedName_ = CellText(param, maparam::CompanyName);
-    files.StageBook(param, s_.CompanyFolder + "maparam.vts");
-    files.StageCopy(dir + "madate.vts", s_.CompanyFolder + "madate.vts");
-    if (Exists(dir + "import.txt")) files.StageCopy(dir + "import.txt", s_.CompanyFolder + "import.txt");
+    // Each staged file waits for the disk: the company's wait side by side. Every one has
+    // ended before this returns or throws.
+    std::vector<std::future<void>> staging;
+    struct Join {
+        std::vector<std::future<void>>& staging;
+        ~Join() {
+            for (std::future<void>& f : staging)
+                if (f.valid()) f.wait();
+        }
+    } join{staging};
+    auto beside = [&](auto work) { staging.push_back(std::async(std::launch::async, std::move(work))); };
+    beside([&] { files.StageBook(param, s_.CompanyFolder + "maparam.vts"); });
+    beside([&] { files.StageCopy(dir + "madate.vts", s_.CompanyFolder + "madate.vts"); });
+    if (Exists(dir + "import.txt"))
+        beside([&] { files.StageCopy(dir + "import.txt", s_.CompanyFolder + "import.txt"); });
 
     // The register takes the company's name only: users, passwords and access stay.
     ReadWorkbook(b_.Temp, s_.RootFolder + "macomp.vts");
@@ -264,6 +277,8 @@ void Attempt::StageCompany(FileSet& files) {
     SetCellText(b_.Temp, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
     b_.Temp.Recalc();
     files.StageBook(b_.Temp, s_.RootFolder + "macomp.vts");
+    // In order, so that the first failure is the one told.
+    for (std::future<void>& f : staging) f.get();
 
     // The profiles belong to every company of the installation: replaced only when asked.
     const std::string profile = dir + "maprofile.vts";
@@ -351,6 +366,12 @@ void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
     ReadWorkbook(b.MaReport, f + "mareport.vts");
     ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
     ReadWorkbook(b.MaDate, shared.datePath);
+    // What was extracted for the site is read: it goes here, side by side, rather than with
+    // the work folder at the end. The madate.vts every site reads stays.
+    if (shared.datePath.rfind(p.work, 0) != 0) {
+        std::error_code ec;
+        fs::remove_all(p.work, ec);
+    }
 
     SiteRestoreContext context;
     context.layoutGroup = shared.layoutGroup;
