@@ -241,9 +241,13 @@ void BackupRun::Run() {
             });
         EndBusy();
     }
-    // The month end takes the rolled sites once the backup is over: every roll has ended.
+    // The month end takes the rolled sites once the backup is over; the last rolls may still
+    // run while the backup finishes, and the month end waits for them.
     for (std::future<void>& roll : rolls_)
-        if (roll.valid()) roll.get();
+        if (roll.valid()) {
+            if (ahead_) ahead_->Keep(std::move(roll));
+            else roll.get();
+        }
     Finish();
 }
 

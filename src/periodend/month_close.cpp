@@ -138,6 +138,7 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
             throw std::runtime_error("madate.vts: the current period " + std::to_string(period) +
                                      " is not a month from 1 to 12");
         const MonthCloseInput in = ReadMonthCloseInput(books.MaDate, period, s.LayoutGroup);
+        if (ahead) ahead->Settle();
         if (ahead && !(ahead->Input() == in)) ahead = nullptr;
         RollSites(in, ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount), ahead, files,
                   where);

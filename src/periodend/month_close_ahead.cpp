@@ -62,6 +62,20 @@ void RollAhead::Roll(const std::string& folder, BookData&& data, BookData&& hist
     sites_[WithSlash(folder)] = std::move(site);
 }
 
+void RollAhead::Keep(std::future<void> roll) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    running_.push_back(std::move(roll));
+}
+
+void RollAhead::Settle() {
+    std::vector<std::future<void>> running;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        running.swap(running_);
+    }
+    for (std::future<void>& roll : running) roll.wait();
+}
+
 bool RollAhead::Take(const std::string& folder, FileSet& files) {
     Site site;
     {

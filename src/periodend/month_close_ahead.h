@@ -34,6 +34,11 @@ public:
     // From a backup worker: rolls the site of `folder` from its madata.vts, mahist.vts and
     // madbase.vts as read whole. A failure is kept, for the close to report at the site's turn.
     void Roll(const std::string& folder, BookData&& data, BookData&& hist, BookData&& dbase);
+    // A roll (one of Roll's) still running as the backup ends, for Settle to wait for.
+    void Keep(std::future<void> roll);
+    // Every roll has ended: whatever was rolled ahead is there to be taken, and nothing more
+    // is staged.
+    void Settle();
     // The site's staged files into `files`; false when the site was not rolled ahead.
     // Rethrows the failure of its roll.
     bool Take(const std::string& folder, FileSet& files);
@@ -52,6 +57,8 @@ private:
     MonthCloseInput in_;
     std::mutex mutex_;
     std::map<std::string, Site> sites_;  // by folder, ending '/'
+    // Last: the rolls end before what they fill goes.
+    std::vector<std::future<void>> running_;
 };
 
 // The roll ahead a running month end offers its backup, nullptr when none. Set and read on
