@@ -44,7 +44,10 @@ void DbaseReadAhead::Start(int after) {
     const SessionState& s = Session();
     std::vector<std::function<void()>> reads;
     queuedTo_ = std::max(queuedTo_, after);
-    while (int(reads_.size()) < window_ && queuedTo_ < s.SiteRowCount) {
+    // The first call reads every early site at once; later ones keep the window filled.
+    const int room = started_ ? window_ : std::max(window_, early_);
+    started_ = true;
+    while (int(reads_.size()) < room && queuedTo_ < s.SiteRowCount) {
         const int j = ++queuedTo_;
         if (CellEntry(run_.MaParam, maparam::SiteTable.Active(j)) != "Y") continue;
         std::string folder;

@@ -19,8 +19,9 @@ class DbaseReadAhead {
 public:
     // Up to `window` reads in flight or waiting to be taken: a database book is several
     // megabytes in memory. The first `early` active sites have their month's other books
-    // read too: their months start as soon as their lookups are done, while the books of a
-    // later site would only wait in memory for a free worker.
+    // read too, all by the first Start whatever the window: their months start as soon as
+    // their lookups are done, while the books of a later site would only wait in memory for
+    // a free worker.
     DbaseReadAhead(const GenerateContext& run, int window, int early = 0);
     DbaseReadAhead(const DbaseReadAhead&) = delete;
     DbaseReadAhead& operator=(const DbaseReadAhead&) = delete;
@@ -44,6 +45,7 @@ private:
     const GenerateContext& run_;
     int window_;
     int early_;
+    bool started_ = false;
     std::set<std::string> folders_;  // of the active sites considered so far
     SiteMonthReads taken_;
     int queuedTo_ = 0;  // the last site row considered for a read

@@ -130,7 +130,9 @@ RunEnd Phases(GenerateContext& run, SiteBackups& backups) {
     // The first sites' nominal databases, and the other books of their months, are read
     // while the trial balance is imported and parsed (the direct systems read theirs
     // themselves).
-    DbaseReadAhead next(run, GenerateWorkers(), GenerateWorkers());
+    // Later sites wait for a free worker anyway: their databases are read a few ahead, not
+    // held in memory all at once.
+    DbaseReadAhead next(run, 3, MonthsAtOnce());
     if (s.SystemCode != "S" && s.SystemCode != "E") next.Start(0);
     ImportTrialBalance(run);
     if (s.SystemCode == "S" || s.SystemCode == "E")

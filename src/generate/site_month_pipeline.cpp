@@ -29,6 +29,11 @@ constexpr std::size_t kMonthBytes = 160u << 20;
 
 int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
+// Each month makes its report and writes its books on threads of its own, so fewer months
+// than cores keep the machine busy; and every month in flight holds its books, while
+// memory that the process takes afresh costs far more than reusing what a month gave back.
+int MonthsAtOnce() { return std::max(1, (GenerateWorkers() * 3 + 3) / 4); }
+
 SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void()>& read) {
     auto promises = std::make_shared<std::array<std::promise<Book>, 3>>();
     auto finished = std::make_shared<std::promise<void>>();
@@ -105,12 +110,11 @@ struct SiteMonthPipeline::Job {
             dbaseFiles = StageAside(dbase, in.folder + "madbase.vts");
             // Away from the main thread: no progress bar to move.
             RefillData(data, {40, 60, 70}, {});
-            report = books.report.get();
-            hist = books.hist.get();
-            FileHistoryMonth(data, hist, in.period);
+            SelectHistorySource(data);
         }
-        histFiles = StageAside(hist, in.folder + "mahist.vts");
-        // The report reads data as the data's own write does: neither changes it.
+        // From here on data is only read: the report, the history and data's own write read it
+        // side by side, the report, the longest, from the start.
+        report = books.report.get();
         reportFiles = std::async(std::launch::async, [this] {
             RecalcReport(report, data);
             FileSet files;
@@ -118,6 +122,9 @@ struct SiteMonthPipeline::Job {
             report = Book();
             return files;
         });
+        hist = books.hist.get();
+        FileHistoryMonthFrom(data, hist, in.period);
+        histFiles = StageAside(hist, in.folder + "mahist.vts");
         FileSet dataFiles;
         std::exception_ptr dataFailed;
         try {
@@ -194,7 +201,7 @@ void SiteMonthPipeline::Arrive(Placing& p, Job* job) {
 SiteMonthPipeline::SiteMonthPipeline(GenerateContext& run, SiteBackups* backups)
     : run_(run),
       backups_(backups),
-      width_(static_cast<unsigned>(std::max(1, GenerateWorkers()))),
+      width_(static_cast<unsigned>(MonthsAtOnce())),
       making_(std::make_shared<Making>()),
       placing_(std::make_shared<Placing>()) {}
 

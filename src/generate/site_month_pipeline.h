@@ -32,8 +32,10 @@ namespace corvanel {
 struct GenerateContext;
 class SiteBackups;
 
-// How many months the pipeline has in flight at most on this machine.
+// The threads a run's work is split over on this machine.
 int GenerateWorkers();
+// How many months the pipeline has in flight at most.
+int MonthsAtOnce();
 
 // The books of a site's month that do not wait for its lookup (madata.vts, mareport.vts,
 // mahist.vts in the site folder), read one after another on a thread of their own, in the

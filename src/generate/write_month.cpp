@@ -115,9 +115,25 @@ void RecalcReport(Book& report, Book& data) {
     report.BindExternal("madata.vts", nullptr);
 }
 
+void SelectHistorySource(Book& data) {
+    const int active = data.ActiveSheet();
+    data.SetActiveSheet(kData);
+    data.SetSelection(madata::kFirstMaRow, ma::Total, madata::kLastMaRow, ma::Total);
+    data.SetActiveSheet(active);
+}
+
+void FileHistoryMonthFrom(const Book& data, Book& hist, int period) {
+    constexpr int rows = madata::kLastMaRow - madata::kFirstMaRow;
+    const int col = mahist::MonthCol(period);
+    hist.SetActiveSheet(mahist::kCurrentYear);
+    hist.SetSelection(mahist::kFirstRow, col, mahist::kFirstRow + rows, col);
+    hist.CopyValuesFrom(mahist::kCurrentYear, mahist::kFirstRow, col, data, kData, madata::kFirstMaRow,
+                        ma::Total, madata::kLastMaRow, ma::Total, true);
+}
+
 void FileHistoryMonth(Book& data, Book& hist, int period) {
-    CopyValuesBetween(data, kData, madata::kFirstMaRow, ma::Total, madata::kLastMaRow, ma::Total,
-                      hist, mahist::kCurrentYear, mahist::kFirstRow, mahist::MonthCol(period));
+    SelectHistorySource(data);
+    FileHistoryMonthFrom(data, hist, period);
 }
 
 void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,

@@ -62,8 +62,14 @@ void RefillData(Book& data, const std::array<double, 3>& barStarts,
                 const std::function<void(int)>& progress);
 // The report recalculated on data; it keeps the values and no binding.
 void RecalcReport(Book& report, Book& data);
-// This month's column N of data into the period's column of hist.
+// This month's column N of data into the period's column of hist, as a copy and a paste of
+// values would: both books are left with the range selected.
 void FileHistoryMonth(Book& data, Book& hist, int period);
+// The same in two steps, for a caller that has other threads reading data meanwhile: the
+// selection that the copy leaves in data (data changes in nothing else), then the paste,
+// which only reads data.
+void SelectHistorySource(Book& data);
+void FileHistoryMonthFrom(const Book& data, Book& hist, int period);
 
 // A mapped site's month up to the refill: takes the ledger values of dbase (the site's
 // nominal database after its lookup) into data (madata.vts as read), the captions and the
