@@ -491,13 +491,15 @@ std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folde
         ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
         return {};
     }
+    // The month end may have read the site's first workbooks already.
     BookData dbase, hist, data;
-    fileio::ReadVts(folder + "madbase.vts", dbase);
+    const bool readAhead = ahead->TakeRead(folder, dbase, hist, data);
+    if (!readAhead) fileio::ReadVts(folder + "madbase.vts", dbase);
     b.MaDbase.ReplaceData(KeptColumns(dbase, keep(BackupSource::Dbase)));
     ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
-    fileio::ReadVts(folder + "mahist.vts", hist);
+    if (!readAhead) fileio::ReadVts(folder + "mahist.vts", hist);
     b.MaHist.ReplaceData(KeptColumns(hist, keep(BackupSource::Hist)));
-    fileio::ReadVts(folder + "madata.vts", data);
+    if (!readAhead) fileio::ReadVts(folder + "madata.vts", data);
     b.MaData.ReplaceData(KeptColumns(data, keep(BackupSource::Data)));
     if (previous.valid()) previous.get();
     return std::async(std::launch::async, [ahead, folder, data = std::move(data), hist = std::move(hist),

@@ -4,6 +4,7 @@
 
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 
 namespace corvanel {
@@ -11,6 +12,38 @@ namespace corvanel {
 namespace {
 RollAhead* offered = nullptr;
 }  // namespace
+
+RollAhead::RollAhead(const std::vector<std::string>& folders,
+                     const std::function<MonthCloseInput()>& input) {
+    for (const std::string& folder : folders) {
+        auto read = std::make_unique<Read>();
+        Read* raw = read.get();
+        read->done = std::async(std::launch::async, [raw, folder] {
+            fileio::ReadVts(folder + "madbase.vts", raw->dbase);
+            fileio::ReadVts(folder + "mahist.vts", raw->hist);
+            fileio::ReadVts(folder + "madata.vts", raw->data);
+        });
+        reads_[WithSlash(folder)] = std::move(read);
+    }
+    in_ = input();
+}
+
+bool RollAhead::TakeRead(const std::string& folder, BookData& dbase, BookData& hist,
+                         BookData& data) {
+    std::unique_ptr<Read> read;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        const auto it = reads_.find(WithSlash(folder));
+        if (it == reads_.end()) return false;
+        read = std::move(it->second);
+        reads_.erase(it);
+    }
+    read->done.get();
+    dbase = std::move(read->dbase);
+    hist = std::move(read->hist);
+    data = std::move(read->data);
+    return true;
+}
 
 void RollAhead::Roll(const std::string& folder, BookData&& data, BookData&& hist,
                      BookData&& dbase) {

@@ -4,21 +4,32 @@
 // the close, which takes them once the user has confirmed it; whatever is not taken is
 // discarded with the RollAhead.
 #include <exception>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "periodend/month_close.h"
+#include "platform/book_data.h"
 #include "platform/file_set.h"
 
 namespace corvanel {
 
-struct BookData;
-
 class RollAhead {
 public:
     explicit RollAhead(MonthCloseInput in) : in_(std::move(in)) {}
+    // Starts reading the madbase.vts, mahist.vts and madata.vts of each of `folders` (the
+    // sites the backup takes first), a thread each, while input() works out the roll's input
+    // and the backup starts; the backup takes them with TakeRead.
+    RollAhead(const std::vector<std::string>& folders, const std::function<MonthCloseInput()>& input);
     const MonthCloseInput& Input() const { return in_; }
+
+    // The site's three workbooks as read ahead, once they are read; false when the site was
+    // not read ahead. Rethrows the failure of the read.
+    bool TakeRead(const std::string& folder, BookData& dbase, BookData& hist, BookData& data);
 
     // From a backup worker: rolls the site of `folder` from its madata.vts, mahist.vts and
     // madbase.vts as read whole. A failure is kept, for the close to report at the site's turn.
@@ -32,6 +43,12 @@ private:
         FileSet files;
         std::exception_ptr error;
     };
+    struct Read {
+        BookData dbase, hist, data;
+        std::future<void> done;
+    };
+    // Reads not taken are waited for as the RollAhead goes.
+    std::map<std::string, std::unique_ptr<Read>> reads_;  // by folder, ending '/'
     MonthCloseInput in_;
     std::mutex mutex_;
     std::map<std::string, Site> sites_;  // by folder, ending '/'

@@ -185,9 +185,10 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
                    Book& report, Book& dbase, FileSet& files,
                    const std::function<void(int)>& progress) {
     // The nominal database's roll touches no other book, and the report is read while madata
-    // rolls: the site's roll is three pieces side by side, not one after the other. The
-    // staged files keep the order madata, mareport, mahist, madbase.
-    FileSet dbaseFiles;
+    // rolls: the site's roll is three pieces side by side, not one after the other. Once
+    // madata has rolled, madata and mahist are written while the report recalculates (it only
+    // reads madata). The staged files keep the order madata, mareport, mahist, madbase.
+    FileSet dataFiles, reportFiles, histFiles, dbaseFiles;
     std::future<void> dbaseRolled = std::async(std::launch::async, [&] {
         RollNominalRecords(in, dbase);
         dbaseFiles.StageBook(dbase, folder + "madbase.vts");
@@ -195,15 +196,15 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     std::future<void> reportRead = std::async(std::launch::async, [&] {
         ReadWorkbook(report, folder + "mareport.vts");
     });
-    // Both pieces end before this returns or throws: they work on the caller's books.
+    std::future<void> dataStaged;
+    // Every piece ends before this returns or throws: they work on the caller's books.
     struct Join {
-        std::future<void>& a;
-        std::future<void>& b;
+        std::future<void>* pieces[3];
         ~Join() {
-            if (a.valid()) a.wait();
-            if (b.valid()) b.wait();
+            for (std::future<void>* f : pieces)
+                if (f->valid()) f->wait();
         }
-    } join{dbaseRolled, reportRead};
+    } join{{&dbaseRolled, &reportRead, &dataStaged}};
     {
         NoAutoRecalc quietData(data);
         NoAutoRecalc quietHist(hist);
@@ -213,23 +214,28 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     }
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
+    hist.SetActiveSheet(mahist::kCurrentYear);
+    hist.SetActiveCell(1, 1);
     Step(progress, 30);
-    files.StageBook(data, folder + "madata.vts");
+    dataStaged = std::async(std::launch::async, [&] {
+        dataFiles.StageBook(data, folder + "madata.vts");
+        histFiles.StageBook(hist, folder + "mahist.vts");
+    });
 
     // The report reads the madata in hand, as the saved file will be.
     reportRead.get();
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
-    files.StageBook(report, folder + "mareport.vts");
+    reportFiles.StageBook(report, folder + "mareport.vts");
     Step(progress, 60);
 
-    hist.SetActiveSheet(mahist::kCurrentYear);
-    hist.SetActiveCell(1, 1);
-    files.StageBook(hist, folder + "mahist.vts");
-
+    dataStaged.get();
     dbaseRolled.get();
     Step(progress, 80);
+    files.Adopt(std::move(dataFiles));
+    files.Adopt(std::move(reportFiles));
+    files.Adopt(std::move(histFiles));
     files.Adopt(std::move(dbaseFiles));
     Step(progress, 100);
 }

@@ -9,6 +9,7 @@
 #include "periodend/month_close_ahead.h"
 #include "periodend/month_end_context.h"
 #include "periodend/backup_set.h"
+#include "periodend/backup_parallel.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
@@ -113,6 +114,25 @@ bool ConfirmClose(const std::string& periodText) {
     }
 }
 
+// The folders of the sites a backup takes first, one for each of its workers: their reads
+// need wait neither for the backup's questions nor for its folder. None when no backup runs,
+// or when the site table is not as it should be (the backup then reads and says so).
+std::vector<std::string> FirstSitesOfTheBackup(const PeriodEndBooks& books,
+                                               const PeriodEndServices& services) {
+    const SessionState& s = Session();
+    std::vector<std::string> folders;
+    if (s.NoMonthEndBackup == "Y" || !services.BackupData) return folders;
+    try {
+        for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
+            if (static_cast<int>(folders.size()) >= SiteWorkers()) break;
+            folders.push_back(site.folder);
+        }
+    } catch (const std::exception&) {
+        folders.clear();
+    }
+    return folders;
+}
+
 void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     SessionState& s = Session();
     ReadWorkbook(books.MaDate, s.CompanyFolder + "madate.vts");
@@ -131,8 +151,9 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     // it staged once confirmed, and the staged files go if the month end stops first.
     std::unique_ptr<RollAhead> ahead;
     if (s.PeriodNumber >= 1 && s.PeriodNumber <= 12)
-        ahead = std::make_unique<RollAhead>(
-            ReadMonthCloseInput(books.MaDate, s.PeriodNumber, s.LayoutGroup));
+        ahead = std::make_unique<RollAhead>(FirstSitesOfTheBackup(books, services), [&] {
+            return ReadMonthCloseInput(books.MaDate, s.PeriodNumber, s.LayoutGroup);
+        });
     std::string secured;
     {
         OfferRollAhead offer(ahead.get());

@@ -323,25 +323,29 @@ TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
 }
 
 // The backup's failure on an unreadable site file leaves no stop word; the month end stops
-// all the same, before anything is rolled.
+// all the same, before anything is rolled. The site's workbooks are read ahead of the backup
+// (a worker each) or by the backup itself (one worker reads the second site when it gets to it).
 TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
     std::ofstream(SiteFile(2, "madbase.vts"), std::ios::trunc) << "not a workbook";
     const FolderBytes stored = ReadFolder(companyFolder);
-    dialogs.ExpectMessage({"Process Month End for " + Session().PeriodText + "?", "Month-End",
-                           Buttons::OKCancel, Icon::Exclamation, 2},
-                          AnswerOK);
-    ExpectFolder();
-    dialogs.ExpectMessage({"Backup was unsuccessful - one of the site files cannot be read!",
-                           "Backup Error", Buttons::OK, Icon::Critical, 1},
-                          AnswerOK);
-    MonthEnd(Books(), WithRealBackup());
-    EXPECT_EQ(Session().StatusWord, "");
-    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4);
-    for (const char* name : {"site1/madata.vts", "site1/mahist.vts", "site1/madbase.vts",
-                             "site2/madata.vts", "madate.vts"})
-        EXPECT_EQ(ReadFolder(companyFolder).at(name), stored.at(name)) << name;
+    for (const int workers : {0, 1}) {
+        const Workers width(workers);
+        dialogs.ExpectMessage({"Process Month End for " + Session().PeriodText + "?", "Month-End",
+                               Buttons::OKCancel, Icon::Exclamation, 2},
+                              AnswerOK);
+        ExpectFolder();
+        dialogs.ExpectMessage({"Backup was unsuccessful - one of the site files cannot be read!",
+                               "Backup Error", Buttons::OK, Icon::Critical, 1},
+                              AnswerOK);
+        MonthEnd(Books(), WithRealBackup());
+        dialogs.Verify();
+        EXPECT_EQ(Session().StatusWord, "") << workers;
+        EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4) << workers;
+        for (const char* name : {"site1/madata.vts", "site1/mahist.vts", "site1/madbase.vts",
+                                 "site2/madata.vts", "madate.vts"})
+            EXPECT_EQ(ReadFolder(companyFolder).at(name), stored.at(name)) << name << ", workers " << workers;
+    }
 }
-
 
 }  // namespace
 }  // namespace corvanel::test
