@@ -29,7 +29,7 @@ int SiteWorkers() {
 }
 
 void ForEachSite(int count, int width, const std::function<void(int, int)>& work,
-                 const std::function<void(int)>& done) {
+                 const std::function<void(int)>& done, const std::function<bool()>& help) {
     if (count <= 0) return;
     width = std::clamp(width, 1, count);
     // The calling thread works too, and its clipboard is the user's: copies and pastes made
@@ -44,11 +44,18 @@ void ForEachSite(int count, int width, const std::function<void(int, int)>& work
     int failedItem = -1;
     std::exception_ptr failure;
 
+    int shown = 0;  // worker 0's, on the calling thread
     auto worker = [&](int w) {
         for (;;) {
             if (stop) return;
             const int item = next++;
-            if (item >= count) return;
+            if (item >= count) {
+                while (help && !stop && finished < count) {
+                    if (!help()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    if (const int now = finished; w == 0 && done && now != shown) done(shown = now);
+                }
+                return;
+            }
             try {
                 work(w, item);
             } catch (...) {
@@ -60,7 +67,7 @@ void ForEachSite(int count, int width, const std::function<void(int, int)>& work
                 stop = true;
             }
             ++finished;
-            if (w == 0 && done) done(finished);
+            if (w == 0 && done) done(shown = finished);
         }
     };
     std::vector<std::future<void>> workers;
@@ -76,7 +83,6 @@ void ForEachSite(int count, int width, const std::function<void(int, int)>& work
     // The calling thread is worker 0: one thread more than the cores would share a heap with
     // another (the allocator keeps one per core), and the two would queue at it.
     worker(0);
-    int shown = finished;
     for (;;) {
         bool all = true;
         for (auto& f : workers)

@@ -11,8 +11,12 @@ namespace corvanel {
 // width-1, each used by one thread at a time). done(finished) runs on the calling thread as
 // items finish. After the first failure no further item starts; the failure of the
 // lowest-numbered failed item is rethrown once every worker has stopped.
+// help (may be empty): a worker left without an item calls it until every item has ended,
+// so that it can take over a piece of the items still at work; it returns whether it did
+// anything (help must not throw).
 void ForEachSite(int count, int width, const std::function<void(int worker, int item)>& work,
-                 const std::function<void(int finished)>& done);
+                 const std::function<void(int finished)>& done,
+                 const std::function<bool()>& help = {});
 
 // The number of workers for site work on this machine: one per core, as memory allows.
 int SiteWorkers();

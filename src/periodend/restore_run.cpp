@@ -1,14 +1,17 @@
 #include "periodend/restore_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate/rebuild.h"
@@ -108,6 +111,68 @@ struct SiteShared {
     std::string datePath;  // the madate.vts the rebuild runs for
 };
 
+// The books a site stages, each written and synced on its own: the worker restoring the site
+// writes them, and a worker left without a site (the last few sites) takes some meanwhile.
+class StagingQueue {
+public:
+    struct Site {
+        FileSet* files = nullptr;
+        std::vector<std::pair<Book*, std::string>> books;
+        std::vector<std::exception_ptr> failed;
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> left{0};
+    };
+
+    // Stages the site's books, with whatever help there is; throws the first failure.
+    void Stage(Site& site) {
+        site.failed.assign(site.books.size(), nullptr);
+        site.left = site.books.size();
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            open_.push_back(&site);
+        }
+        for (std::size_t i; (i = site.next++) < site.books.size();) Run(site, i);
+        {
+            // No helper takes a book of it from now on; those taken are waited for.
+            const std::lock_guard<std::mutex> hold(mutex_);
+            open_.erase(std::find(open_.begin(), open_.end(), &site));
+        }
+        for (std::size_t left; (left = site.left) != 0;) site.left.wait(left);
+        for (const std::exception_ptr& e : site.failed)
+            if (e) std::rethrow_exception(e);
+    }
+
+    // A book of a site still staging, staged here; false when there is none.
+    bool Help() {
+        Site* site = nullptr;
+        std::size_t i = 0;
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            for (Site* s : open_)
+                if ((i = s->next++) < s->books.size()) {
+                    site = s;
+                    break;
+                }
+        }
+        if (!site) return false;
+        Run(*site, i);
+        return true;
+    }
+
+private:
+    static void Run(Site& site, std::size_t i) {
+        try {
+            site.files->StageBook(*site.books[i].first, site.books[i].second);
+        } catch (...) {
+            site.failed[i] = std::current_exception();
+        }
+        if (--site.left == 0) site.left.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::vector<Site*> open_;
+};
+
 class Attempt {
 public:
     Attempt(const RestoreBooks& b, const RestoreChoice& c) : b_(b), c_(c), s_(Session()) {}
@@ -118,7 +183,7 @@ private:
     void CheckArchivedParam(const Book& param);
     void StageCompany(FileSet& files);
     void StageSites(FileSet& files);
-    static void StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
+    static void StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& b, const SitePlan& p,
                           const SiteShared& shared);
 
     const RestoreBooks& b_;
@@ -330,11 +395,12 @@ void Attempt::StageSites(FileSet& files) {
     BeginBusy();
     SetBusyText("  Updating " + sites.front().restoredName + " files - please wait...  ");
     SetBusyProgress(10);
+    StagingQueue staging;
     ForEachSite(
         static_cast<int>(sites.size()), width,
         [&](int w, int k) {
             const SiteBooks& b = books[static_cast<std::size_t>(w)];
-            StageSite(files, b, sites[static_cast<std::size_t>(k)], shared);
+            StageSite(files, staging, b, sites[static_cast<std::size_t>(k)], shared);
             // A worker's own books let their site go here, side by side, rather than all on
             // the calling thread once the last site is done.
             if (w != 0)
@@ -347,13 +413,14 @@ void Attempt::StageSites(FileSet& files) {
             SetBusyText("  Updating " + sites[static_cast<std::size_t>(std::min(finished, n - 1))].restoredName +
                         " files - please wait...  ");
             SetBusyProgress(10 + 90 * finished / n);
-        });
+        },
+        [&] { return staging.Help(); });
     s_.SiteName = sites.back().restoredName;
 }
 
 // One site: its books refilled from the backup, rebuilt for the restored period (as Rebuild
 // System does), the report recalculated, all five staged. Reads nothing of the session.
-void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
+void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& b, const SitePlan& p,
                         const SiteShared& shared) {
     const std::string& f = p.folder;
     // The worker's last site goes before this one is read: a worker holds one site at a time.
@@ -390,11 +457,14 @@ void Attempt::StageSite(FileSet& files, const SiteBooks& b, const SitePlan& p,
     b.MaReport.Recalc();
     b.MaReport.BindExternal("madata.vts", nullptr);
 
-    files.StageBook(b.MaHead, f + "mahead.vts");
-    files.StageBook(b.MaHist, f + "mahist.vts");
-    files.StageBook(b.MaDbase, f + "madbase.vts");
-    files.StageBook(b.MaData, f + "madata.vts");
-    files.StageBook(b.MaReport, f + "mareport.vts");
+    StagingQueue::Site site;
+    site.files = &files;
+    site.books = {{&b.MaHead, f + "mahead.vts"},
+                  {&b.MaHist, f + "mahist.vts"},
+                  {&b.MaDbase, f + "madbase.vts"},
+                  {&b.MaData, f + "madata.vts"},
+                  {&b.MaReport, f + "mareport.vts"}};
+    staging.Stage(site);
     b.MaData.SetAutoRecalc(true);  // the main window's books are left as they are found
 }
 

@@ -353,6 +353,29 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     }
 }
 
+// A site's workbook that cannot be staged fails the whole restore, whether the worker
+// restoring the site or one left without a site wrote it, and nothing is changed: here a
+// folder stands where each workbook's staged file would be written.
+TEST_F(RestoreTest, AWorkbookThatCannotBeStagedFailsTheRestore) {
+    BackUp();
+    FillSite(1, 900);
+    FillSite(3, 950);
+    const Snapshot live = Live();
+    for (const int workers : {1, 4})
+        for (const char* book : {"mahead.vts", "mareport.vts"}) {
+            SCOPED_TRACE(std::to_string(workers) + " " + book);
+            SetSiteWorkersForTest(workers);
+            const std::string blocked = Site(3) + "." + book + ".new";
+            fs::create_directory(blocked);
+            Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(blocked); });
+            SetSiteWorkersForTest(0);
+            dialogs.Verify();
+            EXPECT_EQ(Session().FormMode, "AbortBackup");
+            EXPECT_TRUE(Live() == live) << "a live file changed";
+            fs::remove(blocked);
+        }
+}
+
 TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen) {
     BackUp();
     FillSite(1, 900);
