@@ -19,6 +19,7 @@
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "platform/paths.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -176,11 +177,22 @@ void SuccessEnding(GenerateContext& run, SiteBackups& backups) {
     const int last = s.SiteRowCount;
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
         Attempt(passingOver, [&] { BackUpSite(run, passingOver, backups); });
-    backups.WaitAll();
     Attempt(passingOver, [&] {
         const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
         SetCellText(run.MaParam, maparam::LastBackupDate, today.toStdString());
     });
+    // With copies to put in place, maparam.vts goes in with them, in their commit, rather
+    // than in a save of its own after them; written alone should that commit fail.
+    FileSet param;
+    if (passingOver) {
+        try {
+            param.StageBook(run.MaParam, s.CompanyFolder + "maparam.vts");
+        } catch (...) {
+            param.Discard();
+        }
+    }
+    if (backups.WaitAll(param.Empty() ? nullptr : &param)) return;
+    param.Discard();
     Attempt(passingOver, [&] {
         run.MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
     });

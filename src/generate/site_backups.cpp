@@ -85,8 +85,8 @@ void SiteBackups::Replace(const std::string& folder) {
     replacing_.push_back(folder);
 }
 
-void SiteBackups::WaitAll() noexcept {
-    if (replacing_.empty()) return;
+bool SiteBackups::WaitAll(FileSet* alongside) noexcept {
+    if (replacing_.empty()) return false;
     // One journal and one sync of each folder for the whole company, rather than one
     // commit per site.
     FileSet all;
@@ -103,9 +103,17 @@ void SiteBackups::WaitAll() noexcept {
         site.files.reset();
     }
     replacing_.clear();
+    bool along = false;
+    if (alongside) {
+        try {
+            all.Adopt(std::move(*alongside));
+            along = true;
+        } catch (...) {
+        }
+    }
     try {
         all.Commit();
-        return;
+        return along;
     } catch (const std::exception&) {
     }
     // The commit put back what it had replaced: each site's copies are made again on
@@ -114,6 +122,7 @@ void SiteBackups::WaitAll() noexcept {
     for (const std::string& folder : folders)
         again.push_back(std::async(std::launch::async, [folder] { CopySiteNow(folder); }));
     for (auto& a : again) a.wait();
+    return false;
 }
 
 }  // namespace corvanel

@@ -31,8 +31,10 @@ public:
     // Never fails: by then the run's success has been announced.
     void Replace(const std::string& folder);
     // Puts the copies of every site marked by Replace in place, in one commit; should that
-    // fail, site by site, each all or none. Never fails.
-    void WaitAll() noexcept;
+    // fail, site by site, each all or none. Never fails. alongside (may be null): other
+    // staged files to go in with the copies, in the same commit; true when they did. With no
+    // copies to put in place, nothing of alongside is committed here.
+    bool WaitAll(FileSet* alongside = nullptr) noexcept;
 
 private:
     struct Site {

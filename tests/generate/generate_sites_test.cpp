@@ -222,9 +222,10 @@ TEST_F(TwoSitesTest, AnAbortedRunLeavesNoBackupFolderWhereThereWasNone) {
     }
 }
 
-// Every site's copies go in with one commit; when that fails (a folder stands where one of
-// South's copies should go), each site's copies are put in on their own, all or none, so
-// that South's trouble costs North nothing.
+// Every site's copies go in with one commit, the settings with them; when that fails (a
+// folder stands where one of South's copies should go), each site's copies are put in on
+// their own, all or none, so that South's trouble costs North nothing, and the settings are
+// saved on their own.
 TEST_F(TwoSitesTest, OneSitesBackupTroubleCostsNoOtherSiteItsCopies) {
     SetParam(maparam::BackupToHardDisk, "Y");
     const char* names[] = {"madbase", "mahead", "mahist", "madata"};
@@ -245,6 +246,11 @@ TEST_F(TwoSitesTest, OneSitesBackupTroubleCostsNoOtherSiteItsCopies) {
     for (int site : {1, 2})
         for (const auto& e : fs::directory_iterator(SiteFile(site, "backup")))
             EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+    const std::string today =
+        QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
+    EXPECT_EQ(CellTextOf(companyFolder + "maparam.vts", maparam::LastBackupDate), today);
+    for (const auto& e : fs::directory_iterator(companyFolder))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 }
 
 TEST_F(TwoSitesTest, DuplicateAtTheSecondSiteNamesTheSiteAlreadyWritten) {
