@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace corvanel::disk {
 
@@ -36,6 +39,21 @@ void SideBySide(std::size_t count, const std::function<void(std::size_t)>& each)
     work();
     for (std::thread& t : helpers) t.join();
 }
+// The files held open for a later freeing, and how many batches are still closing them.
+// Never destroyed: a batch may still be closing while the process exits.
+struct Freeing {
+    std::mutex mutex;
+    std::condition_variable settled;
+    int batches = 0;
+    int held = 0;
+};
+Freeing& TheFreeing() {
+    static Freeing* freeing = new Freeing;
+    return *freeing;
+}
+// Descriptors held at once, at most: well below any usual limit, so that nothing else of the
+// process is ever refused one.
+constexpr int kMostHeld = 256;
 }  // namespace
 
 void FailFileSyncsForTest(bool on) { failFileSyncs = on; }
@@ -66,6 +84,55 @@ void SyncFolders(const std::vector<std::string>& folders) {
 
 void RemoveFiles(const std::vector<std::string>& paths) {
     SideBySide(paths.size(), [&](std::size_t i) { ::unlink(paths[i].c_str()); });
+}
+
+void RemoveFilesFreeingLater(const std::vector<std::string>& paths) {
+    Freeing& f = TheFreeing();
+    int room = 0;
+    {
+        const std::lock_guard<std::mutex> hold(f.mutex);
+        room = std::min<int>(kMostHeld - f.held, static_cast<int>(paths.size()));
+        room = std::max(room, 0);
+        f.held += room;
+    }
+    std::vector<int> fds;
+    fds.reserve(static_cast<std::size_t>(room));
+    std::vector<std::string> rest;
+    for (const std::string& path : paths) {
+        const int fd = static_cast<int>(fds.size()) < room
+                           ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
+                           : -1;
+        if (fd < 0) {
+            rest.push_back(path);
+            continue;
+        }
+        ::unlink(path.c_str());
+        fds.push_back(fd);
+    }
+    RemoveFiles(rest);
+    {
+        const std::lock_guard<std::mutex> hold(f.mutex);
+        f.held -= room - static_cast<int>(fds.size());
+        if (fds.empty()) return;
+        ++f.batches;
+    }
+    auto close = [&f](std::vector<int> batch) {
+        for (const int fd : batch) ::close(fd);
+        const std::lock_guard<std::mutex> hold(f.mutex);
+        f.held -= static_cast<int>(batch.size());
+        if (--f.batches == 0) f.settled.notify_all();
+    };
+    try {
+        std::thread(close, fds).detach();
+    } catch (const std::system_error&) {
+        close(std::move(fds));  // no thread to be had: freed here
+    }
+}
+
+void SettleFreeing() {
+    Freeing& f = TheFreeing();
+    std::unique_lock<std::mutex> hold(f.mutex);
+    f.settled.wait(hold, [&f] { return f.batches == 0; });
 }
 
 void SyncFolderOf(const std::string& path) {

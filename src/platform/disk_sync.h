@@ -23,6 +23,13 @@ void SyncFolderOf(const std::string& path);
 void SyncFolders(const std::vector<std::string>& folders);
 // Removes the files (best effort: one that cannot be removed stays).
 void RemoveFiles(const std::vector<std::string>& paths);
+// The same, but the blocks of a file whose last name goes here are freed later, on a thread
+// of its own: the names are gone when this returns (nothing is left for anyone to see or to
+// take), while the freeing, which waits for the disk to discard them, no longer holds up the
+// caller. Each file is held open across its removal and closed by that thread.
+void RemoveFilesFreeingLater(const std::vector<std::string>& paths);
+// Waits until every freeing handed on by RemoveFilesFreeingLater has ended.
+void SettleFreeing();
 
 // Tests: while on, every file sync fails with EIO, as on a failing disk.
 void FailFileSyncsForTest(bool on);

@@ -278,8 +278,14 @@ void FileSet::Commit() {
     }
     disk::SyncFolders(folderList);
     log.MarkDone();
-    for (Slot& s : slots) s.replaced = false;  // the kept links may go now
-    removeScratch();
+    // Every staged file has taken its target's name; the kept links to the old files go now.
+    // An old file's blocks are freed once its last name goes, each waiting for the disk (to
+    // discard them): that waiting is done on a thread of its own.
+    std::vector<std::string> kept;
+    for (const Slot& s : slots) kept.push_back(s.kept);
+    disk::RemoveFilesFreeingLater(kept);
+    staged_.clear();
+    targets_.clear();
     log.Remove();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,44 @@ TEST(DiskSync, RemovesEveryFileNamedAndNoOther) {
         // Folders synced side by side, one of them gone: nothing is thrown, nothing changes.
         disk::SyncFolders({dir.Path(), dir.File("gone"), dir.Path()});
         EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"keep.txt"});
+    }
+}
+
+}  // namespace
+}  // namespace corvanel::test
+
+namespace corvanel::test {
+namespace {
+
+// The descriptors this process holds open on files under folder.
+int OpenUnder(const std::string& folder) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string to = std::filesystem::read_symlink(e.path(), ec).string();
+        if (!ec && to.rfind(folder + "/", 0) == 0) ++n;
+    }
+    return n;
+}
+
+// Removals whose freeing comes later: the names are gone at once, whatever their number (more
+// than are ever held open among them), a file with another name keeps its bytes there, and
+// once settled no file of theirs is held open.
+TEST(DiskSync, RemovalsFreedLaterLeaveNoNameAndNoDescriptor) {
+    for (const int count : {0, 1, 9, 300}) {
+        TempDir dir;
+        WriteBytes(dir.File("keep.txt"), "kept bytes");
+        std::filesystem::create_hard_link(dir.File("keep.txt"), dir.File("keep.old"));
+        std::vector<std::string> names{dir.File("never-made.txt"), dir.File("keep.old")};
+        for (int i = 0; i < count; ++i) {
+            names.push_back(dir.File("f" + std::to_string(i)));
+            WriteBytes(names.back(), std::string(5000, 'x'));
+        }
+        disk::RemoveFilesFreeingLater(names);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"keep.txt"}) << count << " files";
+        EXPECT_EQ(ReadBytes(dir.File("keep.txt")), "kept bytes");
+        disk::SettleFreeing();
+        EXPECT_EQ(OpenUnder(dir.Path()), 0) << count << " files";
     }
 }
 

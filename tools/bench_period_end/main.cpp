@@ -31,6 +31,7 @@
 #include "periodend/month_end_context.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/disk_sync.h"
 #include "platform/memory.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
             const double seconds = std::chrono::duration<double>(end - start).count();
             std::printf("Month end of %d sites, its backup included: %.3f s, %s\n", sites, seconds,
                         closed ? "closed" : "NOT closed");
+            // The old files' blocks may still be being freed: the floor is measured without that.
+            disk::SettleFreeing();
             const std::vector<std::string> written = bench::Written(stamps, bench::StampWorkbooks(company));
             const int threads = SiteWorkers();
             bench::PrintAgainstFloor("Month end with its backup", seconds, written, threads,
