@@ -1,12 +1,15 @@
 #include "platform/commit_recovery.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/commit_journal.h"
 #include "platform/company_lock.h"
@@ -42,16 +45,49 @@ bool IsDeadTemporary(const std::string& name) {
     return pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-// The company folder and its sub-folders (not through links), a few levels deep.
-void CompanyTree(const fs::path& folder, int depth, std::vector<fs::path>& out) {
-    out.push_back(folder);
-    if (depth == 0) return;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (it->symlink_status(e2).type() == fs::file_type::directory)
-            CompanyTree(it->path(), depth - 1, out);
+// A folder's entries, read once: its journals are recovered and its leftovers removed from
+// the same list (a recovery only renames files to their targets or removes its own files).
+struct Listing {
+    std::string folder;  // no trailing '/'
+    std::vector<std::pair<std::string, fs::file_type>> entries;
+};
+
+fs::file_type TypeOf(const std::string& path, unsigned char type) {
+    switch (type) {
+        case DT_REG: return fs::file_type::regular;
+        case DT_DIR: return fs::file_type::directory;
+        case DT_UNKNOWN: break;
+        default: return fs::file_type::unknown;  // links, devices: left alone
     }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return fs::file_type::not_found;
+    return S_ISREG(st.st_mode) ? fs::file_type::regular
+                               : S_ISDIR(st.st_mode) ? fs::file_type::directory : fs::file_type::unknown;
+}
+
+Listing List(const fs::path& folder) {
+    Listing out;
+    out.folder = folder.string();
+    if (DIR* dir = ::opendir(out.folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            out.entries.emplace_back(name, TypeOf(out.folder + "/" + name, e->d_type));
+        }
+        ::closedir(dir);
+    }
+    return out;
+}
+
+// The company folder and its sub-folders (not through links), a few levels deep.
+void CompanyTree(const fs::path& folder, int depth, std::vector<Listing>& out) {
+    out.push_back(List(folder));
+    if (depth == 0) return;
+    // By index: the recursion grows out.
+    const std::size_t at = out.size() - 1;
+    for (std::size_t i = 0; i < out[at].entries.size(); ++i)
+        if (out[at].entries[i].second == fs::file_type::directory)
+            CompanyTree(folder / out[at].entries[i].first, depth - 1, out);
 }
 
 // The folders above the company up to the installation root (the first holding macomp.vts).
@@ -65,13 +101,10 @@ std::vector<fs::path> FoldersAbove(const fs::path& company) {
     return {};  // no installation root above: nothing of the company lives higher
 }
 
-void RecoverJournals(const fs::path& folder, RecoveryReport& report, bool& busy) {
-    std::vector<std::string> journals;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (journal::IsJournalName(it->path().filename().string())) journals.push_back(it->path().string());
-    for (const std::string& j : journals) {
-        journal::Result r = journal::Recover(j);
+void RecoverJournals(const Listing& listing, RecoveryReport& report, bool& busy) {
+    for (const auto& [name, type] : listing.entries) {
+        if (!journal::IsJournalName(name)) continue;
+        journal::Result r = journal::Recover(listing.folder + "/" + name);
         if (r.outcome == journal::Outcome::Busy) busy = true;
         if (r.outcome == journal::Outcome::Completed) ++report.completed;
         if (r.outcome == journal::Outcome::Undone) ++report.undone;
@@ -80,20 +113,20 @@ void RecoverJournals(const fs::path& folder, RecoveryReport& report, bool& busy)
 }
 
 // In a folder shared by every company only what no save could still be working on goes.
-void RemoveLeftovers(const fs::path& folder, bool shared) {
-    const auto now = fs::file_time_type::clock::now();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
-        const std::string name = it->path().filename().string();
+void RemoveLeftovers(const Listing& listing, bool shared) {
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    for (const auto& [name, type] : listing.entries) {
+        if (type != fs::file_type::regular) continue;
+        const std::string path = listing.folder + "/" + name;
         if (IsDeadTemporary(name)) {
-            fs::remove(it->path(), e2);
+            ::unlink(path.c_str());
             continue;
         }
         if (!IsLeftoverName(name)) continue;
-        if (shared && now - it->last_write_time(e2) < std::chrono::hours(24)) continue;
-        fs::remove(it->path(), e2);
+        struct stat st {};
+        if (shared && (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime > dayAgo))
+            continue;
+        ::unlink(path.c_str());
     }
 }
 
@@ -136,16 +169,16 @@ RecoveryReport RecoverCompany(const std::string& companyFolder) {
         } catch (const std::exception&) {
             alone = false;  // a folder we cannot lock is one we do not tidy either
         }
-        std::vector<fs::path> tree;
+        std::vector<Listing> tree, above;
         CompanyTree(folder, 3, tree);
-        const std::vector<fs::path> above = FoldersAbove(folder);
+        for (const fs::path& f : FoldersAbove(folder)) above.push_back(List(f));
         bool busy = false;
-        for (const fs::path& f : above) RecoverJournals(f, report, busy);
-        for (const fs::path& f : tree) RecoverJournals(f, report, busy);
+        for (const Listing& f : above) RecoverJournals(f, report, busy);
+        for (const Listing& f : tree) RecoverJournals(f, report, busy);
         // A journal left in place (a file that could not be put back) still needs its kept files.
         if (alone && !busy && report.problems.empty()) {
-            for (const fs::path& f : tree) RemoveLeftovers(f, false);
-            for (const fs::path& f : above) RemoveLeftovers(f, true);
+            for (const Listing& f : tree) RemoveLeftovers(f, false);
+            for (const Listing& f : above) RemoveLeftovers(f, true);
         }
         RemoveStaleWorkFolders();
     } catch (const std::exception& e) {
@@ -166,7 +199,7 @@ void RecoverRootAndTell(const std::string& rootFolder) {
         if (folder.filename().empty()) folder = folder.parent_path();
         std::error_code ec;
         bool busy = false;
-        if (fs::is_directory(folder, ec)) RecoverJournals(folder, report, busy);
+        if (fs::is_directory(folder, ec)) RecoverJournals(List(folder), report, busy);
     } catch (const std::exception& e) {
         report.problems.push_back(rootFolder + " (" + e.what() + ")");
     }

@@ -27,6 +27,7 @@
 #include "periodend/restore_options.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/disk_sync.h"
 #include "platform/memory.h"
 #include "platform/zip_archive.h"
 #include "session/sample_company.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
         s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
         s.PeriodText = CellText(MaDate, madate::PeriodCaption);
         const long before = PeakKb();
+        // Generate's old files freed first: the backup is timed on its own.
+        disk::SettleFreeing();
 
         dialogs.shown.clear();
         ResetPeak();
@@ -193,6 +196,8 @@ int main(int argc, char** argv) {
             throw std::runtime_error("the restore failed");
         }
         const long restorePeak = PeakKb();
+        // The old files' blocks may still be being freed: the floors are measured without that.
+        disk::SettleFreeing();
         SetDialogs(nullptr);
         const std::vector<std::string> restored = bench::Written(beforeRestore, bench::StampWorkbooks(company));
         const int threads = SiteWorkers();
