@@ -133,5 +133,33 @@ TEST_F(FormulaAdjust, VisitReferencesSeesEveryArea) {
     EXPECT_EQ((std::vector<std::string>{"0:A1:A5", "2:C1:C5", "0:B1:B1", "0:D4:D4"}), seen);
 }
 
+TEST_F(FormulaAdjust, CornersInPlaceAreThoseOfTheAbsoluteReference) {
+    // Evaluation reads a reference's corners in place; they must be AbsoluteAt's, #REF!
+    // wherever that is invalid, at the top-left and bottom-right edges of the sheet too.
+    const char* refs[] = {"A1",          "$A$1",       "B2:D4",           "D4:B2",      "A$5:A1",
+                          "$C:$C",       "C:E",        "3:5",             "$3:$5",      "Sheet2!B2",
+                          "'[madata.vts]Sheet1'!B2:C3", "IV16384",        "A1:IV16384"};
+    const CellPos at[] = {kAt, At(-499, -99), At(-498, 0), At(15884, 156), At(0, -99), At(100, 50)};
+    int invalid = 0;
+    for (const char* text : refs)
+        for (const CellPos& to : at) {
+            SCOPED_TRACE(std::string(text) + " at row " + std::to_string(to.row) + ", column " +
+                         std::to_string(to.col));
+            FormulaPtr f = book.Compile(text, kAt);
+            ASSERT_EQ(f->root.kind, NodeKind::Ref);
+            const Reference& stored = f->root.Ref();
+            const Reference whole = AbsoluteAt(stored, to);
+            int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+            const bool valid = AbsoluteCorners(stored, to, r1, c1, r2, c2);
+            EXPECT_EQ(valid, !whole.invalid);
+            if (!valid) {
+                ++invalid;
+                continue;
+            }
+            EXPECT_EQ(A1(r1, c1) + ":" + A1(r2, c2), A1(whole.row1, whole.col1) + ":" + A1(whole.row2, whole.col2));
+        }
+    EXPECT_GT(invalid, 0) << "no reference fell off the sheet";
+}
+
 }  // namespace
 }  // namespace corvanel::formula::testing

@@ -131,6 +131,20 @@ Reference AbsoluteAt(const Reference& stored, const CellPos& at) {
     return r;
 }
 
+bool AbsoluteCorners(const Reference& stored, const CellPos& at, int& row1, int& col1, int& row2, int& col2) {
+    if (stored.invalid) return false;
+    row1 = stored.row1 + (RelRow1(stored) ? at.row : 0);
+    row2 = stored.row2 + (RelRow2(stored) ? at.row : 0);
+    col1 = stored.col1 + (RelCol1(stored) ? at.col : 0);
+    col2 = stored.col2 + (RelCol2(stored) ? at.col : 0);
+    if (!(row1 >= 1 && row2 <= kMaxRows && col1 >= 1 && col2 <= kMaxCols && row1 <= kMaxRows &&
+          col1 <= kMaxCols && row2 >= 1 && col2 >= 1))
+        return false;
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 > col2) std::swap(col1, col2);
+    return true;
+}
+
 Reference RelativeAt(const Reference& absolute, const CellPos& at) {
     Reference r = absolute;
     if (r.invalid) {

@@ -254,18 +254,19 @@ const Node& Evaluator::Unwrap(const Node& n) {
 }
 
 ErrorCode Evaluator::Resolve(const Reference& stored, Area& a) {
-    const Reference r = AbsoluteAt(stored, at);
-    if (r.invalid) return ErrorCode::Ref;
-    a.book = r.book;
-    if (r.book > 0) {
-        if (!ctx.BookBound(r.book)) return ErrorCode::Ref;
-        a.sheet = ctx.ExternalSheet(r.book, r.sheetText);
+    // Read in place: every evaluation resolves its references, and a copy costs more.
+    int row1, col1, row2, col2;
+    if (!AbsoluteCorners(stored, at, row1, col1, row2, col2)) return ErrorCode::Ref;
+    a.book = stored.book;
+    if (stored.book > 0) {
+        if (!ctx.BookBound(stored.book)) return ErrorCode::Ref;
+        a.sheet = ctx.ExternalSheet(stored.book, stored.sheetText);
         if (a.sheet <= 0) return ErrorCode::Ref;
     } else {
-        if (r.sheet < 0) return ErrorCode::Ref;
-        a.sheet = r.sheet == 0 ? at.sheet : r.sheet;
+        if (stored.sheet < 0) return ErrorCode::Ref;
+        a.sheet = stored.sheet == 0 ? at.sheet : stored.sheet;
     }
-    a.row1 = r.row1, a.col1 = r.col1, a.row2 = r.row2, a.col2 = r.col2;
+    a.row1 = row1, a.col1 = col1, a.row2 = row2, a.col2 = col2;
     return ErrorCode::None;
 }
 

@@ -122,6 +122,9 @@ private:
 // The reference of a formula standing at `at`, in positions of its sheet, top-left first.
 // A part that would lie off the sheet makes it invalid (#REF!).
 Reference AbsoluteAt(const Reference& stored, const CellPos& at);
+// The corners AbsoluteAt gives, without a copy of the reference (whose sheet text is shared
+// between threads, so each copy is an atomic count): false when it reads as #REF!.
+bool AbsoluteCorners(const Reference& stored, const CellPos& at, int& row1, int& col1, int& row2, int& col2);
 // The stored form of an absolute reference for a formula standing at `at`.
 Reference RelativeAt(const Reference& absolute, const CellPos& at);
 
