@@ -40,6 +40,7 @@ std::uint64_t ColumnMajor(int sheet, int row, int col) {
     return (std::uint64_t(unsigned(sheet)) << 40) | (std::uint64_t(unsigned(col)) << 24) |
            std::uint64_t(unsigned(row));
 }
+constexpr std::uint64_t kRowBits = (std::uint64_t(1) << 24) - 1;  // the row of a ColumnMajor
 
 // The order of a book's formulas, apart from the book.
 struct Shape {
@@ -285,19 +286,37 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     // cell or anything kept before it. One sorted array serves both the single cells and
     // the ranges (a bulk paste names hundreds of thousands of cells).
     std::vector<std::uint64_t> changedByColumn;
+    // The columns holding changed cells, each with its run of changedByColumn: a range
+    // looks only into the changed columns it spans (a pasted column meets ranges twelve
+    // columns wide), and only into the run of each.
+    struct ChangedColumn {
+        std::uint64_t column;  // ColumnMajor(sheet, 0, col)
+        std::size_t begin, end;
+    };
+    std::vector<ChangedColumn> changedColumns;
     std::vector<char> dirty;
     if (changed) {
         changedByColumn.reserve(changed->size());
         for (CellKey k : *changed) changedByColumn.push_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)));
         std::sort(changedByColumn.begin(), changedByColumn.end());
         changedByColumn.erase(std::unique(changedByColumn.begin(), changedByColumn.end()), changedByColumn.end());
+        for (std::size_t i = 0; i < changedByColumn.size(); ++i) {
+            const std::uint64_t column = changedByColumn[i] & ~kRowBits;
+            if (changedColumns.empty() || changedColumns.back().column != column)
+                changedColumns.push_back({column, i, i});
+            changedColumns.back().end = i + 1;
+        }
         dirty.assign(total, 0);
     }
     auto anyChangedIn = [&](const SheetRect& r) {
-        for (int c = r.col1; c <= r.col2; ++c) {
-            auto it = std::lower_bound(changedByColumn.begin(), changedByColumn.end(),
-                                       ColumnMajor(r.sheet, r.row1, c));
-            if (it != changedByColumn.end() && *it <= ColumnMajor(r.sheet, r.row2, c)) return true;
+        auto col = std::lower_bound(changedColumns.begin(), changedColumns.end(), ColumnMajor(r.sheet, 0, r.col1),
+                                    [](const ChangedColumn& c, std::uint64_t key) { return c.column < key; });
+        const std::uint64_t last = ColumnMajor(r.sheet, 0, r.col2);
+        for (; col != changedColumns.end() && col->column <= last; ++col) {
+            const auto begin = changedByColumn.begin() + std::ptrdiff_t(col->begin);
+            const auto end = changedByColumn.begin() + std::ptrdiff_t(col->end);
+            auto it = std::lower_bound(begin, end, col->column | std::uint64_t(unsigned(r.row1)));
+            if (it != end && *it <= (col->column | std::uint64_t(unsigned(r.row2)))) return true;
         }
         return false;
     };

@@ -12,6 +12,7 @@
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "book_test_util.h"
+#include "fileio_test_util.h"
 #include "support/generated_demo.h"
 #include "support/test_root.h"
 #include "workbooks/madata.h"
@@ -70,6 +71,57 @@ struct ColumnCase {
     const char* file;
     int sheet, col, row1, row2;
 };
+
+TEST(LoadedBookRanges, AChangeAnywhereInARangeReachesItsReaders) {
+    // Ranges of one or several columns, on this sheet and another, read by a book just
+    // loaded; each case changes cells at one edge of them, or just beside, with automatic
+    // recalculation off, as a paste does. The values must be the graph's.
+    const char* formulas[][2] = {
+        {"F1", "=SUM(B1:D1)"},  {"F2", "=SUM(B2:D3)"},        {"F3", "=SUM(C5:C9)"},
+        {"F4", "=SUM(Sheet2!B1:D1)"}, {"F5", "=SUM(A1:A3)"},  {"F6", "=F1+F2+F3+F4+F5"},
+        {"G1", "=SUM(B1:B1)"},  {"G2", "=SUM($C$2:$E$2)"},
+    };
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> cells;  // address, sheet
+    } cases[] = {
+        {"last column of a range", {{"D1", 1}}},
+        {"first column, last row", {{"B3", 1}}},
+        {"one column, first and last rows", {{"C5", 1}, {"C9", 1}}},
+        {"just below a range", {{"C10", 1}}},
+        {"another sheet's range", {{"D1", 2}}},
+        {"beside every range", {{"E1", 1}, {"A4", 1}, {"A1", 2}}},
+        {"several columns at once", {{"A2", 1}, {"B2", 1}, {"C2", 1}, {"D2", 1}, {"E2", 1}}},
+    };
+    test::TempDir dir;
+    const std::string path = dir.File("ranges.vts");
+    {
+        Book b;
+        b.NewBook();
+        b.InsertSheets(2, 1);
+        for (int sheet = 1; sheet <= 2; ++sheet)
+            for (int r = 1; r <= 10; ++r)
+                for (int c = 1; c <= 5; ++c) b.SetCellNumber(sheet, r, c, r * 10 + c);
+        for (const auto& [at, f] : formulas) test::Put(b, at, f);
+        b.WriteFile(path, FileType::Workbook);
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Book loaded, graphed;
+        loaded.ReadFile(path);
+        graphed.ReadFile(path);
+        BuildGraph(graphed);
+        for (Book* b : {&loaded, &graphed}) {
+            b->SetAutoRecalc(false);
+            for (const auto& [at, sheet] : k.cells) test::Put(*b, at, "1000", sheet);
+            // Cells nothing reads make it a change in bulk, the kind a paste makes.
+            for (int r = 20; r < 20 + 64; ++r) b->SetCellNumber(1, r, 8, r);
+            b->SetAutoRecalc(true);
+        }
+        EXPECT_EQ(Values(loaded), Values(graphed));
+        EXPECT_EQ(test::Text(loaded, "F6"), test::Text(graphed, "F6"));
+    }
+}
 
 TEST_F(LoadedBookRecalc, PastedColumnGivesTheGraphsValues) {
     const ColumnCase cases[] = {
