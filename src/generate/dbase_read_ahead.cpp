@@ -75,22 +75,22 @@ void DbaseReadAhead::Start(int after) {
         }
         reads_.push_back(std::move(read));
     }
-    std::erase_if(threads_, [](const std::future<void>& t) {
+    std::erase_if(threads_, [](const Task<void>& t) {
         return t.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     if (reads.size() == 1) {
-        threads_.push_back(std::async(std::launch::async, std::move(reads.front())));
+        threads_.push_back(OnWorker(std::move(reads.front())));
         return;
     }
     if (reads.empty()) return;
-    // Many reads at once (the first sites'): their threads are made by a thread of their
-    // own, while the run goes on with the trial balance; each costs the run's thread
-    // milliseconds when the machine is busy. Waits for them all before it ends.
-    threads_.push_back(std::async(std::launch::async, [reads = std::move(reads)] {
-        std::vector<std::future<void>> started;
+    // Many reads at once (the first sites'): they are handed out by a thread of their own,
+    // while the run goes on with the trial balance; a thread made afresh costs the run's
+    // thread milliseconds when the machine is busy. Waits for them all before it ends.
+    threads_.push_back(OnWorker([reads = std::move(reads)] {
+        std::vector<Task<void>> started;
         for (const std::function<void()>& read : reads) {
             try {
-                started.push_back(std::async(std::launch::async, read));
+                started.push_back(OnWorker(read));
             } catch (const std::system_error&) {
                 read();  // no thread to be had: read here
             }

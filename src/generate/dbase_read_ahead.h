@@ -10,6 +10,7 @@
 
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
+#include "platform/thread_pool.h"
 
 namespace corvanel {
 
@@ -50,7 +51,7 @@ private:
     SiteMonthReads taken_;
     int queuedTo_ = 0;  // the last site row considered for a read
     std::deque<Read> reads_;
-    std::vector<std::future<void>> threads_;  // of the reads; waited for at the end
+    std::vector<Task<void>> threads_;  // of the reads; waited for at the end
 };
 
 }  // namespace corvanel

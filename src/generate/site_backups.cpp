@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/file_set.h"
+#include "platform/thread_pool.h"
 
 namespace corvanel {
 
@@ -34,6 +35,20 @@ void CopySiteNow(const std::string& folder) noexcept {
         now.Commit();
     } catch (const std::exception&) {
     }
+}
+
+// The site's copies staged on a pooled thread; the future is ready once they are.
+std::shared_future<void> StageCopiesAside(std::shared_ptr<FileSet> files, const std::string& folder) {
+    auto staged = std::make_shared<std::promise<void>>();
+    std::shared_future<void> ready = staged->get_future().share();
+    RunOnPooledThread([files = std::move(files), folder, staged] {
+        try {
+            StageCopies(*files, folder);
+        } catch (...) {
+        }
+        staged->set_value();
+    });
+    return ready;
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ void SiteBackups::Stage(const std::string& folder) {
     if (site.files) site.files->Discard();
     auto files = std::make_shared<FileSet>();
     site.files = files;
-    site.staged = std::async(std::launch::async, [files, folder] { StageCopies(*files, folder); }).share();
+    site.staged = StageCopiesAside(files, folder);
 }
 
 void SiteBackups::Replace(const std::string& folder) {
@@ -80,7 +95,7 @@ void SiteBackups::Replace(const std::string& folder) {
         std::filesystem::create_directory(folder + "backup/", ec);
         auto files = std::make_shared<FileSet>();
         site.files = files;
-        site.staged = std::async(std::launch::async, [files, folder] { StageCopies(*files, folder); }).share();
+        site.staged = StageCopiesAside(files, folder);
     }
     replacing_.push_back(folder);
 }
@@ -118,9 +133,9 @@ bool SiteBackups::WaitAll(FileSet* alongside) noexcept {
     }
     // The commit put back what it had replaced: each site's copies are made again on
     // their own, so that one site's failure costs no other site its copies.
-    std::vector<std::future<void>> again;
+    std::vector<Task<void>> again;
     for (const std::string& folder : folders)
-        again.push_back(std::async(std::launch::async, [folder] { CopySiteNow(folder); }));
+        again.push_back(OnWorker([folder] { CopySiteNow(folder); }));
     for (auto& a : again) a.wait();
     return false;
 }

@@ -16,6 +16,7 @@
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/file_set.h"
+#include "platform/thread_pool.h"
 #include "platform/workers.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -41,7 +42,8 @@ SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void(
     r.data = (*promises)[0].get_future();
     r.report = (*promises)[1].get_future();
     r.hist = (*promises)[2].get_future();
-    r.reader = finished->get_future();
+    r.reader = Task<void>(finished->get_future());
+    // Dropped without having run, the read lets go of its promises: the waits end.
     read = [promises, finished, folder] {
         const char* names[] = {"madata.vts", "mareport.vts", "mahist.vts"};
         for (std::size_t i = 0; i < promises->size(); ++i) {
@@ -61,7 +63,7 @@ SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void(
 SiteMonthReads ReadSiteMonthBooks(const std::string& folder) {
     std::function<void()> read;
     SiteMonthReads r = SiteMonthBookReads(folder, read);
-    r.reader = std::async(std::launch::async, std::move(read));
+    RunOnPooledThread(std::move(read));
     return r;
 }
 
@@ -69,8 +71,8 @@ namespace {
 
 // The book written to its staged file beside target on a thread of its own, then freed
 // there, so that the month does not spend its own time taking it apart.
-std::future<FileSet> StageAside(Book& book, std::string target) {
-    return std::async(std::launch::async, [&book, target = std::move(target)] {
+Task<FileSet> StageAside(Book& book, std::string target) {
+    return OnWorker([&book, target = std::move(target)] {
         FileSet files;
         files.StageBook(book, target);
         book = Book();
@@ -92,7 +94,7 @@ struct SiteMonthPipeline::Job {
     // none goes in after one that failed.
     std::promise<void> placed;
     std::shared_future<void> placedFuture;
-    std::future<void> done;  // the worker's
+    Task<void> done;  // the worker's
 
     // On the worker: the rest of the site's lookup, the month in memory, then on disk
     // beside its targets, in the steps of PrepareSiteMonth and StageSiteFiles. A failure
@@ -103,7 +105,7 @@ struct SiteMonthPipeline::Job {
         if (!books.Started()) books = ReadSiteMonthBooks(in.folder);
         SettleLookup(dbase);
         data = books.data.get();
-        std::future<FileSet> dbaseFiles, histFiles, reportFiles;
+        Task<FileSet> dbaseFiles, histFiles, reportFiles;
         {
             NoAutoRecalc quiet(data);
             TakeLedgerValues(dbase, data, in);
@@ -115,7 +117,7 @@ struct SiteMonthPipeline::Job {
         // From here on data is only read: the report, the history and data's own write read it
         // side by side, the report, the longest, from the start.
         report = books.report.get();
-        reportFiles = std::async(std::launch::async, [this] {
+        reportFiles = OnWorker([this] {
             RecalcReport(report, data);
             FileSet files;
             files.StageBook(report, in.folder + "mareport.vts");
@@ -233,7 +235,7 @@ void SiteMonthPipeline::Submit(SiteMonthReads reads) {
     job->index = submitted_++;
     job->placedFuture = job->placed.get_future().share();
     Job* raw = job.get();
-    job->done = std::async(std::launch::async, [raw, making = making_, placing = placing_] {
+    job->done = OnWorker([raw, making = making_, placing = placing_] {
         struct Free {
             Making& m;
             ~Free() {
@@ -264,7 +266,7 @@ void SiteMonthPipeline::CommitOldest() {
     std::unique_ptr<Job> job = std::move(jobs_.front());
     jobs_.pop_front();
     // Its worker may still be putting later months in place: waited for at the end.
-    std::erase_if(retired_, [](const std::future<void>& w) {
+    std::erase_if(retired_, [](const Task<void>& w) {
         return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     retired_.push_back(std::move(job->done));

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/book.h"
+#include "platform/thread_pool.h"
 
 namespace corvanel {
 
@@ -44,7 +45,7 @@ int MonthsAtOnce();
 // get(), in the month's own order of steps.
 struct SiteMonthReads {
     std::future<Book> data, report, hist;
-    std::future<void> reader;  // last: waited for before the books go
+    Task<void> reader;  // last: waited for before the books go
     bool Started() const { return data.valid(); }
 };
 SiteMonthReads ReadSiteMonthBooks(const std::string& folder);
@@ -92,7 +93,7 @@ private:
     GenerateContext& run_;
     SiteBackups* backups_;
     std::deque<std::unique_ptr<Job>> jobs_;
-    std::vector<std::future<void>> retired_;  // workers of the months taken
+    std::vector<Task<void>> retired_;  // workers of the months taken
     unsigned width_;
     std::shared_ptr<Making> making_;
     std::shared_ptr<Placing> placing_;

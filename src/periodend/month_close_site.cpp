@@ -94,8 +94,16 @@ void RollDravelColumns(const MonthCloseInput& in, Book& data) {
 // drill-down's month and the report's tie.
 void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
     using madbase::kFirstRecordRow, madbase::kLastRecordRow;
-    NoAutoRecalc quiet(dbase);
     dbase.SetActiveSheet(kRecords);
+    double count = 0;
+    TextToNumber(CellText(dbase, madbase::RecordCount), count);
+    const int last = static_cast<int>(count) + kFirstRecordRow - 1;
+    // Sorted with automatic recalculation on: what the sort moves is recalculated as it
+    // moves, and records already in order (as they mostly are) move nothing, so the balances
+    // stored with them stand as they were saved.
+    if (in.layoutGroup != "Tolverin" && last >= kFirstRecordRow)
+        dbase.SortRange(kFirstRecordRow, rec::Code, last, rec::LastMonthEnd, true, {{1, true}});
+    NoAutoRecalc quiet(dbase);
     if (in.layoutGroup == "Tolverin") {
         dbase.Recalc();
         CopyValues(dbase, kRecords, kFirstRecordRow, rec::Code, kLastRecordRow, rec::Code, dbase,
@@ -104,16 +112,9 @@ void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
                    rec::BalanceToDate, dbase, kRecords, kFirstRecordRow, rec::LastMonthToDate);
         dbase.ClearRange(kFirstRecordRow, rec::MonthMovement, kLastRecordRow, rec::MonthMovement,
                          ClearKind::Contents);
-    } else {
-        double count = 0;
-        TextToNumber(CellText(dbase, madbase::RecordCount), count);
-        const int last = static_cast<int>(count) + kFirstRecordRow - 1;
-        if (last >= kFirstRecordRow) {
-            dbase.SortRange(kFirstRecordRow, rec::Code, last, rec::LastMonthEnd, true, {{1, true}});
-            dbase.Recalc();
-            CopyValues(dbase, kRecords, kFirstRecordRow, rec::BalanceToDate, last, rec::BalanceToDate,
-                       dbase, kRecords, kFirstRecordRow, rec::LastMonthEnd);
-        }
+    } else if (last >= kFirstRecordRow) {
+        CopyValues(dbase, kRecords, kFirstRecordRow, rec::BalanceToDate, last, rec::BalanceToDate,
+                   dbase, kRecords, kFirstRecordRow, rec::LastMonthEnd);
     }
     dbase.ClearRange(kFirstRecordRow, rec::Journal, kLastRecordRow, rec::Journal, ClearKind::Contents);
     // Not a second whole recalculation: what the copies and the cleared journals touch is
@@ -206,11 +207,12 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
         }
     } join{{&dbaseRolled, &reportRead, &dataStaged}};
     {
+        // What the moves touch is recalculated as automatic recalculation comes back on: the
+        // rest of each book stands as it was saved.
         NoAutoRecalc quietData(data);
         NoAutoRecalc quietHist(hist);
         MoveMonth(in, data, hist);
         if (in.layoutGroup == "Dravel") RollDravelColumns(in, data);
-        data.Recalc();
     }
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);

@@ -167,6 +167,8 @@ TEST_P(Layouts, MonthEndThenGenerate) {
     Generate();
     const auto before = ReadAll();
     MonthEnd();
+    // The rolled workbooks agree with their own formulas as the month end leaves them.
+    ExpectFresh();
     Generate();
     const std::string caption = CellTextOf(co + "madate.vts", madate::PeriodCaption);
 

@@ -5,6 +5,7 @@
 // demo's: ROOT/co1/), which it changes as the program would.
 #include <QApplication>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,6 +66,14 @@ int Usage() {
     return 2;
 }
 
+// CPU time of the whole process (every thread), in seconds: on a busy machine it tells
+// more about a change than the wall time does.
+double ProcessCpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
 std::string Slashed(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
@@ -112,9 +121,11 @@ int main(int argc, char** argv) {
         SetDialogs(&dialogs);
         const bench::Stamps before = bench::StampWorkbooks(company);
         bench::ResetPeak();
+        const double cpuBefore = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         GenerateAccounts(run);
         const auto end = std::chrono::steady_clock::now();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
         SetDialogs(nullptr);
         const std::vector<std::string> written = bench::Written(before, bench::StampWorkbooks(company));
 
@@ -126,6 +137,7 @@ int main(int argc, char** argv) {
         }
         std::printf("Generate Accounts: %.3f s wall time, %zu site(s) written, %s\n", seconds,
                     run.SitesWritten.size(), success ? "success" : "NOT successful");
+        std::printf("CPU time of the run, all threads: %.3f s\n", cpu);
         std::printf("Peak memory during the run: %.0f MB\n", bench::PeakMegabytes());
         const int threads = GenerateWorkers();
         bench::PrintAgainstFloor("Generate Accounts", seconds, written, threads,
