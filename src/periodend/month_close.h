@@ -47,10 +47,10 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
                     Book& hist, Book& report, Book& dbase, FileSet& files,
                     const std::function<void(int)>& progress);
 // The same roll of the site's madata.vts, mahist.vts and madbase.vts already read into data,
-// hist and dbase; reads mareport.vts into report.
+// hist and dbase; reads mareport.vts into report unless reportInHand (read there already).
 void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& data, Book& hist,
                    Book& report, Book& dbase, FileSet& files,
-                   const std::function<void(int)>& progress);
+                   const std::function<void(int)>& progress, bool reportInHand = false);
 
 // The input of the roll from the company's madate.vts in `date` (left as it was).
 MonthCloseInput ReadMonthCloseInput(Book& date, int period, const std::string& layoutGroup);

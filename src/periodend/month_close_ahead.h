@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "periodend/month_close.h"
+#include "platform/book.h"
 #include "platform/book_data.h"
 #include "platform/file_set.h"
 
@@ -22,9 +23,14 @@ class RollAhead {
 public:
     explicit RollAhead(MonthCloseInput in) : in_(std::move(in)) {}
     // Starts reading the madbase.vts, mahist.vts and madata.vts of each of `folders` (the
-    // sites the backup takes first), a thread each, while input() works out the roll's input
-    // and the backup starts; the backup takes them with TakeRead.
-    RollAhead(const std::vector<std::string>& folders, const std::function<MonthCloseInput()>& input);
+    // sites the backup takes first, in its order), then its mareport.vts, on up to `threads`
+    // threads, while input() works out the roll's input and the backup starts; the backup
+    // takes the first three with TakeRead, the roll the report.
+    RollAhead(const std::vector<std::string>& folders, int threads,
+              const std::function<MonthCloseInput()>& input);
+    ~RollAhead();
+    RollAhead(const RollAhead&) = delete;
+    RollAhead& operator=(const RollAhead&) = delete;
     const MonthCloseInput& Input() const { return in_; }
 
     // The site's three workbooks as read ahead, once they are read; false when the site was
@@ -50,10 +56,19 @@ private:
     };
     struct Read {
         BookData dbase, hist, data;
-        std::future<void> done;
+        Book report;
+        std::promise<void> booksRead, reportRead;
+        std::future<void> books = booksRead.get_future(), reportDone = reportRead.get_future();
     };
-    // Reads not taken are waited for as the RollAhead goes.
-    std::map<std::string, std::unique_ptr<Read>> reads_;  // by folder, ending '/'
+    // The site's report as read ahead, once it is read; false when it was not read ahead.
+    // Rethrows the failure of the read.
+    bool TakeReport(const std::string& folder, Book& report);
+    // Every read lives as long as the RollAhead: its reader may still be setting it as the
+    // roll takes what it read.
+    std::vector<std::unique_ptr<Read>> owned_;
+    std::map<std::string, Read*> reads_;    // by folder, ending '/'
+    std::map<std::string, Read*> reports_;  // the reads taken, their reports not
+    std::vector<std::future<void>> readers_;  // waited for as the RollAhead goes
     MonthCloseInput in_;
     std::mutex mutex_;
     std::map<std::string, Site> sites_;  // by folder, ending '/'

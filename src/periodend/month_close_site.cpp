@@ -184,7 +184,7 @@ void CloseSiteMonth(const MonthCloseInput& in, const std::string& folder, Book& 
 
 void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& data, Book& hist,
                    Book& report, Book& dbase, FileSet& files,
-                   const std::function<void(int)>& progress) {
+                   const std::function<void(int)>& progress, bool reportInHand) {
     // The nominal database's roll touches no other book, and the report is read while madata
     // rolls: the site's roll is three pieces side by side, not one after the other. Once
     // madata has rolled, madata and mahist are written while the report recalculates (it only
@@ -194,9 +194,9 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
         RollNominalRecords(in, dbase);
         dbaseFiles.StageBook(dbase, folder + "madbase.vts");
     });
-    std::future<void> reportRead = std::async(std::launch::async, [&] {
-        ReadWorkbook(report, folder + "mareport.vts");
-    });
+    std::future<void> reportRead;
+    if (!reportInHand)
+        reportRead = std::async(std::launch::async, [&] { ReadWorkbook(report, folder + "mareport.vts"); });
     std::future<void> dataStaged;
     // Every piece ends before this returns or throws: they work on the caller's books.
     struct Join {
@@ -225,7 +225,7 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     });
 
     // The report reads the madata in hand, as the saved file will be.
-    reportRead.get();
+    if (reportRead.valid()) reportRead.get();
     report.BindExternal("madata.vts", &data);
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);

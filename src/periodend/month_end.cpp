@@ -151,7 +151,7 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     // it staged once confirmed, and the staged files go if the month end stops first.
     std::unique_ptr<RollAhead> ahead;
     if (s.PeriodNumber >= 1 && s.PeriodNumber <= 12)
-        ahead = std::make_unique<RollAhead>(FirstSitesOfTheBackup(books, services), [&] {
+        ahead = std::make_unique<RollAhead>(FirstSitesOfTheBackup(books, services), SiteWorkers(), [&] {
             return ReadMonthCloseInput(books.MaDate, s.PeriodNumber, s.LayoutGroup);
         });
     std::string secured;
