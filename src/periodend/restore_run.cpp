@@ -1,7 +1,7 @@
 #include "periodend/restore_run.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -113,44 +113,59 @@ struct SiteShared {
 
 // The books a site stages, each written and synced on its own: the worker restoring the site
 // writes them, and a worker left without a site (the last few sites) takes some meanwhile.
+// A site offers each book as soon as nothing more changes it, so that a helper may write it
+// while the worker still rebuilds or recalculates the others.
 class StagingQueue {
 public:
     struct Site {
         FileSet* files = nullptr;
         std::vector<std::pair<Book*, std::string>> books;
-        std::vector<std::exception_ptr> failed;
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::size_t> left{0};
+        // Under the queue's mutex: books [0, offered) may be taken, [0, next) are taken,
+        // `done` of those are staged.
+        std::size_t offered = 0, next = 0, done = 0;
+        bool open = false;
+        std::vector<std::exception_ptr> failed;  // each written by the thread that took its book
     };
 
-    // Stages the site's books, with whatever help there is; throws the first failure.
-    void Stage(Site& site) {
-        site.failed.assign(site.books.size(), nullptr);
-        site.left = site.books.size();
-        {
-            const std::lock_guard<std::mutex> hold(mutex_);
+    // From now on a helper may stage books [0, upTo) of the site.
+    void Offer(Site& site, std::size_t upTo) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (!site.open) {
+            site.failed.assign(site.books.size(), nullptr);
+            site.open = true;
             open_.push_back(&site);
         }
-        for (std::size_t i; (i = site.next++) < site.books.size();) Run(site, i);
-        {
-            // No helper takes a book of it from now on; those taken are waited for.
-            const std::lock_guard<std::mutex> hold(mutex_);
-            open_.erase(std::find(open_.begin(), open_.end(), &site));
-        }
-        for (std::size_t left; (left = site.left) != 0;) site.left.wait(left);
+        site.offered = std::min(upTo, site.books.size());
+    }
+
+    // Stages every book of the site no helper has taken, waits for those taken; throws the
+    // first failure.
+    void Finish(Site& site) {
+        Offer(site, site.books.size());
+        for (std::size_t i; (i = Take(site)) < site.books.size();) Run(site, i);
+        Close(site);
         for (const std::exception_ptr& e : site.failed)
             if (e) std::rethrow_exception(e);
     }
 
-    // A book of a site still staging, staged here; false when there is none.
+    // No helper takes a book of the site from now on; those taken are waited for.
+    void Close(Site& site) noexcept {
+        std::unique_lock<std::mutex> hold(mutex_);
+        if (const auto it = std::find(open_.begin(), open_.end(), &site); it != open_.end()) open_.erase(it);
+        site.offered = site.next;
+        staged_.wait(hold, [&] { return site.done == site.next; });
+    }
+
+    // A book of a site still at work, staged here; false when none is on offer.
     bool Help() {
         Site* site = nullptr;
         std::size_t i = 0;
         {
             const std::lock_guard<std::mutex> hold(mutex_);
             for (Site* s : open_)
-                if ((i = s->next++) < s->books.size()) {
+                if (s->next < s->offered) {
                     site = s;
+                    i = s->next++;
                     break;
                 }
         }
@@ -160,16 +175,26 @@ public:
     }
 
 private:
-    static void Run(Site& site, std::size_t i) {
+    std::size_t Take(Site& site) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return site.next < site.offered ? site.next++ : site.books.size();
+    }
+
+    void Run(Site& site, std::size_t i) {
         try {
             site.files->StageBook(*site.books[i].first, site.books[i].second);
         } catch (...) {
             site.failed[i] = std::current_exception();
         }
-        if (--site.left == 0) site.left.notify_all();
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            ++site.done;
+        }
+        staged_.notify_all();
     }
 
     std::mutex mutex_;
+    std::condition_variable staged_;
     std::vector<Site*> open_;
 };
 
@@ -440,6 +465,21 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
         fs::remove_all(p.work, ec);
     }
 
+    // Staged in the order nothing more changes them; a book a helper took is waited for
+    // before this returns or throws (the books are the worker's).
+    StagingQueue::Site site;
+    site.files = &files;
+    site.books = {{&b.MaHead, f + "mahead.vts"},
+                  {&b.MaDbase, f + "madbase.vts"},
+                  {&b.MaHist, f + "mahist.vts"},
+                  {&b.MaData, f + "madata.vts"},
+                  {&b.MaReport, f + "mareport.vts"}};
+    struct Closing {
+        StagingQueue& staging;
+        StagingQueue::Site& site;
+        ~Closing() { staging.Close(site); }
+    } closing{staging, site};
+
     SiteRestoreContext context;
     context.layoutGroup = shared.layoutGroup;
     context.periodNumber = shared.periodBefore;
@@ -448,23 +488,20 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
     context.siteName = p.restoredName;
     context.recalcReport = false;
     RestoreSiteBooks({b.MaHead, b.MaHist, b.MaDbase, b.MaData, b.MaReport, b.MaBackup}, context);
+    // The headings and the nominal database are done: the rebuild and the report read neither.
+    staging.Offer(site, 2);
     RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
                     shared.layoutGroup == "Dravel", shared.customer, {});
     // The history gives Dravel's rolling months back only as a year of month ends would have
     // left them (every line's month, every column's total); the backup has them as they were.
     if (shared.layoutGroup == "Dravel" && RestoreRollingMonths(b.MaData, b.MaBackup)) b.MaData.Recalc();
+    // The history is done, and the report only reads the data: both may be written while it
+    // recalculates.
+    staging.Offer(site, 4);
     b.MaReport.BindExternal("madata.vts", &b.MaData);
     b.MaReport.Recalc();
     b.MaReport.BindExternal("madata.vts", nullptr);
-
-    StagingQueue::Site site;
-    site.files = &files;
-    site.books = {{&b.MaHead, f + "mahead.vts"},
-                  {&b.MaHist, f + "mahist.vts"},
-                  {&b.MaDbase, f + "madbase.vts"},
-                  {&b.MaData, f + "madata.vts"},
-                  {&b.MaReport, f + "mareport.vts"}};
-    staging.Stage(site);
+    staging.Finish(site);
     b.MaData.SetAutoRecalc(true);  // the main window's books are left as they are found
 }
 
