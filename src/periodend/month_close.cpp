@@ -15,6 +15,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/file_set.h"
+#include "platform/thread_pool.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
@@ -29,7 +30,7 @@ struct SiteRoll {
     PeriodEndSite site;
     FileSet files;
     std::exception_ptr error;
-    std::future<void> done;
+    Task<void> done;
 };
 
 // Rolls every site, a few side by side, and takes their staged files into `files`. Throws
@@ -69,11 +70,11 @@ void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& site
         if (taken) {
             std::promise<void> ready;
             ready.set_value();
-            job->done = ready.get_future();
+            job->done = Task<void>(ready.get_future());
             running.push_back(std::move(job));
             continue;
         }
-        job->done = std::async(std::launch::async, [raw, &in] {
+        job->done = OnWorker([raw, &in] {
             try {
                 Book data, hist, report, dbase;
                 CloseSiteMonth(in, raw->site.folder, data, hist, report, dbase, raw->files, {});

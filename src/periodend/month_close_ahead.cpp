@@ -7,6 +7,7 @@
 #include "platform/book_data.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "platform/thread_pool.h"
 #include "periodend/backup_set.h"
 
 namespace corvanel {
@@ -27,7 +28,7 @@ RollAhead::RollAhead(const std::vector<std::string>& folders, int threads,
     // first, its next one after.
     const std::size_t width = std::min<std::size_t>(std::max(threads, 1), folders.size());
     for (std::size_t t = 0; t < width; ++t)
-        readers_.push_back(std::async(std::launch::async, [t, width, order, folders] {
+        readers_.push_back(OnWorker([t, width, order, folders] {
             for (std::size_t i = t; i < folders.size(); i += width) {
                 Read& read = *order[i];
                 const std::string& folder = folders[i];
@@ -52,7 +53,7 @@ RollAhead::RollAhead(const std::vector<std::string>& folders, int threads,
 
 RollAhead::~RollAhead() {
     // The reads not taken end before what they fill goes.
-    for (std::future<void>& reader : readers_)
+    for (Task<void>& reader : readers_)
         if (reader.valid()) reader.wait();
 }
 

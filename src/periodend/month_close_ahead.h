@@ -16,6 +16,7 @@
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "platform/file_set.h"
+#include "platform/thread_pool.h"
 
 namespace corvanel {
 
@@ -68,7 +69,7 @@ private:
     std::vector<std::unique_ptr<Read>> owned_;
     std::map<std::string, Read*> reads_;    // by folder, ending '/'
     std::map<std::string, Read*> reports_;  // the reads taken, their reports not
-    std::vector<std::future<void>> readers_;  // waited for as the RollAhead goes
+    std::vector<Task<void>> readers_;  // waited for as the RollAhead goes
     MonthCloseInput in_;
     std::mutex mutex_;
     std::map<std::string, Site> sites_;  // by folder, ending '/'

@@ -9,6 +9,7 @@
 #include "periodend/month_close.h"
 #include "platform/book.h"
 #include "platform/file_set.h"
+#include "platform/thread_pool.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahist.h"
@@ -190,19 +191,18 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     // madata has rolled, madata and mahist are written while the report recalculates (it only
     // reads madata). The staged files keep the order madata, mareport, mahist, madbase.
     FileSet dataFiles, reportFiles, histFiles, dbaseFiles;
-    std::future<void> dbaseRolled = std::async(std::launch::async, [&] {
+    Task<void> dbaseRolled = OnWorker([&] {
         RollNominalRecords(in, dbase);
         dbaseFiles.StageBook(dbase, folder + "madbase.vts");
     });
-    std::future<void> reportRead;
-    if (!reportInHand)
-        reportRead = std::async(std::launch::async, [&] { ReadWorkbook(report, folder + "mareport.vts"); });
-    std::future<void> dataStaged;
+    Task<void> reportRead;
+    if (!reportInHand) reportRead = OnWorker([&] { ReadWorkbook(report, folder + "mareport.vts"); });
+    Task<void> dataStaged;
     // Every piece ends before this returns or throws: they work on the caller's books.
     struct Join {
-        std::future<void>* pieces[3];
+        Task<void>* pieces[3];
         ~Join() {
-            for (std::future<void>* f : pieces)
+            for (Task<void>* f : pieces)
                 if (f->valid()) f->wait();
         }
     } join{{&dbaseRolled, &reportRead, &dataStaged}};
@@ -219,7 +219,7 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     hist.SetActiveSheet(mahist::kCurrentYear);
     hist.SetActiveCell(1, 1);
     Step(progress, 30);
-    dataStaged = std::async(std::launch::async, [&] {
+    dataStaged = OnWorker([&] {
         dataFiles.StageBook(data, folder + "madata.vts");
         histFiles.StageBook(hist, folder + "mahist.vts");
     });

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/thread_pool.h"
+
 namespace corvanel::disk {
 
 namespace {
@@ -29,15 +31,15 @@ void SideBySide(std::size_t count, const std::function<void(std::size_t)>& each)
     const auto work = [&] {
         for (std::size_t i; (i = next++) < count;) each(i);
     };
-    std::vector<std::thread> helpers;
+    std::vector<Task<void>> helpers;
     const std::size_t extra = std::min(count, kMostThreads) - 1;
     try {
-        for (std::size_t t = 0; t < extra; ++t) helpers.emplace_back(work);
+        for (std::size_t t = 0; t < extra; ++t) helpers.push_back(OnWorker(work));
     } catch (const std::system_error&) {
         // No thread to be had: the calling one does the rest.
     }
     work();
-    for (std::thread& t : helpers) t.join();
+    for (Task<void>& t : helpers) t.wait();
 }
 // The files held open for a later freeing, and how many batches are still closing them.
 // Never destroyed: a batch may still be closing while the process exits.
@@ -123,7 +125,7 @@ void RemoveFilesFreeingLater(const std::vector<std::string>& paths) {
         if (--f.batches == 0) f.settled.notify_all();
     };
     try {
-        std::thread(close, fds).detach();
+        RunOnPooledThread([close, fds]() mutable { close(std::move(fds)); });
     } catch (const std::system_error&) {
         close(std::move(fds));  // no thread to be had: freed here
     }
