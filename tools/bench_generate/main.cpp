@@ -22,6 +22,7 @@
 #include "generate/site_month_pipeline.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/disk_sync.h"
 #include "platform/memory.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
         GenerateContext& run = books.run;
         AnswerFirst dialogs;
         SetDialogs(&dialogs);
+        // The setup's old files may still be being freed: none of that in the timed run.
+        disk::SettleFreeing();
         const bench::Stamps before = bench::StampWorkbooks(company);
         bench::ResetPeak();
         const double cpuBefore = ProcessCpuSeconds();
@@ -140,6 +143,8 @@ int main(int argc, char** argv) {
         std::printf("CPU time of the run, all threads: %.3f s\n", cpu);
         std::printf("Peak memory during the run: %.0f MB\n", bench::PeakMegabytes());
         const int threads = GenerateWorkers();
+        // Nor in the floor: the run's own old files may still be being freed.
+        disk::SettleFreeing();
         bench::PrintAgainstFloor("Generate Accounts", seconds, written, threads,
                                  bench::FloorSeconds(written, threads));
         if (made && !keep) std::filesystem::remove_all(root);
