@@ -73,10 +73,11 @@ void Normalise(Reference& r) {
     if (r.col1 > r.col2) std::swap(r.col1, r.col2), std::swap(r.absCol1, r.absCol2);
 }
 
-bool OnSheet(const Reference& r) {
-    return r.row1 >= 1 && r.row2 <= kMaxRows && r.col1 >= 1 && r.col2 <= kMaxCols &&
-           r.row1 <= kMaxRows && r.col1 <= kMaxCols && r.row2 >= 1 && r.col2 >= 1;
+bool OnSheet(int row1, int col1, int row2, int col2) {
+    return row1 >= 1 && row2 <= kMaxRows && col1 >= 1 && col2 <= kMaxCols && row1 <= kMaxRows &&
+           col1 <= kMaxCols && row2 >= 1 && col2 >= 1;
 }
+bool OnSheet(const Reference& r) { return OnSheet(r.row1, r.col1, r.row2, r.col2); }
 
 bool Invalidate(Reference& r) {
     r.invalid = true;
@@ -137,9 +138,7 @@ bool AbsoluteCorners(const Reference& stored, const CellPos& at, int& row1, int&
     row2 = stored.row2 + (RelRow2(stored) ? at.row : 0);
     col1 = stored.col1 + (RelCol1(stored) ? at.col : 0);
     col2 = stored.col2 + (RelCol2(stored) ? at.col : 0);
-    if (!(row1 >= 1 && row2 <= kMaxRows && col1 >= 1 && col2 <= kMaxCols && row1 <= kMaxRows &&
-          col1 <= kMaxCols && row2 >= 1 && col2 >= 1))
-        return false;
+    if (!OnSheet(row1, col1, row2, col2)) return false;
     if (row1 > row2) std::swap(row1, row2);
     if (col1 > col2) std::swap(col1, col2);
     return true;
