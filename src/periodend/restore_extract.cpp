@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "generate/write_month.h"
 #include "periodend/backup_set.h"
 #include "platform/book.h"
@@ -29,6 +34,73 @@ void PasteValues(Book& dst, int dstSheet, int row1, int col1, int row2, int col2
     dst.PasteValues();
 }
 
+// Whether a paste of `from` as a value leaves the cell `to` (nullptr: none) exactly as it
+// is. Every field of the value counts, a number to the bit: what is kept must write the
+// same bytes. An empty cell with no format of its own would be dropped, so it changes.
+bool PasteKeeps(const Cell* to, const Value& from) {
+    if (!to) return from.IsEmpty();
+    if (to->formula) return false;
+    const Value& v = to->value;
+    if (v.IsEmpty() && to->format == 0) return false;
+    return v.kind == from.kind && v.error == from.error && v.boolean == from.boolean &&
+           std::memcmp(&v.number, &from.number, sizeof v.number) == 0 && v.text == from.text;
+}
+
+// Marks the rows (from row1) of dst's block that a paste of values from src would change.
+void MarkChangedRows(const Book& dst, int dstSheet, int row1, int col1, int row2, int col2, const Book& src,
+                     int srcSheet, int srcRow1, int srcCol1, std::vector<char>& changed) {
+    static const Value kNothing;
+    const Sheet& to = dst.Data().sheets.at(dstSheet - 1);
+    const Sheet& from = src.Data().sheets.at(srcSheet - 1);
+    const int srcRow2 = srcRow1 + (row2 - row1);
+    constexpr int kNone = std::numeric_limits<int>::max();
+    for (int c = col1; c <= col2; ++c) {
+        const Column& targets = to.columns[c - 1];
+        const Column& sources = from.columns[srcCol1 + (c - col1) - 1];
+        auto t = targets.lower_bound(row1);
+        auto f = sources.lower_bound(srcRow1);
+        for (;;) {
+            const int tr = t != targets.end() && t->first <= row2 ? t->first : kNone;
+            const int fr = f != sources.end() && f->first <= srcRow2 ? row1 + (f->first - srcRow1) : kNone;
+            const int r = std::min(tr, fr);
+            if (r == kNone) break;
+            if (!PasteKeeps(tr == r ? &t->second : nullptr, fr == r ? f->second.value : kNothing))
+                changed[static_cast<std::size_t>(r - row1)] = 1;
+            if (tr == r) ++t;
+            if (fr == r) ++f;
+        }
+    }
+}
+
+// The values of src's block over rows row1 to row2, columns col1 to col2, of each of dst's
+// sheets, left as PasteValues leaves them, selections and all; but only the rows where a
+// cell changes go through the clipboard (nearby ones together). The rows left alone are
+// not marked changed: only for a book recalculated whole next.
+void PasteChangedValues(Book& dst, const std::vector<int>& dstSheets, int row1, int col1, int row2, int col2,
+                        Book& src, int srcSheet, int srcRow1, int srcCol1) {
+    // A gap shorter than this between changed rows is pasted with them: one paste costs
+    // more than a few rows of cells.
+    constexpr int kGap = 32;
+    const int rows = row2 - row1 + 1;
+    std::vector<char> changed;
+    for (const int sheet : dstSheets) {
+        changed.assign(static_cast<std::size_t>(rows), 0);
+        MarkChangedRows(dst, sheet, row1, col1, row2, col2, src, srcSheet, srcRow1, srcCol1, changed);
+        for (int i = 0; i < rows; ++i) {
+            if (!changed[static_cast<std::size_t>(i)]) continue;
+            int last = i;
+            for (int j = i + 1; j < rows && j <= last + kGap; ++j)
+                if (changed[static_cast<std::size_t>(j)]) last = j;
+            PasteValues(dst, sheet, row1 + i, col1, row1 + last, col2, src, srcSheet, srcRow1 + i, srcCol1);
+            i = last;
+        }
+        dst.SetActiveSheet(sheet);
+        dst.SetSelection(row1, col1, row2, col2);
+    }
+    src.SetActiveSheet(srcSheet);
+    src.SetSelection(srcRow1, srcCol1, srcRow1 + (row2 - row1), srcCol1 + (col2 - col1));
+}
+
 // A block of the backup book back where it was taken from.
 void Block(Book& dst, int dstSheet, int dstCol1, const Book& backup, int col1, int col2,
            int row1, int row2) {
@@ -41,6 +113,14 @@ void PasteLineDefinitions(Book& dst, int dstSheet, int firstRow, int lastRow, in
                           Book& head) {
     PasteValues(dst, dstSheet, firstRow, 1, lastRow, lastCol, head, mahead::kLines,
                 mahead::kFirstMaRow, mahead::ma_col::Text);
+}
+
+// The same into each of the sheets of a book that is recalculated whole next, where they
+// mostly stand already.
+void PasteChangedLineDefinitions(Book& dst, const std::vector<int>& dstSheets, int firstRow, int lastRow,
+                                 int lastCol, Book& head) {
+    PasteChangedValues(dst, dstSheets, firstRow, 1, lastRow, lastCol, head, mahead::kLines, mahead::kFirstMaRow,
+                       mahead::ma_col::Text);
 }
 
 void Progress(const SiteRestoreContext& c, int value) {
@@ -87,14 +167,11 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
               mahist::kFirstRow, mahist::kLastMaRow);
     Block(b.MaHist, mahist::kLastYear, mahist::kFirstScheduleMonthCol, backup, kLastYearMonthsCol,
           kLastLastYearMonthsCol, mahist::kFirstRow, mahist::kLastShRow);
-    // The same definitions on every year's sheet: copied once, pasted on each.
-    PasteLineDefinitions(b.MaHist, mahist::kCurrentYear, mahist::kFirstLineRow, mahist::kLastMaRow,
-                         mahist::line::Flag, b.MaHead);
-    for (int sheet = mahist::kCurrentYear + 1; sheet <= mahist::kLastYearSheet; ++sheet) {
-        b.MaHist.SetActiveSheet(sheet);
-        b.MaHist.SetSelection(mahist::kFirstLineRow, 1, mahist::kLastMaRow, mahist::line::Flag);
-        b.MaHist.PasteValues();
-    }
+    // The same definitions on every year's sheet.
+    std::vector<int> years;
+    for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet) years.push_back(sheet);
+    PasteChangedLineDefinitions(b.MaHist, years, mahist::kFirstLineRow, mahist::kLastMaRow, mahist::line::Flag,
+                                b.MaHead);
     b.MaHist.SetActiveSheet(mahist::kCurrentYear);
     b.MaHist.SetActiveCell(1, 1);
     // Every formula of the history reads the months just copied: one whole recalculation
@@ -145,8 +222,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
                    formulaFrom.col, formulaTo.row, formulaTo.col);
     if (count > 0)
         db.FillDown(kFirstRecordRow, rec::BalanceToDate, count + kFirstRecordRow - 1, rec::Check);
-    PasteLineDefinitions(db, madbase::kLists, mahead::kFirstMaRow, madbase::kLastMaRow,
-                         mahead::ma_col::Flag, b.MaHead);
+    PasteChangedLineDefinitions(db, {madbase::kLists}, mahead::kFirstMaRow, madbase::kLastMaRow,
+                                mahead::ma_col::Flag, b.MaHead);
     db.SetActiveSheet(madbase::kLists);
     db.SetActiveCell(1, 1);
     // The whole book once: turning automatic recalculation back on first would recalculate

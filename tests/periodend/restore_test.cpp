@@ -26,6 +26,8 @@
 #include "tests/periodend/backup_fixture.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madbase.h"
+#include "workbooks/mahead.h"
+#include "workbooks/mahist.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::test {
@@ -156,6 +158,71 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     EXPECT_EQ(Session().SiteFolder, Site(1));
     EXPECT_TRUE(fs::exists(Site(1) + "madata.vts"));
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
+}
+
+// Where a block of `book` (rows 3 to 3160, columns A to D of the sheet) is not the headings'
+// line definitions as values, a few cells with what each holds ("" when it is).
+std::string NotTheDefinitions(const Book& book, int sheet, const Book& head) {
+    std::string out;
+    int shown = 0;
+    for (int row = mahead::kFirstMaRow; row <= mahead::kLastMaRow && shown < 5; ++row)
+        for (int col = mahead::ma_col::Text; col <= mahead::ma_col::Flag && shown < 5; ++col) {
+            const Value want = head.CellValue(mahead::kLines, row, col), got = book.CellValue(sheet, row, col);
+            if (want == got && want.kind == got.kind && !book.CellIsFormula(sheet, row, col)) continue;
+            out += "(" + std::to_string(row) + "," + std::to_string(col) + ") " + book.CellEntry(sheet, row, col) +
+                   " != " + ValueToText(want) + "; ";
+            ++shown;
+        }
+    return out;
+}
+
+// The restored headings' line definitions land as values on every year of the history and
+// in the nominal lists, whatever the live books held there after the backup: another text,
+// a number held as text, a formula giving the same text, a cell the definitions leave
+// empty, an emptied definition, the last row.
+TEST_F(RestoreTest, RestoredLineDefinitionsReplaceWhatTheLiveBooksHeld) {
+    BackUp();
+    Book head;
+    head.ReadFile(Site(3) + "mahead.vts");
+    int textRow = 0, numberRow = 0, emptyRow = 0;
+    for (int row = mahead::kFirstMaRow; row < mahead::kLastMaRow; ++row) {
+        const Value text = head.CellValue(mahead::kLines, row, mahead::ma_col::Text);
+        if (!textRow && text.IsText() && !text.text.empty()) textRow = row;
+        if (!numberRow && head.CellValue(mahead::kLines, row, mahead::ma_col::Code).IsNumber()) numberRow = row;
+        bool empty = true;
+        for (int col = mahead::ma_col::Text; col <= mahead::ma_col::Flag; ++col)
+            empty = empty && head.CellValue(mahead::kLines, row, col).IsEmpty();
+        if (!emptyRow && empty) emptyRow = row;
+    }
+    ASSERT_TRUE(textRow && numberRow && emptyRow) << textRow << " " << numberRow << " " << emptyRow;
+    const std::string text = head.CellValue(mahead::kLines, textRow, mahead::ma_col::Text).text;
+    const std::string number = head.CellText(mahead::kLines, numberRow, mahead::ma_col::Code);
+
+    WithBook(Site(3) + "mahist.vts", [&](Book& h) {
+        h.SetCellText(mahist::kCurrentYear, textRow, mahist::line::Text, "Another line");
+        h.SetCellText(mahist::kLastYear, numberRow, mahist::line::MaCode, number);
+        h.SetCellFormula(mahist::kPrev1, textRow, mahist::line::Text, "=\"" + text + "\"");
+        h.SetCellText(mahist::kPrev2, emptyRow, mahist::line::SecondText, "Left over");
+        h.ClearCell(mahist::kBudget, textRow, mahist::line::Text);
+        h.SetCellText(mahist::kBudget, mahist::kLastMaRow, mahist::line::Flag, "X");
+    });
+    WithBook(Site(3) + "madbase.vts", [&](Book& d) {
+        d.SetCellText(madbase::kLists, textRow, mahead::ma_col::Text, "Another line");
+        d.SetCellText(madbase::kLists, emptyRow, mahead::ma_col::Flag, "Hidden");
+        d.SetCellNumber(madbase::kLists, numberRow, mahead::ma_col::Code, 1);
+    });
+
+    Restore({ArchiveOf(1), ArchiveOf(3)});
+    dialogs.Verify();
+    ASSERT_EQ(Session().FormMode, "");
+
+    head.ReadFile(Site(3) + "mahead.vts");
+    Book hist, dbase;
+    hist.ReadFile(Site(3) + "mahist.vts");
+    dbase.ReadFile(Site(3) + "madbase.vts");
+    for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet)
+        EXPECT_EQ(NotTheDefinitions(hist, sheet, head), "") << "history sheet " << sheet;
+    EXPECT_EQ(NotTheDefinitions(dbase, madbase::kLists, head), "") << "nominal lists";
 }
 
 // The calling thread takes sites of a backup and a restore like any worker, and its clipboard

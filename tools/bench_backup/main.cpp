@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -82,6 +83,13 @@ long StatusKb(const char* field) {
 long PeakKb() { return StatusKb("VmHWM:"); }
 long NowKb() { return StatusKb("VmRSS:"); }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Processor time of every thread of the process so far (user and system), in seconds.
+double CpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -184,6 +192,7 @@ int main(int argc, char** argv) {
         const bench::Stamps beforeRestore = bench::StampWorkbooks(company);
         ResetPeak();
         const long restoreBase = NowKb();
+        const double restoreCpuStart = CpuSeconds();
         start = std::chrono::steady_clock::now();
         s.LastFolder = archives;
         {
@@ -191,6 +200,7 @@ int main(int argc, char** argv) {
             dialogs.ShowModal(window);
         }
         const double restore = Seconds(start);
+        const double restoreCpu = CpuSeconds() - restoreCpuStart;
         if (s.FormMode == "AbortBackup") {
             for (const auto& m : dialogs.shown) std::printf("  shown: %s\n", m.c_str());
             throw std::runtime_error("the restore failed");
@@ -202,13 +212,19 @@ int main(int argc, char** argv) {
         const std::vector<std::string> restored = bench::Written(beforeRestore, bench::StampWorkbooks(company));
         const int threads = SiteWorkers();
         const double backupFloor = bench::FloorSeconds(archived, threads);
+        const double floorCpuStart = CpuSeconds();
         const double restoreFloor = bench::FloorSeconds(restored, threads);
+        // FloorSeconds takes the median of three runs: a third of their processor time.
+        const double restoreFloorCpu = (CpuSeconds() - floorCpuStart) / 3;
 
         std::printf("Peak memory before the backup (setup and Generate): %ld MB\n", before / 1024);
         std::printf("Backup: %.3f s, %d archives, %.1f MB, peak memory %ld MB (+%ld MB during the run)\n",
                     backup, count, bytes / 1048576.0, backupPeak / 1024, (backupPeak - backupBase) / 1024);
         std::printf("Restore with its rebuild: %.3f s, peak memory %ld MB (+%ld MB during the run)\n",
                     restore, restorePeak / 1024, (restorePeak - restoreBase) / 1024);
+        // Processor time tells the work done apart from the other programs the machine runs.
+        std::printf("Restore's processor time: %.3f s, its floor's: %.3f s, ratio %.2f\n", restoreCpu,
+                    restoreFloorCpu, restoreFloorCpu > 0 ? restoreCpu / restoreFloorCpu : 0.0);
         bench::PrintAgainstFloor("Backup", backup, archived, threads, backupFloor);
         bench::PrintAgainstFloor("Restore with its rebuild", restore, restored, threads, restoreFloor);
         std::printf("Backup %.3f s, restore with rebuild %.3f s (%d sites); ratios to the floor: "
