@@ -239,6 +239,9 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
     files.Adopt(std::move(reportFiles));
     files.Adopt(std::move(histFiles));
     files.Adopt(std::move(dbaseFiles));
+    // The old files are kept for the commit here, side by side with the other sites, rather
+    // than all by the commit once every site is done.
+    files.KeepOldFiles();
     Step(progress, 100);
 }
 

@@ -244,6 +244,13 @@ void Journal::MarkDone() noexcept {
         ::fdatasync(fd_);
 }
 
+void Journal::RemoveDone() noexcept {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());
+    ::close(fd_);  // the lock goes last: a reader never sees the file unlocked before it goes
+    fd_ = -1;
+}
+
 void Journal::Remove() noexcept {
     if (fd_ < 0) return;
     ::unlink(path_.c_str());

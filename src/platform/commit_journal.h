@@ -44,6 +44,10 @@ public:
     void MarkDone() noexcept;
     // Deletes the journal (the commit is over) and lets go of it.
     void Remove() noexcept;
+    // The same at the end of a commit whose every file is in place, without waiting for the
+    // deletion to reach the disk: found again, the journal has nothing left to undo (done,
+    // only its leftovers are cleared; else every new file is found in place).
+    void RemoveDone() noexcept;
 
 private:
     int fd_ = -1;

@@ -115,8 +115,10 @@ FileSet::FileSet(FileSet&& other) noexcept {
     std::lock_guard<std::mutex> lock(other.mutex_);
     targets_ = std::move(other.targets_);
     staged_ = std::move(other.staged_);
+    kept_ = std::move(other.kept_);
     other.targets_.clear();
     other.staged_.clear();
+    other.kept_.clear();
 }
 
 FileSet& FileSet::operator=(FileSet&& other) noexcept {
@@ -125,8 +127,10 @@ FileSet& FileSet::operator=(FileSet&& other) noexcept {
         std::scoped_lock lock(mutex_, other.mutex_);
         targets_ = std::move(other.targets_);
         staged_ = std::move(other.staged_);
+        kept_ = std::move(other.kept_);
         other.targets_.clear();
         other.staged_.clear();
+        other.kept_.clear();
     }
     return *this;
 }
@@ -147,6 +151,7 @@ std::string FileSet::Reserve(const std::string& wanted) {
     const std::string staged = Beside(target, ".new");
     targets_.push_back(target);
     staged_.push_back(staged);
+    kept_.emplace_back();
     return staged;
 }
 
@@ -158,6 +163,7 @@ void FileSet::Drop(const std::string& staged) noexcept {
             fs::remove(staged, ec);
             staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(i));
             targets_.erase(targets_.begin() + static_cast<std::ptrdiff_t>(i));
+            kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
 }
@@ -205,17 +211,48 @@ void FileSet::StageBytes(const std::string& bytes, const std::string& wanted) {
 void FileSet::Discard() noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
     std::error_code ec;
-    for (const std::string& staged : staged_) fs::remove(staged, ec);
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+        fs::remove(staged_[i], ec);
+        if (kept_[i].done && kept_[i].hadOld) fs::remove(Beside(targets_[i], ".old"), ec);
+    }
     staged_.clear();
     targets_.clear();
+    kept_.clear();
 }
 
 void FileSet::Adopt(FileSet&& other) {
     std::scoped_lock lock(mutex_, other.mutex_);
     targets_.insert(targets_.end(), other.targets_.begin(), other.targets_.end());
     staged_.insert(staged_.end(), other.staged_.begin(), other.staged_.end());
+    kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
     other.targets_.clear();
     other.staged_.clear();
+    other.kept_.clear();
+}
+
+void FileSet::KeepOldFiles() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (kept_[i].done) continue;
+        Slot s;
+        s.target = targets_[i];
+        s.staged = staged_[i];
+        s.kept = Beside(s.target, ".old");
+        KeepOld(s);
+        Kept k;
+        k.hadOld = s.hadOld;
+        struct stat target {}, kept {};
+        if (s.hadOld && (::stat(s.target.c_str(), &target) != 0 || ::lstat(s.kept.c_str(), &kept) != 0))
+            continue;  // the commit keeps it
+        k.dev = static_cast<std::uint64_t>(target.st_dev);
+        k.ino = static_cast<std::uint64_t>(target.st_ino);
+        k.keptIno = static_cast<std::uint64_t>(kept.st_ino);
+        k.done = true;
+        kept_[i] = k;
+        folders.insert(fs::path(s.target).parent_path().string());
+    }
+    disk::SyncFolders(std::vector<std::string>(folders.begin(), folders.end()));
 }
 
 void FileSet::Commit() {
@@ -232,6 +269,25 @@ void FileSet::Commit() {
         folders.insert(p.parent_path().string());
         slots.push_back(std::move(s));
     }
+    // What KeepOldFiles kept and synced stands while the target is still that file.
+    std::vector<bool> keptAhead(slots.size(), false);
+    std::set<std::string> unsynced;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const Kept& k = kept_[i];
+        if (k.done) {
+            struct stat target {}, kept {};
+            if (!k.hadOld)
+                keptAhead[i] = ::stat(slots[i].target.c_str(), &target) != 0 && errno == ENOENT;
+            else
+                keptAhead[i] = ::stat(slots[i].target.c_str(), &target) == 0 &&
+                               ::lstat(slots[i].kept.c_str(), &kept) == 0 &&
+                               static_cast<std::uint64_t>(target.st_dev) == k.dev &&
+                               static_cast<std::uint64_t>(target.st_ino) == k.ino &&
+                               static_cast<std::uint64_t>(kept.st_ino) == k.keptIno;
+            slots[i].hadOld = keptAhead[i] && k.hadOld;
+        }
+        if (!keptAhead[i]) unsynced.insert(fs::path(slots[i].target).parent_path().string());
+    }
     auto removeScratch = [&] {
         std::vector<std::string> scratch;
         for (const Slot& s : slots) {
@@ -241,14 +297,16 @@ void FileSet::Commit() {
         disk::RemoveFiles(scratch);
         staged_.clear();
         targets_.clear();
+        kept_.clear();
     };
     const std::vector<std::string> folderList(folders.begin(), folders.end());
     journal::Journal log;
     try {
-        for (Slot& s : slots) KeepOld(s);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (!keptAhead[i]) KeepOld(slots[i]);
         // The staged files and the links to the old ones are on disk before the journal
         // names them.
-        disk::SyncFolders(folderList);
+        disk::SyncFolders(std::vector<std::string>(unsynced.begin(), unsynced.end()));
         std::vector<journal::Entry> entries;
         for (const Slot& s : slots) entries.push_back(EntryOf(s));
         log.Write(journal::FolderFor(targets_), entries);
@@ -286,7 +344,8 @@ void FileSet::Commit() {
     disk::RemoveFilesFreeingLater(kept);
     staged_.clear();
     targets_.clear();
-    log.Remove();
+    kept_.clear();
+    log.RemoveDone();
 }
 
 }  // namespace corvanel

@@ -6,6 +6,7 @@
 // journal is written and synced (commit_journal.h), so that a run killed between two renames
 // is finished or undone when the company is next opened (commit_recovery.h). Stage
 // everything first, then commit.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     // Writes bytes to a staged file beside target.
     void StageBytes(const std::string& bytes, const std::string& target);
 
+    // Keeps each target's present file under a second name beside it and syncs their folders
+    // now, rather than in Commit: a worker that has staged its part of a commit takes that
+    // work off the commit itself. Commit keeps a file again where the target has been
+    // replaced meanwhile. Throws naming the file that cannot be kept.
+    void KeepOldFiles();
     // Renames every staged file over its target, all or none; throws naming the file that
     // could not be replaced, after putting back those already replaced.
     void Commit();
@@ -56,10 +62,16 @@ public:
     static long RenameCount();
 
 private:
+    // A target's file as KeepOldFiles kept it.
+    struct Kept {
+        bool done = false, hadOld = false;
+        std::uint64_t dev = 0, ino = 0, keptIno = 0;  // the target's file, and its kept name's
+    };
     std::string Reserve(const std::string& target);  // the staged path
     void Drop(const std::string& target) noexcept;
     std::mutex mutex_;
     std::vector<std::string> targets_, staged_;
+    std::vector<Kept> kept_;  // by target
 };
 
 }  // namespace corvanel

@@ -69,10 +69,12 @@ protected:
         for (const char* f : kFiles) set.StageBytes(std::string("new ") + f, dir.File(f));
     }
     // Commits in a child killed after the k-th rename; expects it to have been killed.
-    void CommitKilledAfter(int k) const {
+    // keptAhead: the old files were kept before the commit (KeepOldFiles).
+    void CommitKilledAfter(int k, bool keptAhead = false) const {
         const int code = InChild([&] {
             FileSet set;
             Stage(set);
+            if (keptAhead) set.KeepOldFiles();
             FileSet::KillAfterRenameForTest(k);
             set.Commit();
             return 0;
@@ -133,19 +135,22 @@ TEST_F(CommitRecovery, AKilledCommitWhoseNewFileIsGoneIsUndone) {
         int k;
         const char* lost;  // the staged file that went missing
     };
-    for (const Case& c : {Case{1, "co1/site1/.madata.vts.new"}, Case{3, "co1/site2/.madata.vts.new"},
-                          Case{0, "co1/.maparam.vts.new"}}) {
-        SCOPED_TRACE(std::string("killed after rename ") + std::to_string(c.k) + ", " + c.lost + " gone");
-        CommitKilledAfter(c.k);
-        ASSERT_TRUE(fs::exists(dir.File(c.lost)));
-        fs::remove(dir.File(c.lost));
+    for (const bool keptAhead : {false, true}) {
+        for (const Case& c : {Case{1, "co1/site1/.madata.vts.new"}, Case{3, "co1/site2/.madata.vts.new"},
+                              Case{0, "co1/.maparam.vts.new"}}) {
+            SCOPED_TRACE(std::string("killed after rename ") + std::to_string(c.k) + ", " + c.lost + " gone" +
+                         (keptAhead ? ", old files kept ahead" : ""));
+            CommitKilledAfter(c.k, keptAhead);
+            ASSERT_TRUE(fs::exists(dir.File(c.lost)));
+            fs::remove(dir.File(c.lost));
 
-        const RecoveryReport report = RecoverCompany(Co());
-        EXPECT_EQ(report.undone, 1);
-        EXPECT_EQ(report.completed, 0);
-        EXPECT_NE(report.Message().find("undone"), std::string::npos) << report.Message();
-        ExpectAll("old");
-        EXPECT_EQ(AllFiles(dir.Path()), Clean(false));
+            const RecoveryReport report = RecoverCompany(Co());
+            EXPECT_EQ(report.undone, 1);
+            EXPECT_EQ(report.completed, 0);
+            EXPECT_NE(report.Message().find("undone"), std::string::npos) << report.Message();
+            ExpectAll("old");
+            EXPECT_EQ(AllFiles(dir.Path()), Clean(false));
+        }
     }
 }
 

@@ -100,6 +100,64 @@ TEST(FileSet, AdoptedFilesCommitWithTheirNewOwner) {
     EXPECT_EQ(ReadBytes(dir.File("b.vts")), "new b");
 }
 
+// Old files kept ahead of the commit, by the workers that staged the new ones, serve as the
+// commit's own would: a failure on the way puts back what each target held when the commit
+// began, a file replaced or made since it was kept included.
+TEST(FileSet, OldFilesKeptAheadArePutBackAsTheCommitFoundThem) {
+    struct Case {
+        const char* what;
+        bool replaceA;  // a.vts replaced by a new file after it was kept
+        bool makeB;     // b.vts, absent when kept, made meanwhile
+    };
+    for (const Case& c : {Case{"as they were kept", false, false}, Case{"a replaced since", true, false},
+                          Case{"b made since", false, true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string a = dir.File("a.vts"), b = dir.File("b.vts"), third = dir.File("c.vts");
+        WriteBytes(a, "old a");
+        WriteBytes(third, "old c");
+        FileSet set;
+        set.StageBytes("new a", a);
+        set.StageBytes("new b", b);
+        set.StageBytes("new c", third);
+        set.KeepOldFiles();
+        if (c.replaceA) {
+            WriteBytes(dir.File("later"), "later a");
+            fs::rename(dir.File("later"), a);
+        }
+        if (c.makeB) WriteBytes(b, "later b");
+        FileSet::FailRenameForTest(2);  // c.vts, once a.vts and b.vts are replaced
+        EXPECT_THROW(set.Commit(), std::runtime_error);
+        FileSet::FailRenameForTest(-1);
+        EXPECT_EQ(ReadBytes(a), c.replaceA ? "later a" : "old a");
+        if (c.makeB) EXPECT_EQ(ReadBytes(b), "later b");
+        else EXPECT_FALSE(fs::exists(b));
+        EXPECT_EQ(ReadBytes(third), "old c");
+        const std::vector<std::string> left =
+            c.makeB ? std::vector<std::string>{"a.vts", "b.vts", "c.vts"} : std::vector<std::string>{"a.vts", "c.vts"};
+        EXPECT_EQ(FilesIn(dir.Path()), left);
+    }
+}
+
+TEST(FileSet, OldFilesKeptAheadLeaveNothingBesideOnCommitOrDiscard) {
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "discarded");
+        TempDir dir;
+        WriteBytes(dir.File("a.vts"), "old a");
+        FileSet set;
+        set.StageBytes("new a", dir.File("a.vts"));
+        set.StageBytes("new b", dir.File("b.vts"));
+        set.KeepOldFiles();
+        EXPECT_TRUE(fs::exists(dir.File(".a.vts.old")));
+        if (commit) set.Commit();
+        else set.Discard();
+        EXPECT_EQ(ReadBytes(dir.File("a.vts")), commit ? "new a" : "old a");
+        const std::vector<std::string> left =
+            commit ? std::vector<std::string>{"a.vts", "b.vts"} : std::vector<std::string>{"a.vts"};
+        EXPECT_EQ(FilesIn(dir.Path()), left);
+    }
+}
+
 TEST(FileSet, ATargetReachedThroughALinkIsReplacedWhereItPoints) {
     TempDir dir;
     fs::create_directory(dir.File("real"));
