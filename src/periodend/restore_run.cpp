@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -95,6 +96,7 @@ void CheckStoredText(const std::string& what, const std::string& text, const std
 struct SitePlan {
     int index = 0;
     std::string folder, name, work;
+    std::shared_ptr<const zip::HeldArchive> archive;
     bool skip = false;
     std::string restoredName;  // the site's name in the restored settings
 };
@@ -259,10 +261,17 @@ bool Attempt::Check(const ArchiveSource& source) {
         SetBusyText("  Extracting " + p.name + " files - please wait...  ");
         SetBusyProgress(5);
         p.work = work_->Sub("site" + std::to_string(p.index));
-        zip::ExtractArchive(archive, p.work, ArchiveEntryNames(), RestoreLimits());
-        if (!Exists(p.work + "siteid.vts") || !Exists(p.work + "mabackup.vts"))
+        // Every entry is checked here; the site's backup workbook is extracted by the worker
+        // that restores the site, so that the sites start sooner and extract side by side.
+        // The archive is held in memory meanwhile: a disk may be swapped for the next one.
+        p.archive = std::make_shared<const zip::HeldArchive>(archive);
+        std::set<std::string> now = zip::CheckArchive(*p.archive, ArchiveEntryNames(), RestoreLimits());
+        if (!now.count("siteid.vts") || !now.erase("mabackup.vts"))
             throw Failure(archive + " is not the backup of a site (siteid.vts or mabackup.vts is "
                                     "missing)");
+        // Only the first active site's archive brings the company files.
+        if (k != 0) now = {"siteid.vts"};
+        zip::ExtractArchive(*p.archive, p.work, now, RestoreLimits());
         ReadWorkbook(b_.Temp, p.work + "siteid.vts");
         const std::string company = CellText(b_.Temp, siteid::CompanyName),
                           site = CellText(b_.Temp, siteid::SiteName);
@@ -456,6 +465,7 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
     ReadWorkbook(b.MaData, f + "madata.vts");
     ReadWorkbook(b.MaHist, f + "mahist.vts");
     ReadWorkbook(b.MaReport, f + "mareport.vts");
+    zip::ExtractArchive(*p.archive, p.work, {"mabackup.vts"}, RestoreLimits());
     ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
     ReadWorkbook(b.MaDate, shared.datePath);
     // What was extracted for the site is read: it goes here, side by side, rather than with

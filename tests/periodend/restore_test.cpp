@@ -160,6 +160,37 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
 }
 
+// Archives read in turn from one drive, each disk swapped for the next as the restore asks
+// for it: every site is still restored from its own archive, though its backup workbook is
+// unpacked after the disk has gone.
+TEST_F(RestoreTest, EachSiteComesFromItsOwnDiskWhenOneDriveHoldsThemInTurn) {
+    Book before1, before3;
+    BackupBookOf(1, before1);
+    BackupBookOf(3, before3);
+    BackUp();
+    FillSite(1, 900);
+    FillSite(3, 950);
+    const std::string drive = root.File("drive") + "/";
+    fs::create_directories(drive);
+    const std::vector<std::string> disks = {backups + ArchiveOf(1), backups + ArchiveOf(3)};
+    int asked = 0;
+    const RestoreResult result =
+        RunRestore(RBooks(), RestoreChoice{}, nullptr, [&](int k, const std::string&) {
+            ++asked;
+            fs::copy_file(disks.at(static_cast<std::size_t>(k)), drive + "disk.zip",
+                          fs::copy_options::overwrite_existing);
+            return drive + "disk.zip";
+        });
+    dialogs.Verify();
+    EXPECT_EQ(result, RestoreResult::Restored);
+    EXPECT_EQ(asked, 2);
+    Book after1, after3;
+    BackupBookOf(1, after1);
+    BackupBookOf(3, after3);
+    EXPECT_EQ(Differences(before1, after1), "");
+    EXPECT_EQ(Differences(before3, after3), "");
+}
+
 // Where a block of `book` (rows 3 to 3160, columns A to D of the sheet) is not the headings'
 // line definitions as values, a few cells with what each holds ("" when it is).
 std::string NotTheDefinitions(const Book& book, int sheet, const Book& head) {
