@@ -451,19 +451,22 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     }
 }
 
-// A site's workbook that cannot be staged fails the whole restore, whether the worker
-// restoring the site or one left without a site wrote it, and nothing is changed: here a
-// folder stands where each workbook's staged file would be written.
+// A workbook that cannot be staged fails the whole restore, whether the worker restoring
+// its site, one left without a site, or a thread staging the company's files beside the
+// sites wrote it, and nothing is changed: here a folder stands where each workbook's staged
+// file would be written.
 TEST_F(RestoreTest, AWorkbookThatCannotBeStagedFailsTheRestore) {
     BackUp();
     FillSite(1, 900);
     FillSite(3, 950);
     const Snapshot live = Live();
+    const std::vector<std::string> staged = {Site(3) + ".mahead.vts.new", Site(3) + ".mareport.vts.new",
+                                             co + ".maparam.vts.new", co + ".madate.vts.new",
+                                             root.File(".macomp.vts.new")};
     for (const int workers : {1, 4})
-        for (const char* book : {"mahead.vts", "mareport.vts"}) {
-            SCOPED_TRACE(std::to_string(workers) + " " + book);
+        for (const std::string& blocked : staged) {
+            SCOPED_TRACE(std::to_string(workers) + " " + blocked);
             SetSiteWorkersForTest(workers);
-            const std::string blocked = Site(3) + "." + book + ".new";
             fs::create_directory(blocked);
             Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(blocked); });
             SetSiteWorkersForTest(0);
