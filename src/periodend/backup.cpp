@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
 #include "platform/paths.h"
+#include "platform/thread_pool.h"
 #include "platform/work_folder.h"
 #include "platform/zip_archive.h"
 #include "session/busy.h"
@@ -79,24 +79,6 @@ void ReadColumns(Book& book, const std::string& path, Keep keep) {
     book.ReplaceData(std::move(data));
 }
 
-// A copy of `whole` with only the columns kept, as ReadColumns would have read it.
-template <class Keep>
-BookData KeptColumns(BookData& whole, Keep keep) {
-    // Everything but the cells is copied as it stands; the cells are set aside meanwhile.
-    std::vector<ColumnTable> cells(whole.sheets.size());
-    for (std::size_t s = 0; s < whole.sheets.size(); ++s) cells[s] = std::move(whole.sheets[s].columns);
-    BookData out = whole;
-    for (std::size_t s = 0; s < whole.sheets.size(); ++s) {
-        whole.sheets[s].columns = std::move(cells[s]);
-        const ColumnTable& from = whole.sheets[s].columns;
-        ColumnTable& to = out.sheets[s].columns;
-        to = ColumnTable{};
-        for (std::size_t c = 0; c < from.Width(); ++c)
-            if (!from[c].empty() && keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1)) to.Edit(c) = from[c];
-    }
-    return out;
-}
-
 void CopyInto(const std::string& source, const std::string& folder, bool optional) {
     std::error_code ec;
     if (optional && !fs::exists(source, ec)) return;
@@ -133,8 +115,7 @@ struct SiteBooks {
     Book &MaDbase, &MaHead, &MaHist, &MaData, &MaBackup, &Temp;
 };
 
-std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead,
-                                    std::future<void>& previous);
+void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead);
 
 class BackupRun {
 public:
@@ -146,8 +127,7 @@ private:
     void PrepareMedium(const SiteJob& job);
     void FloppySite(const SiteJob& job);
     void FloppyPrompt(const SiteJob& job);
-    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work,
-                   std::future<void>& roll);
+    void SiteFiles(const SiteBooks& books, const SiteJob& job, const std::string& work);
     void Finish();
 
     const BackupBooks& b_;
@@ -159,10 +139,7 @@ private:
     std::optional<WorkFolder> work_;
     std::mutex copiesMutex_;
     std::vector<std::string> failedCopies_;  // .bak copies that could not be made
-    RollAhead* ahead_ = nullptr;  // the month end's, which rolls each site read here
-    // Each worker's last roll, still running while the worker backs up its next site. Last
-    // member: they end before the rest of the run goes.
-    std::vector<std::future<void>> rolls_;
+    RollAhead* ahead_ = nullptr;  // the month end's, which reads each site for its roll
 };
 
 void BackupRun::Run() {
@@ -203,7 +180,6 @@ void BackupRun::Run() {
     dravel_ = s_.LayoutGroup == "Dravel";
 
     if (floppy_) {
-        rolls_.resize(1);
         for (const SiteJob& job : jobs) FloppySite(job);
     } else if (!jobs.empty()) {
         // Each worker has its own books; the first uses the main window's.
@@ -216,7 +192,6 @@ void BackupRun::Run() {
             Book* o = own.back().get();
             books.push_back({o[0], o[1], o[2], o[3], o[4], o[5]});
         }
-        rolls_.resize(static_cast<std::size_t>(width));
         BeginBusy();
         SetBusyText("   Preparing " + jobs.front().name + " data files for backup - please wait...   ");
         SetBusyProgress(5);
@@ -225,8 +200,7 @@ void BackupRun::Run() {
             [&](int w, int k) {
                 const SiteJob& job = jobs[static_cast<std::size_t>(k)];
                 const SiteBooks& b = books[static_cast<std::size_t>(w)];
-                SiteFiles(b, job, work_->Sub("site" + std::to_string(job.index)),
-                          rolls_[static_cast<std::size_t>(w)]);
+                SiteFiles(b, job, work_->Sub("site" + std::to_string(job.index)));
                 // A worker's own books let their site go here, side by side, rather than all
                 // on the calling thread once the last site is done.
                 if (w != 0)
@@ -241,13 +215,6 @@ void BackupRun::Run() {
             });
         EndBusy();
     }
-    // The month end takes the rolled sites once the backup is over; the last rolls may still
-    // run while the backup finishes, and the month end waits for them.
-    for (std::future<void>& roll : rolls_)
-        if (roll.valid()) {
-            if (ahead_) ahead_->Keep(std::move(roll));
-            else roll.get();
-        }
     Finish();
 }
 
@@ -349,7 +316,7 @@ void BackupRun::FloppySite(const SiteJob& job) {
             SetBusyText("   Preparing " + job.name + " data files for backup - please wait...   ");
             SetBusyProgress(5);
             SiteFiles({b_.MaDbase, b_.MaHead, b_.MaHist, b_.MaData, b_.MaBackup, b_.Temp}, job,
-                      work_->Sub("site" + std::to_string(job.index)), rolls_.front());
+                      work_->Sub("site" + std::to_string(job.index)));
             SetBusyProgress(100);
             EndBusy();
             return;
@@ -371,8 +338,7 @@ void BackupRun::FloppyPrompt(const SiteJob& job) {
 
 // One site: the .bak copies, the backup and identity workbooks, the site zip and the
 // archive. Reads nothing of the session and shows nothing.
-void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work,
-                          std::future<void>& roll) {
+void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::string& work) {
     DeleteTopLevelFiles(work);
     if (job.companyFiles) {
         WriteRevisionOnly(rootFolder_, work);
@@ -381,21 +347,18 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
         CopyInto(companyFolder_ + "madate.vts", work, false);
         CopyInto(companyFolder_ + "import.txt", work, true);
     }
-    // The month end's roll of the site runs beside the rest of its backup and goes on while
-    // the worker takes its next site.
     try {
-        roll = ReadSiteForBackup(b, job.folder, ahead_, roll);
+        ReadSiteForBackup(b, job.folder, ahead_);
     } catch (const std::exception&) {
         throw SiteUnreadable{};
     }
-    // The copies read the same files as they stand on disk, while the roll works on them in
+    // The copies read the same files as they stand on disk, while the month end rolls them in
     // memory: nothing is written over a site file before the month end's commit. They are
     // made once the files have been read whole, so that a damaged file never replaces a good
     // copy, and mostly wait for the disk: the rest of the site goes on beside them.
-    std::future<std::vector<std::string>> copies;
+    Task<std::vector<std::string>> copies;
     if (hardDiskCopies_)
-        copies = std::async(std::launch::async,
-                            [this, &job] { return MakeBakCopies(companyFolder_, job.folder); });
+        copies = OnWorker([this, &job] { return MakeBakCopies(companyFolder_, job.folder); });
     BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
     BuildSiteIdBook(b.Temp, companyName_, job.name);
     // Scratch files, gone once zipped: nothing waits for them to reach the disk.
@@ -462,54 +425,27 @@ void BackupRun::Finish() {
             "Backup", Buttons::OK, Icon::Information);
 }
 
-// Whether a block of any layout takes column c of the source's sheet.
-bool BackedUp(BackupSource source, int sheet, int c) {
-    static const std::vector<BackupBlock> blocks = [] {
-        std::vector<BackupBlock> all = BackupBlocks(false);
-        for (const BackupBlock& b : BackupBlocks(true)) all.push_back(b);
-        for (const BackupBlock& b : BackupBlocks(false, true)) all.push_back(b);
-        return all;
-    }();
-    for (const BackupBlock& b : blocks)
-        if (b.source == source && b.sheet == sheet && c >= b.srcCol1 && c <= b.srcCol1 + (b.col2 - b.col1))
-            return true;
-    return false;
-}
-
-// With a month end's roll ahead, madbase, mahist and madata are read whole once: the
-// backup takes copies of its columns and the roll the workbooks themselves, on a thread of
-// its own (its failure is kept by the roll ahead).
-// `previous`, the worker's last roll, has ended when the next one starts: a worker has at
-// most one site rolling beside the one it backs up.
-std::future<void> ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead,
-                                    std::future<void>& previous) {
+// The site's madbase, mahist, mahead and madata, in the columns the backup takes. A month
+// end reads the site's workbooks whole, once, for its roll: the backup takes its columns from
+// that read.
+void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead) {
     const auto keep = [](BackupSource source) {
         return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
     };
     // The worker's last site goes before this one is read: its books hold one site at a time.
     for (Book* book : {&b.MaDbase, &b.MaHead, &b.MaHist, &b.MaData}) *book = Book();
-    if (!ahead) {
-        ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
-        ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
-        ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
-        ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
-        return {};
+    BookData dbase, head, hist, data;
+    if (ahead && ahead->TakeRead(folder, dbase, head, hist, data)) {
+        b.MaDbase.ReplaceData(std::move(dbase));
+        b.MaHead.ReplaceData(std::move(head));
+        b.MaHist.ReplaceData(std::move(hist));
+        b.MaData.ReplaceData(std::move(data));
+        return;
     }
-    // The month end may have read the site's first workbooks already.
-    BookData dbase, hist, data;
-    const bool readAhead = ahead->TakeRead(folder, dbase, hist, data);
-    if (!readAhead) fileio::ReadVts(folder + "madbase.vts", dbase);
-    b.MaDbase.ReplaceData(KeptColumns(dbase, keep(BackupSource::Dbase)));
+    ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
     ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
-    if (!readAhead) fileio::ReadVts(folder + "mahist.vts", hist);
-    b.MaHist.ReplaceData(KeptColumns(hist, keep(BackupSource::Hist)));
-    if (!readAhead) fileio::ReadVts(folder + "madata.vts", data);
-    b.MaData.ReplaceData(KeptColumns(data, keep(BackupSource::Data)));
-    if (previous.valid()) previous.get();
-    return std::async(std::launch::async, [ahead, folder, data = std::move(data), hist = std::move(hist),
-                                           dbase = std::move(dbase)]() mutable {
-        ahead->Roll(folder, std::move(data), std::move(hist), std::move(dbase));
-    });
+    ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
+    ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
 }
 
 }  // namespace

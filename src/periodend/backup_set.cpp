@@ -152,6 +152,36 @@ void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Bo
     backup.SetAutoRecalc(true);
 }
 
+bool BackedUp(BackupSource source, int sheet, int c) {
+    static const std::vector<BackupBlock> blocks = [] {
+        std::vector<BackupBlock> all = BackupBlocks(false);
+        for (const BackupBlock& b : BackupBlocks(true)) all.push_back(b);
+        for (const BackupBlock& b : BackupBlocks(false, true)) all.push_back(b);
+        return all;
+    }();
+    for (const BackupBlock& b : blocks)
+        if (b.source == source && b.sheet == sheet && c >= b.srcCol1 && c <= b.srcCol1 + (b.col2 - b.col1))
+            return true;
+    return false;
+}
+
+BookData BackupColumns(BackupSource source, BookData& whole) {
+    // Everything but the cells is copied as it stands; the cells are set aside meanwhile.
+    std::vector<ColumnTable> cells(whole.sheets.size());
+    for (std::size_t s = 0; s < whole.sheets.size(); ++s) cells[s] = std::move(whole.sheets[s].columns);
+    BookData out = whole;
+    for (std::size_t s = 0; s < whole.sheets.size(); ++s) {
+        whole.sheets[s].columns = std::move(cells[s]);
+        const ColumnTable& from = whole.sheets[s].columns;
+        ColumnTable& to = out.sheets[s].columns;
+        to = ColumnTable{};
+        for (std::size_t c = 0; c < from.Width(); ++c)
+            if (!from[c].empty() && BackedUp(source, static_cast<int>(s) + 1, static_cast<int>(c) + 1))
+                to.Edit(c) = from[c];
+    }
+    return out;
+}
+
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName) {
     id.NewBook();
     SetCellText(id, siteid::CompanyName, companyName);

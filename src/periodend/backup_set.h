@@ -11,6 +11,7 @@
 namespace corvanel {
 
 class Book;
+struct BookData;
 
 // mabackup.vts, sheet 1: the first and last column of each block (rows as in the source;
 // titles in row 1).
@@ -68,6 +69,12 @@ void CopyRowsInUse(Book& dst, int dstSheet, int row1, int dstCol1, int row2, int
 // the cells holding the number zero in columns 1-60 (rows 5-3160) and 105-140 (rows 5-6100).
 void BuildBackupBook(Book& backup, const Book& hist, const Book& dbase, const Book& head,
                      const Book& data, bool tolverin, bool dravel = false);
+
+// Whether a block of any layout takes column c of sheet `sheet` of the source's workbook.
+bool BackedUp(BackupSource source, int sheet, int c);
+// A copy of the columns of a site workbook read whole that a block of any layout takes: the
+// backup needs no more of it.
+BookData BackupColumns(BackupSource source, BookData& whole);
 
 // siteid.vts: A1 the company name, A2 the site name, both text.
 namespace siteid {

@@ -59,7 +59,7 @@ void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& site
         auto job = std::make_unique<SiteRoll>();
         job->site = site;
         SiteRoll* raw = job.get();
-        // A site the backup rolled already is ready at once, its failure included.
+        // A site rolled during the backup is ready at once, its failure included.
         bool taken = false;
         try {
             taken = ahead && ahead->Take(site.folder, job->files);

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "periodend/backup_set.h"
 #include "platform/book.h"
-#include "platform/book_data.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
-#include "platform/thread_pool.h"
-#include "periodend/backup_set.h"
 
 namespace corvanel {
 
@@ -18,121 +16,110 @@ RollAhead* offered = nullptr;
 
 RollAhead::RollAhead(const std::vector<std::string>& folders, int threads,
                      const std::function<MonthCloseInput()>& input) {
-    std::vector<Read*> order;
     for (const std::string& folder : folders) {
-        owned_.push_back(std::make_unique<Read>());
-        order.push_back(owned_.back().get());
-        reads_[WithSlash(folder)] = order.back();
+        sites_.push_back(std::make_unique<Site>());
+        sites_.back()->folder = WithSlash(folder);
+        unread_[sites_.back()->folder] = sites_.back().get();
     }
-    // Thread t reads the sites t, t + threads, ...: each backup worker's first site is read
-    // first, its next one after.
-    const std::size_t width = std::min<std::size_t>(std::max(threads, 1), folders.size());
-    for (std::size_t t = 0; t < width; ++t)
-        readers_.push_back(OnWorker([t, width, order, folders] {
-            for (std::size_t i = t; i < folders.size(); i += width) {
-                Read& read = *order[i];
-                const std::string& folder = folders[i];
-                try {
-                    fileio::ReadVts(folder + "madbase.vts", read.dbase);
-                    fileio::ReadVts(folder + "mahist.vts", read.hist);
-                    fileio::ReadVts(folder + "madata.vts", read.data);
-                    read.booksRead.set_value();
-                } catch (...) {
-                    read.booksRead.set_exception(std::current_exception());
-                }
-                try {
-                    ReadWorkbook(read.report, folder + "mareport.vts");
-                    read.reportRead.set_value();
-                } catch (...) {
-                    read.reportRead.set_exception(std::current_exception());
-                }
-            }
-        }));
-    in_ = input();
+    // Each worker holds one site's workbooks at a time; the sites are taken in the backup's
+    // order, so that each backup worker's next site is the next one read.
+    const std::size_t width = std::min<std::size_t>(std::max(threads, 1), sites_.size());
+    try {
+        for (std::size_t t = 0; t < width; ++t) workers_.push_back(OnWorker([this] { Work(); }));
+        in_ = input();
+        inputDone_.set_value();
+    } catch (...) {
+        stop_ = true;
+        inputDone_.set_exception(std::current_exception());
+        for (Task<void>& worker : workers_) worker.wait();
+        throw;
+    }
 }
 
 RollAhead::~RollAhead() {
-    // The reads not taken end before what they fill goes.
-    for (Task<void>& reader : readers_)
-        if (reader.valid()) reader.wait();
+    stop_ = true;
+    Settle();
 }
 
-bool RollAhead::TakeRead(const std::string& folder, BookData& dbase, BookData& hist,
-                         BookData& data) {
-    Read* read = nullptr;
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        const auto it = reads_.find(WithSlash(folder));
-        if (it == reads_.end()) return false;
-        read = it->second;
-        // The report stays, for the roll to take.
-        reports_[it->first] = read;
-        reads_.erase(it);
+void RollAhead::Work() {
+    for (;;) {
+        if (stop_) return;
+        const std::size_t i = next_++;
+        if (i >= sites_.size()) return;
+        ReadAndRoll(*sites_[i]);
     }
-    read->books.get();
-    dbase = std::move(read->dbase);
-    hist = std::move(read->hist);
-    data = std::move(read->data);
-    return true;
 }
 
-bool RollAhead::TakeReport(const std::string& folder, Book& report) {
-    Read* read = nullptr;
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        const auto it = reports_.find(WithSlash(folder));
-        if (it == reports_.end()) return false;
-        read = it->second;
-        reports_.erase(it);
-    }
-    read->reportDone.get();
-    report = std::move(read->report);
-    return true;
-}
-
-void RollAhead::Roll(const std::string& folder, BookData&& data, BookData&& hist,
-                     BookData&& dbase) {
-    Site site;
+void RollAhead::ReadAndRoll(Site& site) {
+    Book data, hist, report, dbase;
     try {
-        Book d, h, r, b;
-        d.ReplaceData(std::move(data));
-        h.ReplaceData(std::move(hist));
-        b.ReplaceData(std::move(dbase));
-        const bool reportInHand = TakeReport(folder, r);
-        RollSiteBooks(in_, folder, d, h, r, b, site.files, {}, reportInHand);
+        BookData wholeDbase, wholeHist, wholeData, wholeHead;
+        fileio::ReadVts(site.folder + "madbase.vts", wholeDbase);
+        fileio::ReadVts(site.folder + "mahead.vts", wholeHead);
+        fileio::ReadVts(site.folder + "mahist.vts", wholeHist);
+        fileio::ReadVts(site.folder + "madata.vts", wholeData);
+        site.dbase = BackupColumns(BackupSource::Dbase, wholeDbase);
+        site.head = BackupColumns(BackupSource::Head, wholeHead);
+        site.hist = BackupColumns(BackupSource::Hist, wholeHist);
+        site.data = BackupColumns(BackupSource::Data, wholeData);
+        dbase.ReplaceData(std::move(wholeDbase));
+        hist.ReplaceData(std::move(wholeHist));
+        data.ReplaceData(std::move(wholeData));
+        site.readDone.set_value();
     } catch (...) {
-        site.files.Discard();
-        site.error = std::current_exception();
+        // The backup reports it; the close would roll the site itself.
+        site.readDone.set_exception(std::current_exception());
+        return;
+    }
+    FileSet files;
+    std::exception_ptr error;
+    try {
+        input_.get();
+        RollSiteBooks(in_, site.folder, data, hist, report, dbase, files, {});
+    } catch (...) {
+        files.Discard();
+        error = std::current_exception();
     }
     const std::lock_guard<std::mutex> hold(mutex_);
-    sites_[WithSlash(folder)] = std::move(site);
+    site.files = std::move(files);
+    site.error = error;
+    site.rolled = true;
 }
 
-void RollAhead::Keep(std::future<void> roll) {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    running_.push_back(std::move(roll));
+bool RollAhead::TakeRead(const std::string& folder, BookData& dbase, BookData& head,
+                         BookData& hist, BookData& data) {
+    Site* site = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        const auto it = unread_.find(WithSlash(folder));
+        if (it == unread_.end()) return false;
+        site = it->second;
+        unread_.erase(it);
+    }
+    site->read.get();
+    dbase = std::move(site->dbase);
+    head = std::move(site->head);
+    hist = std::move(site->hist);
+    data = std::move(site->data);
+    return true;
 }
 
 void RollAhead::Settle() {
-    std::vector<std::future<void>> running;
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        running.swap(running_);
-    }
-    for (std::future<void>& roll : running) roll.wait();
+    for (Task<void>& worker : workers_)
+        if (worker.valid()) worker.wait();
 }
 
 bool RollAhead::Take(const std::string& folder, FileSet& files) {
-    Site site;
+    Site* site = nullptr;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
-        const auto it = sites_.find(WithSlash(folder));
-        if (it == sites_.end()) return false;
-        site = std::move(it->second);
-        sites_.erase(it);
+        for (const std::unique_ptr<Site>& s : sites_)
+            if (s->folder == WithSlash(folder) && s->rolled) site = s.get();
+        if (!site) return false;
+        site->rolled = false;
     }
-    if (site.error) std::rethrow_exception(site.error);
-    files.Adopt(std::move(site.files));
+    if (site->error) std::rethrow_exception(site->error);
+    files.Adopt(std::move(site->files));
     return true;
 }
 

@@ -114,19 +114,18 @@ bool ConfirmClose(const std::string& periodText) {
     }
 }
 
-// The folders of the sites a backup takes first, one for each of its workers: their reads
-// need wait neither for the backup's questions nor for its folder. None when no backup runs,
-// or when the site table is not as it should be (the backup then reads and says so).
-std::vector<std::string> FirstSitesOfTheBackup(const PeriodEndBooks& books,
-                                               const PeriodEndServices& services) {
+// The folders of the sites the backup takes, in its order: the month end reads and rolls
+// them while the backup asks for its folder, and the backup takes its columns from that read.
+// None when no backup runs, or when the site table is not as it should be (the backup then
+// reads and says so).
+std::vector<std::string> SitesOfTheBackup(const PeriodEndBooks& books,
+                                          const PeriodEndServices& services) {
     const SessionState& s = Session();
     std::vector<std::string> folders;
     if (s.NoMonthEndBackup == "Y" || !services.BackupData) return folders;
     try {
-        for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount)) {
-            if (static_cast<int>(folders.size()) >= SiteWorkers()) break;
+        for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
             folders.push_back(site.folder);
-        }
     } catch (const std::exception&) {
         folders.clear();
     }
@@ -147,11 +146,11 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     }
     if (Ask("Process Month End for " + s.PeriodText + "?", Buttons::OKCancel, 2) != AnswerOK) return;
     s.SiteRowCount = static_cast<int>(CellNumber(books.MaParam, maparam::SiteRows));
-    // The backup rolls each site while it holds the site's workbooks; the close takes what
-    // it staged once confirmed, and the staged files go if the month end stops first.
+    // The sites roll while the backup runs; the close takes what they staged once confirmed,
+    // and the staged files go if the month end stops first.
     std::unique_ptr<RollAhead> ahead;
     if (s.PeriodNumber >= 1 && s.PeriodNumber <= 12)
-        ahead = std::make_unique<RollAhead>(FirstSitesOfTheBackup(books, services), SiteWorkers(), [&] {
+        ahead = std::make_unique<RollAhead>(SitesOfTheBackup(books, services), SiteWorkers(), [&] {
             return ReadMonthCloseInput(books.MaDate, s.PeriodNumber, s.LayoutGroup);
         });
     std::string secured;

@@ -8,6 +8,7 @@
 #include "month_end_fixture.h"
 #include "periodend/backup.h"
 #include "periodend/backup_parallel.h"
+#include "periodend/month_close_ahead.h"
 #include "periodend/month_end.h"
 #include "periodend/month_end_backup.h"
 #include "session/session_state.h"
@@ -227,10 +228,10 @@ protected:
     Book MaHead, MaBackup, Temp;
 };
 
-// The backup rolls each site while it holds the site's workbooks; the close then files
-// what it staged. The files are those of a roll that reads the sites after the backup
-// (the stand-in backup leaves the whole roll to the close), whether each site has a worker
-// of its own or one worker backs up the next site while the last one still rolls.
+// The sites roll while the backup runs, from the same reads; the close then files what they
+// staged. The files are those of a roll that reads the sites after the backup (the stand-in
+// backup leaves the whole roll to the close), whether the sites roll side by side or one
+// after another.
 TEST_F(MonthEndBackupTest, SitesRolledDuringTheBackupAreThoseRolledAfterIt) {
     const FolderBytes before = ReadFolder(companyFolder);
     const std::string april = Session().PeriodText;
@@ -274,9 +275,9 @@ TEST_F(MonthEndBackupTest, AMonthEndStoppedAfterItsBackupFilesNothingItRolled) {
     }
 }
 
-// A site whose roll fails while the backup holds it is reported at the close, as a roll
-// after the backup would be: nothing is filed for any site. With one worker, the first
-// site's roll fails while the worker backs up the second.
+// A site whose roll fails while the backup runs is reported at the close, as a roll after
+// the backup would be: nothing is filed for any site. With one worker the sites roll one
+// after another, the backup taking each as it is read.
 TEST_F(MonthEndBackupTest, ARollThatFailsDuringTheBackupStopsTheClose) {
     struct Case {
         int workers, site;
@@ -297,6 +298,28 @@ TEST_F(MonthEndBackupTest, ARollThatFailsDuringTheBackupStopsTheClose) {
         EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4) << c.site;
         EXPECT_EQ(ChangedBeyondTheBackup(before), std::vector<std::string>{}) << c.site;
     }
+}
+
+// The sites roll while the backup asks for its folder; a cancel there leaves the company as
+// it was, nothing of what they staged included.
+TEST_F(MonthEndBackupTest, ACancelAtTheBackupFolderLeavesNothingOfTheRoll) {
+    const FolderBytes before = ReadFolder(companyFolder);
+    dialogs.ExpectMessage({"Process Month End for " + Session().PeriodText + "?", "Month-End",
+                           Buttons::OKCancel, Icon::Exclamation, 2},
+                          AnswerOK);
+    bool staged = false;
+    dialogs.ExpectModal("FindPath", [&](QDialog& w) {
+        // Every site has rolled by now, its workbooks staged beside them.
+        OfferedRollAhead()->Settle();
+        staged = fs::exists(SiteFile(1, ".madata.vts.new")) && fs::exists(SiteFile(2, ".madbase.vts.new"));
+        Click(w, "Cancel");
+        return w.result();
+    });
+    MonthEnd(Books(), WithRealBackup());
+    dialogs.Verify();
+    EXPECT_TRUE(staged);
+    EXPECT_EQ(Differences(before, ReadFolder(companyFolder)), std::vector<std::string>{});
+    EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4);
 }
 
 TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
@@ -323,8 +346,8 @@ TEST_F(MonthEndBackupTest, EverySiteIsBackedUpBeforeTheClose) {
 }
 
 // The backup's failure on an unreadable site file leaves no stop word; the month end stops
-// all the same, before anything is rolled. The site's workbooks are read ahead of the backup
-// (a worker each) or by the backup itself (one worker reads the second site when it gets to it).
+// all the same, before anything is rolled. The sites are read for the roll and the backup
+// together, side by side or one after another.
 TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
     std::ofstream(SiteFile(2, "madbase.vts"), std::ios::trunc) << "not a workbook";
     const FolderBytes stored = ReadFolder(companyFolder);
