@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -95,6 +96,7 @@ void CheckStoredText(const std::string& what, const std::string& text, const std
 struct SitePlan {
     int index = 0;
     std::string folder, name, work;
+    std::shared_ptr<const zip::HeldArchive> archive;
     bool skip = false;
     std::string restoredName;  // the site's name in the restored settings
 };
@@ -206,8 +208,10 @@ public:
 private:
     bool Check(const ArchiveSource& source);
     void CheckArchivedParam(const Book& param);
-    void StageCompany(FileSet& files);
-    void StageSites(FileSet& files);
+    void ReadCompany();
+    void StageCompany(FileSet& files, std::vector<std::future<void>>& staging);
+    std::vector<SitePlan> PlanSites(SiteShared& shared) const;
+    void StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared);
     static void StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& b, const SitePlan& p,
                           const SiteShared& shared);
 
@@ -216,6 +220,7 @@ private:
     SessionState& s_;
     std::optional<WorkFolder> work_;
     std::vector<SitePlan> plan_;
+    Book register_;  // the installation's macomp.vts with the restored company's name
     bool companyFiles_ = false;
     std::string archivedName_;
 };
@@ -237,9 +242,24 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     if (!Check(source)) return RestoreResult::Refused;
 
     FileSet files;
-    if (companyFiles_) StageCompany(files);
+    // The company's files are staged on threads of their own while the sites are restored.
+    // Every one has ended before the set goes, whatever is thrown.
+    std::vector<std::future<void>> company;
+    struct Join {
+        std::vector<std::future<void>>& staging;
+        ~Join() {
+            for (std::future<void>& f : staging)
+                if (f.valid()) f.wait();
+        }
+    } join{company};
+    if (companyFiles_) ReadCompany();
     else ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
-    StageSites(files);
+    SiteShared shared;
+    const std::vector<SitePlan> sites = PlanSites(shared);
+    if (companyFiles_) StageCompany(files, company);
+    StageSites(files, sites, shared);
+    // In order, so that the first failure is the one told.
+    for (std::future<void>& f : company) f.get();
     SetBusyText("  Restoring the company's files - please wait...  ");
     files.Commit();
     if (companyFiles_) s_.CompanyName = archivedName_;
@@ -259,10 +279,17 @@ bool Attempt::Check(const ArchiveSource& source) {
         SetBusyText("  Extracting " + p.name + " files - please wait...  ");
         SetBusyProgress(5);
         p.work = work_->Sub("site" + std::to_string(p.index));
-        zip::ExtractArchive(archive, p.work, ArchiveEntryNames(), RestoreLimits());
-        if (!Exists(p.work + "siteid.vts") || !Exists(p.work + "mabackup.vts"))
+        // Every entry is checked here; the site's backup workbook is extracted by the worker
+        // that restores the site, so that the sites start sooner and extract side by side.
+        // The archive is held in memory meanwhile: a disk may be swapped for the next one.
+        p.archive = std::make_shared<const zip::HeldArchive>(archive);
+        std::set<std::string> now = zip::CheckArchive(*p.archive, ArchiveEntryNames(), RestoreLimits());
+        if (!now.count("siteid.vts") || !now.erase("mabackup.vts"))
             throw Failure(archive + " is not the backup of a site (siteid.vts or mabackup.vts is "
                                     "missing)");
+        // Only the first active site's archive brings the company files.
+        if (k != 0) now = {"siteid.vts"};
+        zip::ExtractArchive(*p.archive, p.work, now, RestoreLimits());
         ReadWorkbook(b_.Temp, p.work + "siteid.vts");
         const std::string company = CellText(b_.Temp, siteid::CompanyName),
                           site = CellText(b_.Temp, siteid::SiteName);
@@ -329,10 +356,9 @@ void Attempt::CheckArchivedParam(const Book& param) {
                             s_.CompanyFolder, CellText(live, maparam::SiteExportFolder.Of(site)));
 }
 
-void Attempt::StageCompany(FileSet& files) {
-    const std::string dir = plan_.front().work;
+void Attempt::ReadCompany() {
     Book& param = b_.MaParam;
-    param.ReadFile(dir + "maparam.vts");
+    param.ReadFile(plan_.front().work + "maparam.vts");
     // This PC's folders where the user asked to keep them.
     if (!c_.importPath)
         SetCellText(param, maparam::ImportFile, CellText(b_.Temp2, maparam::ImportFile));
@@ -345,46 +371,42 @@ void Attempt::StageCompany(FileSet& files) {
                             maparam::kLastExportFolderCol);
     }
     archivedName_ = CellText(param, maparam::CompanyName);
-    // Each staged file waits for the disk: the company's wait side by side. Every one has
-    // ended before this returns or throws.
-    std::vector<std::future<void>> staging;
-    struct Join {
-        std::vector<std::future<void>>& staging;
-        ~Join() {
-            for (std::future<void>& f : staging)
-                if (f.valid()) f.wait();
-        }
-    } join{staging};
-    auto beside = [&](auto work) { staging.push_back(std::async(std::launch::async, std::move(work))); };
-    beside([&] { files.StageBook(param, s_.CompanyFolder + "maparam.vts"); });
-    beside([&] { files.StageCopy(dir + "madate.vts", s_.CompanyFolder + "madate.vts"); });
-    if (Exists(dir + "import.txt"))
-        beside([&] { files.StageCopy(dir + "import.txt", s_.CompanyFolder + "import.txt"); });
+}
 
+// Starts staging the company's files, each on a thread of its own (each waits for the disk);
+// the caller waits for them. Nothing reads the restored settings meanwhile.
+void Attempt::StageCompany(FileSet& files, std::vector<std::future<void>>& staging) {
+    const std::string dir = plan_.front().work, folder = s_.CompanyFolder, root = s_.RootFolder;
+    FileSet* set = &files;
+    auto beside = [&](auto work) { staging.push_back(std::async(std::launch::async, std::move(work))); };
+    beside([set, &param = b_.MaParam, folder] { set->StageBook(param, folder + "maparam.vts"); });
+    beside([set, dir, folder] { set->StageCopy(dir + "madate.vts", folder + "madate.vts"); });
+    if (Exists(dir + "import.txt"))
+        beside([set, dir, folder] { set->StageCopy(dir + "import.txt", folder + "import.txt"); });
     // The register takes the company's name only: users, passwords and access stay.
-    ReadWorkbook(b_.Temp, s_.RootFolder + "macomp.vts");
-    // As text: a name from an archive never becomes a number or a formula of the register.
-    SetCellText(b_.Temp, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
-    b_.Temp.Recalc();
-    files.StageBook(b_.Temp, s_.RootFolder + "macomp.vts");
-    // In order, so that the first failure is the one told.
-    for (std::future<void>& f : staging) f.get();
+    beside([set, root, &reg = register_, number = s_.CompanyNumber, name = archivedName_] {
+        ReadWorkbook(reg, root + "macomp.vts");
+        // As text: a name from an archive never becomes a number or a formula of the register.
+        SetCellText(reg, macomp::CompanyTable.Name(number), name);
+        reg.Recalc();
+        set->StageBook(reg, root + "macomp.vts");
+    });
 
     // The profiles belong to every company of the installation: replaced only when asked.
     const std::string profile = dir + "maprofile.vts";
-    const std::string live = s_.RootFolder + "maprofile.vts";
+    const std::string live = root + "maprofile.vts";
     if (Exists(profile) && (!Exists(live) || Bytes(profile) != Bytes(live))) {
         EndBusy();
         if (Ask("The backup holds the trend and chart profiles of every company of the "
                 "installation it was made on. Replace this installation's profiles (maprofile.vts) "
                 "with those of the backup?",
                 kTitle, Buttons::YesNo, Icon::Question, 2) == AnswerYes)
-            files.StageCopy(profile, live);
+            beside([set, profile, live] { set->StageCopy(profile, live); });
     }
 }
 
-// Every site restored and rebuilt in memory and staged, a few side by side.
-void Attempt::StageSites(FileSet& files) {
+// The sites to restore, and what their restores share, from the restored settings.
+std::vector<SitePlan> Attempt::PlanSites(SiteShared& shared) const {
     std::vector<SitePlan> sites;
     for (SitePlan p : plan_) {
         if (p.skip) continue;
@@ -392,8 +414,7 @@ void Attempt::StageSites(FileSet& files) {
         if (p.restoredName.empty()) p.restoredName = p.name;
         sites.push_back(p);
     }
-    if (sites.empty()) return;
-    SiteShared shared;
+    if (sites.empty()) return sites;
     shared.layoutGroup = s_.LayoutGroup;
     shared.customer = CellText(b_.MaParam, maparam::CustomerWord);
     shared.companyName = companyFiles_ ? archivedName_ : s_.CompanyName;
@@ -407,7 +428,12 @@ void Attempt::StageSites(FileSet& files) {
     if (shared.restoredPeriod < 1 || shared.restoredPeriod > 12)
         throw Failure("the period in the restored madate.vts is " + CellText(date, madate::CurrentPeriod) +
                       "; it must be a number from 1 to 12");
+    return sites;
+}
 
+// Every site restored and rebuilt in memory and staged, a few side by side.
+void Attempt::StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared) {
+    if (sites.empty()) return;
     const int width = std::min<int>(SiteWorkers(), static_cast<int>(sites.size()));
     std::vector<std::unique_ptr<Book[]>> own;
     std::vector<SiteBooks> books;
@@ -456,6 +482,7 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
     ReadWorkbook(b.MaData, f + "madata.vts");
     ReadWorkbook(b.MaHist, f + "mahist.vts");
     ReadWorkbook(b.MaReport, f + "mareport.vts");
+    zip::ExtractArchive(*p.archive, p.work, {"mabackup.vts"}, RestoreLimits());
     ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
     ReadWorkbook(b.MaDate, shared.datePath);
     // What was extracted for the site is read: it goes here, side by side, rather than with

@@ -1,8 +1,8 @@
 #pragma once
 // The restore run behind the restore window: every active site of the open company from its
 // archive (the k-th active site from the k-th archive), with the company files from the
-// archive of the first active site. It is all or nothing: every archive is extracted into a
-// private work folder and checked against its site first, every restored book is staged
+// archive of the first active site. It is all or nothing: every archive is checked against
+// its site first (what is extracted goes to a private work folder), every restored book is staged
 // under a temporary name, and only then are they all renamed into place together. Each
 // site is rebuilt for the restored period in memory (generation's RebuildSiteData, as
 // Rebuild System does) before it is staged, so the restore and its rebuild are one step. A refusal,

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/disk_sync.h"
 
@@ -228,15 +229,29 @@ std::vector<std::string> ListArchive(const std::string& archivePath) {
     return names;
 }
 
-std::vector<std::string> ExtractArchive(const std::string& archivePath, const std::string& folder,
-                                        const std::set<std::string>& wanted,
-                                        const ExtractLimits& limits) {
-    Archive z = OpenForReading(archivePath);
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+namespace {
+
+Archive OpenHeld(const HeldArchive& archive) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* source = zip_source_buffer_create(archive.Bytes().data(), archive.Bytes().size(), 0, &err);
+    zip_t* z = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err) : nullptr;
+    if (!z) {
+        if (source) zip_source_free(source);
+        const std::string why = zip_error_strerror(&err);
+        zip_error_fini(&err);
+        throw ZipError(archive.Path() + " cannot be read as a zip archive (" + why + ")");
+    }
+    zip_error_fini(&err);
+    return Archive(z);
+}
+
+// Every entry checked, nothing written: the wanted entries to extract.
+std::vector<Planned> Plan(zip_t* z, const std::string& archivePath, const std::set<std::string>& wanted,
+                          const ExtractLimits& limits) {
+    const zip_int64_t count = zip_get_num_entries(z, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries)
         throw UnsafeArchive(archivePath + " is refused: it holds more entries than a backup has");
-
-    // Every entry is checked before anything is written.
     std::vector<Planned> plan;
     std::map<std::string, int> seen;
     std::uint64_t declared = 0;
@@ -244,13 +259,13 @@ std::vector<std::string> ExtractArchive(const std::string& archivePath, const st
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(z.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            throw ZipError(archivePath + " is damaged (" + zip_strerror(z.get()) + ")");
+        if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            throw ZipError(archivePath + " is damaged (" + zip_strerror(z) + ")");
         const std::string name = st.name;
         const std::string base = SafeBaseName(archivePath, name);
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(z.get(), index, 0, &opsys, &attributes) == 0 &&
+        if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             const mode_t mode = static_cast<mode_t>(attributes >> 16);
             if (S_ISLNK(mode))
@@ -270,13 +285,18 @@ std::vector<std::string> ExtractArchive(const std::string& archivePath, const st
                                 " unpacks to more than the size allowed");
         plan.push_back({index, base});
     }
+    return plan;
+}
 
+std::vector<std::string> Extract(zip_t* z, const std::string& archivePath, const std::string& folder,
+                                 const std::set<std::string>& wanted, const ExtractLimits& limits,
+                                 std::uint64_t& total) {
+    // Every entry is checked before anything is written.
+    const std::vector<Planned> plan = Plan(z, archivePath, wanted, limits);
     std::vector<std::string> written;
-    std::uint64_t total = 0;
     try {
         for (const Planned& p : plan) {
-            ExtractEntry(z.get(), archivePath, p, folder, limits.maxEntrySize, total,
-                         limits.maxTotalSize);
+            ExtractEntry(z, archivePath, p, folder, limits.maxEntrySize, total, limits.maxTotalSize);
             written.push_back(p.base);
         }
     } catch (...) {
@@ -284,6 +304,46 @@ std::vector<std::string> ExtractArchive(const std::string& archivePath, const st
         throw;
     }
     return written;
+}
+
+}  // namespace
+
+std::vector<std::string> ExtractArchive(const std::string& archivePath, const std::string& folder,
+                                        const std::set<std::string>& wanted,
+                                        const ExtractLimits& limits) {
+    Archive z = OpenForReading(archivePath);
+    std::uint64_t total = 0;
+    return Extract(z.get(), archivePath, folder, wanted, limits, total);
+}
+
+HeldArchive::HeldArchive(std::string archivePath) : path_(std::move(archivePath)) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ZipError(path_ + " cannot be read as a zip archive (" + std::strerror(errno) + ")");
+    std::string failure;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failure = std::strerror(errno);
+        if (n <= 0) break;
+        bytes_.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!failure.empty()) throw ZipError(path_ + " cannot be read as a zip archive (" + failure + ")");
+}
+
+std::set<std::string> CheckArchive(const HeldArchive& archive, const std::set<std::string>& wanted,
+                                   const ExtractLimits& limits) {
+    Archive z = OpenHeld(archive);
+    std::set<std::string> held;
+    for (const Planned& p : Plan(z.get(), archive.Path(), wanted, limits)) held.insert(p.base);
+    return held;
+}
+
+std::vector<std::string> ExtractArchive(const HeldArchive& archive, const std::string& folder,
+                                        const std::set<std::string>& wanted, const ExtractLimits& limits) {
+    Archive z = OpenHeld(archive);
+    return Extract(z.get(), archive.Path(), folder, wanted, limits, archive.extracted_);
 }
 
 }  // namespace corvanel::zip

@@ -1,7 +1,7 @@
 #pragma once
 // Zip archives through libzip: standard archives that any unzip reads. Writing streams each
 // file from disk as the archive is written; reading streams each entry to its file. Neither
-// holds a whole file in memory.
+// holds a whole file in memory, but for a HeldArchive (an archive of a few hundred KB).
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -44,6 +44,32 @@ struct ExtractLimits {
 std::vector<std::string> ExtractArchive(const std::string& archivePath, const std::string& folder,
                                         const std::set<std::string>& wanted,
                                         const ExtractLimits& limits = {});
+
+// An archive read whole into memory: its entries can be extracted later, on another thread,
+// when the medium it was read from has gone (a disk swapped for the next one). The bytes its
+// extractions unpack count together against the total allowed; one extraction at a time.
+class HeldArchive {
+public:
+    // Throws ZipError when the file cannot be read.
+    explicit HeldArchive(std::string archivePath);
+    const std::string& Path() const { return path_; }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    friend std::vector<std::string> ExtractArchive(const HeldArchive&, const std::string&,
+                                                   const std::set<std::string>&, const ExtractLimits&);
+    std::string path_, bytes_;
+    mutable std::uint64_t extracted_ = 0;
+};
+
+// Of the entries whose base names are in `wanted`, those the archive holds; every entry is
+// checked as ExtractArchive checks it before writing (an entry that unpacks to more than it
+// declares is refused only as it is extracted). Throws as ExtractArchive does.
+std::set<std::string> CheckArchive(const HeldArchive& archive, const std::set<std::string>& wanted,
+                                   const ExtractLimits& limits = {});
+// ExtractArchive from a held archive.
+std::vector<std::string> ExtractArchive(const HeldArchive& archive, const std::string& folder,
+                                        const std::set<std::string>& wanted, const ExtractLimits& limits = {});
 
 // The entry names of an archive, in archive order.
 std::vector<std::string> ListArchive(const std::string& archivePath);

@@ -160,6 +160,37 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     EXPECT_FALSE(fs::exists(Site(1) + "madata.vts.restore-new"));
 }
 
+// Archives read in turn from one drive, each disk swapped for the next as the restore asks
+// for it: every site is still restored from its own archive, though its backup workbook is
+// unpacked after the disk has gone.
+TEST_F(RestoreTest, EachSiteComesFromItsOwnDiskWhenOneDriveHoldsThemInTurn) {
+    Book before1, before3;
+    BackupBookOf(1, before1);
+    BackupBookOf(3, before3);
+    BackUp();
+    FillSite(1, 900);
+    FillSite(3, 950);
+    const std::string drive = root.File("drive") + "/";
+    fs::create_directories(drive);
+    const std::vector<std::string> disks = {backups + ArchiveOf(1), backups + ArchiveOf(3)};
+    int asked = 0;
+    const RestoreResult result =
+        RunRestore(RBooks(), RestoreChoice{}, nullptr, [&](int k, const std::string&) {
+            ++asked;
+            fs::copy_file(disks.at(static_cast<std::size_t>(k)), drive + "disk.zip",
+                          fs::copy_options::overwrite_existing);
+            return drive + "disk.zip";
+        });
+    dialogs.Verify();
+    EXPECT_EQ(result, RestoreResult::Restored);
+    EXPECT_EQ(asked, 2);
+    Book after1, after3;
+    BackupBookOf(1, after1);
+    BackupBookOf(3, after3);
+    EXPECT_EQ(Differences(before1, after1), "");
+    EXPECT_EQ(Differences(before3, after3), "");
+}
+
 // Where a block of `book` (rows 3 to 3160, columns A to D of the sheet) is not the headings'
 // line definitions as values, a few cells with what each holds ("" when it is).
 std::string NotTheDefinitions(const Book& book, int sheet, const Book& head) {
@@ -420,19 +451,22 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     }
 }
 
-// A site's workbook that cannot be staged fails the whole restore, whether the worker
-// restoring the site or one left without a site wrote it, and nothing is changed: here a
-// folder stands where each workbook's staged file would be written.
+// A workbook that cannot be staged fails the whole restore, whether the worker restoring
+// its site, one left without a site, or a thread staging the company's files beside the
+// sites wrote it, and nothing is changed: here a folder stands where each workbook's staged
+// file would be written.
 TEST_F(RestoreTest, AWorkbookThatCannotBeStagedFailsTheRestore) {
     BackUp();
     FillSite(1, 900);
     FillSite(3, 950);
     const Snapshot live = Live();
+    const std::vector<std::string> staged = {Site(3) + ".mahead.vts.new", Site(3) + ".mareport.vts.new",
+                                             co + ".maparam.vts.new", co + ".madate.vts.new",
+                                             root.File(".macomp.vts.new")};
     for (const int workers : {1, 4})
-        for (const char* book : {"mahead.vts", "mareport.vts"}) {
-            SCOPED_TRACE(std::to_string(workers) + " " + book);
+        for (const std::string& blocked : staged) {
+            SCOPED_TRACE(std::to_string(workers) + " " + blocked);
             SetSiteWorkersForTest(workers);
-            const std::string blocked = Site(3) + "." + book + ".new";
             fs::create_directory(blocked);
             Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(blocked); });
             SetSiteWorkersForTest(0);

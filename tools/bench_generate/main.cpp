@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,18 @@ double ProcessCpuSeconds() {
     return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
 }
 
+// The process's anonymous memory now (its heaps and stacks), in kB. What a run adds to it
+// the system hands over as fresh pages, each zeroed on its first touch; on a virtual
+// machine that touch can cost more than the run's own work on the page, and the floor,
+// which reuses the pages the run left, never pays it.
+long AnonymousKb() {
+    std::ifstream in("/proc/self/smaps_rollup");
+    long kb = 0;
+    for (std::string line; std::getline(in, line);)
+        if (std::sscanf(line.c_str(), "Anonymous: %ld kB", &kb) == 1) break;
+    return kb;
+}
+
 std::string Slashed(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
@@ -124,11 +137,13 @@ int main(int argc, char** argv) {
         disk::SettleFreeing();
         const bench::Stamps before = bench::StampWorkbooks(company);
         bench::ResetPeak();
+        const long anonymousBefore = AnonymousKb();
         const double cpuBefore = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         GenerateAccounts(run);
         const auto end = std::chrono::steady_clock::now();
         const double cpu = ProcessCpuSeconds() - cpuBefore;
+        const long anonymousAdded = AnonymousKb() - anonymousBefore;
         SetDialogs(nullptr);
         const std::vector<std::string> written = bench::Written(before, bench::StampWorkbooks(company));
 
@@ -142,11 +157,18 @@ int main(int argc, char** argv) {
                     run.SitesWritten.size(), success ? "success" : "NOT successful");
         std::printf("CPU time of the run, all threads: %.3f s\n", cpu);
         std::printf("Peak memory during the run: %.0f MB\n", bench::PeakMegabytes());
+        std::printf("Memory taken fresh from the system during the run: %.0f MB\n", anonymousAdded / 1024.0);
         const int threads = GenerateWorkers();
         // Nor in the floor: the run's own old files may still be being freed.
         disk::SettleFreeing();
-        bench::PrintAgainstFloor("Generate Accounts", seconds, written, threads,
-                                 bench::FloorSeconds(written, threads));
+        const double floorCpuBefore = ProcessCpuSeconds();
+        const double floor = bench::FloorSeconds(written, threads);
+        // FloorSeconds takes the median of three runs: a third of their processor time.
+        const double floorCpu = (ProcessCpuSeconds() - floorCpuBefore) / 3;
+        // Processor time tells the work done apart from the other programs the machine runs.
+        std::printf("Generate's processor time: %.3f s, its floor's: %.3f s, ratio %.2f\n", cpu, floorCpu,
+                    floorCpu > 0 ? cpu / floorCpu : 0.0);
+        bench::PrintAgainstFloor("Generate Accounts", seconds, written, threads, floor);
         if (made && !keep) std::filesystem::remove_all(root);
         return success ? 0 : 1;
     } catch (const std::exception& e) {
