@@ -281,15 +281,23 @@ bool Attempt::Check(const ArchiveSource& source) {
         p.work = work_->Sub("site" + std::to_string(p.index));
         // Every entry is checked here; the site's backup workbook is extracted by the worker
         // that restores the site, so that the sites start sooner and extract side by side.
-        // The archive is held in memory meanwhile: a disk may be swapped for the next one.
-        p.archive = std::make_shared<const zip::HeldArchive>(archive);
-        std::set<std::string> now = zip::CheckArchive(*p.archive, ArchiveEntryNames(), RestoreLimits());
-        if (!now.count("siteid.vts") || !now.erase("mabackup.vts"))
-            throw Failure(archive + " is not the backup of a site (siteid.vts or mabackup.vts is "
-                                    "missing)");
-        // Only the first active site's archive brings the company files.
-        if (k != 0) now = {"siteid.vts"};
-        zip::ExtractArchive(*p.archive, p.work, now, RestoreLimits());
+        // The archive is held in memory meanwhile (a disk may be swapped for the next one);
+        // one too large to hold is extracted whole here.
+        const auto notASite = [&] {
+            return Failure(archive + " is not the backup of a site (siteid.vts or mabackup.vts is missing)");
+        };
+        std::error_code ec;
+        if (const auto bytes = fs::file_size(archive, ec); !ec && bytes <= RestoreLimits().maxHeldSize) {
+            p.archive = std::make_shared<const zip::HeldArchive>(archive);
+            std::set<std::string> now = zip::CheckArchive(*p.archive, ArchiveEntryNames(), RestoreLimits());
+            if (!now.count("siteid.vts") || !now.erase("mabackup.vts")) throw notASite();
+            // Only the first active site's archive brings the company files.
+            if (k != 0) now = {"siteid.vts"};
+            zip::ExtractArchive(*p.archive, p.work, now, RestoreLimits());
+        } else {
+            zip::ExtractArchive(archive, p.work, ArchiveEntryNames(), RestoreLimits());
+            if (!Exists(p.work + "siteid.vts") || !Exists(p.work + "mabackup.vts")) throw notASite();
+        }
         ReadWorkbook(b_.Temp, p.work + "siteid.vts");
         const std::string company = CellText(b_.Temp, siteid::CompanyName),
                           site = CellText(b_.Temp, siteid::SiteName);
@@ -482,7 +490,7 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
     ReadWorkbook(b.MaData, f + "madata.vts");
     ReadWorkbook(b.MaHist, f + "mahist.vts");
     ReadWorkbook(b.MaReport, f + "mareport.vts");
-    zip::ExtractArchive(*p.archive, p.work, {"mabackup.vts"}, RestoreLimits());
+    if (p.archive) zip::ExtractArchive(*p.archive, p.work, {"mabackup.vts"}, RestoreLimits());
     ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
     ReadWorkbook(b.MaDate, shared.datePath);
     // What was extracted for the site is read: it goes here, side by side, rather than with

@@ -33,6 +33,7 @@ struct ExtractLimits {
     std::size_t maxEntries = 64;                      // entries in the archive
     std::uint64_t maxEntrySize = 512ull << 20;        // bytes of one extracted entry
     std::uint64_t maxTotalSize = 2048ull << 20;       // bytes of all extracted entries
+    std::uint64_t maxHeldSize = 64ull << 20;          // bytes of an archive a caller holds in memory
 };
 
 // Extracts from archivePath the entries whose base names are in `wanted` into folder (ending

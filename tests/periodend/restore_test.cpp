@@ -161,34 +161,40 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
 }
 
 // Archives read in turn from one drive, each disk swapped for the next as the restore asks
-// for it: every site is still restored from its own archive, though its backup workbook is
-// unpacked after the disk has gone.
+// for it: every site is still restored from its own archive, whether its backup workbook is
+// unpacked from the archive held in memory after the disk has gone, or (an archive too large
+// to hold) at once.
 TEST_F(RestoreTest, EachSiteComesFromItsOwnDiskWhenOneDriveHoldsThemInTurn) {
     Book before1, before3;
     BackupBookOf(1, before1);
     BackupBookOf(3, before3);
     BackUp();
-    FillSite(1, 900);
-    FillSite(3, 950);
     const std::string drive = root.File("drive") + "/";
     fs::create_directories(drive);
     const std::vector<std::string> disks = {backups + ArchiveOf(1), backups + ArchiveOf(3)};
-    int asked = 0;
-    const RestoreResult result =
-        RunRestore(RBooks(), RestoreChoice{}, nullptr, [&](int k, const std::string&) {
-            ++asked;
-            fs::copy_file(disks.at(static_cast<std::size_t>(k)), drive + "disk.zip",
-                          fs::copy_options::overwrite_existing);
-            return drive + "disk.zip";
-        });
-    dialogs.Verify();
-    EXPECT_EQ(result, RestoreResult::Restored);
-    EXPECT_EQ(asked, 2);
-    Book after1, after3;
-    BackupBookOf(1, after1);
-    BackupBookOf(3, after3);
-    EXPECT_EQ(Differences(before1, after1), "");
-    EXPECT_EQ(Differences(before3, after3), "");
+    for (const std::uint64_t held : {zip::ExtractLimits{}.maxHeldSize, std::uint64_t{0}}) {
+        SCOPED_TRACE(held);
+        RestoreLimits().maxHeldSize = held;
+        FillSite(1, 900);
+        FillSite(3, 950);
+        int asked = 0;
+        const RestoreResult result =
+            RunRestore(RBooks(), RestoreChoice{}, nullptr, [&](int k, const std::string&) {
+                ++asked;
+                fs::copy_file(disks.at(static_cast<std::size_t>(k)), drive + "disk.zip",
+                              fs::copy_options::overwrite_existing);
+                return drive + "disk.zip";
+            });
+        dialogs.Verify();
+        EXPECT_EQ(result, RestoreResult::Restored);
+        EXPECT_EQ(asked, 2);
+        Book after1, after3;
+        BackupBookOf(1, after1);
+        BackupBookOf(3, after3);
+        EXPECT_EQ(Differences(before1, after1), "");
+        EXPECT_EQ(Differences(before3, after3), "");
+    }
+    RestoreLimits() = zip::ExtractLimits{};
 }
 
 // Where a block of `book` (rows 3 to 3160, columns A to D of the sheet) is not the headings'

@@ -230,9 +230,38 @@ TEST_F(ZipArchiveTest, CraftedArchivesAreRefusedWithNothingWritten) {
         } catch (const zip::UnsafeArchive& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
+        // Held in memory, it is refused by the check made before anything is extracted.
+        try {
+            zip::CheckArchive(zip::HeldArchive(archive), wanted);
+            ADD_FAILURE() << "not refused when held";
+        } catch (const zip::UnsafeArchive& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
         EXPECT_TRUE(FilesIn(out).empty());
         EXPECT_FALSE(fs::exists(root.Folder() + "mabackup.vts"));
     }
+}
+
+// A held archive is unpacked from memory after its file has gone; what its extractions
+// unpack counts together against the total allowed.
+TEST_F(ZipArchiveTest, AHeldArchiveExtractsAfterItsFileHasGone) {
+    const std::string archive = root.File("held.zip");
+    Craft(archive, {{"siteid.vts", std::string(600, 'i')}, {"mabackup.vts", std::string(600, 'b')}});
+    const zip::HeldArchive held(archive), limited(archive);
+    fs::remove(archive);
+    EXPECT_EQ(zip::CheckArchive(held, {"siteid.vts", "mabackup.vts", "maparam.vts"}), wanted);
+    EXPECT_EQ(zip::ExtractArchive(held, out, {"siteid.vts"}), std::vector<std::string>{"siteid.vts"});
+    EXPECT_EQ(zip::ExtractArchive(held, out, {"mabackup.vts"}), std::vector<std::string>{"mabackup.vts"});
+    EXPECT_EQ(ReadText(out + "siteid.vts"), std::string(600, 'i'));
+    EXPECT_EQ(ReadText(out + "mabackup.vts"), std::string(600, 'b'));
+
+    const std::string second = work.Sub("second");
+    zip::ExtractLimits limits;
+    limits.maxTotalSize = 1000;  // either entry alone, not both
+    EXPECT_EQ(zip::ExtractArchive(limited, second, {"siteid.vts"}, limits).size(), 1u);
+    EXPECT_THROW(zip::ExtractArchive(limited, second, {"mabackup.vts"}, limits), zip::UnsafeArchive);
+    EXPECT_EQ(FilesIn(second), std::vector<std::string>{"siteid.vts"});
+    EXPECT_THROW(zip::HeldArchive(root.File("none.zip")), zip::ZipError);
 }
 
 TEST_F(ZipArchiveTest, ZipBombAndTooManyEntriesAreRefused) {
