@@ -240,16 +240,20 @@ void BackupRun::ChooseFolder() {
         if (!fs::create_directories(target_, ec) && !fs::is_directory(target_))
             throw Failed("the folder " + target_ + " cannot be created: " + ec.message());
     }
-    // A folder we cannot write into fails now, before any site is touched.
+    // A folder we cannot write into fails now, before any site is touched. The probe is gone
+    // at once, so it is written without the syncs a kept file needs: they would hold up the
+    // first site.
     const std::string probe = target_ + ".corvanel-write-test";
     Book test;
     test.NewBook();
+    bool written = true;
     try {
-        test.WriteFile(probe, FileType::Workbook);
+        fileio::WriteVtsInPlace(test.Data(), probe);
     } catch (const std::exception&) {
-        throw Failed("the folder " + chosen + " cannot be written to");
+        written = false;
     }
     fs::remove(probe, ec);
+    if (!written) throw Failed("the folder " + chosen + " cannot be written to");
 }
 
 // One medium per site: the one mounted, named in the question; with several mounted the
