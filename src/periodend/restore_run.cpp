@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -24,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
+#include "platform/thread_pool.h"
 #include "platform/work_folder.h"
 #include "platform/zip_archive.h"
 #include "session/busy.h"
@@ -209,7 +209,7 @@ private:
     bool Check(const ArchiveSource& source);
     void CheckArchivedParam(const Book& param);
     void ReadCompany();
-    void StageCompany(FileSet& files, std::vector<std::future<void>>& staging);
+    void StageCompany(FileSet& files, std::vector<Task<void>>& staging);
     std::vector<SitePlan> PlanSites(SiteShared& shared) const;
     void StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared);
     static void StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& b, const SitePlan& p,
@@ -242,16 +242,9 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     if (!Check(source)) return RestoreResult::Refused;
 
     FileSet files;
-    // The company's files are staged on threads of their own while the sites are restored.
-    // Every one has ended before the set goes, whatever is thrown.
-    std::vector<std::future<void>> company;
-    struct Join {
-        std::vector<std::future<void>>& staging;
-        ~Join() {
-            for (std::future<void>& f : staging)
-                if (f.valid()) f.wait();
-        }
-    } join{company};
+    // The company's files are staged on other threads while the sites are restored. Every one
+    // has ended before the set goes, whatever is thrown: a task waits for itself as it goes.
+    std::vector<Task<void>> company;
     if (companyFiles_) ReadCompany();
     else ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
     SiteShared shared;
@@ -259,7 +252,7 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     if (companyFiles_) StageCompany(files, company);
     StageSites(files, sites, shared);
     // In order, so that the first failure is the one told.
-    for (std::future<void>& f : company) f.get();
+    for (Task<void>& f : company) f.get();
     SetBusyText("  Restoring the company's files - please wait...  ");
     files.Commit();
     if (companyFiles_) s_.CompanyName = archivedName_;
@@ -381,12 +374,12 @@ void Attempt::ReadCompany() {
     archivedName_ = CellText(param, maparam::CompanyName);
 }
 
-// Starts staging the company's files, each on a thread of its own (each waits for the disk);
+// Starts staging the company's files, each on another thread (each waits for the disk);
 // the caller waits for them. Nothing reads the restored settings meanwhile.
-void Attempt::StageCompany(FileSet& files, std::vector<std::future<void>>& staging) {
+void Attempt::StageCompany(FileSet& files, std::vector<Task<void>>& staging) {
     const std::string dir = plan_.front().work, folder = s_.CompanyFolder, root = s_.RootFolder;
     FileSet* set = &files;
-    auto beside = [&](auto work) { staging.push_back(std::async(std::launch::async, std::move(work))); };
+    auto beside = [&](auto work) { staging.push_back(OnWorker(std::move(work))); };
     beside([set, &param = b_.MaParam, folder] { set->StageBook(param, folder + "maparam.vts"); });
     beside([set, dir, folder] { set->StageCopy(dir + "madate.vts", folder + "madate.vts"); });
     if (Exists(dir + "import.txt"))
