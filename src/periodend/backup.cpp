@@ -64,18 +64,12 @@ struct SiteGuard {
     }
 };
 
-// Reads only the columns the backup workbook takes (keep(sheet, column)): the rest of a site
-// workbook, its lookup formulas above all, would only be parsed and wired up to be dropped.
-template <class Keep>
-void ReadColumns(Book& book, const std::string& path, Keep keep) {
+// Reads only the columns the backup workbook takes: the rest of a site workbook, its lookup
+// formulas above all, would only be parsed and wired up to be dropped.
+void ReadColumns(Book& book, const std::string& path, BackupSource source) {
     BookData data;
     fileio::ReadVts(path, data);
-    for (std::size_t s = 0; s < data.sheets.size(); ++s) {
-        Sheet& sheet = data.sheets[s];
-        for (std::size_t c = 0; c < sheet.columns.size(); ++c)
-            if (!sheet.columns[c].empty() && !keep(static_cast<int>(s) + 1, static_cast<int>(c) + 1))
-                sheet.columns.Edit(c).clear();
-    }
+    KeepBackupColumns(source, data);
     book.ReplaceData(std::move(data));
 }
 
@@ -433,9 +427,6 @@ void BackupRun::Finish() {
 // end reads the site's workbooks whole, once, for its roll: the backup takes its columns from
 // that read.
 void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead* ahead) {
-    const auto keep = [](BackupSource source) {
-        return [source](int sheet, int c) { return BackedUp(source, sheet, c); };
-    };
     // The worker's last site goes before this one is read: its books hold one site at a time.
     for (Book* book : {&b.MaDbase, &b.MaHead, &b.MaHist, &b.MaData}) *book = Book();
     BookData dbase, head, hist, data;
@@ -446,10 +437,10 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
         b.MaData.ReplaceData(std::move(data));
         return;
     }
-    ReadColumns(b.MaDbase, folder + "madbase.vts", keep(BackupSource::Dbase));
-    ReadColumns(b.MaHead, folder + "mahead.vts", keep(BackupSource::Head));
-    ReadColumns(b.MaHist, folder + "mahist.vts", keep(BackupSource::Hist));
-    ReadColumns(b.MaData, folder + "madata.vts", keep(BackupSource::Data));
+    ReadColumns(b.MaDbase, folder + "madbase.vts", BackupSource::Dbase);
+    ReadColumns(b.MaHead, folder + "mahead.vts", BackupSource::Head);
+    ReadColumns(b.MaHist, folder + "mahist.vts", BackupSource::Hist);
+    ReadColumns(b.MaData, folder + "madata.vts", BackupSource::Data);
 }
 
 }  // namespace

@@ -182,6 +182,15 @@ BookData BackupColumns(BackupSource source, BookData& whole) {
     return out;
 }
 
+void KeepBackupColumns(BackupSource source, BookData& book) {
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        Sheet& sheet = book.sheets[s];
+        for (std::size_t c = 0; c < sheet.columns.size(); ++c)
+            if (!sheet.columns[c].empty() && !BackedUp(source, static_cast<int>(s) + 1, static_cast<int>(c) + 1))
+                sheet.columns.Edit(c).clear();
+    }
+}
+
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName) {
     id.NewBook();
     SetCellText(id, siteid::CompanyName, companyName);

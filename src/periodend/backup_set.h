@@ -75,6 +75,8 @@ bool BackedUp(BackupSource source, int sheet, int c);
 // A copy of the columns of a site workbook read whole that a block of any layout takes: the
 // backup needs no more of it.
 BookData BackupColumns(BackupSource source, BookData& whole);
+// The same in place, for a workbook read for the backup alone.
+void KeepBackupColumns(BackupSource source, BookData& book);
 
 // siteid.vts: A1 the company name, A2 the site name, both text.
 namespace siteid {

@@ -53,13 +53,14 @@ void RollAhead::Work() {
 void RollAhead::ReadAndRoll(Site& site) {
     Book data, hist, report, dbase;
     try {
-        BookData wholeDbase, wholeHist, wholeData, wholeHead;
+        BookData wholeDbase, wholeHist, wholeData;
         fileio::ReadVts(site.folder + "madbase.vts", wholeDbase);
-        fileio::ReadVts(site.folder + "mahead.vts", wholeHead);
+        // The roll does not read the headings: only the backup's columns are kept of them.
+        fileio::ReadVts(site.folder + "mahead.vts", site.head);
+        KeepBackupColumns(BackupSource::Head, site.head);
         fileio::ReadVts(site.folder + "mahist.vts", wholeHist);
         fileio::ReadVts(site.folder + "madata.vts", wholeData);
         site.dbase = BackupColumns(BackupSource::Dbase, wholeDbase);
-        site.head = BackupColumns(BackupSource::Head, wholeHead);
         site.hist = BackupColumns(BackupSource::Hist, wholeHist);
         site.data = BackupColumns(BackupSource::Data, wholeData);
         dbase.ReplaceData(std::move(wholeDbase));
