@@ -236,5 +236,46 @@ TEST(FormulaFuzz, RandomAndMutatedTextNeverCrashes) {
     EXPECT_GT(parsed, 100);
 }
 
+// Equal bytes of the relative form give one kept tree wherever they stand; the older,
+// absolute form reads differently at each cell and is never shared; bytes that are not one
+// whole formula are refused and leave nothing kept that a good read would meet.
+TEST(FormulaCodec, SharedDecodingKeepsOneTreeOnlyWhereTheBytesMeanOneFormula) {
+    TestBook book;
+    std::string relative;
+    Encode(*book.Compile("SUM(A1:A3)*2+'My Sheet'!$B$2", {1, 9, 9}), relative);
+    // Version 1, cell A1 as a position: kind Ref, no flags, book 0, sheet 0, A1:A1, no text.
+    const std::string absolute{'\x01', '\x04', '\x00', '\x00', '\x00', '\x01', '\x01', '\x01', '\x01', '\x00'};
+    const struct {
+        const char* what;
+        std::string bytes;
+        CellPos a, b;
+        bool shared;
+        const char* textA;  // at a
+        const char* textB;  // at b
+    } cases[] = {
+        {"relative form, two cells", relative, {1, 9, 9}, {1, 20, 12}, true, "SUM(A1:A3)*2+'My Sheet'!$B$2",
+         "SUM(D12:D14)*2+'My Sheet'!$B$2"},
+        {"relative form, one cell twice", relative, {1, 9, 9}, {1, 9, 9}, true, "SUM(A1:A3)*2+'My Sheet'!$B$2",
+         "SUM(A1:A3)*2+'My Sheet'!$B$2"},
+        {"absolute form, two cells", absolute, {1, 5, 5}, {1, 9, 9}, false, "A1", "A1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FormulaPtr a = DecodeShared(c.bytes, c.a), b = DecodeShared(c.bytes, c.b);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(c.shared, a.get() == b.get());
+        EXPECT_EQ(c.textA, ToText(*a, c.a, book));
+        EXPECT_EQ(c.textB, ToText(*b, c.b, book));
+        // The same tree as a decoding of its own.
+        std::size_t used = 0;
+        EXPECT_TRUE(*a == *Decode(c.bytes.data(), c.bytes.size(), used, c.a));
+    }
+    for (const std::string& bad : {relative + '\x00', relative.substr(0, relative.size() - 1)}) {
+        EXPECT_THROW(DecodeShared(bad, {1, 9, 9}), std::runtime_error) << bad.size();
+        EXPECT_THROW(DecodeShared(bad, {1, 9, 9}), std::runtime_error) << bad.size();
+    }
+    EXPECT_EQ("SUM(A1:A3)*2+'My Sheet'!$B$2", ToText(*DecodeShared(relative, {1, 9, 9}), {1, 9, 9}, book));
+}
+
 }  // namespace
 }  // namespace corvanel::formula::testing

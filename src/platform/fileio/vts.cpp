@@ -408,14 +408,13 @@ struct FormulaReader {
     formula::RefPool refs;  // the book's formulas read the same areas over and over
 
     formula::FormulaPtr Decode(std::string_view bytes, const formula::CellPos& at, const Limits& lim) {
-        std::size_t used = 0;
         formula::FormulaPtr f;
         try {
-            f = formula::Decode(bytes.data(), bytes.size(), used, at, &refs);
+            f = formula::DecodeShared(bytes, at, &refs);
         } catch (const std::exception&) {
             throw Damaged("a formula cannot be decoded");
         }
-        if (!f || used != bytes.size()) throw Damaged("a formula cannot be decoded");
+        if (!f) throw Damaged("a formula cannot be decoded");
         CheckNames(*f, lim);
         return f;
     }

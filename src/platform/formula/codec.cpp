@@ -9,6 +9,7 @@
 //   Version 1 (read only) stored every row and column as a position, in varints.
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -303,6 +304,62 @@ FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const C
     f.isVolatile = isVolatile;
     used = in.Used();
     return FormulaPtr::Make(std::move(f));
+}
+
+namespace {
+
+// The kept trees, by their bytes, in shards locked apart: the books of a run are read on
+// several threads at once.
+class KeptTrees {
+public:
+    FormulaPtr Find(std::string_view bytes, std::size_t hash) {
+        Shard& s = shards_[hash % kShards];
+        std::lock_guard<std::mutex> lock(s.mutex);
+        auto it = s.trees.find(bytes);
+        return it == s.trees.end() ? FormulaPtr() : it->second;
+    }
+    // The tree kept for bytes: f, or one kept meanwhile by another thread.
+    FormulaPtr Keep(std::string_view bytes, std::size_t hash, FormulaPtr f) {
+        Shard& s = shards_[hash % kShards];
+        std::lock_guard<std::mutex> lock(s.mutex);
+        // Bounded: a shard that fills up starts again.
+        if (s.trees.size() >= kPerShard) s.trees.clear();
+        return s.trees.try_emplace(std::string(bytes), std::move(f)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kShards = 16, kPerShard = 4096;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, FormulaPtr, Hash, std::equal_to<>> trees;
+    };
+    Shard shards_[kShards];
+};
+
+KeptTrees& Kept() {
+    static KeptTrees* kept = new KeptTrees;  // never destroyed: books may outlive statics
+    return *kept;
+}
+
+FormulaPtr DecodeWhole(std::string_view bytes, const CellPos& at, RefPool* pool) {
+    std::size_t used = 0;
+    FormulaPtr f = Decode(bytes.data(), bytes.size(), used, at, pool);
+    if (used != bytes.size()) Reader::Fail("bytes after the formula");
+    return f;
+}
+
+}  // namespace
+
+FormulaPtr DecodeShared(std::string_view bytes, const CellPos& at, RefPool* pool) {
+    // The older, absolute form depends on where the formula stands.
+    if (bytes.empty() || static_cast<unsigned char>(bytes[0]) != kVersion) return DecodeWhole(bytes, at, pool);
+    const std::size_t hash = std::hash<std::string_view>()(bytes);
+    if (FormulaPtr kept = Kept().Find(bytes, hash)) return kept;
+    return Kept().Keep(bytes, hash, DecodeWhole(bytes, at, pool));
 }
 
 }  // namespace corvanel::formula

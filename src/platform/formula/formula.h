@@ -575,6 +575,12 @@ void Encode(const Formula& f, std::string& out);
 // A pool given shares equal references among the formulas decoded with it.
 FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const CellPos& at,
                   RefPool* pool = nullptr);
+// One whole encoded formula (throws std::runtime_error when bytes hold anything else). The
+// books of a run come from the same templates and read the same formulas over and over: the
+// trees decoded lately are kept for the process, and equal bytes (of the relative form, which
+// reads the same wherever it stands) give the tree kept for them. Books that read the same
+// formulas so share their trees: less to build and to free, and equal at a glance.
+FormulaPtr DecodeShared(std::string_view bytes, const CellPos& at, RefPool* pool = nullptr);
 
 // Column letters, "A1" text helpers:
 std::string ColumnLetters(int col);          // 1 -> "A", 27 -> "AA"
