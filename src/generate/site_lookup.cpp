@@ -30,15 +30,16 @@ constexpr int kPairs = madbase::kSwitchPairs;
 // Writes go in unrecalculated while the lines are looked up: the database's totals read
 // whole columns, and one recalculation per site is enough.
 // The status text is repainted at most every tenth of a second and the bar only when its
-// whole-number value moves: a repaint per line would cost more than the lookup itself.
+// whole-number value moves: a repaint per line would cost more than the lookup itself. The
+// text is made only when it is shown.
 class LineProgress {
 public:
-    void Show(const std::string& text, double percent) {
+    void Show(const std::string& site, const std::string& code, double percent) {
         const int bar = static_cast<int>(static_cast<float>(percent));
         if (bar != bar_) SetBusyProgress(bar_ = bar);
         const auto now = std::chrono::steady_clock::now();
         if (now - shown_ >= std::chrono::milliseconds(100)) {
-            SetBusyText(text);
+            SetBusyText("  Processing " + site + " nominal code - " + code + "  ");
             shown_ = now;
         }
     }
@@ -151,8 +152,7 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
         for (int i = 1; i <= s.LastRow; ++i) {
             const std::string code = CellText(import, maimport::Line(s.SheetNumber, i, maimport::col::Code));
             double balance = CellNumber(import, maimport::Line(s.SheetNumber, i, maimport::col::Balance));
-            progress.Show("  Processing " + s.SiteName + " nominal code - " + code + "  ",
-                          5 + i * (30.0 / s.LastRow));
+            progress.Show(s.SiteName, code, 5 + i * (30.0 / s.LastRow));
             if (balance == 0) continue;
 
             s.FindCount = 0;

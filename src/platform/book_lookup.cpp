@@ -4,6 +4,7 @@
 // marks it for renewal) and stamps the column with a clock: an index older than a stamp of its columns is stale.
 // Edits that move cells about drop everything.
 #include <algorithm>
+#include <memory_resource>
 
 #include "platform/book_impl.h"
 
@@ -59,7 +60,12 @@ void BookImpl::VisitCells(int sheet, int row1, int col1, int row2, int col2,
         std::size_t at, end;
         int col;
     };
-    std::vector<Cursor> cursors;
+    // A few columns, as formulas read, keep their cursors on the stack: a report asks this
+    // tens of thousands of times.
+    alignas(Cursor) std::byte room[16 * sizeof(Cursor)];
+    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+    std::pmr::vector<Cursor> cursors(&arena);
+    cursors.reserve(std::size_t(col2 - col1 + 1));
     for (int c = col1; c <= col2; ++c) {
         std::shared_ptr<const ColumnCopy> copy = CopyOf(sheet, c);
         const auto begin = std::lower_bound(copy->rows.begin(), copy->rows.end(), row1);

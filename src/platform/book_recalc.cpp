@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <chrono>
 #include <ctime>
@@ -57,7 +58,11 @@ void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int 
         Column::const_iterator it, end;
         int col;
     };
-    std::vector<Cursor> cursors;
+    // On the stack for a few columns, as in BookImpl::VisitCells.
+    alignas(Cursor) std::byte room[16 * sizeof(Cursor)];
+    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+    std::pmr::vector<Cursor> cursors(&arena);
+    cursors.reserve(std::size_t(col2 - col1 + 1));
     for (int c = col1; c <= col2; ++c) {
         const Column& column = s.columns[c - 1];
         auto it = column.lower_bound(row1);

@@ -23,6 +23,8 @@ public:
     explicit ValueText(std::string s) { Assign(std::move(s)); }
     explicit ValueText(std::string_view s) { Assign(std::string(s)); }
     explicit ValueText(const char* s) { Assign(std::string(s)); }
+    // Shares characters held elsewhere (a formula's literal); null for empty text.
+    explicit ValueText(SharedConst<std::string> s) : s_(std::move(s)) {}
     ValueText& operator=(std::string s) {
         s_ = {};
         Assign(std::move(s));

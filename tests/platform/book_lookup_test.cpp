@@ -2,6 +2,7 @@
 // written, give what a fresh book computing everything from scratch gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -194,6 +195,38 @@ TEST(BookLookups, CycleShownByRecalcThenBroken) {
     EXPECT_EQ(Text(b, "D1"), "Err:522");
     Put(b, "B4", "6");
     EXPECT_EQ(Text(b, "D1"), "22");
+}
+
+// Areas of many columns are read row by row across them, in the book itself and in a bound
+// one: every non-empty cell is met once, whatever the width (a few columns are read on the
+// stack, more elsewhere), and a column that runs out early drops out without losing the rest.
+TEST(BookLookups, WideAreasMeetEveryCellOnce) {
+    for (int width : {2, 3, 16, 17, 40}) {
+        SCOPED_TRACE(width);
+        Book data, report;
+        double sum = 0;
+        int count = 0;
+        for (int c = 1; c <= width; ++c)
+            // Column c holds rows up to 5 * c (some only a few), every (c % 3 + 1)-th of them.
+            for (int r = 1; r <= std::min(50, 5 * c); r += c % 3 + 1) {
+                const double v = r * 100 + c;
+                data.SetCellNumber(1, r, c, v);
+                sum += v;
+                ++count;
+            }
+        data.SetCellText(1, 60, width, "x");  // outside the area
+        const std::string area = "A1:" + formula::A1(50, width);
+        data.SetCellFormula(1, 70, 1, "SUM(" + area + ")");
+        data.SetCellFormula(1, 70, 2, "COUNT(" + area + ")");
+        report.SetCellFormula(1, 1, 1, "SUM('[madata.vts]Sheet1'!" + area + ")");
+        report.SetCellFormula(1, 1, 2, "COUNT('[madata.vts]Sheet1'!" + area + ")");
+        report.BindExternal("madata.vts", &data);
+        report.Recalc();
+        EXPECT_EQ(sum, data.CellNumber(1, 70, 1));
+        EXPECT_EQ(count, data.CellNumber(1, 70, 2));
+        EXPECT_EQ(sum, report.CellNumber(1, 1, 1));
+        EXPECT_EQ(count, report.CellNumber(1, 1, 2));
+    }
 }
 
 }  // namespace

@@ -215,5 +215,29 @@ TEST_F(FormulaEval, VolatileFormulas) {
     EXPECT_FALSE(book.Compile("SUM(A1:A3)")->isVolatile);
 }
 
+// A literal's value holds its characters on its own: it stays whole after its formula is gone.
+TEST_F(FormulaEval, TextLiteralsOutliveTheirFormula) {
+    const struct {
+        const char* formula;
+        const char* text;
+    } cases[] = {
+        {"\"\"", ""},
+        {"\"x\"", "x"},
+        {"\"a\"\"b\"", "a\"b"},
+        {"\"longer than any string kept in place, by a margin\"", "longer than any string kept in place, by a margin"},
+        {"\"\u00e9t\u00e9 \u00a3 5\"", "\u00e9t\u00e9 \u00a3 5"},
+        {"IF(A1>5,\"over five, and long enough to be held apart\",\"no\")", "over five, and long enough to be held apart"},
+    };
+    for (const auto& c : cases) {
+        FormulaPtr f = book.Compile(c.formula, {1, 20, 20});
+        ASSERT_TRUE(f) << c.formula;
+        const Value v = Evaluate(*f, {1, 20, 20}, book);
+        f.reset();
+        const std::vector<std::string> after(8, std::string(60, '#'));  // takes freed memory
+        EXPECT_TRUE(v.IsText()) << c.formula;
+        EXPECT_EQ(c.text, v.text.str()) << c.formula;
+    }
+}
+
 }  // namespace
 }  // namespace corvanel::formula::testing

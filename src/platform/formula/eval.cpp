@@ -298,7 +298,13 @@ Value Evaluator::RefValue(const Reference& r) {
 Value Evaluator::Eval(const Node& n) {
     switch (n.kind) {
     case NodeKind::Number: return Value::Number(n.Number());
-    case NodeKind::Text: return Value::Text(n.Text());
+    case NodeKind::Text: {
+        // The literal's characters are shared, not copied: a report evaluates thousands.
+        Value v;
+        v.kind = ValueKind::Text;
+        v.text = ValueText(n.Text().Shared());
+        return v;
+    }
     case NodeKind::Bool: return Value::Bool(n.boolean);
     case NodeKind::Error: return Value::Error(n.error);
     case NodeKind::Ref: return RefValue(n.Ref());

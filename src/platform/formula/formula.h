@@ -47,6 +47,8 @@ public:
     operator std::string_view() const { return str(); }
     bool empty() const { return !p_.get(); }
     void clear() { p_ = {}; }
+    // The characters themselves, for a value that shares them (null when empty).
+    const SharedConst<std::string>& Shared() const { return p_; }
     std::size_t size() const { return str().size(); }
     bool operator==(const RareText& o) const { return p_.SameAs(o.p_) || str() == o.str(); }
 
