@@ -127,8 +127,15 @@ void FillThenEmpty(Book& b, const LineKind& kind, int first, int last, AfterFill
         }
     }
     if (run) copy(run, last);
+    // Neighbouring lines to empty are emptied together: most of a site's lines are out of use.
+    int from = 0;
     for (int r = first; r <= last; ++r) {
-        if (clear[std::size_t(r - first)]) b.ClearRange(r, kind.clearFrom, r, kind.clearTo, ClearKind::Contents);
+        const bool empty = clear[std::size_t(r - first)] != 0;
+        if (empty && !from) from = r;
+        if (from && (!empty || r == last)) {
+            b.ClearRange(from, kind.clearFrom, empty ? r : r - 1, kind.clearTo, ClearKind::Contents);
+            from = 0;
+        }
         bar.Set(barAt(r));
     }
 }

@@ -127,6 +127,10 @@ void Progress(const SiteRestoreContext& c, int value) {
     if (c.progress) c.progress(value);
 }
 
+void Ready(const SiteRestoreContext& c, const Book& book) {
+    if (c.ready) c.ready(book);
+}
+
 // The row of the last nominal code (a number or a text) of the records, 0 when none.
 int LastCodeRow(const Book& db) {
     const Column& codes = db.Data().sheets.at(madbase::kRecords - 1).columns[madbase::rec::Code - 1];
@@ -150,6 +154,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
 
     // Headings, recalculated so that the line definitions derived from them follow: once,
     // as a whole, rather than also for the block as it lands.
+    Ready(c, backup);
+    Ready(c, b.MaHead);
     {
         NoAutoRecalc quiet(b.MaHead);
         Block(b.MaHead, mahead::kHeadings, mahead::line_col::Text, backup, kHeadingsCol,
@@ -161,6 +167,7 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     Progress(c, 15);
 
     // History: the five years, last year's schedule months, and the line definitions.
+    Ready(c, b.MaHist);
     b.MaHist.SetAutoRecalc(false);
     for (int sheet = mahist::kCurrentYear; sheet <= mahist::kLastYearSheet; ++sheet)
         Block(b.MaHist, sheet, mahist::kFirstMonthCol, backup, HistoryCol(sheet), HistoryCol(sheet) + 11,
@@ -183,6 +190,7 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     // Nominal database: records, the layout's own columns and the switch codes; then the
     // record count and the formulas of the to-date and check columns over every record.
     Book& db = b.MaDbase;
+    Ready(c, db);
     using madbase::kFirstRecordRow, madbase::kLastRecordRow, madbase::kRecords;
     db.SetAutoRecalc(false);
     bool recomputeMovement = false;
@@ -246,6 +254,7 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     // Data: current figures and schedules, last year's schedule values of this period and
     // the one before, the caption and period cells.
     Book& data = b.MaData;
+    Ready(c, data);
     namespace ma = madata::ma;
     namespace sh = madata::sh;
     using madata::kData, madata::kFirstMaRow, madata::kLastMaRow, madata::kFirstShRow,
@@ -284,6 +293,7 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     Progress(c, 50);
 
     if (c.recalcReport) {
+        Ready(c, b.MaReport);
         b.MaReport.BindExternal("madata.vts", &data);
         b.MaReport.Recalc();
         b.MaReport.BindExternal("madata.vts", nullptr);

@@ -27,6 +27,9 @@ struct SiteRestoreContext {
     std::string siteName;      // the restored site name
     std::function<void(int)> progress;
     bool recalcReport = true;  // false when the caller rebuilds the data first
+    // Called before each book is first used (may be empty): a caller that reads the books
+    // while the restore goes on waits here for the one needed.
+    std::function<void(const Book&)> ready;
 };
 
 void RestoreSiteBooks(const SiteRestoreBooks& books, const SiteRestoreContext& context);

@@ -1,6 +1,7 @@
 #include "periodend/restore_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "periodend/backup_parallel.h"
 #include "periodend/backup_set.h"
 #include "periodend/restore_extract.h"
+#include "periodend/restore_jobs.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
@@ -113,93 +115,6 @@ struct SiteShared {
     std::string datePath;  // the madate.vts the rebuild runs for
 };
 
-// The books a site stages, each written and synced on its own: the worker restoring the site
-// writes them, and a worker left without a site (the last few sites) takes some meanwhile.
-// A site offers each book as soon as nothing more changes it, so that a helper may write it
-// while the worker still rebuilds or recalculates the others.
-class StagingQueue {
-public:
-    struct Site {
-        FileSet* files = nullptr;
-        std::vector<std::pair<Book*, std::string>> books;
-        // Under the queue's mutex: books [0, offered) may be taken, [0, next) are taken,
-        // `done` of those are staged.
-        std::size_t offered = 0, next = 0, done = 0;
-        bool open = false;
-        std::vector<std::exception_ptr> failed;  // each written by the thread that took its book
-    };
-
-    // From now on a helper may stage books [0, upTo) of the site.
-    void Offer(Site& site, std::size_t upTo) {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        if (!site.open) {
-            site.failed.assign(site.books.size(), nullptr);
-            site.open = true;
-            open_.push_back(&site);
-        }
-        site.offered = std::min(upTo, site.books.size());
-    }
-
-    // Stages every book of the site no helper has taken, waits for those taken; throws the
-    // first failure.
-    void Finish(Site& site) {
-        Offer(site, site.books.size());
-        for (std::size_t i; (i = Take(site)) < site.books.size();) Run(site, i);
-        Close(site);
-        for (const std::exception_ptr& e : site.failed)
-            if (e) std::rethrow_exception(e);
-    }
-
-    // No helper takes a book of the site from now on; those taken are waited for.
-    void Close(Site& site) noexcept {
-        std::unique_lock<std::mutex> hold(mutex_);
-        if (const auto it = std::find(open_.begin(), open_.end(), &site); it != open_.end()) open_.erase(it);
-        site.offered = site.next;
-        staged_.wait(hold, [&] { return site.done == site.next; });
-    }
-
-    // A book of a site still at work, staged here; false when none is on offer.
-    bool Help() {
-        Site* site = nullptr;
-        std::size_t i = 0;
-        {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            for (Site* s : open_)
-                if (s->next < s->offered) {
-                    site = s;
-                    i = s->next++;
-                    break;
-                }
-        }
-        if (!site) return false;
-        Run(*site, i);
-        return true;
-    }
-
-private:
-    std::size_t Take(Site& site) {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return site.next < site.offered ? site.next++ : site.books.size();
-    }
-
-    void Run(Site& site, std::size_t i) {
-        try {
-            site.files->StageBook(*site.books[i].first, site.books[i].second);
-        } catch (...) {
-            site.failed[i] = std::current_exception();
-        }
-        {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            ++site.done;
-        }
-        staged_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable staged_;
-    std::vector<Site*> open_;
-};
-
 class Attempt {
 public:
     Attempt(const RestoreBooks& b, const RestoreChoice& c) : b_(b), c_(c), s_(Session()) {}
@@ -211,8 +126,9 @@ private:
     void ReadCompany();
     void StageCompany(FileSet& files, std::vector<Task<void>>& staging);
     std::vector<SitePlan> PlanSites(SiteShared& shared) const;
-    void StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared);
-    static void StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& b, const SitePlan& p,
+    void StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared,
+                    std::vector<Task<void>>& freeing);
+    static void StageSite(FileSet& files, SiteJobs& jobs, const SiteBooks& b, const SitePlan& p,
                           const SiteShared& shared);
 
     const RestoreBooks& b_;
@@ -245,12 +161,14 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     // The company's files are staged on other threads while the sites are restored. Every one
     // has ended before the set goes, whatever is thrown: a task waits for itself as it goes.
     std::vector<Task<void>> company;
+    // The books of the last sites, freed on other threads meanwhile (waited for as they go).
+    std::vector<Task<void>> freeing;
     if (companyFiles_) ReadCompany();
     else ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
     SiteShared shared;
     const std::vector<SitePlan> sites = PlanSites(shared);
     if (companyFiles_) StageCompany(files, company);
-    StageSites(files, sites, shared);
+    StageSites(files, sites, shared, freeing);
     // In order, so that the first failure is the one told.
     for (Task<void>& f : company) f.get();
     SetBusyText("  Restoring the company's files - please wait...  ");
@@ -433,9 +351,11 @@ std::vector<SitePlan> Attempt::PlanSites(SiteShared& shared) const {
 }
 
 // Every site restored and rebuilt in memory and staged, a few side by side.
-void Attempt::StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared) {
+void Attempt::StageSites(FileSet& files, const std::vector<SitePlan>& sites, const SiteShared& shared,
+                         std::vector<Task<void>>& freeing) {
     if (sites.empty()) return;
-    const int width = std::min<int>(SiteWorkers(), static_cast<int>(sites.size()));
+    const int count = static_cast<int>(sites.size());
+    const int width = std::min<int>(SiteWorkers(), count);
     std::vector<std::unique_ptr<Book[]>> own;
     std::vector<SiteBooks> books;
     books.push_back({b_.MaHead, b_.MaHist, b_.MaDbase, b_.MaData, b_.MaReport, b_.MaBackup, b_.Temp});
@@ -447,66 +367,78 @@ void Attempt::StageSites(FileSet& files, const std::vector<SitePlan>& sites, con
     BeginBusy();
     SetBusyText("  Updating " + sites.front().restoredName + " files - please wait...  ");
     SetBusyProgress(10);
-    StagingQueue staging;
+    SiteJobs jobs;
+    std::atomic<int> started{0};
+    std::mutex freeingMutex;
     ForEachSite(
-        static_cast<int>(sites.size()), width,
+        count, width,
         [&](int w, int k) {
+            ++started;
             const SiteBooks& b = books[static_cast<std::size_t>(w)];
-            StageSite(files, staging, b, sites[static_cast<std::size_t>(k)], shared);
+            StageSite(files, jobs, b, sites[static_cast<std::size_t>(k)], shared);
+            if (w == 0) return;
             // A worker's own books let their site go here, side by side, rather than all on
-            // the calling thread once the last site is done.
-            if (w != 0)
-                for (Book* book :
-                     {&b.MaHead, &b.MaHist, &b.MaDbase, &b.MaData, &b.MaReport, &b.MaBackup, &b.MaDate})
-                    *book = Book();
+            // the calling thread once the last site is done; after the last site to start,
+            // on another thread, while the other sites end and the commit runs.
+            auto held = std::make_shared<std::vector<Book>>();
+            for (Book* book : {&b.MaHead, &b.MaHist, &b.MaDbase, &b.MaData, &b.MaReport, &b.MaBackup, &b.MaDate})
+                held->push_back(std::exchange(*book, Book()));
+            if (started < count) return;
+            try {
+                Task<void> task = OnWorker([held] { held->clear(); });
+                const std::lock_guard<std::mutex> hold(freeingMutex);
+                freeing.push_back(std::move(task));
+            } catch (const std::system_error&) {
+                // No thread to be had: freed here.
+            }
         },
         [&](int finished) {
-            const int n = static_cast<int>(sites.size());
-            SetBusyText("  Updating " + sites[static_cast<std::size_t>(std::min(finished, n - 1))].restoredName +
+            SetBusyText("  Updating " + sites[static_cast<std::size_t>(std::min(finished, count - 1))].restoredName +
                         " files - please wait...  ");
-            SetBusyProgress(10 + 90 * finished / n);
+            SetBusyProgress(10 + 90 * finished / count);
         },
-        [&] { return staging.Help(); });
+        [&] { return jobs.Help(); });
     s_.SiteName = sites.back().restoredName;
 }
 
 // One site: its books refilled from the backup, rebuilt for the restored period (as Rebuild
 // System does), the report recalculated, all five staged. Reads nothing of the session.
-void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& b, const SitePlan& p,
+void Attempt::StageSite(FileSet& files, SiteJobs& jobs, const SiteBooks& b, const SitePlan& p,
                         const SiteShared& shared) {
     const std::string& f = p.folder;
     // The worker's last site goes before this one is read: a worker holds one site at a time.
     for (Book* book : {&b.MaHead, &b.MaHist, &b.MaDbase, &b.MaData, &b.MaReport, &b.MaBackup, &b.MaDate})
         *book = Book();
-    ReadWorkbook(b.MaDbase, f + "madbase.vts");
-    ReadWorkbook(b.MaHead, f + "mahead.vts");
-    ReadWorkbook(b.MaData, f + "madata.vts");
-    ReadWorkbook(b.MaHist, f + "mahist.vts");
-    ReadWorkbook(b.MaReport, f + "mareport.vts");
-    if (p.archive) zip::ExtractArchive(*p.archive, p.work, {"mabackup.vts"}, RestoreLimits());
-    ReadWorkbook(b.MaBackup, p.work + "mabackup.vts");
-    ReadWorkbook(b.MaDate, shared.datePath);
-    // What was extracted for the site is read: it goes here, side by side, rather than with
-    // the work folder at the end. The madate.vts every site reads stays.
-    if (shared.datePath.rfind(p.work, 0) != 0) {
-        std::error_code ec;
-        fs::remove_all(p.work, ec);
-    }
 
-    // Staged in the order nothing more changes them; a book a helper took is waited for
-    // before this returns or throws (the books are the worker's).
-    StagingQueue::Site site;
-    site.files = &files;
-    site.books = {{&b.MaHead, f + "mahead.vts"},
-                  {&b.MaDbase, f + "madbase.vts"},
-                  {&b.MaHist, f + "mahist.vts"},
-                  {&b.MaData, f + "madata.vts"},
-                  {&b.MaReport, f + "mareport.vts"}};
-    struct Closing {
-        StagingQueue& staging;
-        StagingQueue::Site& site;
-        ~Closing() { staging.Close(site); }
-    } closing{staging, site};
+    // The books are read in the order the restore needs them; a worker without a site may
+    // read the later ones meanwhile. Every read taken is waited for before this returns or
+    // throws, and so is every book staged (the books are the worker's).
+    SiteJobs::Site reads;
+    const std::string work = p.work;
+    const std::shared_ptr<const zip::HeldArchive> archive = p.archive;
+    reads.jobs = {[&b, work, archive] {
+                      if (archive) zip::ExtractArchive(*archive, work, {"mabackup.vts"}, RestoreLimits());
+                      ReadWorkbook(b.MaBackup, work + "mabackup.vts");
+                  },
+                  [&b, f] { ReadWorkbook(b.MaHead, f + "mahead.vts"); },
+                  [&b, f] { ReadWorkbook(b.MaHist, f + "mahist.vts"); },
+                  [&b, f] { ReadWorkbook(b.MaDbase, f + "madbase.vts"); },
+                  [&b, f] { ReadWorkbook(b.MaData, f + "madata.vts"); },
+                  [&b, &shared] { ReadWorkbook(b.MaDate, shared.datePath); },
+                  [&b, f] { ReadWorkbook(b.MaReport, f + "mareport.vts"); }};
+    enum : std::size_t { kBackup = 1, kHead, kHist, kDbase, kData, kDate, kReport };
+    const SiteJobsClosing readsClosing(jobs, reads);
+    jobs.Offer(reads, kReport);
+
+    // Staged in the order nothing more changes them.
+    SiteJobs::Site staging;
+    for (const auto& [book, name] : {std::pair<Book*, const char*>{&b.MaHead, "mahead.vts"},
+                                     {&b.MaDbase, "madbase.vts"},
+                                     {&b.MaHist, "mahist.vts"},
+                                     {&b.MaData, "madata.vts"},
+                                     {&b.MaReport, "mareport.vts"}})
+        staging.jobs.push_back([&files, book = book, path = f + name] { files.StageBook(*book, path); });
+    const SiteJobsClosing stagingClosing(jobs, staging);
 
     SiteRestoreContext context;
     context.layoutGroup = shared.layoutGroup;
@@ -515,9 +447,23 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
     context.companyName = shared.companyName;
     context.siteName = p.restoredName;
     context.recalcReport = false;
+    context.ready = [&](const Book& book) {
+        jobs.Need(reads, &book == &b.MaBackup || &book == &b.MaHead ? kHead
+                         : &book == &b.MaHist                      ? kHist
+                         : &book == &b.MaDbase                     ? kDbase
+                         : &book == &b.MaData                      ? kData
+                                                                   : kReport);
+        // What was extracted for the site is read: it goes here, side by side, rather than
+        // with the work folder at the end. The madate.vts every site reads stays.
+        if (&book == &b.MaHead && shared.datePath.rfind(work, 0) != 0) {
+            std::error_code ec;
+            fs::remove_all(work, ec);
+        }
+    };
     RestoreSiteBooks({b.MaHead, b.MaHist, b.MaDbase, b.MaData, b.MaReport, b.MaBackup}, context);
     // The headings and the nominal database are done: the rebuild and the report read neither.
-    staging.Offer(site, 2);
+    jobs.Offer(staging, 2);
+    jobs.Need(reads, kDate);
     RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
                     shared.layoutGroup == "Dravel", shared.customer, {});
     // The history gives Dravel's rolling months back only as a year of month ends would have
@@ -525,11 +471,12 @@ void Attempt::StageSite(FileSet& files, StagingQueue& staging, const SiteBooks& 
     if (shared.layoutGroup == "Dravel" && RestoreRollingMonths(b.MaData, b.MaBackup)) b.MaData.Recalc();
     // The history is done, and the report only reads the data: both may be written while it
     // recalculates.
-    staging.Offer(site, 4);
+    jobs.Offer(staging, 4);
+    jobs.Need(reads, kReport);
     b.MaReport.BindExternal("madata.vts", &b.MaData);
     b.MaReport.Recalc();
     b.MaReport.BindExternal("madata.vts", nullptr);
-    staging.Finish(site);
+    jobs.Finish(staging);
     b.MaData.SetAutoRecalc(true);  // the main window's books are left as they are found
 }
 

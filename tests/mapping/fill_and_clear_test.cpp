@@ -51,6 +51,8 @@ TEST_F(FillAndClearTest, MaLinesKeepFormulasWhileUsedOrCarryingFigures) {
         bool keeps;
     };
     const std::vector<Case> cases = {
+        {madata::kFirstMaRow, "", "", 0, false},  // the first line, cleared with those after it
+        {madata::kFirstMaRow + 1, "", "", 0, false},
         {10, "10", "", 0, true},                // a line in use
         {11, "11", "Not Used", 0, false},       // out of use, all zero
         {12, "12", "Not Used", ma::LastYearWhole, true},  // out of use with last year's month 12
@@ -64,8 +66,11 @@ TEST_F(FillAndClearTest, MaLinesKeepFormulasWhileUsedOrCarryingFigures) {
         {2407, "MA CODE", "", ma::Budget, true},  // header with a budget
     };
     for (const Case& c : cases) MaLine(c.row, c.code, c.marker, c.valueCol, 5);
-    // Formulas left from an earlier run on a line out of use.
+    // Formulas left from an earlier run on lines out of use, at both ends of the range too.
     SetCellFormula(b, MaCell(11, ma::MonthVariance), "1+1");
+    SetCellFormula(b, MaCell(madata::kFirstMaRow, ma::MonthVariance), "2+2");
+    SetCellFormula(b, MaCell(madata::kFirstMaRow + 1, ma::YtdVariance), "3+3");
+    SetCellFormula(b, MaCell(madata::kMaTotalsRow, ma::MonthVariance), "4+4");
     FillAndClearLines(b, kFillAllStages, {30, 50, 60}, {});
 
     for (const Case& c : cases) {
@@ -82,6 +87,7 @@ TEST_F(FillAndClearTest, MaLinesKeepFormulasWhileUsedOrCarryingFigures) {
     }
     // Unlisted rows of the ranges carry no code, so they are cleared too.
     EXPECT_TRUE(CellIsEmpty(b, MaCell(madata::kMaTotalsRow, ma::Total)));
+    EXPECT_TRUE(CellIsEmpty(b, MaCell(madata::kMaTotalsRow, ma::MonthVariance)));
     EXPECT_TRUE(CellIsEmpty(b, MaCell(madata::kLastStatisticsRow, ma::Total)));
 }
 
