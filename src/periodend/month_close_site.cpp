@@ -226,10 +226,8 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
 
     // The report reads the madata in hand, as the saved file will be.
     if (reportRead.valid()) reportRead.get();
-    // Every formula over madata is recalculated; of the rest, only what reads a value that
-    // changed (most of the report stands as it was saved).
     report.BindExternal("madata.vts", &data);
-    report.RecalcExternalReaders();
+    report.Recalc();
     report.BindExternal("madata.vts", nullptr);
     reportFiles.StageBook(report, folder + "mareport.vts");
     Step(progress, 60);

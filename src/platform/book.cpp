@@ -182,12 +182,6 @@ void Book::BindExternal(const std::string& name, const Book* book) {
         impl_->externals.erase(key);
 }
 
-void Book::RecalcExternalReaders() {
-    // Writes that wait for automatic recalculation are not known to the order.
-    if (impl_->pendingAll || !impl_->pending.empty()) impl_->RecalcAll();
-    else impl_->RecalcExternalReaders();
-}
-
 // ---- Sheets ---------------------------------------------------------------------------
 
 int Book::ActiveSheet() const { return impl_->data.activeSheet; }

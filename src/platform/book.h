@@ -136,11 +136,6 @@ public:
     // Binds an external workbook name used in formulas ("madata.vts") to a loaded book;
     // nullptr unbinds. Names compare case-insensitively. Call Recalc after binding.
     void BindExternal(const std::string& name, const Book* book);
-    // Recalculates the formulas that read another book (bound or not) and the volatile
-    // ones, then, in order, only the formulas that read a value this changed: what Recalc
-    // gives without evaluating what cannot change, provided every other formula holds what
-    // its own cells give (as in a book recalculated and then saved).
-    void RecalcExternalReaders();
 
     // ---- Sheets -----------------------------------------------------------------------
     int ActiveSheet() const;

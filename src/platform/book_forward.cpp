@@ -62,27 +62,7 @@ struct Shape {
     // formula: what a set of changed cells touches, in one merge. Made on first need.
     mutable std::once_flag readersMade;
     mutable std::vector<std::pair<std::uint64_t, int>> readers;
-    // The formula vertices that read another book or are volatile. Made on first need.
-    mutable std::once_flag outsideMade;
-    mutable std::vector<int> outside;
 };
-
-// Whether a formula reads another book does not depend on where it stands: each distinct
-// formula of the shape is looked at once.
-void FindOutsideReaders(const Shape& sh, std::vector<int>& out) {
-    std::vector<char> reads(sh.formulas.size(), 0);
-    for (std::size_t i = 0; i < sh.formulas.size(); ++i) {
-        const formula::Formula& f = *sh.formulas[i];
-        bool outside = f.isVolatile;
-        if (!outside)
-            formula::VisitReads(
-                f, {}, [&](const formula::Reference& r) { outside = outside || r.book > 0; },
-                [](const formula::KeyedSum&) {});  // keyed reads are of the book itself
-        reads[i] = outside;
-    }
-    for (int v = 0; v < int(sh.keys.size()); ++v)
-        if (reads[sh.formulaOf[v]]) out.push_back(v);
-}
 
 using ShapePtr = std::shared_ptr<const Shape>;
 using ShapeReady = std::shared_future<ShapePtr>;
@@ -241,21 +221,14 @@ ShapePtr MakeShape(const BookImpl& book, int sheetCount, std::uint64_t hash, con
     return made;
 }
 
-// The formula cells of a book, column by column, with their cells and their order; no
-// shape when there is none.
-struct BookFormulas {
-    std::vector<CellKey> keys;
-    std::vector<Cell*> cells;
-    ShapePtr shape;
-};
+}  // namespace
 
-BookFormulas Collect(BookImpl& book) {
-    BookFormulas out;
-    BookData& data = book.data;
+BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
+    Plan plan;
     const int sheetCount = int(data.sheets.size());
     // The formula cells, column by column; where each column's run starts.
-    std::vector<CellKey>& keys = out.keys;
-    std::vector<Cell*>& cells = out.cells;
+    std::vector<CellKey> keys;
+    std::vector<Cell*> cells;
     // Room for every cell: what is never filled is never touched, while growing step by
     // step copies the arrays over and over.
     std::size_t cellCount = 0;
@@ -280,11 +253,11 @@ BookFormulas Collect(BookImpl& book) {
         }
     columnStart.back() = std::uint32_t(keys.size());
     const int n = int(keys.size());
-    if (n == 0) return out;
+    if (n == 0) return plan;
 
     std::promise<ShapePtr> make;
     ShapeReady ready = Shapes().Claim(hash, n, make, false);
-    ShapePtr& shape = out.shape;
+    ShapePtr shape;
     if (ready.valid()) {
         shape = ready.get();
         if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, cells))) {
@@ -297,26 +270,14 @@ BookFormulas Collect(BookImpl& book) {
         // A shape whose making failed elsewhere is made here, not kept.
         const bool mine = !ready.valid();
         try {
-            shape = MakeShape(book, sheetCount, hash, keys, cells, columnStart);
+            shape = MakeShape(*this, sheetCount, hash, keys, cells, columnStart);
         } catch (...) {
             if (mine) make.set_value(nullptr);
             throw;
         }
         if (mine) make.set_value(shape);
     }
-    return out;
-}
-
-}  // namespace
-
-BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
-    Plan plan;
-    const BookFormulas formulas = Collect(*this);
-    if (!formulas.shape) return plan;
-    const std::vector<CellKey>& keys = formulas.keys;
-    const std::vector<Cell*>& cells = formulas.cells;
-    const int n = int(keys.size());
-    const Shape& sh = *formulas.shape;
+    const Shape& sh = *shape;
     const std::vector<int>& first = sh.first;
     const std::vector<int>& edges = sh.edges;
     const int total = int(first.size()) - 1;
@@ -408,51 +369,6 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         }
     }
     return plan;
-}
-
-void BookImpl::RecalcExternalReaders() {
-    const BookFormulas formulas = Collect(*this);
-    if (!formulas.shape) return;
-    const Shape& sh = *formulas.shape;
-    std::call_once(sh.outsideMade, [&] { FindOutsideReaders(sh, sh.outside); });
-    const int n = int(formulas.keys.size());
-    // must: evaluated whatever else changes. changed: a formula whose value changed here, a
-    // range holding one, every member of a cycle that had one.
-    std::vector<char> must(n, 0), changed(sh.first.size() - 1, 0);
-    for (int v : sh.outside) must[v] = 1;
-    const std::unique_ptr<formula::EvalContext> ctx = NewEvalContext();
-    bool cycles = false;
-    for (int g = 0; g < int(sh.ends.size()); ++g) {
-        const int begin = g == 0 ? 0 : sh.ends[g - 1];
-        const int end = sh.ends[g];
-        bool hit = false, formulasIn = false;
-        for (int m = begin; m < end; ++m) {
-            const int v = sh.members[m];
-            formulasIn = formulasIn || v < n;
-            hit = hit || (v < n && must[v]);
-            for (int e = sh.first[v]; e < sh.first[v + 1] && !hit; ++e) hit = changed[sh.edges[e]] != 0;
-        }
-        if (!hit) continue;
-        const int lead = sh.members[begin];
-        const bool cycle = end - begin > 1 || (lead < n && sh.selfLoop[lead]);
-        cycles = cycles || cycle;
-        bool any = !formulasIn;  // a range alone: a formula in it changed
-        for (int m = begin; m < end; ++m) {
-            const int v = sh.members[m];
-            if (v >= n) continue;
-            Cell* cell = formulas.cells[v];
-            const CellKey k = formulas.keys[v];
-            const int sheet = KeySheet(k), row = KeyRow(k), col = KeyCol(k);
-            Value value = cycle ? Value::Error(ErrorCode::Circular)
-                                : formula::Evaluate(*cell->formula, {sheet, row, col}, *ctx);
-            any = any || !(value == cell->value);
-            NoteChange(sheet, row, col, cell->value, value);
-            cell->value = std::move(value);
-        }
-        if (any)
-            for (int m = begin; m < end; ++m) changed[sh.members[m]] = 1;
-    }
-    if (cycles) graph.ForgetKeyChecks();
 }
 
 }  // namespace corvanel

@@ -107,8 +107,6 @@ public:
     // that read `touched` areas, the formulas in `reparsed` and their dependents.
     void Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed);
     void RecalcAll();
-    // Book::RecalcExternalReaders.
-    void RecalcExternalReaders();
     void RebuildGraph();
     void EnsureGraph() {
         if (graphStale) RebuildGraph();
