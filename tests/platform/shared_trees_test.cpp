@@ -43,6 +43,14 @@ int TreesNotShared(const Book& a, const Book& b) {
     return apart;
 }
 
+// The site's report read and recalculated over the site's data, read into `data`.
+void ReadReport(const std::string& site, Book& data, Book& report) {
+    data.ReadFile(site + "madata.vts");
+    report.ReadFile(site + "mareport.vts");
+    report.BindExternal("madata.vts", &data);
+    report.Recalc();
+}
+
 class SharedTrees : public test::RootTest {
 protected:
     SharedTrees() { site = test::CopyGeneratedDemo(root) + "site1/"; }
@@ -50,12 +58,8 @@ protected:
 };
 
 TEST_F(SharedTrees, ReportsReadOnSeveralThreadsShareTreesAndComputeAlike) {
-    Book data;
-    data.ReadFile(site + "madata.vts");
-    Book first;
-    first.ReadFile(site + "mareport.vts");
-    first.BindExternal("madata.vts", &data);
-    first.Recalc();
+    Book data, first;
+    ReadReport(site, data, first);
     const std::vector<std::string> expected = Formulas(first);
     ASSERT_FALSE(expected.empty());
 
@@ -65,12 +69,8 @@ TEST_F(SharedTrees, ReportsReadOnSeveralThreadsShareTreesAndComputeAlike) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            Book ownData;
-            ownData.ReadFile(site + "madata.vts");
-            Book report;
-            report.ReadFile(site + "mareport.vts");
-            report.BindExternal("madata.vts", &ownData);
-            report.Recalc();
+            Book ownData, report;
+            ReadReport(site, ownData, report);
             computed[t] = Formulas(report);
             apart[t] = TreesNotShared(first, report);
         });
