@@ -24,10 +24,17 @@ bool InSheet(const BookData& d, int sheet, int row, int col) {
            row <= formula::kMaxRows && col >= 1 && col <= formula::kMaxCols;
 }
 
-Value ValueIn(const BookData& d, int sheet, int row, int col) {
-    if (!InSheet(d, sheet, row, col)) return Value::Error(ErrorCode::Ref);
+// A cell's value in place: nullptr off the book's sheets, an empty value for an empty cell.
+const Value* ValueAt(const BookData& d, int sheet, int row, int col) {
+    static const Value empty;
+    if (!InSheet(d, sheet, row, col)) return nullptr;
     const Cell* c = d.sheets[sheet - 1].Find(row, col);
-    return c ? c->value : Value{};
+    return c ? &c->value : &empty;
+}
+
+Value ValueIn(const BookData& d, int sheet, int row, int col) {
+    const Value* v = ValueAt(d, sheet, row, col);
+    return v ? *v : Value::Error(ErrorCode::Ref);
 }
 
 void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int col2,
@@ -88,23 +95,27 @@ class BookEval final : public formula::EvalContext {
 public:
     explicit BookEval(BookImpl& b) : b_(b) {}
     Value CellValue(int book, int sheet, int row, int col) override {
-        if (book == 0) return ValueIn(b_.data, sheet, row, col);
-        const Book* other = Bound(book);
-        return other ? ValueIn(other->Data(), sheet, row, col) : Value::Error(ErrorCode::Ref);
+        const BookData* d = DataOf(book);
+        return d ? ValueIn(*d, sheet, row, col) : Value::Error(ErrorCode::Ref);
+    }
+    bool PeekCell(int book, int sheet, int row, int col, const Value*& v) override {
+        const BookData* d = DataOf(book);
+        v = d ? ValueAt(*d, sheet, row, col) : nullptr;
+        return true;
     }
     void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
                      const std::function<bool(int, int, const Value&)>& fn) override {
         if (book == 0) return b_.VisitCells(sheet, row1, col1, row2, col2, fn);
-        if (const Book* other = Bound(book)) VisitCells(other->Data(), sheet, row1, col1, row2, col2, fn);
+        if (const BookData* d = DataOf(book)) VisitCells(*d, sheet, row1, col1, row2, col2, fn);
     }
-    bool BookBound(int book) override { return book == 0 || Bound(book) != nullptr; }
+    bool BookBound(int book) override { return DataOf(book) != nullptr; }
     const formula::ExactIndex* LookupIndex(int book, int sheet, int row1, int col1, int row2,
                                            int col2) override {
         if (book == 0) return b_.LookupIndex(sheet, row1, col1, row2, col2);
-        const Book* other = Bound(book);
+        const BookData* other = DataOf(book);
         if (!other) return nullptr;
-        if (&other->Data() == &b_.data) return b_.LookupIndex(sheet, row1, col1, row2, col2);
-        return ExternalIndex(book, other->Data(), sheet, row1, col1, row2, col2);
+        if (other == &b_.data) return b_.LookupIndex(sheet, row1, col1, row2, col2);
+        return ExternalIndex(book, *other, sheet, row1, col1, row2, col2);
     }
     int ExternalSheet(int book, std::string_view sheetName) override {
         for (const SheetSeen& s : sheets_)
@@ -152,14 +163,27 @@ private:
     }
     const Book* Bound(int book) {
         if (book < 1) return nullptr;
-        if (std::size_t(book) >= bound_.size()) bound_.resize(std::size_t(book) + 1, {false, nullptr});
-        auto& [known, bound] = bound_[std::size_t(book)];
-        if (!known) {
-            bound = b_.BoundBook(book);
-            known = true;
+        if (std::size_t(book) >= bound_.size()) bound_.resize(std::size_t(book) + 1);
+        BoundSeen& seen = bound_[std::size_t(book)];
+        if (!seen.known) {
+            seen.book = b_.BoundBook(book);
+            seen.data = seen.book ? &seen.book->Data() : nullptr;
+            seen.known = true;
         }
-        return bound;
+        return seen.book;
     }
+    // The cells of a book by its number (0: this one), nullptr when it is not bound.
+    const BookData* DataOf(int book) {
+        if (book == 0) return &b_.data;
+        if (book > 0 && std::size_t(book) < bound_.size() && bound_[std::size_t(book)].known)
+            return bound_[std::size_t(book)].data;
+        return Bound(book) ? bound_[std::size_t(book)].data : nullptr;
+    }
+    struct BoundSeen {
+        bool known = false;
+        const Book* book = nullptr;
+        const BookData* data = nullptr;
+    };
     struct SheetSeen {
         int book;
         std::string name;
@@ -167,7 +191,7 @@ private:
     };
     BookImpl& b_;
     double today_ = -1;
-    std::vector<std::pair<bool, const Book*>> bound_;  // [book]
+    std::vector<BoundSeen> bound_;  // [book]
     std::vector<SheetSeen> sheets_;
     // book, sheet, row1, col1, row2, col2
     std::map<std::array<int, 6>, std::unique_ptr<formula::ExactIndex>> areas_;

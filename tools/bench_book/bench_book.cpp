@@ -4,9 +4,11 @@
 //   build/tools/bench_book/bench_book   (targets: recalc < 100 ms, a look-up < 20 us,
 //   madbase: built < 1 s, load + recalc + save < 300 ms; with 16,000 records a full
 //   recalc < 100 ms and a balance write < 1 ms)
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +16,12 @@
 #include <set>
 #include <string>
 
+#include "../bench_common/bench_company.h"
+#include "generate/generate_books.h"
+#include "generate/generate_run.h"
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/dialogs.h"
 #include "platform/formula/formula.h"
 #include "templates/matext.h"
 #include "templates/session_templates.h"
@@ -285,6 +291,72 @@ BENCHMARK(BM_TemplateFullRecalc<corvanel::templates::BuildMatext>)
 BENCHMARK(BM_TemplateFullRecalc<corvanel::templates::BuildMatrend>)
     ->Name("BM_FullRecalc/matrend")
     ->Unit(benchmark::kMillisecond);
+
+// ---- a generated site's report over its data -----------------------------------------
+// What Generate and the month close recalculate for every site: the report (about 39,500
+// formulas, most reading the data book) bound to the site's data, after a real Generate of
+// one site of a company made from the real templates.
+
+// Answers every message with its first button.
+class AnswerFirst : public corvanel::Dialogs {
+public:
+    int Message(const corvanel::MessageInfo& info) override {
+        using corvanel::Buttons;
+        return info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel ? corvanel::AnswerYes
+                                                                                      : corvanel::AnswerOK;
+    }
+    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    int ShowModal(QDialog&) override { return 0; }
+};
+
+struct GeneratedSite {
+    std::string root, site;  // the installation; the site's folder
+    GeneratedSite() {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "bench_book";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QApplication(argc, argv);
+        char pattern[] = "/tmp/bench_book.XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+        root = std::string(pattern) + "/";
+        const std::string company = corvanel::bench::MakeBenchCompany(root, 1, 250);
+        corvanel::Book param;
+        corvanel::bench::EnterBenchCompany(root, company, param);
+        AnswerFirst answers;
+        corvanel::SetDialogs(&answers);
+        corvanel::GenerateBooks books;
+        corvanel::GenerateAccounts(books.run);
+        corvanel::SetDialogs(nullptr);
+        if (books.run.SitesWritten.empty()) throw std::runtime_error("the site was not generated");
+        site = company + "site1/";
+    }
+    ~GeneratedSite() { std::filesystem::remove_all(root); }
+};
+
+const GeneratedSite& Generated() {
+    static const GeneratedSite site;
+    return site;
+}
+
+// A loaded report recalculated whole, as the month close does: with no graph built, each
+// Recalc orders the formulas afresh in one pass and evaluates them.
+void BM_SiteReportRecalc(benchmark::State& state) {
+    const GeneratedSite& g = Generated();
+    Book data, report;
+    data.ReadFile(g.site + "madata.vts");
+    report.ReadFile(g.site + "mareport.vts");
+    report.BindExternal("madata.vts", &data);
+    for (auto _ : state) report.Recalc();
+    std::size_t formulas = 0;
+    for (const corvanel::Sheet& s : report.Data().sheets)
+        for (const corvanel::Column& c : s.columns)
+            for (const auto& entry : c) formulas += entry.second.formula ? 1 : 0;
+    state.counters["formulas"] = double(formulas);
+}
+BENCHMARK(BM_SiteReportRecalc)->Unit(benchmark::kMillisecond);
 
 // bench_book --memory FILE...: the heap each workbook takes loaded, against its file size.
 int MeasureMemory(int argc, char** argv) {

@@ -144,11 +144,6 @@ bool ApproxEqual(double a, double b) {
     return std::isfinite(d) && d < std::fabs(a) * k2Pow48 && d < std::fabs(b) * k2Pow48;
 }
 
-Value NumberResult(double v) {
-    if (!std::isfinite(v)) return Value::Error(ErrorCode::Num);
-    return Value::Number(v == 0.0 ? 0.0 : v);
-}
-
 void Summer::Add(double x) {
     double t = sum_ + x;
     if (std::fabs(sum_) >= std::fabs(x)) comp_ += (sum_ - t) + x;
@@ -194,6 +189,33 @@ int CompareValues(const Value& a, const Value& b) {
 }
 
 namespace {
+// Whether a comparison holds, given the sign of CompareValues.
+bool Holds(NodeKind k, int order) {
+    switch (k) {
+    case NodeKind::Eq: return order == 0;
+    case NodeKind::Ne: return order != 0;
+    case NodeKind::Lt: return order < 0;
+    case NodeKind::Le: return order <= 0;
+    case NodeKind::Gt: return order > 0;
+    default: return order >= 0;
+    }
+}
+
+bool IsComparison(NodeKind k) { return k >= NodeKind::Eq && k <= NodeKind::Ge; }
+
+// CompareValues(a, text) for a value that is no error.
+int CompareWithText(const Value& a, std::string_view text) {
+    switch (a.kind) {
+    case ValueKind::Empty: return text.empty() ? 0 : -1;
+    case ValueKind::Number: return -1;
+    case ValueKind::Text: return CompareNoCase(a.text, text);
+    default: return 1;
+    }
+}
+
+// The longest text a cell holds; beyond it chains of & would grow without bound.
+constexpr std::size_t kMaxText = 32767;
+
 Value Power(double x, double y) {
     if (x == 0 && y == 0) return Value::Error(ErrorCode::Num);
     if (x == 0 && y < 0) return Value::Error(ErrorCode::Div0);
@@ -226,16 +248,11 @@ Value ApplyBinary(NodeKind k, const Value& a, const Value& b) {
         ToString(a, s);
         ToString(b, t);
         s += t;
-        // The longest text a cell holds; beyond it chains of & would grow without bound.
-        if (s.size() > 32767) return Value::Error(ErrorCode::Value);
+        if (s.size() > kMaxText) return Value::Error(ErrorCode::Value);
         return Value::Text(std::move(s));
     }
-    case NodeKind::Eq: return Value::Bool(CompareValues(a, b) == 0);
-    case NodeKind::Ne: return Value::Bool(CompareValues(a, b) != 0);
-    case NodeKind::Lt: return Value::Bool(CompareValues(a, b) < 0);
-    case NodeKind::Le: return Value::Bool(CompareValues(a, b) <= 0);
-    case NodeKind::Gt: return Value::Bool(CompareValues(a, b) > 0);
-    case NodeKind::Ge: return Value::Bool(CompareValues(a, b) >= 0);
+    case NodeKind::Eq: case NodeKind::Ne: case NodeKind::Lt: case NodeKind::Le: case NodeKind::Gt:
+    case NodeKind::Ge: return Value::Bool(Holds(k, CompareValues(a, b)));
     default: return Value::Error(ErrorCode::Value);
     }
 }
@@ -288,11 +305,19 @@ ErrorCode Evaluator::Int(const Node& n, int& out) {
 Value Evaluator::RefValue(const Reference& r) {
     Area a;
     if (ErrorCode e = Resolve(r, a); e != ErrorCode::None) return Value::Error(e);
-    if (a.row1 == a.row2 && a.col1 == a.col2) return Cell(a, a.row1, a.col1);
+    int row = a.row1, col = a.col1;
     // Implicit intersection: the cell of the area in the formula's row or column.
-    if (a.col1 == a.col2 && at.row >= a.row1 && at.row <= a.row2) return Cell(a, at.row, a.col1);
-    if (a.row1 == a.row2 && at.col >= a.col1 && at.col <= a.col2) return Cell(a, a.row1, at.col);
-    return Value::Error(ErrorCode::Value);
+    if (a.row1 == a.row2 && a.col1 == a.col2) {
+    } else if (a.col1 == a.col2 && at.row >= a.row1 && at.row <= a.row2) {
+        row = at.row;
+    } else if (a.row1 == a.row2 && at.col >= a.col1 && at.col <= a.col2) {
+        col = at.col;
+    } else {
+        return Value::Error(ErrorCode::Value);
+    }
+    Value scratch;
+    const Value& v = CellIn(a, row, col, scratch);
+    return &v == &scratch ? std::move(scratch) : v;
 }
 
 Value Evaluator::Eval(const Node& n) {
@@ -321,8 +346,23 @@ Value Evaluator::Eval(const Node& n) {
         return d.handler(*this, n.args);
     }
     default: {
-        Value a = Eval(n.args[0]);
-        Value b = Eval(n.args[1]);
+        const Node &left = n.args[0], &right = n.args[1];
+        // A text literal is compared where the formula holds it, without a value made of it.
+        if (IsComparison(n.kind) && right.kind == NodeKind::Text) {
+            Value a = Eval(left);
+            if (a.IsError()) return a;
+            return Value::Bool(Holds(n.kind, CompareWithText(a, right.Text())));
+        }
+        if (IsComparison(n.kind) && left.kind == NodeKind::Text) {
+            Value b = Eval(right);
+            if (b.IsError()) return b;
+            return Value::Bool(Holds(n.kind, -CompareWithText(b, left.Text())));
+        }
+        Value a = Eval(left);
+        Value b = Eval(right);
+        // Text joined with empty text (A1&"") is that text: its characters are shared.
+        if (n.kind == NodeKind::Concat && a.IsText() && b.IsText() && b.text.empty() && a.text.size() <= kMaxText)
+            return a;
         return ApplyBinary(n.kind, a, b);
     }
     }

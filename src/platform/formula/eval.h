@@ -1,6 +1,7 @@
 #pragma once
 // The evaluator as the function handlers see it: values of arguments with spreadsheet
 // coercion, areas of reference arguments, and their non-empty cells.
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,7 +46,10 @@ double ApproxSub(double a, double b);
 // Equal to about 15 significant digits (2^-48 relative), as spreadsheets compare numbers.
 bool ApproxEqual(double a, double b);
 // A number result: #NUM! when it is not finite, -0 made 0.
-Value NumberResult(double v);
+inline Value NumberResult(double v) {
+    if (!std::isfinite(v)) return Value::Error(ErrorCode::Num);
+    return Value::Number(v == 0.0 ? 0.0 : v);
+}
 
 // Spreadsheet ordering: numbers < text < booleans, text case-insensitive; empty compares as
 // the other side's zero value. < 0, 0, > 0.
@@ -80,6 +84,14 @@ public:
     ErrorCode Resolve(const Reference& r, Area& a);
 
     Value Cell(const Area& a, int row, int col) { return ctx.CellValue(a.book, a.sheet, row, col); }
+    // The same value read in place where the context lends it, else copied into scratch:
+    // valid until the next write or the next use of scratch.
+    const Value& CellIn(const Area& a, int row, int col, Value& scratch) {
+        const Value* v;
+        if (!ctx.PeekCell(a.book, a.sheet, row, col, v)) return scratch = Cell(a, row, col);
+        if (!v) return scratch = Value::Error(ErrorCode::Ref);
+        return *v;
+    }
 
     // Visits the non-empty cells of an area: f(row, col, value) -> false to stop.
     template <class F>
@@ -98,6 +110,12 @@ public:
         if (u.kind == NodeKind::Ref) {
             Area a;
             if (ErrorCode e = Resolve(u.Ref(), a); e != ErrorCode::None) return e;
+            const Value* v;
+            // One cell (OR(A5,E5,...)) is looked up rather than walked.
+            if (a.row1 == a.row2 && a.col1 == a.col2 && ctx.PeekCell(a.book, a.sheet, a.row1, a.col1, v)) {
+                if (v && !v->IsEmpty()) f(*v, true);
+                return ErrorCode::None;
+            }
             ForEachCell(a, [&f](int, int, const Value& v) { return f(v, true); });
             return ErrorCode::None;
         }

@@ -506,6 +506,15 @@ public:
     virtual void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
                              const std::function<bool(int row, int col, const Value& v)>& fn) = 0;
     virtual bool BookBound(int book) = 0;
+    // A cell's value where the context keeps it, read without a copy and valid until the
+    // next write: false when the context lends none (ask CellValue instead). v is nullptr
+    // for a sheet or book that is not there (#REF! to a reader; nothing to a walk), and an
+    // empty value for an empty cell.
+    virtual bool PeekCell(int book, int sheet, int row, int col, const Value*& v) {
+        (void)book, (void)sheet, (void)row, (void)col;
+        v = nullptr;
+        return false;
+    }
     virtual double Today() = 0;  // serial date number of today (1899-12-30 based)
     // The index of a sheet of bound external book `book` by its name, 0 when there is none
     // (#REF!). A book that binds external books overrides this.

@@ -18,7 +18,8 @@ Value If(Evaluator& ev, Args a) {
 
 Value IfError(Evaluator& ev, Args a) {
     Value v = ev.Eval(a[0]);
-    return v.IsError() ? ev.Eval(a[1]) : v;
+    if (v.IsError()) return ev.Eval(a[1]);
+    return v;
 }
 
 // AND / OR: booleans and numbers of the arguments; text in references is skipped,

@@ -18,7 +18,12 @@ enum class RoundMode { HalfAway, Up, Down };
 double RoundDigits(double x, int digits, RoundMode mode) {
     if (x == 0 || digits > 308) return x;
     if (digits < -308) return 0;
-    double scale = std::pow(10.0, std::abs(digits));
+    // Powers of ten up to 10^22 are exact doubles, as pow gives them.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int places = std::abs(digits);
+    double scale = places <= 22 ? kPowers[places] : std::pow(10.0, places);
     double y = digits >= 0 ? x * scale : x / scale;
     if (!std::isfinite(y)) return x;
     // Only a value within display precision of the rounding boundary (a half for ROUND,

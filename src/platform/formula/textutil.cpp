@@ -105,8 +105,15 @@ std::string LowerText(std::string_view s) { return MapChars(s, ToLowerChar); }
 int CompareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        char32_t x = ToLowerChar(NextChar(a, i));
-        char32_t y = ToLowerChar(NextChar(b, j));
+        const unsigned char p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[j]);
+        char32_t x, y;
+        if ((p | q) < 0x80) {  // two ASCII characters: nothing to decode
+            x = ToLowerChar(p), y = ToLowerChar(q);
+            ++i, ++j;
+        } else {
+            x = ToLowerChar(NextChar(a, i));
+            y = ToLowerChar(NextChar(b, j));
+        }
         if (x != y) return x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;
