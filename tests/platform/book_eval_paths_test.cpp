@@ -1,0 +1,172 @@
+// Evaluation takes short cuts for the report's most frequent forms: a one-cell argument of
+// OR, SUM and the like is looked up rather than walked, a text literal is compared where
+// the formula holds it, and text joined with "" is that text. Each must give what the
+// general path gives, which the same formula written another way still takes: over a
+// two-cell area whose second cell is empty, or with the literal held in a cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/book.h"
+#include "tests/platform/book_test_util.h"
+
+namespace corvanel {
+namespace {
+
+using test::Put;
+using test::Text;
+
+// Column A of Sheet1 (rows 1-9): what a cell can hold. Column B stays empty.
+const std::vector<std::string> kKinds = {
+    "",          // A1: empty
+    "0",         // A2
+    "5",         // A3
+    "abc",       // A4: text
+    "=TRUE()",   // A5: a boolean
+    "=1/0",      // A6: an error
+    "'5",        // A7: text spelling a number
+    "=\"\"",     // A8: empty text
+    "=FALSE()",  // A9
+};
+constexpr int kRows = 9;
+
+void FillKinds(Book& b) {
+    for (int r = 1; r <= kRows; ++r) {
+        const std::string& entry = kKinds[std::size_t(r - 1)];
+        if (entry.empty()) continue;
+        if (entry[0] == '\'') b.SetCellText(1, r, 1, entry.substr(1));
+        else Put(b, "A" + std::to_string(r), entry);
+    }
+}
+
+// Row r of the output column holds the formula and the next column its general form.
+struct Pair {
+    std::string fast, general;
+};
+
+void ExpectSame(Book& b, const std::vector<Pair>& pairs) {
+    const int sheet = b.SheetCount();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        b.SetCellFormula(sheet, int(i) + 1, 1, pairs[i].fast);
+        b.SetCellFormula(sheet, int(i) + 1, 2, pairs[i].general);
+    }
+    b.Recalc();
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(b.CellValue(sheet, int(i) + 1, 1), b.CellValue(sheet, int(i) + 1, 2))
+            << pairs[i].fast << " against " << pairs[i].general << ": "
+            << b.CellText(sheet, int(i) + 1, 1) << " / " << b.CellText(sheet, int(i) + 1, 2);
+}
+
+const char* const kWalkers[] = {"OR", "AND", "SUM", "COUNT", "COUNTA", "MAX", "AVERAGE"};
+
+std::vector<Pair> OneCellPairs(const std::string& prefix) {
+    std::vector<Pair> pairs;
+    for (const char* f : kWalkers)
+        for (int r = 1; r <= kRows; ++r) {
+            const std::string row = std::to_string(r);
+            pairs.push_back({std::string(f) + "(" + prefix + "A" + row + ")",
+                             std::string(f) + "(" + prefix + "A" + row + ":B" + row + ")"});
+        }
+    return pairs;
+}
+
+TEST(BookEvalPaths, OneCellArgumentsReadAsTheirAreaDoes) {
+    Book b;
+    b.SetSheetCount(2);
+    FillKinds(b);
+    ExpectSame(b, OneCellPairs("Sheet1!"));
+    // The values themselves, for the cells whose kind the walk skips or stops at.
+    EXPECT_EQ(b.CellText(2, 1, 1), "#VALUE!");  // OR(empty): nothing to judge
+    EXPECT_EQ(b.CellText(2, 4, 1), "#VALUE!");  // OR(text in a reference): skipped
+    EXPECT_EQ(b.CellText(2, 5, 1), "TRUE");
+    EXPECT_EQ(b.CellText(2, 6, 1), "#DIV/0!");
+    EXPECT_EQ(b.CellText(2, 2 * kRows + 7, 1), "0");  // SUM of "5" as text: skipped
+    EXPECT_EQ(b.CellText(2, 4 * kRows + 8, 1), "1");  // COUNTA of empty text counts it
+}
+
+TEST(BookEvalPaths, OneCellArgumentsInABoundBookAndAfterWrites) {
+    Book data, report;
+    FillKinds(data);
+    report.BindExternal("data.vts", &data);
+    ExpectSame(report, OneCellPairs("'[data.vts]Sheet1'!"));
+    EXPECT_EQ(report.CellText(1, 3, 1), "TRUE");  // OR(5)
+
+    // Own cells rewritten: the formulas reading them follow, by either path.
+    Book b;
+    b.SetSheetCount(2);
+    FillKinds(b);
+    ExpectSame(b, OneCellPairs("Sheet1!"));
+    b.SetCellNumber(1, 3, 1, 0);
+    b.SetCellText(1, 4, 1, "");
+    b.SetCellNumber(1, 1, 1, 7);
+    for (int i = 0; i < int(std::size(kWalkers)) * kRows; ++i)
+        EXPECT_EQ(b.CellValue(2, i + 1, 1), b.CellValue(2, i + 1, 2)) << b.CellFormula(2, i + 1, 1);
+    EXPECT_EQ(b.CellText(2, 3, 1), "FALSE");   // OR(0)
+    EXPECT_EQ(b.CellText(2, 1, 1), "TRUE");    // OR(7)
+
+    // A book not bound is #REF! either way.
+    Book lone;
+    lone.SetCellFormula(1, 1, 1, "OR('[gone.vts]Sheet1'!A1)");
+    lone.SetCellFormula(1, 1, 2, "SUM('[gone.vts]Sheet1'!A1)");
+    lone.Recalc();
+    EXPECT_EQ(lone.CellText(1, 1, 1), "#REF!");
+    EXPECT_EQ(lone.CellText(1, 1, 2), "#REF!");
+}
+
+TEST(BookEvalPaths, ComparisonsWithATextLiteralAsWithTheTextInACell) {
+    Book b;
+    b.SetSheetCount(2);
+    FillKinds(b);
+    const std::vector<std::string> literals = {"", "abc", "ABD", "5", "école", "ÉCOLE"};
+    for (std::size_t k = 0; k < literals.size(); ++k)
+        Put(b, "D" + std::to_string(k + 1), "=\"" + literals[k] + "\"");
+    Put(b, "A10", "école");
+    std::vector<Pair> pairs;
+    for (const char* op : {"=", "<>", "<", "<=", ">", ">="})
+        for (int r = 1; r <= kRows + 1; ++r)
+            for (std::size_t k = 0; k < literals.size(); ++k) {
+                const std::string a = "Sheet1!A" + std::to_string(r);
+                const std::string d = "Sheet1!D" + std::to_string(k + 1);
+                const std::string lit = "\"" + literals[k] + "\"";
+                pairs.push_back({a + op + lit, a + op + d});
+                pairs.push_back({lit + op + a, d + op + a});
+            }
+    ExpectSame(b, pairs);
+    // Some of them by value: text compares without case, an error stays the error.
+    Book c;
+    Put(c, "A1", "Not Used");
+    Put(c, "A2", "=1/0");
+    Put(c, "B1", "=A1=\"NOT USED\"");
+    Put(c, "B2", "=\"x\"<>A2");
+    Put(c, "B3", "=A3=\"\"");
+    Put(c, "B4", "=IF(OR(A1=\"Not Used\",A3=\"\"),\"H\",\"\")");
+    EXPECT_EQ(Text(c, "B1"), "TRUE");
+    EXPECT_EQ(Text(c, "B2"), "#DIV/0!");
+    EXPECT_EQ(Text(c, "B3"), "TRUE");
+    EXPECT_EQ(Text(c, "B4"), "H");
+}
+
+TEST(BookEvalPaths, TextJoinedWithEmptyTextAsWithAnEmptyCell) {
+    Book b;
+    b.SetSheetCount(2);
+    FillKinds(b);
+    Put(b, "A10", "1E+20");
+    Put(b, "D1", "=\"\"");
+    std::vector<Pair> pairs;
+    for (int r = 1; r <= kRows + 1; ++r) {
+        const std::string a = "Sheet1!A" + std::to_string(r);
+        pairs.push_back({a + "&\"\"", a + "&Sheet1!D1"});
+        pairs.push_back({"\"\"&" + a, "Sheet1!D1&" + a});
+        pairs.push_back({a + "&\"\"&\"\"", a + "&Sheet1!D1&Sheet1!D1"});
+    }
+    ExpectSame(b, pairs);
+    EXPECT_EQ(b.CellValue(2, 3 * 3 + 1, 1), Value::Text("abc"));   // A4&""
+    EXPECT_EQ(b.CellValue(2, 3 * 2 + 1, 1), Value::Text("5"));     // the number 5 as text
+    EXPECT_EQ(b.CellValue(2, 3 * 9 + 1, 1), Value::Text("1E+20"));
+    EXPECT_EQ(b.CellText(2, 3 * 5 + 1, 1), "#DIV/0!");
+    EXPECT_EQ(b.CellValue(2, 1, 1), Value::Text(""));              // empty cell: empty text
+}
+
+}  // namespace
+}  // namespace corvanel
