@@ -114,12 +114,18 @@ private:
 
 void SettleLookup(Book& db) {
     if (db.AutoRecalc()) return;
-    db.Recalc();
+    // The movements read the record count and the balances to date first; the one whole
+    // recalculation comes once they are in, so that nothing that reads them is done twice.
+    db.RecalcReadBy(kRecords, {{madbase::RecordCount.row, madbase::RecordCount.col,
+                                madbase::RecordCount.row, madbase::RecordCount.col},
+                               {kFirstRow, rec::BalanceToDate, kLastSheetRow, rec::BalanceToDate},
+                               {kFirstRow, rec::LastMonthEnd, kLastSheetRow, rec::LastMonthEnd}});
     const int movementRows = kFirstRow - 1 + RecordCount(db);
     for (int r = kFirstRow; r <= movementRows; ++r)
         SetCellNumber(db, madbase::Record(r, rec::MonthMovement),
                       CellNumber(db, madbase::Record(r, rec::BalanceToDate)) -
                           CellNumber(db, madbase::Record(r, rec::LastMonthEnd)));
+    db.Recalc();
     db.SetAutoRecalc(true);
 }
 

@@ -8,6 +8,7 @@
 // instead of the saved file.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "mapping/fill_and_clear.h"
 #include "generate/generate_phases.h"
@@ -66,6 +67,24 @@ void CopyValuesBetween(Book& src, int srcSheet, int row1, int col1, int row2, in
     dst.SetSelection(dstRow, dstCol, dstRow + row2 - row1, dstCol + col2 - col1);
     dst.PasteValues();
 }
+
+namespace {
+
+// As CopyValuesBetween, selections included, but without the clipboard: a worker's
+// clipboard is nobody's to see, and the cells go straight across. Readers of the target
+// are left to the whole recalculation that follows.
+void CopyValuesAcross(Book& src, int srcSheet, int row1, int col1, int row2, int col2,
+                      Book& dst, int dstSheet, int dstRow, int dstCol) {
+    const int srcActive = src.ActiveSheet();
+    src.SetActiveSheet(srcSheet);
+    src.SetSelection(row1, col1, row2, col2);
+    src.SetActiveSheet(srcActive);
+    dst.SetActiveSheet(dstSheet);
+    dst.SetSelection(dstRow, dstCol, dstRow + row2 - row1, dstCol + col2 - col1);
+    dst.CopyValuesFrom(dstSheet, dstRow, dstCol, src, srcSheet, row1, col1, row2, col2);
+}
+
+}  // namespace
 
 int CheckedPeriod() {
     const int period = Session().PeriodNumber;
@@ -148,22 +167,26 @@ void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMo
 
 void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in) {
     // Ledger values of the MA lines; column L belongs to the direct trial balances.
-    CopyValuesBetween(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kMaTotalCol,
-                      madbase::kLastMaRow, madbase::kMaTotalCol, data, kData, madata::kFirstMaRow,
-                      ma::Ledger);
+    CopyValuesAcross(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kMaTotalCol,
+                     madbase::kLastMaRow, madbase::kMaTotalCol, data, kData, madata::kFirstMaRow,
+                     ma::Ledger);
     data.ClearRange(madata::kFirstMaRow, ma::Direct, madata::kLastMaRow, ma::Direct,
                     ClearKind::Contents);
     WriteCaptions(data, in);
     // Ledger values of the SH lines.
-    CopyValuesBetween(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kShTotalCol,
-                      madbase::kLastShRow, madbase::kShTotalCol, data, kData, madata::kFirstShRow,
-                      sh::Ledger);
+    CopyValuesAcross(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kShTotalCol,
+                     madbase::kLastShRow, madbase::kShTotalCol, data, kData, madata::kFirstShRow,
+                     sh::Ledger);
     if (in.layoutGroup != "Dravel") {
-        // The month's schedule totals as the formulas stood before this run's refill.
-        data.Recalc();
-        CopyValuesBetween(data, kData, madata::kFirstShRow, sh::Total, madata::kLastShRow,
-                          sh::Total, data, kData, madata::kFirstShRow,
-                          madata::MonthTotalCol(in.period));
+        // The month's schedule totals as the formulas stood before this run's refill, and
+        // what the refill decides on: only those are recalculated now, the refill's whole
+        // recalculation does the rest.
+        std::vector<CellRange> read = FillAndClearReads(kFillAllStages);
+        read.push_back({madata::kFirstShRow, sh::Total, madata::kLastShRow, sh::Total});
+        data.RecalcReadBy(kData, read);
+        CopyValuesAcross(data, kData, madata::kFirstShRow, sh::Total, madata::kLastShRow,
+                         sh::Total, data, kData, madata::kFirstShRow,
+                         madata::MonthTotalCol(in.period));
     }
 }
 

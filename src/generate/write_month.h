@@ -73,9 +73,9 @@ void FileHistoryMonthFrom(const Book& data, Book& hist, int period);
 
 // A mapped site's month up to the refill: takes the ledger values of dbase (the site's
 // nominal database after its lookup) into data (madata.vts as read), the captions and the
-// frozen schedule month. dbase is only read from here on. The caller keeps data in manual
-// calculation until after the refill: turning it back on here would recalculate the month
-// column once more.
+// frozen schedule month. dbase is only read from here on. Only the schedule totals and
+// what the refill decides on are recalculated here: the caller keeps data in manual
+// calculation until after the refill, whose whole recalculation brings up the rest.
 void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in);
 
 // A mapped site's month in memory: reads madata.vts, TakeLedgerValues, then

@@ -147,6 +147,19 @@ LineKind MaLine(int templateRow) {
 
 }  // namespace
 
+std::vector<CellRange> FillAndClearReads(unsigned stages) {
+    using namespace madata;
+    std::vector<CellRange> reads;
+    auto maLines = [&](int first, int last) {
+        for (int col : {ma::Code, ma::Use}) reads.push_back({first, col, last, col});
+        for (int col : kValueCols) reads.push_back({first, col, last, col});
+    };
+    if (stages & kFillTrialBalanceLines) maLines(kFirstMaRow, kMaTotalsRow);
+    if (stages & kFillStatisticsLines) maLines(kFirstStatisticsRow, kLastStatisticsRow);
+    if (stages & kFillShLines) reads.push_back({kFirstShRow, sh::Use, kLastShRow, sh::Code});
+    return reads;
+}
+
 void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& barStarts,
                        const std::function<void(int)>& progress, AfterFill after) {
     using namespace madata;

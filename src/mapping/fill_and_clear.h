@@ -5,9 +5,11 @@
 // recalculation off around it, so that the row-by-row clearing does not recalculate.
 #include <array>
 #include <functional>
+#include <vector>
+
+#include "platform/book.h"
 
 namespace corvanel {
-class Book;
 
 enum FillStage : unsigned {
     kFillTrialBalanceLines = 1,  // MA rows 5-2400 from row 4
@@ -22,6 +24,11 @@ enum FillStage : unsigned {
 // template's formats. With a partial one (automatic recalculation switched back on) every
 // fill is a write whose readers are recalculated.
 enum class AfterFill { PartialRecalc, WholeRecalc };
+
+// The cells of madata.vts whose values FillAndClearLines decides on (its sheet 1), for
+// the stages given: a caller that recalculates only part of the book first brings them
+// up to date.
+std::vector<CellRange> FillAndClearReads(unsigned stages);
 
 // stages: any of FillStage, always run in the order above. barStarts: the progress value at
 // the start of each stage; progress (may be empty) receives the bar after each row, but

@@ -159,6 +159,17 @@ void Book::ClearCell(int sheet, int row, int col) {
 
 void Book::Recalc() { impl_->RecalcAll(); }
 
+void Book::RecalcReadBy(int sheet, const std::vector<CellRange>& ranges) {
+    impl_->CheckSheet(sheet);
+    std::vector<SheetRect> targets;
+    targets.reserve(ranges.size());
+    for (const CellRange& r : ranges) {
+        impl_->CheckRange(r.row1, r.col1, r.row2, r.col2);
+        targets.push_back({sheet, r.row1, r.col1, r.row2, r.col2});
+    }
+    impl_->RecalcReadBy(targets);
+}
+
 void Book::SetAutoRecalc(bool on) {
     if (on == impl_->autoRecalc) return;
     impl_->autoRecalc = on;

@@ -128,6 +128,10 @@ public:
 
     // Recalculates every formula of the book.
     void Recalc();
+    // Recalculates the formulas in the ranges of a sheet and every formula they read,
+    // directly or through others, and nothing else: those cells get the values a whole
+    // recalculation gives them. For values read ahead of a whole recalculation to come.
+    void RecalcReadBy(int sheet, const std::vector<CellRange>& ranges);
     // Turns the immediate recalculation on writes off and on (bulk loads); turning it on
     // again recalculates what changed meanwhile.
     void SetAutoRecalc(bool on);

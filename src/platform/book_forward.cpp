@@ -371,4 +371,95 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     return plan;
 }
 
+// Only what the targets read: the vertices are met from the targets on, through what each
+// formula reads, so the graph is closed under reading. A cycle lies wholly inside it, and
+// every component is the one a whole recalculation finds: the same cells come out cyclic,
+// and the rest in an order where each comes after what it reads.
+void BookImpl::RecalcReadBy(const std::vector<SheetRect>& targets) {
+    std::vector<CellKey> keyOf;     // [vertex]: a formula cell's key, or 0 for a range
+    std::vector<SheetRect> rectOf;  // [vertex]: a range's rectangle
+    std::vector<char> selfLoop;
+    FlatMap64 cellVertex, rangeVertex;
+    auto vertexOfCell = [&](CellKey k) {
+        const std::uint32_t fresh = std::uint32_t(keyOf.size());
+        const std::uint32_t v = cellVertex.Get(k, fresh);
+        if (v == fresh) {
+            keyOf.push_back(k);
+            rectOf.push_back({});
+            selfLoop.push_back(0);
+        }
+        return int(v);
+    };
+    auto vertexOfRange = [&](const SheetRect& r) {
+        const std::uint32_t fresh = std::uint32_t(keyOf.size());
+        const std::uint32_t v = rangeVertex.Get(PackRect(r), fresh);
+        if (v == fresh) {
+            keyOf.push_back(0);
+            rectOf.push_back(r);
+            selfLoop.push_back(0);
+        }
+        return int(v);
+    };
+    for (const SheetRect& t : targets) vertexOfRange(t);
+
+    std::vector<int> first, edges;
+    std::vector<SheetRect> precedents;
+    std::vector<KeyedRead> keyed;
+    for (int v = 0; v < int(keyOf.size()); ++v) {
+        first.push_back(int(edges.size()));
+        if (!keyOf[v]) {
+            // A range points at the formula cells inside it.
+            const SheetRect r = rectOf[v];
+            const Sheet& sheet = data.sheets[r.sheet - 1];
+            const int lastCol = std::min(r.col2, int(sheet.columns.Width()));
+            for (int c = r.col1; c <= lastCol; ++c) {
+                const Column& column = sheet.columns[c - 1];
+                for (auto it = column.lower_bound(r.row1); it != column.end() && it->first <= r.row2; ++it)
+                    if (it->second.formula) edges.push_back(vertexOfCell(MakeKey(r.sheet, it->first, c)));
+            }
+            continue;
+        }
+        const CellKey k = keyOf[v];
+        const Cell* cell = Find(KeySheet(k), KeyRow(k), KeyCol(k));
+        precedents.clear();
+        keyed.clear();
+        ReadsOf(KeySheet(k), KeyRow(k), KeyCol(k), *cell->formula, precedents, keyed);
+        auto read = [&](const SheetRect& r) {
+            if (r.row1 == r.row2 && r.col1 == r.col2) {
+                const Cell* c = Find(r.sheet, r.row1, r.col1);
+                if (!c || !c->formula) return;
+                const int w = vertexOfCell(MakeKey(r.sheet, r.row1, r.col1));
+                if (w == v) selfLoop[v] = 1;
+                edges.push_back(w);
+                return;
+            }
+            edges.push_back(vertexOfRange(r));
+        };
+        for (const SheetRect& r : precedents) read(r);
+        for (const KeyedRead& r : keyed) {
+            read(r.sum);
+            read(r.crit);
+        }
+    }
+    const int total = int(keyOf.size());
+    first.push_back(int(edges.size()));
+
+    std::vector<int> members, ends;
+    StrongComponents(total, first, edges, members, ends);
+    Plan plan;
+    for (int g = 0; g < int(ends.size()); ++g) {
+        const int begin = g == 0 ? 0 : ends[g - 1];
+        const int end = ends[g];
+        const int lead = members[begin];
+        const bool cycle = end - begin > 1 || (keyOf[lead] && selfLoop[lead]);
+        for (int m = begin; m < end; ++m) {
+            const int v = members[m];
+            if (!keyOf[v]) continue;
+            plan.order.push_back(keyOf[v]);
+            plan.cyclic.push_back(cycle);
+        }
+    }
+    Evaluate(plan);
+}
+
 }  // namespace corvanel

@@ -175,10 +175,24 @@ void Book::CopyValuesFrom(int dstSheet, int dstRow, int dstCol, const Book& src,
     const int dstRow2 = dstRow + srcRow2 - srcRow1, dstCol2 = dstCol + srcCol2 - srcCol1;
     impl_->CheckSheet(dstSheet);
     impl_->CheckRange(dstRow, dstCol, dstRow2, dstCol2);
-    // A snapshot first, so that a source overlapping the target is copied as it was.
-    const CellBlock b = src.impl_->Snapshot(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
     std::vector<CellKey> seeds;
-    impl_->PlaceBlock(b, dstSheet, dstRow, dstCol, dstRow2, dstCol2, false, false, seeds);
+    const bool overlaps = &src == this && srcSheet == dstSheet && srcRow1 <= dstRow2 && dstRow <= srcRow2 &&
+                          srcCol1 <= dstCol2 && dstCol <= srcCol2;
+    if (overlaps) {
+        // A snapshot first, so that the source is copied as it was.
+        const CellBlock b = src.impl_->Snapshot(srcSheet, srcRow1, srcCol1, srcRow2, srcCol2);
+        impl_->PlaceBlock(b, dstSheet, dstRow, dstCol, dstRow2, dstCol2, false, false, seeds);
+    } else {
+        // Straight across, in the block's order: no copy of every cell and of the source's
+        // formats in between.
+        seeds.reserve(std::size_t(dstRow2 - dstRow + 1) * std::size_t(dstCol2 - dstCol + 1));
+        for (int r = dstRow; r <= dstRow2; ++r)
+            for (int c = dstCol; c <= dstCol2; ++c) {
+                const Cell* from = src.impl_->Find(srcSheet, srcRow1 + (r - dstRow), srcCol1 + (c - dstCol));
+                impl_->SetContent(dstSheet, r, c, from ? from->value : Value{}, nullptr);
+                seeds.push_back(MakeKey(dstSheet, r, c));
+            }
+    }
     if (recalcReaders) impl_->Changed(seeds);
 }
 

@@ -91,5 +91,41 @@ TEST(BookValues, AnOverlappingCopyTakesTheBlockAsItWas) {
     EXPECT_THROW(b.CopyValuesFrom(1, 16384, 1, b, 1, 1, 1, 2, 1), std::out_of_range);
 }
 
+TEST(BookValues, ACopyWithinTheBookAsTheBlockWas) {
+    // Apart from the source, in its own column further down and in the column beside: the
+    // target cells are made as the copy goes, while the source stands in the same columns.
+    struct Case {
+        int dstRow, dstCol;
+    };
+    for (const Case k : {Case{501, 1}, Case{1, 2}, Case{301, 2}}) {
+        SCOPED_TRACE(std::to_string(k.dstRow) + "," + std::to_string(k.dstCol));
+        Book b;
+        for (int r = 1; r <= 300; ++r) {
+            if (r % 3 == 0) continue;  // empty: empties its target
+            if (r % 3 == 1) b.SetCellNumber(1, r, 1, r);
+            else b.SetCellFormula(1, r, 1, "A" + std::to_string(r - 1) + "*2");
+        }
+        b.SetCellText(1, 20, 3, "T");
+        CellFormat money;
+        money.numberFormat = "0.00";
+        b.SetFormat(1, k.dstRow, k.dstCol, k.dstRow + 299, k.dstCol, money);
+        for (int r = k.dstRow; r < k.dstRow + 300; ++r) b.SetCellNumber(1, r, k.dstCol, -1);
+        b.SetCellFormula(1, 1, 9, "SUM(A501:B600)");
+        const double readerBefore = b.CellNumber(1, 1, 9);
+        b.CopyValuesFrom(1, k.dstRow, k.dstCol, b, 1, 1, 1, 300, 3);
+        for (int i = 0; i < 300; ++i) {
+            const int r = k.dstRow + i, src = i + 1;
+            const Value want = src % 3 == 0 ? Value{} : Value::Number(src % 3 == 1 ? src : 2 * (src - 1));
+            ASSERT_EQ(b.CellValue(1, r, k.dstCol), want) << r;
+            ASSERT_FALSE(b.CellIsFormula(1, r, k.dstCol)) << r;
+            ASSERT_EQ(b.Format(1, r, k.dstCol).numberFormat, "0.00") << r;
+        }
+        EXPECT_EQ(b.CellValue(1, k.dstRow + 19, k.dstCol + 2), Value::Text("T"));
+        // The source stands as it was where the target left it.
+        if (k.dstCol == 1) EXPECT_TRUE(b.CellIsFormula(1, 2, 1));
+        EXPECT_EQ(b.CellNumber(1, 1, 9), readerBefore);  // not recalculated
+    }
+}
+
 }  // namespace
 }  // namespace corvanel
