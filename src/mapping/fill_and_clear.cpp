@@ -1,6 +1,7 @@
 #include "mapping/fill_and_clear.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,22 @@ private:
     int last_ = -1;
 };
 
-bool MaLineOutOfUse(const Book& b, int r) {
-    const std::string code = b.CellText(kData, r, ma::Code);
-    return code.empty() || code == "MA CODE" || b.CellText(kData, r, ma::Use) == "Not Used";
+// What a cell of the data sheet shows, told without making its text: only a text value
+// shows a word, and only an empty cell or an empty text shows nothing.
+const Value* ValueAt(const Sheet& sheet, int r, int c) {
+    const Cell* cell = sheet.Find(r, c);
+    return cell ? &cell->value : nullptr;
+}
+bool ShowsNothing(const Value* v) {
+    return !v || v->IsEmpty() || (v->IsText() && std::string_view(v->text).empty());
+}
+bool Shows(const Value* v, std::string_view text) {
+    return v && v->IsText() && std::string_view(v->text) == text;
+}
+
+bool MaLineOutOfUse(const Sheet& sheet, int r) {
+    const Value* code = ValueAt(sheet, r, ma::Code);
+    return ShowsNothing(code) || Shows(code, "MA CODE") || Shows(ValueAt(sheet, r, ma::Use), "Not Used");
 }
 
 bool ValuesAllZero(const Book& b, int r) {
@@ -165,7 +179,8 @@ void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& ba
     using namespace madata;
     b.SetActiveSheet(kData);
     Bar bar(progress);
-    auto maOutOfUse = [&](int r) { return MaLineOutOfUse(b, r) && ValuesAllZero(b, r); };
+    const Sheet& sheet = b.Data().sheets[kData - 1];
+    auto maOutOfUse = [&](int r) { return MaLineOutOfUse(sheet, r) && ValuesAllZero(b, r); };
     // The trial-balance lines run on to the totals row.
     if (stages & kFillTrialBalanceLines)
         FillThenEmpty(b, MaLine(kMaTemplateRow), kFirstMaRow, kMaTotalsRow, after, bar,
@@ -185,9 +200,9 @@ void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& ba
                       [&](int r) { return barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow); },
                       [&](int r) {
                           // An SH line out of use loses its entries as well as its total.
-                          const std::string code = b.CellText(kData, r, sh::Code);
-                          return b.CellText(kData, r, sh::Use) == "Not Used" || code == "SH CODE" ||
-                                 code.empty();
+                          const Value* code = ValueAt(sheet, r, sh::Code);
+                          return Shows(ValueAt(sheet, r, sh::Use), "Not Used") || Shows(code, "SH CODE") ||
+                                 ShowsNothing(code);
                       });
 }
 

@@ -132,6 +132,42 @@ TEST_F(FillAndClearTest, ShLinesOutOfUseLoseTheirEntries) {
     EXPECT_TRUE(CellIsEmpty(b, MaCell(10, ma::Total)));
 }
 
+TEST_F(FillAndClearTest, WhatTheCodeAndMarkerShowDecidesNotHowTheyAreHeld) {
+    // Codes and markers worked out by formulas, and codes that are no text: each line is
+    // judged by the text its cells show.
+    struct Case {
+        int row, col;  // an MA line (col ma::Total) or an SH line (col sh::Total)
+        std::string code, marker;
+        bool keeps;
+    };
+    const std::vector<Case> cases = {
+        {20, ma::Total, "=\"MA \"&\"CODE\"", "", false},  // shows the header's code
+        {21, ma::Total, "=1/0", "", true},                   // an error shows a text
+        {22, ma::Total, "0", "", true},                      // zero shows "0"
+        {23, ma::Total, "=\"\"", "", false},                 // shows nothing
+        {24, ma::Total, "24", "=\"Not \"&\"Used\"", false},
+        {25, ma::Total, "MA CODE ", "", true},               // not the header's code
+        {9, sh::Total, "9", "=\"Not Used\"", false},
+        {10, sh::Total, "=\"SH \"&\"CODE\"", "Used", false},
+        {11, sh::Total, "=\"\"", "Used", false},
+        {12, sh::Total, "=2*6", "Used", true},
+    };
+    for (const Case& c : cases) {
+        const bool maLine = c.col == ma::Total;
+        const int codeCol = maLine ? ma::Code : sh::Code, markerCol = maLine ? ma::Use : sh::Use;
+        b.SetCellEntry(madata::kData, c.row, codeCol, c.code);
+        if (!c.marker.empty()) b.SetCellEntry(madata::kData, c.row, markerCol, c.marker);
+    }
+    b.Recalc();
+    FillAndClearLines(b, kFillAllStages, {30, 50, 60}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string r = std::to_string(c.row);
+        const std::string kept = c.col == ma::Total ? "J" + r + "+K" + r + "+L" + r : "AD" + r + "+AE" + r;
+        EXPECT_EQ(b.CellFormula(madata::kData, c.row, c.col), c.keeps ? kept : "");
+    }
+}
+
 // Month after month most lines are out of use and already empty: a second run leaves them
 // alone, but must still fill a line that has come into use and give back the template's
 // formats to a line whose formats were changed.
