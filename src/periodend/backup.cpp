@@ -68,8 +68,7 @@ struct SiteGuard {
 // formulas above all, would only be parsed and wired up to be dropped.
 void ReadColumns(Book& book, const std::string& path, BackupSource source) {
     BookData data;
-    fileio::ReadVts(path, data);
-    KeepBackupColumns(source, data);
+    ReadBackupColumns(source, path, data);
     book.ReplaceData(std::move(data));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/book_data.h"
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
+#include "platform/fileio.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
@@ -182,13 +183,8 @@ BookData BackupColumns(BackupSource source, BookData& whole) {
     return out;
 }
 
-void KeepBackupColumns(BackupSource source, BookData& book) {
-    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
-        Sheet& sheet = book.sheets[s];
-        for (std::size_t c = 0; c < sheet.columns.size(); ++c)
-            if (!sheet.columns[c].empty() && !BackedUp(source, static_cast<int>(s) + 1, static_cast<int>(c) + 1))
-                sheet.columns.Edit(c).clear();
-    }
+void ReadBackupColumns(BackupSource source, const std::string& path, BookData& out) {
+    fileio::ReadVtsColumns(path, out, [source](int sheet, int col) { return BackedUp(source, sheet, col); });
 }
 
 void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName) {

@@ -75,8 +75,9 @@ bool BackedUp(BackupSource source, int sheet, int c);
 // A copy of the columns of a site workbook read whole that a block of any layout takes: the
 // backup needs no more of it.
 BookData BackupColumns(BackupSource source, BookData& whole);
-// The same in place, for a workbook read for the backup alone.
-void KeepBackupColumns(BackupSource source, BookData& book);
+// The same read from a file, for a workbook read for the backup alone: the other columns'
+// cells are passed over unparsed.
+void ReadBackupColumns(BackupSource source, const std::string& path, BookData& out);
 
 // siteid.vts: A1 the company name, A2 the site name, both text.
 namespace siteid {

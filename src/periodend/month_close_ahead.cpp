@@ -56,8 +56,7 @@ void RollAhead::ReadAndRoll(Site& site) {
         BookData wholeDbase, wholeHist, wholeData;
         fileio::ReadVts(site.folder + "madbase.vts", wholeDbase);
         // The roll does not read the headings: only the backup's columns are kept of them.
-        fileio::ReadVts(site.folder + "mahead.vts", site.head);
-        KeepBackupColumns(BackupSource::Head, site.head);
+        ReadBackupColumns(BackupSource::Head, site.folder + "mahead.vts", site.head);
         fileio::ReadVts(site.folder + "mahist.vts", wholeHist);
         fileio::ReadVts(site.folder + "madata.vts", wholeData);
         site.dbase = BackupColumns(BackupSource::Dbase, wholeDbase);

@@ -2,6 +2,7 @@
 // The file formats of a Book: type 5 (.vts, our own), 4 (Excel: .xlsx written; .xlsx, .ods
 // and .xls read) and 3 (text). They work on BookData; Book::ReadFile and Book::WriteFile
 // call them and rebuild the book's dependency graph after a read.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ FileType DetectKind(const std::string& path);
 // Each reader fills a fresh BookData or throws std::runtime_error with a clear message that
 // names the file; it never leaves a half-filled result to the caller.
 void ReadVts(const std::string& path, BookData& out);
+// ReadVts keeping only the cells of the columns keep(sheet, col) names (counted from 1): the
+// other columns are left empty, and a formula met only in them is never decoded.
+void ReadVtsColumns(const std::string& path, BookData& out,
+                    const std::function<bool(int sheet, int col)>& keep);
 // .xlsx, .ods, .xls by content. Formulas keep the results the file stored; when a formula
 // comes without one, *needsRecalc is set (the caller recalculates after taking the data).
 void ReadExcel(const std::string& path, BookData& out, bool* needsRecalc = nullptr);

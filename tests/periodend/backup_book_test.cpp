@@ -8,6 +8,7 @@
 #include "periodend/backup_set.h"
 #include "platform/book.h"
 #include "platform/book_data.h"
+#include "platform/fileio.h"
 #include "support/generated_demo.h"
 #include "support/test_root.h"
 #include "workbooks/madata.h"
@@ -99,6 +100,46 @@ TEST_P(BackupBookTest, CopyingOnlyTheRowsInUseGivesWhatWholeBlocksGive) {
     WholeBlocks(want, hist, dbase, head, data, tolverin, dravel);
     EXPECT_EQ(FirstDifference(got, want), "");
     EXPECT_EQ(got.CellText(mabackup::kSheet, madbase::kLastRecordRow, mabackup::kRecordsCol), "9999");
+}
+
+// The backup reads only its columns of a site's workbooks: what it reads is the whole read
+// with the other columns emptied, and the backup workbook built from it is the same.
+TEST_P(BackupBookTest, ReadingOnlyTheBackupColumnsGivesTheSameBackupWorkbook) {
+    const std::string layout = GetParam();
+    const std::string site = CopyGeneratedDemo(root, layout) + "site1/";
+    struct Source {
+        BackupSource source;
+        const char* file;
+    };
+    const Source sources[] = {{BackupSource::Hist, "mahist.vts"},
+                              {BackupSource::Dbase, "madbase.vts"},
+                              {BackupSource::Head, "mahead.vts"},
+                              {BackupSource::Data, "madata.vts"}};
+    Book whole[4], columns[4];
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(sources[i].file);
+        BookData all;
+        fileio::ReadVts(site + sources[i].file, all);
+        whole[i].ReplaceData(BookData(all));
+        std::size_t kept = 0;
+        for (std::size_t s = 0; s < all.sheets.size(); ++s)
+            for (std::size_t c = 0; c < all.sheets[s].columns.size(); ++c) {
+                if (!BackedUp(sources[i].source, int(s) + 1, int(c) + 1)) all.sheets[s].columns.Edit(c).clear();
+                kept += all.sheets[s].columns[c].size();
+            }
+        EXPECT_GT(kept, 0u) << "the backup takes cells of the generated workbook";
+        Book want;
+        want.ReplaceData(std::move(all));
+        BookData read;
+        ReadBackupColumns(sources[i].source, site + sources[i].file, read);
+        columns[i].ReplaceData(std::move(read));
+        EXPECT_EQ(FirstDifference(columns[i], want), "");
+    }
+    const bool tolverin = layout == "Tolverin", dravel = layout == "Dravel";
+    Book got, want;
+    BuildBackupBook(got, columns[0], columns[1], columns[2], columns[3], tolverin, dravel);
+    BuildBackupBook(want, whole[0], whole[1], whole[2], whole[3], tolverin, dravel);
+    EXPECT_EQ(FirstDifference(got, want), "");
 }
 
 // A restore's copy back into a site book: each case puts cells where the cut-down copy could

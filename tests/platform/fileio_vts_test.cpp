@@ -4,6 +4,7 @@
 
 #include <time.h>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "fileio_test_util.h"
@@ -166,6 +167,68 @@ TEST(FileioVts, BookKeepsItsContentWhenAReadFails) {
 
 // Random bytes and random damage behind a valid signature and checksum: every attempt
 // ends in a clean refusal or a readable book, never a crash or a runaway allocation.
+// A read of some columns gives the whole read with the other columns emptied, and nothing
+// else of the book changes; a damaged file is refused all the same.
+TEST(FileioVts, ReadingSomeColumnsGivesTheWholeReadWithTheRestEmptied) {
+    TempDir dir;
+    const std::string path = dir.File("full.vts");
+    fileio::WriteVts(FullBook(), path);
+    struct Case {
+        const char* what;
+        std::function<bool(int sheet, int col)> keep;
+    };
+    const Case cases[] = {
+        {"every column", [](int, int) { return true; }},
+        {"no column", [](int, int) { return false; }},
+        {"the odd columns of the first sheet", [](int sheet, int col) { return sheet == 1 && col % 2 == 1; }},
+        {"the second sheet", [](int sheet, int) { return sheet == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookData want;
+        fileio::ReadVts(path, want);
+        for (std::size_t s = 0; s < want.sheets.size(); ++s)
+            for (std::size_t col = 0; col < want.sheets[s].columns.size(); ++col)
+                if (!c.keep(int(s) + 1, int(col) + 1)) want.sheets[s].columns.Edit(col).clear();
+        BookData got;
+        fileio::ReadVtsColumns(path, got, c.keep);
+        ExpectSameBook(want, got);
+    }
+    std::string bytes = ReadBytes(path);
+    bytes[bytes.size() / 2] ^= 0x40;
+    WriteBytes(dir.File("damaged.vts"), bytes);
+    BookData damaged;
+    EXPECT_THROW(fileio::ReadVtsColumns(dir.File("damaged.vts"), damaged, [](int, int) { return false; }),
+                 std::runtime_error);
+}
+
+// A formula the file stores once for cells of several columns, first met in a column that is
+// not read, still gives the cells that are read their own formulas.
+TEST(FileioVts, AFormulaFirstMetInAColumnNotReadServesTheColumnsRead) {
+    TempDir dir;
+    Book book;
+    book.NewBook();
+    for (int r = 1; r <= 3; ++r) {
+        book.SetCellNumber(1, r, 1, r * 10);
+        book.SetCellEntry(1, r, 2, "=A" + std::to_string(r) + "*2");
+        book.SetCellEntry(1, r, 3, "=B" + std::to_string(r) + "*2");
+        book.SetCellEntry(1, r, 4, "=$A$1+A" + std::to_string(r));
+    }
+    book.WriteFile(dir.File("shared.vts"), FileType::Workbook);
+    BookData data;
+    fileio::ReadVtsColumns(dir.File("shared.vts"), data, [](int, int col) { return col == 3 || col == 4; });
+    Book read;
+    read.ReplaceData(std::move(data));
+    for (int r = 1; r <= 3; ++r) {
+        const std::string row = std::to_string(r);
+        EXPECT_EQ(read.CellEntry(1, r, 1), "") << "row " << r;
+        EXPECT_EQ(read.CellEntry(1, r, 2), "") << "row " << r;
+        EXPECT_EQ(read.CellEntry(1, r, 3), "=B" + row + "*2");
+        EXPECT_EQ(read.CellNumber(1, r, 3), r * 40);  // as stored
+        EXPECT_EQ(read.CellEntry(1, r, 4), "=$A$1+A" + row);
+    }
+}
+
 TEST(FileioVts, FuzzedInputIsRefusedCleanly) {
     TempDir dir;
     fileio::WriteVts(FullBook(), dir.File("good.vts"));

@@ -403,6 +403,13 @@ void CheckNames(const formula::Formula& f, const Limits& lim) {
 struct FormulaReader {
     std::uint32_t version = kVtsVersion;
     std::vector<formula::FormulaPtr> table;
+    // Formulas first met in a column left unread: decoded only if a kept cell shares one,
+    // where the first cell would have decoded it.
+    struct Undecoded {
+        std::string_view bytes;
+        formula::CellPos at;
+    };
+    std::vector<Undecoded> undecoded;
     std::unordered_map<std::string, formula::FormulaPtr> byBytes;
     std::string encoded;
     formula::RefPool refs;  // the book's formulas read the same areas over and over
@@ -419,15 +426,27 @@ struct FormulaReader {
         return f;
     }
 
-    formula::FormulaPtr Read(In& in, const formula::CellPos& at, const Limits& lim) {
+    // Null for a cell that is not kept.
+    formula::FormulaPtr Read(In& in, const formula::CellPos& at, const Limits& lim, bool keep = true) {
         formula::FormulaPtr f;
         if (version >= 2) {
             const std::uint32_t k = in.U32();
             if (k > table.size()) throw Damaged("a cell names an unknown formula");
-            if (k == table.size()) table.push_back(Decode(in.Bytes(in.U32()), at, lim));
+            if (k == table.size()) {
+                const std::string_view bytes = in.Bytes(in.U32());
+                table.push_back(keep ? Decode(bytes, at, lim) : nullptr);
+                if (!keep) {
+                    undecoded.resize(table.size());
+                    undecoded.back() = {bytes, at};
+                }
+            }
+            if (!keep) return nullptr;
+            if (!table[k]) table[k] = Decode(undecoded[k].bytes, undecoded[k].at, lim);
             f = table[k];
         } else {
-            f = Decode(in.Bytes(in.U32()), at, lim);
+            const std::string_view bytes = in.Bytes(in.U32());
+            if (!keep) return nullptr;
+            f = Decode(bytes, at, lim);
             encoded.clear();
             formula::Encode(*f, encoded);
             f = byBytes.try_emplace(encoded, f).first->second;
@@ -453,7 +472,11 @@ Value ReadValue(In& in, ValueKind kind) {
     throw Damaged("a cell holds an unknown kind of value");
 }
 
-void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& formulas) {
+using KeepColumn = std::function<bool(int sheet, int col)>;
+
+// keep (may be null) names the columns whose cells are read; the others are left empty.
+void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& formulas,
+               const KeepColumn* keepColumn) {
     std::uint32_t used = in.Count(6);
     int lastCol = 0;
     Column::Appender append;
@@ -462,7 +485,8 @@ void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& fo
         if (col <= lastCol || col > kMaxCols) throw Damaged("a column is out of order or range");
         lastCol = col;
         Column& column = s.columns.Edit(col - 1);
-        append.Start(column);
+        const bool keep = !keepColumn || (*keepColumn)(sheet, col);
+        if (keep) append.Start(column);
         std::uint32_t n = in.Count(5);
         int lastRow = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -477,16 +501,17 @@ void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& fo
                 if (cell.format == 0 || cell.format >= lim.formats)
                     throw Damaged("a cell names an unknown format");
             }
-            if (tag & kTagFormula) cell.formula = formulas.Read(in, {sheet, row, col}, lim);
+            if (tag & kTagFormula) cell.formula = formulas.Read(in, {sheet, row, col}, lim, keep);
             cell.value = ReadValue(in, static_cast<ValueKind>(tag & 0x07));
-            append.Add(row, std::move(cell));
+            if (keep) append.Add(row, std::move(cell));
         }
+        if (!keep) continue;
         append.Finish();
         column.shrink_to_fit();
     }
 }
 
-void ReadPayload(In& in, BookData& d, std::uint32_t version) {
+void ReadPayload(In& in, BookData& d, std::uint32_t version, const KeepColumn* keepColumn) {
     int activeSheet = in.I32();
     d.showTabs = in.Bool();
     d.lockView = in.Bool();
@@ -517,7 +542,7 @@ void ReadPayload(In& in, BookData& d, std::uint32_t version) {
         s.rowHeights = ReadIntMap(in, kMaxRows, "a row height");
         s.hiddenRows = ReadIntSet(in, kMaxRows, "a hidden row");
         s.hiddenCols = ReadIntSet(in, kMaxCols, "a hidden column");
-        ReadCells(in, s, sheet, lim, formulas);
+        ReadCells(in, s, sheet, lim, formulas, keepColumn);
     }
     if (in.Left() != 0) throw Damaged("data follows the last sheet");
 }
@@ -592,11 +617,24 @@ void WriteVtsInPlace(const BookData& data, const std::string& path) {
     WriteVtsTo(data, path, path, true);
 }
 
+namespace {
+void Parse(std::string_view bytes, const std::string& path, BookData& out, const KeepColumn* keepColumn);
+}  // namespace
+
 void ReadVts(const std::string& path, BookData& out) {
     detail::ParseVts(detail::ReadWholeFile(path), path, out);
 }
 
+void ReadVtsColumns(const std::string& path, BookData& out, const std::function<bool(int sheet, int col)>& keep) {
+    Parse(detail::ReadWholeFile(path), path, out, &keep);
+}
+
 void detail::ParseVts(std::string_view bytes, const std::string& path, BookData& out) {
+    Parse(bytes, path, out, nullptr);
+}
+
+namespace {
+void Parse(std::string_view bytes, const std::string& path, BookData& out, const KeepColumn* keepColumn) {
     if (bytes.size() < kHeaderSize ||
         std::memcmp(bytes.data(), detail::kVtsMagic, sizeof detail::kVtsMagic) != 0) {
         if (bytes.size() >= 4 && std::memcmp(bytes.data(), detail::kVtsMagic, 4) == 0)
@@ -624,7 +662,7 @@ void detail::ParseVts(std::string_view bytes, const std::string& path, BookData&
     BookData data;
     try {
         In in(bytes.data() + kHeaderSize, payloadSize);
-        ReadPayload(in, data, version);
+        ReadPayload(in, data, version, keepColumn);
     } catch (const Damaged& e) {
         Refuse(path, e.what());
     } catch (const std::bad_alloc&) {
@@ -632,5 +670,6 @@ void detail::ParseVts(std::string_view bytes, const std::string& path, BookData&
     }
     out = std::move(data);
 }
+}  // namespace
 
 }  // namespace corvanel::fileio
