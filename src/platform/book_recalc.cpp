@@ -6,10 +6,12 @@
 // formulas cost N + M edges rather than N * M.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <memory_resource>
 #include <memory>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 #include "platform/book_impl.h"
@@ -18,6 +20,20 @@
 namespace corvanel {
 
 namespace {
+
+// The same value, held the same way (a number of the same bits, the same characters): a
+// change to it is no change to whoever keeps a copy or an index of the cell.
+bool Same(const Value& a, const Value& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ValueKind::Number: return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number);
+    case ValueKind::Text: return a.text == b.text;
+    case ValueKind::Bool: return a.boolean == b.boolean;
+    case ValueKind::Error: return a.error == b.error;
+    case ValueKind::Empty: return true;
+    }
+    return false;
+}
 
 bool InSheet(const BookData& d, int sheet, int row, int col) {
     return sheet >= 1 && sheet <= int(d.sheets.size()) && row >= 1 &&
@@ -88,6 +104,21 @@ void VisitCells(const BookData& d, int sheet, int row1, int col1, int row2, int 
     }
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // External books and their sheets are looked up by name once per evaluation: a report
 // reads another book's cells tens of thousands of times, and the bindings do not change
 // while it is evaluated.
@@ -118,8 +149,10 @@ public:
         return ExternalIndex(book, *other, sheet, row1, col1, row2, col2);
     }
     int ExternalSheet(int book, std::string_view sheetName) override {
+        // Every reference into another book asks this: the names are short, and compared
+        // in place they cost less than a call to compare them.
         for (const SheetSeen& s : sheets_)
-            if (s.book == book && s.name == sheetName) return s.sheet;
+            if (s.book == book && SameName(s.name, sheetName)) return s.sheet;
         const Book* other = Bound(book);
         const int sheet = other ? other->FindSheet(sheetName) : 0;
         sheets_.push_back({book, std::string(sheetName), sheet});
@@ -384,7 +417,9 @@ void BookImpl::Evaluate(const Plan& plan) {
         if (!cell || !cell->formula) continue;
         Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
                                  : formula::Evaluate(*cell->formula, {sheet, row, col}, ctx);
-        NoteChange(sheet, row, col, cell->value, v);
+        // Most results of a recalculation are what the cell held: nothing to tell the
+        // copies and indexes of the book about then.
+        if (!Same(cell->value, v)) NoteChange(sheet, row, col, cell->value, v);
         cell->value = std::move(v);
     }
 }

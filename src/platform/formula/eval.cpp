@@ -338,7 +338,7 @@ Value Evaluator::Eval(const Node& n) {
     case NodeKind::Negate: case NodeKind::Plus: case NodeKind::Percent:
         return ApplyUnary(n.kind, Eval(n.args[0]));
     case NodeKind::Function: {
-        const auto& defs = FunctionDefs();
+        static const std::vector<FunctionDef>& defs = FunctionDefs();
         if (n.function < 0 || std::size_t(n.function) >= defs.size()) return Value::Error(ErrorCode::Name);
         const FunctionDef& d = defs[std::size_t(n.function)];
         int count = int(n.args.size());

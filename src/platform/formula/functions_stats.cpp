@@ -114,12 +114,16 @@ bool ForEachIndexedMatch(Evaluator& ev, const Area& area, const Criterion& crit,
     const Value* key = crit.EqualityOperand();
     const ExactIndex* index = key ? IndexFor(ev.ctx, area) : nullptr;
     if (!index) return false;
-    std::vector<std::uint32_t> hits;
+    // One list for the thread, kept: a book of keyed totals asks this thousands of times,
+    // and f only reads cells, so no other use of the list begins before this one ends.
+    thread_local std::vector<std::uint32_t> hits;
+    hits.clear();
     index->Candidates(*key, hits);
     const int cols = area.Cols();
+    Value scratch;
     for (std::uint32_t p : hits) {
         const int r = area.row1 + int(p / unsigned(cols)), c = area.col1 + int(p % unsigned(cols));
-        const Value v = ev.Cell(area, r, c);
+        const Value& v = ev.CellIn(area, r, c, scratch);
         if (crit.Matches(v) && !f(r, c, v)) break;
     }
     return true;
@@ -161,8 +165,9 @@ Value SumIf(Evaluator& ev, Args a) {
         else if (v.IsError()) err = v.error;
         return err == ErrorCode::None;
     };
+    Value scratch;
     auto addMatch = [&](int r, int col, const Value& v) {
-        return same ? add(v) : add(ev.Cell(sum, r + dr, col + dc));
+        return same ? add(v) : add(ev.CellIn(sum, r + dr, col + dc, scratch));
     };
     if (ForEachIndexedMatch(ev, crit, c, addMatch)) {
         // done through the index
