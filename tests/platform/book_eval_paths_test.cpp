@@ -168,5 +168,67 @@ TEST(BookEvalPaths, TextJoinedWithEmptyTextAsWithAnEmptyCell) {
     EXPECT_EQ(b.CellValue(2, 1, 1), Value::Text(""));              // empty cell: empty text
 }
 
+// A recalculated cell whose result is what it held tells nobody; one whose result changed
+// in any way (number, kind, case of a text) renews the column's copy and indexes. Each
+// reader of the column must read what a book gets that meets the final cells afresh.
+TEST(BookEvalPaths, ResultsThatStayOrChangeAsTheColumnsReadersSeeThem) {
+    // Column C repeats column A; 40 rows, so that the areas are indexed.
+    constexpr int kLines = 40;
+    auto fill = [](Book& b, const std::vector<std::string>& inputs) {
+        for (int r = 1; r <= kLines; ++r) {
+            const std::string& entry = inputs[std::size_t(r - 1)];
+            if (entry[0] == '\'') b.SetCellText(1, r, 1, entry.substr(1));
+            else Put(b, "A" + std::to_string(r), entry);
+            Put(b, "C" + std::to_string(r), "=A" + std::to_string(r));
+        }
+    };
+    const std::vector<std::string> readers = {
+        "=SUM(C1:C40)",        "=COUNTIF(C1:C40,\"abc\")", "=COUNTIF(C1:C40,5)",
+        "=SUMIF(C1:C40,5,A1:A40)", "=MATCH(\"abc\",C1:C40,0)", "=MATCH(5,C1:C40,0)",
+        "=COUNTIF(C1:C40,\"ABC\")", "=SUMIF(C1:C40,7,A1:A40)", "=COUNTA(C1:C40)"};
+    auto addReaders = [&](Book& b) {
+        for (std::size_t i = 0; i < readers.size(); ++i) Put(b, "E" + std::to_string(i + 1), readers[i]);
+    };
+    std::vector<std::string> inputs(kLines);
+    for (int r = 1; r <= kLines; ++r) inputs[std::size_t(r - 1)] = std::to_string(100 + r);
+    inputs[0] = inputs[1] = inputs[4] = "5";
+    inputs[2] = inputs[3] = "abc";
+    Book b;
+    fill(b, inputs);
+    addReaders(b);
+    b.Recalc();
+
+    // Each write of column A in turn; the readers are compared after every one.
+    const std::vector<std::pair<int, std::string>> writes = {
+        {1, "5"},     // the same number: C1 stays
+        {2, "7"},     // another number
+        {3, "abc"},   // the same text
+        {4, "ABC"},   // the text in another case
+        {5, "'5"},    // the number's text
+        {2, "5"},     // back
+        {6, "abc"},   // a number becomes text
+        {4, "abc"},   // back to the first case
+    };
+    for (const auto& [row, entry] : writes) {
+        inputs[std::size_t(row - 1)] = entry;
+        if (entry[0] == '\'') b.SetCellText(1, row, 1, entry.substr(1));
+        else Put(b, "A" + std::to_string(row), entry);
+        b.Recalc();
+        Book fresh;
+        fill(fresh, inputs);
+        addReaders(fresh);
+        fresh.Recalc();
+        for (std::size_t i = 0; i < readers.size(); ++i) {
+            const std::string at = "E" + std::to_string(i + 1);
+            EXPECT_EQ(Text(b, at), Text(fresh, at)) << readers[i] << " after A" << row << " := " << entry;
+        }
+        for (const char* key : {"abc", "ABC", "5", "7"})
+            EXPECT_EQ(b.FindInRange(key, 1, 1, 3, kLines, 3), fresh.FindInRange(key, 1, 1, 3, kLines, 3))
+                << key << " after A" << row << " := " << entry;
+    }
+    EXPECT_EQ(Text(b, "E2"), "3");  // C3, C4 and C6 hold abc at the end
+    EXPECT_EQ(Text(b, "E3"), "3");  // 5 in C1 and C2, and its text in C5
+}
+
 }  // namespace
 }  // namespace corvanel
