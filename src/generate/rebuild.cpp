@@ -125,7 +125,7 @@ void Tell(const std::string& text) {
 
 void RebuildSiteData(Book& data, Book& hist, Book& date, int p, const std::string& periodText,
                      bool dravel, const std::string& customer,
-                     const std::function<void(int)>& progress) {
+                     const std::function<void(int)>& progress, bool wholeRecalc) {
     const bool autoRecalc = data.AutoRecalc();
     data.SetAutoRecalc(false);
     data.SetActiveSheet(kData);
@@ -198,7 +198,9 @@ void RebuildSiteData(Book& data, Book& hist, Book& date, int p, const std::strin
     FillAndClearLines(data, kFillAllStages, {30, 50, 60}, progress, AfterFill::WholeRecalc);
 
     Progress(progress, 90);
-    data.Recalc();
+    // A whole recalculation gives every formula the same value whatever it held before: one
+    // that the caller makes next would only do this one again.
+    if (wholeRecalc) data.Recalc();
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);
     data.SetAutoRecalc(autoRecalc);

@@ -35,10 +35,11 @@ std::vector<std::string> RebuildSystem(const RebuildBooks& books);
 // One site in memory (the steps between reading and writing its books): data holds its
 // madata.vts, hist its mahist.vts, date the company's madate.vts. period 1-12; dravel: the
 // Dravel layout; customer: the company's customer word. progress (may be empty) receives
-// the bar values.
+// the bar values. wholeRecalc false: the caller recalculates the whole book itself before
+// anything reads its values, so the last recalculation here is left to it.
 void RebuildSiteData(Book& data, Book& hist, Book& date, int period,
                      const std::string& periodText, bool dravel, const std::string& customer,
-                     const std::function<void(int)>& progress);
+                     const std::function<void(int)>& progress, bool wholeRecalc = true);
 
 // The Dravel layout's twelve rolling month columns (46-57) of data from hist, for period.
 void RebuildRollingMonths(Book& data, const Book& hist, int period);

@@ -301,9 +301,14 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     Progress(c, 60);
 }
 
+bool CarriesRollingMonths(const Book& backup) {
+    using namespace mabackup;
+    return backup.CellText(kSheet, kTitleRow, kRollingCol) == kRollingTitle;
+}
+
 bool RestoreRollingMonths(Book& data, const Book& backup) {
     using namespace mabackup;
-    if (backup.CellText(kSheet, kTitleRow, kRollingCol) != kRollingTitle) return false;
+    if (!CarriesRollingMonths(backup)) return false;
     Block(data, madata::kData, madata::kOldestRollingCol, backup, kRollingCol, kLastRollingCol,
           madata::kFirstMaRow, madata::kLastMaRow);
     return true;

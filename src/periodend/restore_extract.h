@@ -34,6 +34,9 @@ struct SiteRestoreContext {
 
 void RestoreSiteBooks(const SiteRestoreBooks& books, const SiteRestoreContext& context);
 
+// Whether the backup carries the Dravel layout's rolling months (archives made before they
+// were carried do not).
+bool CarriesRollingMonths(const Book& backup);
 // The Dravel layout's rolling months of data as the backup carries them, over what a rebuild
 // from the history made of them; false (data left alone) for an archive made before they
 // were carried. The caller recalculates.

@@ -464,11 +464,16 @@ void Attempt::StageSite(FileSet& files, SiteJobs& jobs, const SiteBooks& b, cons
     // The headings and the nominal database are done: the rebuild and the report read neither.
     jobs.Offer(staging, 2);
     jobs.Need(reads, kDate);
-    RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
-                    shared.layoutGroup == "Dravel", shared.customer, {});
     // The history gives Dravel's rolling months back only as a year of month ends would have
     // left them (every line's month, every column's total); the backup has them as they were.
-    if (shared.layoutGroup == "Dravel" && RestoreRollingMonths(b.MaData, b.MaBackup)) b.MaData.Recalc();
+    // The data is then recalculated whole once they are in, and not also at the rebuild's end.
+    const bool rolling = shared.layoutGroup == "Dravel" && CarriesRollingMonths(b.MaBackup);
+    RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
+                    shared.layoutGroup == "Dravel", shared.customer, {}, !rolling);
+    if (rolling) {
+        RestoreRollingMonths(b.MaData, b.MaBackup);
+        b.MaData.Recalc();
+    }
     // The history is done, and the report only reads the data: both may be written while it
     // recalculates.
     jobs.Offer(staging, 4);
