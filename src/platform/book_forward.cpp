@@ -146,10 +146,14 @@ ShapePtr MakeShape(const BookImpl& book, int sheetCount, std::uint64_t hash, con
     Shape& sh = *made;
     sh.sheetCount = sheetCount;
     sh.hash = hash;
-    // Sized once: fresh memory is dear, and a table grown step by step touches twice its size.
-    FlatMap64 vertexOf;
-    vertexOf.Reserve(keys.size());
-    for (int v = 0; v < n; ++v) vertexOf.Get(keys[v], std::uint32_t(v));
+    // A cell's vertex is found in its column's run of keys, which is in row order: no
+    // table of every formula cell, which would be memory taken afresh for each shape.
+    auto vertexOf = [&](const SheetRect& r) {
+        const std::size_t at = std::size_t(r.sheet - 1) * formula::kMaxCols + (r.col1 - 1);
+        const auto begin = keys.begin() + columnStart[at], end = keys.begin() + columnStart[at + 1];
+        const auto it = std::lower_bound(begin, end, r.row1, [](CellKey k, int row) { return KeyRow(k) < row; });
+        return it != end && KeyRow(*it) == r.row1 ? int(it - keys.begin()) : -1;
+    };
 
     std::vector<int>& first = sh.first;
     std::vector<int>& edges = sh.edges;
@@ -164,12 +168,12 @@ ShapePtr MakeShape(const BookImpl& book, int sheetCount, std::uint64_t hash, con
     sh.cellReads.reserve(std::size_t(n) * 2);
     auto read = [&](int v, const SheetRect& r) {
         if (r.row1 == r.row2 && r.col1 == r.col2) {
-            const CellKey k = MakeKey(r.sheet, r.row1, r.col1);
-            if (const std::uint32_t* w = vertexOf.Find(k)) {
-                if (int(*w) == v) sh.selfLoop[v] = 1;
-                edges.push_back(int(*w));
+            const int w = vertexOf(r);
+            if (w >= 0) {
+                if (w == v) sh.selfLoop[v] = 1;
+                edges.push_back(w);
             }
-            sh.cellReads.push_back(k);
+            sh.cellReads.push_back(MakeKey(r.sheet, r.row1, r.col1));
             return;
         }
         const std::uint32_t fresh = std::uint32_t(n + sh.rangeRects.size());
