@@ -36,18 +36,31 @@ const Book& SourceOf(BackupSource s, const Book& hist, const Book& dbase, const 
     return hist;
 }
 
-// Stored zeros are left out: zero months and zero schedule values take no room.
+// Stored zeros are left out: zero months and zero schedule values take no room. A run of
+// stored cells that are all zeros (the months not reached yet) goes in one clear of its rows
+// rather than cell by cell: nothing else is stored between them.
 void EmptyZeros(Book& b, int row1, int row2, int col1, int col2) {
     Sheet& sheet = b.Data().sheets.at(mabackup::kSheet - 1);
-    std::vector<int> rows;
-    for (int c = col1; c <= col2; ++c) {
-        rows.clear();
+    std::vector<std::pair<int, int>> runs;
+    const int active = b.ActiveSheet();
+    b.SetActiveSheet(mabackup::kSheet);
+    for (int c = col1; c <= col2 && c <= static_cast<int>(sheet.columns.Width()); ++c) {
+        runs.clear();
         const Column& column = sheet.columns[c - 1];
-        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it)
-            if (!it->second.IsFormula() && it->second.value.IsNumber() && it->second.value.number == 0)
-                rows.push_back(it->first);
-        for (int r : rows) b.ClearCell(mabackup::kSheet, r, c);
+        bool open = false;
+        for (auto it = column.lower_bound(row1); it != column.end() && it->first <= row2; ++it) {
+            const bool zero =
+                !it->second.IsFormula() && it->second.value.IsNumber() && it->second.value.number == 0;
+            if (!zero) open = false;
+            else if (open) runs.back().second = it->first;
+            else {
+                runs.emplace_back(it->first, it->first);
+                open = true;
+            }
+        }
+        for (const auto& [first, last] : runs) b.ClearRange(first, c, last, c, ClearKind::All);
     }
+    b.SetActiveSheet(active);
 }
 
 }  // namespace

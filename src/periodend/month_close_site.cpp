@@ -150,9 +150,21 @@ void CopyValues(const Book& src, int srcSheet, int row1, int col1, int row2, int
     values.reserve(static_cast<std::size_t>(rows + 1) * (cols + 1));
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) values.push_back(src.CellValue(srcSheet, r, c));
+    // Only the targets of empty sources are cleared, a run of rows at a time: the rest are
+    // written over, which is what clearing them first and writing them gives, without taking
+    // every cell out of its column and putting it back.
     const int active = dst.ActiveSheet();
     dst.SetActiveSheet(dstSheet);
-    dst.ClearRange(dstRow, dstCol, dstRow + rows, dstCol + cols, ClearKind::Contents);
+    for (int c = 0; c <= cols; ++c)
+        for (int r = 0; r <= rows;) {
+            if (!values[std::size_t(r) * (cols + 1) + c].IsEmpty()) {
+                ++r;
+                continue;
+            }
+            const int first = r;
+            while (r <= rows && values[std::size_t(r) * (cols + 1) + c].IsEmpty()) ++r;
+            dst.ClearRange(dstRow + first, dstCol + c, dstRow + r - 1, dstCol + c, ClearKind::Contents);
+        }
     dst.SetActiveSheet(active);
     std::size_t i = 0;
     for (int r = 0; r <= rows; ++r)

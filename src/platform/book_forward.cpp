@@ -16,6 +16,7 @@
 // are kept, and a book of one of them takes its order from it after checking, cell by
 // cell, that its formulas are equal to the kept ones.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -59,7 +60,10 @@ struct Shape {
     std::vector<char> selfLoop;
     std::vector<int> members, ends;  // components, in the order of evaluation
     // Every formula cell and every single cell a formula reads, column-major, with the
-    // formula: what a set of changed cells touches, in one merge. Made on first need.
+    // formula: what a set of changed cells touches, in one merge. Made when the shape meets
+    // changed cells a second time: a shape met once (a site's refilled data) looks its
+    // reads up in the changed cells instead, with no sort of every read.
+    mutable std::atomic<int> changedUses{0};
     mutable std::once_flag readersMade;
     mutable std::vector<std::pair<std::uint64_t, int>> readers;
 };
@@ -326,7 +330,18 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     };
     // The formulas that are changed cells or read one themselves.
     std::vector<char> touched;
-    if (changed) {
+    if (changed && sh.changedUses.fetch_add(1) == 0) {
+        FlatMap64 changedCells;
+        changedCells.Reserve(changed->size());
+        for (CellKey k : *changed) changedCells.Get(k, 1);
+        touched.assign(n, 0);
+        for (int v = 0; v < n; ++v) {
+            bool hit = changedCells.Find(keys[v]) != nullptr;
+            for (int i = sh.cellFirst[v]; i < sh.cellFirst[v + 1] && !hit; ++i)
+                hit = changedCells.Find(sh.cellReads[i]) != nullptr;
+            touched[v] = hit;
+        }
+    } else if (changed) {
         std::call_once(sh.readersMade, [&] {
             sh.readers.reserve(std::size_t(n) + sh.cellReads.size());
             for (int v = 0; v < n; ++v) {

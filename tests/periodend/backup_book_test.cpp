@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "periodend/backup_set.h"
 #include "platform/book.h"
@@ -94,12 +96,32 @@ TEST_P(BackupBookTest, CopyingOnlyTheRowsInUseGivesWhatWholeBlocksGive) {
     dbase.SetCellText(madbase::kRecords, madbase::kLastRecordRow, madbase::rec::Code, "9999");
     hist.SetCellNumber(mahist::kLastYear, mahist::kLastMaRow, mahist::kFirstMonthCol + 3, 12.5);
     hist.SetCellNumber(mahist::kBudget, mahist::kLastMaRow - 1, mahist::kFirstMonthCol, 0);
+    // Zeros emptied around what stays: a figure, and a formatted cell with nothing in it,
+    // between them; a formatted zero goes with its format.
+    {
+        constexpr int col = mahist::kFirstMonthCol + 1, from = mahist::kLastMaRow - 12;
+        CellFormat bold;
+        bold.bold = true;
+        for (int r = from; r <= from + 6; ++r) hist.SetCellNumber(mahist::kBudget, r, col, 0);
+        hist.SetCellNumber(mahist::kBudget, from + 2, col, 4);
+        hist.ClearCell(mahist::kBudget, from + 4, col);
+        hist.SetFormat(mahist::kBudget, from + 4, col, from + 5, col, bold);
+    }
 
     Book got, want;
     BuildBackupBook(got, hist, dbase, head, data, tolverin, dravel);
     WholeBlocks(want, hist, dbase, head, data, tolverin, dravel);
     EXPECT_EQ(FirstDifference(got, want), "");
     EXPECT_EQ(got.CellText(mabackup::kSheet, madbase::kLastRecordRow, mabackup::kRecordsCol), "9999");
+    // The stored cells of that budget month in the backup, by row: value and whether formatted.
+    constexpr int from = mahist::kLastMaRow - 12;
+    const int col = mabackup::HistoryCol(mahist::kBudget) + 1;
+    std::vector<std::string> stored;
+    for (int r = from; r <= from + 6; ++r)
+        if (const Cell* c = got.Data().sheets[mabackup::kSheet - 1].Find(r, col))
+            stored.push_back(std::to_string(r - from) + ":" + got.CellEntry(mabackup::kSheet, r, col) +
+                             (c->format ? " formatted" : ""));
+    EXPECT_EQ(stored, (std::vector<std::string>{"2:4", "4: formatted"}));
 }
 
 // The backup reads only its columns of a site's workbooks: what it reads is the whole read
