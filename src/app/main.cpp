@@ -15,6 +15,8 @@ void AfterLogon() { corvanel::OpenCompanySelection(); }
 
 int main(int argc, char** argv) {
     corvanel::TuneAllocator();
+    // While the logon window waits for the user.
+    corvanel::WarmAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
     corvanel::FitCaptionsOfEveryWindow(app);

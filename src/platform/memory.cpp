@@ -1,13 +1,17 @@
 #include "platform/memory.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -71,6 +75,44 @@ void AskForHugePages() {
 }
 #endif
 
+// What WarmAllocator touches in all: about what a Generate or a month end of twenty sites
+// takes afresh, and never more than a sixteenth of the machine's memory.
+constexpr std::size_t kWarmBytes = std::size_t(128) << 20;
+constexpr std::size_t kWarmBlock = std::size_t(1) << 20;  // served from a heap, not mapped apart
+
+struct Warming {
+    std::mutex mutex;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+};
+Warming& TheWarming() {
+    static Warming* w = new Warming;  // never destroyed: joined at exit, not taken apart
+    return *w;
+}
+
+// Takes `bytes` on this thread's heap, touches every page, and frees it all again: the heap
+// keeps the pages (the trim threshold is far above this) for the next thread given it.
+void TouchHeap(std::size_t bytes, const std::atomic<bool>& stop) {
+    const long page = std::max(4096L, sysconf(_SC_PAGESIZE));
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / kWarmBlock);
+    for (std::size_t taken = 0; taken + kWarmBlock <= bytes && !stop.load(std::memory_order_relaxed);
+         taken += kWarmBlock) {
+        void* block = std::malloc(kWarmBlock);
+        if (!block) break;
+        volatile char* bytesOf = static_cast<volatile char*>(block);
+        for (std::size_t i = 0; i < kWarmBlock; i += static_cast<std::size_t>(page)) bytesOf[i] = 0;
+        blocks.push_back(block);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+}
+
+void StopWarming() {
+    Warming& w = TheWarming();
+    w.stop = true;
+    WaitAllocatorWarm();
+}
+
 }  // namespace
 
 void TuneAllocator() {
@@ -89,6 +131,49 @@ void TuneAllocator() {
     // afresh from the system (and faulted in) by the next instead of being reused.
     mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 #endif
+}
+
+void WarmAllocator() {
+#if defined(__GLIBC__) && defined(__linux__)
+    Warming& w = TheWarming();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (w.thread.joinable()) return;
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const std::size_t memory = pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize) : 0;
+    // One thread a heap: the allocator has at most one heap per core (TuneAllocator), and a
+    // thread that ends leaves its heap to the next thread started.
+    const unsigned heaps = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t each = std::min(kWarmBytes, memory / 16) / heaps;
+    if (each < kWarmBlock) return;
+    try {
+        w.thread = std::thread([heaps, each, &w] {
+            std::vector<std::thread> touching;
+            for (unsigned i = 0; i < heaps; ++i) {
+                try {
+                    touching.emplace_back([each, &w] {
+                        // Behind whatever else the program does at the time.
+                        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                        TouchHeap(each, w.stop);
+                    });
+                } catch (const std::system_error&) {
+                    break;  // no more threads to be had: fewer heaps warmed
+                }
+            }
+            for (std::thread& t : touching) t.join();
+        });
+    } catch (const std::system_error&) {
+        return;
+    }
+    // Ends the warming early rather than letting exit wait for it, and never leaves the
+    // thread running into the program's own ending.
+    std::atexit(StopWarming);
+#endif
+}
+
+void WaitAllocatorWarm() {
+    Warming& w = TheWarming();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (w.thread.joinable()) w.thread.join();
 }
 
 }  // namespace corvanel

@@ -10,4 +10,15 @@ namespace corvanel {
 // arguments) once, with the allocator told to ask for them.
 void TuneAllocator();
 
+// Starts touching, on threads of their own at a low priority, the memory the workbook engine's
+// workers will take, and hands it back to the allocator, which keeps it. A page a process
+// takes from the system for the first time is zeroed on that first touch, and on a virtual
+// machine that costs more than the work done on it: without this the first Generate, month
+// end or restore after the program starts pays for every page it needs, while the same run
+// later in the session, on pages already touched, does not. The memory kept is what the
+// first such run would have kept anyway. Call once, after TuneAllocator; returns at once.
+void WarmAllocator();
+// Waits until the memory started by WarmAllocator is touched (at once when none is).
+void WaitAllocatorWarm();
+
 }  // namespace corvanel

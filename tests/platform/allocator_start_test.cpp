@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,17 +31,20 @@ bool HugePagesOnRequest() {
 // Starts this test program as a program of its own (see test_main.cpp) with the user's
 // GLIBC_TUNABLES as given (nullopt: none) and returns the lines of its report.
 std::vector<std::string> StartReported(const std::optional<std::string>& tunables,
-                                       const std::vector<std::string>& args, const std::string& reportPath) {
+                                       const std::vector<std::string>& args, const std::string& reportPath,
+                                       const std::string& warming = "") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("GLIBC_TUNABLES=", 0) == 0 || entry.rfind("CORVANEL_ALLOCATOR_RESTARTED=", 0) == 0 ||
-            entry.rfind("CORVANEL_TEST_ALLOCATOR_REPORT=", 0) == 0)
+            entry.rfind("CORVANEL_TEST_ALLOCATOR_REPORT=", 0) == 0 ||
+            entry.rfind("CORVANEL_TEST_ALLOCATOR_WARMING=", 0) == 0)
             continue;
         env.push_back(entry);
     }
     if (tunables) env.push_back("GLIBC_TUNABLES=" + *tunables);
     env.push_back("CORVANEL_TEST_ALLOCATOR_REPORT=" + reportPath);
+    if (!warming.empty()) env.push_back("CORVANEL_TEST_ALLOCATOR_WARMING=" + warming);
 
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -97,6 +101,29 @@ TEST(AllocatorStart, AsksForHugePagesOnceAndPutsTheEnvironmentBack) {
         for (const std::string& a : args) expected.push_back("arg=" + a);
         EXPECT_EQ(lines, expected);
     }
+}
+
+// What the system handed over for a run's thread taking 8 MB, in kB (-1: no report).
+long FreshKb(const std::string& how, const std::string& report) {
+    const std::vector<std::string> lines = StartReported(std::nullopt, {}, report, how);
+    if (lines.size() != 1 || lines[0].rfind("fresh_kb=", 0) != 0) return -1;
+    return std::atol(lines[0].c_str() + 9);
+}
+
+// Warmed at start, the allocator gives a run's thread pages already touched; cold, the system
+// hands over (and zeroes) fresh ones. A program that ends while warming ends, and cleanly.
+TEST(AllocatorStart, WarmingLeavesTouchedMemoryForTheRunsThreads) {
+    corvanel::test::TempDir dir;
+    const long cold = FreshKb("cold", dir.File("cold"));
+    const long warm = FreshKb("warm", dir.File("warm"));
+    ASSERT_GE(cold, 0) << "the cold program did not start and report";
+    ASSERT_GE(warm, 0) << "the warmed program did not start and report";
+    if (cold < 6 * 1024) GTEST_SKIP() << "this system hands a new thread no fresh memory to tell apart: " << cold << " kB";
+    EXPECT_LT(warm, cold / 4) << "cold " << cold << " kB, warmed " << warm << " kB";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(StartReported(std::nullopt, {}, dir.File("exit"), "exit"), std::vector<std::string>{"ending"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

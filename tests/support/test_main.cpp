@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/register_commands.h"
 #include "platform/memory.h"
@@ -35,10 +37,50 @@ int ReportAllocatorStart(const char* out, int argc, char** argv) {
     return report.good() ? 0 : 1;
 }
 
+// The process's anonymous memory now, in kB.
+long AnonymousKb() {
+    std::ifstream in("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Anonymous:", 0) == 0) return std::atol(line.c_str() + 10);
+    return -1;
+}
+
+// Run by the allocator tests as a program of its own: starts up as the application does,
+// warming the allocator or not ("warm", "cold"), or ends while it is still warming ("exit");
+// then a thread of a run takes and touches 8 MB, and the memory the system had to hand over
+// for it is written to the file named by the variable.
+int ReportAllocatorWarming(const char* out, const std::string& how) {
+    corvanel::TuneAllocator();
+    if (how != "cold") corvanel::WarmAllocator();
+    if (how == "exit") {
+        // Its ending is what the test watches: it must not wait for the warming, nor abort.
+        std::ofstream(out, std::ios::binary | std::ios::trunc) << "ending\n";
+        return 0;
+    }
+    corvanel::WaitAllocatorWarm();
+    const long before = AnonymousKb();
+    std::thread run([] {
+        std::vector<char*> blocks;
+        for (int i = 0; i < 32; ++i) {
+            auto* block = static_cast<char*>(std::malloc(256 * 1024));
+            for (int j = 0; j < 256 * 1024; j += 4096) static_cast<volatile char*>(block)[j] = 1;
+            blocks.push_back(block);
+        }
+        for (char* block : blocks) std::free(block);
+    });
+    run.join();
+    std::ofstream report(out, std::ios::binary | std::ios::trunc);
+    report << "fresh_kb=" << AnonymousKb() - before << '\n';
+    return report.good() && before >= 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* out = std::getenv("CORVANEL_TEST_ALLOCATOR_REPORT")) return ReportAllocatorStart(out, argc, argv);
+    if (const char* out = std::getenv("CORVANEL_TEST_ALLOCATOR_REPORT")) {
+        if (const char* how = std::getenv("CORVANEL_TEST_ALLOCATOR_WARMING")) return ReportAllocatorWarming(out, how);
+        return ReportAllocatorStart(out, argc, argv);
+    }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     // As the application starts: commands registered, windows fitting their captions.

@@ -1,4 +1,4 @@
-// bench_backup [--sites N] [--codes-per-site N] [--keep DIR]
+// bench_backup [--sites N] [--codes-per-site N] [--keep DIR] [--cold]
 // Times a backup and a restore (with its rebuild) of a company of N active sites (20) made
 // from the real templates, each site's month generated first so that its history, nominal
 // database and data hold figures. Prints the wall times and the peak memory of each step,
@@ -104,7 +104,10 @@ bool Shown(const Driver& d, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TuneAllocator();
+    TuneAllocator();  // as the application does
+    bool cold = false;
+    for (int i = 1; i < argc; ++i) cold = cold || std::string(argv[i]) == "--cold";
+    if (!cold) WarmAllocator();  // so does this, unless --cold
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     int sites = 20, perSite = 250;
@@ -114,8 +117,9 @@ int main(int argc, char** argv) {
         if (arg == "--sites" && i + 1 < argc) sites = std::atoi(argv[++i]);
         else if (arg == "--codes-per-site" && i + 1 < argc) perSite = std::atoi(argv[++i]);
         else if (arg == "--keep" && i + 1 < argc) keep = argv[++i];
+        else if (arg == "--cold") continue;
         else {
-            std::fputs("Usage: bench_backup [--sites N] [--codes-per-site N] [--keep DIR]\n", stderr);
+            std::fputs("Usage: bench_backup [--sites N] [--codes-per-site N] [--keep DIR] [--cold]\n", stderr);
             return 2;
         }
     }
@@ -156,6 +160,8 @@ int main(int argc, char** argv) {
         const long before = PeakKb();
         // Generate's old files freed first: the backup is timed on its own.
         disk::SettleFreeing();
+        WaitAllocatorWarm();
+        std::printf("Allocator warmed at start: %s\n", cold ? "no (--cold)" : "yes");
 
         dialogs.shown.clear();
         ResetPeak();

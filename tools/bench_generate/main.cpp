@@ -1,8 +1,9 @@
-// bench_generate [--sites N] [--codes-per-site N] [--keep]
+// bench_generate [--sites N] [--codes-per-site N] [--keep] [--cold]
 // Times one whole Generate Accounts run: a company of N active sites (20) made from the real
 // templates, system "SA", each site mapping its share (250 each) of a Sage trial balance.
 // bench_generate --company ROOT COMPANY_FOLDER runs it instead on an existing company (the
-// demo's: ROOT/co1/), which it changes as the program would.
+// demo's: ROOT/co1/), which it changes as the program would. --cold leaves out the allocator's
+// warming at start that the application does (see WarmAllocator).
 #include <QApplication>
 
 #include <sys/resource.h>
@@ -62,8 +63,8 @@ public:
 };
 
 int Usage() {
-    std::fputs("Usage: bench_generate [--sites N] [--codes-per-site N] [--keep]\n"
-               "       bench_generate --company ROOT COMPANY_FOLDER\n",
+    std::fputs("Usage: bench_generate [--sites N] [--codes-per-site N] [--keep] [--cold]\n"
+               "       bench_generate --company ROOT COMPANY_FOLDER [--cold]\n",
                stderr);
     return 2;
 }
@@ -101,19 +102,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     int sites = 20, perSite = 250;
-    bool keep = false;
+    bool keep = false, cold = false;
     std::string root, company;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--sites" && i + 1 < argc) sites = std::atoi(argv[++i]);
         else if (arg == "--codes-per-site" && i + 1 < argc) perSite = std::atoi(argv[++i]);
         else if (arg == "--keep") keep = true;
+        else if (arg == "--cold") cold = true;
         else if (arg == "--company" && i + 2 < argc) {
             root = Slashed(argv[++i]);
             company = Slashed(argv[++i]);
         } else return Usage();
     }
     if (sites < 1 || perSite < 1) return Usage();
+    if (!cold) WarmAllocator();  // as the application does
 
     bool made = false;
     try {
@@ -135,6 +138,9 @@ int main(int argc, char** argv) {
         SetDialogs(&dialogs);
         // The setup's old files may still be being freed: none of that in the timed run.
         disk::SettleFreeing();
+        // The application warms while its logon window waits for the user: done by now.
+        WaitAllocatorWarm();
+        std::printf("Allocator warmed at start: %s\n", cold ? "no (--cold)" : "yes");
         const bench::Stamps before = bench::StampWorkbooks(company);
         bench::ResetPeak();
         const long anonymousBefore = AnonymousKb();

@@ -1,4 +1,4 @@
-// bench_period_end [--sites N] [--keep DIR]
+// bench_period_end [--sites N] [--keep DIR] [--cold]
 // Times one month end (its backup included, the balances print declined) of a company of N
 // active sites (20) made from the real templates, each with a generated month. The company
 // is made and its month generated in a child process, so that the peak memory reported is
@@ -75,7 +75,7 @@ public:
 };
 
 int Usage() {
-    std::fputs("Usage: bench_period_end [--sites N] [--keep DIR]\n", stderr);
+    std::fputs("Usage: bench_period_end [--sites N] [--keep DIR] [--cold]\n", stderr);
     return 2;
 }
 
@@ -119,10 +119,12 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int sites = 20;
     std::string keep;
+    bool cold = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--sites" && i + 1 < argc) sites = std::atoi(argv[++i]);
         else if (arg == "--keep" && i + 1 < argc) keep = argv[++i];
+        else if (arg == "--cold") cold = true;
         else return Usage();
     }
     if (sites < 1) return Usage();
@@ -150,6 +152,9 @@ int main(int argc, char** argv) {
             _exit(1);
         }
     }
+    // The month end runs in a process of its own that starts as the application does
+    // (--cold: without the allocator's warming), while the child makes the company.
+    if (child > 0 && !cold) WarmAllocator();
     int status = 0;
     waitpid(child, &status, 0);
     int code = 1;
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
             };
             Answers dialogs;
             SetDialogs(&dialogs);
+            WaitAllocatorWarm();
+            std::printf("Allocator warmed at start: %s\n", cold ? "no (--cold)" : "yes");
             const bench::Stamps stamps = bench::StampWorkbooks(company);
             const double cpuBefore = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
