@@ -122,9 +122,24 @@ bool SameName(std::string_view a, std::string_view b) {
 // External books and their sheets are looked up by name once per evaluation: a report
 // reads another book's cells tens of thousands of times, and the bindings do not change
 // while it is evaluated.
-class BookEval final : public formula::EvalContext {
+class BookEval final : public formula::DirectContext {
 public:
     explicit BookEval(BookImpl& b) : b_(b) {}
+    bool PeekAt(const formula::Reference& r, int atSheet, int row, int col, const Value*& v) override {
+        // As Evaluator::Resolve and PeekCell read it, without three calls through the base.
+        if (r.book > 0) {
+            const BookData* d = DataOf(r.book);
+            if (!d) return false;
+            const int sheet = ExternalSheet(r.book, r.sheetText);
+            if (sheet <= 0) return false;
+            v = ValueAt(*d, sheet, row, col);
+            return true;
+        }
+        if (r.sheet < 0) return false;
+        const BookData* d = DataOf(r.book);
+        v = d ? ValueAt(*d, r.sheet == 0 ? atSheet : r.sheet, row, col) : nullptr;
+        return true;
+    }
     Value CellValue(int book, int sheet, int row, int col) override {
         const BookData* d = DataOf(book);
         return d ? ValueIn(*d, sheet, row, col) : Value::Error(ErrorCode::Ref);
@@ -416,7 +431,7 @@ void BookImpl::Evaluate(const Plan& plan) {
         }
         if (!cell || !cell->formula) continue;
         Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
-                                 : formula::Evaluate(*cell->formula, {sheet, row, col}, ctx);
+                                 : formula::EvaluateDirect(*cell->formula, {sheet, row, col}, ctx);
         // Most results of a recalculation are what the cell held: nothing to tell the
         // copies and indexes of the book about then.
         if (!Same(cell->value, v)) NoteChange(sheet, row, col, cell->value, v);

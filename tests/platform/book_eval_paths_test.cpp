@@ -114,6 +114,96 @@ TEST(BookEvalPaths, OneCellArgumentsInABoundBookAndAfterWrites) {
     EXPECT_EQ(lone.CellText(1, 1, 2), "#REF!");
 }
 
+// Recalculation resolves a reference and reads its cell in one step; INDEX over the same
+// cell, and an area walked whole, resolve and read it step by step. Every kind of reference
+// (own sheet named or not, another sheet, a sheet name the book lacks, a sheet dropped, a
+// bound book, a sheet it lacks, a book not bound), each kind of value, and both ways of
+// reading must agree. The formulas stand on Sheet1 in rows 1-9, beside the values.
+TEST(BookEvalPaths, EachKindOfReferenceReadsAsResolvedStepByStep) {
+    Book data;
+    FillKinds(data);
+    Book b;
+    b.SetSheetCount(3);
+    FillKinds(b);
+    b.SetSheetName(3, "Dropped");
+    b.BindExternal("data.vts", &data);
+    const std::vector<std::string> sheets = {"",
+                                             "Sheet1!",
+                                             "Sheet2!",
+                                             "'Nosuch'!",
+                                             "Dropped!",
+                                             "'[data.vts]Sheet1'!",
+                                             "'[data.vts]Nosuch'!",
+                                             "'[gone.vts]Sheet1'!"};
+    struct Read {
+        std::string fast, general;
+    };
+    std::vector<std::vector<Read>> rows(kRows);
+    for (int r = 1; r <= kRows; ++r) {
+        const std::string n = std::to_string(r);
+        for (const std::string& s : sheets) {
+            for (const std::string& cell : {"A" + n, "$A$" + n}) {
+                const std::string area = s + cell + ":" + cell;
+                rows[std::size_t(r - 1)].push_back({"=" + s + cell, "=INDEX(" + area + ",1,1)"});
+                rows[std::size_t(r - 1)].push_back({"=-" + s + cell, "=-INDEX(" + area + ",1,1)"});
+                for (const char* f : {"OR", "SUM", "COUNTA"})
+                    rows[std::size_t(r - 1)].push_back(
+                        {std::string("=") + f + "(" + s + cell + ")",
+                         std::string("=") + f + "(" + s + cell + ":B" + n + ")"});
+            }
+            // A column's area read in the formula's row.
+            rows[std::size_t(r - 1)].push_back({"=" + s + "A1:A9", "=INDEX(" + s + "A1:A9," + n + ",1)"});
+        }
+    }
+    for (int r = 1; r <= kRows; ++r) {
+        const std::vector<Read>& reads = rows[std::size_t(r - 1)];
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            b.SetCellFormula(1, r, 4 + 2 * int(i), reads[i].fast);
+            b.SetCellFormula(1, r, 5 + 2 * int(i), reads[i].general);
+        }
+    }
+    b.DeleteSheets(3, 1);
+    b.Recalc();
+    for (int r = 1; r <= kRows; ++r) {
+        const std::vector<Read>& reads = rows[std::size_t(r - 1)];
+        for (std::size_t i = 0; i < reads.size(); ++i)
+            EXPECT_EQ(b.CellText(1, r, 4 + 2 * int(i)), b.CellText(1, r, 5 + 2 * int(i)))
+                << reads[i].fast << " against " << reads[i].general << " in row " << r;
+    }
+    // Some by value. Each kind of sheet takes 11 reads: five of A<row>, five of $A$<row>
+    // (plain, negated, OR, SUM, COUNTA), then the column's area.
+    auto at = [](int kind, int read) { return 4 + 2 * (11 * kind + read); };
+    EXPECT_EQ(b.CellText(1, 3, at(0, 0)), "5");      // =A3
+    EXPECT_EQ(b.CellText(1, 1, at(0, 0)), "0");      // =A1, empty
+    EXPECT_EQ(b.CellText(1, 4, at(1, 5)), "abc");    // =Sheet1!$A$4
+    EXPECT_EQ(b.CellText(1, 3, at(2, 0)), "0");      // =Sheet2!A3, an empty sheet
+    EXPECT_EQ(b.CellText(1, 3, at(3, 0)), "#REF!");  // a sheet the book lacks
+    EXPECT_EQ(b.CellText(1, 3, at(4, 0)), "#REF!");  // a sheet dropped
+    EXPECT_EQ(b.CellText(1, 4, at(5, 0)), "abc");    // the bound book's A4
+    EXPECT_EQ(b.CellText(1, 3, at(5, 1)), "-5");
+    EXPECT_EQ(b.CellText(1, 3, at(5, 10)), "5");     // its A1:A9 in row 3
+    EXPECT_EQ(b.CellText(1, 3, at(6, 2)), "#REF!");  // OR over a sheet it lacks
+    EXPECT_EQ(b.CellText(1, 3, at(7, 3)), "#REF!");  // SUM in a book not bound
+
+    // An area the formula's row or column does not meet is #VALUE!, unless its sheet or book
+    // cannot be resolved: that is #REF! first.
+    Book c;
+    c.SetSheetCount(2);
+    c.BindExternal("data.vts", &data);
+    const std::vector<std::pair<std::string, std::string>> apart = {
+        {"=A1:B1", "#VALUE!"},
+        {"=Sheet2!A1:A3", "#VALUE!"},
+        {"='[data.vts]Sheet1'!A1:B2", "#VALUE!"},
+        {"='Nosuch'!A1:A3", "#REF!"},
+        {"='[data.vts]Nosuch'!A1:A3", "#REF!"},
+        {"='[gone.vts]Sheet1'!A1:A3", "#REF!"},
+    };
+    for (std::size_t i = 0; i < apart.size(); ++i) c.SetCellFormula(1, 10 + int(i), 5, apart[i].first);
+    c.Recalc();
+    for (std::size_t i = 0; i < apart.size(); ++i)
+        EXPECT_EQ(c.CellText(1, 10 + int(i), 5), apart[i].second) << apart[i].first;
+}
+
 TEST(BookEvalPaths, ComparisonsWithATextLiteralAsWithTheTextInACell) {
     Book b;
     b.SetSheetCount(2);

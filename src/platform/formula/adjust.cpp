@@ -3,6 +3,7 @@
 // by an operation costs no copy and keeps its pointer.
 #include <algorithm>
 
+#include "platform/formula/corners.h"
 #include "platform/formula/formula.h"
 
 namespace corvanel::formula {
@@ -73,10 +74,7 @@ void Normalise(Reference& r) {
     if (r.col1 > r.col2) std::swap(r.col1, r.col2), std::swap(r.absCol1, r.absCol2);
 }
 
-bool OnSheet(int row1, int col1, int row2, int col2) {
-    return row1 >= 1 && row2 <= kMaxRows && col1 >= 1 && col2 <= kMaxCols && row1 <= kMaxRows &&
-           col1 <= kMaxCols && row2 >= 1 && col2 >= 1;
-}
+using detail::OnSheet;
 bool OnSheet(const Reference& r) { return OnSheet(r.row1, r.col1, r.row2, r.col2); }
 
 bool Invalidate(Reference& r) {
@@ -107,11 +105,10 @@ bool ShiftSpan(int& p1, int& p2, int start, int count, int max) {
     return true;
 }
 
-// Whole columns span every row and whole rows every column: those parts never move.
-bool RelRow1(const Reference& r) { return !r.absRow1 && !r.wholeColumns; }
-bool RelRow2(const Reference& r) { return !r.absRow2 && !r.wholeColumns; }
-bool RelCol1(const Reference& r) { return !r.absCol1 && !r.wholeRows; }
-bool RelCol2(const Reference& r) { return !r.absCol2 && !r.wholeRows; }
+using detail::RelCol1;
+using detail::RelCol2;
+using detail::RelRow1;
+using detail::RelRow2;
 
 }  // namespace
 
@@ -133,15 +130,7 @@ Reference AbsoluteAt(const Reference& stored, const CellPos& at) {
 }
 
 bool AbsoluteCorners(const Reference& stored, const CellPos& at, int& row1, int& col1, int& row2, int& col2) {
-    if (stored.invalid) return false;
-    row1 = stored.row1 + (RelRow1(stored) ? at.row : 0);
-    row2 = stored.row2 + (RelRow2(stored) ? at.row : 0);
-    col1 = stored.col1 + (RelCol1(stored) ? at.col : 0);
-    col2 = stored.col2 + (RelCol2(stored) ? at.col : 0);
-    if (!OnSheet(row1, col1, row2, col2)) return false;
-    if (row1 > row2) std::swap(row1, row2);
-    if (col1 > col2) std::swap(col1, col2);
-    return true;
+    return detail::CornersAt(stored, at, row1, col1, row2, col2);
 }
 
 Reference RelativeAt(const Reference& absolute, const CellPos& at) {

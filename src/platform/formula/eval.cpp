@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/formula/corners.h"
 #include "platform/formula/dates.h"
 #include "platform/formula/functions.h"
 #include "platform/formula/textutil.h"
@@ -273,7 +274,7 @@ const Node& Evaluator::Unwrap(const Node& n) {
 ErrorCode Evaluator::Resolve(const Reference& stored, Area& a) {
     // Read in place: every evaluation resolves its references, and a copy costs more.
     int row1, col1, row2, col2;
-    if (!AbsoluteCorners(stored, at, row1, col1, row2, col2)) return ErrorCode::Ref;
+    if (!detail::CornersAt(stored, at, row1, col1, row2, col2)) return ErrorCode::Ref;
     a.book = stored.book;
     if (stored.book > 0) {
         if (!ctx.BookBound(stored.book)) return ErrorCode::Ref;
@@ -303,6 +304,25 @@ ErrorCode Evaluator::Int(const Node& n, int& out) {
 }
 
 Value Evaluator::RefValue(const Reference& r) {
+    if (direct_) {
+        int row1, col1, row2, col2;
+        if (!detail::CornersAt(r, at, row1, col1, row2, col2)) return Value::Error(ErrorCode::Ref);
+        int row = row1, col = col1;
+        bool one = true;
+        if (row1 == row2 && col1 == col2) {
+        } else if (col1 == col2 && at.row >= row1 && at.row <= row2) {
+            row = at.row;
+        } else if (row1 == row2 && at.col >= col1 && at.col <= col2) {
+            col = at.col;
+        } else {
+            one = false;  // #VALUE!, unless the sheet is #REF!: the general path tells
+        }
+        if (one) {
+            const Value* v;
+            if (!direct_->PeekAt(r, at.sheet, row, col, v) || !v) return Value::Error(ErrorCode::Ref);
+            return *v;
+        }
+    }
     Area a;
     if (ErrorCode e = Resolve(r, a); e != ErrorCode::None) return Value::Error(e);
     int row = a.row1, col = a.col1;
@@ -368,12 +388,22 @@ Value Evaluator::Eval(const Node& n) {
     }
 }
 
-Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx) {
-    Evaluator ev(at, ctx);
-    Value v = ev.Eval(f.root);
+namespace {
+Value Result(Value v) {
     if (v.IsEmpty()) return Value::Number(0);
     if (v.IsNumber()) return NumberResult(v.number);
     return v;
+}
+}  // namespace
+
+Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx) {
+    Evaluator ev(at, ctx);
+    return Result(ev.Eval(f.root));
+}
+
+Value EvaluateDirect(const Formula& f, const CellPos& at, DirectContext& ctx) {
+    Evaluator ev(at, ctx);
+    return Result(ev.Eval(f.root));
 }
 
 }  // namespace corvanel::formula

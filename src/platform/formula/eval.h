@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/formula/corners.h"
 #include "platform/formula/formula.h"
 
 namespace corvanel::formula {
@@ -68,9 +69,22 @@ private:
     int count_ = 0;
 };
 
+// A context that resolves a reference's sheet and reads its cell in one call. A book's
+// recalculation reads tens of thousands of single cells, each of them otherwise a resolve
+// (book bound? which sheet?) and a read through EvalContext. It must read exactly as
+// BookBound, ExternalSheet and PeekCell do.
+class DirectContext : public EvalContext {
+public:
+    // The cell (row, col) of the sheet that `stored` names from a formula on sheet atSheet,
+    // in place and valid until the next write. False when the book or sheet cannot be
+    // resolved (#REF!); v is nullptr for a resolved sheet the book does not have.
+    virtual bool PeekAt(const Reference& stored, int atSheet, int row, int col, const Value*& v) = 0;
+};
+
 class Evaluator {
 public:
     Evaluator(const CellPos& at, EvalContext& ctx) : at(at), ctx(ctx) {}
+    Evaluator(const CellPos& at, DirectContext& ctx) : at(at), ctx(ctx), direct_(&ctx) {}
 
     // The value of a node; a range gives the cell of implicit intersection. Empty stays
     // Empty (a blank cell), so callers can tell it from 0.
@@ -108,6 +122,18 @@ public:
     ErrorCode ForEachValue(const Node& n, F&& f) {
         const Node& u = Unwrap(n);
         if (u.kind == NodeKind::Ref) {
+            if (direct_) {
+                // One cell read in one call; an area is walked below.
+                const Reference& r = u.Ref();
+                int row1, col1, row2, col2;
+                if (!detail::CornersAt(r, at, row1, col1, row2, col2)) return ErrorCode::Ref;
+                if (row1 == row2 && col1 == col2) {
+                    const Value* v;
+                    if (!direct_->PeekAt(r, at.sheet, row1, col1, v)) return ErrorCode::Ref;
+                    if (v && !v->IsEmpty()) f(*v, true);
+                    return ErrorCode::None;
+                }
+            }
             Area a;
             if (ErrorCode e = Resolve(u.Ref(), a); e != ErrorCode::None) return e;
             const Value* v;
@@ -139,7 +165,11 @@ public:
 
 private:
     Value RefValue(const Reference& r);
+    DirectContext* direct_ = nullptr;
 };
+
+// Evaluate (formula.h) through a context that reads single cells in one call.
+Value EvaluateDirect(const Formula& f, const CellPos& at, DirectContext& ctx);
 
 }  // namespace corvanel::formula
 
