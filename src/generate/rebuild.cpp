@@ -31,20 +31,18 @@ static_assert(kFirst == mahist::kFirstRow && kLast == mahist::kLastMaRow,
               "the MA lines sit in the same rows of both workbooks");
 using mahist::MonthCol;
 
-// Values of a block of src onto dst through the clipboard, as a user's copy and paste
-// would: formulas arrive as their values, empty cells empty the target.
+// Values of a block of src onto dst as a user's copy and paste of values would leave them:
+// formulas arrive as their values, empty cells empty the target, and both books' active
+// sheet and selection are where the copy and the paste put them. Straight across rather
+// than through the clipboard, which would first take a copy of every cell of the block.
 void PasteValuesFrom(Book& dst, int dstSheet, int dstRow1, int dstCol1, int dstRow2,
                      int dstCol2, Book& src, int srcSheet, int srcRow1, int srcCol1,
                      int srcRow2, int srcCol2) {
-    Clipboard::Instance().Clear();
-    Clipboard::Wait();
     src.SetActiveSheet(srcSheet);
     src.SetSelection(srcRow1, srcCol1, srcRow2, srcCol2);
-    src.CopySelection();
-    Clipboard::Wait();
     dst.SetActiveSheet(dstSheet);
     dst.SetSelection(dstRow1, dstCol1, dstRow2, dstCol2);
-    dst.PasteValues();
+    dst.CopyValuesFrom(dstSheet, dstRow1, dstCol1, src, srcSheet, srcRow1, srcCol1, srcRow2, srcCol2, true);
 }
 
 // One column of rows kFirst-kLast from a history sheet.

@@ -20,18 +20,18 @@ namespace corvanel {
 
 namespace {
 
-// Values of a block through the clipboard, as a user's copy and paste would.
+// Values of a block as a copy and paste of values leaves them: the same cells written in the
+// same order, what reads them recalculated as a paste would, and both books' active sheet and
+// selection where the copy and the paste put them. Straight across rather than through the
+// clipboard, which would first take a copy of every cell of the block.
 void PasteValues(Book& dst, int dstSheet, int row1, int col1, int row2, int col2, Book& src,
                  int srcSheet, int srcRow1, int srcCol1) {
-    Clipboard::Instance().Clear();
-    Clipboard::Wait();
+    const int srcRow2 = srcRow1 + (row2 - row1), srcCol2 = srcCol1 + (col2 - col1);
     src.SetActiveSheet(srcSheet);
-    src.SetSelection(srcRow1, srcCol1, srcRow1 + (row2 - row1), srcCol1 + (col2 - col1));
-    src.CopySelection();
-    Clipboard::Wait();
+    src.SetSelection(srcRow1, srcCol1, srcRow2, srcCol2);
     dst.SetActiveSheet(dstSheet);
     dst.SetSelection(row1, col1, row2, col2);
-    dst.PasteValues();
+    dst.CopyValuesFrom(dstSheet, row1, col1, src, srcSheet, srcRow1, srcCol1, srcRow2, srcCol2, true);
 }
 
 // Whether a paste of `from` as a value leaves the cell `to` (nullptr: none) exactly as it

@@ -184,12 +184,14 @@ void Book::CopyValuesFrom(int dstSheet, int dstRow, int dstCol, const Book& src,
         impl_->PlaceBlock(b, dstSheet, dstRow, dstCol, dstRow2, dstCol2, false, false, seeds);
     } else {
         // Straight across, in the block's order: no copy of every cell and of the source's
-        // formats in between.
+        // formats in between. Nothing onto no cell leaves it as it was (no write, no index or
+        // copy of a column to follow): only the seed is kept.
         seeds.reserve(std::size_t(dstRow2 - dstRow + 1) * std::size_t(dstCol2 - dstCol + 1));
         for (int r = dstRow; r <= dstRow2; ++r)
             for (int c = dstCol; c <= dstCol2; ++c) {
                 const Cell* from = src.impl_->Find(srcSheet, srcRow1 + (r - dstRow), srcCol1 + (c - dstCol));
-                impl_->SetContent(dstSheet, r, c, from ? from->value : Value{}, nullptr);
+                if ((from && !from->value.IsEmpty()) || impl_->Find(dstSheet, r, c))
+                    impl_->SetContent(dstSheet, r, c, from ? from->value : Value{}, nullptr);
                 seeds.push_back(MakeKey(dstSheet, r, c));
             }
     }

@@ -127,5 +127,74 @@ TEST(BookValues, ACopyWithinTheBookAsTheBlockWas) {
     }
 }
 
+// Every pairing of what a source cell holds with what its target holds, in rows 1-36 of
+// column A (source) and of column C (target), with readers of the target column: a sum, a
+// count of what is not empty, a lookup by value and a formula that reads one target cell.
+void PairedCells(Book& src, Book& dst) {
+    CellFormat money;
+    money.numberFormat = "0.00";
+    // What a cell may hold; the format-only cell is an empty cell with a format of its own.
+    enum Kind { Absent, FormatOnly, Number, Text, Formula, kKinds };
+    auto put = [&](Book& b, int row, int col, int kind) {
+        switch (kind) {
+        case FormatOnly: b.SetFormat(1, row, col, row, col, money); break;
+        case Number: b.SetCellNumber(1, row, col, row * 10); break;
+        case Text: b.SetCellText(1, row, col, "t" + std::to_string(row % 4)); break;
+        case Formula: b.SetCellFormula(1, row, col, "ROW()+100"); break;
+        default: break;
+        }
+    };
+    int row = 1;
+    for (int from = 0; from < kKinds; ++from)
+        for (int to = 0; to < kKinds; ++to, ++row) {
+            put(src, row, 1, from);
+            put(dst, row, 3, to);
+        }
+    dst.SetCellFormula(1, 1, 6, "SUM(C1:C40)");
+    dst.SetCellFormula(1, 2, 6, "COUNTA(C1:C40)");
+    dst.SetCellFormula(1, 3, 6, "MATCH(\"t1\",C1:C40,0)");
+    dst.SetCellFormula(1, 4, 6, "C7&\"|\"&C25");
+}
+
+TEST(BookValues, ACopyOfValuesLeavesTheBookAsACopyAndPasteOfValues) {
+    // Onto rows 1-40 (the last four neither side holds) at once, and onto a block of nothing
+    // but empty and absent cells.
+    struct Case {
+        int srcRow1, srcRow2, dstRow1;
+    };
+    for (const Case k : {Case{1, 40, 1}, Case{41, 60, 2}}) {
+        SCOPED_TRACE(std::to_string(k.srcRow1) + "-" + std::to_string(k.srcRow2));
+        Book src, pasted, copied;
+        PairedCells(src, pasted);
+        PairedCells(src, copied);
+        src.SetCellNumber(1, 50, 2, 5);  // beside the empty block: not copied
+        // The find index is built first, so that a write it misses would show.
+        for (Book* b : {&pasted, &copied}) {
+            b->Recalc();
+            EXPECT_EQ(b->FindInRange("t1", 1, 1, 3, 40, 3), 1);
+        }
+        const int dstRow2 = k.dstRow1 + (k.srcRow2 - k.srcRow1);
+        src.SetActiveSheet(1);
+        src.SetSelection(k.srcRow1, 1, k.srcRow2, 1);
+        src.CopySelection();
+        pasted.SetSelection(k.dstRow1, 3, dstRow2, 3);
+        pasted.PasteValues();
+        copied.CopyValuesFrom(1, k.dstRow1, 3, src, 1, k.srcRow1, 1, k.srcRow2, 1, true);
+        for (int r = 1; r <= 61; ++r)
+            for (int c = 1; c <= 6; ++c) {
+                SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+                ASSERT_EQ(copied.CellEntry(1, r, c), pasted.CellEntry(1, r, c));
+                ASSERT_EQ(copied.CellValue(1, r, c), pasted.CellValue(1, r, c));
+                ASSERT_EQ(copied.CellIsFormula(1, r, c), pasted.CellIsFormula(1, r, c));
+                ASSERT_EQ(copied.Format(1, r, c), pasted.Format(1, r, c));
+            }
+        for (const char* text : {"t0", "t1", "t2", "t3"})
+            EXPECT_EQ(copied.FindInRange(text, 1, 1, 3, 40, 3), pasted.FindInRange(text, 1, 1, 3, 40, 3)) << text;
+        // The same readers settle the same way on a later write.
+        for (Book* b : {&pasted, &copied}) b->SetCellText(1, 40, 3, "t1");
+        for (int r = 1; r <= 4; ++r) EXPECT_EQ(copied.CellValue(1, r, 6), pasted.CellValue(1, r, 6)) << r;
+    }
+}
+
 }  // namespace
 }  // namespace corvanel
