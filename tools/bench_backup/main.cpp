@@ -105,24 +105,23 @@ bool Shown(const Driver& d, const std::string& text) {
 
 int main(int argc, char** argv) {
     TuneAllocator();  // as the application does
-    bool cold = false;
-    for (int i = 1; i < argc; ++i) cold = cold || std::string(argv[i]) == "--cold";
-    if (!cold) WarmAllocator();  // so does this, unless --cold
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     int sites = 20, perSite = 250;
     std::string keep;
+    bool cold = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--sites" && i + 1 < argc) sites = std::atoi(argv[++i]);
         else if (arg == "--codes-per-site" && i + 1 < argc) perSite = std::atoi(argv[++i]);
         else if (arg == "--keep" && i + 1 < argc) keep = argv[++i];
-        else if (arg == "--cold") continue;
+        else if (arg == "--cold") cold = true;
         else {
             std::fputs("Usage: bench_backup [--sites N] [--codes-per-site N] [--keep DIR] [--cold]\n", stderr);
             return 2;
         }
     }
+    if (!cold) WarmAllocator();  // as the application does, unless --cold
     char pattern[] = "/tmp/bench_backup.XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string root = std::string(pattern) + "/";

@@ -303,21 +303,34 @@ ErrorCode Evaluator::Int(const Node& n, int& out) {
     return ErrorCode::None;
 }
 
+namespace {
+
+// Implicit intersection: the cell of the area in the formula's row or column (the area's
+// own cell when it has one); false when there is none.
+bool IntersectionAt(const CellPos& at, int row1, int col1, int row2, int col2, int& row, int& col) {
+    row = row1;
+    col = col1;
+    if (row1 == row2 && col1 == col2) return true;
+    if (col1 == col2 && at.row >= row1 && at.row <= row2) {
+        row = at.row;
+        return true;
+    }
+    if (row1 == row2 && at.col >= col1 && at.col <= col2) {
+        col = at.col;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Value Evaluator::RefValue(const Reference& r) {
     if (direct_) {
         int row1, col1, row2, col2;
         if (!detail::CornersAt(r, at, row1, col1, row2, col2)) return Value::Error(ErrorCode::Ref);
-        int row = row1, col = col1;
-        bool one = true;
-        if (row1 == row2 && col1 == col2) {
-        } else if (col1 == col2 && at.row >= row1 && at.row <= row2) {
-            row = at.row;
-        } else if (row1 == row2 && at.col >= col1 && at.col <= col2) {
-            col = at.col;
-        } else {
-            one = false;  // #VALUE!, unless the sheet is #REF!: the general path tells
-        }
-        if (one) {
+        // With no cell to take it is #VALUE!, unless the sheet is #REF!: the general path tells.
+        int row, col;
+        if (IntersectionAt(at, row1, col1, row2, col2, row, col)) {
             const Value* v;
             if (!direct_->PeekAt(r, at.sheet, row, col, v) || !v) return Value::Error(ErrorCode::Ref);
             return *v;
@@ -325,16 +338,8 @@ Value Evaluator::RefValue(const Reference& r) {
     }
     Area a;
     if (ErrorCode e = Resolve(r, a); e != ErrorCode::None) return Value::Error(e);
-    int row = a.row1, col = a.col1;
-    // Implicit intersection: the cell of the area in the formula's row or column.
-    if (a.row1 == a.row2 && a.col1 == a.col2) {
-    } else if (a.col1 == a.col2 && at.row >= a.row1 && at.row <= a.row2) {
-        row = at.row;
-    } else if (a.row1 == a.row2 && at.col >= a.col1 && at.col <= a.col2) {
-        col = at.col;
-    } else {
-        return Value::Error(ErrorCode::Value);
-    }
+    int row, col;
+    if (!IntersectionAt(at, a.row1, a.col1, a.row2, a.col2, row, col)) return Value::Error(ErrorCode::Value);
     Value scratch;
     const Value& v = CellIn(a, row, col, scratch);
     return &v == &scratch ? std::move(scratch) : v;
