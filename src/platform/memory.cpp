@@ -75,6 +75,12 @@ void AskForHugePages() {
 }
 #endif
 
+// The allocator's heaps: two per core. A run keeps two to three threads per core going at
+// times (reads, writes and recalculations side by side), and threads that share a heap wait
+// for each other's locks, each wait a system call: with one heap per core, a month end spent
+// about a tenth more processor time.
+unsigned Heaps() { return 2 * std::max(1u, std::thread::hardware_concurrency()); }
+
 // What WarmAllocator touches in all: about what a Generate or a month end of twenty sites
 // takes afresh, and never more than a sixteenth of the machine's memory.
 constexpr std::size_t kWarmBytes = std::size_t(128) << 20;
@@ -126,10 +132,10 @@ void TuneAllocator() {
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    // At most one heap per core: the workers of a run are threads of their own, and a heap
-    // for each keeps its high-water mark apart, so that memory freed by one site is taken
-    // afresh from the system (and faulted in) by the next instead of being reused.
-    mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    // A bounded number of heaps: a heap for each of a run's many threads would keep each
+    // high-water mark apart, so that memory freed by one site is taken afresh from the system
+    // (and faulted in) by the next instead of being reused.
+    mallopt(M_ARENA_MAX, static_cast<int>(Heaps()));
 #endif
 }
 
@@ -140,25 +146,30 @@ void WarmAllocator() {
     if (w.thread.joinable()) return;
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     const std::size_t memory = pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize) : 0;
-    // One thread a heap: the allocator has at most one heap per core (TuneAllocator), and a
-    // thread that ends leaves its heap to the next thread started.
-    const unsigned heaps = std::max(1u, std::thread::hardware_concurrency());
+    // One thread a heap (TuneAllocator bounds them): a thread that ends leaves its heap to
+    // the next thread started.
+    const unsigned heaps = Heaps();
     const std::size_t each = std::min(kWarmBytes, memory / 16) / heaps;
     if (each < kWarmBlock) return;
     try {
         w.thread = std::thread([heaps, each, &w] {
+            // Behind whatever else the program does at the time.
+            auto touch = [each, &w] {
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                TouchHeap(each, w.stop);
+            };
             std::vector<std::thread> touching;
-            for (unsigned i = 0; i < heaps; ++i) {
+            touching.reserve(heaps);
+            for (unsigned i = 1; i < heaps; ++i) {
                 try {
-                    touching.emplace_back([each, &w] {
-                        // Behind whatever else the program does at the time.
-                        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-                        TouchHeap(each, w.stop);
-                    });
+                    touching.emplace_back(touch);
                 } catch (const std::system_error&) {
                     break;  // no more threads to be had: fewer heaps warmed
                 }
             }
+            // This thread has a heap of its own too, which it leaves last, so that the next
+            // thread started takes it first: warmed like the others.
+            touch();
             for (std::thread& t : touching) t.join();
         });
     } catch (const std::system_error&) {
