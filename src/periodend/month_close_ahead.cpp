@@ -38,7 +38,8 @@ RollAhead::RollAhead(const std::vector<std::string>& folders, int threads,
 
 RollAhead::~RollAhead() {
     stop_ = true;
-    Settle();
+    for (Task<void>& worker : workers_)
+        if (worker.valid()) worker.wait();
 }
 
 void RollAhead::Work() {
@@ -46,8 +47,28 @@ void RollAhead::Work() {
         if (stop_) return;
         const std::size_t i = next_++;
         if (i >= sites_.size()) return;
-        ReadAndRoll(*sites_[i]);
+        Site& site = *sites_[i];
+        try {
+            ReadAndRoll(site);
+        } catch (...) {
+            // No books to be had for it: the backup and the close meet the failure themselves.
+            try {
+                site.readDone.set_exception(std::current_exception());
+            } catch (const std::future_error&) {
+            }
+            Finish(site);
+        }
     }
+}
+
+void RollAhead::Finish(Site& site) {
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (site.finished) return;
+        site.finished = true;
+        ++finished_;
+    }
+    finishedChanged_.notify_all();
 }
 
 void RollAhead::ReadAndRoll(Site& site) {
@@ -69,6 +90,7 @@ void RollAhead::ReadAndRoll(Site& site) {
     } catch (...) {
         // The backup reports it; the close would roll the site itself.
         site.readDone.set_exception(std::current_exception());
+        Finish(site);
         return;
     }
     FileSet files;
@@ -80,10 +102,14 @@ void RollAhead::ReadAndRoll(Site& site) {
         files.Discard();
         error = std::current_exception();
     }
-    const std::lock_guard<std::mutex> hold(mutex_);
-    site.files = std::move(files);
-    site.error = error;
-    site.rolled = true;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        site.files = std::move(files);
+        site.error = error;
+        site.rolled = true;
+    }
+    // The close may go on now; the site's books are freed here meanwhile.
+    Finish(site);
 }
 
 bool RollAhead::TakeRead(const std::string& folder, BookData& dbase, BookData& head,
@@ -105,8 +131,8 @@ bool RollAhead::TakeRead(const std::string& folder, BookData& dbase, BookData& h
 }
 
 void RollAhead::Settle() {
-    for (Task<void>& worker : workers_)
-        if (worker.valid()) worker.wait();
+    std::unique_lock<std::mutex> lock(mutex_);
+    finishedChanged_.wait(lock, [&] { return finished_ == sites_.size(); });
 }
 
 bool RollAhead::Take(const std::string& folder, FileSet& files) {

@@ -6,6 +6,7 @@
 // wait for the close, which takes them once the user has confirmed it; whatever is not
 // taken is discarded with the RollAhead.
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <future>
@@ -42,7 +43,8 @@ public:
                   BookData& data);
 
     // Every site has been rolled (or has failed): whatever was rolled is there to be taken,
-    // and nothing more is staged.
+    // and nothing more is staged. The workers may still be freeing the last sites' books,
+    // beside what the caller does next.
     void Settle();
     // The site's staged files into `files`; false when the site was not rolled here.
     // Rethrows the failure of its roll.
@@ -57,12 +59,14 @@ private:
         std::future<void> read = readDone.get_future();
         // The roll's outcome, under mutex_.
         bool rolled = false;
+        bool finished = false;  // rolled, failed, or never to be
         FileSet files;
         std::exception_ptr error;
     };
     // Takes sites in order until none is left or the RollAhead goes.
     void Work();
     void ReadAndRoll(Site& site);
+    void Finish(Site& site);
 
     std::vector<std::unique_ptr<Site>> sites_;
     std::map<std::string, Site*> unread_;  // by folder, ending '/': those the backup has not taken
@@ -72,6 +76,8 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
+    std::condition_variable finishedChanged_;
+    std::size_t finished_ = 0;  // sites finished, under mutex_
     // Last: the workers end before what they fill goes.
     std::vector<Task<void>> workers_;
 };
