@@ -179,6 +179,15 @@ TEST_F(FormulaFunctions, Text) {
         {"SUBSTITUTE(\"a-b-c\",\"-\",\"+\",2)", S("a-b+c")},
         {"SUBSTITUTE(\"abc\",\"\",\"x\")", S("abc")},
         {"SUBSTITUTE(\"aaa\",\"a\",\"b\",0)", E(ErrorCode::Value)},
+        // Nothing to replace: the text comes back as it was, and numbers as text.
+        {"SUBSTITUTE(\"1234.56\",\",\",\"\")", S("1234.56")},
+        {"SUBSTITUTE(SUBSTITUTE(\"(1,234)\",\"£\",\"\"),\",\",\"\")", S("(1234)")},
+        {"SUBSTITUTE(1895,\"x\",\"y\")", S("1895")},
+        {"SUBSTITUTE(Z1,\"x\",\"y\")", S("")},
+        {"SUBSTITUTE(\"abc\",\"x\",\"y\",0)", E(ErrorCode::Value)},
+        {"SUBSTITUTE(1/0,\"x\",\"y\")", E(ErrorCode::Div0)},
+        {"SUBSTITUTE(\"abc\",1/0,\"y\")", E(ErrorCode::Div0)},
+        {"SUBSTITUTE(\"-1\",\"-\",\"\")&SUBSTITUTE(\"-1\",\"x\",\"\")", S("1-1")},
         {"FIND(\"b\",\"abcb\")", N(2)},
         {"FIND(\"b\",\"abcb\",3)", N(4)},
         {"FIND(\"B\",\"abc\")", E(ErrorCode::Value)},    // case-sensitive

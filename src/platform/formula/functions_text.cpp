@@ -91,18 +91,26 @@ Value Replace(Evaluator& ev, Args a) {
 }
 
 Value Substitute(Evaluator& ev, Args a) {
+    const Value text = ev.Eval(a[0]);
     std::string s, from, to;
-    FORMULA_TRY(ev.Str(a[0], s));
+    FORMULA_TRY(ToString(text, s));
     FORMULA_TRY(ev.Str(a[1], from));
     FORMULA_TRY(ev.Str(a[2], to));
     std::size_t which = 0;
     if (a.size() > 3) FORMULA_TRY(Position(ev, a[3], which));
     if (from.empty()) return Value::Text(s);
+    std::size_t hit = s.find(from);
+    // A text that holds nothing to replace is given back as it is: the chains of
+    // substitutions that clean a trial balance's amounts mostly find nothing.
+    if (hit == std::string::npos && text.IsText() && s.size() <= kMaxText) {
+        Value same;
+        same.kind = ValueKind::Text;
+        same.text = text.text;  // shared, not copied
+        return same;
+    }
     std::string out;
     std::size_t pos = 0, seen = 0;
-    while (true) {
-        std::size_t hit = s.find(from, pos);
-        if (hit == std::string::npos) break;
+    for (; hit != std::string::npos; hit = s.find(from, pos)) {
         ++seen;
         out.append(s, pos, hit - pos);
         out += (which == 0 || seen == which) ? to : from;
