@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <latch>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -153,10 +154,14 @@ void WarmAllocator() {
     if (each < kWarmBlock) return;
     try {
         w.thread = std::thread([heaps, each, &w] {
+            // A thread that ends hands its heap to the next thread started, which would then
+            // warm the same heap again: none ends before every one has taken and warmed its own.
+            std::latch warmed(static_cast<std::ptrdiff_t>(heaps));
             // Behind whatever else the program does at the time.
-            auto touch = [each, &w] {
+            auto touch = [each, &w, &warmed] {
                 setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
                 TouchHeap(each, w.stop);
+                warmed.arrive_and_wait();
             };
             std::vector<std::thread> touching;
             touching.reserve(heaps);
@@ -164,7 +169,9 @@ void WarmAllocator() {
                 try {
                     touching.emplace_back(touch);
                 } catch (const std::system_error&) {
-                    break;  // no more threads to be had: fewer heaps warmed
+                    // No more threads to be had: fewer heaps warmed.
+                    warmed.count_down(static_cast<std::ptrdiff_t>(heaps - i));
+                    break;
                 }
             }
             // This thread has a heap of its own too, which it leaves last, so that the next
@@ -180,6 +187,8 @@ void WarmAllocator() {
     std::atexit(StopWarming);
 #endif
 }
+
+unsigned AllocatorHeaps() { return Heaps(); }
 
 void WaitAllocatorWarm() {
     Warming& w = TheWarming();

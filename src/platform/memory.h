@@ -20,5 +20,7 @@ void TuneAllocator();
 void WarmAllocator();
 // Waits until the memory started by WarmAllocator is touched (at once when none is).
 void WaitAllocatorWarm();
+// How many heaps TuneAllocator lets the allocator keep, each warmed by WarmAllocator.
+unsigned AllocatorHeaps();
 
 }  // namespace corvanel

@@ -103,23 +103,30 @@ TEST(AllocatorStart, AsksForHugePagesOnceAndPutsTheEnvironmentBack) {
     }
 }
 
-// What the system handed over for a run's thread taking 8 MB, in kB (-1: no report).
-long FreshKb(const std::string& how, const std::string& report) {
+// What the system handed over for a run's threads, in kB (nullopt: no report). Memory freed
+// meanwhile can make it a little below zero.
+std::optional<long> FreshKb(const std::string& how, const std::string& report) {
     const std::vector<std::string> lines = StartReported(std::nullopt, {}, report, how);
-    if (lines.size() != 1 || lines[0].rfind("fresh_kb=", 0) != 0) return -1;
+    if (lines.size() != 1 || lines[0].rfind("fresh_kb=", 0) != 0) return std::nullopt;
     return std::atol(lines[0].c_str() + 9);
 }
 
-// Warmed at start, the allocator gives a run's thread pages already touched; cold, the system
-// hands over (and zeroes) fresh ones. A program that ends while warming ends, and cleanly.
+// Warmed at start, the allocator gives a run's threads pages already touched, on every heap it
+// keeps; cold, the system hands over (and zeroes) fresh ones. A program that ends while warming
+// ends, and cleanly.
 TEST(AllocatorStart, WarmingLeavesTouchedMemoryForTheRunsThreads) {
     corvanel::test::TempDir dir;
-    const long cold = FreshKb("cold", dir.File("cold"));
-    const long warm = FreshKb("warm", dir.File("warm"));
-    ASSERT_GE(cold, 0) << "the cold program did not start and report";
-    ASSERT_GE(warm, 0) << "the warmed program did not start and report";
-    if (cold < 6 * 1024) GTEST_SKIP() << "this system hands a new thread no fresh memory to tell apart: " << cold << " kB";
-    EXPECT_LT(warm, cold / 4) << "cold " << cold << " kB, warmed " << warm << " kB";
+    // One thread first, then as many at once as there are heaps.
+    for (const std::string run : {"", "-every"}) {
+        SCOPED_TRACE(run.empty() ? "one thread" : "a thread on every heap");
+        const std::optional<long> cold = FreshKb("cold" + run, dir.File("cold" + run));
+        const std::optional<long> warm = FreshKb("warm" + run, dir.File("warm" + run));
+        ASSERT_TRUE(cold) << "the cold program did not start and report";
+        ASSERT_TRUE(warm) << "the warmed program did not start and report";
+        if (*cold < 6 * 1024)
+            GTEST_SKIP() << "this system hands a new thread no fresh memory to tell apart: " << *cold << " kB";
+        EXPECT_LT(*warm, *cold / 4) << "cold " << *cold << " kB, warmed " << *warm << " kB";
+    }
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(StartReported(std::nullopt, {}, dir.File("exit"), "exit"), std::vector<std::string>{"ending"});

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,13 +46,25 @@ long AnonymousKb() {
     return -1;
 }
 
+// Takes and touches `bytes` in blocks of 256 kB, and frees them again.
+void TakeAndTouch(int bytes) {
+    std::vector<char*> blocks;
+    for (int taken = 0; taken < bytes; taken += 256 * 1024) {
+        auto* block = static_cast<char*>(std::malloc(256 * 1024));
+        for (int j = 0; j < 256 * 1024; j += 4096) static_cast<volatile char*>(block)[j] = 1;
+        blocks.push_back(block);
+    }
+    for (char* block : blocks) std::free(block);
+}
+
 // Run by the allocator tests as a program of its own: starts up as the application does,
 // warming the allocator or not ("warm", "cold"), or ends while it is still warming ("exit");
-// then a thread of a run takes and touches 8 MB, and the memory the system had to hand over
-// for it is written to the file named by the variable.
+// then a run's thread takes and touches 8 MB, or ("-every") as many threads as the allocator
+// keeps heaps take 4 MB each at the same time, and the memory the system had to hand over for
+// it is written to the file named by the variable.
 int ReportAllocatorWarming(const char* out, const std::string& how) {
     corvanel::TuneAllocator();
-    if (how != "cold") corvanel::WarmAllocator();
+    if (how.rfind("cold", 0) != 0) corvanel::WarmAllocator();
     if (how == "exit") {
         // Its ending is what the test watches: it must not wait for the warming, nor abort.
         std::ofstream(out, std::ios::binary | std::ios::trunc) << "ending\n";
@@ -59,16 +72,21 @@ int ReportAllocatorWarming(const char* out, const std::string& how) {
     }
     corvanel::WaitAllocatorWarm();
     const long before = AnonymousKb();
-    std::thread run([] {
-        std::vector<char*> blocks;
-        for (int i = 0; i < 32; ++i) {
-            auto* block = static_cast<char*>(std::malloc(256 * 1024));
-            for (int j = 0; j < 256 * 1024; j += 4096) static_cast<volatile char*>(block)[j] = 1;
-            blocks.push_back(block);
-        }
-        for (char* block : blocks) std::free(block);
-    });
-    run.join();
+    if (how.find("-every") != std::string::npos) {
+        const unsigned heaps = corvanel::AllocatorHeaps();
+        // All at once and none ending early, so that no two share a heap.
+        std::latch started(static_cast<std::ptrdiff_t>(heaps)), touched(static_cast<std::ptrdiff_t>(heaps));
+        std::vector<std::thread> run;
+        for (unsigned i = 0; i < heaps; ++i)
+            run.emplace_back([&started, &touched] {
+                started.arrive_and_wait();
+                TakeAndTouch(4 << 20);
+                touched.arrive_and_wait();
+            });
+        for (std::thread& t : run) t.join();
+    } else {
+        std::thread([] { TakeAndTouch(8 << 20); }).join();
+    }
     std::ofstream report(out, std::ios::binary | std::ios::trunc);
     report << "fresh_kb=" << AnonymousKb() - before << '\n';
     return report.good() && before >= 0 ? 0 : 1;
