@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_pool.h"
+
 namespace corvanel {
 
 class Book;
@@ -33,14 +35,18 @@ struct GenerateContext {
 // Abort: the phase has shown its own message; the run goes to the abort ending.
 enum class PhaseEnd { Continue, Abort };
 
-// trial_balance_import.cpp: reads ImportFilePath into Temp and writes import.txt; then the
-// clean-up by SystemCode (not for "S" and "E").
-void ImportTrialBalance(GenerateContext& run);
+// trial_balance_import.cpp: reads ImportFilePath into Temp and starts writing its copy
+// import.txt, which goes to disk while the run goes on: the copy is whole once the task
+// returned is done, and get() throws what failed. Then the clean-up by SystemCode (not for
+// "S" and "E").
+Task<void> ImportTrialBalance(GenerateContext& run);
 void CleanUpTrialBalance(GenerateContext& run);
 
 // trial_balance_parse.cpp: parses Temp through maimport.vts, the balance check with the
-// balancing line, and the dropping of trailing inactive sites.
-PhaseEnd ParseTrialBalance(GenerateContext& run);
+// balancing line, and the dropping of trailing inactive sites. With `importCopy`, the copy
+// is waited for (and its failure thrown) before the run asks the user anything or goes on
+// to the sites.
+PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy = nullptr);
 
 // site_lookup.cpp: one site's lookup of the parsed lines (every system but "IR", "S", "E").
 // firstActiveSite: the first active site of the run keeps LastRow as parsing left it.

@@ -135,11 +135,13 @@ RunEnd Phases(GenerateContext& run, SiteBackups& backups) {
     // held in memory all at once.
     DbaseReadAhead next(run, 3, MonthsAtOnce());
     if (s.SystemCode != "S" && s.SystemCode != "E") next.Start(0);
-    ImportTrialBalance(run);
-    if (s.SystemCode == "S" || s.SystemCode == "E")
+    Task<void> importCopy = ImportTrialBalance(run);
+    if (s.SystemCode == "S" || s.SystemCode == "E") {
+        importCopy.get();
         return DirectTrialBalances(run) == PhaseEnd::Abort ? RunEnd::Abort : RunEnd::Success;
+    }
     CleanUpTrialBalance(run);
-    if (ParseTrialBalance(run) == PhaseEnd::Abort) return RunEnd::Abort;
+    if (ParseTrialBalance(run, &importCopy) == PhaseEnd::Abort) return RunEnd::Abort;
     return SiteLoop(run, next, backups);
 }
 

@@ -1,6 +1,7 @@
 // The trial-balance file into Temp, its copy import.txt, and the clean-up of the rows that
 // the system's parser sheet does not expect.
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "generate/generate_phases.h"
 #include "generate/trial_balance_read.h"
 #include "platform/book.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "session/session_state.h"
 
@@ -54,7 +56,7 @@ void CleanQuotesAndCommas(Book& temp) {
 
 }  // namespace
 
-void ImportTrialBalance(GenerateContext& run) {
+Task<void> ImportTrialBalance(GenerateContext& run) {
     const SessionState& s = Session();
     if (s.ImportFilePath.empty()) throw std::runtime_error("No trial-balance file is set up.");
     const std::string path = NativePath(s.ImportFilePath);
@@ -70,7 +72,18 @@ void ImportTrialBalance(GenerateContext& run) {
         empty = run.Temp.LastRow(sheet) == 0;
     if (empty) throw Refused(path, "holds no lines.");
 
-    run.Temp.WriteFile(s.CompanyFolder + "import.txt", FileType::Text);
+    // The copy's lines are taken now, before the clean-up changes Temp; writing and syncing
+    // them waits on the disk, which the parse need not do.
+    const Book& temp = run.Temp;
+    const std::string copy = s.CompanyFolder + "import.txt";
+    std::string bytes = fileio::TextFileBytes(temp.Data(), temp.ActiveSheet(), copy);
+    return OnWorker([copy, bytes = std::move(bytes)] {
+        try {
+            fileio::AtomicWriteFile(copy, bytes);
+        } catch (const std::bad_alloc&) {
+            throw std::runtime_error(copy + ": not enough memory to write it");
+        }
+    });
 }
 
 void CleanUpTrialBalance(GenerateContext& run) {

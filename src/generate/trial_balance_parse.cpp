@@ -124,8 +124,12 @@ void SpreadParser(Book& import, int sheet, int lastRow, bool extraColumns) {
 
 }  // namespace
 
-PhaseEnd ParseTrialBalance(GenerateContext& run) {
+PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy) {
     SessionState& s = Session();
+    // Before the user is asked anything: a copy that failed ends the run as an import error.
+    const auto copied = [importCopy] {
+        if (importCopy && importCopy->valid()) importCopy->get();
+    };
     Book& import = run.MaImport;
     s.SheetNumber = ParserSheet(s.SystemCode);
     const int sheet = s.SheetNumber;
@@ -143,7 +147,10 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
     if (lines > kMaxRows - 1 || lines != std::floor(lines))
         throw std::runtime_error("The trial balance could not be parsed: its line count is " +
                                  NumberToText(lines) + ".");
-    if (lines < 1) return RefuseNoBalances();
+    if (lines < 1) {
+        copied();
+        return RefuseNoBalances();
+    }
     s.LastRow = static_cast<int>(lines);
 
     // The whole line moves with its code, so that fields beyond column B stay with it.
@@ -151,6 +158,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run) {
 
     import.SetActiveSheet(sheet);
     SpreadParser(import, sheet, s.LastRow, s.SystemCode == "EG");
+    copied();
     if (!AnyBalance(import, sheet, s.LastRow)) return RefuseNoBalances();
 
     const double total = ControlNumber(import, maimport::Total(sheet), "total");

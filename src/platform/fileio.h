@@ -58,6 +58,8 @@ void WriteVtsInPlace(const BookData& data, const std::string& path);
 // used column, each cell's plain value text, UTF-8, lines ended by LF. A field that holds a
 // tab or a line break (or would read back as a quoted field) is enclosed in double quotes.
 void WriteText(const BookData& data, int sheet, const std::string& path);
+// What WriteText writes, for a caller that writes it later or elsewhere.
+std::string TextFileBytes(const BookData& data, int sheet, const std::string& path);
 
 // Writes bytes to path through a temporary file in the same folder, flushed and renamed.
 void AtomicWriteFile(const std::string& path, const std::string& bytes);

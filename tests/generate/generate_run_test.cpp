@@ -108,6 +108,22 @@ TEST_F(RunTest, CancelAtTheBalanceCheckAbortsAfterImportTxt) {
     EXPECT_EQ(Bytes(SiteFile(1, "madbase.vts")), madbase);
 }
 
+// The copy is written while the parse goes on: its failure still ends the run as an import
+// error, before the balance question and before any site is written.
+TEST_F(RunTest, ImportTxtThatCannotBeWrittenEndsInTheErrorEnding) {
+    const std::string madbase = Bytes(SiteFile(1, "madbase.vts"));
+    std::filesystem::create_directory(ImportTxt());  // no file can replace it
+    WriteTrialBalance("4000\t5\n");
+    ExpectConfirmation(AnswerOK);
+    ExpectImportError(ImportTxt() + ": is a folder");
+    ExpectAborted();
+    GenerateAccounts(books.run);
+    dialogs.Verify();
+    ExpectCommonExit();
+    EXPECT_TRUE(std::filesystem::is_directory(ImportTxt()));
+    EXPECT_EQ(Bytes(SiteFile(1, "madbase.vts")), madbase);
+}
+
 TEST_F(RunTest, UnreadableSettingsStopTheRunBeforeItAsks) {
     const std::string param = companyFolder + "maparam.vts";
     std::filesystem::remove(param);

@@ -253,7 +253,7 @@ std::string DecodeText(std::string_view body, const std::string& path) {
     return ToUtf8(body);
 }
 
-void WriteText(const BookData& data, int sheetIndex, const std::string& path) {
+std::string TextFileBytes(const BookData& data, int sheetIndex, const std::string& path) {
     if (sheetIndex < 1 || sheetIndex > static_cast<int>(data.sheets.size()))
         detail::Fail(path, "cannot be written: the book has no sheet " + std::to_string(sheetIndex));
     const Sheet& sheet = data.sheets[sheetIndex - 1];
@@ -282,7 +282,11 @@ void WriteText(const BookData& data, int sheetIndex, const std::string& path) {
         }
         out.push_back('\n');
     }
-    AtomicWriteFile(path, out);
+    return out;
+}
+
+void WriteText(const BookData& data, int sheetIndex, const std::string& path) {
+    AtomicWriteFile(path, TextFileBytes(data, sheetIndex, path));
 }
 
 }  // namespace corvanel::fileio
