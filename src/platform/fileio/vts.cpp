@@ -403,6 +403,27 @@ void CheckNames(const formula::Formula& f, const Limits& lim) {
 struct FormulaReader {
     std::uint32_t version = kVtsVersion;
     std::vector<formula::FormulaPtr> table;
+    // Cells' holds on table[k] counted ahead and not handed out yet (see FormulaPtr::Hold).
+    std::vector<std::uint32_t> held;
+    static constexpr std::uint32_t kHoldAhead = 256;
+
+    FormulaReader() = default;
+    FormulaReader(const FormulaReader&) = delete;
+    FormulaReader& operator=(const FormulaReader&) = delete;
+    ~FormulaReader() {
+        for (std::size_t k = 0; k < held.size(); ++k)
+            if (held[k]) table[k].Unhold(held[k]);
+    }
+
+    formula::FormulaPtr HandOut(std::uint32_t k) {
+        if (held.size() <= k) held.resize(table.size(), 0);
+        if (held[k] == 0) {
+            table[k].Hold(kHoldAhead);
+            held[k] = kHoldAhead;
+        }
+        --held[k];
+        return table[k].Handed();
+    }
     // Formulas first met in a column left unread: decoded only if a kept cell shares one,
     // where the first cell would have decoded it.
     struct Undecoded {
@@ -442,7 +463,8 @@ struct FormulaReader {
             }
             if (!keep) return nullptr;
             if (!table[k]) table[k] = Decode(undecoded[k].bytes, undecoded[k].at, lim);
-            f = table[k];
+            if (!formula::FitsAt(*table[k], at)) throw Damaged("a formula refers outside the sheet");
+            return HandOut(k);
         } else {
             const std::string_view bytes = in.Bytes(in.U32());
             if (!keep) return nullptr;

@@ -154,8 +154,11 @@ void VisitReferences(const Formula& f, const CellPos& at, const std::function<vo
 
 bool FitsAt(const Formula& f, const CellPos& at) {
     bool fits = true;
+    // Asked for every formula cell a book reads, on several threads at once: the corners
+    // alone, as a copy of the reference would count its shared sheet text up and down.
     auto check = [&](const Reference& r) {
-        if (fits && !r.invalid) fits = !AbsoluteAt(r, at).invalid;
+        int row1, col1, row2, col2;
+        if (fits && !r.invalid) fits = detail::CornersAt(r, at, row1, col1, row2, col2);
     };
     Walk(f.root, check);
     return fits;

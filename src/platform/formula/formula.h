@@ -452,6 +452,18 @@ public:
         return p;
     }
 
+    // For a reader that hands one tree to thousands of cells while other threads hand out the
+    // same tree: each copy would count on a line every one of them writes. Hold(n) counts n
+    // holders ahead in one add; Handed() makes one of them without counting; Unhold(n) gives
+    // back those never made (never the last count: the caller's own stays).
+    void Hold(std::uint32_t n) const { p_->refs_.fetch_add(n, std::memory_order_relaxed); }
+    FormulaPtr Handed() const {
+        FormulaPtr q;
+        q.p_ = p_;
+        return q;
+    }
+    void Unhold(std::uint32_t n) const { p_->refs_.fetch_sub(n, std::memory_order_relaxed); }
+
     const Formula* get() const { return p_; }
     const Formula& operator*() const { return *p_; }
     const Formula* operator->() const { return p_; }
