@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -314,14 +315,14 @@ class KeptTrees {
 public:
     FormulaPtr Find(std::string_view bytes, std::size_t hash) {
         Shard& s = shards_[hash % kShards];
-        std::lock_guard<std::mutex> lock(s.mutex);
+        std::shared_lock<std::shared_mutex> lock(s.mutex);
         auto it = s.trees.find(bytes);
         return it == s.trees.end() ? FormulaPtr() : it->second;
     }
     // The tree kept for bytes: f, or one kept meanwhile by another thread.
     FormulaPtr Keep(std::string_view bytes, std::size_t hash, FormulaPtr f) {
         Shard& s = shards_[hash % kShards];
-        std::lock_guard<std::mutex> lock(s.mutex);
+        std::unique_lock<std::shared_mutex> lock(s.mutex);
         // Bounded: a shard that fills up starts again.
         if (s.trees.size() >= kPerShard) s.trees.clear();
         return s.trees.try_emplace(std::string(bytes), std::move(f)).first->second;
@@ -334,7 +335,9 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
     struct Shard {
-        std::mutex mutex;
+        // Threads reading books of the same templates ask for the same trees at the same
+        // moment: finding one must not wait for another thread's finding.
+        std::shared_mutex mutex;
         std::unordered_map<std::string, FormulaPtr, Hash, std::equal_to<>> trees;
     };
     Shard shards_[kShards];
