@@ -2,8 +2,11 @@
 #include <QApplication>
 
 #include "app/register_commands.h"
+#include "platform/kept_formulas.h"
 #include "platform/memory.h"
+#include "platform/paths.h"
 #include "platform/window_size.h"
+#include "session/company_create.h"
 #include "session/logon.h"
 #include "session/windows.h"
 
@@ -17,6 +20,8 @@ int main(int argc, char** argv) {
     corvanel::TuneAllocator();
     // While the logon window waits for the user.
     corvanel::WarmAllocator();
+    // The program runs in its root folder, beside the templates every site is made from.
+    corvanel::KeepFormulasOf(corvanel::SiteTemplatePaths(corvanel::CurrentFolder()));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
     corvanel::FitCaptionsOfEveryWindow(app);

@@ -6,6 +6,7 @@
 #include "session/coselect_support.h"
 #include "workbooks/maparam.h"
 #include "workbooks/macomp.h"
+#include "workbooks/report_template.h"
 
 namespace corvanel {
 
@@ -27,6 +28,15 @@ constexpr const char* kSiteTemplates[] = {"madata.vts", "madbase.vts", "mahist.v
 
 std::string HeadingsTemplateFor(const std::string& layoutGroup) {
     return layoutGroup == "Tolverin" ? "mahead95.vts" : "mahead.vts";
+}
+
+std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder) {
+    std::vector<std::string> paths;
+    for (const char* name : kSiteTemplates) paths.push_back(rootFolder + name);
+    for (const char* group : {"Standard", "Tolverin"}) paths.push_back(rootFolder + HeadingsTemplateFor(group));
+    paths.push_back(rootFolder + maparam::ReportTemplate(false, 0));
+    for (int style : {1, 2}) paths.push_back(rootFolder + maparam::ReportTemplate(true, style));
+    return paths;
 }
 
 std::string DefaultExportFolder(const std::string& rootFolder, const std::string& companyFolder, int site) {

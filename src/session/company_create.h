@@ -5,6 +5,7 @@
 // them too, so that every company starts out the same way.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvanel {
 
@@ -18,6 +19,9 @@ constexpr int kMaxSites = 93;
 // The root template a site's mahead.vts is copied from: the 95-row department blocks
 // (mahead95.vts) for the "Tolverin" layout group, the 90-row ones for every other group.
 std::string HeadingsTemplateFor(const std::string& layoutGroup);
+// Every template of rootFolder (ending '/') that a site's workbooks may be copied from,
+// whatever the layout group and report style.
+std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder);
 
 // Where a new company keeps its backups and a new site writes its exports: real folders of
 // this machine, stored relative to the root folder (the program's current directory) with

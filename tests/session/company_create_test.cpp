@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/book.h"
+#include "platform/formula/formula.h"
+#include "platform/kept_formulas.h"
 #include "session/company_create.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
@@ -84,6 +88,37 @@ TEST_F(CompanyCreateTest, StandardGroupWithoutAStyleIsRefusedBeforeAnythingIsWri
         EXPECT_FALSE(fs::exists(root.File("co1")));
         EXPECT_EQ(Bytes(root.File("macomp.vts")), before);
     }
+}
+
+// The program reads the site templates ahead at start, so that the first run over the sites'
+// books finds their formulas decoded. A site of any layout group and report style must
+// then read nothing new; a template left out of the list would show here as new trees.
+TEST_F(CompanyCreateTest, TemplatesReadAheadHoldEverySiteBooksFormulas) {
+    const struct {
+        const char* group;
+        int style;
+    } kinds[] = {{"Standard", 1}, {"Standard", 2}, {"Tolverin", 0}, {"Dravel", 0}};
+    std::vector<std::string> folders;
+    for (const auto& k : kinds) {
+        SetLayoutGroup(k.group);
+        const auto made = CreateCompany(root.Folder(), k.style);
+        ASSERT_TRUE(made.has_value()) << k.group;
+        folders.push_back(made->folder + "site1/");
+    }
+    // A file that cannot be read is passed over.
+    std::vector<std::string> paths = SiteTemplatePaths(root.Folder());
+    paths.insert(paths.begin(), root.File("missing.vts"));
+    const std::size_t before = formula::TreesKeptSoFar();
+    KeepFormulasOf(paths);
+    WaitFormulasKept();
+    const std::size_t kept = formula::TreesKeptSoFar();
+    EXPECT_GT(kept, before + 1000);
+    for (const std::string& folder : folders)
+        for (const char* name : {"madata.vts", "madbase.vts", "mahist.vts", "mahead.vts", "mareport.vts"}) {
+            Book b;
+            b.ReadFile(folder + name);
+            EXPECT_EQ(formula::TreesKeptSoFar(), kept) << folder << name;
+        }
 }
 
 }  // namespace

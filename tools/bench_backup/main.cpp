@@ -29,8 +29,10 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/disk_sync.h"
+#include "platform/kept_formulas.h"
 #include "platform/memory.h"
 #include "platform/zip_archive.h"
+#include "session/company_create.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         const std::string company = bench::MakeBenchCompany(root, sites, perSite);
+        if (!cold) KeepFormulasOf(SiteTemplatePaths(root));  // as the application does at start
         Book param, comp;
         bench::EnterBenchCompany(root, company, param);
         // A relative --keep folder is taken from the root.
@@ -160,7 +163,8 @@ int main(int argc, char** argv) {
         // Generate's old files freed first: the backup is timed on its own.
         disk::SettleFreeing();
         WaitAllocatorWarm();
-        std::printf("Allocator warmed at start: %s\n", cold ? "no (--cold)" : "yes");
+        WaitFormulasKept();
+        std::printf("Allocator warmed and templates read at start: %s\n", cold ? "no (--cold)" : "yes");
 
         dialogs.shown.clear();
         ResetPeak();

@@ -2,8 +2,9 @@
 // Times one whole Generate Accounts run: a company of N active sites (20) made from the real
 // templates, system "SA", each site mapping its share (250 each) of a Sage trial balance.
 // bench_generate --company ROOT COMPANY_FOLDER runs it instead on an existing company (the
-// demo's: ROOT/co1/), which it changes as the program would. --cold leaves out the allocator's
-// warming at start that the application does (see WarmAllocator).
+// demo's: ROOT/co1/), which it changes as the program would. --cold leaves out what the
+// application does at start: the allocator's warming (see WarmAllocator) and the templates'
+// formulas read ahead (see KeepFormulasOf).
 #include <QApplication>
 
 #include <sys/resource.h>
@@ -25,7 +26,9 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/disk_sync.h"
+#include "platform/kept_formulas.h"
 #include "platform/memory.h"
+#include "session/company_create.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
             std::printf("Company of %d sites, %d trial-balance lines, in %s\n", sites,
                         sites * perSite, root.c_str());
         }
+        if (!cold) KeepFormulasOf(SiteTemplatePaths(root));  // as the application does at start
         Book param;
         bench::EnterBenchCompany(root, company, param);
 
@@ -140,7 +144,8 @@ int main(int argc, char** argv) {
         disk::SettleFreeing();
         // The application warms while its logon window waits for the user: done by now.
         WaitAllocatorWarm();
-        std::printf("Allocator warmed at start: %s\n", cold ? "no (--cold)" : "yes");
+        WaitFormulasKept();
+        std::printf("Allocator warmed and templates read at start: %s\n", cold ? "no (--cold)" : "yes");
         const bench::Stamps before = bench::StampWorkbooks(company);
         bench::ResetPeak();
         const long anonymousBefore = AnonymousKb();

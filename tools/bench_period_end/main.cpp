@@ -32,7 +32,9 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/disk_sync.h"
+#include "platform/kept_formulas.h"
 #include "platform/memory.h"
+#include "session/company_create.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "templates/install.h"
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
         }
     }
     // The month end runs in a process of its own that starts as the application does
-    // (--cold: without the allocator's warming), while the child makes the company.
+    // (--cold: without the allocator's warming and the templates read ahead), while the child makes the company.
     if (child > 0 && !cold) WarmAllocator();
     int status = 0;
     waitpid(child, &status, 0);
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
                 std::fclose(f);
             }
             if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
+            if (!cold) KeepFormulasOf(SiteTemplatePaths(root));  // as the application does at start
             Book param;
             param.ReadFile(company + "maparam.vts");
             Session().RootFolder = root;
@@ -194,7 +197,8 @@ int main(int argc, char** argv) {
             Answers dialogs;
             SetDialogs(&dialogs);
             WaitAllocatorWarm();
-            std::printf("Allocator warmed at start: %s\n", cold ? "no (--cold)" : "yes");
+            WaitFormulasKept();
+            std::printf("Allocator warmed and templates read at start: %s\n", cold ? "no (--cold)" : "yes");
             const bench::Stamps stamps = bench::StampWorkbooks(company);
             const double cpuBefore = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();

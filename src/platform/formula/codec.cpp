@@ -7,6 +7,7 @@
 //   as Text, varint argument count, the arguments; operators: their operands. Functions
 //   are stored by name so that the table can grow between versions.
 //   Version 1 (read only) stored every row and column as a position, in varints.
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <mutex>
@@ -323,10 +324,12 @@ public:
     FormulaPtr Keep(std::string_view bytes, std::size_t hash, FormulaPtr f) {
         Shard& s = shards_[hash % kShards];
         std::unique_lock<std::shared_mutex> lock(s.mutex);
+        made_.fetch_add(1, std::memory_order_relaxed);
         // Bounded: a shard that fills up starts again.
         if (s.trees.size() >= kPerShard) s.trees.clear();
         return s.trees.try_emplace(std::string(bytes), std::move(f)).first->second;
     }
+    std::size_t Made() const { return made_.load(std::memory_order_relaxed); }
 
 private:
     static constexpr std::size_t kShards = 16, kPerShard = 4096;
@@ -341,6 +344,7 @@ private:
         std::unordered_map<std::string, FormulaPtr, Hash, std::equal_to<>> trees;
     };
     Shard shards_[kShards];
+    std::atomic<std::size_t> made_{0};
 };
 
 KeptTrees& Kept() {
@@ -364,5 +368,7 @@ FormulaPtr DecodeShared(std::string_view bytes, const CellPos& at, RefPool* pool
     if (FormulaPtr kept = Kept().Find(bytes, hash)) return kept;
     return Kept().Keep(bytes, hash, DecodeWhole(bytes, at, pool));
 }
+
+std::size_t TreesKeptSoFar() { return Kept().Made(); }
 
 }  // namespace corvanel::formula

@@ -604,6 +604,9 @@ FormulaPtr Decode(const char* data, std::size_t size, std::size_t& used, const C
 // reads the same wherever it stands) give the tree kept for them. Books that read the same
 // formulas so share their trees: less to build and to free, and equal at a glance.
 FormulaPtr DecodeShared(std::string_view bytes, const CellPos& at, RefPool* pool = nullptr);
+// How many trees DecodeShared has decoded and kept since the program started: a read whose
+// formulas were all kept already adds none.
+std::size_t TreesKeptSoFar();
 
 // Column letters, "A1" text helpers:
 std::string ColumnLetters(int col);          // 1 -> "A", 27 -> "AA"
