@@ -14,12 +14,13 @@ namespace {
 
 constexpr const char* kNames[] = {"madbase", "mahead", "mahist", "madata"};
 
-// Each copy checked whole; one that fails leaves its .bak out of the set.
+// Each copy a snapshot of the book as the run left it (the next write of the book replaces
+// it, leaving the copy as it was); one that fails leaves its .bak out of the set.
 void StageCopies(FileSet& files, const std::string& site) {
     const std::string folder = site + "backup/";
     for (const char* name : kNames) {
         try {
-            files.StageCopy(site + name + ".vts", folder + name + ".bak");
+            files.StageSnapshot(site + name + ".vts", folder + name + ".bak");
         } catch (const std::exception&) {
         }
     }

@@ -247,7 +247,8 @@ std::vector<std::string> MakeBakCopies(const std::string& companyFolder,
     for (const BakCopy& c : BakCopies()) {
         const std::string source = (c.company ? companyFolder : siteFolder) + c.source;
         if (!fs::is_regular_file(source, ec)) continue;
-        copies.push_back({source, folder + c.copy});
+        // Workbooks and import.txt are only ever replaced whole.
+        copies.push_back({source, folder + c.copy, true});
     }
     // Each copied beside the old copy, checked whole and only then renamed over it.
     return ReplaceWithCopies(copies);

@@ -99,6 +99,18 @@ void CopyFileChecked(const std::string& source, const std::string& target) {
     }
 }
 
+bool LinkAsCopy(const std::string& source, const std::string& target) {
+    struct stat from {};
+    // Only a file: a link to a symbolic link would follow whatever it points to later.
+    if (::lstat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
+    return ::link(source.c_str(), target.c_str()) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat x {}, y {};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 void ReplaceWithCopy(const std::string& source, const std::string& target) {
     fileio::detail::AtomicReplace(target,
                                   [&](const std::string& temp) { CopyInto(source, temp, true); });
@@ -108,6 +120,7 @@ std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies)
     std::vector<std::string> failed;
     struct Made {
         std::string temp, target;
+        bool linked = false;  // its contents are on disk already
     };
     std::vector<Made> made;
     auto fail = [&](const std::string& temp, const std::string& why) {
@@ -120,6 +133,11 @@ std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies)
         // leftovers check knows it.
         const std::string temp = c.target + ".part";
         ::unlink(temp.c_str());
+        if (c.replacedWhole && SameFile(c.source, c.target)) continue;  // the copy is still the file
+        if (c.replacedWhole && LinkAsCopy(c.source, temp)) {
+            made.push_back({temp, c.target, true});
+            continue;
+        }
         try {
             CopyInto(c.source, temp, true, false);
             // The new copy keeps the old one's permissions.
@@ -133,6 +151,10 @@ std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies)
     // Each copy is on disk before it replaces the old one.
     std::vector<Made> synced;
     for (const Made& m : made) {
+        if (m.linked) {
+            synced.push_back(m);
+            continue;
+        }
         if (const int err = disk::SyncFile(m.temp)) {
             fail(m.temp, m.target + ": cannot be written (flush failed: " + ErrnoText(err) + ")");
             continue;

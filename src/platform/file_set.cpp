@@ -66,8 +66,11 @@ void KeepOld(Slot& s) {
     ec.clear();
     fs::create_hard_link(s.target, s.kept, ec);
     if (ec) CopyFileChecked(s.target, s.kept);
-    // The new file keeps the old one's permissions.
-    fs::permissions(s.staged, st.permissions(), ec);
+    // The new file keeps the old one's permissions; a staged second name of another file
+    // (StageSnapshot) keeps that file's, which would change with it.
+    struct stat staged {};
+    if (::stat(s.staged.c_str(), &staged) == 0 && staged.st_nlink == 1)
+        fs::permissions(s.staged, st.permissions(), ec);
     s.hadOld = true;
 }
 
@@ -192,6 +195,20 @@ void FileSet::StageCopy(const std::string& source, const std::string& wanted) {
     const std::string staged = Reserve(wanted);
     try {
         CopyFileChecked(source, staged);
+    } catch (...) {
+        Drop(staged);
+        throw;
+    }
+}
+
+void FileSet::StageSnapshot(const std::string& source, const std::string& wanted) {
+    // Nothing to put in place: the snapshot is still the file.
+    if (SameFile(source, wanted)) return;
+    const std::string staged = Reserve(wanted);
+    try {
+        // What an earlier run left under the staged name goes first.
+        ::unlink(staged.c_str());
+        if (!LinkAsCopy(source, staged)) CopyFileChecked(source, staged);
     } catch (...) {
         Drop(staged);
         throw;

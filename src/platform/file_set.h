@@ -31,6 +31,11 @@ public:
     void StageBook(Book& book, const std::string& target);
     // Copies an existing file to a staged file beside target; the copy is checked whole.
     void StageCopy(const std::string& source, const std::string& target);
+    // The file at source as it is now, staged beside target: a second name of the same file
+    // where the file system has them, a checked copy otherwise. Only for a source that is
+    // never written in place (a workbook, which every writer replaces whole by a rename):
+    // a write in place would change the snapshot too.
+    void StageSnapshot(const std::string& source, const std::string& target);
     // Writes bytes to a staged file beside target.
     void StageBytes(const std::string& bytes, const std::string& target);
 

@@ -2,17 +2,73 @@
 // failure every target holds its old bytes, and no staged or kept file is left beside them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "fileio_test_util.h"
+#include "platform/file_copy.h"
 #include "platform/file_set.h"
+#include "platform/fileio.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A snapshot (a .bak of a workbook) may share the workbook's file: it must still hold the old
+// bytes once the workbook is replaced, never change the workbook's permissions, and leave
+// nothing beside when it is taken again of an unchanged workbook. Where no link can be made
+// (another file system) it is a copy.
+TEST(FileSet, SnapshotsKeepTheOldBytesOnceTheSourceIsReplaced) {
+    struct Way {
+        const char* what;
+        bool fileSet;       // else ReplaceWithCopies
+        bool otherDevice;   // the source on /dev/shm
+    };
+    for (const Way& w : {Way{"staged in a file set", true, false}, Way{"replaced with copies", false, false},
+                         Way{"staged from another file system", true, true}}) {
+        SCOPED_TRACE(w.what);
+        TempDir dir;
+        std::string source = dir.File("a.vts");
+        if (w.otherDevice) {
+            struct stat shm {}, here {};
+            if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.Path().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
+                continue;
+            source = "/dev/shm/corvanel-snapshot-test-" + std::to_string(::getpid());
+        }
+        WriteBytes(source, "first");
+        chmod(source.c_str(), 0640);
+        const std::string bak = dir.File("a.bak");
+        WriteBytes(bak, "older");
+        chmod(bak.c_str(), 0600);
+        auto snapshot = [&] {
+            if (w.fileSet) {
+                FileSet set;
+                set.StageSnapshot(source, bak);
+                set.Commit();
+            } else {
+                EXPECT_TRUE(ReplaceWithCopies({{source, bak, true}}).empty());
+            }
+        };
+        snapshot();
+        // Again with the source unchanged: the snapshot may be that very file already.
+        snapshot();
+        EXPECT_EQ(ReadBytes(bak), "first");
+        EXPECT_EQ(fs::status(source).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fileio::AtomicWriteFile(source, "second");
+        EXPECT_EQ(ReadBytes(source), "second");
+        EXPECT_EQ(ReadBytes(bak), "first");
+        const std::vector<std::string> files = w.otherDevice ? std::vector<std::string>{"a.bak"}
+                                                             : std::vector<std::string>{"a.bak", "a.vts"};
+        EXPECT_EQ(FilesIn(dir.Path()), files) << "nothing left beside";
+        if (w.otherDevice) fs::remove(source);
+    }
+}
 
 TEST(FileSet, CommitReplacesEveryTargetAndLeavesNothingBeside) {
     TempDir dir;
