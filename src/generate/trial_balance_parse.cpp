@@ -140,21 +140,28 @@ PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy) {
     TakeCompanyCodeLength(import, sheet, run.MaParam);
     import.SetActiveSheet(kInputSheet);
     import.SetActiveCell(1, 1);
-    import.CopyRangeFrom(kInputSheet, 1, 1, kMaxRows, kInputCols, *run.Temp.BookHandle(), 1, 1, 1,
-                         kMaxRows, kInputCols);
+    {
+        // Every parser sheet reads the input lines: they are recalculated once, after the
+        // sort, rather than after the copy and again after the sort. Only the line count is
+        // read in between.
+        NoAutoRecalc quiet(import);
+        import.CopyRangeFrom(kInputSheet, 1, 1, kMaxRows, kInputCols, *run.Temp.BookHandle(), 1, 1,
+                             1, kMaxRows, kInputCols);
+        const workbooks::Cell count = maimport::LineCount(sheet);
+        import.RecalcReadBy(sheet, {{count.row, count.col, count.row, count.col}});
+        const double lines = ControlNumber(import, count, "line count");
+        if (lines > kMaxRows - 1 || lines != std::floor(lines))
+            throw std::runtime_error("The trial balance could not be parsed: its line count is " +
+                                     NumberToText(lines) + ".");
+        if (lines < 1) {
+            copied();
+            return RefuseNoBalances();
+        }
+        s.LastRow = static_cast<int>(lines);
 
-    const double lines = ControlNumber(import, maimport::LineCount(sheet), "line count");
-    if (lines > kMaxRows - 1 || lines != std::floor(lines))
-        throw std::runtime_error("The trial balance could not be parsed: its line count is " +
-                                 NumberToText(lines) + ".");
-    if (lines < 1) {
-        copied();
-        return RefuseNoBalances();
+        // The whole line moves with its code, so that fields beyond column B stay with it.
+        import.SortRange(maimport::kFirstLineRow, 1, s.LastRow, kInputCols, true, {{1, true}});  // by A
     }
-    s.LastRow = static_cast<int>(lines);
-
-    // The whole line moves with its code, so that fields beyond column B stay with it.
-    import.SortRange(maimport::kFirstLineRow, 1, s.LastRow, kInputCols, true, {{1, true}});  // by A
 
     import.SetActiveSheet(sheet);
     SpreadParser(import, sheet, s.LastRow, s.SystemCode == "EG");
