@@ -45,6 +45,9 @@ std::shared_future<void> StageCopiesAside(std::shared_ptr<FileSet> files, const 
     RunOnPooledThread([files = std::move(files), folder, staged] {
         try {
             StageCopies(*files, folder);
+            // The earlier copies are kept for the commit here, site by site, rather than all
+            // by the commit at the end of the run; the commit keeps any it finds replaced.
+            files->KeepOldFiles();
         } catch (...) {
         }
         staged->set_value();
