@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "app/register_commands.h"
-#include "platform/kept_formulas.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/window_size.h"
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     // While the logon window waits for the user.
     corvanel::WarmAllocator();
     // The program runs in its root folder, beside the templates every site is made from.
-    corvanel::KeepFormulasOf(corvanel::SiteTemplatePaths(corvanel::CurrentFolder()));
+    corvanel::KeepTemplateFormulas(corvanel::CurrentFolder());
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
     corvanel::FitCaptionsOfEveryWindow(app);

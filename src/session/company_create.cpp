@@ -1,8 +1,10 @@
 #include "session/company_create.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/book.h"
+#include "platform/kept_formulas.h"
 #include "session/coselect_support.h"
 #include "workbooks/maparam.h"
 #include "workbooks/macomp.h"
@@ -37,6 +39,12 @@ std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder) {
     paths.push_back(rootFolder + maparam::ReportTemplate(false, 0));
     for (int style : {1, 2}) paths.push_back(rootFolder + maparam::ReportTemplate(true, style));
     return paths;
+}
+
+void KeepTemplateFormulas(const std::string& rootFolder) {
+    std::vector<std::string> paths = SiteTemplatePaths(rootFolder);
+    paths.push_back(rootFolder + "maimport.vts");
+    KeepFormulasOf(std::move(paths));
 }
 
 std::string DefaultExportFolder(const std::string& rootFolder, const std::string& companyFolder, int site) {

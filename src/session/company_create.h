@@ -22,6 +22,9 @@ std::string HeadingsTemplateFor(const std::string& layoutGroup);
 // Every template of rootFolder (ending '/') that a site's workbooks may be copied from,
 // whatever the layout group and report style.
 std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder);
+// What the program reads ahead at start (KeepFormulasOf): those templates and the trial-
+// balance parser maimport.vts, whose formulas Generate and the month end read first.
+void KeepTemplateFormulas(const std::string& rootFolder);
 
 // Where a new company keeps its backups and a new site writes its exports: real folders of
 // this machine, stored relative to the root folder (the program's current directory) with

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         const std::string company = bench::MakeBenchCompany(root, sites, perSite);
-        if (!cold) KeepFormulasOf(SiteTemplatePaths(root));  // as the application does at start
+        if (!cold) KeepTemplateFormulas(root);  // as the application does at start
         Book param, comp;
         bench::EnterBenchCompany(root, company, param);
         // A relative --keep folder is taken from the root.

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             std::printf("Company of %d sites, %d trial-balance lines, in %s\n", sites,
                         sites * perSite, root.c_str());
         }
-        if (!cold) KeepFormulasOf(SiteTemplatePaths(root));  // as the application does at start
+        if (!cold) KeepTemplateFormulas(root);  // as the application does at start
         Book param;
         bench::EnterBenchCompany(root, company, param);
 

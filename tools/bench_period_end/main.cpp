@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
                 std::fclose(f);
             }
             if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
-            if (!cold) KeepFormulasOf(SiteTemplatePaths(root));  // as the application does at start
+            if (!cold) KeepTemplateFormulas(root);  // as the application does at start
             Book param;
             param.ReadFile(company + "maparam.vts");
             Session().RootFolder = root;
