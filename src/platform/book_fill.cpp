@@ -2,8 +2,11 @@
 // row by row. A trial balance of thousands of lines so costs one evaluation per cell,
 // rather than a formula tree per cell, its filing in the graph and its removal again.
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "platform/book_impl.h"
+#include "platform/thread_pool.h"
 
 namespace corvanel {
 
@@ -26,6 +29,33 @@ Span Cols(const formula::Reference& r) {
 }
 
 bool Meets(Span a, int lo, int hi) { return a.lo <= hi && lo <= a.hi; }
+
+// Whether the formula at (sheet, row1, col), filled down to row2, reads nothing of the band
+// (columns col1..col2, rows below row1) but the row it stands in, and nothing of another
+// book: its lines can then be computed in any order.
+bool ReadsOwnLineOnly(const formula::Formula& f, int sheet, int row1, int col, int col1, int col2, int row2) {
+    const int rows = row2 - row1;
+    bool apart = true;
+    formula::VisitReferences(f, {sheet, row1, col}, [&](const formula::Reference& r) {
+        if (r.book != 0 || r.invalid || r.sheet < 0) {
+            apart = false;
+            return;
+        }
+        if ((r.sheet == 0 ? sheet : r.sheet) != sheet || !Meets(Cols(r), col1, col2)) return;
+        if (r.wholeColumns || r.absRow1 != r.absRow2) {
+            apart = false;
+        } else if (r.absRow1) {
+            if (Meets({std::min(r.row1, r.row2), std::max(r.row1, r.row2)}, row1 + 1, row2)) apart = false;
+        } else {
+            const bool ownRow = r.row1 == row1 && r.row2 == row1;
+            if (!ownRow && std::max(r.row1, r.row2) + rows > row1) apart = false;
+        }
+    });
+    return apart;
+}
+
+// Below this many lines a band is computed on the calling thread alone.
+constexpr int kLinesSideBySide = 1024;
 
 }  // namespace
 
@@ -127,11 +157,55 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
                     return false;
         }
 
+    std::vector<CellKey> seeds;
+    seeds.reserve(static_cast<std::size_t>(rows) * width);
+    // Lines that read no other line are computed side by side: column by column in `order`,
+    // the lines of a column on several threads that only read the book, their values put in
+    // before the next column (a trial balance's parse, before any site can start).
+    const unsigned threads =
+        std::min(std::max(1u, std::thread::hardware_concurrency()), unsigned(rows / (kLinesSideBySide / 4)));
+    bool apart = rows >= kLinesSideBySide && threads > 1;
+    for (int i = 0; i < width && apart; ++i) {
+        const Source& s = source[static_cast<std::size_t>(i)];
+        apart = !s.formula || ReadsOwnLineOnly(*s.formula, sheet, row1, col1 + i, col1, col2, row2);
+    }
+    if (apart) {
+        std::vector<Value> values(static_cast<std::size_t>(rows));
+        const int each = (rows + int(threads) - 1) / int(threads);
+        for (int i : order) {
+            const Source& s = source[static_cast<std::size_t>(i)];
+            const int col = col1 + i;
+            if (s.formula) {
+                // Lines first..last (d from 1) of this column.
+                auto lines = [&](int first, int last) {
+                    const std::unique_ptr<formula::EvalContext> shared = b.NewEvalContext(true);
+                    for (int d = first; d <= last; ++d)
+                        values[static_cast<std::size_t>(d - 1)] =
+                            formula::Evaluate(*s.formula, {sheet, row1 + d, col}, *shared);
+                };
+                std::vector<Task<void>> others;
+                for (int first = 1 + each; first <= rows; first += each)
+                    others.push_back(OnWorker([&lines, first, last = std::min(rows, first + each - 1)] {
+                        lines(first, last);
+                    }));
+                lines(1, std::min(rows, each));
+                for (Task<void>& t : others) t.get();
+            } else {
+                std::fill(values.begin(), values.end(), s.value);
+            }
+            for (int d = 1; d <= rows; ++d) {
+                b.SetContent(sheet, row1 + d, col, std::move(values[static_cast<std::size_t>(d - 1)]), nullptr);
+                b.SetFormatIndex(sheet, row1 + d, col, s.format);
+            }
+        }
+        for (int d = 1; d <= rows; ++d)
+            for (int i : order) seeds.push_back(MakeKey(sheet, row1 + d, col1 + i));
+        b.Changed(seeds);
+        return true;
+    }
     const std::unique_ptr<formula::EvalContext> eval = b.NewEvalContext();
     // A formula reads at each line as its copy there would: a relative part off the sheet
     // is #REF! there.
-    std::vector<CellKey> seeds;
-    seeds.reserve(static_cast<std::size_t>(rows) * width);
     for (int d = 1; d <= rows; ++d) {
         const int row = row1 + d;
         for (int i : order) {

@@ -118,8 +118,10 @@ public:
     void ReadsOf(int sheet, int row, int col, const formula::Formula& f,
                  std::vector<SheetRect>& precedents, std::vector<KeyedRead>& keyed) const;
     Value ExternalValue(int book, int sheet, int row, int col) const;
-    // What evaluates a formula against the book as it stands.
-    std::unique_ptr<formula::EvalContext> NewEvalContext();
+    // What evaluates a formula against the book as it stands. A shared one leaves the book's
+    // caches alone (its areas are scanned, never indexed or copied): several may then
+    // evaluate side by side while nothing writes to the book.
+    std::unique_ptr<formula::EvalContext> NewEvalContext(bool shared = false);
     const Book* BoundBook(int book) const;
 
     // ---- exact-match indexes of areas, for SUMIF, COUNTIF, MATCH and the lookups ----

@@ -124,7 +124,7 @@ bool SameName(std::string_view a, std::string_view b) {
 // while it is evaluated.
 class BookEval final : public formula::DirectContext {
 public:
-    explicit BookEval(BookImpl& b) : b_(b) {}
+    explicit BookEval(BookImpl& b, bool shared = false) : b_(b), shared_(shared) {}
     bool PeekAt(const formula::Reference& r, int atSheet, int row, int col, const Value*& v) override {
         // As Evaluator::Resolve and PeekCell read it, without three calls through the base.
         if (r.book > 0) {
@@ -151,12 +151,13 @@ public:
     }
     void ForEachCell(int book, int sheet, int row1, int col1, int row2, int col2,
                      const std::function<bool(int, int, const Value&)>& fn) override {
-        if (book == 0) return b_.VisitCells(sheet, row1, col1, row2, col2, fn);
+        if (book == 0 && !shared_) return b_.VisitCells(sheet, row1, col1, row2, col2, fn);
         if (const BookData* d = DataOf(book)) VisitCells(*d, sheet, row1, col1, row2, col2, fn);
     }
     bool BookBound(int book) override { return DataOf(book) != nullptr; }
     const formula::ExactIndex* LookupIndex(int book, int sheet, int row1, int col1, int row2,
                                            int col2) override {
+        if (shared_) return nullptr;  // scanned: the indexes are the book's, built on demand
         if (book == 0) return b_.LookupIndex(sheet, row1, col1, row2, col2);
         const BookData* other = DataOf(book);
         if (!other) return nullptr;
@@ -238,6 +239,7 @@ private:
         int sheet;
     };
     BookImpl& b_;
+    const bool shared_;
     double today_ = -1;
     std::vector<BoundSeen> bound_;  // [book]
     std::vector<SheetSeen> sheets_;
@@ -411,8 +413,8 @@ BookImpl::Plan BookImpl::Order(const std::vector<CellKey>& nodes, IndexOf&& inde
     return plan;
 }
 
-std::unique_ptr<formula::EvalContext> BookImpl::NewEvalContext() {
-    return std::make_unique<BookEval>(*this);
+std::unique_ptr<formula::EvalContext> BookImpl::NewEvalContext(bool shared) {
+    return std::make_unique<BookEval>(*this, shared);
 }
 
 void BookImpl::Evaluate(const Plan& plan) {

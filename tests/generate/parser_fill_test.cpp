@@ -29,11 +29,16 @@ const std::vector<std::vector<std::string>> kLines = {
 
 class ParserFillTest : public GenerateTest {
 protected:
-    void Load(Book& b, int sheet) const {
+    // The lines, `copies` times over.
+    void Load(Book& b, int sheet, int copies) const {
         b.ReadFile(Session().RootFolder + "maimport.vts");
-        for (std::size_t r = 0; r < kLines.size(); ++r)
-            for (std::size_t c = 0; c < kLines[r].size(); ++c)
-                b.SetCellEntry(maimport::kInputSheet, int(r) + 1, int(c) + 1, kLines[r][c]);
+        b.SetAutoRecalc(false);
+        for (int k = 0; k < copies; ++k)
+            for (std::size_t r = 0; r < kLines.size(); ++r)
+                for (std::size_t c = 0; c < kLines[r].size(); ++c)
+                    b.SetCellEntry(maimport::kInputSheet, k * int(kLines.size()) + int(r) + 1, int(c) + 1,
+                                   kLines[r][c]);
+        b.SetAutoRecalc(true);
         b.SetActiveSheet(sheet);
     }
     static void FreezeLines(Book& b, int col1, int col2, int last) {
@@ -52,14 +57,17 @@ protected:
     }
 };
 
+// A trial balance of a few lines, and one long enough for its lines to be computed on
+// several threads.
 TEST_F(ParserFillTest, EveryInstalledParserSheetIsComputedLineByLineAsFilled) {
-    const int last = static_cast<int>(kLines.size());
+    for (int copies : {1, 200})
     for (int k = maimport::kFirstParserSheet; k <= maimport::kLastParserSheet; ++k) {
-        SCOPED_TRACE("parser sheet " + std::to_string(k));
+        SCOPED_TRACE("parser sheet " + std::to_string(k) + ", lines x" + std::to_string(copies));
+        const int last = copies * static_cast<int>(kLines.size());
         const bool extra = k == maimport::ParserSheet("EG");
         Book direct, filled;
-        Load(direct, k);
-        Load(filled, k);
+        Load(direct, k, copies);
+        Load(filled, k, copies);
         if (extra) ASSERT_TRUE(direct.FillDownValues(k, 1, col::ExtraFirst, last, col::ExtraLast));
         ASSERT_TRUE(direct.FillDownValues(k, 1, col::Code, last, col::LastFilled));
         if (extra) filled.FillDown(1, col::ExtraFirst, last, col::ExtraLast);

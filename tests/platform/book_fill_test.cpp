@@ -3,6 +3,7 @@
 // must refuse (writing nothing) where that order cannot give the same values.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,59 @@ TEST(BookFill, BandComputedLineByLineLeavesTheCellsOfAFillAndFreeze) {
         EXPECT_EQ(Cells(direct), Cells(filled));
         for (int r = c.band.row1 + 1; r <= c.band.row2; ++r)
             EXPECT_FALSE(direct.CellIsFormula(1, r, c.band.col1)) << r;
+    }
+}
+
+// Bands long enough to be computed on several threads: lines that read only their own row
+// (and areas outside the band, which the threads scan rather than index) are computed side
+// by side, a running total line by line; either way the cells are those of a fill.
+TEST(BookFill, LongBandsLeaveTheCellsOfAFillAndFreeze) {
+    constexpr int kLast = 1500;
+    struct Case {
+        const char* what;
+        std::vector<Entry> formulas;
+        Band band;
+    };
+    const std::vector<Case> cases = {
+        {"own line, another sheet, absolute cells, areas outside the band",
+         {{"B1", "=IF(A1=\"\",\"\",A1&\"-\"&C1)"}, {"C1", "=IFERROR(Sheet2!A1*$G$1,\"bad\")"},
+          {"D1", "=COUNT(F:F)+IFERROR(MATCH(A1,$H$1:$H$20,0),0)"}, {"E1", "=AND(A1,C1)"}},
+         {1, 2, kLast, 5}},
+        {"the line above (a running total)", {{"B1", "=A1"}, {"B2", "=B1+A2"}}, {2, 2, kLast, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Entry> entries = c.formulas;
+        std::deque<std::string> texts;  // the entries point into them: never moved
+        auto add = [&](std::string at, std::string entry) {
+            texts.push_back(std::move(at));
+            const char* a = texts.back().c_str();
+            texts.push_back(std::move(entry));
+            entries.push_back({a, texts.back().c_str()});
+        };
+        for (int r = 1; r <= kLast; ++r) {
+            const std::string n = std::to_string(r);
+            add("A" + n, r % 7 == 0 ? "x" + n : r % 11 == 0 ? "" : std::to_string(r % 23));
+            add("2!A" + n, r % 13 == 0 ? "y" : std::to_string(r * 3 % 17));
+        }
+        for (int r = 1; r <= 20; ++r) add("H" + std::to_string(r), std::to_string(r * 2));
+        add("G1", "4");
+        add("F3", "1");
+        add("F9", "2");
+        Book direct, filled;
+        Write(direct, entries);
+        Write(filled, entries);
+        ASSERT_TRUE(direct.FillDownValues(1, c.band.row1, c.band.col1, c.band.row2, c.band.col2));
+        FillAndFreeze(filled, c.band);
+        int differing = 0;
+        for (int r = 1; r <= kLast + 1; ++r)
+            for (int col = 1; col <= 8; ++col)
+                if (direct.CellEntry(1, r, col) != filled.CellEntry(1, r, col) ||
+                    direct.CellText(1, r, col) != filled.CellText(1, r, col))
+                    if (++differing <= 5)
+                        ADD_FAILURE() << "row " << r << " column " << col << ": " << direct.CellEntry(1, r, col)
+                                      << " != " << filled.CellEntry(1, r, col);
+        EXPECT_EQ(differing, 0);
     }
 }
 
