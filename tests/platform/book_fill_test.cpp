@@ -24,6 +24,12 @@ struct Band {
     int row1, col1, row2, col2;
 };
 
+struct BandCase {
+    const char* what;
+    std::vector<Entry> entries;
+    Band band;
+};
+
 void Write(Book& b, const std::vector<Entry>& entries) {
     b.NewBook();
     b.SetSheetCount(2);
@@ -55,12 +61,7 @@ std::vector<std::string> Cells(const Book& b) {
 }
 
 TEST(BookFill, BandComputedLineByLineLeavesTheCellsOfAFillAndFreeze) {
-    struct Case {
-        const char* what;
-        std::vector<Entry> entries;
-        Band band;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BandCase> cases = {
         {"another sheet's line, a later column of the row, an absolute cell",
          {{"2!A1", "10"}, {"2!A2", "-4.5"}, {"2!A3", "x"}, {"2!A5", "7"}, {"G1", "3"},
           {"B1", "=C1*$G$1"}, {"C1", "=IFERROR(Sheet2!A1+1,\"bad\")"}, {"D1", "=B1&\"-\"&C1"}},
@@ -82,7 +83,7 @@ TEST(BookFill, BandComputedLineByLineLeavesTheCellsOfAFillAndFreeze) {
          {1, 2, 5, 2}},
         {"one line below the formulas", {{"A1", "1"}, {"A2", "5"}, {"B1", "=A1+1"}}, {1, 2, 2, 2}},
     };
-    for (const Case& c : cases) {
+    for (const BandCase& c : cases) {
         SCOPED_TRACE(c.what);
         Book direct, filled;
         Write(direct, c.entries);
@@ -105,21 +106,16 @@ TEST(BookFill, BandComputedLineByLineLeavesTheCellsOfAFillAndFreeze) {
 // by side, a running total line by line; either way the cells are those of a fill.
 TEST(BookFill, LongBandsLeaveTheCellsOfAFillAndFreeze) {
     constexpr int kLast = 1500;
-    struct Case {
-        const char* what;
-        std::vector<Entry> formulas;
-        Band band;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BandCase> cases = {
         {"own line, another sheet, absolute cells, areas outside the band",
          {{"B1", "=IF(A1=\"\",\"\",A1&\"-\"&C1)"}, {"C1", "=IFERROR(Sheet2!A1*$G$1,\"bad\")"},
           {"D1", "=COUNT(F:F)+IFERROR(MATCH(A1,$H$1:$H$20,0),0)"}, {"E1", "=AND(A1,C1)"}},
          {1, 2, kLast, 5}},
         {"the line above (a running total)", {{"B1", "=A1"}, {"B2", "=B1+A2"}}, {2, 2, kLast, 2}},
     };
-    for (const Case& c : cases) {
+    for (const BandCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Entry> entries = c.formulas;
+        std::vector<Entry> entries = c.entries;
         std::deque<std::string> texts;  // the entries point into them: never moved
         auto add = [&](std::string at, std::string entry) {
             texts.push_back(std::move(at));
