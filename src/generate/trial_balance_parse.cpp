@@ -122,6 +122,18 @@ void SpreadParser(Book& import, int sheet, int lastRow, bool extraColumns) {
     import.SetActiveSheet(sheet);
 }
 
+// The other systems' parser sheets read the input lines too, and each would be recalculated
+// with them: this run reads only its own, and never writes the book back.
+void EmptyOtherParsers(Book& import, int sheet) {
+    const int last = std::min(import.SheetCount(), maimport::kLastParserSheet);
+    for (int other = maimport::kFirstParserSheet; other <= last; ++other) {
+        if (other == sheet || import.LastRow(other) == 0) continue;
+        import.SetActiveSheet(other);
+        import.ClearRange(1, 1, import.LastRow(other), import.LastCol(other), ClearKind::Contents);
+    }
+    import.SetActiveSheet(kInputSheet);
+}
+
 }  // namespace
 
 PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy) {
@@ -145,6 +157,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy) {
         // sort, rather than after the copy and again after the sort. Only the line count is
         // read in between.
         NoAutoRecalc quiet(import);
+        EmptyOtherParsers(import, sheet);
         import.CopyRangeFrom(kInputSheet, 1, 1, kMaxRows, kInputCols, *run.Temp.BookHandle(), 1, 1,
                              1, kMaxRows, kInputCols);
         const workbooks::Cell count = maimport::LineCount(sheet);
