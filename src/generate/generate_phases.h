@@ -37,10 +37,13 @@ enum class PhaseEnd { Continue, Abort };
 
 // trial_balance_import.cpp: reads ImportFilePath into Temp and starts writing its copy
 // import.txt, which goes to disk while the run goes on: the copy is whole once the task
-// returned is done, and get() throws what failed. Then the clean-up by SystemCode (not for
-// "S" and "E").
+// returned is done, and get() throws what failed. Until then the task may still be reading
+// Temp, which only the clean-up may change meanwhile. Then the clean-up by SystemCode (not
+// for "S" and "E").
 Task<void> ImportTrialBalance(GenerateContext& run);
 void CleanUpTrialBalance(GenerateContext& run);
+// Whether the clean-up of this system changes Temp's lines.
+bool CleanUpChangesLines(const std::string& system);
 
 // trial_balance_parse.cpp: parses Temp through maimport.vts, the balance check with the
 // balancing line, and the dropping of trailing inactive sites. With `importCopy`, the copy

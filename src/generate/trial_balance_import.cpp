@@ -72,18 +72,28 @@ Task<void> ImportTrialBalance(GenerateContext& run) {
         empty = run.Temp.LastRow(sheet) == 0;
     if (empty) throw Refused(path, "holds no lines.");
 
-    // The copy's lines are taken now, before the clean-up changes Temp; writing and syncing
-    // them waits on the disk, which the parse need not do.
+    // The copy holds the lines as read. Where the clean-up changes them, they are taken now;
+    // otherwise the worker takes them while the parse reads the same lines, which nothing
+    // changes until the copy is waited for. Writing and syncing waits on the disk, which the
+    // parse need not do.
     const Book& temp = run.Temp;
+    const int sheet = temp.ActiveSheet();
     const std::string copy = s.CompanyFolder + "import.txt";
-    std::string bytes = fileio::TextFileBytes(temp.Data(), temp.ActiveSheet(), copy);
-    return OnWorker([copy, bytes = std::move(bytes)] {
+    const bool takenNow = CleanUpChangesLines(s.SystemCode);
+    std::string bytes = takenNow ? fileio::TextFileBytes(temp.Data(), sheet, copy) : std::string();
+    return OnWorker([&temp, sheet, takenNow, copy, bytes = std::move(bytes)]() mutable {
         try {
+            if (!takenNow) bytes = fileio::TextFileBytes(temp.Data(), sheet, copy);
             fileio::AtomicWriteFile(copy, bytes);
         } catch (const std::bad_alloc&) {
             throw std::runtime_error(copy + ": not enough memory to write it");
         }
     });
+}
+
+bool CleanUpChangesLines(const std::string& system) {
+    return system == "B" || system == "M" || system == "A" || system == "N" || system == "G" ||
+           system == "P";
 }
 
 void CleanUpTrialBalance(GenerateContext& run) {

@@ -36,13 +36,18 @@ TEST_F(ImportTest, CleanUpBySystemKeepsImportTxtAsRead) {
         {"S", {"L1", "L2", "L3", "L4", "L5"}},  {"E", {"L1", "L2", "L3", "L4", "L5"}},
     };
     const std::string file = "L1\t1\nL2\t2\nL3\t3\nL4\t4\nL5\t5\n";
+    const std::vector<std::string> asRead = {"L1", "L2", "L3", "L4", "L5"};
     WriteTrialBalance(file);
     for (const Case& c : cases) {
         Session().SystemCode = c.system;
         std::filesystem::remove(ImportTxt());
-        ImportTrialBalance(books.run);
+        // As the run does: the copy is still being written while the lines are cleaned up.
+        Task<void> copy = ImportTrialBalance(books.run);
         CleanUpTrialBalance(books.run);
+        copy.get();
         EXPECT_EQ(ColumnA(), c.remaining) << c.system;
+        // A clean-up that changes the lines takes the copy's lines before it does.
+        EXPECT_EQ(CleanUpChangesLines(c.system), c.remaining != asRead) << c.system;
         // The line's other fields go with it.
         EXPECT_EQ(books.Temp.CellText(1, 1, 2), c.remaining.front().substr(1)) << c.system;
         EXPECT_EQ(Bytes(ImportTxt()), file) << c.system;
@@ -112,8 +117,10 @@ TEST_F(ImportTest, SystemPQuoteAndCommaCleanUp) {
     for (size_t i = 0; i < cases.size(); ++i) sheet.SetCellText(1, int(i) + 1, 1, cases[i].line);
     sheet.SetCellText(1, int(cases.size()) + 2, 1, cases.front().line);  // after a blank row
     sheet.WriteFile(tbPath, FileType::Excel);
-    ImportTrialBalance(books.run);
+    EXPECT_TRUE(CleanUpChangesLines("P"));
+    Task<void> copy = ImportTrialBalance(books.run);
     CleanUpTrialBalance(books.run);
+    copy.get();
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(books.Temp.CellText(1, int(i) + 1, 1), cases[i].cleaned) << cases[i].line;
     EXPECT_EQ(books.Temp.CellText(1, int(cases.size()) + 2, 1), cases.front().cleaned);
