@@ -239,5 +239,70 @@ TEST_F(FormulaEval, TextLiteralsOutliveTheirFormula) {
     }
 }
 
+
+// A call written out more than once in a formula (the trial-balance parsers spell one clean-up
+// chain of a field five times) is computed once per evaluation, with the value and the
+// laziness of IF and IFERROR as if each were computed where it stands.
+TEST_F(FormulaEval, RepeatedCallsAreComputedOnceWithTheirOwnValues) {
+    // B4 "1,234", A4 "abc": a clean-up chain of a field, as the parsers write it.
+    auto chain = [](const std::string& cell) {
+        return "SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(TRIM(" + cell + "&\"\"),\",\",\"\"),\"$\",\"\"),\" \",\"\")";
+    };
+    auto parser = [&](const std::string& cell) {
+        const std::string c = chain(cell);
+        return "IF(ISNUMBER(" + cell + ")," + cell + ",IF(RIGHT(" + c + ",1)=\"-\",-VALUE(LEFT(" + c + ",LEN(" + c +
+               ")-1)),VALUE(" + c + ")))";
+    };
+    const struct {
+        std::string formula;
+        Value expected;
+        long readsOnce, readsEach;  // cells read with the calls computed once, and each time
+    } cases[] = {
+        {parser("B4"), N(1234), 2, 3},
+        {parser("A1"), N(10), 2, 2},  // a number: the chain is never reached
+        {"IFERROR(" + parser("A4") + ",0)", N(0), 2, 3},
+        // The repeat stands only in the branch not taken: never computed.
+        {"IF(A1>5,1,VALUE(" + chain("B4") + ")+VALUE(" + chain("B4") + "))", N(1), 1, 1},
+        {"IF(A1<5,1,VALUE(" + chain("B4") + ")+VALUE(" + chain("B4") + "))", N(2468), 2, 3},
+        // One repeated call inside another, and an error repeated.
+        {"LEN(" + chain("B4") + ")+LEN(" + chain("B4") + ")+LEN(" + chain("A2") + ")*VALUE(" + chain("A2") + ")", N(48), 2, 4},
+        {"IFERROR(VALUE(" + chain("A4") + "),7)+IFERROR(VALUE(" + chain("A4") + "),8)", N(15), 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const CellPos at{1, 20, 20};
+        FormulaPtr f = book.Compile(c.formula, at);
+        ASSERT_TRUE(f);
+        ASSERT_NE(f->RepeatedCalls(), nullptr);
+        book.reads = 0;
+        EXPECT_EQ(Show(c.expected), Show(Evaluate(*f, at, book)));
+        EXPECT_EQ(book.reads, c.readsOnce);
+        const Formula each = *f;  // a copy of the tree finds no repeats of its own
+        ASSERT_EQ(each.RepeatedCalls(), nullptr);
+        book.reads = 0;
+        EXPECT_EQ(Show(c.expected), Show(Evaluate(each, at, book)));
+        EXPECT_EQ(book.reads, c.readsEach);
+    }
+}
+
+// What a repeated call computes belongs to one evaluation: the same tree at another cell
+// reads its own row, and a formula that must be computed afresh keeps every call.
+TEST_F(FormulaEval, RepeatedCallsBelongToOneEvaluation) {
+    const std::string c = "SUBSTITUTE(SUBSTITUTE(TRIM(A1&\"\"),\"0\",\"\"),\"x\",\"\")";
+    const std::string text = "VALUE(" + c + ")+VALUE(" + c + ")+LEN(" + c + ")*ROW()+LEN(" + c + ")";
+    FormulaPtr f = book.Compile(text, {1, 1, 2});
+    ASSERT_TRUE(f);
+    ASSERT_NE(f->RepeatedCalls(), nullptr);
+    // A1 10, A2 20, A3 30: "1", "2", "3" once their zeros go.
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(Show(N(row * 2 + row + 1)), Show(Evaluate(*f, {1, row, 2}, book))) << "row " << row;
+
+    FormulaPtr fresh = book.Compile("LEN(" + c + "&NOW())+LEN(" + c + "&NOW())+LEN(" + c + ")", {1, 1, 2});
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->isVolatile);
+    EXPECT_EQ(fresh->RepeatedCalls(), nullptr);
+    EXPECT_EQ(book.Compile("VALUE(" + c + ")+SUM(A1:A3)", {1, 1, 2})->RepeatedCalls(), nullptr);
+}
+
 }  // namespace
 }  // namespace corvanel::formula::testing

@@ -363,12 +363,16 @@ Value Evaluator::Eval(const Node& n) {
     case NodeKind::Negate: case NodeKind::Plus: case NodeKind::Percent:
         return ApplyUnary(n.kind, Eval(n.args[0]));
     case NodeKind::Function: {
-        static const std::vector<FunctionDef>& defs = FunctionDefs();
-        if (n.function < 0 || std::size_t(n.function) >= defs.size()) return Value::Error(ErrorCode::Name);
-        const FunctionDef& d = defs[std::size_t(n.function)];
-        int count = int(n.args.size());
-        if (count < d.minArgs || (d.maxArgs >= 0 && count > d.maxArgs)) return Value::Error(ErrorCode::Value);
-        return d.handler(*this, n.args);
+        if (memo_) {
+            if (const int g = memo_->GroupOf(n); g >= 0) {
+                if (!memo_->known[g]) {
+                    memo_->values[g] = Call(n);
+                    memo_->known[g] = true;
+                }
+                return memo_->values[g];
+            }
+        }
+        return Call(n);
     }
     default: {
         const Node &left = n.args[0], &right = n.args[1];
@@ -393,6 +397,15 @@ Value Evaluator::Eval(const Node& n) {
     }
 }
 
+Value Evaluator::Call(const Node& n) {
+    static const std::vector<FunctionDef>& defs = FunctionDefs();
+    if (n.function < 0 || std::size_t(n.function) >= defs.size()) return Value::Error(ErrorCode::Name);
+    const FunctionDef& d = defs[std::size_t(n.function)];
+    int count = int(n.args.size());
+    if (count < d.minArgs || (d.maxArgs >= 0 && count > d.maxArgs)) return Value::Error(ErrorCode::Value);
+    return d.handler(*this, n.args);
+}
+
 namespace {
 Value Result(Value v) {
     if (v.IsEmpty()) return Value::Number(0);
@@ -401,14 +414,18 @@ Value Result(Value v) {
 }
 }  // namespace
 
-Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx) {
+template <class Context>
+Value EvaluateIn(const Formula& f, const CellPos& at, Context& ctx) {
     Evaluator ev(at, ctx);
+    const Formula::Repeats* repeats = f.RepeatedCalls();
+    if (!repeats) return Result(ev.Eval(f.root));
+    RepeatMemo memo(*repeats);
+    ev.UseMemo(&memo);
     return Result(ev.Eval(f.root));
 }
 
-Value EvaluateDirect(const Formula& f, const CellPos& at, DirectContext& ctx) {
-    Evaluator ev(at, ctx);
-    return Result(ev.Eval(f.root));
-}
+Value Evaluate(const Formula& f, const CellPos& at, EvalContext& ctx) { return EvaluateIn(f, at, ctx); }
+
+Value EvaluateDirect(const Formula& f, const CellPos& at, DirectContext& ctx) { return EvaluateIn(f, at, ctx); }
 
 }  // namespace corvanel::formula

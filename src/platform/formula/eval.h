@@ -81,6 +81,24 @@ public:
     virtual bool PeekAt(const Reference& stored, int atSheet, int row, int col, const Value*& v) = 0;
 };
 
+// The values of a formula's repeated calls (Formula::Repeats) within one evaluation: each
+// is computed where it is first met and read back at its other places.
+class RepeatMemo {
+public:
+    explicit RepeatMemo(const Formula::Repeats& r) : r_(r) {}
+    // The slot of n, or null when n is none of the repeated calls.
+    int GroupOf(const Node& n) const {
+        for (std::size_t i = 0; i < r_.nodes.size(); ++i)
+            if (r_.nodes[i] == &n) return r_.group[i];
+        return -1;
+    }
+    bool known[Formula::kMostRepeatGroups] = {};
+    Value values[Formula::kMostRepeatGroups];
+
+private:
+    const Formula::Repeats& r_;
+};
+
 class Evaluator {
 public:
     Evaluator(const CellPos& at, EvalContext& ctx) : at(at), ctx(ctx) {}
@@ -163,9 +181,14 @@ public:
     const CellPos& at;
     EvalContext& ctx;
 
+    // Calls repeated in the formula being evaluated are computed once (see RepeatMemo).
+    void UseMemo(RepeatMemo* memo) { memo_ = memo; }
+
 private:
     Value RefValue(const Reference& r);
+    Value Call(const Node& n);
     DirectContext* direct_ = nullptr;
+    RepeatMemo* memo_ = nullptr;
 };
 
 // Evaluate (formula.h) through a context that reads single cells in one call.

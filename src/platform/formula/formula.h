@@ -385,17 +385,30 @@ public:
     Node root;
     bool isVolatile = false;  // uses TODAY() and the like: recalculated by every Recalc
 
+    // The function calls written more than once in the tree (a parser formula spells one
+    // SUBSTITUTE chain out five times), outermost ones only: an evaluation computes each
+    // once. Found when the tree is shared, and by address, as a shared tree never changes.
+    struct Repeats {
+        std::vector<const Node*> nodes;
+        std::vector<std::uint8_t> group;  // [i]: which of the repeated calls nodes[i] is
+        int groups = 0;
+    };
+    static constexpr int kMostRepeatGroups = 16;
+    const Repeats* RepeatedCalls() const { return repeats_.get(); }
+
     Formula() = default;
     // A copy's lists are its own.
     Formula(const Formula& o) : root(o.root), isVolatile(o.isVolatile) {}
     Formula(Formula&& o) noexcept : lists_(std::move(o.lists_)), root(std::move(o.root)), isVolatile(o.isVolatile) {}
     Formula& operator=(const Formula& o) {
+        repeats_.reset();
         root = o.root;
         lists_.reset();
         isVolatile = o.isVolatile;
         return *this;
     }
     Formula& operator=(Formula&& o) noexcept {
+        repeats_.reset();
         root = std::move(o.root);
         lists_ = std::move(o.lists_);
         isVolatile = o.isVolatile;
@@ -424,6 +437,9 @@ private:
         at = n.args.MoveInto(at);
         for (Node& a : n.args) Pack(a, at);
     }
+    // Sets repeats_ for the tree as it now stands.
+    void FindRepeats();
+    std::unique_ptr<const Repeats> repeats_;  // null where nothing is repeated
     // Held by FormulaPtr: the count lives in the tree, so that a cell spends one pointer on
     // its formula. Atomic, as formulas pass between books on different threads.
     mutable std::atomic<std::uint32_t> refs_{0};
@@ -447,6 +463,7 @@ public:
         FormulaPtr p;
         Formula* made = new Formula(std::move(f));
         made->Pack();
+        made->FindRepeats();
         p.p_ = made;
         p.Retain();
         return p;

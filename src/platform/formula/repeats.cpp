@@ -1,0 +1,124 @@
+// Formula::FindRepeats: the function calls a tree spells out more than once. Each is then
+// evaluated once per evaluation (see RepeatMemo): a trial-balance parser formula computes
+// one SUBSTITUTE chain of a field five times over, for each of thousands of lines.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <functional>
+
+#include "platform/formula/formula.h"
+
+namespace corvanel::formula {
+
+namespace {
+
+// Trees smaller than this hold no repeat worth the lookups.
+constexpr std::size_t kFewestNodes = 24;
+// A call of fewer nodes is cheaper to evaluate again than to look up.
+constexpr std::size_t kSmallestCall = 4;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdULL;
+}
+
+struct Sub {
+    const Node* node;
+    std::uint64_t hash;
+    std::size_t size;  // nodes
+};
+
+// A hash of the subtree: equal trees hash equal (operator== tells the rest apart).
+std::uint64_t Walk(const Node& n, std::vector<Sub>& calls, std::size_t& size) {
+    std::uint64_t h = Mix(std::uint64_t(n.kind), std::uint64_t(unsigned(n.function)));
+    h = Mix(h, std::uint64_t(n.boolean) | std::uint64_t(n.error) << 8);
+    const double number = n.Number();
+    h = Mix(h, std::bit_cast<std::uint64_t>(number));
+    h = Mix(h, std::hash<std::string_view>()(std::string_view(n.Text())));
+    const Reference& r = n.Ref().get();
+    for (int v : {r.book, r.sheet, r.row1, r.col1, r.row2, r.col2}) h = Mix(h, std::uint64_t(unsigned(v)));
+    std::size_t nodes = 1;
+    for (const Node& a : n.args) {
+        std::size_t below = 0;
+        h = Mix(h, Walk(a, calls, below));
+        nodes += below;
+    }
+    size = nodes;
+    if (n.kind == NodeKind::Function && nodes >= kSmallestCall) calls.push_back({&n, h, nodes});
+    return h;
+}
+
+}  // namespace
+
+void Formula::FindRepeats() {
+    repeats_.reset();
+    if (isVolatile) return;
+    std::vector<Sub> calls;
+    std::size_t nodes = 0;
+    Walk(root, calls, nodes);
+    if (nodes < kFewestNodes || calls.size() < 2) return;
+
+    // Equal calls get one group; a call met once is none.
+    std::sort(calls.begin(), calls.end(), [](const Sub& a, const Sub& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.node < b.node;
+    });
+    std::vector<std::pair<const Node*, int>> groupOf;  // by node address
+    int groups = 0;
+    for (std::size_t i = 0; i < calls.size();) {
+        std::size_t end = i + 1;
+        while (end < calls.size() && calls[end].hash == calls[i].hash) ++end;
+        // Within one hash, the trees that are truly equal.
+        std::vector<bool> taken(end - i, false);
+        for (std::size_t a = i; a < end; ++a) {
+            if (taken[a - i]) continue;
+            std::vector<const Node*> same = {calls[a].node};
+            for (std::size_t b = a + 1; b < end; ++b)
+                if (!taken[b - i] && *calls[b].node == *calls[a].node) {
+                    taken[b - i] = true;
+                    same.push_back(calls[b].node);
+                }
+            if (same.size() < 2) continue;
+            for (const Node* n : same) groupOf.emplace_back(n, groups);
+            ++groups;
+        }
+        i = end;
+    }
+    if (groupOf.empty()) return;
+    std::sort(groupOf.begin(), groupOf.end());
+
+    // The outermost repeated calls only: one inside another is computed once with it.
+    auto repeats = std::make_unique<Repeats>();
+    std::vector<int> renumbered(static_cast<std::size_t>(groups), -1), members;
+    std::function<void(const Node&)> visit = [&](const Node& n) {
+        for (const Node& a : n.args) {
+            auto it = std::lower_bound(groupOf.begin(), groupOf.end(), std::make_pair(&a, -1));
+            if (it != groupOf.end() && it->first == &a) {
+                repeats->nodes.push_back(&a);
+                members.push_back(it->second);
+                continue;
+            }
+            visit(a);
+        }
+    };
+    visit(root);
+    // A group met once at the outermost level (its other copies inside another) gains nothing.
+    std::vector<int> count(static_cast<std::size_t>(groups), 0);
+    for (int g : members) ++count[static_cast<std::size_t>(g)];
+    std::vector<const Node*> kept;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const int g = members[i];
+        if (count[static_cast<std::size_t>(g)] < 2) continue;
+        int& id = renumbered[static_cast<std::size_t>(g)];
+        if (id < 0) {
+            if (repeats->groups == kMostRepeatGroups) continue;
+            id = repeats->groups++;
+        }
+        kept.push_back(repeats->nodes[i]);
+        repeats->group.push_back(static_cast<std::uint8_t>(id));
+    }
+    if (repeats->groups == 0) return;
+    repeats->nodes = std::move(kept);
+    repeats_ = std::move(repeats);
+}
+
+}  // namespace corvanel::formula
