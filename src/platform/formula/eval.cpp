@@ -345,6 +345,18 @@ Value Evaluator::RefValue(const Reference& r) {
     return &v == &scratch ? std::move(scratch) : v;
 }
 
+namespace {
+// A function node's call.
+[[gnu::always_inline]] inline Value Call(Evaluator& ev, const Node& n) {
+    static const std::vector<FunctionDef>& defs = FunctionDefs();
+    if (n.function < 0 || std::size_t(n.function) >= defs.size()) return Value::Error(ErrorCode::Name);
+    const FunctionDef& d = defs[std::size_t(n.function)];
+    int count = int(n.args.size());
+    if (count < d.minArgs || (d.maxArgs >= 0 && count > d.maxArgs)) return Value::Error(ErrorCode::Value);
+    return d.handler(ev, n.args);
+}
+}  // namespace
+
 Value Evaluator::Eval(const Node& n) {
     switch (n.kind) {
     case NodeKind::Number: return Value::Number(n.Number());
@@ -363,16 +375,9 @@ Value Evaluator::Eval(const Node& n) {
     case NodeKind::Negate: case NodeKind::Plus: case NodeKind::Percent:
         return ApplyUnary(n.kind, Eval(n.args[0]));
     case NodeKind::Function: {
-        if (memo_) {
-            if (const int g = memo_->GroupOf(n); g >= 0) {
-                if (!memo_->known[g]) {
-                    memo_->values[g] = Call(n);
-                    memo_->known[g] = true;
-                }
-                return memo_->values[g];
-            }
-        }
-        return Call(n);
+        if (memo_) [[unlikely]]
+            return CallOnce(n);
+        return Call(*this, n);
     }
     default: {
         const Node &left = n.args[0], &right = n.args[1];
@@ -397,13 +402,14 @@ Value Evaluator::Eval(const Node& n) {
     }
 }
 
-Value Evaluator::Call(const Node& n) {
-    static const std::vector<FunctionDef>& defs = FunctionDefs();
-    if (n.function < 0 || std::size_t(n.function) >= defs.size()) return Value::Error(ErrorCode::Name);
-    const FunctionDef& d = defs[std::size_t(n.function)];
-    int count = int(n.args.size());
-    if (count < d.minArgs || (d.maxArgs >= 0 && count > d.maxArgs)) return Value::Error(ErrorCode::Value);
-    return d.handler(*this, n.args);
+Value Evaluator::CallOnce(const Node& n) {
+    const int g = memo_->GroupOf(n);
+    if (g < 0) return Call(*this, n);
+    if (!memo_->known[g]) {
+        memo_->values[g] = Call(*this, n);
+        memo_->known[g] = true;
+    }
+    return memo_->values[g];
 }
 
 namespace {
@@ -414,13 +420,21 @@ Value Result(Value v) {
 }
 }  // namespace
 
+// Where the formula repeats calls: the evaluation keeps their values (apart, so that
+// the common path keeps no room for them).
+template <class Context>
+[[gnu::noinline]] Value EvaluateOnce(const Formula& f, const CellPos& at, Context& ctx) {
+    Evaluator ev(at, ctx);
+    RepeatMemo memo(*f.RepeatedCalls());
+    ev.UseMemo(&memo);
+    return Result(ev.Eval(f.root));
+}
+
 template <class Context>
 Value EvaluateIn(const Formula& f, const CellPos& at, Context& ctx) {
+    if (f.RepeatedCalls()) [[unlikely]]
+        return EvaluateOnce(f, at, ctx);
     Evaluator ev(at, ctx);
-    const Formula::Repeats* repeats = f.RepeatedCalls();
-    if (!repeats) return Result(ev.Eval(f.root));
-    RepeatMemo memo(*repeats);
-    ev.UseMemo(&memo);
     return Result(ev.Eval(f.root));
 }
 

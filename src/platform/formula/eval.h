@@ -86,7 +86,7 @@ public:
 class RepeatMemo {
 public:
     explicit RepeatMemo(const Formula::Repeats& r) : r_(r) {}
-    // The slot of n, or null when n is none of the repeated calls.
+    // The group of n, or -1 when n is none of the repeated calls.
     int GroupOf(const Node& n) const {
         for (std::size_t i = 0; i < r_.nodes.size(); ++i)
             if (r_.nodes[i] == &n) return r_.group[i];
@@ -186,7 +186,8 @@ public:
 
 private:
     Value RefValue(const Reference& r);
-    Value Call(const Node& n);
+    // A function call where the formula has repeated calls: each of those computed once.
+    Value CallOnce(const Node& n);
     DirectContext* direct_ = nullptr;
     RepeatMemo* memo_ = nullptr;
 };

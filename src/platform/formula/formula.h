@@ -394,21 +394,19 @@ public:
         int groups = 0;
     };
     static constexpr int kMostRepeatGroups = 16;
-    const Repeats* RepeatedCalls() const { return repeats_.get(); }
+    inline const Repeats* RepeatedCalls() const;
 
     Formula() = default;
     // A copy's lists are its own.
     Formula(const Formula& o) : root(o.root), isVolatile(o.isVolatile) {}
     Formula(Formula&& o) noexcept : lists_(std::move(o.lists_)), root(std::move(o.root)), isVolatile(o.isVolatile) {}
     Formula& operator=(const Formula& o) {
-        repeats_.reset();
         root = o.root;
         lists_.reset();
         isVolatile = o.isVolatile;
         return *this;
     }
     Formula& operator=(Formula&& o) noexcept {
-        repeats_.reset();
         root = std::move(o.root);
         lists_ = std::move(o.lists_);
         isVolatile = o.isVolatile;
@@ -437,13 +435,28 @@ private:
         at = n.args.MoveInto(at);
         for (Node& a : n.args) Pack(a, at);
     }
-    // Sets repeats_ for the tree as it now stands.
-    void FindRepeats();
-    std::unique_ptr<const Repeats> repeats_;  // null where nothing is repeated
+    friend struct FormulaWithRepeats;
+    // Set on a FormulaWithRepeats only, which FormulaPtr makes and deletes as such; in room
+    // a formula has spare anyway, as a book holds thousands of trees.
+    bool hasRepeats_ = false;
     // Held by FormulaPtr: the count lives in the tree, so that a cell spends one pointer on
     // its formula. Atomic, as formulas pass between books on different threads.
     mutable std::atomic<std::uint32_t> refs_{0};
 };
+
+// A shared tree whose repeated calls were found (Formula::Repeats).
+struct FormulaWithRepeats final : Formula {
+    FormulaWithRepeats(Formula&& f, Repeats r) : Formula(std::move(f)), repeats(std::move(r)) {
+        hasRepeats_ = true;
+    }
+    const Repeats repeats;
+};
+
+static_assert(sizeof(Formula) <= 40, "a book's cells hold thousands of trees: keep the plain one small");
+
+inline const Formula::Repeats* Formula::RepeatedCalls() const {
+    return hasRepeats_ ? &static_cast<const FormulaWithRepeats*>(this)->repeats : nullptr;
+}
 
 // A shared, immutable formula tree: the cells of a filled column hold one.
 class FormulaPtr {
@@ -463,8 +476,7 @@ public:
         FormulaPtr p;
         Formula* made = new Formula(std::move(f));
         made->Pack();
-        made->FindRepeats();
-        p.p_ = made;
+        p.p_ = WithRepeatsFound(made);
         p.Retain();
         return p;
     }
@@ -494,8 +506,12 @@ private:
         if (p_) p_->refs_.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() {
-        if (p_ && p_->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+        if (p_ && p_->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) Delete(p_);
     }
+    // The tree made, or in its place one that also keeps its repeated calls (the nodes
+    // below the root stay where they are: they live in the packed lists).
+    static Formula* WithRepeatsFound(Formula* made);
+    static void Delete(const Formula* f);
     const Formula* p_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-// Formula::FindRepeats: the function calls a tree spells out more than once. Each is then
+// The function calls a shared tree spells out more than once (Formula::Repeats). Each is then
 // evaluated once per evaluation (see RepeatMemo): a trial-balance parser formula computes
 // one SUBSTITUTE chain of a field five times over, for each of thousands of lines.
 #include <algorithm>
@@ -48,15 +48,24 @@ std::uint64_t Walk(const Node& n, std::vector<Sub>& calls, std::size_t& size) {
     return h;
 }
 
-}  // namespace
+// Whether the tree has at least `fewest` nodes, counting no further.
+bool AtLeast(const Node& n, std::size_t fewest, std::size_t& counted) {
+    if (++counted >= fewest) return true;
+    for (const Node& a : n.args)
+        if (AtLeast(a, fewest, counted)) return true;
+    return false;
+}
 
-void Formula::FindRepeats() {
-    repeats_.reset();
-    if (isVolatile) return;
+// The repeated calls of f, in Formula::Repeats; false when there are none.
+bool FindRepeats(const Formula& f, Formula::Repeats& out) {
+    const Node& root = f.root;
+    std::size_t counted = 0;
+    // Most formulas are a few nodes: those are passed over without taking any memory.
+    if (f.isVolatile || !AtLeast(root, kFewestNodes, counted)) return false;
     std::vector<Sub> calls;
     std::size_t nodes = 0;
     Walk(root, calls, nodes);
-    if (nodes < kFewestNodes || calls.size() < 2) return;
+    if (calls.size() < 2) return false;
 
     // Equal calls get one group; a call met once is none.
     std::sort(calls.begin(), calls.end(), [](const Sub& a, const Sub& b) {
@@ -83,11 +92,11 @@ void Formula::FindRepeats() {
         }
         i = end;
     }
-    if (groupOf.empty()) return;
+    if (groupOf.empty()) return false;
     std::sort(groupOf.begin(), groupOf.end());
 
     // The outermost repeated calls only: one inside another is computed once with it.
-    auto repeats = std::make_unique<Repeats>();
+    Formula::Repeats* repeats = &out;
     std::vector<int> renumbered(static_cast<std::size_t>(groups), -1), members;
     std::function<void(const Node&)> visit = [&](const Node& n) {
         for (const Node& a : n.args) {
@@ -110,15 +119,29 @@ void Formula::FindRepeats() {
         if (count[static_cast<std::size_t>(g)] < 2) continue;
         int& id = renumbered[static_cast<std::size_t>(g)];
         if (id < 0) {
-            if (repeats->groups == kMostRepeatGroups) continue;
+            if (repeats->groups == Formula::kMostRepeatGroups) continue;
             id = repeats->groups++;
         }
         kept.push_back(repeats->nodes[i]);
         repeats->group.push_back(static_cast<std::uint8_t>(id));
     }
-    if (repeats->groups == 0) return;
+    if (repeats->groups == 0) return false;
     repeats->nodes = std::move(kept);
-    repeats_ = std::move(repeats);
+    return true;
+}
+
+}  // namespace
+
+Formula* FormulaPtr::WithRepeatsFound(Formula* made) {
+    Formula::Repeats repeats;
+    if (!FindRepeats(*made, repeats)) return made;
+    std::unique_ptr<Formula> plain(made);
+    return new FormulaWithRepeats(std::move(*plain), std::move(repeats));
+}
+
+void FormulaPtr::Delete(const Formula* f) {
+    if (f->hasRepeats_) delete static_cast<const FormulaWithRepeats*>(f);
+    else delete f;
 }
 
 }  // namespace corvanel::formula
