@@ -3,8 +3,10 @@
 // one SUBSTITUTE chain of a field five times over, for each of thousands of lines.
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/formula/formula.h"
 
@@ -96,13 +98,13 @@ bool FindRepeats(const Formula& f, Formula::Repeats& out) {
     std::sort(groupOf.begin(), groupOf.end());
 
     // The outermost repeated calls only: one inside another is computed once with it.
-    Formula::Repeats* repeats = &out;
+    std::vector<const Node*> outermost;
     std::vector<int> renumbered(static_cast<std::size_t>(groups), -1), members;
     std::function<void(const Node&)> visit = [&](const Node& n) {
         for (const Node& a : n.args) {
             auto it = std::lower_bound(groupOf.begin(), groupOf.end(), std::make_pair(&a, -1));
             if (it != groupOf.end() && it->first == &a) {
-                repeats->nodes.push_back(&a);
+                outermost.push_back(&a);
                 members.push_back(it->second);
                 continue;
             }
@@ -113,21 +115,18 @@ bool FindRepeats(const Formula& f, Formula::Repeats& out) {
     // A group met once at the outermost level (its other copies inside another) gains nothing.
     std::vector<int> count(static_cast<std::size_t>(groups), 0);
     for (int g : members) ++count[static_cast<std::size_t>(g)];
-    std::vector<const Node*> kept;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const int g = members[i];
         if (count[static_cast<std::size_t>(g)] < 2) continue;
         int& id = renumbered[static_cast<std::size_t>(g)];
         if (id < 0) {
-            if (repeats->groups == Formula::kMostRepeatGroups) continue;
-            id = repeats->groups++;
+            if (out.groups == Formula::kMostRepeatGroups) continue;
+            id = out.groups++;
         }
-        kept.push_back(repeats->nodes[i]);
-        repeats->group.push_back(static_cast<std::uint8_t>(id));
+        out.nodes.push_back(outermost[i]);
+        out.group.push_back(static_cast<std::uint8_t>(id));
     }
-    if (repeats->groups == 0) return false;
-    repeats->nodes = std::move(kept);
-    return true;
+    return out.groups > 0;
 }
 
 }  // namespace
