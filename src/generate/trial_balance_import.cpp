@@ -91,20 +91,30 @@ Task<void> ImportTrialBalance(GenerateContext& run) {
     });
 }
 
-bool CleanUpChangesLines(const std::string& system) {
-    return system == "B" || system == "M" || system == "A" || system == "N" || system == "G" ||
-           system == "P";
+namespace {
+
+// What each system's clean-up does to Temp's lines: the one list of them.
+enum class CleanUp { None, DropFirstRow, DropFirstThreeRows, QuotesAndCommas };
+
+CleanUp CleanUpOf(const std::string& system) {
+    if (system == "B" || system == "M" || system == "A" || system == "N") return CleanUp::DropFirstRow;
+    if (system == "G") return CleanUp::DropFirstThreeRows;
+    if (system == "P") return CleanUp::QuotesAndCommas;
+    return CleanUp::None;
 }
 
+}  // namespace
+
+bool CleanUpChangesLines(const std::string& system) { return CleanUpOf(system) != CleanUp::None; }
+
 void CleanUpTrialBalance(GenerateContext& run) {
-    const std::string& system = Session().SystemCode;
     Book& temp = run.Temp;
-    if (system == "B" || system == "M" || system == "A" || system == "N")
-        temp.DeleteRange(1, 1, 1, 1, ShiftDirection::Rows);
-    else if (system == "G")
-        temp.DeleteRange(1, 1, 3, 1, ShiftDirection::Rows);
-    else if (system == "P")
-        CleanQuotesAndCommas(temp);
+    switch (CleanUpOf(Session().SystemCode)) {
+        case CleanUp::DropFirstRow: temp.DeleteRange(1, 1, 1, 1, ShiftDirection::Rows); break;
+        case CleanUp::DropFirstThreeRows: temp.DeleteRange(1, 1, 3, 1, ShiftDirection::Rows); break;
+        case CleanUp::QuotesAndCommas: CleanQuotesAndCommas(temp); break;
+        case CleanUp::None: break;
+    }
 }
 
 }  // namespace corvanel

@@ -239,7 +239,6 @@ TEST_F(FormulaEval, TextLiteralsOutliveTheirFormula) {
     }
 }
 
-
 // A call written out more than once in a formula (the trial-balance parsers spell one clean-up
 // chain of a field five times) is computed once per evaluation, with the value and the
 // laziness of IF and IFERROR as if each were computed where it stands.

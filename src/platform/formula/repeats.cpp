@@ -27,7 +27,6 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 struct Sub {
     const Node* node;
     std::uint64_t hash;
-    std::size_t size;  // nodes
 };
 
 // A hash of the subtree: equal trees hash equal (operator== tells the rest apart).
@@ -46,7 +45,7 @@ std::uint64_t Walk(const Node& n, std::vector<Sub>& calls, std::size_t& size) {
         nodes += below;
     }
     size = nodes;
-    if (n.kind == NodeKind::Function && nodes >= kSmallestCall) calls.push_back({&n, h, nodes});
+    if (n.kind == NodeKind::Function && nodes >= kSmallestCall) calls.push_back({&n, h});
     return h;
 }
 
