@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -133,6 +137,108 @@ void ExtractEntry(zip_t* z, const std::string& archive, const Planned& p, const 
     }
 }
 
+// A file deflated here and handed to libzip as already compressed, which it copies into the
+// archive as it is: libdeflate deflates about three times faster than zlib at the same level,
+// and a little smaller, and a month end deflates every site's backup.
+struct Deflated {
+    std::vector<unsigned char> bytes;
+    zip_uint64_t size = 0;
+    zip_uint32_t crc = 0;
+    time_t mtime = 0;
+    mode_t mode = 0;
+    std::size_t at = 0;
+    zip_error_t error;
+};
+
+zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* d = static_cast<Deflated*>(state);
+    switch (cmd) {
+        case ZIP_SOURCE_OPEN: d->at = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(len), d->bytes.size() - d->at);
+            std::memcpy(data, d->bytes.data() + d->at, n);
+            d->at += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &d->error);
+            if (!st) return -1;
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+            st->size = d->size;
+            st->comp_size = d->bytes.size();
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = d->crc;
+            st->mtime = d->mtime;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            // The file's mode, as libzip records it for a file it reads itself.
+            auto* a = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, len, &d->error);
+            if (!a) return -1;
+            a->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+            a->host_system = ZIP_OPSYS_UNIX;
+            a->external_file_attributes = static_cast<zip_uint32_t>(d->mode & 0xffff) << 16;
+            return 0;
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&d->error, data, len);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&d->error);
+            delete d;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+        default: zip_error_set(&d->error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+// Larger files are left to libzip, which reads them as it writes rather than whole.
+constexpr std::uintmax_t kMostDeflatedHere = std::uintmax_t(64) << 20;
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+// The file as a source of deflated bytes; null where libzip does better on its own: an
+// empty file, one too large to hold, or one that deflating would not make smaller.
+zip_source_t* DeflatedFile(zip_t* z, const std::string& file, Compressor& compressor) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::uintmax_t>(st.st_size) > kMostDeflatedHere)
+        return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    // A file that changed size since is left to libzip, which reads it as it then stands.
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())) || in.peek() != EOF) return nullptr;
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(static_cast<int>(kDeflateLevel)));
+    if (!compressor) return nullptr;
+    auto d = std::make_unique<Deflated>();
+    zip_error_init(&d->error);
+    d->bytes.resize(libdeflate_deflate_compress_bound(compressor.get(), text.size()));
+    const std::size_t n =
+        libdeflate_deflate_compress(compressor.get(), text.data(), text.size(), d->bytes.data(), d->bytes.size());
+    if (n == 0 || n >= text.size()) {
+        zip_error_fini(&d->error);
+        return nullptr;
+    }
+    d->bytes.resize(n);
+    d->size = text.size();
+    d->crc = static_cast<zip_uint32_t>(libdeflate_crc32(0, text.data(), text.size()));
+    d->mtime = st.st_mtime;
+    d->mode = st.st_mode;
+    zip_source_t* src = zip_source_function(z, DeflatedSource, d.get());
+    if (!src) {
+        zip_error_fini(&d->error);
+        return nullptr;
+    }
+    d.release();  // the source's now: freed by its ZIP_SOURCE_FREE
+    return src;
+}
+
 }  // namespace
 
 void WriteArchive(const std::string& archivePath, const std::vector<std::string>& files) {
@@ -176,12 +282,15 @@ void WriteArchiveWith(const std::string& archivePath, const std::string& from,
     if (!z)
         throw ZipError(archivePath + " cannot be written (" + ZipMessage(code) + ")");
     Archive guard(z);
+    Compressor compressor;
     for (const Entry& e : entries) {
         const bool copied = e.index >= 0;
+        zip_source_t* deflated = copied ? nullptr : DeflatedFile(z, e.file, compressor);
         // A whole entry of another archive comes as it is stored there: its compressed bytes
         // are copied, not inflated and deflated again.
-        zip_source_t* src = copied ? zip_source_zip(z, source.get(), static_cast<zip_uint64_t>(e.index), 0, 0, -1)
-                                   : zip_source_file(z, e.file.c_str(), 0, -1);
+        zip_source_t* src = copied     ? zip_source_zip(z, source.get(), static_cast<zip_uint64_t>(e.index), 0, 0, -1)
+                            : deflated ? deflated
+                                       : zip_source_file(z, e.file.c_str(), 0, -1);
         const std::string& what = copied ? from + ": " + e.name : e.file;
         if (!src) throw ZipError(what + " cannot be read for " + archivePath + " (" + zip_strerror(z) + ")");
         const zip_int64_t index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,66 @@ TEST_F(ZipArchiveTest, EntriesOfAnotherArchiveAreCopiedAsStored) {
     EXPECT_EQ(ReadText(out + "siteid.vts"), std::string(3000, 'i'));
     EXPECT_EQ(ReadText(out + "maparam.vts"), std::string(50000, 'p'));
     EXPECT_EQ(ReadText(out + "import.txt"), "lines");
+}
+
+// Whatever a file holds, its entry gives back its bytes, carries its mode as a file libzip
+// reads itself would, and passes unzip's own test; text is deflated.
+TEST_F(ZipArchiveTest, EveryKindOfFileComesBackWithItsModeAndBytes) {
+    std::string random(200000, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : random) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "4000" + std::to_string(i % 977) + ",\"Sales, parts\",1,234.56\n";
+    const struct Case {
+        const char* name;
+        std::string data;
+        mode_t mode;
+    } cases[] = {
+        {"empty.vts", "", 0644},
+        {"one.vts", "x", 0600},
+        {"random.vts", random, 0644},
+        {"import.txt", text, 0640},
+    };
+    const std::string src = work.Sub("src");
+    std::vector<std::string> files;
+    std::set<std::string> names;
+    for (const Case& c : cases) {
+        WriteText(src + c.name, c.data);
+        ASSERT_EQ(::chmod((src + c.name).c_str(), c.mode), 0);
+        files.push_back(src + c.name);
+        names.insert(c.name);
+    }
+    const std::string archive = root.File("kinds.zip");
+    zip::WriteArchive(archive, files);
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null").c_str()), 0);
+    }
+    EXPECT_EQ(zip::ExtractArchive(archive, out, names).size(), names.size());
+    int err = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadText(out + c.name), c.data);
+        const zip_int64_t i = zip_name_locate(z, c.name, 0);
+        ASSERT_GE(i, 0);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        ASSERT_EQ(zip_file_get_external_attributes(z, static_cast<zip_uint64_t>(i), 0, &system, &attributes), 0);
+        EXPECT_EQ(system, ZIP_OPSYS_UNIX);
+        EXPECT_EQ(attributes >> 16, static_cast<zip_uint32_t>(S_IFREG | c.mode));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+        EXPECT_EQ(st.size, c.data.size());
+    }
+    zip_discard(z);
+    const Stored deflated = StoredAs(archive, "import.txt");
+    EXPECT_EQ(deflated.method, ZIP_CM_DEFLATE);
+    EXPECT_LT(deflated.compressedSize, text.size() / 4);
 }
 
 TEST_F(ZipArchiveTest, ADamagedArchiveToCopyFromFailsAndLeavesNoArchive) {
