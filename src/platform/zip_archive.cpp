@@ -11,13 +11,14 @@
 #include <cstring>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "platform/disk_sync.h"
+#include "platform/fileio/fileio_internal.h"
 
 namespace corvanel::zip {
 
@@ -210,10 +211,14 @@ zip_source_t* DeflatedFile(zip_t* z, const std::string& file, Compressor& compre
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         static_cast<std::uintmax_t>(st.st_size) > kMostDeflatedHere)
         return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::string text;
+    try {
+        text = fileio::detail::ReadWholeFile(file);
+    } catch (const std::exception&) {
+        return nullptr;  // libzip's own read reports it
+    }
     // A file that changed size since is left to libzip, which reads it as it then stands.
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())) || in.peek() != EOF) return nullptr;
+    if (text.size() != static_cast<std::size_t>(st.st_size)) return nullptr;
     if (!compressor) compressor.reset(libdeflate_alloc_compressor(static_cast<int>(kDeflateLevel)));
     if (!compressor) return nullptr;
     auto d = std::make_unique<Deflated>();
