@@ -310,7 +310,7 @@ void WriteArchiveWith(const std::string& archivePath, const std::string& from,
                                      copied ? e.method : ZIP_CM_DEFLATE, copied ? 0 : kDeflateLevel) != 0)
             throw ZipError(archivePath + ": " + what + " cannot be added (" + zip_strerror(z) + ")");
     }
-    // libzip reads the files while it writes the archive.
+    // libzip reads the files it was left while it writes the archive.
     if (zip_close(z) != 0) {
         const std::string why = zip_strerror(z);
         guard.reset();  // discards
