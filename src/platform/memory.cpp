@@ -76,11 +76,14 @@ void AskForHugePages() {
 }
 #endif
 
-// The allocator's heaps: two per core. A run keeps two to three threads per core going at
-// times (reads, writes and recalculations side by side), and threads that share a heap wait
-// for each other's locks, each wait a system call: with one heap per core, a month end spent
-// about a tenth more processor time.
-unsigned Heaps() { return 2 * std::max(1u, std::thread::hardware_concurrency()); }
+// The allocator's heaps: two per core, and never fewer than the threads a run keeps going.
+// Threads that share a heap wait for each other's locks, each wait a system call, and one
+// put off its core while it holds the lock holds up the others: with one heap per core, a
+// month end spent about a tenth more processor time. A run keeps twelve to seventeen threads
+// whatever the cores (months side by side, each with its reads, its report and its writes):
+// on two cores, with four heaps, one restore in three took twice its processor time.
+constexpr unsigned kLeastHeaps = 16;
+unsigned Heaps() { return std::max(kLeastHeaps, 2 * std::max(1u, std::thread::hardware_concurrency())); }
 
 // What WarmAllocator touches in all: about what a Generate or a month end of twenty sites
 // takes afresh, and never more than a sixteenth of the machine's memory.
