@@ -30,10 +30,10 @@ constexpr std::size_t kMonthBytes = 160u << 20;
 
 int GenerateWorkers() { return SiteThreads(kMonthBytes); }
 
-// Each month makes its report and writes its books on threads of its own, so fewer months
-// than cores keep the machine busy; and every month in flight holds its books, while
-// memory that the process takes afresh costs far more than reusing what a month gave back.
-int MonthsAtOnce() { return std::max(1, (GenerateWorkers() * 3 + 3) / 4); }
+// Each month waits for its staged books to reach the disk: with one more month in flight than
+// cores, another month's work keeps the cores busy meanwhile (on two cores three months took
+// 6% less time than two).
+int MonthsAtOnce() { return SitesInFlight(kMonthBytes); }
 
 SiteMonthReads SiteMonthBookReads(const std::string& folder, std::function<void()>& read) {
     auto promises = std::make_shared<std::array<std::promise<Book>, 3>>();

@@ -17,15 +17,20 @@ namespace corvanel {
 
 namespace {
 std::atomic<int> workersForTest{0};
+// A site in hand holds its workbooks (a backup only some of their columns) at most.
+constexpr std::size_t kSiteBytes = 160u << 20;
 }  // namespace
 
 void SetSiteWorkersForTest(int workers) { workersForTest = workers; }
 
 int SiteWorkers() {
     if (const int workers = workersForTest; workers > 0) return workers;
-    // A site in hand holds its workbooks (a backup only some of their columns) at most.
-    constexpr std::size_t kSiteBytes = 160u << 20;
     return SiteThreads(kSiteBytes);
+}
+
+int RollWorkers() {
+    if (const int workers = workersForTest; workers > 0) return workers;
+    return SitesInFlight(kSiteBytes);
 }
 
 void ForEachSite(int count, int width, const std::function<void(int, int)>& work,

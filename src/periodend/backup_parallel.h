@@ -20,9 +20,12 @@ void ForEachSite(int count, int width, const std::function<void(int worker, int 
 
 // The number of workers for site work on this machine: one per core, as memory allows.
 int SiteWorkers();
+// The number of sites rolled side by side: one more than SiteWorkers, as each waits for its
+// staged files to reach the disk, and as memory allows.
+int RollWorkers();
 
 // Tests: site work on `workers` workers whatever the machine (one worker then takes every
-// site in turn); 0 goes back to SiteWorkers' own count.
+// site in turn), the roll's too; 0 goes back to SiteWorkers' and RollWorkers' own counts.
 void SetSiteWorkersForTest(int workers);
 
 }  // namespace corvanel

@@ -150,7 +150,7 @@ void Chain(const PeriodEndBooks& books, const PeriodEndServices& services) {
     // and the staged files go if the month end stops first.
     std::unique_ptr<RollAhead> ahead;
     if (s.PeriodNumber >= 1 && s.PeriodNumber <= 12)
-        ahead = std::make_unique<RollAhead>(SitesOfTheBackup(books, services), SiteWorkers(), [&] {
+        ahead = std::make_unique<RollAhead>(SitesOfTheBackup(books, services), RollWorkers(), [&] {
             return ReadMonthCloseInput(books.MaDate, s.PeriodNumber, s.LayoutGroup);
         });
     std::string secured;

@@ -20,14 +20,20 @@ std::size_t AvailableMemory() {
     return static_cast<std::size_t>(kb) * 1024;
 }
 
-}  // namespace
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-int SiteThreads(std::size_t bytesEach) {
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+// `wanted`, or fewer when the memory available would not hold `bytesEach` for each; at least one.
+int AsMemoryAllows(int wanted, std::size_t bytesEach) {
     const std::size_t available = AvailableMemory();
     if (available > 0 && bytesEach > 0)
-        threads = static_cast<int>(std::min<std::size_t>(threads, available / bytesEach));
-    return std::max(1, threads);
+        wanted = static_cast<int>(std::min<std::size_t>(wanted, available / bytesEach));
+    return std::max(1, wanted);
 }
+
+}  // namespace
+
+int SiteThreads(std::size_t bytesEach) { return AsMemoryAllows(Cores(), bytesEach); }
+
+int SitesInFlight(std::size_t bytesEach) { return AsMemoryAllows(Cores() + 1, bytesEach); }
 
 }  // namespace corvanel
