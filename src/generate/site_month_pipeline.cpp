@@ -1,6 +1,5 @@
 #include "generate/site_month_pipeline.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
