@@ -76,12 +76,14 @@ void AskForHugePages() {
 }
 #endif
 
-// The allocator's heaps: two per core, and never fewer than the threads a run keeps going.
-// Threads that share a heap wait for each other's locks, each wait a system call, and one
-// put off its core while it holds the lock holds up the others: with one heap per core, a
-// month end spent about a tenth more processor time. A run keeps twelve to seventeen threads
-// whatever the cores (months side by side, each with its reads, its report and its writes):
-// on two cores, with four heaps, one restore in three took twice its processor time.
+// The allocator's heaps: two per core, and at least sixteen. Threads that share a heap wait
+// for each other's locks, each wait a system call, and one put off its core while it holds
+// the lock holds up the others: with one heap per core, a month end spent about a tenth more
+// processor time, and on two cores, with four heaps, one restore in three took twice its
+// processor time. A run keeps up to seventeen threads on two cores and about forty on eight
+// (months side by side, each with its reads, its report and its writes), so some still share
+// a heap: more heaps keep more high-water marks apart (twenty-four on two cores took a
+// restore 20 MB more and saved no time).
 constexpr unsigned kLeastHeaps = 16;
 unsigned Heaps() { return std::max(kLeastHeaps, 2 * std::max(1u, std::thread::hardware_concurrency())); }
 
