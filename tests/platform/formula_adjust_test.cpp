@@ -39,6 +39,11 @@ TEST_F(FormulaAdjust, OffsetMovesRelativeParts) {
     FormulaPtr fixed = book.Compile("$A$1+SUM($B:$B)+1", kAt);
     EXPECT_EQ(fixed, Offset(fixed, kAt, At(3, 3)));
     EXPECT_EQ(fixed, Offset(fixed, kAt, kAt));
+    // Relative references are stored relative: a copy keeps the tree (a fill copies thousands).
+    FormulaPtr relative = book.Compile("A1+SUM(B2:C3)+Sheet2!D4+SUM(C:C)+'[madata.vts]Sheet1'!B2", kAt);
+    EXPECT_EQ(relative, Offset(relative, kAt, At(7, 2)));
+    FormulaPtr swapping = book.Compile("SUM(A1:A$5)", kAt);
+    EXPECT_NE(swapping, Offset(swapping, kAt, At(10, 0)));
 }
 
 TEST_F(FormulaAdjust, ShiftFollowsInsertedAndDeletedCells) {

@@ -187,11 +187,31 @@ bool MoveCopied(Reference& r, int dRow, int dCol) {
            r.col2 != before.col2;
 }
 
+// Whether copying leaves a stored reference as it is: so it does when the reference lies on
+// the sheet, top-left first, both where it comes from and where it goes. Corners only: a copy
+// of the reference would count its shared sheet text up and down, and a fill copies every
+// formula of a line.
+bool StaysAsStored(const Reference& r, const CellPos& from, const CellPos& to) {
+    if (r.invalid) return false;
+    auto fits = [&r](const CellPos& at) {
+        const int row1 = r.row1 + (RelRow1(r) ? at.row : 0), row2 = r.row2 + (RelRow2(r) ? at.row : 0);
+        const int col1 = r.col1 + (RelCol1(r) ? at.col : 0), col2 = r.col2 + (RelCol2(r) ? at.col : 0);
+        return OnSheet(row1, col1, row2, col2) && row1 <= row2 && col1 <= col2;
+    };
+    return fits(from) && fits(to);
+}
+
 }  // namespace
 
 FormulaPtr Offset(const FormulaPtr& f, const CellPos& from, const CellPos& to) {
     const int dRow = to.row - from.row, dCol = to.col - from.col;
-    if (dRow == 0 && dCol == 0) return f;
+    if ((dRow == 0 && dCol == 0) || !f) return f;
+    bool same = true;
+    auto check = [&](const Reference& r) {
+        if (same) same = StaysAsStored(r, from, to);
+    };
+    Walk(f->root, check);
+    if (same) return f;
     return Transform(f, from, to, [dRow, dCol](Reference& r) { MoveCopied(r, dRow, dCol); });
 }
 
