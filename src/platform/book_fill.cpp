@@ -2,11 +2,11 @@
 // row by row. A trial balance of thousands of lines so costs one evaluation per cell,
 // rather than a formula tree per cell, its filing in the graph and its removal again.
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "platform/book_impl.h"
 #include "platform/thread_pool.h"
+#include "platform/workers.h"
 
 namespace corvanel {
 
@@ -163,7 +163,7 @@ bool Book::FillDownValues(int sheet, int row1, int col1, int row2, int col2) {
     // the lines of a column on several threads that only read the book, their values put in
     // before the next column (a trial balance's parse, before any site can start).
     const unsigned threads =
-        std::min(std::max(1u, std::thread::hardware_concurrency()), unsigned(rows / (kLinesSideBySide / 4)));
+        std::min(static_cast<unsigned>(Cores()), unsigned(rows / (kLinesSideBySide / 4)));
     bool apart = rows >= kLinesSideBySide && threads > 1;
     for (int i = 0; i < width && apart; ++i) {
         const Source& s = source[static_cast<std::size_t>(i)];

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/workers.h"
+
 namespace corvanel {
 
 namespace {
@@ -85,7 +87,7 @@ void AskForHugePages() {
 // a heap: more heaps keep more high-water marks apart (twenty-four on two cores took a
 // restore 20 MB more and saved no time).
 constexpr unsigned kLeastHeaps = 16;
-unsigned Heaps() { return std::max(kLeastHeaps, 2 * std::max(1u, std::thread::hardware_concurrency())); }
+unsigned Heaps() { return std::max(kLeastHeaps, 2 * static_cast<unsigned>(Cores())); }
 
 // What WarmAllocator touches in all: about what a Generate or a month end of twenty sites
 // takes afresh, and never more than a sixteenth of the machine's memory.

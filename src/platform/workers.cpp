@@ -20,8 +20,6 @@ std::size_t AvailableMemory() {
     return static_cast<std::size_t>(kb) * 1024;
 }
 
-int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 // `wanted`, or fewer when the memory available would not hold `bytesEach` for each; at least one.
 int AsMemoryAllows(int wanted, std::size_t bytesEach) {
     const std::size_t available = AvailableMemory();
@@ -31,6 +29,8 @@ int AsMemoryAllows(int wanted, std::size_t bytesEach) {
 }
 
 }  // namespace
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 int SiteThreads(std::size_t bytesEach) { return AsMemoryAllows(Cores(), bytesEach); }
 

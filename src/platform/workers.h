@@ -5,6 +5,9 @@
 
 namespace corvanel {
 
+// The cores this machine gives the program; at least one.
+int Cores();
+
 int SiteThreads(std::size_t bytesEach);
 // How many sites work that waits on the disk in each of them keeps in hand: one more than the
 // cores, so that a site waiting for its files to reach the disk leaves no core idle; fewer
