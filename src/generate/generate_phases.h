@@ -30,6 +30,8 @@ struct GenerateContext {
     // The mapping workbook held in MaMap for this run ("IR"): every site reads site 1's
     // registered file, so it is read once.
     std::string MaMapPath;
+    // maparam.vts went in with the last site's month, in its commit: nothing to save after.
+    bool ParamWithLastSite = false;
 };
 
 // Abort: the phase has shown its own message; the run goes to the abort ending.

@@ -81,7 +81,12 @@ enum class RunEnd { Success, Abort };
 
 enum class LoopEnd { AllSites, Abort, Unmapped };
 
-LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAhead& next) {
+// The date a successful run records as its last backup's, in the user's long format.
+std::string BackupDateToday() {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
+}
+
+LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAhead& next, bool backingUp) {
     SessionState& s = Session();
     const int last = s.SiteRowCount;
     bool firstActive = true;
@@ -100,7 +105,16 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAh
         }
         firstActive = false;
         if (SiteTail(run)) return LoopEnd::Unmapped;
-        months.Submit(next.TakeMonthReads());
+        if (s.SiteIndex == last && !backingUp) {
+            // The settings as the run's success leaves them go in with the last month, in its
+            // commit, not in a save of their own after it (copies to put in place take them
+            // with theirs instead).
+            SetCellText(run.MaParam, maparam::LastBackupDate, BackupDateToday());
+            months.Submit(next.TakeMonthReads(), &run.MaParam, s.CompanyFolder + "maparam.vts");
+            run.ParamWithLastSite = true;
+        } else {
+            months.Submit(next.TakeMonthReads());
+        }
     }
     return LoopEnd::AllSites;
 }
@@ -113,7 +127,7 @@ RunEnd SiteLoop(GenerateContext& run, DbaseReadAhead& next, SiteBackups& backups
     SiteMonthPipeline months(run, backingUp ? &backups : nullptr);
     LoopEnd end;
     try {
-        end = LookUpSites(run, months, next);
+        end = LookUpSites(run, months, next, backingUp);
     } catch (...) {
         months.FinishQuietly();
         throw;
@@ -179,10 +193,8 @@ void SuccessEnding(GenerateContext& run, SiteBackups& backups) {
     const int last = s.SiteRowCount;
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
         Attempt(passingOver, [&] { BackUpSite(run, passingOver, backups); });
-    Attempt(passingOver, [&] {
-        const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-        SetCellText(run.MaParam, maparam::LastBackupDate, today.toStdString());
-    });
+    if (run.ParamWithLastSite) return;
+    Attempt(passingOver, [&] { SetCellText(run.MaParam, maparam::LastBackupDate, BackupDateToday()); });
     // With copies to put in place, maparam.vts goes in with them, in their commit, rather
     // than in a save of its own after them; written alone should that commit fail.
     FileSet param;
@@ -236,6 +248,7 @@ void CommonExit() {
 void GenerateAccounts(GenerateContext& run) {
     SessionState& s = Session();
     run.SitesWritten.clear();
+    run.ParamWithLastSite = false;
     run.MaMapPath.clear();  // the registered matrix is read afresh by each run
     // One writer per company, from the first read to the last write.
     CompanyLock lock;

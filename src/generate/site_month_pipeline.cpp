@@ -86,6 +86,8 @@ struct SiteMonthPipeline::Job {
     bool oneSite = false;
     SiteMonthReads reads;
     Book dbase, data, report, hist;
+    Book* withBook = nullptr;
+    std::string withTarget;
     StagedSiteFiles staged;
     std::size_t index = 0;  // of the month in the run, from 0
     std::exception_ptr madeFailed;
@@ -102,6 +104,13 @@ struct SiteMonthPipeline::Job {
     void Make() {
         SiteMonthReads books = std::move(reads);
         if (!books.Started()) books = ReadSiteMonthBooks(in.folder);
+        Task<FileSet> withFiles;
+        if (withBook)
+            withFiles = OnWorker([book = withBook, target = withTarget] {
+                FileSet files;
+                files.StageBook(*book, target);
+                return files;
+            });
         SettleLookup(dbase);
         data = books.data.get();
         Task<FileSet> dbaseFiles, histFiles, reportFiles;
@@ -138,6 +147,7 @@ struct SiteMonthPipeline::Job {
         all.Adopt(std::move(dataFiles));
         all.Adopt(reportFiles.get());
         all.Adopt(histFiles.get());
+        if (withFiles.valid()) all.Adopt(withFiles.get());
         staged.files = std::move(all);
         if (!oneSite) data = Book();
     }
@@ -214,10 +224,12 @@ SiteMonthPipeline::~SiteMonthPipeline() {
     for (auto& worker : retired_) worker.wait();
 }
 
-void SiteMonthPipeline::Submit(SiteMonthReads reads) {
+void SiteMonthPipeline::Submit(SiteMonthReads reads, Book* withBook, std::string withTarget) {
     auto job = std::make_unique<Job>();
     job->in = SiteMonthInputNow(run_);
     job->reads = std::move(reads);
+    job->withBook = withBook;
+    job->withTarget = std::move(withTarget);
     job->oneSite = Session().SiteRowCount == 1;
     // The lookups' find-hit handler belongs to the run's book, not to the month.
     auto onFindHit = std::move(run_.MaDbase.OnFindHit);

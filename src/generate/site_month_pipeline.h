@@ -67,7 +67,10 @@ public:
     // runs at once; then takes, in order, the earlier months already in place. Throws the
     // first failure, as Finish does. reads: the site's books if their reads were started
     // earlier (from its folder as it is now); otherwise the month starts them.
-    void Submit(SiteMonthReads reads = {});
+    // withBook, when given, is staged as withTarget beside the month's own files and goes in
+    // with them, in their commit; it is read meanwhile, so it is not changed until the month
+    // is in place (Finish).
+    void Submit(SiteMonthReads reads = {}, Book* withBook = nullptr, std::string withTarget = {});
     // Waits for every month to be in place and takes them in site order. Throws the first
     // failure: the sites before it stay written, none after it is.
     void Finish();

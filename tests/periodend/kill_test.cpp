@@ -318,8 +318,12 @@ protected:
     std::vector<std::string> archives;
 };
 
+// Without backup copies the run's settings go in with its last site's month.
 TEST_F(KillTest, Generate) {
-    KillAndReopen([this] { Generate(); }, SiteOf, true);
+    const std::string lastSite = SiteOf(fs::relative(fs::path(co) / "site3" / "madata.vts", root.Folder()).string());
+    KillAndReopen(
+        [this] { Generate(); },
+        [&](const std::string& path) { return path.ends_with("/maparam.vts") ? lastSite : SiteOf(path); }, true);
 }
 
 // With backup copies on, the run's last renames put each site's copies in place: a kill
