@@ -3,8 +3,6 @@
 #include "generate/generate_run.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "platform/file_set.h"
 #include "platform/paths.h"
 #include "session/busy.h"
+#include "session/long_date.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
@@ -81,11 +80,6 @@ enum class RunEnd { Success, Abort };
 
 enum class LoopEnd { AllSites, Abort, Unmapped };
 
-// The date a successful run records as its last backup's, in the user's long format.
-std::string BackupDateToday() {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
-}
-
 LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAhead& next, bool backingUp) {
     SessionState& s = Session();
     const int last = s.SiteRowCount;
@@ -109,7 +103,7 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAh
             // The settings as the run's success leaves them go in with the last month, in its
             // commit, not in a save of their own after it (copies to put in place take them
             // with theirs instead).
-            SetCellText(run.MaParam, maparam::LastBackupDate, BackupDateToday());
+            SetCellText(run.MaParam, maparam::LastBackupDate, LongDateToday());
             months.Submit(next.TakeMonthReads(), &run.MaParam, s.CompanyFolder + "maparam.vts");
             run.ParamWithLastSite = true;
         } else {
@@ -194,7 +188,7 @@ void SuccessEnding(GenerateContext& run, SiteBackups& backups) {
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
         Attempt(passingOver, [&] { BackUpSite(run, passingOver, backups); });
     if (run.ParamWithLastSite) return;
-    Attempt(passingOver, [&] { SetCellText(run.MaParam, maparam::LastBackupDate, BackupDateToday()); });
+    Attempt(passingOver, [&] { SetCellText(run.MaParam, maparam::LastBackupDate, LongDateToday()); });
     // With copies to put in place, maparam.vts goes in with them, in their commit, rather
     // than in a save of its own after them; written alone should that commit fail.
     FileSet param;

@@ -24,6 +24,7 @@
 #include "platform/zip_archive.h"
 #include "session/busy.h"
 #include "session/find_path.h"
+#include "session/long_date.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"

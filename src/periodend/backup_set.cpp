@@ -1,8 +1,5 @@
 #include "periodend/backup_set.h"
 
-#include <QDate>
-#include <QLocale>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -273,10 +270,6 @@ const std::set<std::string>& ArchiveEntryNames() {
 void ReadWorkbook(Book& book, const std::string& path) {
     if (book.ReadFile(path) != FileType::Workbook)
         throw std::runtime_error(path + " is damaged or is not a Corvanel workbook");
-}
-
-std::string LongDateToday() {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
 }
 
 }  // namespace corvanel

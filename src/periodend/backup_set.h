@@ -123,7 +123,4 @@ std::string SiteBackupFolder(const std::string& siteFolder);
 // is a damaged workbook here. Throws std::runtime_error naming the file.
 void ReadWorkbook(Book& book, const std::string& path);
 
-// Today as the long date that the backup dates are written in.
-std::string LongDateToday();
-
 }  // namespace corvanel

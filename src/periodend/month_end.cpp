@@ -14,6 +14,7 @@
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "session/long_date.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"

@@ -13,6 +13,7 @@
 
 #include "platform/company_lock.h"
 #include "platform/work_folder.h"
+#include "session/long_date.h"
 #include "support/named_cells.h"
 #include "tests/periodend/backup_fixture.h"
 #include "workbooks/macomp.h"
