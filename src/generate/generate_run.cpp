@@ -183,11 +183,12 @@ void SuccessEnding(GenerateContext& run, SiteBackups& backups) {
     EndBusy();
     Say("Accounts Successfully Generated", kTitle, Buttons::OK, Icon::Information);
     BeginBusy();
+    // No copies to make, and the settings are in place already.
+    if (run.ParamWithLastSite) return;
     bool passingOver = false;
     const int last = s.SiteRowCount;
     for (s.SiteIndex = 1; s.SiteIndex <= last; ++s.SiteIndex)
         Attempt(passingOver, [&] { BackUpSite(run, passingOver, backups); });
-    if (run.ParamWithLastSite) return;
     Attempt(passingOver, [&] { SetCellText(run.MaParam, maparam::LastBackupDate, LongDateToday()); });
     // With copies to put in place, maparam.vts goes in with them, in their commit, rather
     // than in a save of its own after them; written alone should that commit fail.
