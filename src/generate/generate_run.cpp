@@ -3,7 +3,6 @@
 #include "generate/generate_run.h"
 
 #include <QApplication>
-#include <QString>
 
 #include <algorithm>
 #include <exception>
