@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -17,12 +18,43 @@
 
 namespace corvanel::disk {
 
+class LaterSync {
+public:
+    explicit LaterSync(std::string path) : path(std::move(path)) {}
+    void Finish(int err) {
+        {
+            const std::lock_guard<std::mutex> hold(mutex);
+            this->err = err;
+            done = true;
+        }
+        ended.notify_all();
+    }
+    const std::string path;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int err = 0;
+};
+
 namespace {
 std::atomic<bool> failFileSyncs{false};
+// Tests: the files whose syncs fail, by how their paths end.
+std::mutex failingMutex;
+std::string failingEnding;
+std::atomic<bool> failSomeSyncs{false};
+
+bool FailsForTest(const std::string& path) {
+    if (!failSomeSyncs.load(std::memory_order_relaxed)) return false;
+    const std::lock_guard<std::mutex> hold(failingMutex);
+    return path.size() >= failingEnding.size() &&
+           path.compare(path.size() - failingEnding.size(), failingEnding.size(), failingEnding) == 0;
+}
+
+// Threads waiting for the disk side by side wait together; beyond a few they only queue there.
+constexpr std::size_t kMostThreads = 8;
 
 // Calls each(i) for every i below count on a few threads, the calling one among them.
 void SideBySide(std::size_t count, const std::function<void(std::size_t)>& each) {
-    constexpr std::size_t kMostThreads = 8;
     if (count <= 1) {
         if (count == 1) each(0);
         return;
@@ -56,9 +88,72 @@ Freeing& TheFreeing() {
 // Descriptors held at once, at most: well below any usual limit, so that nothing else of the
 // process is ever refused one.
 constexpr int kMostHeld = 256;
+// The files waiting for SyncFileLater's threads, and how many of those are at work.
+struct LaterSyncs {
+    std::mutex mutex;
+    std::deque<std::shared_ptr<LaterSync>> waiting;
+    std::size_t running = 0;
+};
+LaterSyncs& TheLaterSyncs() {
+    static LaterSyncs* syncs = new LaterSyncs;  // never destroyed: a sync may end at exit
+    return *syncs;
+}
+
+// Syncs what waits until nothing does.
+void SyncWaiting() {
+    LaterSyncs& q = TheLaterSyncs();
+    for (;;) {
+        std::shared_ptr<LaterSync> next;
+        {
+            const std::lock_guard<std::mutex> hold(q.mutex);
+            if (q.waiting.empty()) {
+                --q.running;
+                return;
+            }
+            next = std::move(q.waiting.front());
+            q.waiting.pop_front();
+        }
+        next->Finish(SyncFile(next->path));
+    }
+}
 }  // namespace
 
 void FailFileSyncsForTest(bool on) { failFileSyncs = on; }
+
+void FailSyncsOfFilesEndingForTest(const std::string& ending) {
+    const std::lock_guard<std::mutex> hold(failingMutex);
+    failingEnding = ending;
+    failSomeSyncs = !ending.empty();
+}
+
+int Wait(LaterSync& sync) {
+    std::unique_lock<std::mutex> hold(sync.mutex);
+    sync.ended.wait(hold, [&sync] { return sync.done; });
+    return sync.err;
+}
+
+const std::string& PathOf(const LaterSync& sync) { return sync.path; }
+
+std::shared_ptr<LaterSync> SyncFileLater(const std::string& path) {
+    auto sync = std::make_shared<LaterSync>(path);
+    LaterSyncs& q = TheLaterSyncs();
+    bool start = false;
+    {
+        const std::lock_guard<std::mutex> hold(q.mutex);
+        q.waiting.push_back(sync);
+        if (q.running < kMostThreads) {
+            ++q.running;
+            start = true;
+        }
+    }
+    if (!start) return sync;
+    try {
+        RunOnPooledThread(SyncWaiting);
+    } catch (const std::system_error&) {
+        SyncWaiting();  // no thread to be had: synced here
+    }
+    return sync;
+}
 
 int SyncFd(int fd) {
     if (failFileSyncs.load(std::memory_order_relaxed)) return EIO;
@@ -66,6 +161,7 @@ int SyncFd(int fd) {
 }
 
 int SyncFile(const std::string& path) {
+    if (FailsForTest(path)) return EIO;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = SyncFd(fd);

@@ -2,6 +2,7 @@
 // Flushing to disk, one way for every writer. A file is synced before it is renamed into
 // place, so that a power loss never leaves a renamed but empty file; its folder is synced
 // after the rename, so that the new name itself lasts.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@ namespace corvanel::disk {
 int SyncFd(int fd);
 // Opens and syncs the file at path: 0, or the errno of what failed.
 int SyncFile(const std::string& path);
+
+// A file being synced on another thread.
+class LaterSync;
+// Starts syncing the file at path on another thread (a few at most, in the order asked), so
+// that the caller goes on with its work while the disk writes. Wait before relying on the
+// file being on disk; nothing may rename or remove it meanwhile.
+std::shared_ptr<LaterSync> SyncFileLater(const std::string& path);
+// Waits for the sync to end: 0, or the errno of what failed.
+int Wait(LaterSync& sync);
+const std::string& PathOf(const LaterSync& sync);
 
 // Best effort: what it makes last (renames, removals) has happened already, and a folder
 // that cannot be opened or synced is no reason to undo it.
@@ -33,5 +44,7 @@ void SettleFreeing();
 
 // Tests: while on, every file sync fails with EIO, as on a failing disk.
 void FailFileSyncsForTest(bool on);
+// Tests: SyncFile of a path with this ending fails with EIO; empty for none.
+void FailSyncsOfFilesEndingForTest(const std::string& ending);
 
 }  // namespace corvanel::disk

@@ -110,6 +110,16 @@ journal::Entry EntryOf(const Slot& s) {
 
 }  // namespace
 
+void FileSet::WaitForSyncs() {
+    std::vector<std::shared_ptr<disk::LaterSync>> syncs;
+    syncs.swap(syncs_);
+    const std::string* failed = nullptr;
+    int err = 0;
+    for (const auto& sync : syncs)
+        if (const int e = disk::Wait(*sync); e && !failed) failed = &disk::PathOf(*sync), err = e;
+    if (failed) CannotWrite(*failed, std::strerror(err));
+}
+
 void FileSet::FailRenameForTest(int n) { failRenameAt = n; }
 void FileSet::KillAfterRenameForTest(int k) { killAt = k < 0 ? -1 : renames.load() + k; }
 long FileSet::RenameCount() { return renames.load(); }
@@ -119,6 +129,8 @@ FileSet::FileSet(FileSet&& other) noexcept {
     targets_ = std::move(other.targets_);
     staged_ = std::move(other.staged_);
     kept_ = std::move(other.kept_);
+    syncs_ = std::move(other.syncs_);
+    other.syncs_.clear();
     other.targets_.clear();
     other.staged_.clear();
     other.kept_.clear();
@@ -131,6 +143,8 @@ FileSet& FileSet::operator=(FileSet&& other) noexcept {
         targets_ = std::move(other.targets_);
         staged_ = std::move(other.staged_);
         kept_ = std::move(other.kept_);
+        syncs_ = std::move(other.syncs_);
+        other.syncs_.clear();
         other.targets_.clear();
         other.staged_.clear();
         other.kept_.clear();
@@ -173,19 +187,24 @@ void FileSet::Drop(const std::string& staged) noexcept {
 
 void FileSet::StageBook(Book& book, const std::string& wanted) {
     const std::string staged = Reserve(wanted);
+    std::shared_ptr<disk::LaterSync> sync;
     try {
         // The staged name is ours alone and counts only once the journal names it: written
-        // in place, with no temporary of its own, and synced here, where the workers
-        // staging side by side wait for their disk writes together. The folder is synced
-        // before the journal is written.
+        // in place, with no temporary of its own. It is synced on another thread while the
+        // caller goes on (a site's worker has more to compute); the commit waits for the
+        // syncs, and syncs the folders, before the journal is written.
         const Book& whole = book;  // read only: the book's caches survive the save
         ::unlink(staged.c_str());  // a leftover is never written through
         fileio::WriteVtsInPlace(whole.Data(), staged);
-        if (const int err = disk::SyncFile(staged)) CannotWrite(staged, std::strerror(err));
+        sync = disk::SyncFileLater(staged);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        syncs_.push_back(sync);
     } catch (const std::bad_alloc&) {
+        if (sync) disk::Wait(*sync);  // a file being synced is not removed under it
         Drop(staged);
         throw std::runtime_error(staged + ": not enough memory to write it");
     } catch (...) {
+        if (sync) disk::Wait(*sync);
         Drop(staged);
         throw;
     }
@@ -227,6 +246,9 @@ void FileSet::StageBytes(const std::string& bytes, const std::string& wanted) {
 
 void FileSet::Discard() noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
+    // No staged file goes while it is still being synced.
+    for (const auto& sync : syncs_) disk::Wait(*sync);
+    syncs_.clear();
     std::error_code ec;
     for (std::size_t i = 0; i < staged_.size(); ++i) {
         fs::remove(staged_[i], ec);
@@ -242,6 +264,8 @@ void FileSet::Adopt(FileSet&& other) {
     targets_.insert(targets_.end(), other.targets_.begin(), other.targets_.end());
     staged_.insert(staged_.end(), other.staged_.begin(), other.staged_.end());
     kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
+    syncs_.insert(syncs_.end(), other.syncs_.begin(), other.syncs_.end());
+    other.syncs_.clear();
     other.targets_.clear();
     other.staged_.clear();
     other.kept_.clear();
@@ -319,6 +343,7 @@ void FileSet::Commit() {
     const std::vector<std::string> folderList(folders.begin(), folders.end());
     journal::Journal log;
     try {
+        WaitForSyncs();
         for (std::size_t i = 0; i < slots.size(); ++i)
             if (!keptAhead[i]) KeepOld(slots[i]);
         // The staged files and the links to the old ones are on disk before the journal

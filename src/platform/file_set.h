@@ -7,6 +7,7 @@
 // is finished or undone when the company is next opened (commit_recovery.h). Stage
 // everything first, then commit.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace corvanel {
 
 class Book;
+namespace disk {
+class LaterSync;
+}
 
 class FileSet {
 public:
@@ -27,7 +31,8 @@ public:
 
     // The Stage calls may run side by side from several threads (sites staged by workers).
     // Writes the book (.vts) to a staged file beside target. Throws std::runtime_error naming
-    // the file on failure; what was staged before stays staged.
+    // the file on failure; what was staged before stays staged. The file reaches the disk on
+    // another thread: a failure there is Commit's, which then replaces nothing.
     void StageBook(Book& book, const std::string& target);
     // Copies an existing file to a staged file beside target; the copy is checked whole.
     void StageCopy(const std::string& source, const std::string& target);
@@ -73,10 +78,13 @@ private:
         std::uint64_t dev = 0, ino = 0, keptIno = 0;  // the target's file, and its kept name's
     };
     std::string Reserve(const std::string& target);  // the staged path
+    // Every staged book on disk; throws naming the first that could not be synced.
+    void WaitForSyncs();
     void Drop(const std::string& target) noexcept;
     std::mutex mutex_;
     std::vector<std::string> targets_, staged_;
     std::vector<Kept> kept_;  // by target
+    std::vector<std::shared_ptr<disk::LaterSync>> syncs_;  // of staged books, still running
 };
 
 }  // namespace corvanel

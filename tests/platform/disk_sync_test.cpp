@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,9 +38,28 @@ TEST(DiskSync, FileSyncReportsWhatFailed) {
         {dir.File("missing.txt"), ENOENT},
         {"/dev/null", EINVAL},  // a device that cannot be synced
     };
-    for (const auto& c : cases) EXPECT_EQ(disk::SyncFile(c.path), c.err) << c.path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(disk::SyncFile(c.path), c.err) << c.path;
+        EXPECT_EQ(disk::Wait(*disk::SyncFileLater(c.path)), c.err) << c.path << " on another thread";
+    }
     FailingSyncs failing;
     EXPECT_EQ(disk::SyncFile(dir.File("a.txt")), EIO);
+    EXPECT_EQ(disk::Wait(*disk::SyncFileLater(dir.File("a.txt"))), EIO);
+}
+
+// Many more syncs handed on at once than there are threads for them: every one ends, with
+// its own file's result, whichever order they are waited for in.
+TEST(DiskSync, EverySyncHandedOnEndsWithItsOwnResult) {
+    TempDir dir;
+    std::vector<std::shared_ptr<disk::LaterSync>> syncs;
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = dir.File("f" + std::to_string(i));
+        if (i % 3 != 0) WriteBytes(name, "x");
+        syncs.push_back(disk::SyncFileLater(name));
+        expected.push_back(i % 3 != 0 ? 0 : ENOENT);
+    }
+    for (int i = 39; i >= 0; --i) EXPECT_EQ(disk::Wait(*syncs[i]), expected[i]) << "f" << i;
 }
 
 // Writes `target` anew from `source` (both in one folder); reports failure by throwing.
@@ -89,6 +109,53 @@ TEST(DiskSync, WriterWhoseSyncFailsLeavesTheOldFile) {
         // The same write with the disk well replaces the file.
         w.write(source, target);
         EXPECT_NE(ReadBytes(target), "old") << w.name;
+    }
+}
+
+// A staged book reaches the disk on another thread, after its stage has returned: when that
+// sync fails, however the book came into the set, the commit fails naming it and replaces
+// nothing, not even the books whose syncs went well.
+TEST(DiskSync, CommitOfAStagedBookWhoseSyncFailedReplacesNothing) {
+    const struct {
+        const char* name;
+        std::function<FileSet(Book&, const std::string&)> stage;
+    } ways[] = {
+        {"staged in the set",
+         [](Book& book, const std::string& target) {
+             FileSet files;
+             files.StageBook(book, target);
+             return files;
+         }},
+        {"adopted from another set",
+         [](Book& book, const std::string& target) {
+             FileSet part;
+             part.StageBook(book, target);
+             FileSet files;
+             files.Adopt(std::move(part));
+             return files;
+         }},
+    };
+    for (const auto& way : ways) {
+        TempDir dir;
+        const std::string failing = dir.File("failing.vts"), fine = dir.File("fine.vts");
+        WriteBytes(failing, "old");
+        WriteBytes(fine, "old");
+        Book book;
+        book.NewBook();
+        FileSet files;
+        files.StageBook(book, fine);
+        disk::FailSyncsOfFilesEndingForTest("failing.vts.new");
+        files.Adopt(way.stage(book, failing));
+        try {
+            files.Commit();
+            ADD_FAILURE() << way.name << ": the commit went through";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("failing.vts"), std::string::npos) << way.name << ": " << e.what();
+        }
+        disk::FailSyncsOfFilesEndingForTest("");
+        EXPECT_EQ(ReadBytes(failing), "old") << way.name;
+        EXPECT_EQ(ReadBytes(fine), "old") << way.name;
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"failing.vts", "fine.vts"})) << way.name;
     }
 }
 
