@@ -524,8 +524,15 @@ void ReadCells(In& in, Sheet& s, int sheet, const Limits& lim, FormulaReader& fo
                     throw Damaged("a cell names an unknown format");
             }
             if (tag & kTagFormula) cell.formula = formulas.Read(in, {sheet, row, col}, lim, keep);
-            cell.value = ReadValue(in, static_cast<ValueKind>(tag & 0x07));
-            if (keep) append.Add(row, std::move(cell));
+            const ValueKind kind = static_cast<ValueKind>(tag & 0x07);
+            if (!keep) {
+                // Checked, but no text is copied only to be dropped.
+                if (kind == ValueKind::Text) in.Bytes(in.U32());
+                else ReadValue(in, kind);
+                continue;
+            }
+            cell.value = ReadValue(in, kind);
+            append.Add(row, std::move(cell));
         }
         if (!keep) continue;
         append.Finish();
