@@ -97,26 +97,24 @@ void BookImpl::Register(int sheet, int row, int col, const formula::Formula& f) 
 void BookImpl::ReadsOf(int sheet, int row, int col, const formula::Formula& f,
                        std::vector<SheetRect>& precedents, std::vector<KeyedRead>& keyed) const {
     const int sheets = int(data.sheets.size());
-    auto rectOf = [&](const formula::Reference& r, SheetRect& rect) {
-        if (r.book != 0 || r.invalid) return false;  // other books: picked up by Recalc
-        const int s = r.sheet ? r.sheet : sheet;
+    auto rectOf = [&](const formula::ReadArea& a, SheetRect& rect) {
+        if (a.book != 0) return false;  // other books: picked up by Recalc
+        const int s = a.sheet ? a.sheet : sheet;
         if (s < 1 || s > sheets) return false;
-        rect = {s, std::clamp(r.row1, 1, formula::kMaxRows), std::clamp(r.col1, 1, formula::kMaxCols),
-                std::clamp(r.row2, 1, formula::kMaxRows), std::clamp(r.col2, 1, formula::kMaxCols)};
-        if (rect.row1 > rect.row2) std::swap(rect.row1, rect.row2);
-        if (rect.col1 > rect.col2) std::swap(rect.col1, rect.col2);
+        rect = {s, a.row1, a.col1, a.row2, a.col2};
         return true;
     };
     formula::VisitReads(
         f, {sheet, row, col},
-        [&](const formula::Reference& r) {
+        [&](const formula::ReadArea& a) {
             SheetRect rect;
-            if (rectOf(r, rect)) precedents.push_back(rect);
+            if (rectOf(a, rect)) precedents.push_back(rect);
         },
         [&](const formula::KeyedSum& k) {
             KeyedRead read;
             read.key = k.key;
-            if (rectOf(k.sum, read.sum) && rectOf(k.crit, read.crit)) keyed.push_back(read);
+            if (rectOf(formula::ReadAreaOf(k.sum), read.sum) && rectOf(formula::ReadAreaOf(k.crit), read.crit))
+                keyed.push_back(read);
         });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/formula/corners.h"
 #include "platform/formula/criteria.h"
 #include "platform/formula/eval.h"
 #include "platform/formula/textutil.h"
@@ -160,32 +161,36 @@ bool AsSumIf(const Node& n, const CellPos& at, KeyedSum& out, bool& keyed) {
     return true;
 }
 
-void Walk(const Node& n, const CellPos& at, const std::function<void(const Reference&)>& onRef,
+void Walk(const Node& n, const CellPos& at, const std::function<void(const ReadArea&)>& onArea,
           const std::function<void(const KeyedSum&)>& onKeyed) {
     if (n.kind == NodeKind::Ref) {
-        onRef(AbsoluteAt(n.Ref(), at));
+        // The corners alone: a copy of the reference would count its shared sheet text up
+        // and down, and every formula of a book is walked when its order is made.
+        const Reference& r = n.Ref();
+        ReadArea a{r.book, r.sheet, 0, 0, 0, 0};
+        if (detail::CornersAt(r, at, a.row1, a.col1, a.row2, a.col2)) onArea(a);
         return;
     }
     KeyedSum k;
     bool keyed;
     if (AsSumIf(n, at, k, keyed)) {
-        onRef(k.crit);
+        onArea(ReadAreaOf(k.crit));
         if (keyed) {
             onKeyed(k);
         } else {
-            onRef(k.sum);
-            Walk(n.args[1], at, onRef, onKeyed);
+            onArea(ReadAreaOf(k.sum));
+            Walk(n.args[1], at, onArea, onKeyed);
         }
         return;
     }
-    for (const Node& a : n.args) Walk(a, at, onRef, onKeyed);
+    for (const Node& a : n.args) Walk(a, at, onArea, onKeyed);
 }
 
 }  // namespace
 
-void VisitReads(const Formula& f, const CellPos& at, const std::function<void(const Reference&)>& onRef,
+void VisitReads(const Formula& f, const CellPos& at, const std::function<void(const ReadArea&)>& onArea,
                 const std::function<void(const KeyedSum&)>& onKeyed) {
-    Walk(f.root, at, onRef, onKeyed);
+    Walk(f.root, at, onArea, onKeyed);
 }
 
 }  // namespace corvanel::formula

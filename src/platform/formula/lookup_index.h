@@ -47,11 +47,20 @@ struct KeyedSum {
     Reference crit, sum;
     std::uint64_t key;
 };
-// Calls onRef for every area the formula reads, except the sum areas of keyed SUMIFs,
-// which go to onKeyed (their criteria areas go to onRef). A SUMIF's sum area is given as
-// the area it adds up, which may be larger or smaller than the one written. References are
-// given in absolute positions for the formula standing at `at`.
-void VisitReads(const Formula& f, const CellPos& at, const std::function<void(const Reference&)>& onRef,
+// An area a formula reads, for the formula standing where it is: the book (0: its own), the
+// sheet as written (0: its own), the corners, top-left first.
+struct ReadArea {
+    int book, sheet, row1, col1, row2, col2;
+};
+// The area of a reference in absolute positions that is not #REF!.
+inline ReadArea ReadAreaOf(const Reference& r) { return {r.book, r.sheet, r.row1, r.col1, r.row2, r.col2}; }
+
+// Calls onArea for every area the formula reads, except the sum areas of keyed SUMIFs,
+// which go to onKeyed (their criteria areas go to onArea). A SUMIF's sum area is given as
+// the area it adds up, which may be larger or smaller than the one written. A reference
+// that is #REF! where the formula stands reads nothing and is left out. Keyed SUMIFs'
+// references are given in absolute positions for the formula standing at `at`.
+void VisitReads(const Formula& f, const CellPos& at, const std::function<void(const ReadArea&)>& onArea,
                 const std::function<void(const KeyedSum&)>& onKeyed);
 
 }  // namespace corvanel::formula
