@@ -127,10 +127,10 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 // Whether the formula cells of a book, which stand where the shape's do, are the shape's
 // formulas: equal trees, compared once per distinct formula of the shape.
-bool SameFormulas(const Shape& shape, const std::vector<Cell*>& cells) {
+bool SameFormulas(const Shape& shape, const std::vector<const formula::Formula*>& formulas) {
     std::vector<const formula::Formula*> matched(shape.formulas.size(), nullptr);
-    for (std::size_t v = 0; v < cells.size(); ++v) {
-        const formula::Formula* f = cells[v]->formula.get();
+    for (std::size_t v = 0; v < formulas.size(); ++v) {
+        const formula::Formula* f = formulas[v];
         const std::uint32_t id = shape.formulaOf[v];
         if (matched[id] == f) continue;
         const formula::Formula* kept = shape.formulas[id].get();
@@ -237,6 +237,9 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     // The formula cells, column by column; where each column's run starts.
     std::vector<CellKey> keys;
     std::vector<Cell*> cells;
+    // Each cell's formula, gathered while the cell is at hand: told apart from a kept
+    // shape's without going back to the cells.
+    std::vector<const formula::Formula*> formulas;
     // Room for every cell: what is never filled is never touched, while growing step by
     // step copies the arrays over and over.
     std::size_t cellCount = 0;
@@ -244,6 +247,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         for (const Column& column : sheet.columns) cellCount += column.size();
     keys.reserve(cellCount);
     cells.reserve(cellCount);
+    formulas.reserve(cellCount);
     std::vector<std::uint32_t> columnStart(std::size_t(sheetCount) * formula::kMaxCols + 1, 0);
     std::uint64_t hash = Mix(0, std::uint64_t(sheetCount));
     for (int s = 1; s <= sheetCount; ++s)
@@ -256,6 +260,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
                     const CellKey k = MakeKey(s, row, c);
                     keys.push_back(k);
                     cells.push_back(&cell);
+                    formulas.push_back(cell.formula.get());
                     hash = Mix(hash, k);
                 }
         }
@@ -268,7 +273,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     ShapePtr shape;
     if (ready.valid()) {
         shape = ready.get();
-        if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, cells))) {
+        if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, formulas))) {
             // Another shape of the same hash: this one takes its place.
             shape = nullptr;
             ready = Shapes().Claim(hash, n, make, true);
