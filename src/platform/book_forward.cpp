@@ -59,6 +59,11 @@ struct Shape {
     std::vector<CellKey> cellReads;
     std::vector<char> selfLoop;
     std::vector<int> members, ends;  // components, in the order of evaluation
+    // A whole recalculation's order, made when first asked for: the formula vertices in the
+    // order of evaluation, and whether each is in a cycle.
+    mutable std::once_flag wholeMade;
+    mutable std::vector<int> wholeOrder;
+    mutable std::vector<char> wholeCyclic;
     // Every formula cell and every single cell a formula reads, column-major, with the
     // formula: what a set of changed cells touches, in one merge. Made when the shape meets
     // changed cells a second time: a shape met once (a site's refilled data) looks its
@@ -123,6 +128,13 @@ ShapeCache& Shapes() {
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     return FlatMap64::Hash(h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
+}
+
+// Whether the component of members[begin, end) is a cycle: more than one vertex, or a
+// formula reading itself.
+bool IsCycle(const Shape& sh, int begin, int end, int n) {
+    const int lead = sh.members[begin];
+    return end - begin > 1 || (lead < n && sh.selfLoop[lead]);
 }
 
 // Whether the formula cells of a book, which stand where the shape's do, are the shape's
@@ -366,24 +378,42 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         }
     }
 
-    plan.order.reserve(changed ? 0 : n);
-    plan.cyclic.reserve(changed ? 0 : n);
-    plan.cells.reserve(changed ? 0 : n);
+    if (!changed) {
+        std::call_once(sh.wholeMade, [&] {
+            sh.wholeOrder.reserve(std::size_t(n));
+            sh.wholeCyclic.reserve(std::size_t(n));
+            for (std::size_t g = 0; g < sh.ends.size(); ++g) {
+                const int begin = g == 0 ? 0 : sh.ends[g - 1], end = sh.ends[g];
+                const bool cycle = IsCycle(sh, begin, end, n);
+                for (int m = begin; m < end; ++m)
+                    if (sh.members[m] < n) {
+                        sh.wholeOrder.push_back(sh.members[m]);
+                        sh.wholeCyclic.push_back(cycle);
+                    }
+            }
+        });
+        plan.cyclic = sh.wholeCyclic;
+        plan.order.resize(std::size_t(n));
+        plan.cells.resize(std::size_t(n));
+        for (std::size_t i = 0; i < std::size_t(n); ++i) {
+            const int v = sh.wholeOrder[i];
+            plan.order[i] = keys[v];
+            plan.cells[i] = cells[v];
+        }
+        return plan;
+    }
     for (int g = 0; g < int(sh.ends.size()); ++g) {
         const int begin = g == 0 ? 0 : sh.ends[g - 1];
         const int end = sh.ends[g];
-        if (changed) {
-            bool hit = false;
-            for (int m = begin; m < end && !hit; ++m) {
-                const int v = sh.members[m];
-                hit = v < n ? touched[v] != 0 : anyChangedIn(sh.rangeRects[v - n]);
-                for (int e = first[v]; e < first[v + 1] && !hit; ++e) hit = dirty[edges[e]] != 0;
-            }
-            if (!hit) continue;
-            for (int m = begin; m < end; ++m) dirty[sh.members[m]] = 1;
+        bool hit = false;
+        for (int m = begin; m < end && !hit; ++m) {
+            const int v = sh.members[m];
+            hit = v < n ? touched[v] != 0 : anyChangedIn(sh.rangeRects[v - n]);
+            for (int e = first[v]; e < first[v + 1] && !hit; ++e) hit = dirty[edges[e]] != 0;
         }
-        const int lead = sh.members[begin];
-        const bool cycle = end - begin > 1 || (lead < n && sh.selfLoop[lead]);
+        if (!hit) continue;
+        for (int m = begin; m < end; ++m) dirty[sh.members[m]] = 1;
+        const bool cycle = IsCycle(sh, begin, end, n);
         for (int m = begin; m < end; ++m) {
             const int v = sh.members[m];
             if (v >= n) continue;
