@@ -435,8 +435,10 @@ void BookImpl::Evaluate(const Plan& plan) {
         Value v = plan.cyclic[i] ? Value::Error(ErrorCode::Circular)
                                  : formula::EvaluateDirect(*cell->formula, {sheet, row, col}, ctx);
         // Most results of a recalculation are what the cell held: nothing to tell the
-        // copies and indexes of the book about then.
-        if (!Same(cell->value, v)) NoteChange(sheet, row, col, cell->value, v);
+        // copies and indexes of the book about then, and the cell keeps its own (a text
+        // let go of here would be freed, cell by cell).
+        if (Same(cell->value, v)) continue;
+        NoteChange(sheet, row, col, cell->value, v);
         cell->value = std::move(v);
     }
 }
