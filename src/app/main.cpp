@@ -2,10 +2,10 @@
 #include <QApplication>
 
 #include "app/register_commands.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/window_size.h"
-#include "session/company_create.h"
 #include "session/logon.h"
 #include "session/windows.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // While the logon window waits for the user.
     corvanel::WarmAllocator();
     // The program runs in its root folder, beside the templates every site is made from.
-    corvanel::KeepTemplateFormulas(corvanel::CurrentFolder());
+    corvanel::KeepTemplates(corvanel::CurrentFolder());
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
     corvanel::FitCaptionsOfEveryWindow(app);

@@ -1,5 +1,6 @@
 #include "mapping/fill_and_clear.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "platform/book.h"
 #include "platform/book_data.h"
 #include "platform/formula/formula.h"
+#include "session/company_create.h"
 #include "workbooks/madata.h"
 
 namespace corvanel {
@@ -159,6 +161,8 @@ LineKind MaLine(int templateRow) {
             {{ma::MonthVariance, ma::Total}, {ma::Month, ma::BudgetToDate}, {ma::YtdVariance, ma::YtdVariance}}};
 }
 
+LineKind ShLine() { return {madata::kShTemplateRow, sh::Ledger, sh::Total, {{sh::Total, sh::Total}}}; }
+
 }  // namespace
 
 std::vector<CellRange> FillAndClearReads(unsigned stages) {
@@ -195,8 +199,7 @@ void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& ba
                       },
                       maOutOfUse);
     if (stages & kFillShLines)
-        FillThenEmpty(b, {kShTemplateRow, sh::Ledger, sh::Total, {{sh::Total, sh::Total}}}, kFirstShRow,
-                      kLastShRow, after, bar,
+        FillThenEmpty(b, ShLine(), kFirstShRow, kLastShRow, after, bar,
                       [&](int r) { return barStarts[2] + r * 20.0 / (kLastShRow - kFirstShRow); },
                       [&](int r) {
                           // An SH line out of use loses its entries as well as its total.
@@ -204,6 +207,31 @@ void FillAndClearLines(Book& b, unsigned stages, const std::array<double, 3>& ba
                           return Shows(ValueAt(sheet, r, sh::Use), "Not Used") || Shows(code, "SH CODE") ||
                                  ShowsNothing(code);
                       });
+}
+
+bool KeepDataOrder(const std::string& templatePath) {
+    using namespace madata;
+    try {
+        Book b;
+        b.ReadFile(templatePath);
+        b.SetAutoRecalc(false);
+        b.SetActiveSheet(kData);
+        const std::function<void(int)> noProgress;
+        Bar bar(noProgress);
+        const std::function<double(int)> noBar = [](int) { return 0.0; };
+        const std::function<bool(int)> keep = [](int) { return false; };
+        FillThenEmpty(b, MaLine(kMaTemplateRow), kFirstMaRow, kMaTotalsRow, AfterFill::WholeRecalc, bar, noBar, keep);
+        FillThenEmpty(b, MaLine(kStatisticsTemplateRow), kFirstStatisticsRow, kLastStatisticsRow,
+                      AfterFill::WholeRecalc, bar, noBar, keep);
+        FillThenEmpty(b, ShLine(), kFirstShRow, kLastShRow, AfterFill::WholeRecalc, bar, noBar, keep);
+        return b.KeepOrderAsWhole();
+    } catch (const std::exception&) {
+        return false;  // each site's data makes its own order
+    }
+}
+
+void KeepTemplates(const std::string& rootFolder) {
+    KeepTemplateFormulas(rootFolder, [rootFolder] { KeepDataOrder(rootFolder + "madata.vts"); });
 }
 
 }  // namespace corvanel

@@ -5,6 +5,7 @@
 // recalculation off around it, so that the row-by-row clearing does not recalculate.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/book.h"
@@ -36,5 +37,15 @@ std::vector<CellRange> FillAndClearReads(unsigned stages);
 void FillAndClearLines(Book& madata, unsigned stages, const std::array<double, 3>& barStarts,
                        const std::function<void(int)>& progress,
                        AfterFill after = AfterFill::PartialRecalc);
+
+// Reads madata.vts at templatePath, fills every line of it, and keeps the order of its
+// formulas (Book::KeepOrderAsWhole): every site's data, whose formula cells are some of
+// those, then takes its order from it. Done while the program waits for its user; a
+// template that cannot be read is passed over. Whether the order is kept.
+bool KeepDataOrder(const std::string& templatePath);
+
+// What the program keeps of the templates of rootFolder (ending '/') while it waits for its
+// user: their formulas (KeepTemplateFormulas), then the order of the sites' data.
+void KeepTemplates(const std::string& rootFolder);
 
 }  // namespace corvanel

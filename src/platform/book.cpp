@@ -159,6 +159,8 @@ void Book::ClearCell(int sheet, int row, int col) {
 
 void Book::Recalc() { impl_->RecalcAll(); }
 
+bool Book::KeepOrderAsWhole() { return impl_->KeepOrderAsWhole(); }
+
 void Book::RecalcReadBy(int sheet, const std::vector<CellRange>& ranges) {
     impl_->CheckSheet(sheet);
     std::vector<SheetRect> targets;

@@ -132,6 +132,11 @@ public:
     // directly or through others, and nothing else: those cells get the values a whole
     // recalculation gives them. For values read ahead of a whole recalculation to come.
     void RecalcReadBy(int sheet, const std::vector<CellRange>& ranges);
+    // Keeps the order of this book's formulas for the process, for the books whose formula
+    // cells are some of its own with its formulas (a site's data, its lines out of use
+    // emptied, against its template with every line filled): they take this order rather
+    // than make their own. False, and nothing kept, when the book has no formula or a cycle.
+    bool KeepOrderAsWhole();
     // Turns the immediate recalculation on writes off and on (bulk loads); turning it on
     // again recalculates what changed meanwhile.
     void SetAutoRecalc(bool on);

@@ -15,6 +15,13 @@
 // the same templates, so one shape comes back over and over in a run: the shapes made lately
 // are kept, and a book of one of them takes its order from it after checking, cell by
 // cell, that its formulas are equal to the kept ones.
+//
+// A site's data differs from site to site only in the lines it empties: its formula cells
+// are some of those of its template with every line filled. The order of such a whole is
+// kept too, and a book whose formula cells are all the whole's, holding its formulas, takes
+// the whole's order less the cells it lacks. What a formula reads does not depend on which
+// other cells hold formulas, so what one reads in the book it reads in the whole, and comes
+// after it there. A whole with a cycle is not kept: a part of it might have none.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -126,6 +133,30 @@ ShapeCache& Shapes() {
     return cache;
 }
 
+// The kept wholes, newest last: a few templates at most.
+class WholeCache {
+public:
+    void Keep(ShapePtr whole) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (kept_.size() == kKept) kept_.erase(kept_.begin());
+        kept_.push_back(std::move(whole));
+    }
+    std::vector<ShapePtr> Kept() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return kept_;
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::mutex mutex_;
+    std::vector<ShapePtr> kept_;
+};
+
+WholeCache& Wholes() {
+    static WholeCache cache;
+    return cache;
+}
+
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     return FlatMap64::Hash(h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
 }
@@ -149,6 +180,35 @@ bool SameFormulas(const Shape& shape, const std::vector<const formula::Formula*>
         if (f != kept && !(*f == *kept)) return false;
         // A book that shares its formulas otherwise still compares right, only slower.
         if (!matched[id]) matched[id] = f;
+    }
+    return true;
+}
+
+// Whether the formula cells of a book (keys, column by column, with their formulas) are all
+// formula cells of the whole, holding its formulas; bookOf[w] is then the book's index of
+// the whole's vertex w, or -1 where the book has no formula.
+bool PartOf(const Shape& whole, int sheetCount, const std::vector<CellKey>& keys,
+            const std::vector<const formula::Formula*>& formulas, std::vector<int>& bookOf) {
+    const std::size_t total = whole.keys.size();
+    if (whole.sheetCount != sheetCount || keys.size() > total) return false;
+    bookOf.assign(total, -1);
+    std::vector<const formula::Formula*> matched(whole.formulas.size(), nullptr);
+    std::size_t w = 0;
+    for (std::size_t v = 0; v < keys.size(); ++v) {
+        const CellKey k = keys[v];
+        const std::uint64_t at = ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k));
+        while (w < total && ColumnMajor(KeySheet(whole.keys[w]), KeyRow(whole.keys[w]), KeyCol(whole.keys[w])) < at)
+            ++w;
+        if (w == total || whole.keys[w] != k) return false;
+        const std::uint32_t id = whole.formulaOf[w];
+        const formula::Formula* f = formulas[v];
+        if (matched[id] != f) {
+            const formula::Formula* kept = whole.formulas[id].get();
+            if (f != kept && !(*f == *kept)) return false;
+            if (!matched[id]) matched[id] = f;
+        }
+        bookOf[w] = int(v);
+        ++w;
     }
     return true;
 }
@@ -241,68 +301,100 @@ ShapePtr MakeShape(const BookImpl& book, int sheetCount, std::uint64_t hash, con
     return made;
 }
 
-}  // namespace
-
-BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
-    Plan plan;
-    const int sheetCount = int(data.sheets.size());
-    // The formula cells, column by column; where each column's run starts.
+// The formula cells of a book, column by column, with their cells and formulas; where each
+// column's run starts in keys; the hash of where they stand.
+struct FormulaCells {
     std::vector<CellKey> keys;
     std::vector<Cell*> cells;
     // Each cell's formula, gathered while the cell is at hand: told apart from a kept
     // shape's without going back to the cells.
     std::vector<const formula::Formula*> formulas;
+    std::vector<std::uint32_t> columnStart;
+    std::uint64_t hash = 0;
+};
+
+void GatherFormulaCells(BookData& data, FormulaCells& found) {
+    const int sheetCount = int(data.sheets.size());
     // Room for every cell: what is never filled is never touched, while growing step by
     // step copies the arrays over and over.
     std::size_t cellCount = 0;
     for (const Sheet& sheet : data.sheets)
         for (const Column& column : sheet.columns) cellCount += column.size();
+    std::vector<CellKey>& keys = found.keys;
     keys.reserve(cellCount);
-    cells.reserve(cellCount);
-    formulas.reserve(cellCount);
-    std::vector<std::uint32_t> columnStart(std::size_t(sheetCount) * formula::kMaxCols + 1, 0);
+    found.cells.reserve(cellCount);
+    found.formulas.reserve(cellCount);
+    found.columnStart.assign(std::size_t(sheetCount) * formula::kMaxCols + 1, 0);
     std::uint64_t hash = Mix(0, std::uint64_t(sheetCount));
     for (int s = 1; s <= sheetCount; ++s)
         for (int c = 1; c <= formula::kMaxCols; ++c) {
-            columnStart[std::size_t(s - 1) * formula::kMaxCols + (c - 1)] = std::uint32_t(keys.size());
+            found.columnStart[std::size_t(s - 1) * formula::kMaxCols + (c - 1)] = std::uint32_t(keys.size());
             ColumnTable& columns = data.sheets[s - 1].columns;
             if (std::size_t(c) > columns.Width()) continue;
             for (auto&& [row, cell] : columns.Edit(c - 1))
                 if (cell.formula) {
                     const CellKey k = MakeKey(s, row, c);
                     keys.push_back(k);
-                    cells.push_back(&cell);
-                    formulas.push_back(cell.formula.get());
+                    found.cells.push_back(&cell);
+                    found.formulas.push_back(cell.formula.get());
                     hash = Mix(hash, k);
                 }
         }
-    columnStart.back() = std::uint32_t(keys.size());
-    const int n = int(keys.size());
-    if (n == 0) return plan;
+    found.columnStart.back() = std::uint32_t(keys.size());
+    found.hash = hash;
+}
 
-    std::promise<ShapePtr> make;
-    ShapeReady ready = Shapes().Claim(hash, n, make, false);
+}  // namespace
+
+BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
+    Plan plan;
+    const int sheetCount = int(data.sheets.size());
+    FormulaCells found;
+    GatherFormulaCells(data, found);
+    const std::vector<CellKey>& keys = found.keys;
+    const std::vector<Cell*>& cells = found.cells;
+    if (keys.empty()) return plan;
+
+    // A part of a kept whole takes the whole's order: bookOf maps its vertices to the book's.
+    std::vector<int> bookOf;
     ShapePtr shape;
-    if (ready.valid()) {
-        shape = ready.get();
-        if (shape && (shape->sheetCount != sheetCount || shape->keys != keys || !SameFormulas(*shape, formulas))) {
-            // Another shape of the same hash: this one takes its place.
-            shape = nullptr;
-            ready = Shapes().Claim(hash, n, make, true);
+    for (const ShapePtr& whole : Wholes().Kept())
+        if (PartOf(*whole, sheetCount, keys, found.formulas, bookOf)) {
+            shape = whole;
+            break;
         }
-    }
+    if (!shape) bookOf.clear();
+    const int formulaCount = int(keys.size());
+    std::promise<ShapePtr> make;
+    ShapeReady ready;
     if (!shape) {
-        // A shape whose making failed elsewhere is made here, not kept.
-        const bool mine = !ready.valid();
-        try {
-            shape = MakeShape(*this, sheetCount, hash, keys, cells, columnStart);
-        } catch (...) {
-            if (mine) make.set_value(nullptr);
-            throw;
+        ready = Shapes().Claim(found.hash, formulaCount, make, false);
+        if (ready.valid()) {
+            shape = ready.get();
+            if (shape && (shape->sheetCount != sheetCount || shape->keys != keys ||
+                          !SameFormulas(*shape, found.formulas))) {
+                // Another shape of the same hash: this one takes its place.
+                shape = nullptr;
+                ready = Shapes().Claim(found.hash, formulaCount, make, true);
+            }
         }
-        if (mine) make.set_value(shape);
+        if (!shape) {
+            // A shape whose making failed elsewhere is made here, not kept.
+            const bool mine = !ready.valid();
+            try {
+                shape = MakeShape(*this, sheetCount, found.hash, keys, cells, found.columnStart);
+            } catch (...) {
+                if (mine) make.set_value(nullptr);
+                throw;
+            }
+            if (mine) make.set_value(shape);
+        }
     }
     const Shape& sh = *shape;
+    // The shape's vertices: the book's formula cells, or the whole's.
+    const int n = int(sh.keys.size());
+    // The book's index of a formula vertex, -1 for one of a whole that the book lacks.
+    auto inBook = [&](int v) { return bookOf.empty() ? v : bookOf[std::size_t(v)]; };
     const std::vector<int>& first = sh.first;
     const std::vector<int>& edges = sh.edges;
     const int total = int(first.size()) - 1;
@@ -345,7 +437,8 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         }
         return false;
     };
-    // The formulas that are changed cells or read one themselves.
+    // The formulas that are changed cells or read one themselves. A vertex of a whole that
+    // the book lacks is a plain cell of the book's: touched only when it changed itself.
     std::vector<char> touched;
     if (changed && sh.changedUses.fetch_add(1) == 0) {
         FlatMap64 changedCells;
@@ -353,7 +446,11 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         for (CellKey k : *changed) changedCells.Get(k, 1);
         touched.assign(n, 0);
         for (int v = 0; v < n; ++v) {
-            bool hit = changedCells.Find(keys[v]) != nullptr;
+            bool hit = changedCells.Find(sh.keys[v]) != nullptr;
+            if (inBook(v) < 0) {
+                touched[v] = hit;
+                continue;
+            }
             for (int i = sh.cellFirst[v]; i < sh.cellFirst[v + 1] && !hit; ++i)
                 hit = changedCells.Find(sh.cellReads[i]) != nullptr;
             touched[v] = hit;
@@ -361,11 +458,13 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     } else if (changed) {
         std::call_once(sh.readersMade, [&] {
             sh.readers.reserve(std::size_t(n) + sh.cellReads.size());
+            // Each entry is the vertex, twice, and 1 for a cell it reads rather than its own.
             for (int v = 0; v < n; ++v) {
-                sh.readers.emplace_back(ColumnMajor(KeySheet(keys[v]), KeyRow(keys[v]), KeyCol(keys[v])), v);
+                const CellKey own = sh.keys[v];
+                sh.readers.emplace_back(ColumnMajor(KeySheet(own), KeyRow(own), KeyCol(own)), 2 * v);
                 for (int i = sh.cellFirst[v]; i < sh.cellFirst[v + 1]; ++i) {
                     const CellKey k = sh.cellReads[i];
-                    sh.readers.emplace_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)), v);
+                    sh.readers.emplace_back(ColumnMajor(KeySheet(k), KeyRow(k), KeyCol(k)), 2 * v + 1);
                 }
             }
             std::sort(sh.readers.begin(), sh.readers.end());
@@ -374,11 +473,16 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         auto r = sh.readers.begin();
         for (std::uint64_t c : changedByColumn) {
             r = std::lower_bound(r, sh.readers.end(), std::pair<std::uint64_t, int>(c, -1));
-            for (; r != sh.readers.end() && r->first == c; ++r) touched[r->second] = 1;
+            for (; r != sh.readers.end() && r->first == c; ++r) {
+                const int v = r->second / 2;
+                if (r->second % 2 == 0 || inBook(v) >= 0) touched[v] = 1;
+            }
         }
     }
 
-    if (!changed) {
+    // A whole recalculation's order, and a part's, are the formula vertices in the order of
+    // evaluation.
+    if (!changed || !bookOf.empty())
         std::call_once(sh.wholeMade, [&] {
             sh.wholeOrder.reserve(std::size_t(n));
             sh.wholeCyclic.reserve(std::size_t(n));
@@ -392,14 +496,58 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
                     }
             }
         });
-        plan.cyclic = sh.wholeCyclic;
-        plan.order.resize(std::size_t(n));
-        plan.cells.resize(std::size_t(n));
-        for (std::size_t i = 0; i < std::size_t(n); ++i) {
-            const int v = sh.wholeOrder[i];
-            plan.order[i] = keys[v];
-            plan.cells[i] = cells[v];
+    if (changed && !bookOf.empty()) {
+        // A part of a whole walks only its own formulas, in the whole's order (a whole has no
+        // cycle); a range is looked into when one of them first reads it, after everything
+        // in the range. A vertex the book lacks is a plain cell: dirty when it changed.
+        std::vector<signed char> rangeDirty(std::size_t(total - n), -1);
+        auto dirtyOf = [&](int w) {
+            if (w < n) return (bookOf[std::size_t(w)] >= 0 ? dirty[w] : touched[w]) != 0;
+            signed char& known = rangeDirty[std::size_t(w - n)];
+            if (known < 0) {
+                bool hit = anyChangedIn(sh.rangeRects[w - n]);
+                for (int e = first[w]; e < first[w + 1] && !hit; ++e) {
+                    const int m = edges[e];
+                    hit = (bookOf[std::size_t(m)] >= 0 ? dirty[m] : touched[m]) != 0;
+                }
+                known = hit ? 1 : 0;
+            }
+            return known != 0;
+        };
+        for (const int v : sh.wholeOrder) {
+            const int b = bookOf[std::size_t(v)];
+            if (b < 0) continue;
+            bool hit = touched[v] != 0;
+            for (int e = first[v]; e < first[v + 1] && !hit; ++e) hit = dirtyOf(edges[e]);
+            if (!hit) continue;
+            dirty[v] = 1;
+            plan.order.push_back(keys[b]);
+            plan.cyclic.push_back(0);
+            plan.cells.push_back(cells[b]);
         }
+        return plan;
+    }
+    if (!changed) {
+        if (bookOf.empty()) {
+            plan.cyclic = sh.wholeCyclic;
+            plan.order.resize(std::size_t(n));
+            plan.cells.resize(std::size_t(n));
+            for (std::size_t i = 0; i < std::size_t(n); ++i) {
+                const int v = sh.wholeOrder[i];
+                plan.order[i] = keys[v];
+                plan.cells[i] = cells[v];
+            }
+            return plan;
+        }
+        // A whole has no cycle.
+        plan.cyclic.assign(keys.size(), 0);
+        plan.order.reserve(keys.size());
+        plan.cells.reserve(keys.size());
+        for (const int v : sh.wholeOrder)
+            if (const int b = bookOf[std::size_t(v)]; b >= 0) {
+                plan.order.push_back(keys[b]);
+                plan.cells.push_back(cells[b]);
+            }
         return plan;
     }
     for (int g = 0; g < int(sh.ends.size()); ++g) {
@@ -423,6 +571,18 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
         }
     }
     return plan;
+}
+
+bool BookImpl::KeepOrderAsWhole() {
+    const int sheetCount = int(data.sheets.size());
+    FormulaCells found;
+    GatherFormulaCells(data, found);
+    if (found.keys.empty()) return false;
+    ShapePtr whole = MakeShape(*this, sheetCount, found.hash, found.keys, found.cells, found.columnStart);
+    for (std::size_t g = 0; g < whole->ends.size(); ++g)
+        if (IsCycle(*whole, g == 0 ? 0 : whole->ends[g - 1], whole->ends[g], int(found.keys.size()))) return false;
+    Wholes().Keep(std::move(whole));
+    return true;
 }
 
 // Only what the targets read: the vertices are met from the targets on, through what each

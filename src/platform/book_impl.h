@@ -107,6 +107,8 @@ public:
     // that read `touched` areas, the formulas in `reparsed` and their dependents.
     void Restructured(const std::vector<SheetRect>& touched, std::vector<CellKey> reparsed);
     void RecalcAll();
+    // See Book::KeepOrderAsWhole.
+    bool KeepOrderAsWhole();
     // The formulas inside the targets and all they read, in order; nothing else.
     void RecalcReadBy(const std::vector<SheetRect>& targets);
     void RebuildGraph();

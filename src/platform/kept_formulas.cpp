@@ -35,13 +35,13 @@ void StopKeeping() {
 
 }  // namespace
 
-void KeepFormulasOf(std::vector<std::string> paths) {
+void KeepFormulasOf(std::vector<std::string> paths, std::function<void()> then) {
     Keeping& k = TheKeeping();
     std::lock_guard<std::mutex> lock(k.mutex);
     if (k.started || paths.empty()) return;
     k.started = true;
     try {
-        k.thread = std::thread([paths = std::move(paths), &k] {
+        k.thread = std::thread([paths = std::move(paths), then = std::move(then), &k] {
             // Behind whatever else the program does at the time.
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
             for (const std::string& path : paths) {
@@ -53,6 +53,7 @@ void KeepFormulasOf(std::vector<std::string> paths) {
                     // Its formulas are decoded when a run first reads them instead.
                 }
             }
+            if (then && !k.stop.load(std::memory_order_relaxed)) then();
         });
     } catch (const std::system_error&) {
         return;

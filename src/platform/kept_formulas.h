@@ -1,5 +1,6 @@
 #pragma once
 // The templates' formulas decoded ahead, while the program waits for its user.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,11 @@ namespace corvanel {
 // The books of every site are made from a few templates. Without this the first Generate,
 // month end or restore after the program starts decodes each of their formulas on every
 // worker at once, the workers queueing to keep the same trees. A file that cannot be read
-// is passed over. Only the first call reads; returns at once.
-void KeepFormulasOf(std::vector<std::string> paths);
-// Waits until the workbooks given to KeepFormulasOf are read (at once when there are none).
+// is passed over. Only the first call reads; returns at once. then, when given, runs on the
+// same thread once the workbooks are read, unless the program is ending.
+void KeepFormulasOf(std::vector<std::string> paths, std::function<void()> then = {});
+// Waits until the workbooks given to KeepFormulasOf are read, and its then has run (at once
+// when there are none).
 void WaitFormulasKept();
 
 }  // namespace corvanel

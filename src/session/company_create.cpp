@@ -41,10 +41,10 @@ std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder) {
     return paths;
 }
 
-void KeepTemplateFormulas(const std::string& rootFolder) {
+void KeepTemplateFormulas(const std::string& rootFolder, std::function<void()> then) {
     std::vector<std::string> paths = SiteTemplatePaths(rootFolder);
     paths.push_back(rootFolder + "maimport.vts");
-    KeepFormulasOf(std::move(paths));
+    KeepFormulasOf(std::move(paths), std::move(then));
 }
 
 std::string DefaultExportFolder(const std::string& rootFolder, const std::string& companyFolder, int site) {

@@ -3,6 +3,7 @@
 // any window: company selection's New Company and site selection's New Site ask their
 // questions and show their messages around these, and the demo installation is made by
 // them too, so that every company starts out the same way.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ std::string HeadingsTemplateFor(const std::string& layoutGroup);
 // whatever the layout group and report style.
 std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder);
 // What the program reads ahead at start (KeepFormulasOf): those templates and the trial-
-// balance parser maimport.vts, whose formulas Generate and the month end read first.
-void KeepTemplateFormulas(const std::string& rootFolder);
+// balance parser maimport.vts, whose formulas Generate and the month end read first; then
+// (may be empty) runs once they are read, on the same thread.
+void KeepTemplateFormulas(const std::string& rootFolder, std::function<void()> then = {});
 
 // Where a new company keeps its backups and a new site writes its exports: real folders of
 // this machine, stored relative to the root folder (the program's current directory) with

@@ -9,6 +9,7 @@
 
 #include "mapping/fill_and_clear.h"
 #include "platform/book.h"
+#include "platform/book_test_util.h"
 #include "support/generated_demo.h"
 #include "support/test_root.h"
 #include "workbooks/madata.h"
@@ -108,6 +109,46 @@ TEST_F(FillAndClearDemoTest, LinesLeftAloneMatchLinesFilledAndEmptied) {
             EXPECT_EQ(changed, 0);
         else
             EXPECT_GT(changed, 0);
+    }
+}
+
+// Every site's data takes the order of its template with every line filled, kept as the
+// program starts. A bulk change of the ledger values, and Generate's refill with its whole
+// recalculation, must give the values of the book's own graph.
+TEST_F(FillAndClearDemoTest, SiteDataInTheFilledTemplatesOrderGivesItsGraphsValues) {
+    const std::string company = test::CopyGeneratedDemo(root);
+    ASSERT_TRUE(KeepDataOrder(root.File("madata.vts")));
+    // Values on every third line: the refill keeps some lines out of use and fills others.
+    auto writeLedger = [](Book& b) {
+        b.SetAutoRecalc(false);
+        for (int r = madata::kFirstMaRow; r <= madata::kLastMaRow; ++r)
+            b.SetCellNumber(madata::kData, r, ma::Ledger, r % 3 == 0 ? (r * 37) % 1000 + 0.25 : 0);
+    };
+    for (const char* site : {"site1/", "site2/"}) {
+        SCOPED_TRACE(site);
+        const std::string path = company + site + "madata.vts";
+        Book loaded, graphed;
+        loaded.ReadFile(path);
+        graphed.ReadFile(path);
+        // The graph is built by a write into a cell nothing reads, and back.
+        graphed.SetCellNumber(madata::kData, 16000, 200, 1);
+        graphed.ClearCell(madata::kData, 16000, 200);
+        const auto before = test::CellValues(loaded);
+        for (Book* b : {&loaded, &graphed}) {
+            writeLedger(*b);
+            b->SetAutoRecalc(true);
+        }
+        EXPECT_NE(test::CellValues(loaded), before);
+        EXPECT_EQ(test::CellValues(loaded), test::CellValues(graphed));
+
+        Book refilled;
+        refilled.ReadFile(path);
+        for (Book* b : {&refilled, &graphed}) {
+            writeLedger(*b);
+            FillAndClearLines(*b, kFillAllStages, {40, 60, 70}, {}, AfterFill::WholeRecalc);
+            b->Recalc();
+        }
+        EXPECT_EQ(test::CellValues(refilled), test::CellValues(graphed));
     }
 }
 

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/book.h"
+#include "platform/book_data.h"
 #include "platform/formula/formula.h"
 
 namespace corvanel::test {
@@ -35,6 +37,18 @@ inline std::string Formula(const Book& b, std::string_view a1, int sheet = 1) {
 inline double Number(const Book& b, std::string_view a1, int sheet = 1) {
     const At a = Addr(a1);
     return b.CellNumber(sheet, a.row, a.col);
+}
+
+// Every cell of the book with its sheet, row, column and value.
+inline std::vector<std::string> CellValues(const Book& b) {
+    std::vector<std::string> out;
+    const BookData& d = b.Data();
+    for (int s = 1; s <= int(d.sheets.size()); ++s)
+        for (int c = 1; c <= formula::kMaxCols; ++c)
+            for (const auto& [row, cell] : d.sheets[s - 1].columns[c - 1])
+                out.push_back(std::to_string(s) + "!" + std::to_string(row) + "," + std::to_string(c) + "=" +
+                              b.CellText(s, row, c));
+    return out;
 }
 
 }  // namespace corvanel::test

@@ -21,21 +21,10 @@
 namespace corvanel {
 namespace {
 
-// Every cell of the book with its sheet, row, column and value.
-std::vector<std::string> Values(const Book& b) {
-    std::vector<std::string> out;
-    const BookData& d = b.Data();
-    for (int s = 1; s <= int(d.sheets.size()); ++s)
-        for (int c = 1; c <= formula::kMaxCols; ++c)
-            for (const auto& [row, cell] : d.sheets[s - 1].columns[c - 1])
-                out.push_back(std::to_string(s) + "!" + std::to_string(row) + "," + std::to_string(c) +
-                              "=" + b.CellText(s, row, c));
-    return out;
-}
 
 // Formula cells whose values differ between two snapshots of the same book.
 int FormulaValuesChanged(const Book& b, const std::vector<std::string>& before) {
-    const std::vector<std::string> after = Values(b);
+    const std::vector<std::string> after = test::CellValues(b);
     int changed = 0;
     std::size_t i = 0;
     const BookData& d = b.Data();
@@ -118,7 +107,7 @@ TEST(LoadedBookRanges, AChangeAnywhereInARangeReachesItsReaders) {
             for (int r = 20; r < 20 + 64; ++r) b->SetCellNumber(1, r, 8, r);
             b->SetAutoRecalc(true);
         }
-        EXPECT_EQ(Values(loaded), Values(graphed));
+        EXPECT_EQ(test::CellValues(loaded), test::CellValues(graphed));
         EXPECT_EQ(test::Text(loaded, "F6"), test::Text(graphed, "F6"));
     }
 }
@@ -137,17 +126,17 @@ TEST_F(LoadedBookRecalc, PastedColumnGivesTheGraphsValues) {
         loaded.ReadFile(site + k.file);
         graphed.ReadFile(site + k.file);
         BuildGraph(graphed);
-        const auto before = Values(loaded);
+        const auto before = test::CellValues(loaded);
         WriteColumn(loaded, k.sheet, k.col, k.row1, k.row2);
         WriteColumn(graphed, k.sheet, k.col, k.row1, k.row2);
         EXPECT_GT(FormulaValuesChanged(loaded, before), 0);
-        EXPECT_EQ(Values(loaded), Values(graphed));
+        EXPECT_EQ(test::CellValues(loaded), test::CellValues(graphed));
         // A second change and a whole recalculation on top of the first.
         WriteColumn(loaded, k.sheet, k.col + 1, k.row1, k.row2);
         WriteColumn(graphed, k.sheet, k.col + 1, k.row1, k.row2);
         loaded.Recalc();
         graphed.Recalc();
-        EXPECT_EQ(Values(loaded), Values(graphed));
+        EXPECT_EQ(test::CellValues(loaded), test::CellValues(graphed));
     }
 }
 
@@ -160,13 +149,13 @@ TEST_F(LoadedBookRecalc, WholeRecalculationOfTheReportGivesTheGraphsValues) {
     loaded.ReadFile(site + "mareport.vts");
     graphed.ReadFile(site + "mareport.vts");
     BuildGraph(graphed);
-    const auto before = Values(loaded);
+    const auto before = test::CellValues(loaded);
     for (Book* b : {&loaded, &graphed}) {
         b->BindExternal("madata.vts", &data);
         b->Recalc();
     }
     EXPECT_GT(FormulaValuesChanged(loaded, before), 0);
-    EXPECT_EQ(Values(loaded), Values(graphed));
+    EXPECT_EQ(test::CellValues(loaded), test::CellValues(graphed));
 }
 
 // A small book that reads in every way an order must honour: B reads A cell by cell, C1
@@ -213,11 +202,11 @@ TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
             loaded.ReadFile(*step.path);
             graphed.ReadFile(*step.path);
             BuildGraph(graphed);
-            const auto before = Values(loaded);
+            const auto before = test::CellValues(loaded);
             WriteColumn(loaded, 1, 1, 1, 80);
             WriteColumn(graphed, 1, 1, 1, 80);
             EXPECT_EQ(FormulaValuesChanged(loaded, before), 80 + 5);
-            EXPECT_EQ(Values(loaded), Values(graphed));
+            EXPECT_EQ(test::CellValues(loaded), test::CellValues(graphed));
             EXPECT_EQ(test::Text(loaded, "E1"), test::Text(graphed, "E1"));
             EXPECT_EQ(test::Number(loaded, "G1"), step.path == &same ? (1 * 37 % 1000 + 0.25) * 2
                                                                     : (1 * 37 % 1000 + 0.25) * 2 + 1);
@@ -225,7 +214,7 @@ TEST_F(LoadedBookRecalc, BooksOfOneShapeKeepTheirOwnOrder) {
             whole.ReadFile(*step.path);
             WriteColumn(whole, 1, 1, 1, 80);
             whole.Recalc();
-            EXPECT_EQ(Values(whole), Values(graphed));
+            EXPECT_EQ(test::CellValues(whole), test::CellValues(graphed));
         }
 }
 
@@ -346,7 +335,7 @@ TEST_F(LoadedBookRecalc, BooksOfOneShapeOrderedAtOnce) {
     BuildGraph(graphed);
     WriteColumn(graphed, 1, 1, 1, 80);
     graphed.Recalc();
-    const auto expected = Values(graphed);
+    const auto expected = test::CellValues(graphed);
     constexpr int kThreads = 6;
     std::vector<std::vector<std::string>> got(kThreads);
     std::vector<std::thread> threads;
@@ -356,7 +345,7 @@ TEST_F(LoadedBookRecalc, BooksOfOneShapeOrderedAtOnce) {
             b.ReadFile(path);
             WriteColumn(b, 1, 1, 1, 80);
             b.Recalc();
-            got[t] = Values(b);
+            got[t] = test::CellValues(b);
         });
     for (std::thread& t : threads) t.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(got[t], expected) << "thread " << t;

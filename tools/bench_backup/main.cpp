@@ -23,6 +23,7 @@
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
+#include "mapping/fill_and_clear.h"
 #include "periodend/backup.h"
 #include "periodend/backup_parallel.h"
 #include "periodend/restore_options.h"
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         const std::string company = bench::MakeBenchCompany(root, sites, perSite);
-        if (!cold) KeepTemplateFormulas(root);  // as the application does at start
+        if (!cold) KeepTemplates(root);  // as the application does at start
         Book param, comp;
         bench::EnterBenchCompany(root, company, param);
         // A relative --keep folder is taken from the root.

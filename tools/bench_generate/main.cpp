@@ -23,6 +23,7 @@
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
 #include "generate/site_month_pipeline.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/disk_sync.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
             std::printf("Company of %d sites, %d trial-balance lines, in %s\n", sites,
                         sites * perSite, root.c_str());
         }
-        if (!cold) KeepTemplateFormulas(root);  // as the application does at start
+        if (!cold) KeepTemplates(root);  // as the application does at start
         Book param;
         bench::EnterBenchCompany(root, company, param);
 

@@ -24,6 +24,7 @@
 #include "generate/generate_books.h"
 #include "generate/generate_phases.h"
 #include "generate/generate_run.h"
+#include "mapping/fill_and_clear.h"
 #include "periodend/backup.h"
 #include "periodend/backup_parallel.h"
 #include "periodend/month_end.h"
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
                 std::fclose(f);
             }
             if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
-            if (!cold) KeepTemplateFormulas(root);  // as the application does at start
+            if (!cold) KeepTemplates(root);  // as the application does at start
             Book param;
             param.ReadFile(company + "maparam.vts");
             Session().RootFolder = root;
