@@ -7,7 +7,7 @@
 //
 // OnWorker is std::async(std::launch::async, fn) with those threads; like async's, the future
 // it gives (Task) waits for the task when it goes, so a task may refer to what its caller
-// holds. The task's callable is destroyed before its result is published, and the thread's
+// holds, and a result not taken goes with it. The task's callable is destroyed before its result is published, and the thread's
 // clipboard is emptied after each task, so nothing of one task reaches the next.
 #include <chrono>
 #include <functional>
@@ -54,8 +54,16 @@ public:
     }
 
 private:
+    // A result never taken goes here, not later on the worker, whose job still holds the
+    // shared state for a moment after publishing it: what letting it go does (staged files
+    // removed, say) is done when the Task is.
     void Settle() noexcept {
-        if (f_.valid()) f_.wait();
+        if (!f_.valid()) return;
+        try {
+            f_.get();
+        } catch (...) {
+            // The caller gave the task up, failure and all.
+        }
     }
     std::future<T> f_;
 };
