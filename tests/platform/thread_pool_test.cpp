@@ -100,6 +100,29 @@ TEST(ThreadPool, ATaskGoneOutOfScopeHasFinished) {
     }
 }
 
+// What a result does as it goes (a staged file removed) is done when its Task goes, on the
+// thread that lets the Task go: never later, from the worker.
+TEST(ThreadPool, AResultNeverTakenGoesWithItsTask) {
+    struct Probe {
+        std::atomic<int>* gone;
+        std::thread::id* where;
+        explicit Probe(std::atomic<int>* g, std::thread::id* w) : gone(g), where(w) {}
+        Probe(Probe&& o) noexcept : gone(std::exchange(o.gone, nullptr)), where(o.where) {}
+        ~Probe() {
+            if (!gone) return;
+            *where = std::this_thread::get_id();
+            ++*gone;
+        }
+    };
+    for (int i = 0; i < 2000; ++i) {
+        std::atomic<int> gone{0};
+        std::thread::id where;
+        { Task<Probe> t = OnWorker([&] { return Probe(&gone, &where); }); }
+        ASSERT_EQ(gone.load(), 1) << "round " << i;
+        ASSERT_EQ(where, std::this_thread::get_id()) << "round " << i;
+    }
+}
+
 TEST(ThreadPool, FailureReachesGetAndTheCallableGoesFirst) {
     // What the task holds is let go before its result can be taken, however long that takes.
     struct SlowToGo {
