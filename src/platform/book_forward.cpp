@@ -85,7 +85,8 @@ using ShapeReady = std::shared_future<ShapePtr>;
 
 // The shapes made lately, most recently used last. A shape is kept from the moment it is
 // being made, so that a book of it ordered meanwhile on another thread waits for it rather
-// than make it again; a shape never used again (a site's refilled data) is the first to go.
+// than make it again; a shape never used again is the first to go. The wholes are kept apart,
+// for the process.
 class ShapeCache {
 public:
     // The shape of this hash, made or being made; or, when there is none, an invalid
@@ -115,6 +116,16 @@ public:
         kept_.push_back({hash, n, 0, make.get_future().share()});
         return {};
     }
+    // The orders of wholes, newest last: a few templates at most.
+    void KeepWhole(ShapePtr whole) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (wholes_.size() == kWholes) wholes_.erase(wholes_.begin());
+        wholes_.push_back(std::move(whole));
+    }
+    std::vector<ShapePtr> Wholes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return wholes_;
+    }
 
 private:
     struct Entry {
@@ -123,37 +134,14 @@ private:
         int uses;
         ShapeReady ready;
     };
-    static constexpr std::size_t kKept = 8;
+    static constexpr std::size_t kKept = 8, kWholes = 4;
     std::mutex mutex_;
     std::vector<Entry> kept_;
+    std::vector<ShapePtr> wholes_;
 };
 
 ShapeCache& Shapes() {
     static ShapeCache cache;
-    return cache;
-}
-
-// The kept wholes, newest last: a few templates at most.
-class WholeCache {
-public:
-    void Keep(ShapePtr whole) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (kept_.size() == kKept) kept_.erase(kept_.begin());
-        kept_.push_back(std::move(whole));
-    }
-    std::vector<ShapePtr> Kept() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return kept_;
-    }
-
-private:
-    static constexpr std::size_t kKept = 4;
-    std::mutex mutex_;
-    std::vector<ShapePtr> kept_;
-};
-
-WholeCache& Wholes() {
-    static WholeCache cache;
     return cache;
 }
 
@@ -358,7 +346,7 @@ BookImpl::Plan BookImpl::ForwardPlan(const std::vector<CellKey>* changed) {
     // A part of a kept whole takes the whole's order: bookOf maps its vertices to the book's.
     std::vector<int> bookOf;
     ShapePtr shape;
-    for (const ShapePtr& whole : Wholes().Kept())
+    for (const ShapePtr& whole : Shapes().Wholes())
         if (PartOf(*whole, sheetCount, keys, found.formulas, bookOf)) {
             shape = whole;
             break;
@@ -581,7 +569,7 @@ bool BookImpl::KeepOrderAsWhole() {
     ShapePtr whole = MakeShape(*this, sheetCount, found.hash, found.keys, found.cells, found.columnStart);
     for (std::size_t g = 0; g < whole->ends.size(); ++g)
         if (IsCycle(*whole, g == 0 ? 0 : whole->ends[g - 1], whole->ends[g], int(found.keys.size()))) return false;
-    Wholes().Keep(std::move(whole));
+    Shapes().KeepWhole(std::move(whole));
     return true;
 }
 
