@@ -7,8 +7,9 @@
 //
 // OnWorker is std::async(std::launch::async, fn) with those threads; like async's, the future
 // it gives (Task) waits for the task when it goes, so a task may refer to what its caller
-// holds, and a result not taken goes with it. The task's callable is destroyed before its result is published, and the thread's
-// clipboard is emptied after each task, so nothing of one task reaches the next.
+// holds, and a result not taken goes with it. The task's callable is destroyed before its
+// result is published, and the thread's clipboard is emptied after each task, so nothing of
+// one task reaches the next.
 #include <chrono>
 #include <functional>
 #include <future>
