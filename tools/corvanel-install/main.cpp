@@ -1,6 +1,5 @@
 // corvanel-install ROOT [options]: creates an installation root and provisions it.
-// Passwords never come from the command line, where any user of the machine could read
-// them (ps, /proc): they come from environment variables named on it, or from stdin.
+// The command line is read by ParseInstallArgs (templates/install_args.h).
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "session/sample_company.h"
 #include "templates/install.h"
+#include "templates/install_args.h"
 #include "templates/release.h"
 
 namespace {
@@ -63,13 +63,6 @@ const char kUsage[] =
     "      --user 'Jo Bloggs:jo:S' --user-password-env PW --support-phone '0100 000000' \\\n"
     "      < /dev/null\n";
 
-struct Secret {
-    std::string prompt;
-    std::string* target = nullptr;
-    std::optional<std::string> envVar;
-    bool required = false;   // end of input is an error rather than an empty password
-};
-
 // One line of stdin, without echo when it is a terminal. nullopt at end of input.
 std::optional<std::string> ReadSecretLine(const std::string& prompt) {
     const bool tty = isatty(STDIN_FILENO);
@@ -93,77 +86,19 @@ std::optional<std::string> ReadSecretLine(const std::string& prompt) {
     return line;
 }
 
-struct Failure {
-    std::string text;
-};
-
-bool ParseUser(const std::string& info, corvanel::InstallOptions::User& user) {
-    // NAME:ID:LEVEL, read from the right so that a name may hold a colon.
-    const auto last = info.rfind(':');
-    if (last == std::string::npos || last == 0) return false;
-    const auto mid = info.rfind(':', last - 1);
-    if (mid == std::string::npos) return false;
-    user.name = info.substr(0, mid);
-    user.id = info.substr(mid + 1, last - mid - 1);
-    user.level = info.substr(last + 1);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    corvanel::InstallOptions options;
-    std::string root;
-    std::optional<std::string> systemEnv, masterEnv, builtInEnv;
-    std::vector<std::optional<std::string>> userEnv;
-    bool demoCompany = false;
-    bool release = false;
+    corvanel::InstallArgs args;
     std::string demoFolder;
-
     try {
-        for (int i = 1; i < argc; ++i) {
-            const std::string arg = argv[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= argc) throw Failure{arg + " needs a value"};
-                return argv[++i];
-            };
-            if (arg == "-h" || arg == "--help") {
-                std::fputs(kUsage, stdout);
-                return 0;
-            } else if (arg == "--user") {
-                corvanel::InstallOptions::User user;
-                const std::string info = value();
-                if (!ParseUser(info, user)) throw Failure{"--user wants NAME:ID:LEVEL"};
-                options.users.push_back(user);
-                userEnv.emplace_back();
-            } else if (arg == "--user-password-env") {
-                if (options.users.empty()) throw Failure{arg + " must follow a --user"};
-                userEnv.back() = value();
-            } else if (arg == "--system-password-env") {
-                systemEnv = value();
-            } else if (arg == "--master-password-env") {
-                masterEnv = value();
-            } else if (arg == "--builtin-password-env") {
-                builtInEnv = value();
-            } else if (arg == "--support-phone") {
-                options.supportPhone = value();
-            } else if (arg == "--overwrite") {
-                options.overwrite = true;
-            } else if (arg == "--demo-company") {
-                demoCompany = true;
-            } else if (arg == "--release") {
-                release = true;
-            } else if (!arg.empty() && arg[0] == '-') {
-                throw Failure{"unknown option " + arg};
-            } else if (root.empty()) {
-                root = arg;
-            } else {
-                throw Failure{"only one ROOT folder may be given"};
-            }
+        args = corvanel::ParseInstallArgs(std::vector<std::string>(argv + 1, argv + argc));
+        if (args.help) {
+            std::fputs(kUsage, stdout);
+            return 0;
         }
-        if (root.empty()) throw Failure{"no ROOT folder given"};
-        if (release) {
-            if (argc != 3) throw Failure{"--release takes the ROOT folder and no other option"};
+        const std::string& root = args.root;
+        if (args.release) {
             const std::vector<std::string> written = corvanel::LayDownRelease(root);
             std::printf("Laid the 3.29 release into %s:", root.c_str());
             for (const std::string& file : written)
@@ -173,52 +108,35 @@ int main(int argc, char** argv) {
         }
         // Before any password is asked for.
         const auto reg = std::filesystem::path(root) / "macomp.vts";
-        if (!options.overwrite && std::filesystem::exists(reg))
-            throw Failure{root + " already holds an installation (macomp.vts); nothing changed. "
-                                 "--overwrite replaces its register, and with it its companies, "
-                                 "users and passwords"};
+        if (!args.options.overwrite && std::filesystem::exists(reg))
+            throw corvanel::InstallArgsError(
+                root + " already holds an installation (macomp.vts); nothing changed. "
+                       "--overwrite replaces its register, and with it its companies, "
+                       "users and passwords");
+        corvanel::ReadInstallPasswords(
+            args, [](const std::string& var) { return std::getenv(var.c_str()); }, ReadSecretLine);
 
-        std::vector<Secret> secrets = {
-            {"System password", &options.systemPassword, systemEnv, false},
-            {"Master password (empty for none)", &options.masterPassword, masterEnv, false},
-            {"Password of the built-in IDs", &options.builtInPassword, builtInEnv, false},
-        };
-        for (std::size_t u = 0; u < options.users.size(); ++u)
-            secrets.push_back({"Password of user " + options.users[u].id,
-                               &options.users[u].password, userEnv[u], true});
-        for (Secret& s : secrets) {
-            if (s.envVar) {
-                const char* v = std::getenv(s.envVar->c_str());
-                if (!v) throw Failure{"the environment variable " + *s.envVar + " is not set"};
-                *s.target = v;
-            } else if (auto line = ReadSecretLine(s.prompt)) {
-                *s.target = *line;
-            } else if (s.required) {
-                throw Failure{s.prompt + ": no line left on standard input"};
-            }
-        }
-
-        corvanel::CreateInstallation(root, options);
-        if (demoCompany) {
+        corvanel::CreateInstallation(root, args.options);
+        if (args.demoCompany) {
             std::string folder = root;
             if (folder.back() != '/') folder += '/';
             demoFolder = corvanel::WriteSampleCompany(folder, corvanel::DemoCompany());
         }
-    } catch (const Failure& f) {
-        std::fprintf(stderr, "corvanel-install: %s\n(corvanel-install --help for the usage)\n",
-                     f.text.c_str());
+    } catch (const corvanel::InstallArgsError& f) {
+        std::fprintf(stderr, "corvanel-install: %s\n(corvanel-install --help for the usage)\n", f.what());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvanel-install: %s\n", e.what());
         return 1;
     }
 
+    const corvanel::InstallOptions& options = args.options;
     std::printf("Created the installation in %s: %zu user(s), system password %s, "
                 "master password %s.\n",
-                root.c_str(), options.users.size(),
+                args.root.c_str(), options.users.size(),
                 options.systemPassword.empty() ? "empty (accepts nothing)" : "set",
                 options.masterPassword.empty() ? "none" : "set");
-    if (demoCompany)
+    if (args.demoCompany)
         std::printf("Created the company Demo Motors in %s, ready to generate.\n",
                     demoFolder.c_str());
     return 0;
