@@ -150,16 +150,6 @@ void RoundedDigits(double v, int decimals, std::string& intPart, std::string& fr
     intPart = nz == std::string::npos ? "" : intPart.substr(nz);
 }
 
-std::string GroupThousands(const std::string& digits) {
-    std::string out;
-    int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[std::size_t(i)];
-    }
-    return out;
-}
-
 std::string FormatNumberSection(const Section& s, double v, bool showMinus) {
     // Shape of the number: placeholders before and after the point, grouping, scaling.
     int intZeros = 0, intSpaces = 0, percents = 0, scale = 0;
@@ -299,6 +289,16 @@ std::string FormatDateSection(const Section& s, double v) {
 bool IsGeneral(std::string_view f) { return f.empty() || (f.size() == 7 && StartsNoCase(f, 0, "General")); }
 
 }  // namespace
+
+std::string GroupThousands(const std::string& digits) {
+    std::string out;
+    int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[std::size_t(i)];
+    }
+    return out;
+}
 
 std::string FormatNumber(double value, std::string_view format) {
     if (!std::isfinite(value)) return std::string(ErrorText(ErrorCode::Num));

@@ -15,6 +15,10 @@ std::string FormatNumber(double value, std::string_view format);
 // booleans, errors and empty as their display text.
 std::string FormatValue(const Value& v, std::string_view format);
 
+// "1234567" -> "1,234,567": the digits of a whole number with a comma before each group of
+// three from the right.
+std::string GroupThousands(const std::string& digits);
+
 // |value| rounded to 15 significant digits, as the decimal digits a spreadsheet shows:
 // |value| = 0.digits * 10^exponent, no trailing zeros in digits; count 0 for zero.
 struct Decimal15 {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/book.h"
+#include "platform/numformat.h"
 #include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
@@ -455,9 +456,9 @@ namespace {
 std::string Money(double pounds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", std::fabs(pounds));
-    std::string s = buf;
-    for (int i = static_cast<int>(s.find('.')) - 3; i > 0; i -= 3) s.insert(i, ",");
-    return s;
+    const std::string s = buf;
+    const std::size_t point = s.find('.');
+    return GroupThousands(s.substr(0, point)) + s.substr(point);
 }
 
 std::string Quoted(const std::string& field) {
