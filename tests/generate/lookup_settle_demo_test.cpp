@@ -140,7 +140,9 @@ TEST_F(SettleOrderTest, SettlingAfterTheHandOnLeavesWhatSettlingBeforeItLeft) {
             EXPECT_EQ(a.lastRow, b.lastRow);
             EXPECT_EQ(a.unmappedRow, b.unmappedRow);
             EXPECT_EQ(a.unmappedEnding, b.unmappedEnding);
-            if (site == sites) EXPECT_EQ(b.unmappedEnding, c.unmappedEnding);
+            if (site == sites) {
+                EXPECT_EQ(b.unmappedEnding, c.unmappedEnding);
+            }
             ended = b.unmappedEnding;
         }
     }

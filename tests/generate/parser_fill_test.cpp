@@ -68,7 +68,9 @@ TEST_F(ParserFillTest, EveryInstalledParserSheetIsComputedLineByLineAsFilled) {
         Book direct, filled;
         Load(direct, k, copies);
         Load(filled, k, copies);
-        if (extra) ASSERT_TRUE(direct.FillDownValues(k, 1, col::ExtraFirst, last, col::ExtraLast));
+        if (extra) {
+            ASSERT_TRUE(direct.FillDownValues(k, 1, col::ExtraFirst, last, col::ExtraLast));
+        }
         ASSERT_TRUE(direct.FillDownValues(k, 1, col::Code, last, col::LastFilled));
         if (extra) filled.FillDown(1, col::ExtraFirst, last, col::ExtraLast);
         filled.FillDown(1, col::Code, last, col::LastFilled);

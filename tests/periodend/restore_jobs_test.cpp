@@ -62,7 +62,9 @@ TEST(RestoreJobs, AHelperTakesTheLastJobOnOfferAndTheOwnerTheRest) {
         board.Offer(n.site, c.offered);
         for (std::size_t i = 0; i < c.helped.size(); ++i) EXPECT_TRUE(board.Help());
         // Nothing more on offer once each offered job is taken.
-        if (c.helped.size() == c.offered) EXPECT_FALSE(board.Help());
+        if (c.helped.size() == c.offered) {
+            EXPECT_FALSE(board.Help());
+        }
         EXPECT_EQ(n.order, c.helped);
         board.Finish(n.site);
         board.Close(n.site);

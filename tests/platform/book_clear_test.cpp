@@ -108,7 +108,9 @@ TEST_P(BookClear, CellsReadersAndIndexesFollow) {
                 ASSERT_EQ(is != nullptr, was != nullptr) << at;
                 if (!is) continue;
                 EXPECT_EQ(is->IsFormula(), was->IsFormula()) << at;
-                if (!is->IsFormula()) EXPECT_EQ(is->value, was->value) << at;
+                if (!is->IsFormula()) {
+                    EXPECT_EQ(is->value, was->value) << at;
+                }
                 EXPECT_EQ(is->format, was->format) << at;
                 continue;
             }

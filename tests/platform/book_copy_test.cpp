@@ -9,6 +9,12 @@
 namespace corvanel {
 namespace {
 
+CellFormat NumberFormat(const char* format) {
+    CellFormat f;
+    f.numberFormat = format;
+    return f;
+}
+
 using test::Addr;
 using test::Formula;
 using test::Number;
@@ -115,8 +121,8 @@ TEST(BookCopy, FromAnotherBookCellByCellAsTheWholeBlock) {
     src.SetCellFormula(2, 41, 1, "SUM(A3:A40)");
     src.SetCellFormula(2, 42, 2, "A41*2+Data!A3");
     src.SetCellFormula(2, 43, 2, "$A$3+A44");  // reads an empty cell
-    src.SetFormat(2, 20, 2, 20, 2, CellFormat{"0.00"});  // a format and nothing else
-    src.SetFormat(2, 4, 1, 4, 1, CellFormat{"#,##0"});
+    src.SetFormat(2, 20, 2, 20, 2, NumberFormat("0.00"));  // a format and nothing else
+    src.SetFormat(2, 4, 1, 4, 1, NumberFormat("#,##0"));
     const int row1 = 3, row2 = 44, col1 = 1, col2 = 2;  // the source
     const int height = row2 - row1 + 1;
     const int top = 10, left = 5, bottom = top + 2 * height - 1, right = left + 1;  // the target
@@ -130,9 +136,9 @@ TEST(BookCopy, FromAnotherBookCellByCellAsTheWholeBlock) {
         b.SetCellNumber(1, top, left, 99);          // under a source cell
         b.SetCellNumber(1, top + 5, left, 98);      // under an empty one
         b.SetCellFormula(1, top + 6, right, "A1");  // a formula under an empty one
-        b.SetFormat(1, top + 7, right, top + 7, right, CellFormat{"0%"});  // a format alone
+        b.SetFormat(1, top + 7, right, top + 7, right, NumberFormat("0%"));  // a format alone
         b.SetCellNumber(1, top + height + 1, left, 97);  // under the second copy
-        b.SetFormat(1, top + height + 1, left, top + height + 1, left, CellFormat{"0.0"});
+        b.SetFormat(1, top + height + 1, left, top + height + 1, left, NumberFormat("0.0"));
         b.SetCellNumber(1, bottom, left, 96);  // below the source's last cell
         if (wholeBlock) {
             b.CopyRangeFrom(1, top, left, bottom, right, src, 2, row1, col1, row2, col2);
@@ -331,6 +337,7 @@ TEST(BookCopy, WritesOverABlockRecalculateWhatReadsTheChangedCells) {
                     from.SetSelection(r, srcCol, r, srcCol);
                     from.SetFontBold(true);
                     break;
+                case Kinds: break;  // the count of kinds, never a row's
             }
             target.SetCellFormula(1, r, 4, "B" + std::to_string(r) + "&\"|\"");
             target.SetCellFormula(1, r, 5, "SUM(B$1:B" + std::to_string(r) + ")");
@@ -366,8 +373,12 @@ TEST(BookCopy, WritesOverABlockRecalculateWhatReadsTheChangedCells) {
             }
         // The block did land: a cell that changed reads its new content.
         for (int r = 1; r <= op.rows; ++r) {
-            if (r % Kinds == Emptied) EXPECT_EQ(into.CellText(1, r, 4), "|") << "row " << r;
-            if (r % Kinds == Filled) EXPECT_EQ(into.CellText(1, r, 4), "new|") << "row " << r;
+            if (r % Kinds == Emptied) {
+                EXPECT_EQ(into.CellText(1, r, 4), "|") << "row " << r;
+            }
+            if (r % Kinds == Filled) {
+                EXPECT_EQ(into.CellText(1, r, 4), "new|") << "row " << r;
+            }
         }
     }
 }

@@ -122,7 +122,9 @@ TEST(BookValues, ACopyWithinTheBookAsTheBlockWas) {
         }
         EXPECT_EQ(b.CellValue(1, k.dstRow + 19, k.dstCol + 2), Value::Text("T"));
         // The source stands as it was where the target left it.
-        if (k.dstCol == 1) EXPECT_TRUE(b.CellIsFormula(1, 2, 1));
+        if (k.dstCol == 1) {
+            EXPECT_TRUE(b.CellIsFormula(1, 2, 1));
+        }
         EXPECT_EQ(b.CellNumber(1, 1, 9), readerBefore);  // not recalculated
     }
 }

@@ -27,7 +27,9 @@ void ExpectTemplateSettings(const std::string& made, const std::string& from) {
             for (int col = 1; col <= std::max(a.LastCol(sheet), b.LastCol(sheet)); ++col) {
                 bool skip = false;
                 for (const workbooks::Cell& c : own) skip = skip || (c.sheet == sheet && c.row == row && c.col == col);
-                if (!skip) EXPECT_EQ(a.CellEntry(sheet, row, col), b.CellEntry(sheet, row, col)) << sheet << ":" << row << "," << col;
+                if (!skip) {
+                    EXPECT_EQ(a.CellEntry(sheet, row, col), b.CellEntry(sheet, row, col)) << sheet << ":" << row << "," << col;
+                }
             }
     EXPECT_EQ(CellText(a, maparam::BackupFolder), "backups/");
     EXPECT_EQ(CellText(a, maparam::SiteExportFolder.Of(1)), "co1/exports/site1/");

@@ -26,7 +26,7 @@ namespace {
 constexpr int kIn = mi::kInputSheet;
 
 std::string Fixture(const std::string& name) {
-    return std::string(CORVANEL_FIXTURES_DIR) + "/tb/" + name;
+    return CORVANEL_FIXTURES_DIR "/tb/" + name;
 }
 
 // The installed template as the run loads it: written to disk and read back. The file

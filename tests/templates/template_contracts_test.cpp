@@ -136,8 +136,9 @@ TEST(TemplateContracts, FiguresHaveANumberFormatAndTallRowsTheirHeight) {
                     if (line && b.CellIsFormula(sheet, row, col) && b.Format(sheet, row, col).numberFormat.empty() &&
                         ++unformatted == 1)
                         firstUnformatted = std::to_string(row) + "," + std::to_string(col);
-                if (b.CellText(sheet, row, c.tall) == "W")
+                if (b.CellText(sheet, row, c.tall) == "W") {
                     EXPECT_EQ(b.RowHeight(row), mareport::kTallRowHeight) << "sheet " << sheet << " row " << row;
+                }
             }
             EXPECT_EQ(unformatted, 0) << "sheet " << sheet << " first at " << firstUnformatted;
         }
