@@ -60,25 +60,68 @@ void Craft(const std::string& path, const std::vector<Entry>& entries) {
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// Files of every kind: empty, one byte, random bytes that do not deflate, text that does.
+struct Kind {
+    const char* name;
+    std::string data;
+    mode_t mode;
+};
+std::vector<Kind> Kinds() {
+    std::string random(200000, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : random) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "4000" + std::to_string(i % 977) + ",\"Sales, parts\",1,234.56\n";
+    return {{"empty.vts", "", 0644}, {"one.vts", "x", 0600}, {"random.vts", random, 0644}, {"import.txt", text, 0640}};
+}
+
 class ZipArchiveTest : public test::RootTest {
 protected:
     WorkFolder work{"ziptest"};
     std::string out = work.Sub("out");
     const std::set<std::string> wanted = {"siteid.vts", "mabackup.vts"};
+
+    // A site's backup archive: its identity and a large workbook.
+    std::string WriteSiteArchive() {
+        const std::string src = work.Sub("src");
+        WriteText(src + "siteid.vts", "identity");
+        WriteText(src + "mabackup.vts", std::string(300000, 'x') + "end");
+        const std::string archive = root.File("corv co1 site1 mar24.zip");
+        zip::WriteArchive(archive, {src + "siteid.vts", src + "mabackup.vts"});
+        return archive;
+    }
+    // An archive of every kind of file, each with its mode.
+    std::string WriteKindsArchive(const std::vector<Kind>& kinds) {
+        const std::string src = work.Sub("src");
+        std::vector<std::string> files;
+        for (const Kind& k : kinds) {
+            WriteText(src + k.name, k.data);
+            EXPECT_EQ(::chmod((src + k.name).c_str(), k.mode), 0);
+            files.push_back(src + k.name);
+        }
+        const std::string archive = root.File("kinds.zip");
+        zip::WriteArchive(archive, files);
+        return archive;
+    }
 };
 
-TEST_F(ZipArchiveTest, WrittenArchiveHoldsBareNamesAndExtractsBack) {
-    const std::string src = work.Sub("src");
-    WriteText(src + "siteid.vts", "identity");
-    WriteText(src + "mabackup.vts", std::string(300000, 'x') + "end");
-    const std::string archive = root.File("corv co1 site1 mar24.zip");
-    zip::WriteArchive(archive, {src + "siteid.vts", src + "mabackup.vts"});
-
-    EXPECT_EQ(zip::ListArchive(archive), (std::vector<std::string>{"siteid.vts", "mabackup.vts"}));
-    EXPECT_FALSE(fs::exists(archive + ".part"));
-    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+// Another program reads the archives written: unzip tests every entry's bytes and checksum.
+TEST_F(ZipArchiveTest, UnzipPassesTheWrittenArchives) {
+    if (std::system("command -v unzip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unzip is not on PATH (scripts/install-deps installs it)";
+    for (const std::string& archive : {WriteSiteArchive(), WriteKindsArchive(Kinds())}) {
+        SCOPED_TRACE(archive);
         EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null").c_str()), 0);
     }
+}
+
+TEST_F(ZipArchiveTest, WrittenArchiveHoldsBareNamesAndExtractsBack) {
+    const std::string archive = WriteSiteArchive();
+    EXPECT_EQ(zip::ListArchive(archive), (std::vector<std::string>{"siteid.vts", "mabackup.vts"}));
+    EXPECT_FALSE(fs::exists(archive + ".part"));
     const auto written = zip::ExtractArchive(archive, out, wanted);
     EXPECT_EQ(written.size(), 2u);
     EXPECT_EQ(ReadText(out + "siteid.vts"), "identity");
@@ -182,46 +225,19 @@ TEST_F(ZipArchiveTest, EntriesOfAnotherArchiveAreCopiedAsStored) {
     EXPECT_EQ(ReadText(out + "import.txt"), "lines");
 }
 
-// Whatever a file holds, its entry gives back its bytes, carries its mode as a file libzip
-// reads itself would, and passes unzip's own test; text is deflated.
+// Whatever a file holds, its entry gives back its bytes and carries its mode as a file libzip
+// reads itself would; text is deflated.
 TEST_F(ZipArchiveTest, EveryKindOfFileComesBackWithItsModeAndBytes) {
-    std::string random(200000, '\0');
-    std::uint32_t x = 2463534242u;
-    for (char& c : random) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    std::string text;
-    for (int i = 0; i < 30000; ++i) text += "4000" + std::to_string(i % 977) + ",\"Sales, parts\",1,234.56\n";
-    const struct Case {
-        const char* name;
-        std::string data;
-        mode_t mode;
-    } cases[] = {
-        {"empty.vts", "", 0644},
-        {"one.vts", "x", 0600},
-        {"random.vts", random, 0644},
-        {"import.txt", text, 0640},
-    };
-    const std::string src = work.Sub("src");
-    std::vector<std::string> files;
+    const std::vector<Kind> cases = Kinds();
     std::set<std::string> names;
-    for (const Case& c : cases) {
-        WriteText(src + c.name, c.data);
-        ASSERT_EQ(::chmod((src + c.name).c_str(), c.mode), 0);
-        files.push_back(src + c.name);
-        names.insert(c.name);
-    }
-    const std::string archive = root.File("kinds.zip");
-    zip::WriteArchive(archive, files);
-    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null").c_str()), 0);
-    }
+    for (const Kind& c : cases) names.insert(c.name);
+    const std::string archive = WriteKindsArchive(cases);
+    const std::string& text = cases.back().data;
     EXPECT_EQ(zip::ExtractArchive(archive, out, names).size(), names.size());
     int err = 0;
     zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
     ASSERT_NE(z, nullptr);
-    for (const Case& c : cases) {
+    for (const Kind& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadText(out + c.name), c.data);
         const zip_int64_t i = zip_name_locate(z, c.name, 0);

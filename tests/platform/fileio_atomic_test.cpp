@@ -1,6 +1,7 @@
 // Atomic file replacement: a write that fails part-way leaves the earlier file whole and
 // no temporary file behind.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/file.h>
@@ -121,15 +122,45 @@ TEST(FileioAtomic, UnwritablePlacesAreReportedByName) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.vts")));
 }
 
+// Root writes into any folder: where the tests run as root, the write is tried by a child
+// that has given up root for an unprivileged user.
 TEST(FileioAtomic, ReadOnlyFolderLeavesTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     const std::string sub = dir.File("ro");
     std::filesystem::create_directory(sub);
     WriteBytes(sub + "/a.vts", "old");
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
-    EXPECT_THROW(fileio::AtomicWriteFile(sub + "/a.vts", "new"), std::runtime_error);
+    enum { kRefused = 0, kWritten = 1, kNoUser = 2 };
+    const auto tryWrite = [&] {
+        try {
+            fileio::AtomicWriteFile(sub + "/a.vts", "new");
+            return kWritten;
+        } catch (const std::runtime_error&) {
+            return kRefused;
+        }
+    };
+    int outcome = kNoUser;
+    if (geteuid() != 0) {
+        outcome = tryWrite();
+    } else {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            const gid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0 || geteuid() == 0)
+                _exit(kNoUser);
+            _exit(tryWrite());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        outcome = WEXITSTATUS(status);
+    }
     chmod(sub.c_str(), 0755);
+    if (outcome == kNoUser) GTEST_SKIP() << "running as root, and root cannot be given up here (setuid)";
+    EXPECT_EQ(outcome, kRefused);
     EXPECT_EQ(ReadBytes(sub + "/a.vts"), "old");
     EXPECT_EQ(FilesIn(sub), std::vector<std::string>{"a.vts"});
 }

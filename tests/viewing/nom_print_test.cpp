@@ -1,6 +1,6 @@
 // The nominal balances window: the code checks and their messages, the print with its kept
-// options, the MA-code failure, and the Excel export read back (and through LibreOffice
-// where it is installed), with the export path refused on the program's own workbooks.
+// options, the MA-code failure, and the Excel export read back (and through LibreOffice,
+// skipped where it is not installed), with the export path refused on the program's own workbooks.
 #include <QCheckBox>
 #include <QProcess>
 #include <QRadioButton>
@@ -29,6 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 const char* const kNoTitle = "";
 
+// The export sorted by MA code or by nominal code.
+struct ExportCase { bool byMa; const char* file; };
+const ExportCase kExports[] = {{true, "ma.xlsx"}, {false, "nominal.xlsx"}};
+
 class NomPrintTest : public ViewingTest {
 protected:
     NomPrintTest() {
@@ -40,6 +44,7 @@ protected:
                       {"5000", "Nothing", 150, 0, 0, 0}});
     }
     std::string Param() const { return companyFolder + "maparam.vts"; }
+    std::string Export(const ExportCase& c);
     // Opens the window and lets drive use it.
     void Open(const std::function<void(QDialog&)>& drive) {
         dialogs.ExpectModal("NomPrint", [&](QDialog& w) {
@@ -131,25 +136,29 @@ TEST_F(NomPrintTest, NoCodeInUseFailsAndKeepsTheOptions) {
     EXPECT_EQ(Session().FormMode, "");
 }
 
-// The export read back through the engine's reader, and where LibreOffice is installed,
-// converted by it to CSV: the same figures.
-TEST_F(NomPrintTest, ExportsInBothOrders) {
+// Exports through the window to exports/<file>; returns the path.
+std::string NomPrintTest::Export(const ExportCase& c) {
     fs::create_directories(root.File("exports"));
     WithBook(Param(), [](Book& b) { SetCellText(b, maparam::SiteExportName.Of(1), "ABC"); });
-    struct Case { bool byMa; const char* file; };
-    for (const Case c : {Case{true, "ma.xlsx"}, Case{false, "nominal.xlsx"}}) {
+    const std::string out = root.File(std::string("exports/") + c.file);
+    Open([&](QDialog& w) {
+        SetText(w, "Text1", "100");
+        SetText(w, "Text2", "200");
+        if (!c.byMa) Click(w, "Option2");
+        ExpectPath(out, "ABCNomBal.xlsx");
+        dialogs.ExpectMessage({"The Excel file has been saved as - " + out, "File Export",
+                               Buttons::OK, Icon::Information, 1},
+                              AnswerOK);
+        Click(w, "ExportBal");
+    });
+    return out;
+}
+
+// The export read back through the engine's reader.
+TEST_F(NomPrintTest, ExportsInBothOrders) {
+    for (const ExportCase& c : kExports) {
         SCOPED_TRACE(c.file);
-        const std::string out = root.File(std::string("exports/") + c.file);
-        Open([&](QDialog& w) {
-            SetText(w, "Text1", "100");
-            SetText(w, "Text2", "200");
-            if (!c.byMa) Click(w, "Option2");
-            ExpectPath(out, "ABCNomBal.xlsx");
-            dialogs.ExpectMessage({"The Excel file has been saved as - " + out, "File Export",
-                                   Buttons::OK, Icon::Information, 1},
-                                  AnswerOK);
-            Click(w, "ExportBal");
-        });
+        const std::string out = Export(c);
         Book x;
         x.ReadFile(out);
         EXPECT_EQ(x.CellText(1, 4, 1), "Nominal Code");
@@ -171,9 +180,16 @@ TEST_F(NomPrintTest, ExportsInBothOrders) {
             EXPECT_EQ(x.CellNumber(1, 5, 9), 100);
         }
         EXPECT_EQ(x.ColWidth(2), 5632);
+    }
+}
 
-        const QString soffice = QStandardPaths::findExecutable("soffice");
-        if (soffice.isEmpty()) continue;
+// The export converted to CSV by another program: the same figures.
+TEST_F(NomPrintTest, LibreOfficeReadsTheExports) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty()) GTEST_SKIP() << "soffice (LibreOffice) is not on PATH";
+    for (const ExportCase& c : kExports) {
+        SCOPED_TRACE(c.file);
+        const std::string out = Export(c);
         QProcess lo;
         lo.start(soffice, {"--headless", "--convert-to", "csv", "--outdir",
                            QString::fromStdString(root.File("csv")), QString::fromStdString(out)});
