@@ -98,6 +98,7 @@ struct Warming {
     std::mutex mutex;
     std::thread thread;
     std::atomic<bool> stop{false};
+    std::atomic<std::size_t> touched{0};  // bytes
 };
 Warming& TheWarming() {
     static Warming* w = new Warming;  // never destroyed: joined at exit, not taken apart
@@ -106,7 +107,7 @@ Warming& TheWarming() {
 
 // Takes `bytes` on this thread's heap, touches every page, and frees it all again: the heap
 // keeps the pages (the trim threshold is far above this) for the next thread given it.
-void TouchHeap(std::size_t bytes, const std::atomic<bool>& stop) {
+void TouchHeap(std::size_t bytes, const std::atomic<bool>& stop, std::atomic<std::size_t>& touched) {
     const long page = std::max(4096L, sysconf(_SC_PAGESIZE));
     std::vector<void*> blocks;
     blocks.reserve(bytes / kWarmBlock);
@@ -117,6 +118,7 @@ void TouchHeap(std::size_t bytes, const std::atomic<bool>& stop) {
         volatile char* bytesOf = static_cast<volatile char*>(block);
         for (std::size_t i = 0; i < kWarmBlock; i += static_cast<std::size_t>(page)) bytesOf[i] = 0;
         blocks.push_back(block);
+        touched.fetch_add(kWarmBlock, std::memory_order_relaxed);
     }
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
@@ -167,7 +169,7 @@ void WarmAllocator() {
             // Behind whatever else the program does at the time.
             auto touch = [each, &w, &warmed] {
                 setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-                TouchHeap(each, w.stop);
+                TouchHeap(each, w.stop, w.touched);
                 warmed.arrive_and_wait();
             };
             std::vector<std::thread> touching;
@@ -196,6 +198,8 @@ void WarmAllocator() {
 }
 
 unsigned AllocatorHeaps() { return Heaps(); }
+
+std::size_t AllocatorWarmedBytes() { return TheWarming().touched.load(std::memory_order_relaxed); }
 
 void WaitAllocatorWarm() {
     Warming& w = TheWarming();

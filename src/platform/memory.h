@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace corvanel {
 
@@ -22,5 +23,7 @@ void WarmAllocator();
 void WaitAllocatorWarm();
 // How many heaps TuneAllocator lets the allocator keep, each warmed by WarmAllocator.
 unsigned AllocatorHeaps();
+// The memory WarmAllocator has touched so far, in bytes (for tests of its ending).
+std::size_t AllocatorWarmedBytes();
 
 }  // namespace corvanel

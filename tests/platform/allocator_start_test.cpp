@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "fileio_test_util.h"
+#include "platform/memory.h"
 
 extern char** environ;
 
@@ -128,9 +128,15 @@ TEST(AllocatorStart, WarmingLeavesTouchedMemoryForTheRunsThreads) {
         EXPECT_LT(*warm, *cold / 4) << "cold " << *cold << " kB, warmed " << *warm << " kB";
     }
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(StartReported(std::nullopt, {}, dir.File("exit"), "exit"), std::vector<std::string>{"ending"});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Ending, each warming thread finishes at most the 1 MB block it is touching, of the
+    // several it would warm.
+    const std::vector<std::string> ending = StartReported(std::nullopt, {}, dir.File("exit"), "exit");
+    ASSERT_EQ(ending.size(), 2u) << "the program did not end cleanly";
+    EXPECT_EQ(ending[0], "ending");
+    const std::string touched = "touched_while_ending_kb=";
+    ASSERT_EQ(ending[1].rfind(touched, 0), 0u) << ending[1];
+    EXPECT_LE(std::atol(ending[1].c_str() + touched.size()), long(corvanel::AllocatorHeaps()) * 1024)
+        << "the ending waited for the warming";
 }
 
 }  // namespace

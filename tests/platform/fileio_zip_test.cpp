@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 
 #include "fileio_test_util.h"
 #include "platform/book.h"
 #include "platform/fileio.h"
+#include "platform/fileio/fileio_internal.h"
 
 namespace corvanel::test {
 namespace {
@@ -68,19 +68,25 @@ TEST(FileioZip, DamagedOrOversizedPartsAreRefusedByName) {
     TempDir dir;
     const std::string good = StoredXlsx(dir);
     const std::string sheet = "xl/worksheets/sheet1.xml";
+    // Every part is stored: checking the whole package inflates no more than its size.
+    const std::uint64_t whole = good.size();
     struct Case {
         const char* name;
         std::function<void(std::string&)> damage;
         const char* expected;  // part of the message
+        std::uint64_t mostInflated;
     };
     const Case cases[] = {
         // Still well-formed XML, one figure changed: only the CRC can tell.
         {"a digit of a stored sheet changed",
-         [](std::string& b) { b[b.find("424217")] = '5'; }, "is a damaged Excel file: its part xl/worksheets/sheet1.xml"},
-        {"a sheet claiming 4 GB", [&](std::string& b) { SetSize(b, sheet, 0xF0000000u); }, "unpacks to 3840 MB"},
-        {"a sheet holding more than it claims", [&](std::string& b) { SetSize(b, sheet, 100); }, "is a damaged Excel file"},
-        {"cut short", [](std::string& b) { b.resize(b.size() * 2 / 3); }, "is a damaged Excel file"},
-        {"cut to its first part", [](std::string& b) { b.resize(200); }, "is a damaged Excel file"},
+         [](std::string& b) { b[b.find("424217")] = '5'; }, "is a damaged Excel file: its part xl/worksheets/sheet1.xml",
+         whole},
+        // Refused from the directory, before anything is inflated.
+        {"a sheet claiming 4 GB", [&](std::string& b) { SetSize(b, sheet, 0xF0000000u); }, "unpacks to 3840 MB", 0},
+        {"a sheet holding more than it claims", [&](std::string& b) { SetSize(b, sheet, 100); }, "is a damaged Excel file",
+         whole},
+        {"cut short", [](std::string& b) { b.resize(b.size() * 2 / 3); }, "is a damaged Excel file", whole},
+        {"cut to its first part", [](std::string& b) { b.resize(200); }, "is a damaged Excel file", whole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +96,7 @@ TEST(FileioZip, DamagedOrOversizedPartsAreRefusedByName) {
         WriteBytes(path, bytes);
         Book book;
         book.SetCellNumber(1, 1, 1, 7);
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t inflatedBefore = fileio::detail::ZipBytesChecked();
         try {
             book.ReadFile(path);
             ADD_FAILURE() << "read, A1 = " << book.CellText(1, 1, 1);
@@ -98,7 +104,7 @@ TEST(FileioZip, DamagedOrOversizedPartsAreRefusedByName) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LE(fileio::detail::ZipBytesChecked() - inflatedBefore, c.mostInflated);
         EXPECT_EQ(book.CellNumber(1, 1, 1), 7);  // the book stays as it was
     }
     // The undamaged package reads whole.

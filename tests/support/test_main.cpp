@@ -62,14 +62,26 @@ void TakeAndTouch(int bytes) {
 // then a run's thread takes and touches 8 MB, or ("-every") as many threads as the allocator
 // keeps heaps take 4 MB each at the same time, and the memory the system had to hand over for
 // it is written to the file named by the variable.
+// What the warming had touched when main returned; the rest is touched while the program ends.
+std::size_t warmedAtEnd = 0;
+const char* endReport = nullptr;
+
 int ReportAllocatorWarming(const char* out, const std::string& how) {
     corvanel::TuneAllocator();
-    if (how.rfind("cold", 0) != 0) corvanel::WarmAllocator();
     if (how == "exit") {
         // Its ending is what the test watches: it must not wait for the warming, nor abort.
+        // Registered first, this runs last, once the warming has been stopped.
+        endReport = out;
+        std::atexit([] {
+            std::ofstream(endReport, std::ios::binary | std::ios::app)
+                << "touched_while_ending_kb=" << (corvanel::AllocatorWarmedBytes() - warmedAtEnd) / 1024 << '\n';
+        });
+        corvanel::WarmAllocator();
         std::ofstream(out, std::ios::binary | std::ios::trunc) << "ending\n";
+        warmedAtEnd = corvanel::AllocatorWarmedBytes();
         return 0;
     }
+    if (how.rfind("cold", 0) != 0) corvanel::WarmAllocator();
     corvanel::WaitAllocatorWarm();
     const long before = AnonymousKb();
     if (how.find("-every") != std::string::npos) {

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <string_view>
 #include <cstring>
@@ -133,6 +134,8 @@ bool XmlPartComplete(std::string_view head, std::string_view tail) {
     return last == root;
 }
 
+std::atomic<std::uint64_t> zipBytesChecked{0};
+
 std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 }  // namespace
@@ -176,6 +179,7 @@ void CheckZipPackage(const std::string& path) {
         // directory says, or fewer, are damage too.
         while ((n = zip_fread(f, buffer.data(), buffer.size())) > 0) {
             read += std::uint64_t(n);
+            zipBytesChecked.fetch_add(std::uint64_t(n), std::memory_order_relaxed);
             if (read > st.size) break;
             if (!xml) continue;
             const std::string_view got(buffer.data(), std::size_t(n));
@@ -190,6 +194,8 @@ void CheckZipPackage(const std::string& path) {
         if (xml && st.size > 0 && !XmlPartComplete(head, tail)) damaged("is cut short");
     }
 }
+
+std::uint64_t ZipBytesChecked() { return zipBytesChecked.load(std::memory_order_relaxed); }
 
 ExcelFlavour DetectExcelFlavour(const std::string& path) {
     std::string head = ReadFileHead(path, 8);

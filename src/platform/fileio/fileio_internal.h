@@ -52,6 +52,8 @@ inline constexpr std::uint64_t kMaxZipPackageBytes = std::uint64_t(512) << 20;
 // Refuses (naming the file) a zip package that cannot be opened, whose sizes pass the caps
 // above, or any of whose parts fails its CRC or size check. Reads each part once, in pieces.
 void CheckZipPackage(const std::string& path);
+// The bytes CheckZipPackage has inflated in this process so far (tests bound its work).
+std::uint64_t ZipBytesChecked();
 
 // CRC-32 of data; pass the CRC of what came before to continue over several pieces.
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t previous = 0);
