@@ -74,10 +74,16 @@ void Workings(Book& b) {
                                        std::to_string(sc.marker1) + ")&\"\")");
         b.SetCellFormula(s, r, 11, "IF(" + row + "=0,\"H\",INDEX(" + kSource + "," + row + "," +
                                        std::to_string(sc.marker2) + ")&\"\")");
-        // A row without a line: nothing in it, or the summary's own column headings.
-        b.SetCellFormula(s, r, 12, "OR(" + R("C", r) + "=\"Description\",AND(" + R("C", r) +
-                                       "=\"\"," + R("D", r) + "=0," + R("E", r) + "=0," + R("F", r) +
-                                       "=0," + R("G", r) + "=0))");
+        // A row without a line: the heading of the summary's page 2 (its title stands in the
+        // description column of the layouts other than Standard), the summary's own column
+        // headings, or nothing at all.
+        const std::string split = std::to_string(mareport::kStandardSplitRow);
+        b.SetCellFormula(s, r, 12,
+                         "OR(AND(" + row + ">=" + split + "," + row + "<" + split + "+IF($B$1=1," +
+                             std::to_string(mareport::SecondHeadingRows(true)) + "," +
+                             std::to_string(mareport::SecondHeadingRows(false)) + ")),"
+                             + R("C", r) + "=\"Description\",AND(" + R("C", r) + "=\"\"," + R("D", r) +
+                             "=0," + R("E", r) + "=0," + R("F", r) + "=0," + R("G", r) + "=0))");
         b.SetCellFormula(s, r, 13, "IF(" + R("L", r) + ",\"H\"," + R("J", r) + ")");
         b.SetCellFormula(s, r, 14, "IF(" + R("L", r) + ",\"H\"," + R("K", r) + ")");
     }
