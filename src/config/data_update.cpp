@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "mapping/apply_headings.h"
@@ -13,6 +14,7 @@
 #include "platform/commit_recovery.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "platform/paths.h"
 #include "session/about.h"
 #include "session/program_end.h"
@@ -49,8 +51,10 @@ private:
     std::string companyName_, companyFolder_, siteName_, siteFolder_;
 };
 
-// The site's new nominal database: the template's, with the site's MA and SH line lists.
-void UpdateSite(const SessionState& s, const std::function<void(int, const std::string&)>& say) {
+// The site's new nominal database, staged: the template's, with the site's MA and SH line
+// lists.
+void UpdateSite(const SessionState& s, FileSet& files,
+                const std::function<void(int, const std::string&)>& say) {
     say(1, "Upgrading " + s.CompanyName + " - " + s.SiteName);
     say(2, "Copying files...");
     Book dbase;
@@ -65,9 +69,11 @@ void UpdateSite(const SessionState& s, const std::function<void(int, const std::
     dbase.SetSelection(1, 1, 1, 1);
     // Recalculates what the lists changed; the record totals of the template stand.
     dbase.SetAutoRecalc(true);
-    dbase.WriteFile(s.SiteFolder + "madbase.vts", FileType::Workbook);
+    files.StageBook(dbase, s.SiteFolder + "madbase.vts");
 }
 
+// A company's settings and every active site's database are replaced together, all or none:
+// a company that fails keeps its files as they were, and the next start updates it again.
 void UpdateCompany(SessionState& s, const std::function<void(int, const std::string&)>& say) {
     say(1, "Upgrading " + s.CompanyName);
     say(2, "Copying files...");
@@ -75,7 +81,7 @@ void UpdateCompany(SessionState& s, const std::function<void(int, const std::str
     // One writer per company; a company in use stops the update, which runs again at next start.
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Update", "Corvanel Update"))
-        throw std::runtime_error("The company " + s.CompanyName + " is in use by another program");
+        throw std::runtime_error("the company is in use by another program");
     const std::string paramPath = s.CompanyFolder + "maparam.vts";
     Book param;
     param.ReadFile(paramPath);
@@ -83,19 +89,32 @@ void UpdateCompany(SessionState& s, const std::function<void(int, const std::str
     SetCellText(param, maparam::SystemCode, "IR");
     SetCellNumber(param, maparam::NominalCodeLength, 11);
     param.Recalc();
-    param.WriteFile(paramPath, FileType::Workbook);
 
+    FileSet files;
     for (s.LoopIndex2 = 1; s.LoopIndex2 <= s.UpdateSiteRowCount; ++s.LoopIndex2) {
         const int n = s.LoopIndex2;
         if (CellText(param, maparam::SiteTable.Active(n)) != "Y") continue;
         s.SiteName = CellText(param, maparam::SiteTable.Name(n));
         // A stored folder that would lead outside the company's folder is refused.
         s.SiteFolder = JoinStored(s.CompanyFolder, CellText(param, maparam::SiteTable.Folder(n)));
-        UpdateSite(s, say);
+        UpdateSite(s, files, say);
     }
+    s.SiteName.clear();
+    files.StageBook(param, paramPath);
+    files.Commit();
 }
 
 }  // namespace
+
+std::string DataUpdateFailureText(const DataUpdateError& error, const std::string& supportPhone) {
+    std::string text = "The update program has encountered a problem";
+    if (!error.company.empty()) text += " in the company " + error.company;
+    if (!error.site.empty()) text += ", site " + error.site;
+    text += std::string(": ") + error.what();
+    if (!error.company.empty()) text += ". " + error.company + " has been left as it was";
+    if (!supportPhone.empty()) text += " - please contact Support on " + supportPhone;
+    return text;
+}
 
 void RunDataUpdate(SessionState& s, const std::function<void(int, const std::string&)>& status) {
     const auto say = [&status](int panel, const std::string& text) {
@@ -109,9 +128,16 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
         const int n = s.LoopIndex;
         if (CellText(companies, macomp::CompanyTable.Active(n)) != "Y") continue;  // deleted company
         s.CompanyName = CellText(companies, macomp::CompanyTable.Name(n));
-        s.CompanyFolder = JoinStored(s.RootFolder, CellText(companies, macomp::CompanyTable.Folder(n)));
-        RecoverCompanyAndTell(s.CompanyFolder);
-        UpdateCompany(s, say);
+        s.SiteName.clear();
+        try {
+            // A stored folder that would lead outside the root is refused.
+            s.CompanyFolder = JoinStored(s.RootFolder, CellText(companies, macomp::CompanyTable.Folder(n)));
+            // What a killed update left half-replaced is put back together first.
+            RecoverCompanyAndTell(s.CompanyFolder);
+            UpdateCompany(s, say);
+        } catch (const std::exception& e) {
+            throw DataUpdateError(s.CompanyName, s.SiteName, e.what());
+        }
     }
     // The request is cleared last, so that an update that failed runs again at next start.
     Book files;
@@ -153,29 +179,30 @@ void UpDate::SystemUpdate() {
     SessionState& s = Session();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QLabel* panel : panels_) panel->show();
-    bool done = false;
+    std::optional<DataUpdateError> failure;
     try {
         RunDataUpdate(s, [this](int panel, const std::string& text) {
             Panel(panel)->setText(QString::fromStdString(text));
             Panel(panel)->repaint();
         });
-        done = true;
-    } catch (const std::exception&) {
+    } catch (const DataUpdateError& e) {
+        failure = e;
+    } catch (const std::exception& e) {
+        failure.emplace("", "", e.what());
     }
     QApplication::restoreOverrideCursor();
     for (QLabel* panel : panels_) panel->hide();
-    if (done)
+    if (!failure)
         s.Answer = std::to_string(TheDialogs().Msg(
             "The update of all companies and sites has been successfully completed - the "
             "revision number will not have been changed by this update",
             "Update Complete", Buttons::OK, Icon::Information));
     else
         s.Answer = std::to_string(TheDialogs().Msg(
-            "The update program has encountered a problem - please contact Support on " +
-                SupportTelephone(),
-            "Upgrade Error", Buttons::OK, Icon::Critical));
+            DataUpdateFailureText(*failure, SupportTelephone()), "Upgrade Error", Buttons::OK,
+            Icon::Critical));
     close();
-    EndProgram(done ? 0 : 1);
+    EndProgram(failure ? 1 : 0);
 }
 
 void OpenDataUpdate() {

@@ -33,9 +33,6 @@ const MessageInfo kStart{"The Corvanel Application will now update your system a
 const MessageInfo kDone{"The update of all companies and sites has been successfully completed - "
                         "the revision number will not have been changed by this update",
                         "Update Complete", Buttons::OK, Icon::Information, 1};
-const MessageInfo kFailed{"The update program has encountered a problem - please contact Support "
-                          "on 01632 960123",
-                          "Upgrade Error", Buttons::OK, Icon::Critical, 1};
 
 // Two companies: the first deleted, the second active with an active and an inactive site.
 // Every site holds nominal records; the active site's headings have texts of their own.
@@ -123,15 +120,23 @@ TEST_F(DataUpdateTest, WithNoActiveCompanyOnlyTheRequestIsCleared) {
     EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), mafiles::PendingAction), "");
 }
 
-// A failure ends the program with the support number; the request stays for the next start
-// and the site being updated keeps its database.
+// A failure ends the program with where it failed, its cause and the support number; the
+// request stays for the next start and the company keeps its settings and databases.
 class DataUpdateFailureTest : public DataUpdateTest {
 protected:
-    void ExpectFailure() {
+    void ExpectFailure(const std::string& where) {
         dialogs.ExpectMessage(kStart, AnswerOK);
-        dialogs.ExpectMessage(kFailed, AnswerOK);
+        dialogs.ExpectMessageContaining({"The update program has encountered a problem in the company Alpha Motors" +
+                                             where,
+                                         "Upgrade Error", Buttons::OK, Icon::Critical, 1},
+                                        AnswerOK);
         OpenDataUpdate();
         dialogs.Verify();
+        ASSERT_FALSE(dialogs.Messages().empty());
+        const std::string shown = dialogs.Messages().back().text;
+        EXPECT_TRUE(shown.ends_with(". Alpha Motors has been left as it was - please contact Support on 01632 960123"))
+            << shown;
+        EXPECT_EQ(Text("co2/maparam.vts", maparam::SystemCode), "A");
         EXPECT_EQ(endedWith, 1);
         EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), mafiles::PendingAction), "Update");
         EXPECT_EQ(FirstCode("co2/site1/"), "1100");
@@ -141,7 +146,7 @@ protected:
 
 TEST_F(DataUpdateFailureTest, SiteHeadingsMissing) {
     fs::remove(root.File("co2/site1/mahead.vts"));
-    ExpectFailure();
+    ExpectFailure(", site Main Site: " + root.File("co2/site1/mahead.vts"));
 }
 
 TEST_F(DataUpdateFailureTest, SiteFolderLeadingOutsideTheCompanyIsRefused) {
@@ -149,15 +154,14 @@ TEST_F(DataUpdateFailureTest, SiteFolderLeadingOutsideTheCompanyIsRefused) {
     fs::copy_file(root.File("co2/site1/mahead.vts"), root.File("outside/mahead.vts"));
     WithBook(root.File("co2/maparam.vts"),
              [](Book& b) { SetCellText(b, maparam::SiteTable.Folder(1), "..\\outside\\"); });
-    ExpectFailure();
+    ExpectFailure(", site Main Site: ");
     EXPECT_FALSE(fs::exists(root.File("outside/madbase.vts")));
 }
 
 TEST_F(DataUpdateFailureTest, CompanyFolderLeadingOutsideTheRootIsRefused) {
     WithBook(root.File("macomp.vts"),
              [](Book& b) { SetCellText(b, macomp::CompanyTable.Folder(2), "co2\\..\\..\\"); });
-    ExpectFailure();
-    EXPECT_EQ(Text("co2/maparam.vts", maparam::SystemCode), "A");
+    ExpectFailure(": ");
 }
 
 }  // namespace
