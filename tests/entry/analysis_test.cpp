@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
+#include <QString>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(AnalysisTest, EntriesAreSavedPageByPageWithTheMonth) {
         Drive("AnalEntry", [&](QDialog& w) {
             EXPECT_EQ(TextOf(w, "Heading"), "STOCK ANALYSIS");
             EXPECT_EQ(TextOf(w, "Section"), "Page - 1");
-            EXPECT_EQ(TextOf(w, "Label4(1)"), std::to_string(line) + " - NEW CAR STOCK");
+            EXPECT_EQ(TextOf(w, "Label4(1)"), QString("%1 - NEW CAR STOCK").arg(line).toStdString());
             EXPECT_FALSE(FindWidget(w, "Previous")->isEnabled());
             Click(w, "Enter");
             SetText(w, "Text2(1)", "150");

@@ -136,7 +136,7 @@ TEST_F(CompExtractLayoutTest, FixedLayoutListsEveryNonZeroAmountInWorkingOrder) 
         std::string("2385") + std::string(13, ' ') + "-75",
         std::string("5033") + std::string(13, ' ') + "250",
         std::string("5000") + std::string(13, ' ') + "-1.5",
-        std::string(17, ' ') + "8",
+        std::string(17, ' ') + '8',
         std::string("8600") + std::string(13, ' ') + "3",
         "XX0042F0126      ",
     };

@@ -35,7 +35,7 @@ public:
     // Copies a fixture file into the root folder, where the file picker opens.
     std::string Fixture(const std::string& name) const {
         const std::string to = root.File(name);
-        std::filesystem::copy_file(std::string(CORVANEL_FIXTURES_DIR) + "/exports/" + name, to,
+        std::filesystem::copy_file(CORVANEL_FIXTURES_DIR "/exports/" + name, to,
                                    std::filesystem::copy_options::overwrite_existing);
         return to;
     }

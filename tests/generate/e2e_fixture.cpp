@@ -50,7 +50,7 @@ void EndToEndTest::FreshSite(int site) const {
 }
 
 void EndToEndTest::UseSample(const std::string& file) const {
-    fs::copy_file(std::string(CORVANEL_FIXTURES_DIR) + "/tb/" + file, tbPath,
+    fs::copy_file(CORVANEL_FIXTURES_DIR "/tb/" + file, tbPath,
                   fs::copy_options::overwrite_existing);
 }
 

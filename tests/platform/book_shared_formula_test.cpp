@@ -19,7 +19,7 @@ namespace {
 using test::TempDir;
 
 std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(CORVANEL_FIXTURES_DIR) + "/platform/" + name, std::ios::binary);
+    std::ifstream in(CORVANEL_FIXTURES_DIR "/platform/" + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -139,7 +139,7 @@ TEST(SharedFormulas, AFileOfTheFirstFormatReadsIntoTheSameCells) {
     // Written by the engine before formulas were shared (format 1), with the dump it gave.
     TempDir dir;
     Book b;
-    b.ReadFile(std::string(CORVANEL_FIXTURES_DIR) + "/platform/version1.vts");
+    b.ReadFile(CORVANEL_FIXTURES_DIR "/platform/version1.vts");
     EXPECT_EQ(Fixture("version1.txt"), Dump(b));
     EXPECT_EQ(1u, Trees(b, 1, 3, 1, 20).size());  // one tree for the filled column
     // Saved in the current format and read again: the same cells.

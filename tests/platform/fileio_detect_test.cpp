@@ -52,7 +52,9 @@ TEST(FileioDetect, ReadFileRecognisesEachKindByContent) {
 
 TEST(FileioDetect, UnreadableFilesAreRefusedAndTheBookStays) {
     TempDir dir;
-    WriteBytes(dir.File("binary.vts"), std::string("\x7f" "ELF\0\0\0\x01", 8) + std::string(100, '\0'));
+    std::string elf("\x7f" "ELF\0\0\0\x01", 8);
+    elf.resize(108, '\0');
+    WriteBytes(dir.File("binary.vts"), elf);
     WriteBytes(dir.File("archive.xlsx"), "");
     {
         int err = 0;
