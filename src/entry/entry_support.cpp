@@ -21,75 +21,7 @@
 
 namespace corvanel {
 
-std::string NumberText(double n) { return NumberToText(n); }
-
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool StripPrefix(std::string_view& s, std::string_view prefix) {
-    if (s.substr(0, prefix.size()) != prefix) return false;
-    s.remove_prefix(prefix.size());
-    s = Trim(s);
-    return true;
-}
-
-// "12,345.67": groups of three after the first, then an optional fraction.
-std::optional<double> Grouped(std::string_view s) {
-    std::string plain;
-    std::size_t i = 0, lead = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) plain += s[i++], ++lead;
-    if (lead == 0 || lead > 3) return std::nullopt;
-    while (i < s.size() && s[i] == ',') {
-        ++i;
-        for (int k = 0; k < 3; ++k, ++i) {
-            if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-            plain += s[i];
-        }
-    }
-    if (i < s.size() && s[i] == '.') {
-        plain += s[i++];
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) plain += s[i++];
-    }
-    if (i != s.size()) return std::nullopt;
-    double n = 0;
-    if (!TextToNumber(plain, n)) return std::nullopt;
-    return n;
-}
-
-}  // namespace
-
-std::optional<double> ParseAmount(std::string_view text) {
-    std::string_view s = Trim(text);
-    bool negative = false;
-    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
-        negative = true;
-        s = Trim(s.substr(1, s.size() - 2));
-    }
-    if (!negative && StripPrefix(s, "-")) negative = true;
-    StripPrefix(s, "\xC2\xA3");  // £
-    if (s.empty() || s.front() == '-' || s.front() == '+') {
-        if (!s.empty() && s.front() == '+' && !negative) s.remove_prefix(1);
-        else return std::nullopt;
-    }
-    std::optional<double> n;
-    if (s.find(',') != std::string_view::npos) {
-        n = Grouped(s);
-    } else {
-        double plain = 0;
-        if (TextToNumber(s, plain)) n = plain;
-    }
-    if (!n || !std::isfinite(*n)) return std::nullopt;
-    return negative ? -*n : *n;
-}
-
-std::string NotAnAmount(const std::string& text) {
-    return "\"" + text + "\" is not an amount - please enter a number such as 1000, 1,000.00 or -250";
-}
+std::string NumberText(double n) { return AmountText(n); }
 
 void WriteBooksTogether(const std::vector<std::pair<Book*, std::string>>& books) {
     FileSet files;

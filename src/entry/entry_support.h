@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "session/amounts.h"  // ParseAmount, NotAnAmount: the amount reader of every entry window
 
 class QComboBox;
 class QDialog;
@@ -24,17 +25,8 @@ namespace corvanel {
 class Book;
 
 // A stored figure as the windows show it: plain decimal, no thousands separator, up to 15
-// significant digits ("12.5", "-300", "0").
+// significant digits ("12.5", "-300", "0"), in the company's number format (AmountText).
 std::string NumberText(double n);
-
-// An amount typed by the user: blanks around, an optional "£", a leading "-" or enclosing
-// brackets for a negative, digits with or without thousands separators in their proper
-// places ("1,000", "12,345.67"), a decimal point, an exponent. nullopt for anything else,
-// so that a typing slip is refused rather than stored as a wrong figure.
-std::optional<double> ParseAmount(std::string_view text);
-
-// The refusal of a typed text that is no amount.
-std::string NotAnAmount(const std::string& text);
 
 // Writes the books all or none (each is staged beside its target, then all are renamed
 // into place; a failure puts back what was replaced). Paths are whole file paths.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "session/amounts.h"  // AmountFromText, which every layout accepts
+
 namespace corvanel {
 
 enum class FieldSplit {
@@ -34,11 +36,6 @@ std::string SystemLabel(std::string_view systemCode);
 
 // The refusal of a file that holds no balance: nothing would be filed but zeros.
 std::string NoBalancesMessage(const std::string& path, std::string_view systemCode);
-
-// An amount as exports write it: surrounding spaces, a currency sign (£ $ €), thousands
-// separators, a leading or trailing minus or brackets for a negative. False when the text
-// is no amount.
-bool AmountFromText(std::string_view text, double& out);
 
 // Character positions (from 1) and widths of the fixed-width layout's fields.
 struct FixedField { int start, width; };

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "platform/value.h"
+#include "session/amounts.h"
 #include "session/busy.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
@@ -33,9 +34,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
     return b;
 }
 
-void RefuseValue() {
+// Text that is no amount keeps the window's own words; an amount beyond what a cell keeps
+// is told why.
+void RefuseValue(const std::string& typed, bool tooPrecise) {
     Session().Answer = std::to_string(TheDialogs().Msg(
-        "The journal value must be a number - precede credits with a minus (-)",
+        tooPrecise ? NotAnAmount(typed) : "The journal value must be a number - precede credits with a minus (-)",
         "Journal Value Entry", Buttons::OK, Icon::Exclamation));
 }
 
@@ -112,10 +115,10 @@ void Journals::DisplayRecord() {
     const double journal = MaDbase.CellNumber(kRecords, row, rec::Journal);
     Text1[1]->setText(Q(Entry(row, rec::Code)));
     Text1[2]->setText(Q(Entry(row, rec::Description)));
-    Text1[3]->setText(Q(NumberToText(balance)));
-    Text1[4]->setText(Q(NumberToText(journal)));
-    Text1[5]->setText(Q(NumberToText(journal + balance)));
-    Text2->setText(Q(JournalTotal.ToText()));
+    Text1[3]->setText(Q(AmountText(balance)));
+    Text1[4]->setText(Q(AmountText(journal)));
+    Text1[5]->setText(Q(AmountText(journal + balance)));
+    Text2->setText(Q(ShownAmount(JournalTotal.ToText())));
     ShowPosition();
 }
 
@@ -133,10 +136,13 @@ void Journals::Enter_Click() {
         DisplayRecord();
         return;
     }
-    const std::optional<Decimal> value = Decimal::Parse(answer);
+    // The amount reader of every entry window, then summed exactly as typed.
+    const std::optional<std::string> digits = AmountDigits(answer, s.NonUkNumbers);
+    const bool tooPrecise = digits && TooPrecise(*digits);
+    const std::optional<Decimal> value = digits && !tooPrecise ? Decimal::Parse(*digits) : std::nullopt;
     const std::optional<Decimal> total = value ? JournalTotal.Plus(*value) : std::nullopt;
     if (!total) {
-        RefuseValue();
+        RefuseValue(answer, tooPrecise);
         DisplayRecord();
         return;
     }

@@ -51,6 +51,7 @@ void TakeCompanySettings(const Book& param, const std::string& companyFolder) {
     s.SiteName = CellText(param, maparam::SiteName.Of(1));
     s.SiteMenuCount = WholeNumber(param, maparam::ActiveSites);
     s.NoMonthEndBackup = CellText(param, maparam::NoBackupAtMonthEnd);
+    s.NonUkNumbers = CellText(param, maparam::NonUkNumbers) == "Y";
     s.SiteNumber = 1;
     s.LayoutGroup = CellText(param, maparam::LayoutGroup);
     s.CustomerCode = CellText(param, maparam::CustomerWord);

@@ -52,6 +52,7 @@ struct SessionState {
     int MaRoundingCode = 0;      // maparam.vts B17, set by each Generate Accounts run
     int MaInterSiteCode = 0;     // maparam.vts B19, likewise
     std::string NoMonthEndBackup;
+    bool NonUkNumbers = false;   // maparam.vts B36 "Y": amounts are typed as 1.234,56
     std::string RevisionNumber;
     std::string RevisionDate;
 

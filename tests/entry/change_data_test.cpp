@@ -66,21 +66,48 @@ TEST(AnnualSpreadTest, SharesAddUpToTheRoundedValue) {
     EXPECT_FALSE(AnnualSpread(1e300).has_value());
 }
 
+// The one amount reader of every entry window, under either number format of the company.
 TEST(ParseAmountTest, ReadsAmountsAndRefusesTheRest) {
     struct Case {
         const char* text;
-        std::optional<double> n;
+        std::optional<double> uk, nonUk;
     };
+    const std::optional<double> no;
     const Case cases[] = {
-        {"1000", 1000},         {"1,000", 1000},       {" -1,234.56 ", -1234.56},
-        {"(250)", -250},        {"\xC2\xA3" "1,000", 1000}, {"12.5", 12.5},
-        {"1e3", 1000},          {"0", 0},              {"abc", std::nullopt},
-        {"1,00", std::nullopt}, {"1,0000", std::nullopt}, {"12abc", std::nullopt},
-        {"", std::nullopt},     {"--5", std::nullopt}, {"1e999", std::nullopt},
+        {"1000", 1000, 1000},
+        {"1,000", 1000, 1},
+        {"1.000", 1, 1000},
+        {"1.234", 1.234, 1234},
+        {"1.234,56", no, 1234.56},
+        {" -1,234.56 ", -1234.56, no},
+        {" -1.234,56 ", no, -1234.56},
+        {"12,5", no, 12.5},
+        {"12.5", 12.5, no},
+        {"1234,5", no, 1234.5},
+        {"(250)", -250, -250},
+        {"\xC2\xA3" "1,000", 1000, 1},
+        {"\xC2\xA3" "1.000", 1, 1000},
+        {"1e3", 1000, 1000},
+        {"0", 0, 0},
+        {"abc", no, no},
+        {"1,00", no, 1},
+        {"1,0000", no, 1},
+        {"12abc", no, no},
+        {"", no, no},
+        {"--5", no, no},
+        {"1e999", no, no},
+        // Beyond the 15 significant digits a cell keeps, or from 10^15.
+        {"123456789012345", 123456789012345.0, 123456789012345.0},
+        {"1234567890123456", no, no},
+        {"0.1234567890123456", no, no},
+        {"99999999999999999999", no, no},
+        {"100000000000000000000", no, no},
+        {"1e15", no, no},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseAmount(c.text), c.n);
+        EXPECT_EQ(ParseAmount(c.text, false), c.uk);
+        EXPECT_EQ(ParseAmount(c.text, true), c.nonUk);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "support/named_cells.h"
 #include "support/other_program.h"
 #include "workbooks/madata.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel::test {
 namespace {
@@ -111,40 +112,67 @@ protected:
     }
 };
 
+// The company's number format as it is read when the company opens.
+void UseNumberFormat(const std::string& company, bool nonUk) {
+    WithBook(company + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::NonUkNumbers, nonUk ? "Y" : "N"); });
+    Book param;
+    param.ReadFile(company + "maparam.vts");
+    TakeCompanySettings(param, company);
+}
+
 TEST_F(EntrySavesTest, AmountsAreReadAsAccountantsTypeThem) {
     struct Typed {
         const char* text;
         double stored;
         const char* shown;  // the box after Update
     };
-    const std::vector<Typed> typed = {
-        {"1,000", 1000, "1000"}, {"\xC2\xA3" "250", 250, "250"}, {"(40)", -40, "-40"},
-        {"12.5", 12.5, "12.5"},  {"-1,234.56", -1234.56, "-1234.56"},
+    struct Format {
+        bool nonUk;
+        std::vector<Typed> typed;
     };
-    for (const EntryWindow& win : Windows()) {
-        SCOPED_TRACE(win.name);
-        std::vector<int> rows;
-        Run(win, [&](QDialog& w) {
-            const std::vector<int> shownSlots = ShownSlots(w);
-            ASSERT_GE(shownSlots.size(), typed.size());
+    const std::vector<Format> formats = {
+        {false,
+         {{"1,000", 1000, "1000"}, {"\xC2\xA3" "250", 250, "250"}, {"(40)", -40, "-40"},
+          {"-1,234.56", -1234.56, "-1234.56"}, {"1.234", 1.234, "1.234"}}},
+        // "0.000,00": the point groups thousands, the comma is the decimal sign, both ways.
+        {true,
+         {{"1.000", 1000, "1000"}, {"(12,5)", -12.5, "-12,5"}, {"\xC2\xA3" "250", 250, "250"},
+          {"-1.234,56", -1234.56, "-1234,56"}, {"1.234", 1234, "1234"}}},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.nonUk ? "non-UK numbers" : "UK numbers");
+        UseNumberFormat(company_, format.nonUk);
+        const std::vector<Typed>& typed = format.typed;
+        for (const EntryWindow& win : Windows()) {
+            SCOPED_TRACE(win.name);
+            std::vector<int> rows;
+            Run(win, [&](QDialog& w) {
+                const std::vector<int> shownSlots = ShownSlots(w);
+                ASSERT_GE(shownSlots.size(), typed.size());
+                for (std::size_t k = 0; k < typed.size(); ++k) {
+                    SetText(w, Box(shownSlots[k]), typed[k].text);
+                    rows.push_back(Session().FirstRow + shownSlots[k] - 1);
+                }
+                Click(w, "Update");
+                EXPECT_TRUE(Enabled(w, "Save"));
+                for (std::size_t k = 0; k < typed.size(); ++k)
+                    EXPECT_EQ(TextOf(w, Box(shownSlots[k])), typed[k].shown) << typed[k].text;
+                // What the boxes show reads back as the same figures.
+                Click(w, "Enter");
+                Click(w, "Update");
+                for (std::size_t k = 0; k < typed.size(); ++k)
+                    EXPECT_EQ(TextOf(w, Box(shownSlots[k])), typed[k].shown) << typed[k].text;
+                Click(w, "Save");
+                Close(w);
+            });
+            ASSERT_EQ(rows.size(), typed.size());
+            Book data;
+            data.ReadFile(Site("madata.vts"));
             for (std::size_t k = 0; k < typed.size(); ++k) {
-                SetText(w, Box(shownSlots[k]), typed[k].text);
-                rows.push_back(Session().FirstRow + shownSlots[k] - 1);
+                const Cell c = win.cell(rows[k]);
+                EXPECT_TRUE(data.CellValue(c.sheet, c.row, c.col).IsNumber()) << typed[k].text;
+                EXPECT_EQ(CellNumber(data, c), typed[k].stored) << typed[k].text;
             }
-            Click(w, "Update");
-            EXPECT_TRUE(Enabled(w, "Save"));
-            for (std::size_t k = 0; k < typed.size(); ++k)
-                EXPECT_EQ(TextOf(w, Box(shownSlots[k])), typed[k].shown) << typed[k].text;
-            Click(w, "Save");
-            Close(w);
-        });
-        ASSERT_EQ(rows.size(), typed.size());
-        Book data;
-        data.ReadFile(Site("madata.vts"));
-        for (std::size_t k = 0; k < typed.size(); ++k) {
-            const Cell c = win.cell(rows[k]);
-            EXPECT_TRUE(data.CellValue(c.sheet, c.row, c.col).IsNumber()) << typed[k].text;
-            EXPECT_EQ(CellNumber(data, c), typed[k].stored) << typed[k].text;
         }
     }
 }
@@ -152,7 +180,7 @@ TEST_F(EntrySavesTest, AmountsAreReadAsAccountantsTypeThem) {
 // Text that is no amount is refused with the window's message; the entry goes on, nothing
 // reaches the window's workbook, and nothing is written.
 TEST_F(EntrySavesTest, TextThatIsNoAmountIsRefused) {
-    const std::vector<std::string> bad = {"12abc", "1,00", "\xC2\xA3", "(40", "--5", "1.000,50"};
+    const std::vector<std::string> bad = {"12abc", "1,00", "\xC2\xA3", "(40", "--5", "1.000,50", "99999999999999999999"};
     for (const EntryWindow& win : Windows()) {
         SCOPED_TRACE(win.name);
         const auto before = Snapshot();

@@ -140,7 +140,7 @@ TEST_F(JournalsTest, EmptyAndNonNumericAnswersChangeNothing) {
     };
     const Case cases[] = {
         {"", false}, {std::nullopt, false}, {"0", false},
-        {"abc", true}, {"=1+1", true}, {"1,000", true}, {"12abc", true}, {"1e400", true},
+        {"abc", true}, {"=1+1", true}, {"1,00", true}, {"12abc", true}, {"1e400", true},
     };
     auto w = OpenWindow();
     for (const Case& c : cases) {
@@ -156,6 +156,45 @@ TEST_F(JournalsTest, EmptyAndNonNumericAnswersChangeNothing) {
     ClearCell(w->MaDbase, Record(5, rec::Journal));
     EnterValue(*w, "");
     EXPECT_TRUE(CellIsEmpty(w->MaDbase, Record(5, rec::Journal)));
+}
+
+// The amounts every entry window takes, by the one reader and the company's number format;
+// a value beyond the digits a cell keeps is refused, not shown rounded.
+TEST_F(JournalsTest, AmountsAreReadAsTheOtherEntryWindowsReadThem) {
+    struct Case {
+        bool nonUk;
+        std::vector<std::string> values;
+        const char* total;    // Text2, as shown
+        const char* journal;  // the record's column 11 afterwards (was 25), as stored
+    };
+    const Case cases[] = {
+        {false, {"1,000", "(40)", "\xC2\xA3" "250"}, "1210", "1235"},
+        {false, {"-1,234.56", "0.06"}, "-1234.5", "-1209.5"},
+        {true, {"1.234,56", "(0,06)"}, "1234,5", "1259.5"},
+        {true, {"1.000", "\xC2\xA3" "250"}, "1250", "1275"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.front());
+        Session().NonUkNumbers = c.nonUk;
+        auto w = OpenWindow();
+        Click(*w, "NextRec");
+        for (const std::string& v : c.values) EnterValue(*w, v);
+        EXPECT_EQ(TextOf(*w, "Text2"), c.total);
+        EXPECT_EQ(NumberToText(CellNumber(w->MaDbase, Record(6, rec::Journal))), c.journal);
+    }
+    Session().NonUkNumbers = false;
+    auto w = OpenWindow();
+    for (const std::string big : {"99999999999999999999", "100000000000000000000", "1234567890123456"}) {
+        dialogs.ExpectInput(kValueBox, big);
+        dialogs.ExpectMessage({"\"" + big + "\" has more digits than the accounts keep - please enter at most 15 "
+                               "significant digits, below 1,000,000,000,000,000",
+                               "Journal Value Entry", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        Click(*w, "Enter");
+        dialogs.Verify();
+        EXPECT_EQ(TextOf(*w, "Text2"), "0") << big;
+        EXPECT_EQ(TextOf(*w, "Text1(4)"), "0") << big;
+    }
 }
 
 TEST_F(JournalsTest, OneRecordOrNone) {
