@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exports/hist_transfer.h"
-#include "exports/import_check.h"
+#include "mapping/import_check.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"

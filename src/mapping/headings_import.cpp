@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "mapping/apply_headings.h"
+#include "mapping/import_check.h"
 #include "platform/book.h"
 #include "platform/paths.h"
 #include "session/session_state.h"
@@ -72,6 +73,8 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
                     const std::function<void(const std::string&)>& status) {
     Book source;
     source.ReadFile(request.sourcePath);
+    // Rows of anything else would wipe the headings and, through them, the site's books.
+    CheckHeadingsFile(source, request.sourcePath);
 
     if (request.consolidation) {
         // The consolidation headings always keep the 90-row spacing.
@@ -92,11 +95,11 @@ void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
     // The rows follow the site's own blocks, which the source must share.
     const mahead::BlockLayout layout = mahead::FindBlockLayout(head);
     const mahead::BlockLayout from = mahead::FindBlockLayout(source);
-    if (from != mahead::BlockLayout::Unknown && layout != mahead::BlockLayout::Unknown && from != layout)
-        throw std::runtime_error(request.sourcePath + ": its department blocks are " +
-                                 (from == mahead::BlockLayout::Wide ? "95" : "90") +
-                                 " rows apart, the site's " +
-                                 (layout == mahead::BlockLayout::Wide ? "95" : "90"));
+    if (layout != mahead::BlockLayout::Unknown && from != layout)
+        throw ImportRefused("The file " + request.sourcePath + " has its department blocks " +
+                            (from == mahead::BlockLayout::Wide ? "95" : "90") + " rows apart, the site's headings " +
+                            (layout == mahead::BlockLayout::Wide ? "95" : "90") +
+                            ", so its lines would land on others - nothing has been imported");
     head.SetAutoRecalc(false);
     CopyRows(head, mahead::kHeadings, source,
              ImportedHeadingRows(request.scope, layout == mahead::BlockLayout::Wide));

@@ -25,10 +25,11 @@ std::vector<std::pair<int, int>> ImportedHeadingRows(HeadingsImportScope scope,
                                                      bool wideBlocks);
 
 // Runs the import for the session's site or company. progress and status (may be empty)
-// receive the bar values and the busy texts after the first. Throws std::runtime_error when
-// the source or a target cannot be read or written, or when the source's department blocks
-// are laid out otherwise than the target's (rows would land on other lines); such a source
-// leaves every file unchanged, and workbooks written before a later failure stay written.
+// receive the bar values and the busy texts after the first. Throws ImportRefused
+// (mapping/import_check.h), with every file unchanged, when the source is no headings file
+// or its department blocks are laid out otherwise than the target's (rows would land on
+// other lines); std::runtime_error when the source or a target cannot be read or written,
+// when workbooks written before the failure stay written.
 void ImportHeadings(const SessionState& s, const HeadingsImportRequest& request,
                     const std::function<void(int)>& progress,
                     const std::function<void(const std::string&)>& status);

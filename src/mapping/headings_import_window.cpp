@@ -14,6 +14,7 @@
 #include <string>
 
 #include "mapping/headings_import.h"
+#include "mapping/import_check.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
@@ -164,10 +165,17 @@ void ImportHeads::OK_Click() {
     try {
         ImportHeadings(s, request, [](int v) { SetBusyProgress(v); },
                        [](const std::string& text) { SetBusyText(text); });
-    } catch (const std::exception&) {
+    } catch (const ImportRefused& e) {
         EndBusy();
         Close();
-        Tell("Import was unsuccessful - unable to open file", "File Import", Icon::Critical);
+        Tell(e.what(), "File Import", Icon::Critical);
+        return;
+    } catch (const std::exception& e) {
+        // The reader's words name the file and the cause.
+        EndBusy();
+        Close();
+        Tell(std::string("Import was unsuccessful - unable to open file\n\n") + e.what(), "File Import",
+             Icon::Critical);
         return;
     }
     EndBusy();

@@ -1,16 +1,19 @@
-#include "exports/import_check.h"
+#include "mapping/import_check.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "generate/trial_balance_layouts.h"
+#include "session/amounts.h"
 #include "platform/book.h"
+#include "platform/value.h"
 #include "workbooks/madata.h"
-#include "workbooks/mahead.h"
+#include "workbooks/madbase.h"
+#include "workbooks/mahead_layout.h"
 #include "workbooks/mareport.h"
 #include "workbooks/maprochart.h"
 #include "workbooks/maweek.h"
 
-namespace corvanel::exports {
+namespace corvanel {
 
 namespace {
 
@@ -45,20 +48,6 @@ int CodesOnTheirRows(const Book& b) {
         if (v.IsNumber() && v.number == r) ++codes;
     }
     return codes;
-}
-
-// The headings workbook (a site's mahead.vts or the consolidation headings) lists its
-// departments with their "Y"/"N" flags in G:H and numbers its schedule list in L, from row 5.
-bool HeadingsLists(const Book& b) {
-    int numbered = 0, flagged = 0;
-    for (int n = 1; n <= mahead::kHeadingSchedules; ++n) {
-        const Value v = b.CellValue(mahead::kHeadings, mahead::ListTable.Number(n).row, mahead::list_col::Number);
-        numbered += v.IsNumber() && v.number == n;
-        if (n > mahead::kDepartments) continue;
-        const std::string flag = CellText(b, mahead::ListTable.DepartmentUsed(n));
-        flagged += flag == "Y" || flag == "N";
-    }
-    return numbered == mahead::kHeadingSchedules && flagged >= mahead::kDepartments / 2;
 }
 
 bool MonthCaptions(const Book& b) {
@@ -100,7 +89,7 @@ std::string ProgramExportOf(const Book& b) {
             for (const char* prefix : {"REPORT FOR ", "CURRENT YEAR - ", "LAST YEAR - ", "PREVIOUS YEAR - "})
                 if (t.rfind(prefix, 0) == 0) return "a history export";
         }
-    if (HeadingsLists(b)) return "a headings file (site or consolidation headings)";
+    if (mahead::IsHeadingsSheet(b)) return "a headings file (site or consolidation headings)";
     // The data workbook's sheets come before the report pages a consolidation file stacks.
     const bool codes = CodesOnTheirRows(b) >= kCodedRows;
     if (codes && b.SheetCount() >= madata::kExport) return "a Corvanel consolidation file";
@@ -128,4 +117,69 @@ void CheckImportFile(const Book& file, const std::string& path, const ImportLayo
                         " of sheet " + std::to_string(l.sheet) + ", so it is not " + what + ending);
 }
 
-}  // namespace corvanel::exports
+namespace {
+
+constexpr const char* kNothing = " - nothing has been imported";
+
+// The program's own export of another kind than `what` is refused by its name.
+void RefuseProgramExport(const Book& file, const std::string& path, const std::string& what) {
+    const std::string program = ProgramExportOf(file);
+    if (!program.empty())
+        throw ImportRefused("The file " + path + " is " + program + " of this program, not " + what + kNothing);
+}
+
+}  // namespace
+
+void CheckHeadingsFile(const Book& file, const std::string& path) {
+    const std::string what = "a headings file";
+    if (!mahead::IsHeadingsSheet(file)) {
+        RefuseProgramExport(file, path, what);
+        throw ImportRefused("The file " + path +
+                            " holds no headings lists on its sheet 1 (departments flagged Y or N in H5:H25, "
+                            "schedules numbered in L5:L34), so it is not " + what + kNothing);
+    }
+    if (mahead::FindBlockLayout(file) == mahead::BlockLayout::Unknown)
+        throw ImportRefused("The file " + path +
+                            " holds no department heading blocks where a headings file keeps them (no MA code "
+                            "on the first line of department 3), so it is not " + what + kNothing);
+}
+
+bool IsMaLine(double code) {
+    return code == std::floor(code) && code >= madbase::kFirstListRow && code <= madbase::kLastMaRow;
+}
+
+int CheckMappingRows(const Book& file, const std::string& path, int sheet, int firstRow, int lastRow) {
+    if (file.SheetCount() < sheet)
+        throw ImportRefused("The file " + path + " has no sheet " + std::to_string(sheet) +
+                            ", so it is not a mapping file" + kNothing);
+    const int last = std::min(lastRow, file.LastRow(sheet));
+    int mapped = 0;
+    for (int r = firstRow; r <= last; ++r) {
+        if (file.CellIsEmpty(sheet, r, 1)) continue;
+        // Text in C (a column title) and 0 (not mapped) are no MA code; any other number must be one.
+        const Value ma = file.CellValue(sheet, r, 3);
+        if (!ma.IsNumber() || ma.number == 0) continue;
+        if (!IsMaLine(ma.number)) RefuseNoMaLine(path, ma.number, sheet, r, 3);
+        ++mapped;
+    }
+    return mapped;
+}
+
+void RefuseNoMaLine(const std::string& path, double code, int sheet, int row, int col) {
+    throw ImportRefused("The file " + path + " has " + NumberToText(code) + " at " + A1(row, col) + " of sheet " +
+                        std::to_string(sheet) + ", which is no MA line (" + std::to_string(madbase::kFirstListRow) +
+                        " to " + std::to_string(madbase::kLastMaRow) + "), so it is not a mapping file" + kNothing);
+}
+
+void RefuseUnmapped(const std::string& path, const std::string& where) {
+    throw ImportRefused("The file " + path + " maps no nominal code to an MA line (" + where +
+                        "), so it is not a mapping file" + kNothing);
+}
+
+void CheckMappingFile(const Book& file, const std::string& path) {
+    if (file.SheetCount() < 1)
+        throw ImportRefused("The file " + path + " has no sheet 1, so it is not a mapping file" + std::string(kNothing));
+    RefuseProgramExport(file, path, "a mapping file");
+}
+
+}  // namespace corvanel

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "mapping/import_check.h"
 #include "mapping/mapping_records.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -54,6 +55,11 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
         SetBusyText(s.BusyText);
         Progress(5);
         temp_.ReadFile(path);
+        // Nothing is cleared before the file is known to be a mapping of the system's layout.
+        CheckMappingFile(temp_, path);
+        if (!departments && CheckMappingRows(temp_, path, 1, 1, kListRows) == 0)
+            RefuseUnmapped(path, "codes in A, MA lines in C of sheet 1");
+        path_ = path;
         maDbase_.ReadFile(s.SiteFolder + "madbase.vts");
         // One recalculation at the end instead of one per cell written.
         maDbase_.SetAutoRecalc(false);
@@ -78,6 +84,7 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
             ReadList(count);
         }
         if (departments) {
+            if (count == 0) RefuseUnmapped(path, "no code under the site's departments");
             FinishRecords(maDbase_, count);
             PrefixSiteNumber(maDbase_, kFirstRecordRow, kFirstRecordRow + count - 1, s.SiteNumber);
             if (s.SiteNumber == 1) {
@@ -111,6 +118,8 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
         return MappingOutcome::Done;
     } catch (const TooManyRecords& e) {
         failure = e.what();
+    } catch (const ImportRefused& e) {
+        failure = e.what();
     } catch (const std::exception&) {
         failure = "Import was unsuccessful! Please check path of import file";
     } catch (...) {
@@ -135,6 +144,7 @@ bool MappingImport::ReadDepartmentWorkbook(int& count) {
             if (sheet == 0) {
                 if (!DepartmentMissing(code)) return false;
             } else {
+                CheckMappingRows(temp_, path_, sheet, 1, kDeptSheetRows);
                 const int next = AppendSourceRows(maDbase_, kFirstRecordRow + count, temp_, sheet,
                                                   1, kDeptSheetRows);
                 count = next - kFirstRecordRow;
@@ -163,9 +173,11 @@ bool MappingImport::ReadMatrix(int& count) {
             } else {
                 const int last = std::min(kMatrixLastRow, temp_.LastRow(1));
                 for (int k = kMatrixFirstRow; k <= last; ++k) {
-                    if (temp_.CellNumber(1, k, col) == 0) continue;
+                    const double ma = temp_.CellNumber(1, k, col);
+                    if (ma == 0) continue;
                     const std::string account = temp_.CellText(1, k, 1);
                     if (account.empty()) continue;  // no code: nothing generation could find
+                    if (!IsMaLine(ma)) RefuseNoMaLine(path_, ma, 1, k, col);
                     if (count >= kMaxRecords) throw TooManyRecords();
                     const int row = kFirstRecordRow + count;
                     SetCellText(maDbase_, madbase::Record(row, rec::Code), dept + "00" + account);

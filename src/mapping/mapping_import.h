@@ -37,6 +37,7 @@ private:
     Book& maParam_;
     Book& maDbase_;
     Book& temp_;
+    std::string path_;  // the chosen file, named by the refusals
 };
 
 }  // namespace corvanel

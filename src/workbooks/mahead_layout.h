@@ -35,8 +35,10 @@ inline int ReferencedRow(const std::string& formula) {
 // Read from the line definitions (sheet 2), whose formulas follow the blocks of sheet 1; a
 // book whose line definitions were frozen to values is judged by the codes of sheet 1.
 inline BlockLayout FindBlockLayout(const Book& head) {
-    if (head.SheetCount() < kLines) return BlockLayout::Unknown;
+    if (head.SheetCount() < kHeadings) return BlockLayout::Unknown;
+    // A headings sheet alone (a consolidation headings export) has no line definitions.
     for (int d : {3, kDepartments}) {
+        if (head.SheetCount() < kLines) break;
         const int ma = MaRowOfHeading(d, DepartmentFirstRow(d));
         const int row = detail::ReferencedRow(head.CellFormula(kLines, ma, ma_col::Text));
         if (row == DepartmentFirstRow(d, true)) return BlockLayout::Wide;
@@ -49,6 +51,22 @@ inline BlockLayout FindBlockLayout(const Book& head) {
     if (head.CellNumber(kHeadings, DepartmentFirstRow(3), line_col::Code) == ma)
         return BlockLayout::Ordinary;
     return BlockLayout::Unknown;
+}
+
+// Sheet 1 lists what a headings sheet lists: the schedules numbered in order in L and most
+// departments flagged "Y" or "N" in H. A site's mahead.vts, the consolidation headings and
+// the budgeting product's headings.vts have it; no other workbook does.
+inline bool IsHeadingsSheet(const Book& b) {
+    if (b.SheetCount() < kHeadings) return false;
+    int numbered = 0, flagged = 0;
+    for (int n = 1; n <= kHeadingSchedules; ++n) {
+        const Value v = b.CellValue(kHeadings, ListTable.Number(n).row, list_col::Number);
+        numbered += v.IsNumber() && v.number == n;
+        if (n > kDepartments) continue;
+        const std::string flag = CellText(b, ListTable.DepartmentUsed(n));
+        flagged += flag == "Y" || flag == "N";
+    }
+    return numbered == kHeadingSchedules && flagged >= kDepartments / 2;
 }
 
 // True for 95-row blocks; a book that shows neither layout is taken as the ordinary one.

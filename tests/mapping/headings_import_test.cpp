@@ -170,9 +170,10 @@ TEST_F(HeadingsImportTest, SourceOfTheOtherBlockLayoutIsRefused) {
         const char* what;
         const char* siteTemplate;
         const char* sourceTemplate;
+        const char* words;
     } cases[] = {
-        {"90-row source into 95-row headings", "mahead95.vts", "mahead.vts"},
-        {"95-row source into 90-row headings", "mahead.vts", "mahead95.vts"},
+        {"90-row source into 95-row headings", "mahead95.vts", "mahead.vts", "90 rows apart, the site's headings 95"},
+        {"95-row source into 90-row headings", "mahead.vts", "mahead95.vts", "95 rows apart, the site's headings 90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,8 +181,9 @@ TEST_F(HeadingsImportTest, SourceOfTheOtherBlockLayoutIsRefused) {
         fs::copy_file(root.File(c.sourceTemplate), source, fs::copy_options::overwrite_existing);
         const auto before = fs::last_write_time(site + "mahead.vts");
         const auto data = fs::last_write_time(site + "madata.vts");
-        dialogs.ExpectMessage({"Import was unsuccessful - unable to open file", "File Import",
-                               Buttons::OK, Icon::Critical, 1},
+        dialogs.ExpectMessage({"The file " + source + " has its department blocks " + c.words +
+                                   ", so its lines would land on others - nothing has been imported",
+                               "File Import", Buttons::OK, Icon::Critical, 1},
                               AnswerOK);
         Import(source, "Option1");
         dialogs.Verify();
@@ -268,9 +270,10 @@ TEST_F(HeadingsImportTest, NoOptionChosenReadsNothingAndStaysOpen) {
 TEST_F(HeadingsImportTest, MissingSourceChangesNoFile) {
     const auto headTime = fs::last_write_time(site + "mahead.vts");
     Session().SubMode = "";
-    dialogs.ExpectMessage({"Import was unsuccessful - unable to open file", "File Import",
-                           Buttons::OK, Icon::Critical, 1},
-                          AnswerOK);
+    // The reader's words follow: the file and why it cannot be read.
+    dialogs.ExpectMessageContaining({"Import was unsuccessful - unable to open file\n\n" + site + "nothing.vts",
+                                     "File Import", Buttons::OK, Icon::Critical, 1},
+                                    AnswerOK);
     Import(site + "nothing.vts", "Option1");
     EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), headTime);
     EXPECT_EQ(Session().FormMode, "");
