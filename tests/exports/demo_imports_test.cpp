@@ -19,6 +19,7 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "support/demo_root.h"
+#include "support/hand_xlsx.h"
 #include "support/harness.h"
 #include "exports/window_exports.h"
 #include "workbooks/madata.h"
@@ -345,6 +346,41 @@ TEST_F(DemoImports, EveryImportRefusesTheWindowExportsByName) {
             ExpectRefused("mnuImportBudgets", e.file, standAlone ? said : "has no sheet 22");
         }
     }
+}
+
+// A history file from a writer that names its package parts from the root (openpyxl):
+// every figure arrives, as from the same file with relative names.
+TEST_F(DemoImports, AHistoryFileWithAbsolutePartNamesImportsExactly) {
+    std::map<std::pair<int, int>, double> figures;
+    std::string rows;
+    for (int r : {5, 6, 133, 1500, 3160}) {
+        rows += "<row r=\"" + std::to_string(r) + "\">";
+        for (int c = mahist::kFirstMonthCol; c <= mahist::kLastMonthCol; ++c) {
+            const double v = r * 100 + c + 0.25 - (r % 2 ? 1000 : 0);
+            figures[{r, c}] = v;
+            rows += "<c r=\"" + std::string(1, char('A' + c - 1)) + std::to_string(r) + "\"><v>" + NumberToText(v) +
+                    "</v></c>";
+        }
+        rows += "</row>";
+    }
+    WriteMinimalXlsx(root.File("openpyxl.xlsx"), rows, true);
+    dialogs.ExpectMessageContaining({"This will overwrite your last year data", "Import Last Year History",
+                                     Buttons::YesNo, Icon::Critical, 2},
+                                    AnswerYes);
+    dialogs.ExpectModal("FindFile", PickFile("openpyxl.xlsx"));
+    dialogs.ExpectMessageContaining({"Last Year History has been successfully imported", "Import History",
+                                     Buttons::OK, Icon::Information, 1},
+                                    AnswerOK);
+    Run("mnuImportLyr");
+    dialogs.Verify();
+    Book hist;
+    hist.ReadFile(site + "mahist.vts");
+    for (int r = mahist::kFirstRow; r <= mahist::kLastMaRow; ++r)
+        for (int c = mahist::kFirstMonthCol; c <= mahist::kLastMonthCol; ++c) {
+            const auto it = figures.find({r, c});
+            ASSERT_EQ(hist.CellNumber(mahist::kLastYear, r, c), it == figures.end() ? 0 : it->second)
+                << "row " << r << " col " << c;
+        }
 }
 
 // A Dravel company made in a Dravel installation, set up stand-alone, imports the budget

@@ -11,6 +11,7 @@
 #include "platform/book.h"
 #include "platform/fileio.h"
 #include "platform/fileio/fileio_internal.h"
+#include "support/hand_xlsx.h"
 
 namespace corvanel::test {
 namespace {
@@ -30,22 +31,6 @@ std::string ZipEntry(const std::string& path, const char* name) {
     }
     zip_discard(za);
     return out;
-}
-
-// A zip archive of the given entries, the first one stored uncompressed (ODF's mimetype).
-void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int err = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(za, nullptr);
-    bool first = true;
-    for (const auto& [name, body] : entries) {
-        zip_source_t* src = zip_source_buffer(za, body.data(), body.size(), 0);
-        zip_int64_t idx = zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE);
-        ASSERT_GE(idx, 0);
-        if (first) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-        first = false;
-    }
-    ASSERT_EQ(zip_close(za), 0);
 }
 
 const Cell* At(const BookData& d, int sheet, int row, int col) { return d.sheets.at(sheet - 1).Find(row, col); }
@@ -242,34 +227,6 @@ TEST(FileioExcel, OdsIsRead) {
     EXPECT_EQ(g->value.number, 13.5);
 }
 
-// A hand-made .xlsx with the given sheet XML, as other programs write them.
-void WriteMinimalXlsx(const std::string& path, const std::string& sheetData) {
-    WriteZip(path, {
-        {"[Content_Types].xml",
-         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-         "</Types>"},
-        {"_rels/.rels",
-         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-         "</Relationships>"},
-        {"xl/workbook.xml",
-         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
-         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-         "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "</Relationships>"},
-        {"xl/worksheets/sheet1.xml",
-         "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<sheetData>" + sheetData + "</sheetData></worksheet>"},
-    });
-}
-
 TEST(FileioExcel, SharedFormulasInlineStringsAndMissingResults) {
     TempDir dir;
     const std::string path = dir.File("shared.xlsx");
@@ -308,6 +265,52 @@ TEST(FileioExcel, SharedFormulasInlineStringsAndMissingResults) {
     EXPECT_EQ(book.ReadFile(path), FileType::Excel);
     EXPECT_EQ(book.CellNumber(1, 3, 2), 6);
     EXPECT_EQ(book.CellNumber(1, 2, 2), 4);
+}
+
+// Relationships that name their parts from the package root (as openpyxl writes them) reach
+// the same cells as relative ones.
+TEST(FileioExcel, AbsoluteRelationshipTargetsAreFollowed) {
+    TempDir dir;
+    const std::string cells =
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Sales</t></is></c><c r=\"B1\"><v>1234.5</v></c></row>"
+        "<row r=\"7\"><c r=\"E7\"><v>-42</v></c><c r=\"F7\"><f>E7*2</f><v>-84</v></c></row>";
+    for (const bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "absolute targets" : "relative targets");
+        const std::string path = dir.File(absolute ? "absolute.xlsx" : "relative.xlsx");
+        WriteMinimalXlsx(path, cells, absolute);
+        Book book;
+        EXPECT_EQ(book.ReadFile(path), FileType::Excel);
+        ASSERT_EQ(book.SheetCount(), 1);
+        EXPECT_EQ(book.SheetName(1), "Data");
+        EXPECT_EQ(book.CellText(1, 1, 1), "Sales");
+        EXPECT_EQ(book.CellNumber(1, 1, 2), 1234.5);
+        EXPECT_EQ(book.CellNumber(1, 7, 5), -42);
+        EXPECT_EQ(book.CellNumber(1, 7, 6), -84);
+        EXPECT_NE(book.CellFormula(1, 7, 6).find("E7*2"), std::string::npos);
+    }
+}
+
+// A sheet that cannot be read is refused by name, never read as an empty sheet.
+TEST(FileioExcel, ASheetThatCannotBeReadIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("missing.xlsx");
+    WriteMinimalXlsx(path, "<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>");
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
+        entries.push_back({part, ZipEntry(path, part)});
+    entries.push_back({"xl/worksheets/other.xml", ZipEntry(path, "xl/worksheets/sheet1.xml")});
+    WriteZip(path, entries);
+    BookData d;
+    try {
+        fileio::ReadExcel(path, d);
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(path + ": cannot be read: its sheet 1 (\"Data\") names the part "
+                                                    "xl/worksheets/sheet1.xml, which the file does not hold"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(d.sheets.empty());
 }
 
 TEST(FileioExcel, ValuesBeyondTheSheetAreRefusedNotDropped) {

@@ -352,17 +352,41 @@ void CompileFormulas(Import& im, bool ods) {
     }
 }
 
+bool HoldsCells(const corvanel::Sheet& sheet) {
+    for (std::size_t c = 0; c < sheet.columns.Width(); ++c)
+        if (!sheet.columns[c].empty()) return true;
+    return false;
+}
+
+// A sheet whose part is missing, or whose cells orcus did not take, would read as empty:
+// refused by name rather than imported as nothing.
+void CheckSheetsRead(const std::string& path, const std::vector<detail::XlsxSheetPart>& parts, const BookData& data) {
+    for (std::size_t i = 0; i < parts.size() && i < data.sheets.size(); ++i) {
+        const detail::XlsxSheetPart& p = parts[i];
+        const std::string sheet = "sheet " + std::to_string(i + 1) + " (\"" + p.name + "\")";
+        if (p.part.empty() || !p.present)
+            detail::Fail(path, "cannot be read: its " + sheet + " names " +
+                                   (p.part.empty() ? std::string("no part") : "the part " + p.part) +
+                                   ", which the file does not hold");
+        if (p.holdsCells && !HoldsCells(data.sheets[i]))
+            detail::Fail(path, "cannot be read: the cells of its " + sheet + " in " + p.part + " could not be read");
+    }
+}
+
 template <typename Filter>
 void ReadWithOrcus(const std::string& path, BookData& out, bool* needsRecalc, bool ods) {
     // orcus trusts the package: sizes, CRCs and caps are checked before it inflates anything.
     detail::CheckZipPackage(path);
     Import im;
+    std::vector<detail::XlsxSheetPart> parts;
     try {
         Factory factory(im);
         Filter filter(&factory);
-        filter.read_file(path);
+        const std::optional<std::string> rebuilt = ods ? std::nullopt : detail::XlsxWithRelativeTargets(path);
+        if (rebuilt) filter.read_stream(*rebuilt);
+        else filter.read_file(path);
         if (!ods) {
-            detail::ReadXlsxInlineStrings(path, [&](int sheet, long row, long col, std::string text) {
+            parts = detail::ReadXlsxInlineStrings(path, [&](int sheet, long row, long col, std::string text) {
                 if (sheet < 1 || sheet > static_cast<int>(im.data.sheets.size())) return;
                 if (row > formula::kMaxRows || col > formula::kMaxCols) { im.outside = true; return; }
                 im.Put(sheet, static_cast<row_t>(row - 1), static_cast<col_t>(col - 1), Value::Text(std::move(text)));
@@ -380,6 +404,7 @@ void ReadWithOrcus(const std::string& path, BookData& out, bool* needsRecalc, bo
                                formula::ColumnLetters(formula::kMaxCols) + ", which a workbook here cannot hold");
     if (im.data.sheets.empty()) detail::Fail(path, "holds no worksheet");
     if (im.missingString) detail::Fail(path, "is damaged: cells refer to texts the file does not hold");
+    CheckSheetsRead(path, parts, im.data);
     if (needsRecalc) *needsRecalc = im.needsRecalc;
     out = std::move(im.data);
 }

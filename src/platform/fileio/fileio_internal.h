@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,21 @@ namespace corvanel::fileio::detail {
 // The .vts reader on bytes in memory; `path` names them in messages.
 void ParseVts(std::string_view bytes, const std::string& path, BookData& out);
 
-// Calls `put` for each inline-string cell of an .xlsx file (sheet, row and column from 1).
+// A worksheet an .xlsx workbook lists: its name, the package part its relationship names,
+// whether the package holds that part, and whether the part holds cells with values.
+struct XlsxSheetPart {
+    std::string name, part;
+    bool present = false, holdsCells = false;
+};
+// Calls `put` for each inline-string cell of an .xlsx file (sheet, row and column from 1);
+// returns the workbook's sheets in order.
 using InlineStringSink = std::function<void(int sheet, long row, long col, std::string text)>;
-void ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put);
+std::vector<XlsxSheetPart> ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put);
+
+// The bytes of an .xlsx package whose relationships name parts by absolute names
+// (Target="/xl/worksheets/sheet1.xml"), with those targets made relative to the part that
+// holds them, which is how orcus follows them; nullopt when every target is relative already.
+std::optional<std::string> XlsxWithRelativeTargets(const std::string& path);
 
 // Legacy .xls through freexl: values only.
 void ReadXls(const std::string& path, BookData& out);

@@ -157,10 +157,11 @@ std::string_view TagAt(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-void ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put) {
+std::vector<XlsxSheetPart> ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put) {
+    std::vector<XlsxSheetPart> parts;
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
-    if (!za) return;
+    if (!za) return parts;
     const std::string workbook = Entry(za, "xl/workbook.xml");
     const std::string rels = Entry(za, "xl/_rels/workbook.xml.rels");
     int sheet = 0;
@@ -174,12 +175,18 @@ void ReadXlsxInlineStrings(const std::string& path, const InlineStringSink& put)
             std::string_view rel = TagAt(rels, r);
             if (Attr(rel, "Id") == id) target = Attr(rel, "Target");
         }
+        XlsxSheetPart& info = parts.emplace_back();
+        info.name = DecodeXml(Attr(tag, "name"));
         if (target.empty()) continue;
-        const std::string part = target[0] == '/' ? target.substr(1) : "xl/" + target;
-        const std::string xml = Entry(za, part);
+        info.part = target[0] == '/' ? target.substr(1) : "xl/" + target;
+        info.present = zip_name_locate(za, info.part.c_str(), 0) >= 0;
+        const std::string xml = Entry(za, info.part);
+        info.holdsCells = xml.find("<v>") != std::string::npos || xml.find("<v ") != std::string::npos ||
+                          xml.find("inlineStr") != std::string::npos;
         if (xml.find("inlineStr") != std::string::npos) ScanSheet(xml, sheet, put);
     }
     zip_discard(za);
+    return parts;
 }
 
 }  // namespace corvanel::fileio::detail
