@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "config/configure_rebuild.h"
+#include "config/entry_checks.h"
 #include "config/save_together.h"
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
+#include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
 #include "workbooks/matrend.h"
@@ -32,8 +34,9 @@ bool WholeIn(const std::string& t, long lo, long hi) {
 
 std::optional<double> Width(const std::string& t) {
     const auto w = ParseNumber(t);
-    // A width is set in 1/256 of a character and must stay below 32,768.
-    if (!w || *w < 0 || std::lround(*w * 256) >= 32768) return std::nullopt;
+    // A width is set in 1/256 of a character and must stay below 32,768; 0 would leave the
+    // column as it was.
+    if (!w || std::lround(*w * 256) <= 0 || std::lround(*w * 256) >= 32768) return std::nullopt;
     return w;
 }
 
@@ -133,8 +136,8 @@ std::optional<int> ParsePeriod(const std::string& text) {
 }
 
 std::optional<EntryProblem> CheckConfigure(const ConfigureEntries& e) {
-    if (!Blank(e.interSiteCode) && !WholeIn(e.interSiteCode, 1, 16384))
-        return Problem(0, "Text7", "the MA code for inter-site balances must be a whole number");
+    if (!Blank(e.interSiteCode) && !WholeIn(e.interSiteCode, madbase::kFirstListRow, madbase::kLastMaRow))
+        return Problem(0, "Text7", MaLineWords("inter-site balances"));
     if (!ParsePeriod(e.firstPeriod))
         return Problem(2, "Text2", "the first period of the financial year must be a whole number from 1 to 12");
     if (!ParsePeriod(e.processingPeriod))
@@ -162,7 +165,7 @@ std::optional<EntryProblem> CheckConfigure(const ConfigureEntries& e) {
     for (int i = 1; i <= 13; ++i)
         if (!Width(e.widths[i - 1]))
             return Problem(6, "Text10(" + std::to_string(i) + ")",
-                           "a report column width must be a number of characters below 128");
+                           "a report column width must be a number of characters above 0 and below 128");
     return std::nullopt;
 }
 
@@ -222,6 +225,7 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
 
     s.SystemCode = CellEntry(param, maparam::SystemCode);
     s.NoMonthEndBackup = YN(e.noMonthEndBackup);
+    s.NonUkNumbers = e.nonUkNumbers;
     return {out.reportBuilt};
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "workbooks/madbase.h"
+
 namespace corvanel {
 
 namespace {
@@ -28,6 +30,11 @@ std::optional<long> ParseWhole(const std::string& text) {
     const auto n = ParseNumber(text);
     if (!n || *n != std::floor(*n) || std::fabs(*n) > 1e9) return std::nullopt;
     return static_cast<long>(*n);
+}
+
+std::string MaLineWords(const std::string& what) {
+    return "the MA code for " + what + " must be an MA line, a whole number from " +
+           std::to_string(madbase::kFirstListRow) + " to " + std::to_string(madbase::kLastMaRow);
 }
 
 bool IsPrintArea(const std::string& text) {

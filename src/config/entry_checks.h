@@ -11,6 +11,9 @@ namespace corvanel {
 std::optional<double> ParseNumber(const std::string& text);
 // As ParseNumber, for a whole number.
 std::optional<long> ParseWhole(const std::string& text);
+
+// The refusal of an MA code that is no MA line; `what` is the code's purpose ("rounding").
+std::string MaLineWords(const std::string& what);
 // An A1 print area: one range ("A1:AG200") or several joined by commas, "$" allowed.
 bool IsPrintArea(const std::string& text);
 

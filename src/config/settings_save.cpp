@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "config/entry_checks.h"
 #include "config/save_together.h"
 #include "mapping/fill_and_clear.h"
 #include "generate/write_month.h"
@@ -12,6 +13,7 @@
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
+#include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
 #include "workbooks/maimport.h"
@@ -113,8 +115,8 @@ std::optional<EntryProblem> CheckSettings(const SettingsEntries& e) {
     };
     if (!whole(e.nomLength, 1, 40, true))
         return Problem(0, "NomLength", "the nominal code length must be a whole number from 1 to 40");
-    if (!whole(e.rounding, 1, 16384, true))
-        return Problem(0, "Rounding", "the MA code for rounding must be a whole number");
+    if (!whole(e.rounding, madbase::kFirstListRow, madbase::kLastMaRow, true))
+        return Problem(0, "Rounding", MaLineWords("rounding"));
     const auto font = [](const std::string& t) {
         const auto n = ParseNumber(t);
         return n && *n >= 4 && *n <= 72;

@@ -300,6 +300,9 @@ TEST_F(ConfigureTest, BadValueOnAnyTabWritesNothing) {
         {"Text5(3)", "abc", 3},     {"Text6(12)", "1.5", 3},  {"Text5(1)", "", 3},
         {"Text8(2)", "=A1", 4},     {"Text9(1)", "nowhere", 5},
         {"Text10(1)", "200", 6},    {"Text10(4)", "-1", 6},   {"Text10(13)", "wide", 6},
+        // No MA line (5 to 3160); a width of 0, which would leave the column as it was.
+        {"Text7", "1", 0},          {"Text7", "3161", 0},     {"Text7", "16384", 0},
+        {"Text10(2)", "0", 6},
     };
     for (const Case& c : cases) {
         const auto before = Snapshot();

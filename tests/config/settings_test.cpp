@@ -194,6 +194,8 @@ TEST_F(SettingsTest, BadCompanyEntriesWriteNothing) {
     const std::vector<Case> cases = {
         {"NomLength", "six"}, {"NomLength", "6.5"}, {"Rounding", "R1"},
         {"Combo1", "big"},    {"Combo2", "0"},
+        // The rounding code is an MA line, 5 to 3160.
+        {"Rounding", "4"},    {"Rounding", "3161"}, {"Rounding", "16384"},
     };
     for (const Case& c : cases) {
         const auto before = Snapshot();
