@@ -218,7 +218,7 @@ void SchedEnt::DisplaySection() {
 }
 
 void SchedEnt::SetBrowse(bool browse) {
-    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, View,
+    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, View, ViewSched,
                                                       PrintControl, Save, SchedOK, SchedCancel,
                                                       Combo1})
         w->setEnabled(browse);

@@ -193,6 +193,23 @@ TEST_F(SchedulesTest, ViewValidationOffersToSavePendingEntries) {
     });
 }
 
+// While figures are being entered only Update is open: the viewer with them is not.
+TEST_F(SchedulesTest, EnteringClosesEveryButtonButUpdate) {
+    Open([&](QDialog& w) {
+        const std::vector<std::string> browse = {"NextButton", "Previous", "Enter", "View", "ViewSched",
+                                                 "PrintControl", "Save", "SchedOK", "SchedCancel", "Combo1"};
+        Click(w, "Enter");
+        for (const std::string& name : browse) EXPECT_FALSE(FindWidget(w, name)->isEnabled()) << name;
+        EXPECT_TRUE(FindWidget(w, "Update")->isEnabled());
+        SetText(w, "Text2(1)", "4");
+        Click(w, "Update");
+        for (const std::string& name : {"Enter", "View", "ViewSched", "Save", "SchedOK", "SchedCancel"})
+            EXPECT_TRUE(FindWidget(w, name)->isEnabled()) << name;
+        EXPECT_FALSE(FindWidget(w, "Update")->isEnabled());
+        w.QDialog::reject();
+    });
+}
+
 TEST_F(SchedulesTest, ViewOffersToSavePendingEntriesThenShowsTheSchedules) {
     const std::string data = Site("madata.vts");
     const MessageInfo offer{"You must save any changes before the schedules can be viewed - save now?",
