@@ -95,7 +95,7 @@ void FileMaint::ListButton_Click(const std::string& mode) {
     Option6->setEnabled(company);
     Option7->setEnabled(site);
     OK->setEnabled(true);
-    (company || site ? Option3 : Option5)->setChecked(true);
+    Option2->setChecked(true);  // "Open File", the harmless one, whatever the category
     FileList->clear();
     const int count = static_cast<int>(CellNumber(MaFiles, mafiles::ListCount(category_.column)));
     for (int i = 0; i < count; ++i)

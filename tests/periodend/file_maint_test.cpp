@@ -88,6 +88,7 @@ TEST_F(FileMaintTest, ListButtonsFillTheListAndEnableTheirOptions) {
         EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + c.first.size()), c.first);
         EXPECT_EQ(window->FileList->currentRow(), 0);
         EXPECT_TRUE(window->Option2->isEnabled());
+        EXPECT_TRUE(window->Option2->isChecked());  // "Open File", never a recovery, after each list
         EXPECT_EQ(window->Option3->isEnabled(), c.recover);
         EXPECT_EQ(window->Option4->isEnabled(), c.copy);
         EXPECT_TRUE(window->Option5->isEnabled());
