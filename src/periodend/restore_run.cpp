@@ -65,9 +65,10 @@ std::string Bytes(const std::string& path) {
 
 // A folder or file text taken from an archive: no step up, and the path must stay inside the
 // company folder, whether it is written relative or absolute; the text this installation
-// holds already (`current`) is no change.
-void CheckStoredText(const std::string& what, const std::string& text, const std::string& company,
-                     const std::string& current) {
+// holds already (`current`) is no change. The program reads a relative text from the
+// installation's root, so that is where it is judged.
+void CheckStoredText(const std::string& what, const std::string& text, const std::string& root,
+                     const std::string& company, const std::string& current) {
     if (text.empty() || text == current) return;
     const std::string shown = what + " \"" + text + "\" of the backup is refused";
     if (text.find('\0') != std::string::npos) throw Failure(shown);
@@ -79,20 +80,19 @@ void CheckStoredText(const std::string& what, const std::string& text, const std
         start = end + 1;
     }
     const bool absolute = text[0] == '\\' || text[0] == '/' || (text.size() >= 2 && text[1] == ':');
-    if (absolute) {
-        const fs::path path = fs::path(NativePath(text)).lexically_normal();
-        const fs::path inside = fs::path(company).lexically_normal();
-        const auto [end, ignored] = std::mismatch(inside.begin(), inside.end(), path.begin(), path.end());
-        // The company folder ends '/', which leaves an empty last element.
-        if (end != inside.end() && !(std::next(end) == inside.end() && end->empty()))
+    if (!absolute) {
+        try {
+            JoinStored(company, text);
+        } catch (const PathError&) {
             throw Failure(shown);
-        return;
+        }
     }
-    try {
-        JoinStored(company, text);
-    } catch (const PathError&) {
-        throw Failure(shown);
-    }
+    const fs::path path =
+        fs::absolute(absolute ? fs::path(NativePath(text)) : fs::path(root) / NativePath(text)).lexically_normal();
+    const fs::path inside = fs::absolute(fs::path(company)).lexically_normal();
+    const auto [end, ignored] = std::mismatch(inside.begin(), inside.end(), path.begin(), path.end());
+    // The company folder ends '/', which leaves an empty last element.
+    if (end != inside.end() && !(std::next(end) == inside.end() && end->empty())) throw Failure(shown);
 }
 
 struct SitePlan {
@@ -264,15 +264,15 @@ void Attempt::CheckArchivedParam(const Book& param) {
     }
     const Book& live = b_.Temp2;  // this installation's maparam.vts
     if (c_.importPath)
-        CheckStoredText("the import file", CellText(param, maparam::ImportFile), s_.CompanyFolder,
+        CheckStoredText("the import file", CellText(param, maparam::ImportFile), s_.RootFolder, s_.CompanyFolder,
                         CellText(live, maparam::ImportFile));
     if (c_.backupFolder)
-        CheckStoredText("the backup folder", CellText(param, maparam::BackupFolder), s_.CompanyFolder,
+        CheckStoredText("the backup folder", CellText(param, maparam::BackupFolder), s_.RootFolder, s_.CompanyFolder,
                         CellText(live, maparam::BackupFolder));
     if (c_.exportFolders)
         for (int site = 1; maparam::SiteColumn(site) <= maparam::kLastExportFolderCol; ++site)
             CheckStoredText("the export folder", CellText(param, maparam::SiteExportFolder.Of(site)),
-                            s_.CompanyFolder, CellText(live, maparam::SiteExportFolder.Of(site)));
+                            s_.RootFolder, s_.CompanyFolder, CellText(live, maparam::SiteExportFolder.Of(site)));
 }
 
 void Attempt::ReadCompany() {

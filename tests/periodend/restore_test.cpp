@@ -286,7 +286,7 @@ TEST_F(RestoreTest, TheUsersClipboardOutlivesBackupAndRestore) {
 }
 
 // An archive's import, backup and export paths are held to the company folder, written
-// absolute as well as relative; the path this PC holds already is no change, and an
+// absolute as well as relative (read from the installation's root, as the program does); the path this PC holds already is no change, and an
 // unticked option keeps this PC's path whatever the archive holds.
 TEST_F(RestoreTest, AbsolutePathsOutsideTheCompanyAreRefused) {
     struct Case {
@@ -297,6 +297,8 @@ TEST_F(RestoreTest, AbsolutePathsOutsideTheCompanyAreRefused) {
     };
     const std::vector<Case> cases = {
         {"the import file", maparam::ImportFile, "/etc/cron.d/tb.csv", "Check1"},
+        // Relative, as the program reads it: from the installation's root, another company's.
+        {"the import file", maparam::ImportFile, "co9/trial-balance.csv", "Check1"},
         {"the export folder", maparam::SiteExportFolder.Of(3), "/home/someone/", "Check3"},
         {"the backup folder", maparam::BackupFolder, backups, "Check2"},  // the folder backed up to
     };
