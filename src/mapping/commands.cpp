@@ -92,10 +92,10 @@ void RegisterMappingCommands(CommandTable& table) {
     table.Add("mnuImportDatabase", Locked("Import Mapping", [](Corvanel& w) {
                   ImportMappingCommand(w.MaParam, w.MaDbase, w.Temp);
               }));
-    table.Add("mnuMapAmend", Locked("Import Mapping", [](Corvanel& w) {
+    table.Add("mnuMapAmend", Locked("Import Mapping Amendments", [](Corvanel& w) {
                   MapAmendCommand(w.MaParam, w.MaDbase, w.Temp);
               }));
-    table.Add("mnuMapNewDept", Locked("Import Mapping", [](Corvanel& w) {
+    table.Add("mnuMapNewDept", Locked("Import Mapping for New Department", [](Corvanel& w) {
                   MapNewDeptCommand(w.MaParam, w.MaDbase, w.Temp);
               }));
     table.Add("mnuMapVersion", [](Corvanel& w) { MapVersionCommand(w.MaParam); });
