@@ -180,7 +180,10 @@ void StatsEntry::StatsDisplay() {
             line.Label4->setPalette(p);
             line.Text1->setText(QString::fromStdString(
                 NumberText(MaFigure(MaData, r, ma::Ledger) + MaFigure(MaData, r, ma::Direct))));
-            line.Text2->setText(QString::fromStdString(CellEntry(MaData, MaCell(r, ma::Manual))));
+            // A figure in the company's number format, so that it reads back as itself.
+            const Value manual = CellValue(MaData, MaCell(r, ma::Manual));
+            line.Text2->setText(QString::fromStdString(manual.IsNumber() ? NumberText(manual.number)
+                                                                         : CellEntry(MaData, MaCell(r, ma::Manual))));
             line.Text3->setText(QString::fromStdString(NumberText(MaFigure(MaData, r, ma::Total))));
             // Not editable until Enter, and visibly so: typing into a box that takes nothing
             // would be lost without a word.

@@ -203,7 +203,7 @@ TEST_F(SchedulesTest, EnteringClosesEveryButtonButUpdate) {
         EXPECT_TRUE(FindWidget(w, "Update")->isEnabled());
         SetText(w, "Text2(1)", "4");
         Click(w, "Update");
-        for (const std::string& name : {"Enter", "View", "ViewSched", "Save", "SchedOK", "SchedCancel"})
+        for (const char* name : {"Enter", "View", "ViewSched", "Save", "SchedOK", "SchedCancel"})
             EXPECT_TRUE(FindWidget(w, name)->isEnabled()) << name;
         EXPECT_FALSE(FindWidget(w, "Update")->isEnabled());
         w.QDialog::reject();
