@@ -158,8 +158,11 @@ int CheckMappingRows(const Book& file, const std::string& path, int sheet, int f
         if (file.CellIsEmpty(sheet, r, 1)) continue;
         // Text in C (a column title) and 0 (not mapped) are no MA code; any other number must be one.
         const Value ma = file.CellValue(sheet, r, 3);
-        if (!ma.IsNumber() || ma.number == 0) continue;
-        if (!IsMaLine(ma.number)) RefuseNoMaLine(path, ma.number, sheet, r, 3);
+        double code = 0;
+        if (ma.IsNumber()) code = ma.number;
+        else if (!ma.IsText() || !TextToNumber(ma.text, code)) continue;
+        if (code == 0) continue;
+        if (!IsMaLine(code)) RefuseNoMaLine(path, code, sheet, r, 3);
         ++mapped;
     }
     return mapped;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "exports/commands.h"
 #include "mapping/commands.h"
@@ -21,6 +22,7 @@
 #include "session/session_state.h"
 #include "support/demo_root.h"
 #include "support/harness.h"
+#include "support/other_program.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
 #include "workbooks/maparam.h"
@@ -68,7 +70,8 @@ protected:
             Click(w, "OK");
             return w.result();
         });
-        dialogs.ExpectMessageContaining({saved + root.File(file), "", Buttons::OK, Icon::Information}, AnswerOK);
+        dialogs.ExpectMessageContaining({saved + root.File(file), "File Export", Buttons::OK, Icon::Information},
+                                        AnswerOK);
         Run(item);
         dialogs.Verify();
         ASSERT_TRUE(fs::exists(root.File(file))) << file;
@@ -83,7 +86,8 @@ protected:
         return files;
     }
 
-    void ImportHeadings(const std::string& path) {
+    // Imports headings from path through the menu; `then` is what the import says.
+    void ImportHeadings(const std::string& path, const std::optional<MessageInfo>& then) {
         dialogs.ExpectMessage({"This will overwrite your existing headings file - do you want to continue?",
                                "Import Headings", Buttons::YesNo, Icon::Critical, 2},
                               AnswerYes);
@@ -93,15 +97,17 @@ protected:
             Click(w, "OK");
             return w.result();
         });
+        if (then) dialogs.ExpectMessageContaining(*then, AnswerOK);
         Run("mnuImportHeads");
     }
 
     // Through the menu for the names the picker lists (spreadsheets, for the demo's Sage
     // system); the import itself for the others, as a picked file reaches it.
-    void ImportMapping(const std::string& file) {
+    void ImportMapping(const std::string& file, const MessageInfo& then) {
         const std::string path = root.File(file);
         const bool listed = file.ends_with(".xls") || file.ends_with(".xlsx");
         if (!listed) {
+            dialogs.ExpectMessageContaining(then, AnswerOK);
             MappingImport(window.MaParam, window.MaDbase, window.Temp).ImportFile(path, file);
             return;
         }
@@ -123,6 +129,7 @@ protected:
         dialogs.ExpectMessage({"Are you really sure you want to import the nominal mapping from this file? - " + path,
                                "Import Mapping", Buttons::YesNo, Icon::Critical, 2},
                               AnswerYes);
+        dialogs.ExpectMessageContaining(then, AnswerOK);
         Run("mnuImportDatabase");
     }
 
@@ -151,10 +158,7 @@ TEST_F(DemoFileImports, BadFilesAreRefusedByNameAndNothingIsWritten) {
         SCOPED_TRACE("headings from " + c.file);
         const auto before = Snapshot();
         const std::string path = root.File(c.file);
-        dialogs.ExpectMessageContaining({"The file " + path + " " + c.cause, "File Import", Buttons::OK,
-                                         Icon::Critical, 1},
-                                        AnswerOK);
-        ImportHeadings(path);
+        ImportHeadings(path, MessageInfo{"The file " + path + " " + c.cause, "File Import", Buttons::OK, Icon::Critical, 1});
         dialogs.Verify();
         EXPECT_TRUE(Snapshot() == before) << "a file changed";
     }
@@ -174,10 +178,8 @@ TEST_F(DemoFileImports, BadFilesAreRefusedByNameAndNothingIsWritten) {
     for (const Refusal& c : mappings) {
         SCOPED_TRACE("mapping from " + c.file);
         const auto before = Snapshot();
-        dialogs.ExpectMessageContaining({"The file " + root.File(c.file) + " " + c.cause, "Import Error",
-                                         Buttons::OK, Icon::Exclamation, 1},
-                                        AnswerOK);
-        ImportMapping(c.file);
+        ImportMapping(c.file, {"The file " + root.File(c.file) + " " + c.cause, "Import Error", Buttons::OK,
+                               Icon::Exclamation, 1});
         dialogs.Verify();
         EXPECT_TRUE(Snapshot() == before) << "a file changed";
     }
@@ -191,7 +193,7 @@ TEST_F(DemoFileImports, TheProgramsOwnExportsStillImport) {
     before.ReadFile(site + "madbase.vts");
     const std::string heads = Bytes(site + "mahead.vts");
 
-    ImportHeadings(root.File("Out/Headings.vts"));
+    ImportHeadings(root.File("Out/Headings.vts"), std::nullopt);  // no message when it succeeds
     dialogs.Verify();
     Book head;
     head.ReadFile(site + "mahead.vts");
@@ -201,9 +203,8 @@ TEST_F(DemoFileImports, TheProgramsOwnExportsStillImport) {
         for (int c = 1; c <= 6; ++c)
             ASSERT_EQ(head.CellText(mahead::kHeadings, r, c), was.CellText(mahead::kHeadings, r, c)) << r << "," << c;
 
-    dialogs.ExpectMessage({"Database successfully imported!", "Import Database", Buttons::OK, Icon::Information, 1},
-                          AnswerOK);
-    ImportMapping("Mapping.xlsx");
+    ImportMapping("Mapping.xlsx",
+                  {"Database successfully imported!", "Import Database", Buttons::OK, Icon::Information, 1});
     dialogs.Verify();
     Book after;
     after.ReadFile(site + "madbase.vts");
@@ -214,6 +215,27 @@ TEST_F(DemoFileImports, TheProgramsOwnExportsStillImport) {
         for (int c = madbase::rec::Code; c <= madbase::rec::BmCode; ++c)
             ASSERT_EQ(after.CellText(madbase::kRecords, r, c), before.CellText(madbase::kRecords, r, c))
                 << r << "," << c;
+}
+
+// While another program holds the company, each mapping command is refused under its own name.
+TEST_F(DemoFileImports, BusyCompanyRefusalNamesTheCommand) {
+    const std::map<std::string, std::string> commands = {
+        {"mnuImportDatabase", "Import Mapping"},
+        {"mnuMapAmend", "Import Mapping Amendments"},
+        {"mnuMapNewDept", "Import Mapping for New Department"},
+        {"mnuImportHeads", "Import Headings"},
+    };
+    OtherProgram monthEnd(Session().CompanyFolder, "Month End");
+    ASSERT_TRUE(monthEnd.Holds());
+    for (const auto& [item, operation] : commands) {
+        SCOPED_TRACE(item);
+        dialogs.ExpectMessage({operation + " cannot start - Month End is already running for this company in another "
+                                           "Corvanel window. Try again when it has finished.",
+                               operation, Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        Run(item);
+        dialogs.Verify();
+    }
 }
 
 }  // namespace

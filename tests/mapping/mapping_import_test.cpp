@@ -92,15 +92,19 @@ TEST_F(ImportTest, SiteOneEndsWithTheTbErrorRecordWithoutTheSiteNumber) {
     EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(1)), "k.vts");
 }
 
-TEST_F(ImportTest, NoDepartmentSelectedLeavesOnlyTheTbErrorRecordAtSiteOne) {
+// Nothing selected would leave the site without a mapped code: refused, and the records stay.
+TEST_F(ImportTest, NoDepartmentSelectedIsRefusedAndTheRecordsStay) {
     for (int site : {1, 2}) {
         SCOPED_TRACE(site);
         UseSite(site, "I");
+        SeedRecords(site, {{"old", true, "Kept", "5", "", ""}});
         const std::string path = WriteWorkbook("k.vts", {{"10", {{"4000", "Sales", "10", "", ""}}}});
-        dialogs.ExpectMessage(kImported, AnswerOK);
-        EXPECT_EQ(Import(path), MappingOutcome::Done);
-        EXPECT_EQ(Records().size(), site == 1 ? 1u : 0u);
-        EXPECT_EQ(Formulas(site == 1 ? 6 : 5), " | ");
+        dialogs.ExpectMessage({"The file " + path + " maps no nominal code to an MA line (no code under the site's "
+                               "departments), so it is not a mapping file - nothing has been imported",
+                               "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                              AnswerOK);
+        EXPECT_EQ(Import(path), MappingOutcome::Failed);
+        EXPECT_EQ(Records(site), (std::vector<Record>{{"old", true, "Kept", "5", "", ""}}));
     }
 }
 
@@ -238,6 +242,7 @@ TEST_F(ImportTest, OddSourceCellsAreTakenAsData) {
     src.SetCellText(1, 3, 2, "=HYPERLINK(\"file:///etc/passwd\")");
     src.SetCellText(1, 3, 3, "not a number");
     src.SetCellText(1, 4, 1, "300");
+    src.SetCellNumber(1, 4, 3, 300);  // the one code mapped to an MA line
     src.SetCellText(1, 4, 2, std::string(100000, 'x'));
     src.Recalc();
     const std::string path = root.File("odd.vts");
@@ -318,7 +323,7 @@ TEST_F(ImportTest, FailuresShowOneMessageAndLeaveTheFilesAsTheyWere) {
         {"database missing", "A", 2,
          [this] {
              std::filesystem::remove(Dbase(2));
-             return WriteWorkbook("l.vts", {{"S", {{"1", "A", "1", "", ""}}}});
+             return WriteWorkbook("l.vts", {{"S", {{"1", "A", "10", "", ""}}}});
          }},
     };
     for (const Case& c : cases) {
