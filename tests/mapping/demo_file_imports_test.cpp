@@ -59,6 +59,10 @@ protected:
         // A trial balance's three columns: code, name, balance.
         const std::string tb = "1000,Sales,-125000.50\r\n2000,Wages,48000.25\r\n3000,Rent,12000\r\n";
         for (const char* name : {"three.csv", "three.xls"}) std::ofstream(root.File(name)) << tb;
+        // The same, saved from a spreadsheet as tab-delimited text: three columns.
+        std::string tabs = tb;
+        for (char& c : tabs) c = c == ',' ? '\t' : c;
+        std::ofstream(root.File("three.txt")) << tabs;
     }
 
     void Run(const std::string& item) { (*table.Find(item))(window); }
@@ -151,7 +155,8 @@ TEST_F(DemoFileImports, BadFilesAreRefusedByNameAndNothingIsWritten) {
     const std::string accounts = "is an export of the accounts report";
     const std::vector<Refusal> headings = {
         {"empty.csv", noLists},     {"empty.xlsx", noLists},   {"empty.vts", noLists},
-        {"letter16.txt", noLists},  {"three.csv", noLists},    {"Accounts.xlsx", accounts},
+        {"letter16.txt", noLists},  {"three.csv", noLists},    {"three.txt", noLists},
+        {"Accounts.xlsx", accounts},
         {"Mapping.xlsx", noLists},
     };
     for (const Refusal& c : headings) {
@@ -170,8 +175,9 @@ TEST_F(DemoFileImports, BadFilesAreRefusedByNameAndNothingIsWritten) {
         {"empty.xls", unmapped},
         {"empty.vts", unmapped},
         {"letter16.xls", unmapped},
-        {"three.csv", "has -125000.5 at C1 of sheet 1, which is no MA line"},
-        {"three.xls", "has -125000.5 at C1 of sheet 1, which is no MA line"},
+        {"three.csv", unmapped},  // one column: the text reader splits at tabs
+        {"three.xls", unmapped},
+        {"three.txt", "has -125000.5 at C1 of sheet 1, which is no MA line"},
         {"Accounts.xlsx", accounts},
         {"Out/Headings.vts", "is a headings file"},
     };
