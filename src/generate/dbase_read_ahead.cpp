@@ -112,9 +112,7 @@ void DbaseReadAhead::TakeInto(Book& dbase) {
     } else {
         read = ReadTitled(s.SiteFolder, Upper(s.CompanyName) + " - " + Upper(s.SiteName));
     }
-    auto onFindHit = std::move(dbase.OnFindHit);
     dbase = std::move(read);
-    dbase.OnFindHit = std::move(onFindHit);
 }
 
 SiteMonthReads DbaseReadAhead::TakeMonthReads() { return std::exchange(taken_, {}); }

@@ -29,9 +29,9 @@ public:
 
     // Starts reads for the active sites after site row `after`, to fill the window.
     void Start(int after);
-    // Puts the site in hand's database into `dbase` (its find-hit handler stays); a read that
-    // failed fails here, at the site's turn. A site not read ahead is read now. The database
-    // comes in manual calculation, its title written but not recalculated.
+    // Puts the site in hand's database into `dbase`; a read that failed fails here, at the
+    // site's turn. A site not read ahead is read now. The database comes in manual
+    // calculation, its title written but not recalculated.
     void TakeInto(Book& dbase);
     // The month's other books of the site in hand if they were read early; nothing otherwise.
     SiteMonthReads TakeMonthReads();

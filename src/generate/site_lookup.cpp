@@ -133,8 +133,13 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
     SessionState& s = Session();
     Book& db = run.MaDbase;
     const Book& import = run.MaImport;
-    if (!db.OnFindHit)
-        throw std::logic_error("The nominal database has no find-hit handler.");
+    // The finds report their hits for this lookup only: a handler left on the book would be
+    // lost whenever another command replaces it.
+    struct FindHits {
+        Book& db;
+        explicit FindHits(Book& b) : db(b) { db.OnFindHit = NoteFoundCell; }
+        ~FindHits() { db.OnFindHit = nullptr; }
+    } findHits(db);
 
     if (!firstActiveSite) s.LastRow = s.UnmappedRow - kFirstRow;
     s.UnmappedRow = kFirstRow;

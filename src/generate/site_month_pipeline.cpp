@@ -231,11 +231,7 @@ void SiteMonthPipeline::Submit(SiteMonthReads reads, Book* withBook, std::string
     job->withBook = withBook;
     job->withTarget = std::move(withTarget);
     job->oneSite = Session().SiteRowCount == 1;
-    // The lookups' find-hit handler belongs to the run's book, not to the month.
-    auto onFindHit = std::move(run_.MaDbase.OnFindHit);
     job->dbase = std::exchange(run_.MaDbase, Book());
-    job->dbase.OnFindHit = nullptr;
-    run_.MaDbase.OnFindHit = std::move(onFindHit);
     // A worker for the month as soon as any is free: the oldest month may well be the last
     // to be ready, and the months made ready hold no books any more.
     {

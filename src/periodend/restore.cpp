@@ -21,13 +21,15 @@ void RestoreData(Corvanel& w) {
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", "Restore Error")) return;
     try {
         w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
+        // The period as on disk: another command may have left the window's book empty or
+        // half changed.
+        w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
         TheDialogs().Msg(std::string("Restore was unsuccessful!\n\n") + e.what(), "Restore Error",
                          Buttons::OK, Icon::Exclamation);
         return;
     }
     s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
-    s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
     s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
     s.PeriodNumber = static_cast<int>(CellNumber(w.MaDate, madate::CurrentPeriod));
     s.LastFolder = CellText(w.MaParam, maparam::BackupFolder);

@@ -64,8 +64,6 @@ Corvanel::Corvanel(QWidget* parent) : QMainWindow(parent) {
     BuildToolbar();
     BuildStatusBar();
     DisableUnhandled();
-
-    MaDbase.OnFindHit = NoteFoundCell;
 }
 
 Corvanel::~Corvanel() = default;

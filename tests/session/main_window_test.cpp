@@ -1,5 +1,5 @@
 // The main window: its load, the menu and toolbar rules, the read-only user, the database
-// warning, the load's failures, the find-hit handler and the commands it runs itself.
+// warning, the load's failures and the commands it runs itself.
 #include <QAction>
 #include <QDesktopServices>
 #include <QUrl>
@@ -511,26 +511,6 @@ TEST_F(MainWindowTest, MissingNominalDatabaseOnlyWarns) {
     EXPECT_EQ(PanelText(*w, 1), "   Active Company : Alpha Motors - Main Site   ");
     EXPECT_EQ(PanelText(*w, 2), "   Current Processing Period : April 24   ");
     EXPECT_FALSE(w->Item("mnuYearEnd")->isEnabled());
-}
-
-// ---- Find hits ---------------------------------------------------------------------------
-
-TEST_F(MainWindowTest, FindHitOnTheNominalDatabaseSetsFoundRow) {
-    WriteCompany(root, {});
-    Corvanel* w = Open();
-    ASSERT_NE(w, nullptr);
-    Session().FindCount = 0;
-    Session().FoundRow = 0;
-    const int count = w->MaDbase.FindInRange("4000", 2, 5, 5, 104, 5);
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(Session().FoundRow, 7);
-    EXPECT_EQ(Session().FoundCol, 5);
-
-    // The handler survives the book being read again, as every procedure does.
-    w->MaDbase.ReadFile(Session().SiteFolder + "madbase.vts");
-    Session().FoundRow = 0;
-    EXPECT_EQ(w->MaDbase.FindInRange("1100", 2, 5, 5, 104, 5), 1);
-    EXPECT_EQ(Session().FoundRow, 5);
 }
 
 // ---- Commands of the window itself -------------------------------------------------------
