@@ -36,6 +36,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QColor Rgb(std::uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// A hidden section keeps the size it is given for when it is shown again.
+void SetSection(QHeaderView& header, int index, int size, bool hidden) {
+    if (!hidden) header.setSectionHidden(index, false);
+    header.resizeSection(index, size);
+    if (hidden) header.setSectionHidden(index, true);
+}
+
 std::string ColumnLetters(int col) {
     std::string s;
     for (; col > 0; col = (col - 1) / 26) s.insert(s.begin(), char('A' + (col - 1) % 26));
@@ -351,6 +358,9 @@ void GridView::Refresh() {
         for (int s = 1; s <= book_->SheetCount(); ++s) tabs_->addTab(LiteralText(book_->SheetName(s)));
         tabs_->setCurrentIndex(book_->ActiveSheet() - 1);
         tabs_->setVisible(book_->ShowTabs());
+        // A tab bar not yet shown does not tell the layout that its tabs came: the layout
+        // would keep the height it had with none.
+        tabs_->setMinimumHeight(tabs_->sizeHint().height());
     } else {
         tabs_->hide();
     }
@@ -404,16 +414,18 @@ void GridView::ApplySizes() {
         QHeaderView* v = t->verticalHeader();
         v->setDefaultSectionSize(defaultHeight);
         h->setDefaultSectionSize(defaultWidth);
-        // A model reset shows every section again at the default size; only the
-        // exceptions are set.
-        for (const auto& [col, w] : sheet.colWidths)
-            if (col <= model_->columnCount()) h->resizeSection(col - 1, width(w));
-        for (const auto& [row, ht] : sheet.rowHeights)
-            if (row <= model_->rowCount()) v->resizeSection(row - 1, height(ht));
-        for (int col : sheet.hiddenCols)
-            if (col <= model_->columnCount()) h->setSectionHidden(col - 1, true);
-        for (int row : sheet.hiddenRows)
-            if (row <= model_->rowCount()) v->setSectionHidden(row - 1, true);
+        // Every section as this sheet has it: a header keeps the last sheet's hidden
+        // sections and sizes through a model reset that leaves the count unchanged.
+        for (int c = 1; c <= model_->columnCount(); ++c) {
+            const auto w = sheet.colWidths.find(c);
+            SetSection(*h, c - 1, w == sheet.colWidths.end() ? defaultWidth : width(w->second),
+                       sheet.hiddenCols.count(c) > 0);
+        }
+        for (int r = 1; r <= model_->rowCount(); ++r) {
+            const auto ht = sheet.rowHeights.find(r);
+            SetSection(*v, r - 1, ht == sheet.rowHeights.end() ? defaultHeight : height(ht->second),
+                       sheet.hiddenRows.count(r) > 0);
+        }
         QFont headerFont = QApplication::font();
         headerFont.setPointSizeF(headerFont.pointSizeF() * zoom);
         h->setFont(headerFont);
