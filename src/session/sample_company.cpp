@@ -90,20 +90,27 @@ const std::vector<int> kDealerDepartments[] = {{1, 2, 3, 12, 13, 16, 17, 21, 22,
 const std::vector<int> kDealerSchedules[] = {{1, 5, 9, 10, 11, 12}, {5, 9, 10, 11, 12}};
 
 void FlagDealerSites(Book& param) {
+    auto on = [](const std::vector<int>& list, int k) { return std::find(list.begin(), list.end(), k) != list.end(); };
+    auto flag = [](bool yes) { return yes ? "Y" : "N"; };
     for (int s = 1; s <= 2; ++s) {
-        auto flag = [](const std::vector<int>& on, int k) {
-            return std::find(on.begin(), on.end(), k) != on.end() ? "Y" : "N";
-        };
         for (int d = 1; d <= maparam::kDepartments; ++d)
-            SetCellText(param, maparam::DepartmentTable.Site(d, s), flag(kDealerDepartments[s - 1], d));
+            SetCellText(param, maparam::DepartmentTable.Site(d, s), flag(on(kDealerDepartments[s - 1], d)));
         for (int k = 1; k <= maparam::kSchedules; ++k)
-            SetCellText(param, maparam::ScheduleTable.Site(k, s), flag(kDealerSchedules[s - 1], k));
+            SetCellText(param, maparam::ScheduleTable.Site(k, s), flag(on(kDealerSchedules[s - 1], k)));
     }
+    // The consolidation takes what one site or the other trades in: a department neither
+    // trades in would print a page of headings alone.
+    for (int d = 1; d <= maparam::kDepartments; ++d)
+        SetCellText(param, maparam::DepartmentTable.Consolidate(d),
+                    flag(on(kDealerDepartments[0], d) || on(kDealerDepartments[1], d)));
+    for (int k = 1; k <= maparam::kSchedules; ++k)
+        SetCellText(param, maparam::ScheduleTable.Consolidate(k),
+                    flag(on(kDealerSchedules[0], k) || on(kDealerSchedules[1], k)));
 }
 
 // The demo dealer's accounts as each site's nominal records, its trial balance as Sage
 // exports it, and its history.
-void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
+void FurnishDealer(const CreatedCompany& made, const SampleCompany& c, const Book& param) {
     Book date;
     date.ReadFile(made.folder + "madate.vts");
     Book headings;
@@ -125,6 +132,16 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c) {
             SetCellNumber(dbase, Record(r, rec::MaCode), a.ma);
             if (a.sh) SetCellNumber(dbase, Record(r, rec::ShCode), a.sh);
             SetCellNumber(dbase, Record(r, rec::LastMonthEnd), a.lastMonthEnd);
+            CopyRecordFormulas(dbase, r);
+            ++r;
+        }
+        // As the mapping import leaves site 1: the record that takes a trial balance's
+        // difference, the balancing code on the MA code for inter-site balances.
+        if (s == 1) {
+            SetCellText(dbase, Record(r, rec::Code), CellText(param, maparam::BalancingCode));
+            SetCellText(dbase, Record(r, rec::Description), "TB Error Account");
+            SetCellNumber(dbase, Record(r, rec::MaCode), CellNumber(param, maparam::InterSiteCode));
+            SetCellNumber(dbase, Record(r, rec::LastMonthEnd), 0);
             CopyRecordFormulas(dbase, r);
             ++r;
         }
@@ -159,7 +176,7 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
     param.WriteFile(made.folder + "maparam.vts", FileType::Workbook);
 
     if (c.dealer) {
-        FurnishDealer(made, c);
+        FurnishDealer(made, c, param);
     } else {
         const int lines = c.codesPerSite * static_cast<int>(c.sites.size());
         fileio::AtomicWriteFile(made.folder + c.trialBalanceFile, SageTrialBalance(lines));

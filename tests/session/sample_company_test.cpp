@@ -15,6 +15,7 @@
 #include "platform/book.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
+#include "support/generated_demo.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "workbooks/maparam.h"
@@ -31,22 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Code -> balance of a Sage trial balance as written (debit positive, credit negative).
-// The demo's Sage report export through the program's own reader: its lines with a code.
-std::map<std::string, double> ReadDemoTrialBalance(const std::string& path) {
-    Book b;
-    ReadTrialBalanceFile(path, "SA", b);
-    std::map<std::string, double> lines;
-    for (int r = 1; r <= b.LastRow(1); ++r) {
-        const std::string code = b.CellText(1, r, 1);
-        double debit = 0, credit = 0;
-        const bool amounts = AmountFromText(b.CellText(1, r, 3), debit) ||
-                             AmountFromText(b.CellText(1, r, 4), credit);
-        if (code.empty() || !amounts) continue;
-        EXPECT_TRUE(lines.emplace(code, debit - credit).second) << "twice: " << code;
-    }
-    return lines;
-}
-
 std::map<std::string, double> ReadSage(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::map<std::string, double> lines;
@@ -175,6 +160,11 @@ TEST_F(SampleCompanyTest, DemoCompanyGeneratesAtOnce) {
         const int first = madbase::kFirstRecordRow;
         for (int r = first; r < first + records; ++r) {
             const std::string code = CellTextOf(dbase, madbase::Record(r, madbase::rec::Code));
+            if (site == 1 && code == CellText(param, maparam::BalancingCode)) {
+                // The record that takes a trial balance's difference: none in the demo's.
+                EXPECT_EQ(CellNumberOf(dbase, madbase::Record(r, madbase::rec::Balance)), 0);
+                continue;
+            }
             ASSERT_EQ(tb.count(code), 1u) << code;
             EXPECT_NEAR(CellNumberOf(dbase, madbase::Record(r, madbase::rec::Balance)), tb.at(code), 0.001) << code;
         }

@@ -8,6 +8,8 @@
 
 #include "generate/generate_books.h"
 #include "generate/generate_run.h"
+#include "generate/trial_balance_layouts.h"
+#include "generate/trial_balance_read.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/sample_company.h"
@@ -112,6 +114,21 @@ void WriteServiceChartProfile(Book& b) {
         SetCellText(b, at(maprofile::field::AxisLabel), years[i - 1]);
         SetCellNumber(b, at(maprofile::field::ReverseSign), 0);
     }
+}
+
+std::map<std::string, double> ReadDemoTrialBalance(const std::string& path) {
+    Book b;
+    ReadTrialBalanceFile(path, "SA", b);
+    std::map<std::string, double> lines;
+    for (int r = 1; r <= b.LastRow(1); ++r) {
+        const std::string code = b.CellText(1, r, 1);
+        double debit = 0, credit = 0;
+        const bool amounts = AmountFromText(b.CellText(1, r, 3), debit) ||
+                             AmountFromText(b.CellText(1, r, 4), credit);
+        if (code.empty() || !amounts) continue;
+        if (!lines.emplace(code, debit - credit).second) throw std::runtime_error("the code " + code + " twice");
+    }
+    return lines;
 }
 
 }  // namespace corvanel::test

@@ -2,6 +2,7 @@
 // The demo installation after a real Generate: the installer's root with every shipped
 // template, the demo company (two sites) made from them and its first month generated from
 // its sample trial balance. Made once per test program and copied into each test's root.
+#include <map>
 #include <string>
 
 namespace corvanel {
@@ -23,5 +24,9 @@ std::string CopyGeneratedDemo(TestRoot& root, const std::string& layoutGroup = "
 // this year's, line 2 last year's service sales and costs of the first site (the department's
 // first 22 lines), line 3 its budget.
 void WriteServiceChartProfile(Book& profile);
+
+// Code -> balance (debit positive, credit negative) of the demo's Sage report export, read
+// through the program's own reader: its lines with a code and an amount.
+std::map<std::string, double> ReadDemoTrialBalance(const std::string& path);
 
 }  // namespace corvanel::test
