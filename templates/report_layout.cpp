@@ -45,6 +45,34 @@ std::size_t GrandParts(const std::string& text, std::size_t pending) {
     return text == "NET CURRENT ASSETS" ? std::min<std::size_t>(2, pending) : pending;
 }
 
+// Reorders the plan's lines: `moved` (ascending) go just before line `before`, the rest keep
+// their order; the indices the plan holds follow their lines.
+void MoveAbove(DepartmentPlan& plan, const std::vector<int>& moved, int before) {
+    const int n = int(plan.lines.size());
+    std::vector<int> order;  // old index of each new position
+    for (int i = 0; i < n; ++i) {
+        if (i == before) order.insert(order.end(), moved.begin(), moved.end());
+        if (std::find(moved.begin(), moved.end(), i) == moved.end()) order.push_back(i);
+    }
+    std::vector<int> newIndex(n);
+    for (int k = 0; k < n; ++k) newIndex[order[k]] = k;
+    std::vector<PlanLine> lines(n);
+    for (int k = 0; k < n; ++k) {
+        lines[k] = plan.lines[order[k]];
+        for (int& part : lines[k].parts) part = newIndex[part];
+        std::sort(lines[k].parts.begin(), lines[k].parts.end());
+    }
+    plan.lines = std::move(lines);
+    auto follow = [&](int& index) {
+        if (index >= 0 && index < n) index = newIndex[index];
+    };
+    // The split stays after the line it followed.
+    if (plan.splitIndex > 0 && plan.splitIndex <= n) plan.splitIndex = newIndex[plan.splitIndex - 1] + 1;
+    follow(plan.salesTotal);
+    follow(plan.grossProfit);
+    follow(plan.netProfit);
+}
+
 DepartmentPlan MakePlan(int d) {
     DepartmentPlan plan;
     const std::vector<HeadingLine> lines = DepartmentLines(d);
@@ -85,9 +113,14 @@ DepartmentPlan MakePlan(int d) {
     if (d == mareport::kDepartments) {
         const int last = open.empty() ? -1 : open.back();
         for (int i = 0; i < n; ++i)
-            if (lines[i].text == "NET ASSETS" && plan.lines[i].total)
+            if (lines[i].text == "NET ASSETS" && plan.lines[i].total) {
+                std::vector<int> after;
                 for (int j = last + 1; j < n; ++j)
-                    if (!lines[j].text.empty()) plan.lines[i].parts.push_back(j);
+                    if (!lines[j].text.empty()) after.push_back(j);
+                plan.lines[i].parts.insert(plan.lines[i].parts.end(), after.begin(), after.end());
+                // They print where they count: above net assets, so that the page adds up.
+                MoveAbove(plan, after, i);
+            }
     }
     return plan;
 }
