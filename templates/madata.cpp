@@ -11,6 +11,7 @@
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
 #include "workbooks/mahead.h"
+#include "workbooks/schedule_lines.h"
 
 namespace corvanel::templates {
 
@@ -128,6 +129,10 @@ using madata::kFirstControlRow;
 
 std::string Data(const char* col, int row) { return "AccountsData!" + R(col, row); }
 
+// The closing line of the headings' schedules, which the headings editor cannot change.
+const std::string kClosingLine =
+    "\"" + std::string(mahead::kScheduleMovementLines[mahead::kClosingScheduleLine]) + "\"";
+
 // Per control: C the schedules' total (their SH lines' column AF), D the ledger balance
 // (column N of the line), E the difference, 0 while none of its schedules is in use.
 // E105 adds the differences without their signs, so that two cannot cancel out.
@@ -143,8 +148,14 @@ void ScheduleControls(Book& b) {
         for (int s : c.schedules) {
             const int section = layout::SectionOfSchedule(s);
             if (!schedules.empty()) schedules += ",";
-            schedules += Data("AF", madata::ScheduleFirstRow(section)) + ":AF" +
-                         std::to_string(madata::ScheduleLastRow(section));
+            // A schedule of movements (brought forward, additions, deductions) closes on its
+            // carried-forward line, which is the one to agree with the ledger; any other adds
+            // up its lines.
+            const std::string last = std::to_string(madata::ScheduleLastRow(section));
+            const std::string texts = Data("AA", madata::ScheduleFirstRow(section)) + ":AA" + last;
+            const std::string totals = Data("AF", madata::ScheduleFirstRow(section)) + ":AF" + last;
+            schedules += "IF(COUNTIF(" + texts + "," + kClosingLine + ")>0,SUMIF(" + texts + "," +
+                         kClosingLine + "," + totals + "),SUM(" + totals + "))";
             if (!unused.empty()) unused += ",";
             unused += Data("AB", madata::ScheduleUseRow(section)) + "=\"Not Used\"";
         }

@@ -9,6 +9,7 @@
 #include "templates/mahead_internal.h"
 #include "templates/session_templates.h"
 #include "workbooks/mahead.h"
+#include "workbooks/schedule_lines.h"
 
 namespace corvanel::templates {
 
@@ -150,8 +151,6 @@ void DepartmentBlocks(Book& b, bool tolverin) {
 }
 
 void ScheduleBlocks(Book& b) {
-    const char* generic[] = {"BALANCE BROUGHT FORWARD", "ADDITIONS", "DEDUCTIONS",
-                             "ADJUSTMENTS", "BALANCE CARRIED FORWARD"};
     for (int s = 1; s <= kHeadingSchedules; ++s) {
         const Block block = ScheduleBlock(s);
         const std::string name = layout::HeadingScheduleName(s);
@@ -161,8 +160,9 @@ void ScheduleBlocks(Book& b) {
         for (int i = 0; i < kScheduleLines; ++i)
             SetCellNumber(b, HeadingCell(block.first + i, line_col::Code), sh + i);
         if (!layout::HeadingScheduleUsed(s)) continue;
-        for (int i = 0; i < 5; ++i) SetCellText(b, HeadingCell(block.first + i, line_col::Text), generic[i]);
-        SetCellText(b, HeadingCell(block.first + 4, line_col::Listed), "N");
+        for (int i = 0; i <= kClosingScheduleLine; ++i)
+            SetCellText(b, HeadingCell(block.first + i, line_col::Text), kScheduleMovementLines[i]);
+        SetCellText(b, HeadingCell(block.first + kClosingScheduleLine, line_col::Listed), "N");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "templates/matrend.h"
 #include "templates/report_internal.h"
 #include "templates/session_templates.h"
+#include "workbooks/madata.h"
 #include "workbooks/matrend.h"
 
 namespace corvanel::templates {
@@ -67,6 +68,12 @@ public:
         const std::string monthly = DataAt(mt::kFlagCol, ma) + "=\"M\"";
         for (int m = 1; m <= 12; ++m) {
             std::string value = MonthData(m, ma);
+            // The history files the ledger's lines, which total zero: the balance sheet's
+            // current year profit carries the profit and loss to date, as the accounts do.
+            if (balances && ma == madata::kCurrentYearProfitRow) {
+                const int col = mt::DataFirstMonthCol(dravel_) + m - 1;
+                value += "+SUM(" + DataAt(col, madata::kFirstMaRow) + ":" + At(col, madata::kLastProfitRow) + ")";
+            }
             if (!balances && m > 1) value += "-IF(" + monthly + ",0," + MonthData(m - 1, ma) + ")";
             if (!balances) value = "-(" + value + ")";
             b_.SetCellFormula(sheet_, row, mt::kFirstMonthCol + m - 1,

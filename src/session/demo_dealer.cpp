@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
+#include "workbooks/schedule_lines.h"
 
 namespace corvanel {
 
@@ -24,6 +26,7 @@ enum Kind {
     kAsset,      // a debit balance of about `amount`
     kLiability,  // a credit balance of about `amount`
     kPlug,       // balances its site's lines to zero
+    kRetained,   // the profits of earlier years: the same all year, last year's profit added
 };
 
 // Seasons of the year, month by month: new cars sell on the plate changes of March and
@@ -63,7 +66,6 @@ constexpr Line Bs(const char* text) { return {kBalanceSheet, text}; }
 constexpr int kNew = 3, kUsed = 6, kService = 12, kBodyshop = 13, kPartsRetail = 16, kPartsTrade = 17;
 constexpr Line Admin(int e) { return Expense(1, e); }
 constexpr Line Overhead(int e) { return Expense(2, e); }
-constexpr Line kCurrentYearProfit = Bs("CURRENT YEAR PROFIT");
 // Expense lines by their number.
 enum { kSalaries = 1, kNi, kPensions, kBonuses, kTraining, kWelfare, kAdvertising, kDemos,
        kRunning, kFuel, kTelephone, kPostage, kPrinting, kComputer, kRent, kRates, kLight,
@@ -102,7 +104,7 @@ const Row kRows[] = {
     {"1101", "Manufacturer Debtor", 1, Bs("OTHER DEBTORS"), kAsset, 96000, kSteady, nullptr, 0},
     {"1102", "Finance House Debtors", 2, Bs("OTHER DEBTORS"), kAsset, 64000, kSteady, nullptr, 0},
     {"1103", "Prepayments", 1, Bs("PREPAYMENTS"), kAsset, 42000, kSteady, nullptr, 0},
-    {"1200", "Bank Current Account", 1, Bs("BANK ACCOUNT"), kAsset, 163000, kSteady, nullptr, 0},
+    {"1200", "Bank Current Account", 1, Bs("BANK ACCOUNT"), kPlug, 163000, kSteady, nullptr, 0},
     {"1210", "Bank Deposit Account", 1, Bs("BANK ACCOUNT"), kAsset, 250000, kSteady, nullptr, 0},
     {"1230", "Petty Cash", 1, Bs("CASH IN HAND"), kAsset, 500, kSteady, nullptr, 0},
     {"1231", "Petty Cash - UCC", 2, Bs("CASH IN HAND"), kAsset, 250, kSteady, nullptr, 0},
@@ -121,7 +123,7 @@ const Row kRows[] = {
     {"2401", "Inter-Site Account - Used Car Centre", 2, Bs("INTER-SITE BALANCES"), kPlug, 0, kSteady, nullptr, 0},
     {"3000", "Ordinary Shares", 1, Bs("SHARE CAPITAL"), kLiability, 100000, kSteady, nullptr, 0},
     {"3100", "Revaluation Reserve", 1, Bs("RESERVES"), kLiability, 250000, kSteady, nullptr, 0},
-    {"3200", "Profit and Loss Account", 1, Bs("PROFIT AND LOSS ACCOUNT B/F"), kPlug, 0, kSteady, nullptr, 0},
+    {"3200", "Profit and Loss Account", 1, Bs("PROFIT AND LOSS ACCOUNT B/F"), kRetained, 0, kSteady, nullptr, 0},
     // New cars.
     {"4000", "New Car Sales - Retail", 1, Sales(kNew, 1), kSale, 648000, kNewCars, nullptr, 0},
     {"4001", "New Car Sales - Business Users", 1, Sales(kNew, 3), kSale, 96000, kNewCars, nullptr, 0},
@@ -279,7 +281,7 @@ struct ScheduleOf {
     const char* code;
     int schedule;
 };
-constexpr const char* kClosingBalance = "BALANCE CARRIED FORWARD";
+constexpr const char* kClosingBalance = mahead::kScheduleMovementLines[mahead::kClosingScheduleLine];
 enum { kNewRetailStock = 1, kUsedRetailStock = 4, kDemonstrators = 5, kTradeDebtors = 9, kCreditors = 16,
        kAccruals = 17, kPrepayments = 18, kFixedAssets = 19, kLoans = 20 };
 const ScheduleOf kScheduleOf[] = {
@@ -347,7 +349,8 @@ DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed) {
                     ly = sign * r.amount * (fixed ? 0.97 : 0.93 * noise.Factor(0.06));
                     break;
                 }
-                case kPlug: break;
+                case kPlug:
+                case kRetained: break;
             }
             s.thisYear[m] = Pence(ty);
             s.lastYear[m] = Pence(ly);
@@ -355,37 +358,54 @@ DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed) {
         }
     }
 
-    // Balances at the period (year to date for the profit and loss) and a month earlier.
-    std::map<std::string, std::pair<long long, long long>> at;  // code: now, month before
-    for (const Row& r : kRows) {
+    // The balancing accounts, month by month of both years, as the ledger has them: the
+    // used car centre's cash goes to the main dealership through the inter-site accounts,
+    // the main dealership's bank takes the rest, and the profits of earlier years stay put
+    // all year, last year's profit added at the year end.
+    auto valueAt = [&](const Row& r, bool thisYear, int m) {
         const Series& s = series[r.code];
-        long long now = 0, before = 0;
-        if (ProfitAndLoss(r.kind)) {
-            for (int m = 0; m < p; ++m) now += s.thisYear[m];
-            before = now - s.thisYear[p - 1];
-        } else if (r.kind != kPlug) {
-            now = s.thisYear[p - 1];
-            before = p > 1 ? s.thisYear[p - 2] : s.lastYear[11];
-        }
-        at[r.code] = {now, before};
-    }
-    // Each site totals zero: the used car centre through its inter-site account, which the
-    // main dealership's mirrors; the main dealership through its retained profits.
-    auto plug = [&](int site, const char* code) {
-        long long now = 0, before = 0;
-        for (const Row& r : kRows)
-            if (r.site == site && std::string(r.code) != code) {
-                now += at[r.code].first;
-                before += at[r.code].second;
-            }
-        at[code] = {-now, -before};
+        const auto& months = thisYear ? s.thisYear : s.lastYear;
+        if (!ProfitAndLoss(r.kind)) return months[m];
+        long long cumulative = 0;
+        for (int k = 0; k <= m; ++k) cumulative += months[k];
+        return cumulative;
     };
-    plug(2, "2401");
-    at["2400"] = {-at["2401"].first, -at["2401"].second};
-    plug(1, "3200");
+    auto siteTotal = [&](int site, bool thisYear, int m, const char* leaveOut) {
+        long long total = 0;
+        for (const Row& r : kRows)
+            if (r.site == site && std::string(r.code) != leaveOut) total += valueAt(r, thisYear, m);
+        return total;
+    };
+    Series& interSite2 = series["2401"];
+    Series& interSite1 = series["2400"];
+    Series& bank = series["1200"];
+    Series& retained = series["3200"];
+    long long lastYearProfit = 0;
+    for (const Row& r : kRows)
+        if (ProfitAndLoss(r.kind)) lastYearProfit += valueAt(r, false, 11);
+    for (bool thisYear : {false, true}) {
+        auto& months2 = thisYear ? interSite2.thisYear : interSite2.lastYear;
+        auto& months1 = thisYear ? interSite1.thisYear : interSite1.lastYear;
+        for (int m = 0; m < 12; ++m) {
+            months2[m] = -siteTotal(2, thisYear, m, "2401");
+            months1[m] = -months2[m];
+        }
+        auto& kept = thisYear ? retained.thisYear : retained.lastYear;
+        if (!thisYear) {
+            // Last year opens with the bank at about its usual balance.
+            const long long others = siteTotal(1, false, 0, "1200") - kept[0];
+            kept.fill((-(others + Pence(163000)) / 100000) * 100000);
+        } else {
+            kept.fill(retained.lastYear[0] + lastYearProfit);
+        }
+        auto& cash = thisYear ? bank.thisYear : bank.lastYear;
+        for (int m = 0; m < 12; ++m) cash[m] = -siteTotal(1, thisYear, m, "1200");
+    }
 
+    // Balances at the period (year to date for the profit and loss) and a month earlier.
     for (const Row& r : kRows) {
-        const auto [now, before] = at[r.code];
+        const long long now = valueAt(r, true, p - 1);
+        const long long before = p > 1 ? valueAt(r, true, p - 2) : ProfitAndLoss(r.kind) ? 0 : valueAt(r, false, 11);
         const int ma = lines.ma(r.line.department, r.line.text);
         int sh = 0;
         for (const ScheduleOf& k : kScheduleOf)
@@ -397,54 +417,30 @@ DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed) {
         DemoDealer::Months& ly = d.lastYear[{r.site, ma}];
         DemoDealer::Months& budget = d.budget[{r.site, ma}];
         DemoDealer::Months& ty = d.thisYear[{r.site, ma}];
-        long long lyCum = 0, tyCum = 0;
         for (int m = 0; m < 12; ++m) {
-            lyCum += s.lastYear[m];
-            tyCum += s.thisYear[m];
-            if (ProfitAndLoss(r.kind)) {
-                ly[m] += lyCum / 100.0;
-                budget[m] += s.budget[m] / 100.0;
-                if (m < p) ty[m] += tyCum / 100.0;
-            } else {
-                ly[m] += (r.kind == kPlug ? now : s.lastYear[m]) / 100.0;
-                if (m < p) ty[m] += (m == p - 1 || r.kind == kPlug ? now : s.thisYear[m]) / 100.0;
-            }
+            ly[m] += valueAt(r, false, m) / 100.0;
+            if (m < p) ty[m] += valueAt(r, true, m) / 100.0;
+            if (ProfitAndLoss(r.kind)) budget[m] += s.budget[m] / 100.0;
         }
     }
-    // The plug lines balance each month of the histories as they balance the trial balance:
-    // the used car centre through its inter-site line, which the main dealership mirrors, the
-    // main dealership through its retained profits.
-    const int interSite = lines.ma(kBalanceSheet, "INTER-SITE BALANCES");
-    const int retained = lines.ma(kBalanceSheet, "PROFIT AND LOSS ACCOUNT B/F");
-    auto balance = [&](std::map<std::pair<int, int>, DemoDealer::Months>& history, int months) {
-        for (int m = 0; m < months; ++m) {
-            auto others = [&](int site) {
-                long long total = 0;
-                for (const auto& [key, values] : history)
-                    if (key.first == site && key.second != interSite && key.second != retained)
-                        total += Pence(values[m]);
-                return total;
-            };
-            const long long usedCentre = -others(2);
-            history[{2, interSite}][m] = usedCentre / 100.0;
-            history[{1, interSite}][m] = -usedCentre / 100.0;
-            history[{1, retained}][m] = -(others(1) - usedCentre) / 100.0;
-        }
-    };
-    balance(d.lastYear, 12);
-    balance(d.thisYear, p);
-    // A budget balances month by month, as budget entry requires: each site's budgeted
-    // profit goes to its current year profit line.
-    const int currentYearProfit = lines.ma(kCurrentYearProfit.department, kCurrentYearProfit.text);
-    for (int site : {1, 2}) {
-        DemoDealer::Months profit{};
+    // A budget balances month by month, as budget entry requires: the month's budgeted
+    // profit comes in as cash, the used car centre's through the inter-site accounts to the
+    // main dealership's bank. The current year profit line is left to the profit and loss,
+    // as in the ledger.
+    const int interSiteLine = lines.ma(kBalanceSheet, "INTER-SITE BALANCES");
+    const int bankLine = lines.ma(kBalanceSheet, "BANK ACCOUNT");
+    auto budgetTotal = [&](int site, int m) {
+        long long total = 0;
         for (const auto& [key, months] : d.budget)
-            if (key.first == site)
-                for (int m = 0; m < 12; ++m) profit[m] -= months[m];
-        for (int m = 0; m < 12; ++m) profit[m] = Pence(profit[m]) / 100.0;
-        d.budget[{site, currentYearProfit}] = profit;
-        d.lastYear.try_emplace({site, currentYearProfit});
-        d.thisYear.try_emplace({site, currentYearProfit});
+            if (key.first == site) total += Pence(months[m]);
+        return total;
+    };
+    for (int m = 0; m < 12; ++m) {
+        const long long usedCentre = -budgetTotal(2, m);
+        d.budget[{2, interSiteLine}][m] = usedCentre / 100.0;
+        d.budget[{1, interSiteLine}][m] = -usedCentre / 100.0;
+        d.budget[{1, bankLine}][m] = 0;
+        d.budget[{1, bankLine}][m] = -budgetTotal(1, m) / 100.0;
     }
     std::sort(d.accounts.begin(), d.accounts.end(),
               [](const DemoAccount& a, const DemoAccount& b) { return a.code < b.code; });
@@ -493,6 +489,36 @@ std::string SageReportExport(const std::string& company, const std::string& peri
     return out;
 }
 
+namespace {
+
+// The schedules' month as the schedule entry holds it: each closing line takes the ledger's
+// balance from the mapping, and the lines above it the balance brought forward from last
+// month's end and the month's movements, additions and deductions, which reconcile the one
+// to the other. The stock turns over about a quarter of its balance in a month, or more
+// when the balance moves by more.
+void WriteDemoSchedules(Book& data, int site, const DemoDealer& d) {
+    std::map<int, std::pair<long long, long long>> closing;  // SH code: balance now, a month before
+    for (const DemoAccount& a : d.accounts)
+        if (a.site == site && a.sh) {
+            closing[a.sh].first += Pence(a.balance);
+            closing[a.sh].second += Pence(a.lastMonthEnd);
+        }
+    for (const auto& [sh, balances] : closing) {
+        const auto [now, before] = balances;
+        const long long movement = now - before;
+        const long long turnover = std::max(std::llabs(before) / 4, std::llabs(movement));
+        const long long credit = before < 0 || (before == 0 && now < 0) ? -1 : 1;
+        const int first = sh - mahead::kClosingScheduleLine;
+        using madata::ShCell;
+        namespace sh_ = madata::sh;
+        SetCellNumber(data, ShCell(first, sh_::Entry), before / 100.0);
+        SetCellNumber(data, ShCell(first + 1, sh_::Entry), (movement + credit * turnover) / 100.0);
+        SetCellNumber(data, ShCell(first + 2, sh_::Entry), -credit * turnover / 100.0);
+    }
+}
+
+}  // namespace
+
 void WriteDemoHistory(const std::string& siteFolder, int site, const DemoDealer& d) {
     const int p = d.period;
     Book hist;
@@ -528,6 +554,7 @@ void WriteDemoHistory(const std::string& siteFolder, int site, const DemoDealer&
         SetCellNumber(data, MaCell(row, ma::LastYear), ly[p - 1]);
         SetCellNumber(data, MaCell(row, ma::LastYearWhole), ly[11]);
     }
+    WriteDemoSchedules(data, site, d);
     hist.SetAutoRecalc(true);
     hist.WriteFile(siteFolder + "mahist.vts", FileType::Workbook);
     data.SetAutoRecalc(true);

@@ -11,6 +11,8 @@
 #include "support/template_company.h"
 #include "support/test_root.h"
 #include "workbooks/madata.h"
+#include "workbooks/mahead.h"
+#include "workbooks/schedule_lines.h"
 #include "workbooks/madbase.h"
 
 namespace corvanel::test {
@@ -39,7 +41,9 @@ constexpr int kDirectors = 3006;       // personnel, "M"
 constexpr int kForecourtSales = 1742 - 90;  // department 19, not in use
 // SH rows: the debtors schedule (section 9) and the creditors schedule (section 16).
 constexpr int kDebtorsBf = madata::ScheduleFirstRow(9), kDebtorsName = madata::ScheduleUseRow(9);
-constexpr int kCreditorsBf = madata::ScheduleFirstRow(16);
+// The closing lines, which the schedule controls compare with the ledger.
+constexpr int kDebtorsCf = kDebtorsBf + mahead::kClosingScheduleLine;
+constexpr int kCreditorsCf = madata::ScheduleFirstRow(16) + mahead::kClosingScheduleLine;
 constexpr int kDebtorsControl = 4;  // the fourth schedule control
 
 struct Record {
@@ -113,9 +117,9 @@ std::vector<Record> BalancedMonth() {
     return {
         {"4000", kRetailSales, 0, -12000.55},
         {"7000", kSalaries, 0, 3000.30},
-        {"1100", kTradeDebtors, kDebtorsBf, 5000.25},
+        {"1100", kTradeDebtors, kDebtorsCf, 5000.25},
         {"1200", kBank, 0, 7000},
-        {"2100", kTradeCreditors, kCreditorsBf, -3000},
+        {"2100", kTradeCreditors, kCreditorsCf, -3000},
     };
 }
 
@@ -237,7 +241,7 @@ TEST_F(SiteData, ControlsAndChecksRespondToDisagreements) {
         month[0].balance += c.salesShift;
         Generate(month);
         if (c.scheduleAdjustment) {
-            SetCellNumber(data, ShCell(kDebtorsBf + 1, sh::Entry), c.scheduleAdjustment);
+            SetCellNumber(data, ShCell(kDebtorsCf, sh::Entry), c.scheduleAdjustment);
             data.Recalc();
         }
         EXPECT_DOUBLE_EQ(CellNumber(data, madata::ControlTable.Difference(kDebtorsControl)),
@@ -250,8 +254,8 @@ TEST_F(SiteData, ControlsAndChecksRespondToDisagreements) {
 
 TEST_F(SiteData, ControlsDoNotCancelOut) {
     Generate(BalancedMonth());
-    SetCellNumber(data, ShCell(kDebtorsBf + 1, sh::Entry), 100);
-    SetCellNumber(data, ShCell(kCreditorsBf + 1, sh::Entry), -100);
+    SetCellNumber(data, ShCell(kDebtorsCf, sh::Entry), 100);
+    SetCellNumber(data, ShCell(kCreditorsCf, sh::Entry), -100);
     data.Recalc();
     EXPECT_EQ(ControlTotal(), 200);
 }
