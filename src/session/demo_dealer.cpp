@@ -423,24 +423,19 @@ DemoDealer MakeDemoDealer(int period, const DemoLines& lines, unsigned seed) {
             if (ProfitAndLoss(r.kind)) budget[m] += s.budget[m] / 100.0;
         }
     }
-    // A budget balances month by month, as budget entry requires: the month's budgeted
-    // profit comes in as cash, the used car centre's through the inter-site accounts to the
-    // main dealership's bank. The current year profit line is left to the profit and loss,
-    // as in the ledger.
-    const int interSiteLine = lines.ma(kBalanceSheet, "INTER-SITE BALANCES");
-    const int bankLine = lines.ma(kBalanceSheet, "BANK ACCOUNT");
-    auto budgetTotal = [&](int site, int m) {
-        long long total = 0;
+    // A budget balances month by month, as budget entry requires: each site's budgeted
+    // profit stands against its balancing line, as a budget from the budgeting product has
+    // it. The current year profit line is left to the profit and loss, as in the ledger.
+    const int balancing = lines.ma(kBalanceSheet, "BALANCING LINE");
+    for (int site : {1, 2}) {
+        DemoDealer::Months against{};
         for (const auto& [key, months] : d.budget)
-            if (key.first == site) total += Pence(months[m]);
-        return total;
-    };
-    for (int m = 0; m < 12; ++m) {
-        const long long usedCentre = -budgetTotal(2, m);
-        d.budget[{2, interSiteLine}][m] = usedCentre / 100.0;
-        d.budget[{1, interSiteLine}][m] = -usedCentre / 100.0;
-        d.budget[{1, bankLine}][m] = 0;
-        d.budget[{1, bankLine}][m] = -budgetTotal(1, m) / 100.0;
+            if (key.first == site)
+                for (int m = 0; m < 12; ++m) against[m] -= months[m];
+        for (double& m : against) m = Pence(m) / 100.0;
+        d.budget[{site, balancing}] = against;
+        d.lastYear.try_emplace({site, balancing});
+        d.thisYear.try_emplace({site, balancing});
     }
     std::sort(d.accounts.begin(), d.accounts.end(),
               [](const DemoAccount& a, const DemoAccount& b) { return a.code < b.code; });
