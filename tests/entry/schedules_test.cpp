@@ -48,8 +48,8 @@ TEST(ScheduleControlWarning, ShowsTheTotalAsTheControlBoxDoes) {
 
 class SchedulesTest : public EntryTest {
 protected:
-    // The control total made the total of the first listed section's first line, so that
-    // each test decides whether the controls agree.
+    // The control total made the total of the first listed section's first line, with no
+    // entry of the demo's left on it, so that each test decides whether the controls agree.
     SchedulesTest() {
         Book head;
         head.ReadFile(Site("mahead.vts"));
@@ -58,6 +58,8 @@ protected:
         if (sections.empty()) return;
         line_ = sections.front().firstRow;
         WithBook(Site("madata.vts"), [&](Book& b) {
+            b.SetActiveSheet(madata::kData);
+            b.ClearRange(line_, sh::Entry, line_, sh::Entry, ClearKind::Contents);
             SetCellFormula(b, kControl, "AccountsData!AF" + std::to_string(line_));
             SetCellNumber(b, madata::ControlTotalRow, kControlRow);
         });

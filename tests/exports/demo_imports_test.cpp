@@ -293,11 +293,14 @@ TEST_F(DemoImports, EveryImportRefusesTheProgramsOtherExportsByName) {
     };
     for (const Made& m : made) Export(m.item, m.file);
     {
-        // The Pelgrave import first looks for its sheet 22: a site printing fewer sheets
-        // has none.
-        Book accounts;
-        accounts.ReadFile(root.File("Accounts.xlsx"));
-        if (accounts.SheetCount() < 22) made.front().pelgrave = "has no sheet 22";
+        // The Pelgrave import first looks for its sheet 22: a site printing fewer sheets, or
+        // a consolidation of fewer, has none.
+        for (Made& m : made) {
+            if (m.words != accounts || !m.pelgrave.empty()) continue;
+            Book report;
+            report.ReadFile(root.File(m.file));
+            if (report.SheetCount() < 22) m.pelgrave = "has no sheet 22";
+        }
     }
     for (const Made& m : made) {
         SCOPED_TRACE(m.file);
