@@ -124,7 +124,9 @@ TEST_F(RecalcReadByDemo, ScheduleTotalsOfASiteAsAWholeRecalculationGivesThem) {
     for (Book* b : {&part, &whole}) {
         b->ReadFile(site + "madata.vts");
         b->SetAutoRecalc(false);
-        for (int r = kFirstShRow; r <= kLastShRow; r += 3) b->SetCellNumber(kData, r, sh::Ledger, r * 7 + 0.5);
+        // Every third line, the schedules' carried-forward lines (which the controls read)
+        // among them.
+        for (int r = kFirstShRow + 1; r <= kLastShRow; r += 3) b->SetCellNumber(kData, r, sh::Ledger, r * 7 + 0.5);
     }
     std::set<std::string> totals;
     for (int r = kFirstShRow; r <= kLastShRow; ++r)
