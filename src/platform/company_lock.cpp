@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/commit_recovery.h"
 #include "platform/dialogs.h"
@@ -109,6 +111,19 @@ bool CompanyLock::Outermost() const {
     if (key_.empty()) return false;
     const auto it = Registry().find(key_);
     return it != Registry().end() && it->second.count == 1;
+}
+
+void TakeRegisterLock(CompanyLock& lock, const std::string& rootFolder) {
+    using namespace std::chrono_literals;
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    std::string holder;
+    while (!lock.Take(rootFolder, "Register", &holder)) {
+        if (std::chrono::steady_clock::now() > until)
+            throw std::runtime_error("the company register macomp.vts is in use by another program (" +
+                                     (holder.empty() ? std::string("unknown") : holder) +
+                                     ") - try again when it has finished");
+        std::this_thread::sleep_for(20ms);
+    }
 }
 
 bool TakeCompanyLock(CompanyLock& lock, const std::string& companyFolder,

@@ -34,6 +34,12 @@ private:
 // The lock file of a company folder.
 std::string CompanyLockFile(const std::string& companyFolder);
 
+// The installation's company register (macomp.vts, the root folder's own files) is read,
+// changed and written back by one program at a time, under the root folder's lock. A holder
+// keeps it only for a read and a write, so it is waited for (a few seconds); throws
+// std::runtime_error naming the register when it stays held or cannot be taken.
+void TakeRegisterLock(CompanyLock& lock, const std::string& rootFolder);
+
 // Takes the lock, or shows why not (title `title`, exclamation icon) and gives false. A lock
 // file that cannot be made is shown as well. The outermost take first puts right what a
 // killed run left in the company (RecoverCompanyAndTell).

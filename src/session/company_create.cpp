@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/kept_formulas.h"
 #include "session/coselect_support.h"
-#include "workbooks/maparam.h"
 #include "workbooks/macomp.h"
+#include "workbooks/maparam.h"
 #include "workbooks/report_template.h"
 
 namespace corvanel {
@@ -66,6 +67,10 @@ std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportS
     const bool standard = CellText(temp, maparam::LayoutGroup) == "Standard";
     const std::string headings = HeadingsTemplateFor(CellText(temp, maparam::LayoutGroup));
 
+    // The register is read and written under its lock: two companies made at once take
+    // two numbers.
+    CompanyLock registerLock;
+    TakeRegisterLock(registerLock, root);
     Book reg;
     reg.ReadFile(root + "macomp.vts");
     const int n = static_cast<int>(CellNumber(reg, macomp::CompanyRows)) + 1;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/book.h"
@@ -20,6 +21,7 @@
 #include "session/command_table.h"
 #include "session/coselect_support.h"
 #include "session/find_file.h"
+#include "session/register_update.h"
 #include "session/session_state.h"
 #include "session/users.h"
 #include "session/windows.h"
@@ -184,9 +186,10 @@ void CoSelect::Load() {
         } else {
             s.RevisionNumber = CellText(*MaFiles, mafiles::Revision);
             s.RevisionDate = CellText(*MaFiles, mafiles::RevisionDate);
-            SetCellText(*CoControl, macomp::RevisionNumber, s.RevisionNumber);
-            SetCellText(*CoControl, macomp::RevisionDate, s.RevisionDate);
-            CoControl->WriteFile(s.RootFolder + "macomp.vts", FileType::Workbook);
+            UpdateRegister(s.RootFolder, *CoControl, [&](Book& reg) {
+                SetCellText(reg, macomp::RevisionNumber, s.RevisionNumber);
+                SetCellText(reg, macomp::RevisionDate, s.RevisionDate);
+            });
         }
         Label3->setText(QString::fromStdString("Revision " + s.RevisionNumber + " - " +
                                                s.RevisionDate));
@@ -326,23 +329,29 @@ void CoSelect::DeleteCompany() {
     const int answer = Ask("Are you sure you want to delete " + s.CompanyName + "?",
                            "Delete Company", Buttons::YesNo, Icon::Critical, 2);
     if (answer == AnswerYes) {
-        // Read afresh: the users window may have saved the register since the load.
-        CoControl->ReadFile(s.RootFolder + "macomp.vts");
-        const int rows = static_cast<int>(CellNumber(*CoControl, macomp::CompanyRows));
-        // The chosen entry's own line: another company may have the same name.
-        const int n = deleteLine_;
-        s.CompanyFolder = CellText(*CoControl, CompanyTable.Folder(n));
-        s.CompanyNumber = static_cast<int>(CellNumber(*CoControl, CompanyTable.Number(n)));
-        // A failed lookup must not mark some other row.
-        if (n < 1 || n > rows || CellText(*CoControl, CompanyTable.Name(n)) != s.CompanyName) {
+        // Read afresh under the register's lock: another window or program may have
+        // changed the register since the load.
+        bool found = true;
+        try {
+            UpdateRegister(s.RootFolder, *CoControl, [&](Book& reg) {
+                const int rows = static_cast<int>(CellNumber(reg, macomp::CompanyRows));
+                // The chosen entry's own line: another company may have the same name.
+                const int n = deleteLine_;
+                // A failed lookup must not mark some other row.
+                found = n >= 1 && n <= rows && CellText(reg, CompanyTable.Name(n)) == s.CompanyName;
+                if (!found) throw std::runtime_error("not found");
+                s.CompanyFolder = CellText(reg, CompanyTable.Folder(n));
+                s.CompanyNumber = static_cast<int>(CellNumber(reg, CompanyTable.Number(n)));
+                SetCellText(reg, CompanyTable.Active(n), "N");
+            });
+        } catch (const std::exception&) {
+            if (found) throw;
             s.FormMode = "";
             Ask("The company " + s.CompanyName +
                     " cannot be found in the company register - nothing has been deleted.",
                 "Delete Company", Buttons::OK, Icon::Critical);
             return;
         }
-        SetCellText(*CoControl, CompanyTable.Active(n), "N");
-        CoControl->WriteFile(s.RootFolder + "macomp.vts", FileType::Workbook);
         s.FormMode = "";
         OpenCompanySelection();
         return;

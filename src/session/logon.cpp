@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "session/password_box.h"
 #include "session/program_end.h"
+#include "session/register_update.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
 
@@ -238,9 +239,11 @@ void Logon::RegisterFailure(const std::string& what, const std::string& reason) 
                     "Logon", Buttons::OK, Icon::Critical, 1});
 }
 
-bool Logon::SaveRegister() {
+bool Logon::SaveRegister(const std::function<void(Book&)>& change) {
     try {
-        Temp.WriteFile(RegisterPath(), FileType::Workbook);
+        // The copy read when the window opened is only for showing: another program may have
+        // changed the register since.
+        UpdateRegister(Session().RootFolder, Temp, change);
         return true;
     } catch (const std::exception& e) {
         RegisterFailure("Unable to save ", e.what());
@@ -249,8 +252,9 @@ bool Logon::SaveRegister() {
     }
 }
 
-void Logon::SetLastLogonToday() {
-    SetCellNumber(Temp, macomp::LastSystemLogon, CellNumber(Temp, macomp::Today));
+bool Logon::SetLastLogonToday() {
+    return SaveRegister(
+        [](Book& reg) { SetCellNumber(reg, macomp::LastSystemLogon, CellNumber(reg, macomp::Today)); });
 }
 
 void Logon::OK_Click() {
@@ -267,10 +271,11 @@ void Logon::RunOK() {
     const std::string typedId = Text1->text().toStdString();
 
     // E2 keeps the last typed ID even when it proves wrong.
-    SetCellText(Temp, macomp::FindUserId, typedId);
-    SetCellText(Temp, macomp::LastUserId, typedId);
-    Temp.Recalc();
-    if (!SaveRegister()) return;
+    if (!SaveRegister([&](Book& reg) {
+            SetCellText(reg, macomp::FindUserId, typedId);
+            SetCellText(reg, macomp::LastUserId, typedId);
+        }))
+        return;
 
     if (typedId == "kvx" || typedId == "kvy") {
         s.UserId = "kvx";
@@ -323,8 +328,7 @@ void Logon::RunOK() {
             return;
         }
         if (isSystem) {
-            SetLastLogonToday();
-            if (!SaveRegister()) return;
+            if (!SetLastLogonToday()) return;
         }
         if (isMaster) {
             s.UserLevel = "S";
@@ -333,8 +337,7 @@ void Logon::RunOK() {
         s.SystemAccess = "Y";
     } else if (CellNumber(Temp, macomp::LastSystemLogon) == 0 ||
                CellText(Temp, macomp::LastSystemLogon).empty()) {
-        SetLastLogonToday();
-        if (!SaveRegister()) return;
+        if (!SetLastLogonToday()) return;
     }
     Succeed();
 }

@@ -50,9 +50,10 @@ private:
     // Shows a message through the dialogs service; the answer goes to Session().Answer.
     int Ask(const MessageInfo& info);
     // Writes the register back whole; false (message shown, program ended) on failure.
-    bool SaveRegister();
+    // The register read afresh into Temp, changed and written, under its lock.
+    bool SaveRegister(const std::function<void(Book&)>& change);
     void RegisterFailure(const std::string& what, const std::string& reason);
-    void SetLastLogonToday();
+    bool SetLastLogonToday();
     void EndRun(int exitCode);
     void Succeed();
     std::string RegisterPath() const;

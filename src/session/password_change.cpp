@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/company_lock.h"
 #include "platform/passwords.h"
 #include "session/password_box.h"
 #include "session/program_end.h"
@@ -213,6 +214,14 @@ void NewPass::CheckCurrentPassword() {
 
 // The register is read again here, so that what others wrote since the check is kept.
 void NewPass::StoreNewPassword() {
+    CompanyLock lock;
+    try {
+        TakeRegisterLock(lock, Session().RootFolder);
+    } catch (const std::exception& e) {
+        Ask(MessageInfo{std::string("Unable to save the new password - ") + e.what(), kTitle, Buttons::OK,
+                        Icon::Critical, 1});
+        return;
+    }
     Book fresh;
     if (!ReadRegister(fresh)) return;
     if (!ColumnIsTheUsers(fresh)) {

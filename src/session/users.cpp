@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/company_lock.h"
 #include "platform/passwords.h"
 #include "session/password_box.h"
 #include "session/session_state.h"
@@ -446,8 +447,10 @@ void UserSec::Save_Click() {
 // is kept; it is then written once.
 bool UserSec::SaveRegister() {
     const std::string path = RegisterPath();
+    CompanyLock lock;
     Book fresh;
     try {
+        TakeRegisterLock(lock, Session().RootFolder);
         ReadRegister(fresh, path);
         fresh.Recalc();  // the user count as the copy's was counted
     } catch (const std::exception& e) {

@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -391,6 +394,66 @@ TEST_F(LogonTest, RegisterThatCannotBeWrittenAtOkEndsTheProgram) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(endedWith, 1);
     EXPECT_EQ(successes, 0);
+}
+
+// Another program changes the register while the window is open (between its load and OK):
+// the logon keeps that change, and judges the password by the register as it is now.
+TEST_F(LogonTest, AnotherProgramsChangeMadeWhileTheWindowIsOpenIsKept) {
+    const int ann = macomp::UserColumn(1), cat = macomp::UserColumn(3);
+    const std::string newHash = Hashed("newpass");  // salted: one hash, written and looked for
+    const struct {
+        const char* label;
+        std::function<void(Book&)> change;
+        const char* password;  // ann's, typed
+        bool in;
+        std::function<void(const std::string&)> check;
+    } cases[] = {
+        {"a user added",
+         [&](Book& b) { SetUser(b, 3, "Cat Brown", "cat", Hashed("catpass"), "O"); }, "annpass", true,
+         [&](const std::string& path) { EXPECT_EQ(CellTextOf(path, macomp::UserId(cat)), "cat"); }},
+        {"a company created",
+         [](Book& b) {
+             SetCellNumber(b, macomp::CompanyRows, 1);
+             SetCellText(b, macomp::CompanyTable.Name(1), "Harbour Motors");
+             SetCellText(b, macomp::CompanyTable.Folder(1), "co1\\");
+             SetCellText(b, macomp::CompanyTable.Active(1), "Y");
+         },
+         "annpass", true,
+         [](const std::string& path) {
+             EXPECT_EQ(CellTextOf(path, macomp::CompanyTable.Name(1)), "Harbour Motors");
+         }},
+        // A password taken away opens nothing, and does not come back.
+        {"ann's password changed",
+         [&](Book& b) { SetCellText(b, macomp::UserPassword(ann), newHash); }, "annpass", false,
+         [&](const std::string& path) { EXPECT_EQ(CellTextOf(path, macomp::UserPassword(ann)), newHash); }},
+    };
+    const std::string saved = root.File("macomp-before.vts");
+    std::filesystem::copy_file(Register(), saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetSession();
+        successes = 0;
+        endedWith.reset();
+        Open();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            WithBook(Register(), [&](Book& b) {
+                c.change(b);
+                b.Recalc();
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (!c.in) dialogs.ExpectMessage(kMsgD, AnswerCancel);
+        LogOn("ann", c.password);
+        EXPECT_EQ(successes, c.in ? 1 : 0);
+        c.check(Register());
+        EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), "ann");
+        std::filesystem::copy_file(saved, Register(), std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // The register as the installation step provisions it, hashes and all.
