@@ -213,7 +213,7 @@ void Journal::Write(const std::string& folder, const std::vector<Entry>& entries
         folder + "/" + kPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        throw std::runtime_error(path + ": the journal of the save cannot be written (" + ErrnoText(errno) + ")");
+        throw std::runtime_error(folder + "/: the journal of the save cannot be written there (" + ErrnoText(errno) + ")");
     ::flock(fd, LOCK_EX | LOCK_NB);  // new and ours alone
     std::size_t done = 0;
     int err = 0;
@@ -230,7 +230,7 @@ void Journal::Write(const std::string& folder, const std::vector<Entry>& entries
     if (err != 0) {
         ::unlink(path.c_str());
         ::close(fd);
-        throw std::runtime_error(path + ": the journal of the save cannot be written (" + ErrnoText(err) + ")");
+        throw std::runtime_error(folder + "/: the journal of the save cannot be written there (" + ErrnoText(err) + ")");
     }
     SyncFolder(folder);
     fd_ = fd;

@@ -25,13 +25,34 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Staged and kept files of FileSet (".name.new", ".name.old"), restore's own from earlier
+// Staged and kept files of FileSet (".name.<pid>.new", ".name.<pid>.old", and of earlier
+// versions ".name.new", ".name.old"), restore's own from earlier
 // versions ("name.restore-new", "name.restore-old") and half copies ("name.vts.part").
 bool IsLeftoverName(const std::string& name) {
     if (name.size() > 5 && name[0] == '.' && (EndsWith(name, ".new") || EndsWith(name, ".old")))
         return true;
     if (EndsWith(name, ".restore-new") || EndsWith(name, ".restore-old")) return true;
-    return EndsWith(name, ".vts.part") || EndsWith(name, ".bak.part") || EndsWith(name, ".txt.part");
+    return EndsWith(name, ".vts.part") || EndsWith(name, ".bak.part") || EndsWith(name, ".txt.part") ||
+           EndsWith(name, ".zip.part");
+}
+
+// The company folder's own transient files, made only under the company's lock: the new
+// periods of a change of year end.
+bool IsCompanyTransient(const std::string& name) { return name == "newmadate.vts"; }
+
+bool Dead(long pid) { return pid > 0 && pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
+
+// A file set's staged or kept file (".name.<pid>.new", ".name.<pid>.old") whose program is gone.
+bool IsDeadSetFile(const std::string& name) {
+    if (name.size() < 8 || name[0] != '.' || !(EndsWith(name, ".new") || EndsWith(name, ".old"))) return false;
+    std::size_t i = name.size() - 4, digits = 0;
+    long pid = 0, scale = 1;
+    while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9' && digits < 9) {
+        pid += (name[--i] - '0') * scale;
+        scale *= 10;
+        ++digits;
+    }
+    return digits > 0 && i > 1 && name[i - 1] == '.' && Dead(pid);
 }
 
 // An atomic save's temporary (".name.tmp-<pid>-...") whose writer is gone.
@@ -42,7 +63,7 @@ bool IsDeadTemporary(const std::string& name) {
     long pid = 0;
     while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (1L << 30)) pid = pid * 10 + (name[i++] - '0');
     if (pid <= 0 || i >= name.size() || name[i] != '-') return false;
-    return pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    return Dead(pid);
 }
 
 // A folder's entries, read once: its journals are recovered and its leftovers removed from
@@ -113,12 +134,23 @@ void RecoverJournals(const Listing& listing, RecoveryReport& report, bool& busy)
 }
 
 // In a folder shared by every company only what no save could still be working on goes.
-void RemoveLeftovers(const Listing& listing, bool shared) {
+// deadOnly: only the temporaries of programs that have ended (a folder of another company,
+// or one shared by every company, such as the archives').
+void RemoveLeftovers(const Listing& listing, bool shared, bool companyTop = false, bool deadOnly = false) {
+    // A journal not recovered here (another company's) still needs the files it names.
+    if (deadOnly)
+        for (const auto& [name, type] : listing.entries)
+            if (journal::IsJournalName(name)) return;
     const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
     for (const auto& [name, type] : listing.entries) {
         if (type != fs::file_type::regular) continue;
         const std::string path = listing.folder + "/" + name;
-        if (IsDeadTemporary(name)) {
+        if (IsDeadTemporary(name) || IsDeadSetFile(name)) {
+            ::unlink(path.c_str());
+            continue;
+        }
+        if (deadOnly) continue;
+        if (companyTop && IsCompanyTransient(name)) {
             ::unlink(path.c_str());
             continue;
         }
@@ -177,8 +209,14 @@ RecoveryReport RecoverCompany(const std::string& companyFolder) {
         for (const Listing& f : tree) RecoverJournals(f, report, busy);
         // A journal left in place (a file that could not be put back) still needs its kept files.
         if (alone && !busy && report.problems.empty()) {
-            for (const Listing& f : tree) RemoveLeftovers(f, false);
+            for (std::size_t i = 0; i < tree.size(); ++i) RemoveLeftovers(tree[i], false, i == 0);
             for (const Listing& f : above) RemoveLeftovers(f, true);
+            // The root's other folders (the archives' among them): what ended programs were
+            // writing there.
+            if (!above.empty())
+                for (const auto& [name, type] : above.back().entries)
+                    if (type == fs::file_type::directory && fs::path(above.back().folder) / name != folder)
+                        RemoveLeftovers(List(fs::path(above.back().folder) / name), true, false, true);
         }
         RemoveStaleWorkFolders();
     } catch (const std::exception& e) {

@@ -21,7 +21,9 @@ struct RecoveryReport {
 
 // Looks in companyFolder, its sub-folders and the folders above it up to the installation
 // root (the first holding macomp.vts). Journals of live commits are left alone; leftovers
-// are removed only when no other program holds the company's lock. Never throws.
+// are removed only when no other program holds the company's lock. In the root's other
+// folders (the archives', other companies') only what programs that have ended left,
+// named as theirs, goes. Never throws.
 RecoveryReport RecoverCompany(const std::string& companyFolder);
 
 // RecoverCompany, then the report's message (if any) through the Dialogs service.

@@ -41,6 +41,7 @@ std::atomic<bool> failFileSyncs{false};
 // Tests: the files whose syncs fail, by how their paths end.
 std::mutex failingMutex;
 std::string failingEnding;
+std::atomic<int> failingErr{EIO};
 std::atomic<bool> failSomeSyncs{false};
 
 bool FailsForTest(const std::string& path) {
@@ -120,9 +121,10 @@ void SyncWaiting() {
 
 void FailFileSyncsForTest(bool on) { failFileSyncs = on; }
 
-void FailSyncsOfFilesEndingForTest(const std::string& ending) {
+void FailSyncsOfFilesEndingForTest(const std::string& ending, int err) {
     const std::lock_guard<std::mutex> hold(failingMutex);
     failingEnding = ending;
+    failingErr = err;
     failSomeSyncs = !ending.empty();
 }
 
@@ -161,7 +163,7 @@ int SyncFd(int fd) {
 }
 
 int SyncFile(const std::string& path) {
-    if (FailsForTest(path)) return EIO;
+    if (FailsForTest(path)) return failingErr.load();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = SyncFd(fd);

@@ -2,6 +2,7 @@
 // Flushing to disk, one way for every writer. A file is synced before it is renamed into
 // place, so that a power loss never leaves a renamed but empty file; its folder is synced
 // after the rename, so that the new name itself lasts.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ void SettleFreeing();
 
 // Tests: while on, every file sync fails with EIO, as on a failing disk.
 void FailFileSyncsForTest(bool on);
-// Tests: SyncFile of a path with this ending fails with EIO; empty for none.
-void FailSyncsOfFilesEndingForTest(const std::string& ending);
+// Tests: SyncFile of a path with this ending fails with err (EIO: a failing disk; ENOSPC: a
+// full one); empty for none.
+void FailSyncsOfFilesEndingForTest(const std::string& ending, int err = EIO);
 
 }  // namespace corvanel::disk

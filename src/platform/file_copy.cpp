@@ -111,9 +111,23 @@ bool SameFile(const std::string& a, const std::string& b) {
     return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+namespace {
+// A failure on a temporary told as the target's: the temporary's name is ours alone.
+std::string Retold(std::string text, const std::string& temp, const std::string& target) {
+    for (std::size_t at = text.find(temp); at != std::string::npos; at = text.find(temp, at + target.size()))
+        text.replace(at, temp.size(), target);
+    return text;
+}
+}  // namespace
+
 void ReplaceWithCopy(const std::string& source, const std::string& target) {
-    fileio::detail::AtomicReplace(target,
-                                  [&](const std::string& temp) { CopyInto(source, temp, true); });
+    fileio::detail::AtomicReplace(target, [&](const std::string& temp) {
+        try {
+            CopyInto(source, temp, true);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(Retold(e.what(), temp, target));
+        }
+    });
 }
 
 std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies) {
@@ -145,7 +159,7 @@ std::vector<std::string> ReplaceWithCopies(const std::vector<CopyOrder>& copies)
             if (::stat(c.target.c_str(), &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
             made.push_back({temp, c.target});
         } catch (const std::exception& e) {
-            fail(temp, e.what());
+            fail(temp, Retold(e.what(), temp, c.target));
         }
     }
     // Each copy is on disk before it replaces the old one.

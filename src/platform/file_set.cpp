@@ -55,17 +55,40 @@ struct Slot {
     throw std::runtime_error(path + ": cannot be written (" + why + ")");
 }
 
+// The failure in flight, told of target: the staged name in its text becomes the target's,
+// and a full disk is thrown as DiskFull naming target's folder.
+[[noreturn]] void RethrowFor(const std::string& target, const std::string& staged) {
+    try {
+        throw;
+    } catch (const DiskFull&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        std::string text = e.what();
+        if (!staged.empty())
+            for (std::size_t at = text.find(staged); at != std::string::npos; at = text.find(staged, at))
+                text.replace(at, staged.size(), target), at += target.size();
+        if (SaysDiskFull(text)) throw DiskFull(fs::path(target).parent_path().string() + "/", text);
+        throw std::runtime_error(text);
+    }
+}
+
 // Keeps the file in place under another name: a hard link where the file system has them,
 // else a checked copy.
 void KeepOld(Slot& s) {
     std::error_code ec;
     const fs::file_status st = fs::status(s.target, ec);
     if (ec || !fs::exists(st)) return;
-    if (!fs::is_regular_file(st)) throw std::runtime_error(s.target + ": is a folder, not a file");
+    if (!fs::is_regular_file(st)) CannotWrite(s.target, "a folder stands in its place");
     fs::remove(s.kept, ec);
     ec.clear();
     fs::create_hard_link(s.target, s.kept, ec);
-    if (ec) CopyFileChecked(s.target, s.kept);
+    if (ec) {
+        try {
+            CopyFileChecked(s.target, s.kept);
+        } catch (...) {
+            RethrowFor(s.target, s.kept);
+        }
+    }
     // The new file keeps the old one's permissions; a staged second name of another file
     // (StageSnapshot) keeps that file's, which would change with it.
     struct stat staged {};
@@ -89,8 +112,12 @@ bool Undo(std::vector<Slot>& slots) {
     return all;
 }
 
-std::string Beside(const fs::path& target, const char* suffix) {
-    return target.parent_path().string() + "/." + target.filename().string() + suffix;
+// ".name.<pid>.new" and ".name.<pid>.old": what a killed run staged or kept is known as its
+// own, and removed, even in a folder that every company writes into (the installation's, the
+// archives'). Not a save's temporary (".name.tmp-"): a save of the target sweeps those.
+std::string Beside(const fs::path& target, const char* kind) {
+    return target.parent_path().string() + "/." + target.filename().string() + "." +
+           std::to_string(::getpid()) + "." + kind;
 }
 
 journal::Entry EntryOf(const Slot& s) {
@@ -101,7 +128,7 @@ journal::Entry EntryOf(const Slot& s) {
     e.hadOld = s.hadOld;
     struct stat st {};
     if (::stat(s.staged.c_str(), &st) != 0)
-        CannotWrite(s.target, "its staged file " + s.staged + " is gone");
+        CannotWrite(s.target, "its new version, staged beside it, is gone");
     e.dev = static_cast<std::uint64_t>(st.st_dev);
     e.ino = static_cast<std::uint64_t>(st.st_ino);
     e.size = static_cast<std::uint64_t>(st.st_size);
@@ -110,6 +137,11 @@ journal::Entry EntryOf(const Slot& s) {
 
 }  // namespace
 
+bool SaysDiskFull(const std::string& text) {
+    return text.find(std::strerror(ENOSPC)) != std::string::npos ||
+           text.find(std::strerror(EDQUOT)) != std::string::npos;
+}
+
 void FileSet::WaitForSyncs() {
     std::vector<std::shared_ptr<disk::LaterSync>> syncs;
     syncs.swap(syncs_);
@@ -117,7 +149,22 @@ void FileSet::WaitForSyncs() {
     int err = 0;
     for (const auto& sync : syncs)
         if (const int e = disk::Wait(*sync); e && !failed) failed = &disk::PathOf(*sync), err = e;
-    if (failed) CannotWrite(*failed, std::strerror(err));
+    if (!failed) return;
+    std::string target = *failed;
+    for (std::size_t i = 0; i < staged_.size(); ++i)
+        if (staged_[i] == *failed) target = targets_[i];
+    try {
+        CannotWrite(target, std::strerror(err));
+    } catch (...) {
+        RethrowFor(target, {});
+    }
+}
+
+std::string FileSet::StagedPathForTest(const std::string& target) {
+    return Beside(fs::absolute(fs::path(target)).lexically_normal(), "new");
+}
+std::string FileSet::KeptPathForTest(const std::string& target) {
+    return Beside(fs::absolute(fs::path(target)).lexically_normal(), "old");
 }
 
 void FileSet::FailRenameForTest(int n) { failRenameAt = n; }
@@ -165,7 +212,7 @@ std::string FileSet::Reserve(const std::string& wanted) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const std::string& t : targets_)
         if (t == target) throw std::logic_error(target + ": staged twice");
-    const std::string staged = Beside(target, ".new");
+    const std::string staged = Beside(target, "new");
     targets_.push_back(target);
     staged_.push_back(staged);
     kept_.emplace_back();
@@ -202,11 +249,11 @@ void FileSet::StageBook(Book& book, const std::string& wanted) {
     } catch (const std::bad_alloc&) {
         if (sync) disk::Wait(*sync);  // a file being synced is not removed under it
         Drop(staged);
-        throw std::runtime_error(staged + ": not enough memory to write it");
+        throw std::runtime_error(wanted + ": not enough memory to write it");
     } catch (...) {
         if (sync) disk::Wait(*sync);
         Drop(staged);
-        throw;
+        RethrowFor(wanted, staged);
     }
 }
 
@@ -216,7 +263,7 @@ void FileSet::StageCopy(const std::string& source, const std::string& wanted) {
         CopyFileChecked(source, staged);
     } catch (...) {
         Drop(staged);
-        throw;
+        RethrowFor(wanted, staged);
     }
 }
 
@@ -230,7 +277,7 @@ void FileSet::StageSnapshot(const std::string& source, const std::string& wanted
         if (!LinkAsCopy(source, staged)) CopyFileChecked(source, staged);
     } catch (...) {
         Drop(staged);
-        throw;
+        RethrowFor(wanted, staged);
     }
 }
 
@@ -240,7 +287,18 @@ void FileSet::StageBytes(const std::string& bytes, const std::string& wanted) {
         fileio::AtomicWriteFile(staged, bytes);
     } catch (...) {
         Drop(staged);
-        throw;
+        RethrowFor(wanted, staged);
+    }
+}
+
+void FileSet::StageWith(const std::string& wanted, const std::function<void(const std::string& staged)>& write) {
+    const std::string staged = Reserve(wanted);
+    try {
+        ::unlink(staged.c_str());
+        write(staged);
+    } catch (...) {
+        Drop(staged);
+        RethrowFor(wanted, staged);
     }
 }
 
@@ -252,7 +310,7 @@ void FileSet::Discard() noexcept {
     std::error_code ec;
     for (std::size_t i = 0; i < staged_.size(); ++i) {
         fs::remove(staged_[i], ec);
-        if (kept_[i].done && kept_[i].hadOld) fs::remove(Beside(targets_[i], ".old"), ec);
+        if (kept_[i].done && kept_[i].hadOld) fs::remove(Beside(targets_[i], "old"), ec);
     }
     staged_.clear();
     targets_.clear();
@@ -279,7 +337,7 @@ void FileSet::KeepOldFiles() {
         Slot s;
         s.target = targets_[i];
         s.staged = staged_[i];
-        s.kept = Beside(s.target, ".old");
+        s.kept = Beside(s.target, "old");
         KeepOld(s);
         Kept k;
         k.hadOld = s.hadOld;
@@ -306,7 +364,7 @@ void FileSet::Commit() {
         s.target = targets_[i];
         s.staged = staged_[i];
         const fs::path p(s.target);
-        s.kept = Beside(p, ".old");
+        s.kept = Beside(p, "old");
         folders.insert(p.parent_path().string());
         slots.push_back(std::move(s));
     }
@@ -341,6 +399,7 @@ void FileSet::Commit() {
         kept_.clear();
     };
     const std::vector<std::string> folderList(folders.begin(), folders.end());
+    const std::string journalFolder = journal::FolderFor(targets_);
     journal::Journal log;
     try {
         WaitForSyncs();
@@ -351,8 +410,15 @@ void FileSet::Commit() {
         disk::SyncFolders(std::vector<std::string>(unsynced.begin(), unsynced.end()));
         std::vector<journal::Entry> entries;
         for (const Slot& s : slots) entries.push_back(EntryOf(s));
-        log.Write(journal::FolderFor(targets_), entries);
+        log.Write(journalFolder, entries);
         KillPoint(renames.load());
+    } catch (const DiskFull&) {
+        removeScratch();
+        throw;
+    } catch (const std::runtime_error& e) {
+        removeScratch();
+        if (SaysDiskFull(e.what())) throw DiskFull(journalFolder + "/", e.what());
+        throw;
     } catch (...) {
         removeScratch();
         throw;

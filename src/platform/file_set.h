@@ -5,11 +5,15 @@
 // together; a failed rename puts back the files already replaced. Before the first rename a
 // journal is written and synced (commit_journal.h), so that a run killed between two renames
 // is finished or undone when the company is next opened (commit_recovery.h). Stage
-// everything first, then commit.
+// everything first, then commit. Failures name the target, never the set's own staged or
+// journal files; one met because the disk is full is thrown as DiskFull.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvanel {
@@ -18,6 +22,21 @@ class Book;
 namespace disk {
 class LaterSync;
 }
+
+// A file of a set that could not be written because its disk (or the user's share of it)
+// is full; Folder() is the folder that could not take it.
+class DiskFull : public std::runtime_error {
+public:
+    DiskFull(std::string folder, const std::string& what)
+        : std::runtime_error(what), folder_(std::move(folder)) {}
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// A failure's text tells of a full disk (or of the user's share of it used up).
+bool SaysDiskFull(const std::string& text);
 
 class FileSet {
 public:
@@ -43,6 +62,9 @@ public:
     void StageSnapshot(const std::string& source, const std::string& target);
     // Writes bytes to a staged file beside target.
     void StageBytes(const std::string& bytes, const std::string& target);
+    // Has write make the staged file beside target itself, whole and on disk by its return
+    // (an archive written by its own writer). A failure of write is told as target's.
+    void StageWith(const std::string& target, const std::function<void(const std::string& staged)>& write);
 
     // Keeps each target's present file under a second name beside it and syncs their folders
     // now, rather than in Commit: a worker that has staged its part of a commit takes that
@@ -61,6 +83,9 @@ public:
     std::size_t Count() const { return targets_.size(); }
     const std::vector<std::string>& Targets() const { return targets_; }
 
+    // Tests: where this process stages a target's new file, and keeps its old one.
+    static std::string StagedPathForTest(const std::string& target);
+    static std::string KeptPathForTest(const std::string& target);
     // Tests: the n-th rename (from 0) of each commit fails; -1 for none.
     static void FailRenameForTest(int n);
     // Tests: the process ends (_exit with kKilledExitCode) right after the k-th rename from

@@ -114,4 +114,13 @@ std::string WithSlash(std::string folder) {
 
 std::string CurrentFolder() { return WithSlash(std::filesystem::current_path().string()); }
 
+std::string ShownPaths(std::string text) {
+    std::error_code ec;
+    const std::string root = WithSlash(std::filesystem::current_path(ec).string());
+    if (ec || root.size() <= 1) return text;
+    for (std::size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+        text.erase(at, root.size());
+    return text;
+}
+
 }  // namespace corvanel

@@ -27,5 +27,9 @@ std::string RemovableMediaFolder();
 std::string WithSlash(std::string folder);
 // The current directory, ending '/'.
 std::string CurrentFolder();
+// A text for the user with every path below the installation's folder (the program's
+// working folder) shown as it is stored, from that folder down ("co1/site1/madata.vts"):
+// the machine's own part of the path tells the user nothing.
+std::string ShownPaths(std::string text);
 
 }  // namespace corvanel

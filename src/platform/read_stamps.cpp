@@ -7,6 +7,7 @@
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 
 namespace corvanel {
 
@@ -48,7 +49,7 @@ std::string ReadStamps::FirstChanged() const {
 }
 
 std::string ChangedFileMessage(const std::string& path) {
-    return "The file " + path +
+    return "The file " + ShownPaths(path) +
            " has been changed since this window opened it - nothing has been saved. Close the "
            "window and open it again to make your changes.";
 }

@@ -279,7 +279,12 @@ void WriteArchiveWith(const std::string& archivePath, const std::string& from,
         std::stable_sort(entries.begin(), entries.end(),
                          [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
-    const std::string tmp = archivePath + ".part";
+    // Named as a save's temporary (".name.tmp-<pid>-..."): a killed run's half archive is
+    // known as such, and removed, when a company is next opened.
+    const fs::path target(archivePath);
+    const std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".tmp-" +
+                                                     std::to_string(::getpid()) + "-zip"))
+                                .string();
     std::error_code ec;
     fs::remove(tmp, ec);
     int code = 0;

@@ -11,6 +11,7 @@
 #include "periodend/month_close_ahead.h"
 #include "periodend/month_end.h"
 #include "periodend/month_end_backup.h"
+#include "platform/file_set.h"
 #include "session/session_state.h"
 #include "support/named_cells.h"
 #include "workbooks/madate.h"
@@ -311,7 +312,8 @@ TEST_F(MonthEndBackupTest, ACancelAtTheBackupFolderLeavesNothingOfTheRoll) {
     dialogs.ExpectModal("FindPath", [&](QDialog& w) {
         // Every site has rolled by now, its workbooks staged beside them.
         OfferedRollAhead()->Settle();
-        staged = fs::exists(SiteFile(1, ".madata.vts.new")) && fs::exists(SiteFile(2, ".madbase.vts.new"));
+        staged = fs::exists(FileSet::StagedPathForTest(SiteFile(1, "madata.vts"))) &&
+                 fs::exists(FileSet::StagedPathForTest(SiteFile(2, "madbase.vts")));
         Click(w, "Cancel");
         return w.result();
     });

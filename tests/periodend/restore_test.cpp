@@ -468,15 +468,16 @@ TEST_F(RestoreTest, AWorkbookThatCannotBeStagedFailsTheRestore) {
     FillSite(1, 900);
     FillSite(3, 950);
     const Snapshot live = Live();
-    const std::vector<std::string> staged = {Site(3) + ".mahead.vts.new", Site(3) + ".mareport.vts.new",
-                                             co + ".maparam.vts.new", co + ".madate.vts.new",
-                                             root.File(".macomp.vts.new")};
+    const std::vector<std::string> targets = {Site(3) + "mahead.vts", Site(3) + "mareport.vts", co + "maparam.vts",
+                                              co + "madate.vts", root.File("macomp.vts")};
     for (const int workers : {1, 4})
-        for (const std::string& blocked : staged) {
+        for (const std::string& target : targets) {
+            const std::string blocked = FileSet::StagedPathForTest(target);
             SCOPED_TRACE(std::to_string(workers) + " " + blocked);
             SetSiteWorkersForTest(workers);
             fs::create_directory(blocked);
-            Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(blocked); });
+            // The message names the workbook, not the file staged for it.
+            Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(target + ": cannot be written"); });
             SetSiteWorkersForTest(0);
             dialogs.Verify();
             EXPECT_EQ(Session().FormMode, "AbortBackup");

@@ -108,6 +108,16 @@ protected:
     }
 };
 
+// What an archive's writing left beside it.
+std::vector<std::string> HalfArchivesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos || name.ends_with(".part")) out.push_back(name);
+    }
+    return out;
+}
+
 // Another program reads the archives written: unzip tests every entry's bytes and checksum.
 TEST_F(ZipArchiveTest, UnzipPassesTheWrittenArchives) {
     if (std::system("command -v unzip >/dev/null 2>&1") != 0)
@@ -121,7 +131,7 @@ TEST_F(ZipArchiveTest, UnzipPassesTheWrittenArchives) {
 TEST_F(ZipArchiveTest, WrittenArchiveHoldsBareNamesAndExtractsBack) {
     const std::string archive = WriteSiteArchive();
     EXPECT_EQ(zip::ListArchive(archive), (std::vector<std::string>{"siteid.vts", "mabackup.vts"}));
-    EXPECT_FALSE(fs::exists(archive + ".part"));
+    EXPECT_EQ(HalfArchivesIn(root.Folder()), std::vector<std::string>{});
     const auto written = zip::ExtractArchive(archive, out, wanted);
     EXPECT_EQ(written.size(), 2u);
     EXPECT_EQ(ReadText(out + "siteid.vts"), "identity");
@@ -266,14 +276,14 @@ TEST_F(ZipArchiveTest, ADamagedArchiveToCopyFromFailsAndLeavesNoArchive) {
     const std::string archive = root.File("d.zip");
     EXPECT_THROW(zip::WriteArchiveWith(archive, from, {src + "maparam.vts"}), zip::ZipError);
     EXPECT_FALSE(fs::exists(archive));
-    EXPECT_FALSE(fs::exists(archive + ".part"));
+    EXPECT_EQ(HalfArchivesIn(root.Folder()), std::vector<std::string>{});
 }
 
 TEST_F(ZipArchiveTest, MissingSourceFileFailsAndLeavesNoArchive) {
     const std::string archive = root.File("b.zip");
     EXPECT_THROW(zip::WriteArchive(archive, {root.File("nothing.vts")}), zip::ZipError);
     EXPECT_FALSE(fs::exists(archive));
-    EXPECT_FALSE(fs::exists(archive + ".part"));
+    EXPECT_EQ(HalfArchivesIn(root.Folder()), std::vector<std::string>{});
 }
 
 TEST_F(ZipArchiveTest, EntriesInFoldersArriveUnderTheirBaseNamesOnlyWhenWanted) {

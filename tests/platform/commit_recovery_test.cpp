@@ -81,6 +81,16 @@ protected:
         });
         ASSERT_EQ(code, FileSet::kKilledExitCode) << "k = " << k;
     }
+    // The new file a killed run left staged beside target (a path in the root).
+    std::string StagedFor(const std::string& target) const {
+        const fs::path t(dir.File(target));
+        const std::string start = "." + t.filename().string() + ".";
+        for (const auto& e : fs::directory_iterator(t.parent_path())) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(start) && name.ends_with(".new")) return e.path().string();
+        }
+        return {};
+    }
     std::vector<std::string> Journals(const std::string& folder) const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(folder))
@@ -136,13 +146,14 @@ TEST_F(CommitRecovery, AKilledCommitWhoseNewFileIsGoneIsUndone) {
         const char* lost;  // the staged file that went missing
     };
     for (const bool keptAhead : {false, true}) {
-        for (const Case& c : {Case{1, "co1/site1/.madata.vts.new"}, Case{3, "co1/site2/.madata.vts.new"},
-                              Case{0, "co1/.maparam.vts.new"}}) {
-            SCOPED_TRACE(std::string("killed after rename ") + std::to_string(c.k) + ", " + c.lost + " gone" +
+        for (const Case& c : {Case{1, "co1/site1/madata.vts"}, Case{3, "co1/site2/madata.vts"},
+                              Case{0, "co1/maparam.vts"}}) {
+            SCOPED_TRACE(std::string("killed after rename ") + std::to_string(c.k) + ", " + c.lost + "'s new file gone" +
                          (keptAhead ? ", old files kept ahead" : ""));
             CommitKilledAfter(c.k, keptAhead);
-            ASSERT_TRUE(fs::exists(dir.File(c.lost)));
-            fs::remove(dir.File(c.lost));
+            const std::string lost = StagedFor(c.lost);
+            ASSERT_TRUE(fs::exists(lost)) << c.lost;
+            fs::remove(lost);
 
             const RecoveryReport report = RecoverCompany(Co());
             EXPECT_EQ(report.undone, 1);
@@ -206,6 +217,24 @@ TEST_F(CommitRecovery, LeftoversOfKilledRunsGoAndOtherFilesStay) {
         {"co1/.madate.vts.tmp-" + std::to_string(dead) + "-1-2", true},
         {"co1/.madate.vts.tmp-" + std::to_string(::getpid()) + "-1-2", false},  // a save of ours
         {".macomp.vts.new", false},  // the root is shared: a day old at least
+        // What a killed run staged or kept goes at once wherever it is, named as its own.
+        {".macomp.vts." + std::to_string(dead) + ".new", true},
+        {".macomp.vts." + std::to_string(::getpid()) + ".new", false},  // a live run's
+        {"backups/.corv co1 site1 jan26.zip." + std::to_string(dead) + ".new", true},
+        {"backups/.corv co1 site1 jan26.zip." + std::to_string(dead) + ".old", true},
+        {"backups/.corv co1 site2 jan26.zip.tmp-" + std::to_string(dead) + "-zip", true},
+        {"backups/.corv co1 site2 jan26.zip.tmp-" + std::to_string(::getpid()) + "-zip", false},
+        {"backups/.corv co2 site1 jan26.zip.new", false},  // whose, nobody can tell
+        {"co2/.maparam.vts.new", false},                   // another company's
+        {"co2/.maparam.vts." + std::to_string(dead) + ".new", true},
+        // Another company's interrupted commit is put right when that company is opened:
+        // nothing its journal names goes before.
+        {"co3/.corvanel-journal-" + std::to_string(dead) + "-0", false},
+        {"co3/.maparam.vts." + std::to_string(dead) + ".old", false},
+        {"co1/site3/backup/mendbackup.zip.part", true},
+        // The new periods of a change of year end that was killed.
+        {"co1/newmadate.vts", true},
+        {"co1/site1/newmadate.vts", false},
         {"co1/notes.new", false},
         {"co1/.profile", false},
         {"co1/site1/backup/madata.bak", false},

@@ -144,13 +144,16 @@ TEST(DiskSync, CommitOfAStagedBookWhoseSyncFailedReplacesNothing) {
         book.NewBook();
         FileSet files;
         files.StageBook(book, fine);
-        disk::FailSyncsOfFilesEndingForTest("failing.vts.new");
+        disk::FailSyncsOfFilesEndingForTest(FileSet::StagedPathForTest(failing));
         files.Adopt(way.stage(book, failing));
         try {
             files.Commit();
             ADD_FAILURE() << way.name << ": the commit went through";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("failing.vts"), std::string::npos) << way.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(failing + ": cannot be written"), std::string::npos)
+                << way.name << ": " << e.what();
+            // The file the set staged is its own: never named to the user.
+            EXPECT_EQ(std::string(e.what()).find(".new"), std::string::npos) << way.name << ": " << e.what();
         }
         disk::FailSyncsOfFilesEndingForTest("");
         EXPECT_EQ(ReadBytes(failing), "old") << way.name;

@@ -204,7 +204,7 @@ TEST(FileSet, OldFilesKeptAheadLeaveNothingBesideOnCommitOrDiscard) {
         set.StageBytes("new a", dir.File("a.vts"));
         set.StageBytes("new b", dir.File("b.vts"));
         set.KeepOldFiles();
-        EXPECT_TRUE(fs::exists(dir.File(".a.vts.old")));
+        EXPECT_TRUE(fs::exists(FileSet::KeptPathForTest(dir.File("a.vts"))));
         if (commit) set.Commit();
         else set.Discard();
         EXPECT_EQ(ReadBytes(dir.File("a.vts")), commit ? "new a" : "old a");

@@ -99,7 +99,11 @@ TEST_F(ReadStampsTest, SaveStartsOnlyWithTheLockAndTheFilesAsRead) {
         dialogs.Verify();
     }
     Write(b, "dates moved");
-    dialogs.ExpectMessage({ChangedFileMessage(b), "Settings", Buttons::OK, Icon::Exclamation, 1},
+    // The file as stored below the installation, not the machine's whole path to it.
+    root.Enter();
+    dialogs.ExpectMessage({"The file co1/madate.vts has been changed since this window opened it - nothing has "
+                           "been saved. Close the window and open it again to make your changes.",
+                           "Settings", Buttons::OK, Icon::Exclamation, 1},
                           AnswerOK);
     CompanyLock lock;
     EXPECT_FALSE(BeginWindowSave(lock, read, folder, "Settings", "Settings"));
