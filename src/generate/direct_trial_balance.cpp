@@ -2,13 +2,16 @@
 // column per site. The file must total zero; then each active site's column goes straight
 // into its madata.vts column L and the month is filed as for the mapped systems.
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "generate/generate_phases.h"
 #include "generate/trial_balance_layouts.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/file_set.h"
 #include "platform/paths.h"
 #include "platform/value.h"
 #include "session/busy.h"
@@ -67,6 +70,28 @@ bool AnySiteBalance(const Book& temp, const Book& param, bool systemS) {
     return false;
 }
 
+// The session's site: its column into madata, the month made and staged.
+FileSet StageDirectSite(GenerateContext& run, bool systemS) {
+    const SessionState& s = Session();
+    const SiteMonthInput in = SiteMonthInputNow(run);
+    run.MaData.ReadFile(s.SiteFolder + "madata.vts");
+    {
+        NoAutoRecalc quiet(run.MaData);
+        WriteCaptions(run.MaData, in);
+        const int column = SiteColumn(systemS, s.SiteIndex);
+        CopyValuesBetween(run.Temp, 1, kFirstLine, column, kLastLine, column, run.MaData,
+                          madata::kData, madata::kFirstMaRow, madata::ma::Direct);
+        run.MaData.ClearRange(madata::kFirstMaRow, madata::ma::Ledger, madata::kLastMaRow,
+                              madata::ma::Ledger, ClearKind::Contents);
+        SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
+        PrepareDataReportHistory(run.MaData, run.MaReport, run.MaHist, in, {30, 50, 60},
+                                 [](int value) { SetBusyProgress(value); });
+    }
+    StagedSiteFiles staged = StageSiteFiles(
+        s.SiteFolder, {{&run.MaData, "madata.vts"}, {&run.MaReport, "mareport.vts"}, {&run.MaHist, "mahist.vts"}});
+    return std::move(staged.files);
+}
+
 }  // namespace
 
 PhaseEnd DirectTrialBalances(GenerateContext& run) {
@@ -90,33 +115,37 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
     }
     CheckedPeriod();
 
-    for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {
-        if (CellEntry(run.MaParam, maparam::SiteTable.Active(s.SiteIndex)) != "Y") continue;
-        // The folder is stored text: it must lead to a folder inside the company's.
-        s.SiteFolder =
-            JoinStored(s.CompanyFolder, CellEntry(run.MaParam, maparam::SiteTable.Folder(s.SiteIndex)));
-        s.SiteName = CellEntry(run.MaParam, maparam::SiteTable.Name(s.SiteIndex));
-
-        const SiteMonthInput in = SiteMonthInputNow(run);
-        run.MaData.ReadFile(s.SiteFolder + "madata.vts");
-        {
-            NoAutoRecalc quiet(run.MaData);
-            WriteCaptions(run.MaData, in);
-            const int column = SiteColumn(systemS, s.SiteIndex);
-            CopyValuesBetween(run.Temp, 1, kFirstLine, column, kLastLine, column, run.MaData,
-                              madata::kData, madata::kFirstMaRow, madata::ma::Direct);
-            run.MaData.ClearRange(madata::kFirstMaRow, madata::ma::Ledger, madata::kLastMaRow,
-                                  madata::ma::Ledger, ClearKind::Contents);
-            SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
-            PrepareDataReportHistory(run.MaData, run.MaReport, run.MaHist, in, {30, 50, 60},
-                                     [](int value) { SetBusyProgress(value); });
+    // Every site's month goes in with one commit at the end; a site that fails stops the run
+    // with the sites before it written.
+    FileSet month;
+    std::vector<std::string> staged;
+    std::set<std::string> folders;
+    auto place = [&] {
+        month.Commit();
+        run.SitesWritten.insert(run.SitesWritten.end(), staged.begin(), staged.end());
+        staged.clear();
+    };
+    try {
+        for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {
+            if (CellEntry(run.MaParam, maparam::SiteTable.Active(s.SiteIndex)) != "Y") continue;
+            // The folder is stored text: it must lead to a folder inside the company's.
+            s.SiteFolder = JoinStored(s.CompanyFolder,
+                                      CellEntry(run.MaParam, maparam::SiteTable.Folder(s.SiteIndex)));
+            s.SiteName = CellEntry(run.MaParam, maparam::SiteTable.Name(s.SiteIndex));
+            // A second row naming a folder filed already builds on that site's month.
+            if (!folders.insert(s.SiteFolder).second) place();
+            month.Adopt(StageDirectSite(run, systemS));
+            staged.push_back(s.SiteName);
+            SetBusyText("  Generating Management Accounts for " + s.SiteName + " - please wait...  ");
         }
-        WriteSiteFiles(s.SiteFolder, {{&run.MaData, "madata.vts"},
-                                      {&run.MaReport, "mareport.vts"},
-                                      {&run.MaHist, "mahist.vts"}});
-        run.SitesWritten.push_back(s.SiteName);
-        SetBusyText("  Generating Management Accounts for " + s.SiteName + " - please wait...  ");
+    } catch (...) {
+        try {
+            place();
+        } catch (...) {
+        }
+        throw;
     }
+    place();
     return PhaseEnd::Continue;
 }
 

@@ -225,8 +225,17 @@ void ErrorEnding(const GenerateContext& run, const std::string& cause) {
     DefaultPointer();
     Say("Import of file " + Session().ImportFilePath +
             " was unsuccessful! Please check path of import file in [utilities] [settings]" +
-            (cause.empty() ? std::string() : "\n" + cause),
+            (cause.empty() ? std::string() : "\n" + ShownPaths(cause)),
         "Import Error", Buttons::OK, Icon::Exclamation);
+    AbortEnding(run);
+}
+
+// A full disk is no matter of the import file: the user is told so, and where.
+void DiskFullEnding(const GenerateContext& run, const std::string& folder) {
+    DefaultPointer();
+    Say("The disk is full - there is no room in the folder " + ShownPaths(folder) +
+            " for the month's files. Free some space on the disk, then generate the accounts again.",
+        kTitle, Buttons::OK, Icon::Exclamation);
     AbortEnding(run);
 }
 
@@ -269,12 +278,19 @@ void GenerateAccounts(GenerateContext& run) {
     SetBusyText("  Importing trial balance - please wait...  ");
     const bool trapping = s.ErrorTrapping != "N";
     bool failed = false;
-    std::string cause;
+    std::string cause, fullFolder;
     // Copies staged by a run that does not succeed are removed when it ends.
     SiteBackups backups;
     try {
         if (Phases(run, backups) == RunEnd::Success) SuccessEnding(run, backups);
         else AbortEnding(run);
+    } catch (const DiskFull& e) {
+        if (!trapping) {
+            CommonExit();
+            throw;
+        }
+        failed = true;
+        fullFolder = e.Folder();
     } catch (const std::exception& e) {
         if (!trapping) {
             CommonExit();
@@ -282,6 +298,8 @@ void GenerateAccounts(GenerateContext& run) {
         }
         failed = true;
         cause = e.what();
+        // Any other file of the run that the full disk refused: the company's disk is full.
+        if (SaysDiskFull(cause)) fullFolder = s.CompanyFolder;
     } catch (...) {
         if (!trapping) {
             CommonExit();
@@ -292,7 +310,8 @@ void GenerateAccounts(GenerateContext& run) {
     // Out of the handler: the ending shows its messages with nothing half-unwound.
     if (failed) {
         try {
-            ErrorEnding(run, cause);
+            if (!fullFolder.empty()) DiskFullEnding(run, fullFolder);
+            else ErrorEnding(run, cause);
         } catch (...) {
         }
     }

@@ -91,8 +91,8 @@ struct SiteMonthPipeline::Job {
     StagedSiteFiles staged;
     std::size_t index = 0;  // of the month in the run, from 0
     std::exception_ptr madeFailed;
-    // Set once the month is in place or will never be: the months go in in site order and
-    // none goes in after one that failed.
+    // Set once the month has joined the run's commit or never will: the months join in
+    // site order and none joins after one that failed.
     std::promise<void> placed;
     std::shared_future<void> placedFuture;
     Task<void> done;  // the worker's
@@ -148,6 +148,9 @@ struct SiteMonthPipeline::Job {
         all.Adopt(reportFiles.get());
         all.Adopt(histFiles.get());
         if (withFiles.valid()) all.Adopt(withFiles.get());
+        // The links to the files the month replaces are made and synced here, beside the
+        // other months' work, rather than by the run's one commit at its end.
+        all.KeepOldFiles();
         staged.files = std::move(all);
         if (!oneSite) data = Book();
     }
@@ -157,55 +160,32 @@ struct SiteMonthPipeline::Placing {
     std::mutex mutex;
     std::map<std::size_t, Job*> arrived;  // by index, made or failed, not yet taken
     std::size_t next = 0;                 // the index whose turn it is
-    bool committing = false;              // a worker is putting months in place
-    std::exception_ptr failure;           // once set, no month goes in any more
+    std::exception_ptr failure;           // once set, no month is taken any more
+    FileSet months;                       // the months taken, to go in together
 };
 
 void SiteMonthPipeline::Arrive(Placing& p, Job* job) {
-    std::unique_lock<std::mutex> lock(p.mutex);
+    std::lock_guard<std::mutex> lock(p.mutex);
     p.arrived.emplace(job->index, job);
-    // The worker putting months in place takes this one too once it has the earlier ones.
-    if (p.committing) return;
-    p.committing = true;
-    for (;;) {
-        std::vector<Job*> turn;
-        for (auto it = p.arrived.find(p.next); it != p.arrived.end(); it = p.arrived.find(p.next)) {
-            turn.push_back(it->second);
-            p.arrived.erase(it);
-            ++p.next;
-        }
-        if (turn.empty()) {
-            p.committing = false;
-            return;
-        }
-        std::exception_ptr failure = p.failure;
-        lock.unlock();
-        // The months before the first that failed go in together; that one and every later
-        // one never do. A job is not touched once its `placed` is set: the run may free it.
-        FileSet together;
-        std::size_t going = 0;
-        if (!failure) {
+    // Taken in site order: the months before the first that failed join the run's commit;
+    // that one and every later one never do. A job is not touched once its `placed` is set:
+    // the run may free it.
+    for (auto it = p.arrived.find(p.next); it != p.arrived.end(); it = p.arrived.find(p.next)) {
+        Job* j = it->second;
+        p.arrived.erase(it);
+        ++p.next;
+        if (!p.failure && !j->madeFailed) {
             try {
-                for (; going < turn.size() && !turn[going]->madeFailed; ++going)
-                    together.Adopt(std::move(turn[going]->staged.files));
-                together.Commit();
-            } catch (...) {
-                failure = std::current_exception();
-                going = 0;
-            }
-            if (going < turn.size() && !failure) failure = turn[going]->madeFailed;
-        }
-        for (std::size_t i = 0; i < turn.size(); ++i) {
-            Job* j = turn[i];
-            if (i < going) {
+                p.months.Adopt(std::move(j->staged.files));
                 j->placed.set_value();
                 continue;
+            } catch (...) {
+                p.failure = std::current_exception();
             }
-            DiscardSiteFiles(j->staged);
-            j->placed.set_exception(j->madeFailed && i == going ? j->madeFailed : failure);
         }
-        lock.lock();
-        p.failure = failure;
+        if (!p.failure) p.failure = j->madeFailed;
+        DiscardSiteFiles(j->staged);
+        j->placed.set_exception(p.failure);
     }
 }
 
@@ -222,11 +202,15 @@ SiteMonthPipeline::~SiteMonthPipeline() {
         DiscardSiteFiles(job->staged);
     }
     for (auto& worker : retired_) worker.wait();
+    placing_->months.Discard();
 }
 
 void SiteMonthPipeline::Submit(SiteMonthReads reads, Book* withBook, std::string withTarget) {
     auto job = std::make_unique<Job>();
     job->in = SiteMonthInputNow(run_);
+    // A second site row naming a folder the run files into already makes its month from
+    // the first's: the months before it go in first.
+    if (!folders_.insert(job->in.folder).second) Finish();
     job->reads = std::move(reads);
     job->withBook = withBook;
     job->withTarget = std::move(withTarget);
@@ -272,7 +256,7 @@ void SiteMonthPipeline::Submit(SiteMonthReads reads, Book* withBook, std::string
 void SiteMonthPipeline::CommitOldest() {
     std::unique_ptr<Job> job = std::move(jobs_.front());
     jobs_.pop_front();
-    // Its worker may still be putting later months in place: waited for at the end.
+    // Its worker may still be handing later months over: waited for at the end.
     std::erase_if(retired_, [](const Task<void>& w) {
         return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
@@ -284,15 +268,40 @@ void SiteMonthPipeline::CommitOldest() {
         failed_ = true;
         throw;
     }
-    run_.SitesWritten.push_back(job->in.siteName);
-    if (backups_) backups_->Stage(job->in.folder);
+    made_.push_back({job->in.siteName, job->in.folder});
     SetBusyText("  Generating " + job->in.siteName + " management accounts - please wait...  ");
     SetBusyProgress(100);
     if (job->oneSite) OneSiteBalanceTest(job->data);
 }
 
 void SiteMonthPipeline::Finish() {
-    while (!jobs_.empty() && !failed_) CommitOldest();
+    std::exception_ptr failure;
+    try {
+        while (!jobs_.empty() && !failed_) CommitOldest();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PlaceMonths();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void SiteMonthPipeline::PlaceMonths() {
+    // Every month taken is in the set by now: the later ones are made and dropped by their
+    // workers on their own.
+    FileSet months;
+    {
+        std::lock_guard<std::mutex> lock(placing_->mutex);
+        months.Adopt(std::move(placing_->months));
+    }
+    std::vector<std::pair<std::string, std::string>> made = std::move(made_);
+    made_.clear();
+    // One commit for the company's month: a run killed on the way leaves every site in the
+    // month before or every site in the new one, never some of each.
+    months.Commit();
+    for (const auto& [name, folder] : made) {
+        run_.SitesWritten.push_back(name);
+        if (backups_) backups_->Stage(folder);
+    }
 }
 
 void SiteMonthPipeline::FinishQuietly() noexcept {

@@ -3,14 +3,12 @@
 // on the main thread (each site hands its unmapped codes to the next); once a site's codes
 // are placed its month no longer depends on the others, so its database is recalculated and
 // its books are read, recalculated and staged on disk by a worker while the run goes on
-// with the next site. The workers put the months in place strictly in site order, each all
-// or none, none after one that failed; the main thread takes them in the same order for the
-// sites written, the progress and the backups. So the files and the sites named by the
-// endings are those of a run that wrote one site after another.
-//
-// A month whose turn comes goes in together with the months after it that are ready by
-// then, in one commit (one journal, one sync of each folder), each site still all or none.
-// A commit that fails puts none of its months in place: the run stops at the first of them.
+// with the next site. The workers hand the months over strictly in site order, none after
+// one that failed; the main thread takes them in the same order for the progress, and puts
+// every month taken in place at the end, in one commit (one journal for the company's
+// month): a run killed on the way leaves every site in the old month or every site in the
+// new one. The files and the sites named by the endings are those of a run that wrote one
+// site after another and stopped where this one stopped.
 //
 // Inside a month the steps that do not wait for each other run side by side: madata,
 // mareport and mahist are read while the lookup settles, and each book is written to its
@@ -22,7 +20,9 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/book.h"
@@ -71,8 +71,9 @@ public:
     // with them, in their commit; it is read meanwhile, so it is not changed until the month
     // is in place (Finish).
     void Submit(SiteMonthReads reads = {}, Book* withBook = nullptr, std::string withTarget = {});
-    // Waits for every month to be in place and takes them in site order. Throws the first
-    // failure: the sites before it stay written, none after it is.
+    // Waits for every month, takes them in site order and puts those before the first
+    // failure in place together. Throws the first failure (then the sites before it are
+    // written, none after it), or the commit's (then none is).
     void Finish();
     // For a loop that is ending in failure anyway: the same, stopping silently at the first
     // failure.
@@ -92,6 +93,8 @@ private:
     // has come, with every month after it that is ready by then.
     static void Arrive(Placing& placing, Job* job);
     void CommitOldest();
+    // The months taken put in place, all in one commit.
+    void PlaceMonths();
 
     GenerateContext& run_;
     SiteBackups* backups_;
@@ -102,6 +105,8 @@ private:
     std::shared_ptr<Placing> placing_;
     std::size_t submitted_ = 0;
     bool failed_ = false;
+    std::vector<std::pair<std::string, std::string>> made_;  // sites taken: name, folder
+    std::set<std::string> folders_;                         // of the sites submitted
 };
 
 }  // namespace corvanel

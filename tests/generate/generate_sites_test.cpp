@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +19,8 @@
 
 #include "generate/generate_fixture.h"
 #include "generate/generate_run.h"
+#include "platform/disk_sync.h"
+#include "platform/file_set.h"
 #include "session/main_window.h"
 #include "support/named_cells.h"
 #include "workbooks/madate.h"
@@ -368,6 +372,62 @@ TEST_F(SitesTest, AFailingSiteStopsTheWritingThereThoughLaterSitesWereMadeReady)
             for (const auto& entry : fs::directory_iterator(SiteFile(site, "")))
                 EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
         for (const char* name : c.broken) fs::remove_all(SiteFile(2, name));
+    }
+}
+
+// A disk that fills while the months are written: the user is told the disk is full and
+// where (the folder as stored, below the installation), not that the import path is wrong,
+// and no message names a file of the run's own; no site takes the new month. A failing
+// disk is still a failure of its own kind.
+TEST_F(SitesTest, AFullDiskIsToldAsSuchNamingTheFolder) {
+    const struct {
+        int err;
+        bool full;
+    } cases[] = {{ENOSPC, true}, {EDQUOT, true}, {EIO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.err));
+        MakeCompany({{"North"}, {"South"}, {"East"}});
+        root.Enter();
+        PutRecords(1, {{"1000", "100"}, {"2100", "100"}, {"5000", "100"}});
+        PutRecords(2, {{"4000", "100"}});
+        PutRecords(3, {{"6000", "100"}});
+        UseSample("kerridge.csv");
+        std::vector<std::string> before;
+        for (int site : {1, 2, 3})
+            for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"})
+                before.push_back(Bytes(SiteFile(site, name)));
+        const std::string south = fs::relative(SiteFile(2, ""), root.Folder()).string() + "/";
+        ASSERT_EQ(south.find(root.Folder()), std::string::npos);
+
+        ExpectConfirmation();
+        if (c.full)
+            dialogs.ExpectMessage({"The disk is full - there is no room in the folder " + south +
+                                       " for the month's files. Free some space on the disk, then "
+                                       "generate the accounts again.",
+                                   kTitle, Buttons::OK, Icon::Exclamation, 1},
+                                  AnswerOK);
+        else
+            dialogs.ExpectMessage({"Import of file " + tbPath +
+                                       " was unsuccessful! Please check path of import file in "
+                                       "[utilities] [settings]\n" + south + "madata.vts: cannot be written (" +
+                                       std::strerror(c.err) + ")",
+                                   "Import Error", Buttons::OK, Icon::Exclamation, 1},
+                                  AnswerOK);
+        ExpectAborted();
+        disk::FailSyncsOfFilesEndingForTest(FileSet::StagedPathForTest(SiteFile(2, "madata.vts")), c.err);
+        GenerateAccounts(books.run);
+        disk::FailSyncsOfFilesEndingForTest("");
+        dialogs.Verify();
+
+        EXPECT_EQ(books.run.SitesWritten, std::vector<std::string>{});
+        std::vector<std::string> after;
+        for (int site : {1, 2, 3})
+            for (const char* name : {"madbase.vts", "madata.vts", "mareport.vts", "mahist.vts"})
+                after.push_back(Bytes(SiteFile(site, name)));
+        EXPECT_TRUE(after == before) << "a site took the new month";
+        for (int site : {1, 2, 3})
+            for (const auto& entry : fs::directory_iterator(SiteFile(site, "")))
+                EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     }
 }
 
