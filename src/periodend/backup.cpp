@@ -18,6 +18,7 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
+#include "platform/file_set.h"
 #include "platform/paths.h"
 #include "platform/thread_pool.h"
 #include "platform/work_folder.h"
@@ -131,6 +132,9 @@ private:
     bool floppy_ = false;
     std::string target_;  // the archive folder, ending '/'
     std::optional<WorkFolder> work_;
+    // The run's archives, staged beside their names and put in place together at its end: a
+    // run that stops or is killed on the way leaves the earlier set whole.
+    FileSet archives_;
     std::mutex copiesMutex_;
     std::vector<std::string> failedCopies_;  // .bak copies that could not be made
     RollAhead* ahead_ = nullptr;  // the month end's, which reads each site for its roll
@@ -381,11 +385,16 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
             files.push_back(e.path().string());
     }
     std::sort(files.begin(), files.end());
-    try {
-        zip::WriteArchiveWith(target_ + ArchiveName(job.code, job.index, month_, caption_), siteZip, files);
-    } catch (const zip::ZipError& e) {
-        if (floppy_) throw DeviceError(e.what());
-        throw;
+    const std::string archive = target_ + ArchiveName(job.code, job.index, month_, caption_);
+    if (floppy_) {
+        // One medium per site: each archive is in place once written.
+        try {
+            zip::WriteArchiveWith(archive, siteZip, files);
+        } catch (const zip::ZipError& e) {
+            throw DeviceError(e.what());
+        }
+    } else {
+        archives_.StageWith(archive, [&](const std::string& staged) { zip::WriteArchiveWith(staged, siteZip, files); });
     }
     // The site's scratch folder goes here, side by side, rather than with the work folder.
     std::error_code gone;
@@ -400,17 +409,34 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
 
 void BackupRun::Finish() {
     work_.reset();
-    if (!failedCopies_.empty()) {
+    const bool whole = failedCopies_.empty();
+    const std::string today = LongDateToday();
+    if (whole) {
+        SetCellText(b_.MaParam, maparam::LastBackupDate, today);
+        SetCellText(b_.MaParam, maparam::LastHardDiskBackupDate, today);
+    }
+    // The archives go in by one commit, with the settings (and their dates when the run is
+    // whole): its journal then lies in the installation's folder holding both, where the next
+    // open of the company finds it. A folder outside the installation takes the archives alone.
+    bool datesIn = false;
+    if (!archives_.Empty()) {
+        const auto full = [](const std::string& folder) {
+            return WithSlash(fs::absolute(folder).lexically_normal().string());
+        };
+        if (full(target_).starts_with(full(rootFolder_))) {
+            archives_.StageBook(b_.MaParam, companyFolder_ + "maparam.vts");
+            datesIn = true;
+        }
+        archives_.Commit();
+    }
+    if (!whole) {
         std::string list;
         for (const std::string& f : failedCopies_) list += "\n" + f;
         throw Failed("the safety copies below could not be made, so no backup date has been "
                      "written (the archives have been written to " +
                      (floppy_ ? std::string("the removable medium") : s_.LastFolder) + "):" + list);
     }
-    const std::string today = LongDateToday();
-    SetCellText(b_.MaParam, maparam::LastBackupDate, today);
-    SetCellText(b_.MaParam, maparam::LastHardDiskBackupDate, today);
-    b_.MaParam.WriteFile(s_.CompanyFolder + "maparam.vts", FileType::Workbook);
+    if (!datesIn) b_.MaParam.WriteFile(s_.CompanyFolder + "maparam.vts", FileType::Workbook);
     EndBusy();
     if (floppy_)
         Ask("Backup is complete - your backup files have been copied to - floppy disk(s) - please "

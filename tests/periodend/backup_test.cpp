@@ -168,10 +168,18 @@ protected:
     }
 };
 
+// The archives of a run go in together: one that stops at a site leaves the earlier set of
+// the month as it was, and nothing of its own in the folder.
 TEST_F(BackupFailureTest, UnreadableSiteWorkbook) {
+    for (int site : {1, 3}) std::ofstream(backups + ArchiveOf(site)) << "the earlier backup " << site;
     std::ofstream(Site(3) + "madbase.vts") << "not a workbook";
     ExpectFailure("Backup was unsuccessful - one of the site files cannot be read!", "");
-    EXPECT_TRUE(fs::exists(backups + ArchiveOf(1))) << "the sites before stay backed up";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(backups)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{ArchiveOf(1), ArchiveOf(3)}));
+    for (int site : {1, 3})
+        EXPECT_EQ(Bytes(backups + ArchiveOf(site)), "the earlier backup " + std::to_string(site));
 }
 
 MessageInfo CreateFolderOffer(const std::string& folder) {

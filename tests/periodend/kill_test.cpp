@@ -3,12 +3,15 @@
 // leaves every file of a commit all old or all new (compared cell by cell with a clean run),
 // nothing of the killed run is left over, and running again gives the clean run's result.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -223,13 +226,16 @@ protected:
         return out;
     }
 
-    // The commit's files fall in groups that are each written as one (a Generate writes each
-    // site on its own): the group a file belongs to.
+    // The commit's files fall in groups that are each written as one (Generate's months, then
+    // its backup copies with its settings): the group a file belongs to.
     using GroupOf = std::function<std::string(const std::string& path)>;
 
     // A run that a group's files went through already gives, run again, what two clean runs
     // give (secondRun): a Generate files its month again.
-    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool secondRun = false) {
+    // every: a kill at each rename of the run (and once its first journal is written, before
+    // any), not only after the first, a middle and the last.
+    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool secondRun = false,
+                       bool every = false) {
         Keep();
         const Snapshot before = Take();
         Enter();
@@ -246,7 +252,12 @@ protected:
             twice = Take();
         }
 
-        for (const long k : {1L, renames / 2, renames}) {
+        std::vector<long> kills = {1L, renames / 2, renames};
+        if (every) {
+            kills.clear();
+            for (long k = 0; k <= renames; ++k) kills.push_back(k);
+        }
+        for (const long k : kills) {
             SCOPED_TRACE("killed after rename " + std::to_string(k) + " of " + std::to_string(renames));
             PutBack();
             Enter();
@@ -291,6 +302,11 @@ protected:
                 anyOld = anyOld || which == "old";
             }
             EXPECT_EQ(Leftovers(pid), std::vector<std::string>{});
+            // The message says which way the files went.
+            if (every && state.size() == 1) {
+                EXPECT_TRUE(answers.Saw(anyOld ? "It has now been undone" : "It has now been completed"))
+                    << (answers.shown.empty() ? "" : answers.shown.back());
+            }
 
             if (!anyOld) {
                 EXPECT_EQ(Differing(now, after), "") << "the company differs from a clean run's";
@@ -307,10 +323,6 @@ protected:
     }
 
     static std::string WholeCompany(const std::string&) { return "the company"; }
-    static std::string SiteOf(const std::string& path) {
-        const std::size_t at = path.find("/site");
-        return at == std::string::npos ? "the company" : path.substr(0, path.find('/', at + 1));
-    }
 
     AnswerFirst answers;
     std::string co;
@@ -318,19 +330,20 @@ protected:
     std::vector<std::string> archives;
 };
 
-// Without backup copies the run's settings go in with its last site's month.
+// Every site's month and the run's settings go in with one commit: killed at any rename,
+// the company reopens with every site in the old month or every site in the new one.
 TEST_F(KillTest, Generate) {
-    const std::string lastSite = SiteOf(fs::relative(fs::path(co) / "site3" / "madata.vts", root.Folder()).string());
-    KillAndReopen(
-        [this] { Generate(); },
-        [&](const std::string& path) { return path.ends_with("/maparam.vts") ? lastSite : SiteOf(path); }, true);
+    KillAndReopen([this] { Generate(); }, WholeCompany, true, true);
 }
 
-// With backup copies on, the run's last renames put each site's copies in place: a kill
-// among them leaves the months whole and nothing of the copies over once reopened.
+// With backup copies on, the copies and the settings go in by a second commit after the
+// months: a kill among its renames leaves the months whole and nothing of the copies over.
 TEST_F(KillTest, GenerateWithBackupCopies) {
     WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::BackupToHardDisk, "Y"); });
-    KillAndReopen([this] { Generate(); }, SiteOf, true);
+    KillAndReopen(
+        [this] { Generate(); },
+        [](const std::string& path) { return path.ends_with("/maparam.vts") ? "the settings" : "the months"; },
+        true, true);
 }
 
 TEST_F(KillTest, MonthEnd) {
@@ -346,6 +359,80 @@ TEST_F(KillTest, YearEnd) {
     MonthEndRun();
     ASSERT_EQ(CellTextOf(co + "maparam.vts", maparam::YearEndDue), "Y");
     KillAndReopen([this] { YearEndRun(); }, WholeCompany);
+}
+
+// A backup killed at any rename of its commit, or from outside as soon as the first archive
+// of the run shows in the folder, never leaves the folder holding archives of two runs:
+// reopened, the company's set is the earlier backup's whole or the new one's whole.
+TEST_F(KillTest, ABackupKilledAnywhereLeavesTheArchivesOfOneRun) {
+    const auto archivesNow = [&] {
+        std::map<std::string, std::uint64_t> out;  // name -> inode: a new archive is a new file
+        for (const auto& e : fs::directory_iterator(root.File("archives"))) {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0 && !e.path().filename().string().starts_with("."))
+                out[e.path().filename().string()] = st.st_ino;
+        }
+        return out;
+    };
+    const auto runBackup = [] {
+        Book param, date, dbase, head, hist, data, backup, temp;
+        BackupData({param, date, dbase, head, hist, data, backup, temp});
+    };
+    Enter();
+    BackUp();
+    Enter();
+    Generate();  // the company changes: the next backup's archives differ
+    Keep();
+    Enter();
+    const long first = FileSet::RenameCount();
+    runBackup();
+    ASSERT_TRUE(answers.Saw("Backup is complete"));
+    const long renames = FileSet::RenameCount() - first;
+    ASSERT_GE(renames, 3);
+
+    for (long k = -1; k <= renames; ++k) {
+        SCOPED_TRACE(k < 0 ? std::string("killed once an archive showed") : "killed after rename " + std::to_string(k));
+        PutBack();
+        const auto before = archivesNow();
+        ASSERT_EQ(before.size(), 3u);
+        Enter();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(300);
+            if (k >= 0) FileSet::KillAfterRenameForTest(static_cast<int>(k));
+            runBackup();
+            ::_exit(0);
+        }
+        int status = 0;
+        if (k < 0) {
+            while (::waitpid(pid, &status, WNOHANG) == 0) {
+                if (archivesNow() != before) {
+                    ::kill(pid, SIGKILL);
+                    break;
+                }
+                ::usleep(200);
+            }
+        }
+        ::waitpid(pid, &status, 0);
+        if (k >= 0) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileSet::kKilledExitCode) << status;
+        }
+
+        answers.shown.clear();
+        Enter();
+        Session().CompanyFolder = "co1\\";
+        ASSERT_TRUE(OpenMainWindow());
+        CloseMainWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const auto now = archivesNow();
+        ASSERT_EQ(now.size(), 3u);
+        int old = 0;
+        for (const auto& [name, inode] : now) old += before.count(name) && before.at(name) == inode;
+        EXPECT_TRUE(old == 0 || old == 3) << old << " of the 3 archives are the earlier backup's";
+        EXPECT_EQ(Leftovers(pid), std::vector<std::string>{});
+    }
 }
 
 TEST_F(KillTest, Restore) {
