@@ -232,7 +232,7 @@ TEST_F(BackupFailureTest, MissingCompanyFile) {
 
 TEST_F(BackupFailureTest, ArchiveThatCannotBeWritten) {
     fs::create_directories(backups + ArchiveOf(1));  // a folder where the archive goes
-    ExpectFailure("Backup was unsuccessful - " + backups + ArchiveOf(1) + " cannot be written",
+    ExpectFailure("Backup was unsuccessful - " + backups + ArchiveOf(1) + ": cannot be written (a folder stands in its place)",
                   "MonthEndAbort");
 }
 
