@@ -109,7 +109,7 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
                                   madata::ma::Ledger, ClearKind::Contents);
             SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
             PrepareDataReportHistory(run.MaData, run.MaReport, run.MaHist, in, {30, 50, 60},
-                                     [](int value) { SetBusyProgress(value); });
+                                     [](int value) { SetBusyProgress(value); }, 0);
         }
         WriteSiteFiles(s.SiteFolder, {{&run.MaData, "madata.vts"},
                                       {&run.MaReport, "mareport.vts"},

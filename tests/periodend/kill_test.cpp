@@ -227,9 +227,9 @@ protected:
     // site on its own): the group a file belongs to.
     using GroupOf = std::function<std::string(const std::string& path)>;
 
-    // A run that a group's files went through already gives, run again, what two clean runs
-    // give (secondRun): a Generate files its month again.
-    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool secondRun = false) {
+    // A run that a group's files went through already gives, run again, what one clean run
+    // gives: a Generate that files its month a second time changes nothing.
+    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf) {
         Keep();
         const Snapshot before = Take();
         Enter();
@@ -239,12 +239,6 @@ protected:
         ASSERT_GE(renames, 3) << (answers.shown.empty() ? "" : answers.shown.back());
         const Snapshot after = Take();
         ASSERT_NE(before, after);
-        Snapshot twice = after;
-        if (secondRun) {
-            Enter();
-            run();
-            twice = Take();
-        }
 
         for (const long k : {1L, renames / 2, renames}) {
             SCOPED_TRACE("killed after rename " + std::to_string(k) + " of " + std::to_string(renames));
@@ -299,10 +293,7 @@ protected:
             answers.shown.clear();
             Enter();
             run();
-            Snapshot expected = after;
-            for (auto& [path, cells] : expected)
-                if (state[groupOf(path)] == "new") cells = twice[path];
-            EXPECT_EQ(Differing(Take(), expected), "") << "the company differs from a clean run's";
+            EXPECT_EQ(Differing(Take(), after), "") << "the company differs from a clean run's";
         }
     }
 
@@ -323,14 +314,14 @@ TEST_F(KillTest, Generate) {
     const std::string lastSite = SiteOf(fs::relative(fs::path(co) / "site3" / "madata.vts", root.Folder()).string());
     KillAndReopen(
         [this] { Generate(); },
-        [&](const std::string& path) { return path.ends_with("/maparam.vts") ? lastSite : SiteOf(path); }, true);
+        [&](const std::string& path) { return path.ends_with("/maparam.vts") ? lastSite : SiteOf(path); });
 }
 
 // With backup copies on, the run's last renames put each site's copies in place: a kill
 // among them leaves the months whole and nothing of the copies over once reopened.
 TEST_F(KillTest, GenerateWithBackupCopies) {
     WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::BackupToHardDisk, "Y"); });
-    KillAndReopen([this] { Generate(); }, SiteOf, true);
+    KillAndReopen([this] { Generate(); }, SiteOf);
 }
 
 TEST_F(KillTest, MonthEnd) {
