@@ -85,7 +85,7 @@ FileSet StageDirectSite(GenerateContext& run, bool systemS) {
                               madata::ma::Ledger, ClearKind::Contents);
         SetBusyText("  Processing " + s.SiteName + " nominal balances - please wait...  ");
         PrepareDataReportHistory(run.MaData, run.MaReport, run.MaHist, in, {30, 50, 60},
-                                 [](int value) { SetBusyProgress(value); });
+                                 [](int value) { SetBusyProgress(value); }, 0);
     }
     StagedSiteFiles staged = StageSiteFiles(
         s.SiteFolder, {{&run.MaData, "madata.vts"}, {&run.MaReport, "mareport.vts"}, {&run.MaHist, "mahist.vts"}});

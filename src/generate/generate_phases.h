@@ -61,7 +61,8 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite);
 // The rest of a lookup, which no later site waits for: recalculates a database the lookup
 // left in manual calculation, writes the month movements and turns automatic recalculation
 // back on. A database calculating automatically (the "IR" road's) is left as it is.
-void SettleLookup(Book& db);
+// tolverin: the site's layout keeps its last month's balances by code (LastMonthBalances).
+void SettleLookup(Book& db, bool tolverin);
 // ir_mapping.cpp: the "IR" road in place of the lookup.
 void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite);
 // site_lookup.cpp: the end-of-site tail shared by both roads. True when this is the last

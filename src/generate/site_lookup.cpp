@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generate/generate_phases.h"
+#include "generate/last_month_balances.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
@@ -112,7 +113,7 @@ private:
 
 }  // namespace
 
-void SettleLookup(Book& db) {
+void SettleLookup(Book& db, bool tolverin) {
     if (db.AutoRecalc()) return;
     // The movements read the record count and the balances to date first; the one whole
     // recalculation comes once they are in, so that nothing that reads them is done twice.
@@ -120,11 +121,11 @@ void SettleLookup(Book& db) {
                                 madbase::RecordCount.row, madbase::RecordCount.col},
                                {kFirstRow, rec::BalanceToDate, kLastSheetRow, rec::BalanceToDate},
                                {kFirstRow, rec::LastMonthEnd, kLastSheetRow, rec::LastMonthEnd}});
+    const LastMonthBalances lastMonth(db, tolverin);
     const int movementRows = kFirstRow - 1 + RecordCount(db);
     for (int r = kFirstRow; r <= movementRows; ++r)
         SetCellNumber(db, madbase::Record(r, rec::MonthMovement),
-                      CellNumber(db, madbase::Record(r, rec::BalanceToDate)) -
-                          CellNumber(db, madbase::Record(r, rec::LastMonthEnd)));
+                      CellNumber(db, madbase::Record(r, rec::BalanceToDate)) - lastMonth.Of(db, r));
     db.Recalc();
     db.SetAutoRecalc(true);
 }
@@ -200,7 +201,7 @@ bool SiteTail(GenerateContext& run) {
     Book& db = run.MaDbase;
     const bool lastSite = s.SiteIndex == s.SiteRowCount;
     // The last site's count decides the run's ending here and now.
-    if (lastSite) SettleLookup(db);
+    if (lastSite) SettleLookup(db, s.LayoutGroup == "Tolverin");
     if (lastSite && CellNumber(db, madbase::UnmappedCount) != 0) return true;
     if (lastSite || s.LastRow == 0) return false;
 

@@ -111,7 +111,7 @@ struct SiteMonthPipeline::Job {
                 files.StageBook(*book, target);
                 return files;
             });
-        SettleLookup(dbase);
+        SettleLookup(dbase, in.layoutGroup == "Tolverin");
         data = books.data.get();
         Task<FileSet> dbaseFiles, histFiles, reportFiles;
         {
@@ -119,7 +119,7 @@ struct SiteMonthPipeline::Job {
             TakeLedgerValues(dbase, data, in);
             dbaseFiles = StageAside(dbase, in.folder + "madbase.vts");
             // Away from the main thread: no progress bar to move.
-            RefillData(data, {40, 60, 70}, {});
+            RefillData(data, {40, 60, 70}, {}, ScheduleMonthToFreeze(in));
             SelectHistorySource(data);
         }
         // From here on data is only read: the report, the history and data's own write read it

@@ -1,5 +1,5 @@
 // Writing a site's month: the ledger values of the nominal database into madata.vts, the
-// captions, the frozen schedule month, the formula refill, the report and the history, and
+// captions, the formula refill, the frozen schedule month, the report and the history, and
 // for a one-site company the test that the financial lines balance.
 //
 // All four books are made ready in memory before the first file is written, and then
@@ -115,12 +115,26 @@ void WriteCaptions(Book& data, const SiteMonthInput& in) {
     if (in.layoutGroup != "Dravel") SetCellText(data, madata::PeriodCaption, in.periodText);
 }
 
+int ScheduleMonthToFreeze(const SiteMonthInput& in) {
+    return in.layoutGroup == "Dravel" ? 0 : in.period;
+}
+
 void RefillData(Book& data, const std::array<double, 3>& barStarts,
-                const std::function<void(int)>& progress) {
+                const std::function<void(int)>& progress, int freezePeriod) {
     {
         NoAutoRecalc quiet(data);
         FillAndClearLines(data, kFillAllStages, barStarts, progress ? progress : [](int) {},
                           AfterFill::WholeRecalc);
+        if (freezePeriod) {
+            // The month's schedule totals as the refilled lines give them, so that a month
+            // generated once and one generated again keep the same figures: only the totals
+            // are recalculated here, the whole recalculation below brings up their readers.
+            data.RecalcReadBy(kData,
+                              {{madata::kFirstShRow, sh::Total, madata::kLastShRow, sh::Total}});
+            CopyValuesAcross(data, kData, madata::kFirstShRow, sh::Total, madata::kLastShRow,
+                             sh::Total, data, kData, madata::kFirstShRow,
+                             madata::MonthTotalCol(freezePeriod));
+        }
         data.Recalc();
     }
     data.SetActiveSheet(kData);
@@ -157,8 +171,8 @@ void FileHistoryMonth(Book& data, Book& hist, int period) {
 
 void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
                               const std::array<double, 3>& barStarts,
-                              const std::function<void(int)>& progress) {
-    RefillData(data, barStarts, progress);
+                              const std::function<void(int)>& progress, int freezePeriod) {
+    RefillData(data, barStarts, progress, freezePeriod);
     report.ReadFile(in.folder + "mareport.vts");
     RecalcReport(report, data);
     hist.ReadFile(in.folder + "mahist.vts");
@@ -177,17 +191,9 @@ void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in) {
     CopyValuesAcross(dbase, madbase::kLists, madbase::kFirstListRow, madbase::kShTotalCol,
                      madbase::kLastShRow, madbase::kShTotalCol, data, kData, madata::kFirstShRow,
                      sh::Ledger);
-    if (in.layoutGroup != "Dravel") {
-        // The month's schedule totals as the formulas stood before this run's refill, and
-        // what the refill decides on: only those are recalculated now, the refill's whole
-        // recalculation does the rest.
-        std::vector<CellRange> read = FillAndClearReads(kFillAllStages);
-        read.push_back({madata::kFirstShRow, sh::Total, madata::kLastShRow, sh::Total});
-        data.RecalcReadBy(kData, read);
-        CopyValuesAcross(data, kData, madata::kFirstShRow, sh::Total, madata::kLastShRow,
-                         sh::Total, data, kData, madata::kFirstShRow,
-                         madata::MonthTotalCol(in.period));
-    }
+    // What the refill decides on: only that is recalculated now, the refill's whole
+    // recalculation does the rest.
+    if (in.layoutGroup != "Dravel") data.RecalcReadBy(kData, FillAndClearReads(kFillAllStages));
 }
 
 void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
@@ -197,7 +203,8 @@ void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,
         NoAutoRecalc quiet(data);
         TakeLedgerValues(dbase, data, in);
         // Away from the main thread: no progress bar to move.
-        PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, {});
+        PrepareDataReportHistory(data, report, hist, in, {40, 60, 70}, {},
+                                 ScheduleMonthToFreeze(in));
     }
 }
 

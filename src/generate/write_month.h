@@ -49,17 +49,22 @@ SiteMonthInput SiteMonthInputNow(const GenerateContext& run);
 // but in the Dravel layout, the period caption.
 void WriteCaptions(Book& data, const SiteMonthInput& in);
 
+// The period whose schedule month column a mapped site's Generate freezes, 0 for none (the
+// Dravel layout keeps its rolling months).
+int ScheduleMonthToFreeze(const SiteMonthInput& in);
+
 // The part of the month that follows the ledger values, all in memory: refills madata's
-// formulas and empties the lines out of use (progress from barStarts, when given),
-// recalculates it with A1 active; loads the site's mareport.vts and recalculates it on the
-// madata in hand; loads mahist.vts and files this month's column N into the period's column.
+// formulas and empties the lines out of use (progress from barStarts, when given), freezes
+// the schedule totals into the month column of freezePeriod (when not 0), recalculates it
+// with A1 active; loads the site's mareport.vts and recalculates it on the madata in hand;
+// loads mahist.vts and files this month's column N into the period's column.
 void PrepareDataReportHistory(Book& data, Book& report, Book& hist, const SiteMonthInput& in,
                               const std::array<double, 3>& barStarts,
-                              const std::function<void(int)>& progress);
+                              const std::function<void(int)>& progress, int freezePeriod);
 
 // The steps of PrepareDataReportHistory, for a caller that holds the books already.
 void RefillData(Book& data, const std::array<double, 3>& barStarts,
-                const std::function<void(int)>& progress);
+                const std::function<void(int)>& progress, int freezePeriod);
 // The report recalculated on data; it keeps the values and no binding.
 void RecalcReport(Book& report, Book& data);
 // This month's column N of data into the period's column of hist, as a copy and a paste of
@@ -72,10 +77,10 @@ void SelectHistorySource(Book& data);
 void FileHistoryMonthFrom(const Book& data, Book& hist, int period);
 
 // A mapped site's month up to the refill: takes the ledger values of dbase (the site's
-// nominal database after its lookup) into data (madata.vts as read), the captions and the
-// frozen schedule month. dbase is only read from here on. Only the schedule totals and
-// what the refill decides on are recalculated here: the caller keeps data in manual
-// calculation until after the refill, whose whole recalculation brings up the rest.
+// nominal database after its lookup) into data (madata.vts as read) and the captions. dbase
+// is only read from here on. Only what the refill decides on is recalculated here: the
+// caller keeps data in manual calculation until after the refill, whose whole
+// recalculation brings up the rest.
 void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in);
 
 // A mapped site's month in memory: reads madata.vts, TakeLedgerValues, then

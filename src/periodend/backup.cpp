@@ -127,7 +127,11 @@ private:
 
     const BackupBooks& b_;
     SessionState& s_;
+    void AskBeforeReplacing(const std::vector<SiteJob>& jobs);
+
     std::string month_, caption_, companyFolder_, rootFolder_, companyName_, subMode_;
+    std::string period_;  // what the sets are written for, as their site identity says
+    bool yearEnd_ = false;
     bool hardDiskCopies_ = false, tolverin_ = false, dravel_ = false;
     bool floppy_ = false;
     std::string target_;  // the archive folder, ending '/'
@@ -147,6 +151,16 @@ void BackupRun::Run() {
     ReadWorkbook(b_.MaDate, s_.CompanyFolder + "madate.vts");
     month_ = CellText(b_.MaDate, madate::MonthWord);
     caption_ = CellText(b_.MaDate, madate::PeriodCaption);
+    period_ = caption_;
+    // Once the last month is closed the period reads the closed year's first month, whose
+    // archives its month end wrote: the set is named by the month it closes, apart from
+    // that month's own.
+    yearEnd_ = CellEntry(b_.MaParam, maparam::YearEndDue) == "Y";
+    if (yearEnd_) {
+        month_ = CellText(b_.MaDate, madate::PeriodWord(12));
+        caption_ = CellText(b_.MaDate, madate::PeriodName(12));
+        period_ = "the year end of " + caption_;
+    }
     s_.StatusWord = "";
 
     s_.FormMode = "Backup";
@@ -168,6 +182,7 @@ void BackupRun::Run() {
         job.code = SiteBackupCode(b_.MaParam, i, s_.CompanyNumber);
         jobs.push_back(job);
     }
+    if (!floppy_) AskBeforeReplacing(jobs);
     companyFolder_ = s_.CompanyFolder;
     rootFolder_ = s_.RootFolder;
     companyName_ = s_.CompanyName;
@@ -214,6 +229,37 @@ void BackupRun::Run() {
         EndBusy();
     }
     Finish();
+}
+
+// The period an archive's set was written for, empty when it does not say (one written
+// before sets said it) or cannot be read.
+std::string ArchivePeriod(const std::string& archive, const std::string& scratch) {
+    try {
+        zip::ExtractArchive(archive, scratch, {"siteid.vts"});
+        Book id;
+        id.ReadFile(scratch + "siteid.vts");
+        return CellText(id, siteid::Period);
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+// An archive is named by its month, but one of another period can stand under the name (a
+// year end's set written before it had a name of its own, or another company's with the same
+// backup code): it is replaced only when the user agrees, and a refusal stops the backup.
+void BackupRun::AskBeforeReplacing(const std::vector<SiteJob>& jobs) {
+    for (const SiteJob& job : jobs) {
+        const std::string name = ArchiveName(job.code, job.index, month_, caption_, yearEnd_);
+        std::error_code ec;
+        if (!fs::is_regular_file(target_ + name, ec)) continue;
+        const std::string was = ArchivePeriod(target_ + name, work_->Sub("existing"));
+        if (was.empty() || was == period_) continue;
+        if (Ask("The backup file " + name + " was written for " + was +
+                    " - do you want to replace it with the backup for " + period_ +
+                    "? (No stops the backup)",
+                "Backup", Buttons::YesNo, Icon::Question, 2) != AnswerYes)
+            throw Stopped{};
+    }
 }
 
 void BackupRun::ChooseFolder() {
@@ -362,7 +408,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
     if (hardDiskCopies_)
         copies = OnWorker([this, &job] { return MakeBakCopies(companyFolder_, job.folder); });
     BuildBackupBook(b.MaBackup, b.MaHist, b.MaDbase, b.MaHead, b.MaData, tolverin_, dravel_);
-    BuildSiteIdBook(b.Temp, companyName_, job.name);
+    BuildSiteIdBook(b.Temp, companyName_, job.name, period_);
     // Scratch files, gone once zipped: nothing waits for them to reach the disk.
     const Book& id = b.Temp;
     const Book& backup = b.MaBackup;
@@ -385,7 +431,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
             files.push_back(e.path().string());
     }
     std::sort(files.begin(), files.end());
-    const std::string archive = target_ + ArchiveName(job.code, job.index, month_, caption_);
+    const std::string archive = target_ + ArchiveName(job.code, job.index, month_, caption_, yearEnd_);
     if (floppy_) {
         // One medium per site: each archive is in place once written.
         try {

@@ -197,10 +197,12 @@ void ReadBackupColumns(BackupSource source, const std::string& path, BookData& o
     fileio::ReadVtsColumns(path, out, [source](int sheet, int col) { return BackedUp(source, sheet, col); });
 }
 
-void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName) {
+void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName,
+                     const std::string& period) {
     id.NewBook();
     SetCellText(id, siteid::CompanyName, companyName);
     SetCellText(id, siteid::SiteName, siteName);
+    SetCellText(id, siteid::Period, period);
 }
 
 std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber) {
@@ -210,12 +212,13 @@ std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber) 
 }
 
 std::string ArchiveName(const std::string& backupCode, int siteIndex, const std::string& monthWord,
-                        const std::string& periodCaption) {
+                        const std::string& periodCaption, bool yearEnd) {
     std::string month = monthWord;
     for (char& c : month) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string year =
         periodCaption.size() >= 2 ? periodCaption.substr(periodCaption.size() - 2) : periodCaption;
-    return "corv " + backupCode + " site" + std::to_string(siteIndex) + " " + month + year + ".zip";
+    return "corv " + backupCode + " site" + std::to_string(siteIndex) + " " + month + year +
+           (yearEnd ? " year end" : "") + ".zip";
 }
 
 const std::vector<BakCopy>& BakCopies() {

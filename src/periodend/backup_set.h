@@ -83,16 +83,19 @@ void ReadBackupColumns(BackupSource source, const std::string& path, BookData& o
 namespace siteid {
 inline constexpr workbooks::Cell CompanyName{1, 1, 1};  // A1
 inline constexpr workbooks::Cell SiteName{1, 2, 1};     // A2
+inline constexpr workbooks::Cell Period{1, 3, 1};       // A3: the period the set was written for
 }  // namespace siteid
-void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName);
+void BuildSiteIdBook(Book& id, const std::string& companyName, const std::string& siteName,
+                     const std::string& period);
 
 // The site's backup code (maparam's per-site row 37), or "co" and the company number.
 std::string SiteBackupCode(const Book& param, int siteIndex, int companyNumber);
 
 // "corv " code " site" index " " month year ".zip": the month word in lower case followed by
-// the last two characters of the period caption.
+// the last two characters of the period caption, and " year end" before ".zip" for the set
+// of a closed year.
 std::string ArchiveName(const std::string& backupCode, int siteIndex, const std::string& monthWord,
-                        const std::string& periodCaption);
+                        const std::string& periodCaption, bool yearEnd = false);
 
 // The .bak copies: the four company files and the four site workbooks.
 struct BakCopy {

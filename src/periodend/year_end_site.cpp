@@ -88,8 +88,13 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     Step(progress, 10);
     ReadWorkbook(dbase, folder + "madbase.vts");
     dbase.SetActiveSheet(madbase::kRecords);
-    dbase.ClearRange(madbase::kFirstRecordRow, madbase::rec::LastMonthEnd, madbase::kLastRecordRow,
-                     madbase::rec::LastMonthEnd, ClearKind::Contents);
+    // The new year's first month moves from nothing: the last month-end balances go from
+    // where the layout keeps them (LastMonthBalances), the Tolverin layout's with their codes.
+    namespace rec = madbase::rec;
+    const bool tolverin = in.layoutGroup == "Tolverin";
+    dbase.ClearRange(madbase::kFirstRecordRow, tolverin ? rec::LastMonthCode : rec::LastMonthEnd,
+                     madbase::kLastRecordRow, tolverin ? rec::LastMonthToDate : rec::LastMonthEnd,
+                     ClearKind::Contents);
     files.StageBook(dbase, folder + "madbase.vts");
     dbase = Book();
     Step(progress, 20);

@@ -117,6 +117,8 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c, const Boo
     headings.ReadFile(made.folder + "site1/mahead.vts");
     const DemoDealer dealer =
         MakeDemoDealer(static_cast<int>(CellNumber(date, madate::CurrentPeriod)), HeadingLines(headings));
+    // The Tolverin layout keeps last month's balances by code beside the records.
+    const bool tolverin = CellText(param, maparam::LayoutGroup) == "Tolverin";
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         const std::string folder = made.folder + "site" + std::to_string(s) + "/";
         Book dbase;
@@ -131,7 +133,12 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c, const Boo
             SetCellText(dbase, Record(r, rec::Description), a.name);
             SetCellNumber(dbase, Record(r, rec::MaCode), a.ma);
             if (a.sh) SetCellNumber(dbase, Record(r, rec::ShCode), a.sh);
-            SetCellNumber(dbase, Record(r, rec::LastMonthEnd), a.lastMonthEnd);
+            if (tolverin) {
+                SetCellText(dbase, Record(r, rec::LastMonthCode), a.code);
+                SetCellNumber(dbase, Record(r, rec::LastMonthToDate), a.lastMonthEnd);
+            } else {
+                SetCellNumber(dbase, Record(r, rec::LastMonthEnd), a.lastMonthEnd);
+            }
             CopyRecordFormulas(dbase, r);
             ++r;
         }

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include <string>
-#include <unordered_map>
 
+#include "generate/last_month_balances.h"
 #include "platform/dialogs.h"
 #include "platform/grid_view.h"
 #include "platform/named.h"
@@ -77,15 +77,10 @@ namespace drill {
 int FillList(Book& list, const Book& dbase, int ma) {
     list.NewBook();
     const int records = static_cast<int>(CellNumber(dbase, madbase::RecordCount));
-    // The Tolverin month end keeps last month's codes and balances beside the records and
-    // empties the movements: a record's month is its balance to date less last month's.
+    // The Tolverin month end empties the movements: a record's month is its balance to date
+    // less last month's, as Generate works it out.
     const bool tolverin = Session().LayoutGroup == "Tolverin";
-    std::unordered_map<std::string, double> lastMonth;
-    for (int r = madbase::kFirstRecordRow; tolverin && r <= madbase::kLastRecordRow; ++r) {
-        const std::string code = dbase.CellText(kRecords, r, rec::LastMonthCode);
-        if (code.empty()) break;
-        lastMonth[code] = dbase.CellNumber(kRecords, r, rec::LastMonthToDate);
-    }
+    const LastMonthBalances lastMonth(dbase, tolverin);
     int row = 1;
     for (int k = 1; k <= records; ++k) {
         const int r = madbase::kFirstRecordRow + k - 1;
@@ -94,11 +89,8 @@ int FillList(Book& list, const Book& dbase, int ma) {
         list.SetCellText(1, row, 1, code);
         list.SetCellText(1, row, 2, dbase.CellText(kRecords, r, rec::Description));
         double month = dbase.CellNumber(kRecords, r, rec::MonthMovement);
-        if (tolverin) {
-            const auto it = lastMonth.find(code);
-            month = dbase.CellNumber(kRecords, r, rec::BalanceToDate) -
-                    (it == lastMonth.end() ? 0 : it->second);
-        }
+        if (tolverin)
+            month = dbase.CellNumber(kRecords, r, rec::BalanceToDate) - lastMonth.Of(dbase, r);
         list.SetCellNumber(1, row, 3, month);
         list.SetCellNumber(1, row, 4, dbase.CellNumber(kRecords, r, rec::BalanceToDate));
         ++row;

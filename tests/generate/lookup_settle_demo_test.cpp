@@ -88,9 +88,9 @@ protected:
         books.MaDbase.SetActiveSheet(madbase::kRecords);
         After a;
         EXPECT_EQ(LookUpSiteCodes(books.run, site == 1), PhaseEnd::Continue);
-        if (settleFirst) SettleLookup(books.MaDbase);
+        if (settleFirst) SettleLookup(books.MaDbase, false);
         a.unmappedEnding = SiteTail(books.run);
-        SettleLookup(books.MaDbase);
+        SettleLookup(books.MaDbase, false);
         EXPECT_TRUE(books.MaDbase.AutoRecalc());
         books.MaDbase.WriteFile(saveAs, FileType::Workbook);
         a.dbase = Bytes(saveAs);

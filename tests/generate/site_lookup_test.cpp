@@ -71,7 +71,7 @@ TEST_F(LookupTest, BalancesUnmappedCodesAndMovements) {
     EXPECT_TRUE(CellIsEmpty(Db(), Record(7, rec::UnmappedCode)));
     // The recalculation and the movements wait for the settling.
     EXPECT_FALSE(Db().AutoRecalc());
-    SettleLookup(books.MaDbase);
+    SettleLookup(books.MaDbase, false);
     EXPECT_EQ(CellNumber(Db(), madbase::UnmappedCount), 2);
     // Movement: balance to date less last month end.
     const double movement[] = {100, -25, -4, -2};
@@ -184,7 +184,7 @@ TEST_F(LookupTest, CodesAreHandedOnFromSiteToSite) {
     EXPECT_EQ(Balance(5), "10");
     EXPECT_FALSE(SiteTail(books.run));
     EXPECT_EQ(ParsedNow(), (std::vector<Line>{{"5000", 20}, {"6000", 30}, {"7000", 40}}));
-    SettleLookup(books.MaDbase);
+    SettleLookup(books.MaDbase, false);
     EXPECT_EQ(CellNumber(Db(), madbase::UnmappedCount), 0);  // the list went with the hand-on
     EXPECT_EQ(CellNumber(Db(), madbase::Record(madbase::kFirstRecordRow, rec::MonthMovement)), 10);
 

@@ -63,7 +63,7 @@ protected:
         SetCellNumber(param, maparam::InterSiteCode, kInterSiteCode);
 
         // Lines in use whatever the template's headings hold there, and a schedule total
-        // formula left from before, so that freezing before the refill shows.
+        // formula left from before, so that freezing it rather than the refilled one shows.
         test::WithBook(site + "madata.vts", [](Book& b) {
             SetCellNumber(b, MaCell(kMaLine, macol::Code), kMaLine);
             ClearCell(b, MaCell(kMaLine, macol::Use));
@@ -139,12 +139,12 @@ TEST_F(WriteMonthTest, FilesTheMonthIntoAllFourWorkbooks) {
         EXPECT_EQ(CellNumberOf(data, madata::Period), c.period);
         EXPECT_EQ(CellTextOf(data, madata::PeriodCaption),
                   c.layout == "Dravel" ? "Caption before" : "Period caption");
-        // The schedule month freezes the total as it stood before the refill; the Dravel
-        // layout keeps every month column.
+        // The schedule month freezes the total of the refilled line (ledger 52.5 and entry
+        // 3), not the formula left from before; the Dravel layout keeps every month column.
+        EXPECT_EQ(CellNumberOf(data, ShCell(kShLine, shcol::Total)), 55.5);
         for (int col = madata::kFirstMonthTotalCol; col <= madata::kLastMonthTotalCol; ++col)
-            EXPECT_EQ(CellNumberOf(data, ShCell(kShLine, col)), col == c.monthCol ? 105 : 1000 + col)
+            EXPECT_EQ(CellNumberOf(data, ShCell(kShLine, col)), col == c.monthCol ? 55.5 : 1000 + col)
                 << "column " << col;
-        EXPECT_NE(CellTextOf(data, ShCell(kShLine, shcol::Total)), "105");  // refilled
         const std::string hist = site + "mahist.vts";
         EXPECT_EQ(CellNumberOf(hist, {mahist::kCurrentYear, kMaLine, c.histCol}), 40);
         EXPECT_EQ(CellNumberOf(hist, {mahist::kCurrentYear, 2382, c.histCol}), -40);

@@ -230,12 +230,11 @@ protected:
     // its backup copies with its settings): the group a file belongs to.
     using GroupOf = std::function<std::string(const std::string& path)>;
 
-    // A run that a group's files went through already gives, run again, what two clean runs
-    // give (secondRun): a Generate files its month again.
+    // A run that a group's files went through already gives, run again, what one clean run
+    // gives: a Generate that files its month a second time changes nothing.
     // every: a kill at each rename of the run (and once its first journal is written, before
     // any), not only after the first, a middle and the last.
-    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool secondRun = false,
-                       bool every = false) {
+    void KillAndReopen(const std::function<void()>& run, const GroupOf& groupOf, bool every = false) {
         Keep();
         const Snapshot before = Take();
         Enter();
@@ -245,12 +244,6 @@ protected:
         ASSERT_GE(renames, 3) << (answers.shown.empty() ? "" : answers.shown.back());
         const Snapshot after = Take();
         ASSERT_NE(before, after);
-        Snapshot twice = after;
-        if (secondRun) {
-            Enter();
-            run();
-            twice = Take();
-        }
 
         std::vector<long> kills = {1L, renames / 2, renames};
         if (every) {
@@ -315,10 +308,7 @@ protected:
             answers.shown.clear();
             Enter();
             run();
-            Snapshot expected = after;
-            for (auto& [path, cells] : expected)
-                if (state[groupOf(path)] == "new") cells = twice[path];
-            EXPECT_EQ(Differing(Take(), expected), "") << "the company differs from a clean run's";
+            EXPECT_EQ(Differing(Take(), after), "") << "the company differs from a clean run's";
         }
     }
 
@@ -333,7 +323,7 @@ protected:
 // Every site's month and the run's settings go in with one commit: killed at any rename,
 // the company reopens with every site in the old month or every site in the new one.
 TEST_F(KillTest, Generate) {
-    KillAndReopen([this] { Generate(); }, WholeCompany, true, true);
+    KillAndReopen([this] { Generate(); }, WholeCompany, true);
 }
 
 // With backup copies on, the copies and the settings go in by a second commit after the
@@ -343,7 +333,7 @@ TEST_F(KillTest, GenerateWithBackupCopies) {
     KillAndReopen(
         [this] { Generate(); },
         [](const std::string& path) { return path.ends_with("/maparam.vts") ? "the settings" : "the months"; },
-        true, true);
+        true);
 }
 
 TEST_F(KillTest, MonthEnd) {

@@ -221,8 +221,8 @@ TEST_P(Layouts, MonthEndThenGenerate) {
                 e.Put(dbase, 2, r, rec::LastMonthToDate, e.Was(dbase, 2, r, rec::BalanceToDate));
             } else {
                 e.Put(dbase, 2, r, rec::LastMonthEnd, e.Was(dbase, 2, r, rec::BalanceToDate));
-                e.Put(dbase, 2, r, rec::MonthMovement, std::nullopt);
             }
+            e.Put(dbase, 2, r, rec::MonthMovement, std::nullopt);
         }
     }
     const CellValues after = Constants(ReadAll());
@@ -252,7 +252,9 @@ TEST_P(Layouts, YearEnd) {
     for (int site = 1; site <= siteCount; ++site) {
         const std::string data = Label(site, "madata.vts"), hist = Label(site, "mahist.vts"),
                           dbase = Label(site, "madbase.vts");
-        e.Clear(dbase, 2, 5, 16384, rec::LastMonthEnd, rec::LastMonthEnd);
+        // The last month's balances go, with their codes where the layout keeps them so.
+        if (layout == "Tolverin") e.Clear(dbase, 2, 5, 16384, rec::LastMonthCode, rec::LastMonthToDate);
+        else e.Clear(dbase, 2, 5, 16384, rec::LastMonthEnd, rec::LastMonthEnd);
         for (int col = mahist::kFirstMonthCol; col <= mahist::kLastMonthCol; ++col) {
             e.Copy(hist, mahist::kPrev1, col, hist, mahist::kPrev2, col, 5, 3160);
             e.Copy(hist, mahist::kLastYear, col, hist, mahist::kPrev1, col, 5, 3160);
