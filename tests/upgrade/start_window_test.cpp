@@ -34,7 +34,9 @@ TEST_F(StartWindowTest, ShowsTheRevisionAndTheInstallationsTelephone) {
     w.Load();
     EXPECT_EQ(w.windowTitle().toStdString(), "Corvanel Upgrade");
     EXPECT_EQ(TextOf(w, "Label3"), "Revision 3.29 - January 2019");
-    EXPECT_EQ(TextOf(w, "Label5"), std::string("Telephone - ") + kPhone);
+    std::string telephone = "Telephone - ";
+    telephone += kPhone;
+    EXPECT_EQ(TextOf(w, "Label5"), telephone);
     EXPECT_EQ(upgrade::State().RootFolder, root.Folder());
 }
 
