@@ -26,7 +26,9 @@ TEST(InterfaceFontTest, IsAProportionalFamilyTheInstallationInstalls) {
     // A proportional face draws "i" narrower than "M".
     const QFontMetrics metrics(font);
     EXPECT_LT(metrics.horizontalAdvance("iiiiiiiiii"), metrics.horizontalAdvance("MMMMMMMMMM"));
-    std::ifstream in(std::string(CORVANEL_SOURCE_DIR) + "/scripts/install-deps");
+    std::string deps_file = CORVANEL_SOURCE_DIR;
+    deps_file += "/scripts/install-deps";
+    std::ifstream in(deps_file);
     const std::string deps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(deps.find(" fonts-dejavu-core "), std::string::npos) << "the package of " << kInterfaceFamilies[0];
     EXPECT_NE(deps.find(" fonts-liberation "), std::string::npos) << "the package of " << kInterfaceFamilies[1];
