@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     corvanel::KeepTemplates(corvanel::CurrentFolder());
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvanel");
+    corvanel::UseInterfaceFont(app);
     corvanel::FitCaptionsOfEveryWindow(app);
     corvanel::RegisterAllCommands();
     corvanel::Logon logon(&AfterLogon);

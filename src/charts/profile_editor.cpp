@@ -60,16 +60,19 @@ void ProfileEditor::BuildFrame(const QString& title, const std::vector<QString>&
         grid_->addWidget(new QLabel(lineHeaders[c], this), 0, c + 1);
     for (int i = 0; i < lines_; ++i) {
         grid_->addWidget(new QLabel(QString::number(i + 1), this), i + 1, 0);
-        auto combo = [&](const char* name) {
+        auto combo = [&](const char* name, int letters) {
             auto* c = new QComboBox(this);
             c->setObjectName(Indexed(name, i));
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
+            // Wide enough for a company's or site's whole name, not only for what it held when first shown.
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(letters);
             return c;
         };
-        Combo1.push_back(combo("Combo1"));
-        Combo2.push_back(combo("Combo2"));
-        Combo3.push_back(combo("Combo3"));
+        Combo1.push_back(combo("Combo1", 22));
+        Combo2.push_back(combo("Combo2", 22));
+        Combo3.push_back(combo("Combo3", 10));
         connect(Combo1[i], &QComboBox::activated, this, [this, i](int index) { CompanyPicked(i + 1, index); });
         connect(Combo2[i], &QComboBox::activated, this, [this, i](int index) { SitePicked(i + 1, index); });
     }

@@ -134,7 +134,7 @@ void Settings::BuildSiteTab() {
     auto* inner = new QGridLayout(frame);
     inner->addWidget(Bold("File Export Options", frame), 0, 0, 1, 3);
     ExportFile = Named(new QLineEdit(frame), "ExportFile");
-    inner->addWidget(new QLabel("File path (eg - c:\\my documents)", frame), 1, 0);
+    inner->addWidget(new QLabel("File path (eg - /home/user/documents)", frame), 1, 0);
     inner->addWidget(ExportFile, 1, 1);
     auto* findExport = Named(new QPushButton("Browse...", frame), "FindExport");
     inner->addWidget(findExport, 1, 2);

@@ -154,7 +154,7 @@ void AnalEntry::ShowSectionPage() {
         line.Label4->setText(ShText(MaData, r, sh::Code) + " - " + ShText(MaData, r, sh::Text));
         line.Text1->setText(ShFigure(MaData, r, sh::Ledger));
         line.Text2->setText(ShFigure(MaData, r, sh::Entry));
-        line.Text3->setText(ShFigure(MaData, r, sh::Total));
+        ShowTotal(line.Text3, CellNumber(MaData, ShCell(r, sh::Total)));
         line.Text2->setEnabled(false);
         SelectFirst20(line.Text2);
     }

@@ -16,6 +16,8 @@
 
 #include "platform/file_set.h"
 #include "platform/book.h"
+#include "platform/numformat.h"
+#include "platform/window_size.h"
 #include "platform/value.h"
 #include "session/session_state.h"
 
@@ -39,6 +41,13 @@ void RecalcReportOn(Book& report, const Book& data, const std::string& siteFolde
 int Px(int twips) { return (twips + 7) / 15; }
 
 void SelectFirst20(QLineEdit* box) { box->setSelection(0, 20); }
+
+void ShowTotal(QLineEdit* box, double amount) {
+    for (const char* format : {"#,##0.00", "#,##0", "0"}) {
+        box->setText(QString::fromStdString(FormatNumber(amount, format)));
+        if (LineEditWidth(*box, box->text()) <= box->width()) return;
+    }
+}
 
 void LineSlot::Show(bool label, bool boxes) {
     Label4->setVisible(label);
@@ -78,11 +87,11 @@ public:
     }
 };
 
-QLineEdit* Box(QWidget* parent, const QString& name, int left, bool readOnly) {
+QLineEdit* Box(QWidget* parent, const QString& name, int left, bool readOnly, int width = 975) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setAlignment(Qt::AlignRight);
-    box->setGeometry(Px(left), 0, Px(975), Px(285));
+    box->setGeometry(Px(left), 0, Px(width), Px(285));
     if (readOnly) {
         box->setReadOnly(true);
         box->setEnabled(false);
@@ -110,7 +119,7 @@ std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumn
         s.Label4->setFont(narrow);
         s.Text1 = Box(parent, "Text1" + n, cols.text1, true);
         s.Text2 = Box(parent, "Text2" + n, cols.text2, false);
-        s.Text3 = Box(parent, "Text3" + n, cols.text3, true);
+        s.Text3 = Box(parent, "Text3" + n, cols.text3, true, cols.text3Width);
         QPalette grey = s.Text3->palette();
         grey.setColor(QPalette::Text, QColor(128, 128, 128));
         grey.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
@@ -142,12 +151,13 @@ std::optional<std::vector<std::optional<double>>> TypedAmounts(const std::vector
 void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int heightTwips) {
     const char* texts[] = {"Cum NL Entry", "Manual Entry/Adj", "Cum Total Entry"};
     const int lefts[] = {cols.text1, cols.text2, cols.text3};
+    const int widths[] = {975, 975, cols.text3Width};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(texts[i], parent);
         label->setObjectName("Label" + QString::number(i + 1));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
-        label->setGeometry(Px(lefts[i]), Px(topTwips), Px(975), Px(heightTwips));
+        label->setGeometry(Px(lefts[i]), Px(topTwips), Px(widths[i]), Px(heightTwips));
     }
 }
 

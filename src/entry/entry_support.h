@@ -55,7 +55,12 @@ struct LineSlot {
 
 struct SlotColumns {
     int label, labelWidth, text1, text2, text3;  // lefts and the label's width, twips
+    int text3Width = 975;                        // the total's box, twips
 };
+
+// An amount in a total's box in the finest form the box shows whole: pence with thousands,
+// whole pounds with thousands, then bare whole pounds.
+void ShowTotal(QLineEdit* box, double amount);
 
 // Builds count slots (numbered from 1) on parent.
 std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumns& cols);

@@ -29,7 +29,8 @@ namespace sh = madata::sh;
 namespace sh_col = mahead::sh_col;
 
 constexpr int kSlots = 25;
-const SlotColumns kColumns{240, 2775, 3240, 4320, 5400};
+// The total's box takes the room up to the section frame: millions with thousands.
+const SlotColumns kColumns{240, 2775, 3240, 4320, 5400, 1140};
 
 QString HeadText(const Book& head, int row) {
     return QString::fromStdString(CellText(head, ShLines.At(row, sh_col::Text)));
@@ -82,7 +83,7 @@ void SchedEnt::Build() {
     Frame1->setGeometry(Px(6600), Px(480), Px(6375), Px(1335));
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(Px(240), Px(300), Px(5895), Px(315));
+    Combo1->setGeometry(Px(120), Px(300), Px(6135), Px(315));
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->hide();
@@ -211,7 +212,7 @@ void SchedEnt::DisplaySection() {
         line.Text1->setText(QString::fromStdString(
             NumberText(std::nearbyint(CellNumber(MaData, ShCell(row, sh::Ledger))))));
         line.Text2->setText(ShFigure(MaData, row, sh::Entry));
-        line.Text3->setText(ShFigure(MaData, row, sh::Total));
+        ShowTotal(line.Text3, CellNumber(MaData, ShCell(row, sh::Total)));
         line.Text2->setEnabled(false);
     }
     for (int k = 1; k <= kSlots; ++k) SelectFirst20(Lines[k].Text2);

@@ -16,9 +16,10 @@ std::vector<SchedListEntry> ScheduleSections(const Book& head) {
     std::vector<SchedListEntry> list;
     for (int i = 1; i <= kShSections; ++i) {
         if (CellText(head, ShLines.At(SectionNameRow(i), sh_col::Used)) != "Used") continue;
-        list.push_back({CellText(head, ShLines.At(SectionHeadingRow(i), sh_col::Text)) + " - " +
-                            CellText(head, ShLines.At(SectionNameRow(i), sh_col::Text)),
-                        SectionLineRow(i, 0), i});
+        const std::string heading = CellText(head, ShLines.At(SectionHeadingRow(i), sh_col::Text));
+        const std::string name = CellText(head, ShLines.At(SectionNameRow(i), sh_col::Text));
+        // A section named as its heading is named once.
+        list.push_back({name == heading ? name : heading + " - " + name, SectionLineRow(i, 0), i});
     }
     return list;
 }

@@ -161,7 +161,7 @@ void ValidationCommand(Book& data, QWidget* parent) {
     const bool disagree = data.SheetCount() >= kChecks && CellNumber(data, madata::ChecksFailing) != 0;
     if (!disagree) {
         Say({"There are no validation entries that do not agree", kTitle, Buttons::OK,
-             Icon::Exclamation, 1});
+             Icon::Information, 1});
         return;
     }
     ShowValidation(parent);

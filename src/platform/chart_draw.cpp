@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
+#include <QLocale>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QValueAxis>
@@ -92,10 +93,11 @@ void AddLines(QChart& chart, const ChartState& s, QBarCategoryAxis* categories, 
         upper->setPointLabelsVisible(s.look.labels);
         upper->setPointLabelsFormat("@yPoint");
         if (!deep) {
+            // The theme gives each line its colour as it joins the chart; only the width is ours.
+            chart.addSeries(upper);
             QPen pen = upper->pen();
             pen.setWidth(3);
             upper->setPen(pen);
-            chart.addSeries(upper);
             upper->attachAxis(categories);
             upper->attachAxis(axis);
             continue;
@@ -136,6 +138,9 @@ QChart* MakeQChart(const ChartState& s) {
     const Span span = SpanOf(s.figures);
     axis->setRange(span.low, span.high + (span.high - span.low) * 0.05);
     axis->applyNiceNumbers();
+    // Whole amounts with thousands ("1,500,000"), as the reports show them.
+    chart->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    chart->setLocalizeNumbers(true);
     axis->setLabelFormat("%.0f");
     categories->setLabelsFont(Plain(categories->labelsFont()));
     axis->setLabelsFont(Plain(axis->labelsFont()));

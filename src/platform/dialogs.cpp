@@ -4,11 +4,15 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -65,8 +69,7 @@ void RepaintUncovered(QWidget& closed) {
 
 }  // namespace
 
-int QtDialogs::Message(const MessageInfo& info) {
-    QMessageBox box(QApplication::activeWindow());
+void SetUpMessageBox(QMessageBox& box, const MessageInfo& info) {
     box.setWindowTitle(QString::fromStdString(info.title));
     box.setText(QString::fromStdString(info.text));
     box.setIcon(QtIcon(info.icon));
@@ -88,25 +91,47 @@ int QtDialogs::Message(const MessageInfo& info) {
         grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+}
+
+int QtDialogs::Message(const MessageInfo& info) {
+    QMessageBox box(QApplication::activeWindow());
+    SetUpMessageBox(box, info);
     box.exec();
     RepaintUncovered(box);
     // Closing the box without a button (Escape, close box) counts as its escape button,
     // which Qt picks; fall back to the last button, the cautious one in every set.
     QAbstractButton* clicked = box.clickedButton();
+    const std::vector<ButtonDef> defs = ButtonsOf(info.buttons);
     for (const ButtonDef& d : defs)
         if (clicked && box.button(d.qt) == clicked) return d.answer;
     return defs.back().answer;
 }
 
+void SetUpInputBox(QInputDialog& box, const std::string& prompt, const std::string& title,
+                   const std::string& defaultText) {
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(QString::fromStdString(defaultText));
+    // The box is as wide as the answer offered (a PDF file's whole path), up to most of the
+    // screen: Qt's own width shows a path's last 30 characters.
+    if (auto* edit = box.findChild<QLineEdit*>()) {
+        const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 960;
+        const int need = edit->fontMetrics().horizontalAdvance(box.textValue()) + 24;
+        edit->setMinimumWidth(std::min(need, room));
+    }
+}
+
 std::optional<std::string> QtDialogs::Input(const std::string& prompt, const std::string& title,
                                             const std::string& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        QApplication::activeWindow(), QString::fromStdString(title),
-        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(defaultText),
-        &ok);
+    QInputDialog box(QApplication::activeWindow());
+    SetUpInputBox(box, prompt, title, defaultText);
+    const bool ok = box.exec() == QDialog::Accepted;
+    RepaintUncovered(box);
     if (!ok) return std::nullopt;
-    return text.toStdString();
+    return box.textValue().toStdString();
 }
 
 int QtDialogs::ShowModal(QDialog& window) {

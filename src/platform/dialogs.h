@@ -8,6 +8,8 @@
 
 class QWidget;
 class QDialog;
+class QInputDialog;
+class QMessageBox;
 
 namespace corvanel {
 
@@ -53,6 +55,11 @@ public:
                                      const std::string& defaultText) override;
     int ShowModal(QDialog& window) override;
 };
+
+// The boxes as QtDialogs shows them, made ready but not shown: the tests look at them as drawn.
+void SetUpMessageBox(QMessageBox& box, const MessageInfo& info);
+void SetUpInputBox(QInputDialog& box, const std::string& prompt, const std::string& title,
+                   const std::string& defaultText);
 
 // The service in force for the run (QtDialogs unless a test installed its own).
 Dialogs& TheDialogs();

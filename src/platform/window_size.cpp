@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -74,8 +78,12 @@ void OpenLarge(QWidget& window, double fraction) {
 
 void FitCaptions(QWidget& window) {
     bool widened = false;
+    // A message box wraps its texts to the width it chooses as it is shown; a label widened to
+    // its one-line width here would be cut at the box's edge instead.
+    const bool messageBox = qobject_cast<QMessageBox*>(&window) != nullptr;
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window)) continue;
+        if (messageBox && qobject_cast<QLabel*>(w)) continue;
         const int need = NeededWidth(*w);
         if (need <= w->width()) continue;
         widened = true;
@@ -106,6 +114,28 @@ void FitCaptions(QWidget& window) {
         if (window.minimumWidth() == window.maximumWidth()) window.setFixedWidth(need.width());
         else window.resize(need);
     }
+}
+
+int LineEditWidth(const QLineEdit& box, const QString& text) {
+    // Qt keeps 2 px inside the frame on each side besides the text margins.
+    const int frame = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) : 0;
+    const QMargins m = box.textMargins();
+    return box.fontMetrics().horizontalAdvance(text) + 2 * frame + m.left() + m.right() + 2 * 2 + 1;
+}
+
+const char* const kInterfaceFamilies[2] = {"DejaVu Sans", "Liberation Sans"};
+
+const char* UseInterfaceFont(QApplication& app) {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : kInterfaceFamilies) {
+        if (!installed.contains(QString::fromLatin1(family))) continue;
+        QFont font = QApplication::font();
+        font.setFamilies({QString::fromLatin1(family)});
+        font.setStyleHint(QFont::SansSerif);
+        app.setFont(font);
+        return family;
+    }
+    return "";
 }
 
 void FitCaptionsOfEveryWindow(QApplication& app) { app.installEventFilter(new CaptionFitter(&app)); }

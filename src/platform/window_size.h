@@ -2,6 +2,8 @@
 // How windows meet the screen and the font: report views open large, and every window makes
 // room for its own captions, whatever font the desktop uses.
 class QApplication;
+class QLineEdit;
+class QString;
 class QWidget;
 
 namespace corvanel {
@@ -14,6 +16,17 @@ void OpenLarge(QWidget& window, double fraction = 0.9);
 // to hold them. Many windows place their controls at the positions of a smaller font; the
 // captions must still show whole.
 void FitCaptions(QWidget& window);
+
+// The proportional families the installation brings (scripts/install-deps), best first.
+extern const char* const kInterfaceFamilies[2];
+
+// Draws the program in the first of kInterfaceFamilies that is installed, at the desktop's
+// size: a machine's default sans-serif may resolve to a monospaced face. Returns the family
+// (the desktop's own when none is installed).
+const char* UseInterfaceFont(QApplication& app);
+
+// The width a line edit needs to show `text` whole: the text, its margins and its frame.
+int LineEditWidth(const QLineEdit& box, const QString& text);
 
 // Runs FitCaptions on every window as it is shown, for the rest of the run.
 void FitCaptionsOfEveryWindow(QApplication& app);

@@ -38,9 +38,7 @@ void BeginBusy() {
 
     Corvanel* main = MainWindow();
     if (!main) return;
-    main->Panel(1)->hide();
-    main->Panel(2)->hide();
-    main->Panel(3)->show();
+    main->ArrangeStatusBar(true);
 
     // The right half of the screen, inside the status bar: a bar taller than the status bar
     // or wider than the window would hang below or beyond the window's edge.
@@ -62,9 +60,7 @@ void EndBusy() {
 
     Corvanel* main = MainWindow();
     if (!main) return;
-    main->Panel(1)->show();
-    main->Panel(2)->show();
-    main->Panel(3)->hide();
+    main->ArrangeStatusBar(false);
     main->Panel(3)->clear();
     main->ProgressBar1->hide();
     main->StatusBar1->repaint();

@@ -12,7 +12,7 @@
 
 namespace corvanel {
 
-FindFolder::FindFolder(QWidget* parent) : QDialog(parent) {
+FindFolder::FindFolder(QWidget* parent, const std::string& start) : QDialog(parent) {
     setObjectName("FindFolder");
     setWindowTitle("Find Folder");
     Label1 = new QLabel("Select Drive:", this);
@@ -44,17 +44,20 @@ FindFolder::FindFolder(QWidget* parent) : QDialog(parent) {
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(OK, &QPushButton::clicked, this, &FindFolder::OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &FindFolder::Cancel_Click);
-    Load();
+    Load(start);
 }
 
-void FindFolder::Load() {
+void FindFolder::Load(const std::string& start) {
     const std::string& mode = Session().FormMode;
     if (mode == "Backup") setWindowTitle("Backup Drive/Folder");
     else if (mode == "Restore") setWindowTitle("Restore Drive/Folder");
     const std::string& root = Session().RootFolder;
-    const QString start = root.empty() ? QDir::currentPath() : QString::fromStdString(root);
-    Drive1->SelectDriveOf(start);
-    Dir1->Open(start);
+    const QString given = QString::fromStdString(start);
+    const QString folder = !given.isEmpty() && QDir(given).exists() ? given
+                           : root.empty()                          ? QDir::currentPath()
+                                                                   : QString::fromStdString(root);
+    Drive1->SelectDriveOf(folder);
+    Dir1->Open(folder);
 }
 
 void FindFolder::Drive1_Change() {

@@ -3,6 +3,8 @@
 // chosen folder and FormMode is emptied (except in mode "Backup"); Cancel sets "Abort".
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -14,7 +16,9 @@ class FolderList;
 class FindFolder : public QDialog {
     Q_OBJECT
 public:
-    explicit FindFolder(QWidget* parent = nullptr);
+    // Opens on `start` when that folder exists (the folder the caller's box names), else on
+    // the root folder.
+    explicit FindFolder(QWidget* parent = nullptr, const std::string& start = "");
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -26,7 +30,7 @@ public:
     void reject() override;  // the close box and Escape cancel
 
 private:
-    void Load();
+    void Load(const std::string& start);
     void Drive1_Change();
     void OK_Click();
     void Cancel_Click();

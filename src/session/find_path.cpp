@@ -130,7 +130,8 @@ void FindPath::Find_Click() {
         return;
     }
     s.FormMode = mode_;
-    FindFolder picker(this);
+    // The backup's folder picker opens on the folder the box names.
+    FindFolder picker(this, mode_ == "Backup" ? Text1->text().toStdString() : std::string());
     TheDialogs().ShowModal(picker);
     if (s.FormMode == "Abort") {
         s.FormMode = mode_;

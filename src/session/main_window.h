@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/book.h"
 
@@ -17,6 +18,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 
 namespace corvanel {
@@ -42,6 +44,13 @@ public:
 
     // Status panels 1 to 3.
     QLabel* Panel(int index) const;
+    // Where the PDF prints of the last 20 seconds went: shown in place of panels 1 and 2, held
+    // back while the window is busy.
+    QLabel* PdfNotice = nullptr;
+    void NotePdfWritten(const std::string& path);
+    // The busy panel and bar, the PDF notice or panels 1 and 2: one set at a time, so that
+    // no two texts are drawn in one place.
+    void ArrangeStatusBar(bool busy);
     // Panel 1 from CompanyName and SiteName.
     void ShowActiveCompany();
     // Panel 2 from PeriodText, or "RUN YEAR END" while the year end is due.
@@ -64,7 +73,7 @@ public:
     bool CheckAnalysisReports();
     bool CheckConsolidationDepartments();
 
-    // Help: opens the help file, or says where it was looked for.
+    // Help: shows the help file in the guide window, or says where it was looked for.
     void ShowHelp();
 
     // Runs the handler registered for a menu item or toolbar key under the main window's
@@ -99,6 +108,9 @@ private:
     std::map<std::string, QAction*> items_;
     std::map<std::string, QAction*> buttons_;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    bool busy_ = false;
+    std::vector<std::string> pdfPaths_;
+    QTimer* pdfTimer_ = nullptr;
 };
 
 }  // namespace corvanel

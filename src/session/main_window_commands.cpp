@@ -1,12 +1,11 @@
 // The session's own commands (file, user, site, help) and the set-up checks that commands of
 // several subsystems make before opening their window.
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "platform/dialogs.h"
 #include "session/about.h"
 #include "session/command_table.h"
+#include "session/help_window.h"
 #include "session/main_window.h"
 #include "session/password_change.h"
 #include "session/program_end.h"
@@ -109,9 +108,12 @@ void Corvanel::ShowHelp() {
         Tell("The help file " + path + " could not be found.", "Corvanel Help", Icon::Exclamation);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
-        Tell("The help file " + path + " could not be opened.", "Corvanel Help",
-             Icon::Exclamation);
+    // One guide window: a second Help brings it to the front.
+    HelpWindow* window = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new HelpWindow(path, this);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace corvanel

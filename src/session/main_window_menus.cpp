@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cstring>
@@ -325,12 +326,44 @@ void Corvanel::BuildStatusBar() {
     ProgressBar1->setValue(0);
     ProgressBar1->hide();
 
+    PdfNotice = new QLabel(StatusBar1);
+    PdfNotice->setObjectName("PdfNotice");
+    StatusBar1->addWidget(PdfNotice, 1);
+    PdfNotice->hide();
+    pdfTimer_ = new QTimer(this);
+    pdfTimer_->setSingleShot(true);
+    connect(pdfTimer_, &QTimer::timeout, this, [this] {
+        pdfPaths_.clear();
+        ArrangeStatusBar(busy_);
+    });
     // Every print to the PDF printer says where its file went, also those with no message of their own.
     SetPdfWrittenNotice([](const std::string& path) {
-        if (Corvanel* main = MainWindow())
-            main->StatusBar1->showMessage(QString::fromStdString("   The PDF file has been written to " + path + "   "),
-                                          20000);
+        if (Corvanel* main = MainWindow()) main->NotePdfWritten(path);
     });
+}
+
+void Corvanel::NotePdfWritten(const std::string& path) {
+    // A command's prints are told together (month end writes two), a line each so that every
+    // folder shows; beyond three the oldest go.
+    if (pdfPaths_.size() >= 3) pdfPaths_.erase(pdfPaths_.begin());
+    pdfPaths_.push_back(path);
+    std::string text;
+    for (const std::string& p : pdfPaths_) text += (text.empty() ? "" : "\n") + ("   The PDF file has been written to " + p + "   ");
+    PdfNotice->setText(QString::fromStdString(text));
+    pdfTimer_->start(20000);
+    ArrangeStatusBar(busy_);
+}
+
+void Corvanel::ArrangeStatusBar(bool busy) {
+    busy_ = busy;
+    const bool notice = !busy && !pdfPaths_.empty();
+    panels_[0]->setVisible(!busy && !notice);
+    panels_[1]->setVisible(!busy && !notice);
+    panels_[2]->setVisible(busy);
+    PdfNotice->setVisible(notice);
+    // The notice's 20 seconds start when it can be seen.
+    if (busy && pdfTimer_->isActive()) pdfTimer_->stop();
+    if (notice && !pdfTimer_->isActive()) pdfTimer_->start(20000);
 }
 
 std::string Corvanel::ButtonCommand(const std::string& key) {

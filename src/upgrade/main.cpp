@@ -3,12 +3,14 @@
 #include <QApplication>
 
 #include "platform/paths.h"
+#include "platform/window_size.h"
 #include "upgrade/open_form.h"
 #include "upgrade/revision_check.h"
 #include "upgrade/upgrade_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    corvanel::UseInterfaceFont(app);
     using namespace corvanel::upgrade;
     PrepareState(State(), corvanel::CurrentFolder());
     auto* form = new OpenForm;

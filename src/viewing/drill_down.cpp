@@ -1,13 +1,19 @@
 #include "viewing/drill_down.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "generate/last_month_balances.h"
@@ -55,19 +61,34 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, bool bold = f
     return l;
 }
 
-// Column captions above a list, in the grid's column widths.
+// Column captions above a list: placed over the grid's columns by PlaceHeadings.
 QWidget* Headings(QWidget* parent, const char* names[4]) {
     auto* w = new QWidget(parent);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
     const char* texts[] = {"Nominal Code", "Nominal Description", "Month Balance", "YTD Balance"};
-    const int stretch[] = {15, 35, 20, 20};
     for (int i = 0; i < 4; ++i) {
         auto* l = Label(w, names[i], texts[i]);
-        if (i >= 2) l->setAlignment(Qt::AlignRight);
-        row->addWidget(l, stretch[i]);
+        if (i >= 2) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        w->setFixedHeight(l->sizeHint().height());
     }
     return w;
+}
+
+// Each caption over its column of the grid, as the grid is now sized and scrolled.
+void PlaceHeadings(QWidget& row, const GridView& grid) {
+    const QTableView* table = grid.Table();
+    const QList<QLabel*> labels = row.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int c = 0; c < labels.size(); ++c) {
+        const QPoint at = row.mapFromGlobal(table->viewport()->mapToGlobal(QPoint(table->columnViewportPosition(c), 0)));
+        const int width = std::min(table->columnWidth(c), row.width() - at.x());
+        labels[c]->setVisible(width > 0 && at.x() >= 0);
+        labels[c]->setGeometry(at.x(), 0, std::max(width, 0), row.height());
+    }
+}
+
+// The box shows its whole amount: at least as wide as its text.
+void ShowAmount(QLineEdit* box, double n) {
+    box->setText(Q(Amount(n)));
+    box->setMinimumWidth(LineEditWidth(*box, box->text()));
 }
 
 }  // namespace
@@ -131,8 +152,13 @@ int CostLineOf(const Book& dbase, int salesLine) {
 }
 
 std::string Caption(const Book& dbase, int ma) {
-    return std::to_string(ma) + " - " + CellText(dbase, madbase::MaText(ma)) + " " +
-           CellText(dbase, madbase::MaSecondText(ma));
+    const std::string text = CellText(dbase, madbase::MaText(ma));
+    const std::string type = CellText(dbase, madbase::MaSecondText(ma));
+    // "RETAIL SALES" already says its type; the word is not said twice.
+    const size_t at = text.size() >= type.size() ? text.size() - type.size() : std::string::npos;
+    const bool said = type.empty() || (at != std::string::npos && text.compare(at, std::string::npos, type) == 0 &&
+                                       (at == 0 || text[at - 1] == ' '));
+    return std::to_string(ma) + " - " + text + (said ? "" : " " + type);
 }
 
 namespace {
@@ -178,7 +204,7 @@ void WritePrintBlock(Book& drill, int n, const std::string& caption, const Book*
 }  // namespace drill
 
 DrillDown::DrillDown(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName("DrillDown");
     setWindowTitle(kCaption);
@@ -219,7 +245,8 @@ DrillDown::DrillDown(QWidget* parent)
     caption2->addWidget(Label(lowerHalf_, "Label12", "MA Code", true));
     caption2->addWidget(Text4, 1);
     lower->addLayout(caption2);
-    lower->addWidget(Headings(lowerHalf_, lowerNames));
+    lowerHeadings_ = Headings(lowerHalf_, lowerNames);
+    lower->addWidget(lowerHeadings_);
     lower->addWidget(Lower, 1);
     lower->addLayout(totals(lowerHalf_, Label(lowerHalf_, "Label7", "Total Cost of Sales", true),
                             Text5, Text6));
@@ -233,15 +260,45 @@ DrillDown::DrillDown(QWidget* parent)
     buttons->addWidget(Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(caption);
-    layout->addWidget(Headings(this, upperNames));
+    upperHeadings_ = Headings(this, upperNames);
+    layout->addWidget(upperHeadings_);
     layout->addWidget(Upper, 1);
     layout->addLayout(totals(this, Label6, Text2, Text3));
     layout->addWidget(lowerHalf_, 1);
     layout->addLayout(buttons);
     OpenLarge(*this, 0.75);
+    // The captions follow their grid's columns as the grid is resized or scrolled.
+    upperHeadings_->installEventFilter(this);
+    lowerHeadings_->installEventFilter(this);
+    for (GridView* grid : {Upper, Lower}) {
+        grid->Table()->viewport()->installEventFilter(this);
+        connect(grid->Table()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceAllHeadings(); });
+        connect(grid->Table()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceAllHeadings(); });
+    }
 
     connect(PrintDrill, &QPushButton::clicked, this, &DrillDown::PrintDrill_Click);
     connect(Cancel, &QPushButton::clicked, this, &DrillDown::Cancel_Click);
+}
+
+// As wide as the list's four columns, so that the balances show without scrolling.
+void DrillDown::OpenWideEnough() {
+    const QTableView* t = Upper->Table();
+    int need = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width() + 8;
+    if (!t->verticalHeader()->isHidden()) need += t->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < 4; ++c) need += t->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    need += m.left() + m.right();
+    if (width() < need) resize(need, height());
+}
+
+void DrillDown::PlaceAllHeadings() {
+    PlaceHeadings(*upperHeadings_, *Upper);
+    PlaceHeadings(*lowerHeadings_, *Lower);
+}
+
+bool DrillDown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) PlaceAllHeadings();
+    return QDialog::eventFilter(watched, event);
 }
 
 DrillDown::~DrillDown() {
@@ -263,12 +320,14 @@ bool DrillDown::Load() {
     sales_ = CellText(MaDbase, madbase::MaSecondText(line)) == "SALES";
     upperCount_ = drill::FillList(MaDrill, MaDbase, line);
     Text1->setText(Q(drill::Caption(MaDbase, line)));
-    Text2->setText(Q(Amount(MaDrill.CellNumber(1, 1, 10))));
-    Text3->setText(Q(Amount(MaDrill.CellNumber(1, 1, 11))));
+    ShowAmount(Text2, MaDrill.CellNumber(1, 1, 10));
+    ShowAmount(Text3, MaDrill.CellNumber(1, 1, 11));
     Upper->SetBook(&MaDrill);
+    OpenWideEnough();
     if (!sales_) {
+        // The upper half alone, in a window that can still be enlarged.
         lowerHalf_->hide();
-        setFixedSize(9225 / 15, 4830 / 15);
+        resize(width(), std::max(minimumSizeHint().height(), height() / 2));
         return true;
     }
     Label6->setText("Total Sales");
@@ -277,10 +336,10 @@ bool DrillDown::Load() {
     const int cost = drill::CostLineOf(MaDbase, line);
     lowerCount_ = drill::FillList(MaDrill2, MaDbase, cost ? cost : -1);
     Text4->setText(cost ? Q(drill::Caption(MaDbase, cost)) : QString());
-    Text5->setText(Q(Amount(MaDrill2.CellNumber(1, 1, 10))));
-    Text6->setText(Q(Amount(MaDrill2.CellNumber(1, 1, 11))));
-    Text7->setText(Q(Amount(-(MaDrill.CellNumber(1, 1, 10) + MaDrill2.CellNumber(1, 1, 10)))));
-    Text8->setText(Q(Amount(-(MaDrill.CellNumber(1, 1, 11) + MaDrill2.CellNumber(1, 1, 11)))));
+    ShowAmount(Text5, MaDrill2.CellNumber(1, 1, 10));
+    ShowAmount(Text6, MaDrill2.CellNumber(1, 1, 11));
+    ShowAmount(Text7, -(MaDrill.CellNumber(1, 1, 10) + MaDrill2.CellNumber(1, 1, 10)));
+    ShowAmount(Text8, -(MaDrill.CellNumber(1, 1, 11) + MaDrill2.CellNumber(1, 1, 11)));
     Lower->SetBook(&MaDrill2);
     return true;
 }

@@ -25,7 +25,8 @@ int FillList(Book& list, const Book& dbase, int ma);
 // The cost of sales line of a sales line, as a trading block places it (retail with retail,
 // trade with trade ...); 0 when the sales line has none.
 int CostLineOf(const Book& dbase, int salesLine);
-// "120 - NEW CAR SALES SALES": the code, its line text and its line type.
+// "120 - NEW CAR SALES": the code, its line text and its line type, unless the text already
+// ends with the type.
 std::string Caption(const Book& dbase, int ma);
 // The print block in AX:BA of drill's sheet 1 (one section, or two for a sales line), left
 // selected, as the print area.
@@ -55,11 +56,18 @@ public:
 
     bool IsSales() const { return sales_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void PrintDrill_Click();
     void Cancel_Click();
+    void PlaceAllHeadings();
+    void OpenWideEnough();
 
     QWidget* lowerHalf_ = nullptr;
+    QWidget* upperHeadings_ = nullptr;
+    QWidget* lowerHeadings_ = nullptr;
     bool sales_ = false;
     int upperCount_ = 0, lowerCount_ = 0;
 };

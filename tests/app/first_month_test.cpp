@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "session/windows.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
+#include "support/screen_check.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
@@ -41,8 +44,10 @@ namespace fs = std::filesystem;
 class AcceptDefaults : public Dialogs {
 public:
     std::vector<std::string> shown;
+    std::vector<std::string> cut;  // what the message boxes shown did not show whole
     int Message(const MessageInfo& info) override {
         shown.push_back(info.title + ": " + info.text);
+        for (const std::string& f : MessageBoxFaults(info)) cut.push_back(f);
         if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
         if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
         return AnswerOK;
@@ -114,6 +119,12 @@ protected:
             names.push_back(it->path().filename().string());
         return names;
     }
+    static std::vector<std::string> PdfsIn(const std::string& folder) {
+        std::vector<std::string> pdfs;
+        for (const std::string& name : FilesIn(folder))
+            if (fs::path(name).extension() == ".pdf") pdfs.push_back(name);
+        return pdfs;
+    }
     AcceptDefaults user;
     std::string company_;
 };
@@ -153,11 +164,24 @@ TEST_F(FirstMonthTest, GenerateBackupRestoreExportAndMonthEndWorkWithTheDefaults
     ASSERT_EQ(exported.size(), 1u) << user.All();
     EXPECT_EQ(exported[0], "site1.xlsx") << user.All();
 
+    const std::vector<std::string> pdfsBefore = PdfsIn(root.Folder());
     const double period = CellNumberOf(company_ + "madate.vts", madate::CurrentPeriod);
     Run(*main, "mnuMonthEnd");
     EXPECT_EQ(CellNumberOf(company_ + "madate.vts", madate::CurrentPeriod), period + 1) << user.All();
     // Its compulsory backup went to the default folder too.
     EXPECT_TRUE(user.Saw("Backup is complete - your backup files have been copied to - backups/")) << user.All();
+    // Every message of the month showed its whole text, the backup's long one too.
+    EXPECT_TRUE(user.cut.empty()) << Lines(user.cut);
+    // The status bar names every PDF the month end wrote, over nothing else.
+    const std::vector<std::string> pdfs = PdfsIn(root.Folder());
+    EXPECT_GE(pdfs.size(), pdfsBefore.size() + 2) << user.All();
+    const std::string notice = main->PdfNotice->text().toStdString();
+    for (const std::string& pdf : pdfs)
+        if (std::find(pdfsBefore.begin(), pdfsBefore.end(), pdf) == pdfsBefore.end())
+            EXPECT_NE(notice.find(root.File(pdf)), std::string::npos) << pdf << " is not in \"" << notice << "\"";
+    EXPECT_TRUE(main->PdfNotice->isVisible());
+    const std::vector<std::string> faults = ScreenFaults(*main);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
 TEST_F(FirstMonthTest, APrintToThePdfPrinterSaysWhereTheFileWent) {
@@ -166,12 +190,13 @@ TEST_F(FirstMonthTest, APrintToThePdfPrinterSaysWhereTheFileWent) {
     ASSERT_NE(main, nullptr);
     Run(*main, "mnuGenerate");
     Run(*main, "mnuPrintValControls");
-    std::vector<std::string> pdfs;
-    for (const std::string& name : FilesIn(root.Folder()))
-        if (fs::path(name).extension() == ".pdf") pdfs.push_back(name);
+    const std::vector<std::string> pdfs = PdfsIn(root.Folder());
     ASSERT_EQ(pdfs.size(), 1u) << user.All();
-    const std::string message = main->StatusBar1->currentMessage().toStdString();
-    EXPECT_NE(message.find(root.File(pdfs[0])), std::string::npos) << message;
+    const std::string notice = main->PdfNotice->text().toStdString();
+    EXPECT_NE(notice.find(root.File(pdfs[0])), std::string::npos) << notice;
+    // In a place of its own: the company and period come back when it has been read.
+    const std::vector<std::string> faults = ScreenFaults(*main);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// Every window the menus open on the generated demo, at the default font: its captions and
-// labels show whole and it fits the screens users have (1280x800 and up). Each command runs
-// with a stand-in for the dialogs service that looks at every window shown, then cancels
-// it, and answers every message with its cautious button.
+// The screen as drawn: every window the menus open on the generated demo, in the interface
+// font, shown at its real size: its controls inside it and of some size, its tab bars as
+// tall as they need, its captions, labels, boxes and message boxes showing their whole text,
+// and it fits the screens users have (1280x800 and up). Each command runs with a stand-in
+// for the dialogs service that looks at every window, message box and input box shown,
+// then cancels it, and answers every message with its cautious button.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -22,7 +25,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,75 +41,23 @@
 #include "session/windows.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
+#include "support/screen_check.h"
 #include "workbooks/madate.h"
 
 namespace corvanel::test {
 namespace {
-
-// The smallest screen the program is laid out for.
-constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 
 std::string Name(const QWidget& w) {
     std::string n = w.objectName().toStdString();
     return n.empty() ? w.metaObject()->className() : n;
 }
 
-int TextWidth(const QWidget& w, const QString& text) {
-    QString shown = text;
-    shown.remove(QLatin1Char('&'));  // a mnemonic marker takes no room ("&&" shows one '&')
-    return w.fontMetrics().horizontalAdvance(shown);
-}
-
-// What is cut or does not fit in a window that is shown and laid out.
-std::vector<std::string> Faults(QWidget& window) {
-    std::vector<std::string> faults;
-    const std::string where = Name(window) + " \"" + window.windowTitle().toStdString() + "\": ";
-    if (window.width() > kScreenWidth || window.height() > kScreenHeight)
-        faults.push_back(where + "window " + std::to_string(window.width()) + "x" +
-                         std::to_string(window.height()) + " is larger than the screen");
-    // A title bar shows about the window's width less its buttons.
-    const int titleRoom = window.width() - 100;
-    if (TextWidth(window, window.windowTitle()) > titleRoom)
-        faults.push_back(where + "title needs " + std::to_string(TextWidth(window, window.windowTitle())) +
-                         " px, the window gives " + std::to_string(titleRoom));
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&window) || label->wordWrap() || label->text().isEmpty()) continue;
-        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) continue;
-        const int need = TextWidth(*label, label->text().split('\n').first());
-        if (need > label->contentsRect().width())
-            faults.push_back(where + "label " + Name(*label) + " \"" + label->text().toStdString() + "\" needs " +
-                             std::to_string(need) + " px, has " + std::to_string(label->contentsRect().width()));
-    }
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
-        // A push button's text needs its width and the frame's margins; check boxes and radio
-        // buttons their indicator besides (their size hint).
-        const int need = qobject_cast<QPushButton*>(button)
-                             ? TextWidth(*button, button->text()) +
-                                   2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
-                             : button->sizeHint().width();
-        if (need > button->width())
-            faults.push_back(where + "button " + Name(*button) + " \"" + button->text().toStdString() +
-                             "\" needs " + std::to_string(need) + " px, has " + std::to_string(button->width()));
-        if (auto* radio = qobject_cast<QRadioButton*>(button); radio && radio->layoutDirection() == Qt::RightToLeft)
-            faults.push_back(where + "radio button " + Name(*button) + " has its label on the left");
-    }
-    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(&window)) continue;
-        const QTabBar* bar = tabs->tabBar();
-        int need = 0;
-        for (int i = 0; i < bar->count(); ++i) need += bar->tabRect(i).width();
-        if (need > tabs->width() || bar->width() > tabs->width())
-            faults.push_back(where + "tabs " + Name(*tabs) + " need " + std::to_string(need) + " px, have " +
-                             std::to_string(tabs->width()));
-    }
-    return faults;
-}
-
 // Looks at every window and cancels it; answers each message cautiously.
 class InspectingDialogs : public Dialogs {
 public:
     int Message(const MessageInfo& info) override {
+        ++messages;
+        for (const std::string& f : MessageBoxFaults(info)) faults.push_back(f);
         switch (info.buttons) {
         case Buttons::OK: return AnswerOK;
         case Buttons::OKCancel: return AnswerCancel;
@@ -118,7 +68,12 @@ public:
         }
         return AnswerOK;
     }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> Input(const std::string& prompt, const std::string& title,
+                                     const std::string& text) override {
+        QInputDialog box(QApplication::activeWindow());
+        SetUpInputBox(box, prompt, title, text);
+        Inspect(box);
+        box.hide();
         return std::nullopt;
     }
     int ShowModal(QDialog& window) override {
@@ -131,11 +86,12 @@ public:
         QApplication::processEvents();
         seen.insert(Name(window));
         sizes[Name(window)] = window.size();
-        for (const std::string& f : Faults(window)) faults.push_back(f);
+        for (const std::string& f : ScreenFaults(window)) faults.push_back(f);
     }
     std::set<std::string> seen;
     std::map<std::string, QSize> sizes;
     std::vector<std::string> faults;
+    int messages = 0;
 };
 
 class WindowFitTest : public RootTest {
@@ -185,7 +141,7 @@ TEST_F(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeOnA1280By800Screen)
     SetDialogs(&inspector);
     // Commands that end the session or the program, or leave the company, are not windows.
     const std::set<std::string> skipped = {"mnuExit", "mnuChangeCo", "mnuChangeSite", "mnuNewSite",
-                                           "mnuVavuVovo", "mnuPurgeDatabase", "mnuUpgrade"};
+                                           "mnuPurgeDatabase", "mnuUpgrade"};
     std::vector<std::string> names;
     for (const auto& [name, item] : main->Items())
         if (!item->menu() && item->isEnabled() && !skipped.count(name)) names.push_back(name);
@@ -205,12 +161,13 @@ TEST_F(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeOnA1280By800Screen)
             w->close();
         }
     }
+    // The main window as the walk leaves it.
+    inspector.Inspect(*MainWindow());
     SetDialogs(&dialogs);
-    std::ostringstream all;
-    for (const std::string& f : inspector.faults) all << f << "\n";
-    EXPECT_TRUE(inspector.faults.empty()) << inspector.faults.size() << " faults:\n" << all.str();
-    // The walk reached the windows of the month's work, not only refusals.
-    for (const char* window : {"Printcopies", "StatsEntry", "SchedEnt", "Settings", "Configure"})
+    EXPECT_TRUE(inspector.faults.empty()) << inspector.faults.size() << " faults:\n" << Lines(inspector.faults);
+    // The walk reached the windows of the month's work and its messages, not only refusals.
+    EXPECT_GT(inspector.messages, 10);
+    for (const char* window : {"Printcopies", "StatsEntry", "SchedEnt", "Settings", "Configure", "HelpWindow", "ViewFile"})
         EXPECT_TRUE(inspector.seen.count(window)) << window;
     // The report views open large, not at a size to be maximised by hand.
     const QRect screen = main->screen()->availableGeometry();

@@ -1,17 +1,25 @@
 // The trend report on the demo company after a real Generate: two profile lines of the two
 // sites, each line's own annual figures and descriptions under its heading, in the
 // standard and the Dravel layout.
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "charts/trend_profile.h"
 #include "charts/trend_report.h"
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "support/generated_demo.h"
 #include "support/harness.h"
+#include "support/named_cells.h"
+#include "support/screen_check.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
+#include "workbooks/maparam.h"
 #include "workbooks/maprofile.h"
 #include "workbooks/matrend.h"
 
@@ -111,6 +119,30 @@ TEST_F(DemoTrendTest, DescriptionsWithAndWithoutAUseHeadingsLine) {
     Line(1, "Last Year", "co1\\site1\\", true);
     out = Build();
     EXPECT_EQ(out.CellText(12, RowOf(out, 12, ma), tr::kTextCol), "MAIN'S OWN TEXT");
+}
+
+// The profile window shows each line's company and site whole ("Main Dealership", not
+// "ealership" or "Main...ship").
+TEST_F(DemoTrendTest, TheProfileWindowShowsItsSourcesWhole) {
+    const std::string company = Session().CompanyName;
+    for (int line : {1, 2}) {
+        const std::string site = CellTextOf(root.File("co1/maparam.vts"), maparam::SiteTable.Name(line));
+        SetCellText(profile, mp::LineCell(T, kCol, line, mp::field::Company), company);
+        SetCellText(profile, mp::LineCell(T, kCol, line, mp::field::Site), site);
+    }
+    profile.WriteFile(root.File("maprofile.vts"), FileType::Workbook);
+    charts::TrendProfile w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    emit w.List1->itemClicked(w.List1->item(0));
+    QApplication::processEvents();
+    for (int line : {1, 2}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(w.Combo1[line - 1]->currentText().toStdString(), company);
+        EXPECT_FALSE(w.Combo2[line - 1]->currentText().isEmpty());
+    }
+    const std::vector<std::string> faults = ScreenFaults(w);
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(AnalysisTest, EntriesAreSavedPageByPageWithTheMonth) {
             SetText(w, "Text2(1)", "150");
             SetText(w, "Text2(2)", "");
             Click(w, "Update");
-            EXPECT_EQ(TextOf(w, "Text3(1)"), "150");
+            EXPECT_EQ(TextOf(w, "Text3(1)"), "150.00");
             EXPECT_EQ(TextOf(w, "Text2(2)"), "0");
             // Page 4 of report 1, then page 1 of report 3, the last listed.
             for (int i = 0; i < 3; ++i) Click(w, "NextButton");

@@ -1,9 +1,14 @@
 // Schedule entry: entries saved with the month's copy of the totals and the report, the
 // control-total warning, Cancel, the controls print, the validation jump, the bad-debt
 // cross-checks and the Schedules command's check.
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "entry/commands.h"
 #include "entry/entry_fixture.h"
@@ -15,6 +20,7 @@
 #include "session/session_state.h"
 #include "support/named_cells.h"
 #include "support/pdf_prints.h"
+#include "support/screen_check.h"
 #include "workbooks/madate.h"
 #include "workbooks/madata.h"
 #include "workbooks/maparam.h"
@@ -77,6 +83,34 @@ protected:
     }
     int line_ = 0, period_ = 0;
 };
+
+// Every section of the demo's schedules as drawn: each total whole, with thousands
+// (BALANCE CARRIED FORWARD's runs to millions).
+TEST_F(SchedulesTest, EverySectionShowsItsFiguresWhole) {
+    Open([&](QDialog& w) {
+        auto* sections = Find<QComboBox>(w, "Combo1");
+        ASSERT_NE(sections, nullptr);
+        ASSERT_GT(sections->count(), 1);
+        w.show();
+        int millions = 0;
+        for (int i = 0; i < sections->count(); ++i) {
+            SCOPED_TRACE(sections->itemText(i).toStdString());
+            sections->setCurrentIndex(i);
+            emit sections->activated(i);
+            QApplication::processEvents();
+            const std::vector<std::string> faults = ScreenFaults(w);
+            EXPECT_TRUE(faults.empty()) << Lines(faults);
+            for (int k = 1; k <= 20; ++k) {
+                auto* total = w.findChild<QLineEdit*>("Text3(" + QString::number(k) + ")");
+                if (!total || !total->isVisibleTo(&w) || std::fabs(total->text().remove(',').toDouble()) < 1e6) continue;
+                EXPECT_EQ(total->text().count(','), 2) << total->text().toStdString();
+                ++millions;
+            }
+        }
+        EXPECT_GT(millions, 0) << "no total of a million pounds or more was seen";
+        Click(w, "SchedCancel");
+    });
+}
 
 TEST_F(SchedulesTest, SaveExitWithADifferenceWarnsAndStillSaves) {
     const std::string report = Bytes(Site("mareport.vts"));

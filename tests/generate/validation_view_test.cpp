@@ -22,7 +22,7 @@ namespace corvanel::test {
 namespace {
 
 const MessageInfo kNoneDisagree{"There are no validation entries that do not agree",
-                                "Data Validation", Buttons::OK, Icon::Exclamation, 1};
+                                "Data Validation", Buttons::OK, Icon::Information, 1};
 
 // A site folder whose madata.vts carries a validation sheet: I2 the entries that disagree,
 // I4 the last row in use, column A the print text, B to E the entries, F the "H" marks.

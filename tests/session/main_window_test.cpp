@@ -1,7 +1,12 @@
 // The main window: its load, the menu and toolbar rules, the read-only user, the database
 // warning, the load's failures and the commands it runs itself.
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +26,7 @@
 
 #include "session/about.h"
 #include "session/coselect.h"
+#include "session/help_window.h"
 #include "main_window_fixture.h"
 #include "workbooks/maparam.h"
 #include "workbooks/madbase.h"
@@ -625,25 +631,58 @@ public slots:
     void Open(const QUrl& url) { urls.push_back(url); }
 };
 
-TEST_F(MainWindowTest, HelpOpensTheInstalledGuide) {
+// Help needs no desktop launcher: the guide shows in a window of the program, its links move
+// within it, and the desktop's browser is only offered.
+TEST_F(MainWindowTest, HelpShowsTheInstalledGuideInAWindowOfItsOwn) {
     WriteCompany(root, {});
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
     const std::string guide = root.File("help/corvanel.html");
-    std::ifstream in(guide);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    w->Item("mnuVavuVovo")->trigger();
+    QApplication::processEvents();
+    auto* help = w->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle().toStdString(), "Corvanel Help");
+    EXPECT_TRUE(opened.urls.empty()) << "Help is not left to a launcher";
+    QTextBrowser& browser = *help->Guide;
+    const std::string text = browser.document()->toPlainText().toStdString();
     // The installed guide covers the month's work, not a placeholder.
     for (const char* topic : {"Generate Accounts", "Month End", "Year End", "Backup", "Restore",
                               "Consolidation", "Trend Profiles", "Enter Statistics", "Export Accounts"}) {
         SCOPED_TRACE(topic);
         EXPECT_NE(text.find(topic), std::string::npos);
     }
-    OpenedUrls opened;
-    QDesktopServices::setUrlHandler("file", &opened, "Open");
-    w->Item("mnuVavuVovo")->trigger();
+
+    // A click on the contents' "Backup and restore" brings its section to the top.
+    const QTextCursor link = browser.document()->find("Backup and restore");
+    ASSERT_FALSE(link.isNull());
+    ASSERT_TRUE(link.charFormat().isAnchor());
+    const QTextCursor section = browser.document()->find("13. Backup and restore");
+    ASSERT_FALSE(section.isNull());
+    EXPECT_GT(browser.cursorRect(section).top(), browser.viewport()->height()) << "the section starts out of sight";
+    const QPointF at = browser.cursorRect(link).center() - QPointF(4, 0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, browser.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(browser.viewport(), &click);
+    }
+    QApplication::processEvents();
+    const int top = browser.cursorRect(section).top();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, browser.viewport()->height() / 4) << "the section is not at the top";
+
+    // The browser is there for who wants it.
+    Click(*help, "OpenBrowser");
     QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(opened.urls.size(), 1u);
     EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), guide);
+    // Help again brings the same window forward.
+    w->Item("mnuVavuVovo")->trigger();
+    EXPECT_EQ(w->findChildren<HelpWindow*>().size(), 1);
+    Click(*help, "Close");
 }
 
 TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhereItLooked) {

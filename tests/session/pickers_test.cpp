@@ -431,6 +431,22 @@ TEST_F(PickerTest, FindPathBrowseForAFolderAddsTheDefaultFileName) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// Browse opens on the folder the box names (the backup folder), not on the installation.
+TEST_F(PickerTest, FindPathBrowseOpensOnTheFolderOfItsBox) {
+    Session().FormMode = "Backup";
+    Session().LastFolder = (root + "/sub").toStdString();
+    FindPath w;
+    w.show();
+    ASSERT_EQ(TextOf(w, "Text1"), Session().LastFolder);
+    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
+        EXPECT_EQ(test::Find<FolderList>(picker, "Dir1")->OpenFolder().toStdString(), Session().LastFolder);
+        Click(picker, "Cancel");
+        return picker.result();
+    });
+    Click(w, "Find");
+    dialogs.Verify();
+}
+
 TEST_F(PickerTest, FindPathBrowseCancelledKeepsModeAndText) {
     Session().FormMode = "ExportTextFile";
     Session().DefaultFolder = "/data";

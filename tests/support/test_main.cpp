@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    // As the application starts: commands registered, windows fitting their captions.
+    // As the application starts: its interface font, commands registered, windows fitting
+    // their captions. The windows are tested in the font a fresh installation draws them in.
+    corvanel::UseInterfaceFont(app);
     corvanel::FitCaptionsOfEveryWindow(app);
     corvanel::RegisterAllCommands();
     ::testing::InitGoogleTest(&argc, argv);
