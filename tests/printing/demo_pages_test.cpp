@@ -99,6 +99,29 @@ TEST_P(DemoPages, EveryAccountsPageHoldsLinesOnOnePageAndOnTwo) {
     EXPECT_TRUE(without.empty()) << Listed(without);
 }
 
+// Show Zero Value "N" leaves the zeros of the site's schedules blank, as on its accounts
+// and on the consolidated schedules; "Y" shows them.
+TEST_P(DemoPages, SiteSchedulesShowZerosOnlyWhenTheOptionSaysSo) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    for (const char* zeros : {"N", "Y"}) {
+        SCOPED_TRACE(zeros);
+        Param([&](Book& p) { SetCellText(p, mp::ShowZeroValue, zeros); });
+        Session().SiteFolder = Site(1);
+        printing::PrintBooks books;
+        StartPrint(books, "Schedules");
+        printing::PrintRequest request;
+        request.all = true;
+        const std::string pdf = Pdf(std::string("schedules") + zeros + ".pdf");
+        PrintJob job("zeros", pdf);
+        printing::PrintSelection(books, request, job);
+        job.Finish();
+        int shown = 0;
+        for (const PdfWord& w : PdfWords(pdf)) shown += w.text == "0";
+        if (std::string(zeros) == "N") EXPECT_EQ(shown, 0);
+        else EXPECT_GT(shown, 0);
+    }
+}
+
 // In the first month no month of the year is filed: the current year's report would be
 // column headings only. The print says so and writes nothing.
 TEST_P(DemoPages, CurrentYearReportInTheFirstMonthSaysNoMonthIsFiledAndPrintsNothing) {
