@@ -77,11 +77,6 @@ const Report kReports[] = {
     {"mareport", templates::BuildMareport, mareport::OtherColumns, 101, false},
 };
 
-bool IsLine(const Book& b, int sheet, int row, const mareport::Columns& c) {
-    return !b.CellText(sheet, row, c.maCode).empty() || !b.CellText(sheet, row, c.lineNo).empty() ||
-           b.CellIsFormula(sheet, row, c.monthActual);
-}
-
 // A row of the print area with nothing in it: no text, number or formula in its columns.
 bool EmptyInArea(const Book& b, int sheet, int row, const CellRange& area) {
     for (int col = area.col1; col <= area.col2; ++col)
