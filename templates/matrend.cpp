@@ -125,7 +125,7 @@ public:
         b_.SetFormat(sheet_, mt::kTitleRow, mt::TitleCol(dravel_), mt::kTitleRow,
                      mt::TitleCol(dravel_), title);
         b_.SetActiveSheet(sheet_);
-        b_.SetColWidth(mt::kTextCol, mt::kTextCol, 30 * 256);
+        b_.SetColWidth(mt::kTextCol, mt::kTextCol, report::kDescriptionWidth * 256);
         b_.SetColWidth(mt::kMaCodeCol, mt::kLineNoCol, 7 * 256);
         // A seven-digit negative month whole in bold at 12 points, an eight-digit year.
         b_.SetColWidth(mt::kFirstMonthCol, mt::kAverageCol, 12 * 256);

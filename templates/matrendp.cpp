@@ -94,23 +94,32 @@ public:
         CellFormat heading;
         heading.bold = true;
         heading.hAlign = HAlign::Centre;
+        // A profile line's heading stands over its figure and share columns; in the Dravel
+        // layout it has its figure's column alone and wraps onto a second line there.
+        CellFormat lineHeading = heading;
+        lineHeading.wrap = dravel_;
+        if (!dravel_) lineHeading.hAlign = HAlign::CentreAcross;
+        b_.SetActiveSheet(sheet_);
         for (int row : headingRows_) {
             b_.SetFormat(sheet_, row, tr::kTextCol, row, last, heading);
-            b_.SetFormat(sheet_, row - 1, first, row - 1, last, heading);
+            b_.SetFormat(sheet_, row - 1, first, row - 1, last, lineHeading);
+            if (dravel_) b_.SetRowHeight(row - 1, row - 1, mareport::kTallRowHeight);
         }
         CellFormat title;
         title.bold = true;
         title.fontSize = 12;
         b_.SetFormat(sheet_, tr::kCaptionRow, tr::kCaptionCol, tr::kDepartmentRow, tr::kTextCol, title);
-        b_.SetFormat(sheet_, tr::kTitleRow, tr::kTitleCol, tr::kTitleRow, tr::kTitleCol, title);
-        b_.SetActiveSheet(sheet_);
-        b_.SetColWidth(tr::kTextCol, tr::kTextCol, 30 * 256);
+        // The Dravel title stands right of the company line, in the last line's column.
+        if (dravel_) title.hAlign = HAlign::Right;
+        b_.SetFormat(sheet_, tr::kTitleRow, tr::kTitleCol, tr::kTitleRow, dravel_ ? tr::LineCol(12, true) : tr::kTitleCol,
+                     title);
+        b_.SetColWidth(tr::kTextCol, tr::kTextCol, report::kDescriptionWidth * 256);
         b_.SetColWidth(tr::kMaCodeCol, tr::kLineNoCol, 7 * 256);
         if (dravel_) b_.SetColWidth(tr::kLineNoCol + 1, tr::kLineNoCol + 1, 1 * 256);
         for (int line = 1; line <= 12; ++line) {
             const int col = tr::LineCol(line, dravel_);
-            b_.SetColWidth(col, col, 11 * 256);
-            if (!dravel_) b_.SetColWidth(col + 1, col + 1, 6 * 256);
+            b_.SetColWidth(col, col, report::kAmountWidth * 256);
+            if (!dravel_) b_.SetColWidth(col + 1, col + 1, report::kPercentWidth * 256);
         }
         PrintSettings& p = b_.PrintOf(sheet_);
         p.printArea = "A1:" + Col(mt::kLastPrintedCol) + std::to_string(lastRow);

@@ -96,16 +96,9 @@ void DepartmentSheet(Book& b, Style style, int d) {
         w.Total(row, line.ma, rows, lineNo, "");
     }
 
-    // The rows between the first page's last line and the second page's heading hold
-    // nothing: marked to hide always, so a one-page print is not mostly empty rows.
-    const int secondEnd = second + mareport::SecondHeadingRows(IsStandard(style));
+    // The rows between the first page's last line and the second page's heading.
     const int firstLine = place.rowOf.empty() ? place.lastRow + 1 : place.rowOf.front();
-    for (int row = firstLine; row <= place.lastRow; ++row) {
-        if (row >= second && row < secondEnd) continue;
-        if (std::find(place.rowOf.begin(), place.rowOf.end(), row) != place.rowOf.end()) continue;
-        b.SetCellText(d, row, c.marker1, "H");
-        b.SetCellText(d, row, c.marker2, "H");
-    }
+    w.MarkEmptyRows(firstLine, place.lastRow, place.rowOf, second, IsStandard(style));
 
     std::vector<int> headings = {headingRow, second + mareport::kSecondHeadingOffset};
     std::vector<int> rows = place.rowOf;

@@ -60,11 +60,10 @@ void FormatBody(Book& b, int sheet, Style style, int firstRow, int lastRow) {
         if (col) b.SetFormat(sheet, firstRow, col, lastRow, col, code);
 }
 
-// Column widths in characters of the default type. A figure column takes a seven-digit
-// negative amount, "(2,262,366)", whole in bold at 12 points; a percentage column
-// "-6,041.5%" at 12 points.
-constexpr int kAmountWidth = 12, kPercentWidth = 10, kTextWidth = 30, kCodeWidth = 6;
-constexpr int kEmptyWidth = 1, kMarkerWidth = 3, kSummaryCodeWidth = 8;
+// Column widths in characters of the default type (figures: kAmountWidth, kPercentWidth).
+constexpr int kTextWidth = kDescriptionWidth, kCodeWidth = 6;
+// The summary-code column takes its wrapped heading "Summary Code" word by word in bold.
+constexpr int kEmptyWidth = 1, kMarkerWidth = 3, kSummaryCodeWidth = 10;
 
 void Widths(Book& b, int sheet, Style style) {
     const Columns& c = ColumnsOf(style);

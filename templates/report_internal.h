@@ -93,9 +93,19 @@ struct RowWriter {
     void Headings(int row, const char* monthTitle, const char* ytdTitle);
     // figures: the base cells, comma-separated; unused: a condition of the line being out of use.
     void Markers(int row, const std::string& figures, const std::string& unused);
+    // The rows first..last that hold none of `rows` and are not the second page's heading
+    // (from `second`) hold nothing: marked "H" in both marker columns, so that they always
+    // hide and a one-page print is not mostly empty rows.
+    void MarkEmptyRows(int first, int last, const std::vector<int>& rows, int second, bool standard);
 };
 
 std::string LineNo(int n);  // a constant line number as a formula text
+// Widths in characters of the default type of a figure column, which takes a seven-digit
+// negative amount, "(2,262,366)", whole in bold at 12 points, and of a percentage column,
+// "-6,041.5%" at 12 points.
+constexpr int kAmountWidth = 12, kPercentWidth = 10;
+// A description column takes "PROFIT AND LOSS ACCOUNT B/F" whole in bold at 12 points.
+constexpr int kDescriptionWidth = 42;
 // Formats of one sheet's report rows (every row listed) and its columns.
 void FormatReportSheet(Book& b, int sheet, Style style, const std::vector<int>& rows,
                        const std::vector<int>& headingRows);

@@ -299,6 +299,16 @@ void RowWriter::Markers(int row, const std::string& figures, const std::string& 
     }
 }
 
+void RowWriter::MarkEmptyRows(int first, int last, const std::vector<int>& rows, int second, bool standard) {
+    const int secondEnd = second + mareport::SecondHeadingRows(standard);
+    for (int row = first; row <= last; ++row) {
+        if (row >= second && row < secondEnd) continue;
+        if (std::find(rows.begin(), rows.end(), row) != rows.end()) continue;
+        for (int col : {c.marker1, c.marker2, extraMarker1, extraMarker2})
+            if (col) b.SetCellText(sheet, row, col, "H");
+    }
+}
+
 void RowWriter::Headings(int row, const char* monthTitle, const char* ytdTitle) {
     const std::string month = monthTitle, ytd = ytdTitle;
     struct Caption { int col; std::string text; };

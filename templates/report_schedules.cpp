@@ -94,10 +94,10 @@ public:
         for (int row : titleRows_) b_.SetFormat(sheet_, row, kText, row, kText, title);
         b_.SetActiveSheet(sheet_);
         for (int row : headingRows_) b_.SetRowHeight(row, row, mareport::kTallRowHeight);
-        b_.SetColWidth(kText, kText, 32 * 256);
+        b_.SetColWidth(kText, kText, kDescriptionWidth * 256);
         b_.SetColWidth(kCode, kCode, 7 * 256);
-        // A seven-digit negative amount whole in bold at 12 points.
-        b_.SetColWidth(kLedger, kLastCol, 12 * 256);
+        // A seven-digit negative amount, and the heading "Adjustment", whole in bold at 12 points.
+        b_.SetColWidth(kLedger, kLastCol, (kAmountWidth + 1) * 256);
         PrintSettings& p = b_.PrintOf(sheet_);
         p.printArea = "A1:" + Col(kLastCol) + std::to_string(lastRow);
         p.landscape = landscape;
@@ -183,7 +183,6 @@ void RoadMap(Book& b, Style style, int sheet) {
         }
         ++row;
     }
-    ++row;
     b.SetCellText(sheet, row, rm::kDepartment, "TOTAL");
     const int halves[] = {rm::kMonthFirst, rm::kYtdFirst};
     for (int base : halves)
@@ -191,7 +190,7 @@ void RoadMap(Book& b, Style style, int sheet) {
              {rm::kSales, rm::kGrossProfit, rm::kNetProfit, rm::kBudget, rm::kVariance}) {
             const int col = base + offset;
             b.SetCellFormula(sheet, row, col,
-                             "SUM(" + At(col, rm::kFirstLineRow) + ":" + At(col, row - 2) + ")");
+                             "SUM(" + At(col, rm::kFirstLineRow) + ":" + At(col, row - 1) + ")");
         }
     for (int base : halves) {
         const int sales = base + rm::kSales, gross = base + rm::kGrossProfit;
@@ -228,7 +227,9 @@ void RoadMap(Book& b, Style style, int sheet) {
     b.SetActiveSheet(sheet);
     b.SetRowHeight(rm::kHeadingRow, rm::kHeadingRow, mareport::kTallRowHeight);
     b.SetColWidth(rm::kDepartment, rm::kDepartment, 28 * 256);
-    b.SetColWidth(rm::kMonthFirst, rm::kLastCol, 12 * 256);
+    b.SetColWidth(rm::kMonthFirst, rm::kLastCol, kAmountWidth * 256);
+    // "Month Gross" whole in bold at 12 points, its heading in two lines.
+    b.SetColWidth(rm::kMonthFirst + rm::kGrossProfit, rm::kMonthFirst + rm::kGrossProfit, 14 * 256);
     b.SetColWidth(rm::kSpacer, rm::kSpacer, 2 * 256);
     PrintSettings& p = b.PrintOf(sheet);
     p.printArea = "A1:" + Col(rm::kLastCol) + std::to_string(row);
@@ -248,10 +249,11 @@ void ScheduleSheet(Book& b, Style style, int k) {
     for (char& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
     SetCellFormula(b, mareport::Title(sheet),
                    "\"" + upper + " - \"&" + Data(madata::PeriodCaption) + "&\"\"");
+    // Each section's bold name parts it from the one before: no empty row between them.
     int row = kFirstSectionRow;
-    for (int s : SchedulesOf(name)) row = w.Section(row, layout::SectionOfSchedule(s)) + 1;
+    for (int s : SchedulesOf(name)) row = w.Section(row, layout::SectionOfSchedule(s));
     // The personnel schedule prints upright in the Standard styles.
-    w.Finish(row - 2, !(name == "Personnel Schedule" && IsStandard(style)));
+    w.Finish(row - 1, !(name == "Personnel Schedule" && IsStandard(style)));
 }
 
 }  // namespace corvanel::templates::report

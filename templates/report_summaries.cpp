@@ -95,6 +95,8 @@ public:
 
     void Finish(int lastRow) {
         std::sort(rows_.begin(), rows_.end());
+        // The rows between the sections and before the second page.
+        w_.MarkEmptyRows(mareport::kFirstLineRow, lastRow, rows_, second_, IsStandard(style_));
         FormatReportSheet(b_, sheet_, style_, rows_,
                           {mareport::kHeadingRow, second_ + mareport::kSecondHeadingOffset});
         ReportPageSetup(b_, sheet_, style_, lastRow);

@@ -33,6 +33,14 @@ constexpr int kFirstRow = tr::kFirstLineRow, kLastRow = tr::kLastRow;  // the fi
 
 std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
+// "<PROFILE> TREND", once: a profile named "Sales Trend" is titled "SALES TREND".
+std::string TrendTitle(const std::string& name) {
+    const QString upper = QString::fromStdString(name).trimmed().toUpper();
+    const QString last = upper.section(' ', -1);
+    if (last == "TREND" || last == "TRENDS") return upper.toStdString();
+    return (upper.isEmpty() ? QString("TREND") : upper + " TREND").toStdString();
+}
+
 // Typed input that is never a formula.
 void Enter(Book& b, int sheet, int row, int col, const std::string& text) {
     if (!text.empty() && text.front() == '=')
@@ -142,10 +150,11 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
     }
     SetBusyProgress(25);
 
-    const std::string title = Upper(request.name) + " TREND";
+    const std::string title = TrendTitle(request.name);
     const int width = tr::LineWidth(dravel), first = tr::LineCol(1, dravel);
     for (int d = 1; d <= departments; ++d) {
-        data.SetCellText(d, tr::kTitleRow, tr::kTitleCol, title);
+        if (tr::TitleCol(dravel, used) != tr::kTitleCol) data.SetCellText(d, tr::kTitleRow, tr::kTitleCol, "");
+        data.SetCellText(d, tr::kTitleRow, tr::TitleCol(dravel, used), title);
         data.SetCellNumber(d, tr::kModeRow, tr::kModeCol, 1);
         for (int line = 1; line <= mp::kTrendLines; ++line) {
             const std::string heading =

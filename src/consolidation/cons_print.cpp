@@ -82,11 +82,7 @@ void PrintAccountsSet(Book& report, const Book& param, PrintSet set, PrintJob& j
 }
 
 void PrintSchedulesSet(Book& report, const Book& param, PrintSet set, PrintJob& job) {
-    const bool zeros = Session().ShowZeroValue == "Y";
-    for (int k = 1; k <= mr::kSchedules; ++k) {
-        report.SetActiveSheet(mr::ScheduleSheet(k));
-        report.SetShowZeroCells(zeros);
-    }
+    for (int k = 1; k <= mr::kSchedules; ++k) ApplyZeroDisplay(report, mr::ScheduleSheet(k));
     const std::string footer =
         "&L&09          Printed - &D @ &T&R&09Revision - " + Session().RevisionNumber;
     for (int k = 1; k <= mr::kSchedules; ++k) {

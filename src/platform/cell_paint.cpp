@@ -106,6 +106,18 @@ bool NumberFits(const CellLook& look, const QFontMetricsF& metrics, double room)
     return metrics.horizontalAdvance(QString::fromStdString(look.text)) <= room + 1e-6;
 }
 
+bool TextFits(const CellLook& look, const QFontMetricsF& metrics, double width, double height) {
+    if (look.number) return NumberFits(look, metrics, width);
+    if (look.text.empty()) return true;
+    const QString text = QString::fromStdString(look.text);
+    if (!look.format.wrap) return metrics.horizontalAdvance(text) <= width + 1e-6;
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, std::max(width, 0.0), 1e9), CellTextFlags(look), text);
+    const double line = metrics.height();
+    const int lines = line > 0 ? int(std::lround(needed.height() / line)) : 1;
+    const int room = line > 0 ? std::max(1, int(std::floor(height / line + 0.25))) : 1;
+    return needed.width() <= width + 1e-6 && lines <= room;
+}
+
 QString FittedText(const CellLook& look, const QFontMetricsF& metrics, double room) {
     const QString text = QString::fromStdString(look.text);
     if (NumberFits(look, metrics, room)) return text;

@@ -58,6 +58,11 @@ void TextBox(const CellLook& look, std::size_t j, ColumnSpan span,
 QString FittedText(const CellLook& look, const QFontMetricsF& metrics, double room);
 // True when the number of a cell fits `room`.
 bool NumberFits(const CellLook& look, const QFontMetricsF& metrics, double room);
+// True when the whole text shows in a box of `width` by `height` (inside its padding): a
+// text is cut where a filled neighbour or the edge of the print ends its box, a wrapped one
+// also where its lines outgrow the row. A line counts as shown when three quarters of its
+// height are (the rest is the font's leading). Numbers answer NumberFits.
+bool TextFits(const CellLook& look, const QFontMetricsF& metrics, double width, double height);
 
 // Draws a cell's text in `box` less `padding` on each side, clipped to `clip` (the part of
 // the box this call may paint). False when a number was too wide and shown as "#" fill.

@@ -90,11 +90,15 @@ public:
         for (int r : rows_) ys_.push_back(ys_.back() + RowPoints(r));
         map_ = Mapper{left * dpp_, top * dpp_, dpp_ * scale};
         scale_ = scale;
+        titleRowCount_ = page.titleRows.size();
+        pageHoldsLine_ = false;
         Fills();
         if (book_.Print().gridLines) GridLines();
         Borders();
         Texts();
     }
+    // The page drawn last showed a line: a row (not a repeated title) with a text and a number.
+    bool PageHoldsLine() const { return pageHoldsLine_; }
     double BlockWidth(const printlayout::Page& page) const {
         double w = 0;
         for (int c : page.titleCols) w += ColPoints(c);
@@ -157,14 +161,18 @@ private:
     }
 
     void Texts() {
-        for (std::size_t i = 0; i < rows_.size(); ++i)
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            rowText_ = rowNumber_ = false;
             for (std::size_t j = 0; j < cols_.size(); ++j) Text(i, j);
+            if (i >= titleRowCount_ && rowText_ && rowNumber_) pageHoldsLine_ = true;
+        }
     }
 
     void Text(std::size_t i, std::size_t j) {
         const int row = rows_[i];
         const CellLook look = LookOfCell(book_, sheet_, row, cols_[j]);
         if (look.text.empty()) return;
+        (look.number ? rowNumber_ : rowText_) = true;
         const ColumnSpan span = Span(look, row, j);
         double left = 0, right = 0;
         TextBox(look, j, span, [&](std::size_t k) { return xs_[k]; }, left, right);
@@ -172,8 +180,12 @@ private:
         const QFont font = CellFont(look.format, scale_);
         if (look.number && (smallestFigure_ == 0 || font.pointSizeF() < smallestFigure_))
             smallestFigure_ = font.pointSizeF();
-        if (!DrawCellText(p_, look, font, box, kCellPadding * map_.f, box))
-            filled_.push_back(SheetName() + "!" + CellName(row, cols_[j]) + " " + look.text);
+        const double padding = kCellPadding * map_.f;
+        const std::string where = SheetName() + "!" + CellName(row, cols_[j]) + " " + look.text;
+        if (!DrawCellText(p_, look, font, box, padding, box)) filled_.push_back(where);
+        else if (!look.number && !TextFits(look, QFontMetricsF(font, p_.device()),
+                                           std::max(box.width() - 2 * padding, 0.0), box.height()))
+            cut_.push_back(where);
     }
 
     std::string SheetName() const { return book_.SheetName(sheet_); }
@@ -222,9 +234,12 @@ private:
     std::vector<double> xs_, ys_;
     Mapper map_;
     double scale_ = 1;
+    std::size_t titleRowCount_ = 0;
+    bool rowText_ = false, rowNumber_ = false, pageHoldsLine_ = false;
 
 public:
     std::vector<std::string> filled_;  // numbers shown as "#" fill
+    std::vector<std::string> cut_;     // texts not shown whole
     double smallestFigure_ = 0;        // points of the smallest number drawn, 0 = none
 };
 
@@ -276,7 +291,7 @@ struct PrintJob::Impl {
     QPainter painter;
     int sheets = 0, pages = 0;
     bool finished = false;
-    std::vector<std::string> filled;
+    std::vector<std::string> filled, cut, pagesWithoutLines;
     std::vector<PrintJob::SheetFigures> figurePoints;
 
     std::string Failed() const {
@@ -354,6 +369,8 @@ struct PrintJob::Impl {
             if (ps.hCentre) x += std::max(0.0, (roomWidth - sheetPages.BlockWidth(page) * plan.scale) / 2);
             if (ps.vCentre) y += std::max(0.0, (roomHeight - sheetPages.BlockHeight(page) * plan.scale) / 2);
             sheetPages.Cells(page, x, y, plan.scale);
+            if (!sheetPages.PageHoldsLine())
+                pagesWithoutLines.push_back(SheetName(book) + " page " + std::to_string(n + 1));
             context.page = static_cast<int>(n) + 1;
             sheetPages.HeaderFooter(headerfooter::Parse(ps.header, context), paper.width(), paper.height(),
                                     ps.headerMargin * kPointsPerInch, true);
@@ -362,6 +379,7 @@ struct PrintJob::Impl {
             ++pages;
         }
         filled.insert(filled.end(), sheetPages.filled_.begin(), sheetPages.filled_.end());
+        cut.insert(cut.end(), sheetPages.cut_.begin(), sheetPages.cut_.end());
         figurePoints.push_back({SheetName(book), sheetPages.smallestFigure_});
         ++sheets;
     }
@@ -389,6 +407,8 @@ void PrintJob::Add(const Book& book) {
 int PrintJob::Sheets() const { return impl_->sheets; }
 int PrintJob::Pages() const { return impl_->pages; }
 const std::vector<std::string>& PrintJob::NumbersFilled() const { return impl_->filled; }
+const std::vector<std::string>& PrintJob::TextsCut() const { return impl_->cut; }
+const std::vector<std::string>& PrintJob::PagesWithoutLines() const { return impl_->pagesWithoutLines; }
 const std::vector<PrintJob::SheetFigures>& PrintJob::FigurePoints() const { return impl_->figurePoints; }
 bool PrintJob::ToPdf() const {
     return impl_->printer ? !impl_->pdfPath.empty() : CurrentPrinter() == kPdfFilePrinter;

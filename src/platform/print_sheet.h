@@ -41,6 +41,12 @@ public:
     int Pages() const;
     // The numbers printed as "#" fill because their cells were too narrow: "Sheet!B12 1,234".
     const std::vector<std::string>& NumbersFilled() const;
+    // The texts not shown whole, cut by a filled neighbour, the edge of the print or the
+    // height of their row: "Sheet!A12 PAYE AND NATIONAL INSURANCE".
+    const std::vector<std::string>& TextsCut() const;
+    // The pages that show no line, no row (besides repeated titles) with both a text and a
+    // number: headings, a lone column or a footer only. "Sheet page 3".
+    const std::vector<std::string>& PagesWithoutLines() const;
     // Each sheet added, with the size in points of the smallest number it printed (0: none),
     // after any shrinking to fit the page.
     struct SheetFigures {

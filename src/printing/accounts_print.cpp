@@ -121,6 +121,8 @@ void HideMarkedRows(Book& report, int sheet, const std::string& name) {
 void PrintScheduleSheet(PrintBooks& books, int s, int fontRows, PrintJob& job) {
     Book& report = books.Report;
     const int sheet = mr::ScheduleSheet(s);
+    // Zeros follow Show Zero Value as on the department sheets and the consolidated print.
+    ApplyZeroDisplay(report, sheet);
     const std::string name = report.SheetName(sheet);
     SheetPrint how;
     how.fontRows = fontRows;

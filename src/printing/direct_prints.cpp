@@ -59,6 +59,26 @@ void PrintMappingSheet(Book& maHead, MappingPrint kind, PrintJob& job) {
     job.Add(maHead);
 }
 
+namespace {
+
+// The Standard summary-code print removes the tall-row marker and the columns T:AJ, which
+// brings the code view from AK to T.
+constexpr int kRemovedCodeCols = mareport::StandardColumns.marker2 - mareport::StandardColumns.ytdActual + 1;
+
+// The summary's company line and title over its codes (column `col`), where its print area
+// starts: without them a page of codes does not say whose they are.
+void TitleTheCodes(Book& report, int sheet, int col) {
+    CellFormat title;
+    title.bold = true;
+    title.fontSize = 12;
+    for (const workbooks::Cell& cell : {mareport::Caption(sheet), mareport::Title(sheet)}) {
+        report.SetCellText(sheet, cell.row, col, report.CellText(sheet, cell.row, cell.col));
+        report.SetFormat(sheet, cell.row, col, cell.row, col, title);
+    }
+}
+
+}  // namespace
+
 void PrintSummaryCodes(Book& maParam, Book& maData, Book& maReport, PrintJob& job) {
     const SessionState& s = Session();
     maParam.ReadFile(s.CompanyFolder + "maparam.vts");
@@ -82,6 +102,8 @@ void PrintSummaryCodes(Book& maParam, Book& maData, Book& maReport, PrintJob& jo
         } else {
             for (const auto& range : mareport::kOtherCodeHidden) maReport.SetColsHidden(range.first, range.last, true);
         }
+        TitleTheCodes(maReport, sheet, standard ? mareport::StandardCodeColumns.code - kRemovedCodeCols
+                                                : mareport::OtherCodeColumns.code);
         maReport.SetPrintAreaRef(CellText(maParam, maparam::DepartmentTable.SummaryArea(sheet)));
         const int split = static_cast<int>(CellNumber(maParam, maparam::DepartmentTable.SplitRow(sheet)));
         const bool twoPages = TwoPages(maParam, sheet);

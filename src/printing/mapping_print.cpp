@@ -18,6 +18,9 @@ namespace {
 using mahead::kLines;
 using mahead::ListTable;
 
+// Widths in 1/256 characters: the longest description, and the second text ("SALES").
+constexpr int kTextWidth = 40 * 256, kSecondWidth = 12 * 256;
+
 // Hides department d's lines on the line sheet (rows from its heading list).
 void HideDepartment(Book& head, int d) {
     const int first = static_cast<int>(CellNumber(head, ListTable.DepartmentFirstLine(d)));
@@ -45,6 +48,10 @@ void PrintAccountsMapping(PrintBooks& books, const PrintRequest& request, PrintJ
         for (int d = 1; d <= mahead::kDepartments; ++d)
             if (CellText(head, ListTable.DepartmentName(d)) != s.DeptName) HideDepartment(head, d);
     }
+    // The line sheet keeps the default widths: its descriptions would run into the second
+    // texts beside them.
+    head.SetColWidth(mahead::ma_col::Text, mahead::ma_col::Text, kTextWidth);
+    head.SetColWidth(mahead::ma_col::Second, mahead::ma_col::Second, kSecondWidth);
     SheetPrint how;
     how.fontRows = 0;
     how.headerAndGrid = false;

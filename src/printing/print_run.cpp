@@ -11,6 +11,7 @@
 #include "printing/print_margins.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/madate.h"
 #include "workbooks/maparam.h"
 
 namespace corvanel::printing {
@@ -113,6 +114,10 @@ void PrintSelection(PrintBooks& books, const PrintRequest& request, PrintJob& jo
         BeginBusy();
         SetBusyText(" Loading files - please wait...  ");
         books.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
+        // The current year's report shows the months filed before the current one: in the
+        // first month it would be column headings only.
+        if (mode == "Reports" && s.SubMode == "Current Year" && CellNumber(books.MaDate, madate::CurrentPeriod) <= 1)
+            throw PrintError("the current year has no month filed yet");
         s.Copies = request.copies;
         if (IsReportKind(mode)) {
             BuildTrendReportBook(books);

@@ -174,7 +174,16 @@ void PrepareTrendSheets(PrintBooks& books) {
 
 namespace {
 
+// A sheet without a line of the report (the Dravel trend template's sheets past the
+// departments are frames only) would print its headings alone: it is left out.
+bool HoldsLines(const Book& report, int d) {
+    for (int row = mt::kFirstLineRow; row <= mt::kHideRows; ++row)
+        if (!report.CellIsEmpty(d, row, mt::kMaCodeCol)) return true;
+    return false;
+}
+
 void PrintTrendSheet(PrintBooks& books, int d, PrintJob& job) {
+    if (!HoldsLines(books.Report, d)) return;
     const Book& param = books.Param;
     SheetPrint how;
     how.fontRows = mt::kPrintedRows;

@@ -214,6 +214,9 @@ void PageSetup(Book& db, double fontSize, bool landscape, bool composites) {
     db.SetPrintTitles("$A$1:$IV$4");
     db.SetPrintAreaFromSelection();
     if (landscape) db.Print().landscape = true;
+    // One page wide, as many tall as the records need: the month balances would otherwise
+    // push the last columns onto pages of their own.
+    db.SetPrintScale(100, true, 1, 0);
 }
 
 }  // namespace corvanel::nomreport

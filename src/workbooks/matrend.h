@@ -116,6 +116,11 @@ constexpr int LineWidth(bool dravel) { return dravel ? 1 : 2; }
 constexpr int DataCol(int line, bool dravel) { return dravel ? line + 7 : 2 * line + 3; }
 // Columns LineCol(n + 1) to kLastHiddenCol are hidden when n lines are used.
 constexpr int kLastHiddenCol = 29;
+// The title's column when n lines are used: E, or in the Dravel layout the last line's
+// (right-aligned there, clear of the company line in A).
+constexpr int TitleCol(bool dravel, int used) {
+    return dravel ? LineCol(used < 1 ? 1 : used > kLines ? kLines : used, true) : kTitleCol;
+}
 // The data sheet's line descriptions: standard A-D from row 1 (a history sheet's), Dravel
 // A-G from row 2 (the headings' line definitions); the line's text in A.
 constexpr int kDataTextCol = 1;

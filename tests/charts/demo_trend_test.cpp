@@ -94,7 +94,7 @@ TEST_F(DemoTrendTest, EachLineShowsItsOwnFiguresAndDescriptionsInBothLayouts) {
             EXPECT_FALSE(out.CellText(c.d, row, tr::kTextCol).empty());
             EXPECT_EQ(out.CellText(c.d, tr::kLineHeadingRow, tr::LineCol(1, dravel)), "MAIN LAST YEAR");
             EXPECT_EQ(out.CellText(c.d, tr::kLineHeadingRow, tr::LineCol(2, dravel)), "USED BUDGET");
-            EXPECT_EQ(out.CellText(c.d, tr::kTitleRow, tr::kTitleCol), "TWO SITES TREND");
+            EXPECT_EQ(out.CellText(c.d, tr::kTitleRow, tr::TitleCol(dravel, 2)), "TWO SITES TREND");
         }
         // The main dealership sells new cars and the centre does not: the two columns differ.
         const int row = RowOf(out, 3, mahead::DepartmentFirstRow(3));

@@ -17,8 +17,8 @@ namespace corvanel::test {
 
 namespace fs = std::filesystem;
 
-PrintTest::PrintTest() {
-    CopyGeneratedDemo(root);
+PrintTest::PrintTest(const std::string& group) {
+    CopyGeneratedDemo(root, group);
     Session().RevisionNumber = "3.28";
     fs::create_directories(root.File("prints"));
     prints = std::make_unique<PdfPrints>(root.File("prints"));

@@ -19,7 +19,8 @@ namespace corvanel::test {
 
 class PrintTest : public RootTest {
 public:
-    PrintTest();
+    // The demo generated in layout group `group` ("Standard", "Dravel", "Tolverin").
+    explicit PrintTest(const std::string& group = "Standard");
     ~PrintTest() override;
 
     std::string Company() const { return root.File("co1/"); }

@@ -303,7 +303,7 @@ TEST_F(ReportTemplates, ScheduleSheetsShowTheirShLines) {
             const std::string area = report.PrintOf(mareport::ScheduleSheet(k)).printArea;
             if (name == "Road Map") {
                 // Its columns, department to variance, down to its total row: no blank page.
-                EXPECT_EQ(area, "A1:N26");
+                EXPECT_EQ(area, "A1:N25");
             } else {
                 EXPECT_EQ(area.substr(0, 4), "A1:R") << name;
             }

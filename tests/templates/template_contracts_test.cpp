@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/book.h"
+#include "platform/print_layout.h"
 #include "templates/matrend.h"
 #include "templates/session_templates.h"
 #include "workbooks/maparam.h"
@@ -75,43 +77,63 @@ const Report kReports[] = {
     {"mareport", templates::BuildMareport, mareport::OtherColumns, 101, false},
 };
 
-bool IsLine(const Book& b, int sheet, int row, const mareport::Columns& c) {
-    return !b.CellText(sheet, row, c.maCode).empty() || !b.CellText(sheet, row, c.lineNo).empty() ||
-           b.CellIsFormula(sheet, row, c.monthActual);
+// A row of the print area with nothing in it: no text, number or formula in its columns.
+bool EmptyInArea(const Book& b, int sheet, int row, const CellRange& area) {
+    for (int col = area.col1; col <= area.col2; ++col)
+        if (!b.CellIsEmpty(sheet, row, col)) return false;
+    return true;
 }
 
-// A department page printed on one page shows its lines, not the empty rows between the
-// first page's last line and the second page's heading: those rows carry both markers.
-TEST(TemplateContracts, DepartmentSheetsLeaveNoEmptyRowToPrint) {
+CellRange AreaOf(const Book& b, int sheet) {
+    std::vector<CellRange> areas;
+    EXPECT_TRUE(printlayout::ParseAreas(b.PrintOf(sheet).printArea, areas)) << b.PrintOf(sheet).printArea;
+    return areas.empty() ? CellRange{1, 1, 0, 0} : areas.front();
+}
+
+// A page printed on one page shows its lines, not empty rows between them (the gap before
+// the second page's heading, or between a summary's sections): every empty row of the
+// print area from the first line to the last carries both hide markers. Department and
+// summary sheets from their first line below the column headings, schedules from their
+// first section, the road map from its headings.
+TEST(TemplateContracts, EverySheetThatPrintsLeavesNoEmptyRowToPrint) {
     for (const Report& r : kReports) {
         SCOPED_TRACE(r.name);
         Book b;
         r.build(b);
-        for (int sheet = 1; sheet <= 21; ++sheet) {
-            SCOPED_TRACE("sheet " + std::to_string(sheet));
-            // From the department's column headings: the Standard parts block above them
-            // hides whole.
-            int heading = 0;
-            for (int row = 1; row <= b.LastRow(sheet) && !heading; ++row)
-                if (b.CellText(sheet, row, r.cols.tall) == "W") heading = row;
-            int first = 0, last = 0;
-            for (int row = heading + 1; row <= b.LastRow(sheet); ++row)
-                if (IsLine(b, sheet, row, r.cols)) {
-                    if (!first) first = row;
-                    last = row;
-                }
+        for (int sheet = 1; sheet <= mareport::kSheets; ++sheet) {
+            SCOPED_TRACE(b.SheetName(sheet));
+            const CellRange area = AreaOf(b, sheet);
+            const bool report = sheet <= mareport::kReportSheets;
+            const std::string name = b.SheetName(sheet);
+            int first = 0, marker1 = r.cols.marker1, marker2 = r.cols.marker2;
+            if (report) {
+                // From the department's column headings: the Standard parts block above
+                // them hides whole.
+                int heading = 0;
+                for (int row = 1; row <= area.row2 && !heading; ++row)
+                    if (b.CellText(sheet, row, r.cols.tall) == "W") heading = row;
+                for (int row = heading + 1; row <= area.row2 && !first; ++row)
+                    if (!EmptyInArea(b, sheet, row, area)) first = row;
+            } else if (sheet == mareport::roadmap::kSheet) {
+                first = mareport::roadmap::kHeadingRow;
+            } else {
+                first = mareport::schedule::kFirstSectionRow;
+                // Only these schedules' prints hide rows by their markers.
+                if (!mareport::schedule::Marked(name, r.standard)) marker1 = marker2 = 0;
+                else marker1 = mareport::schedule::kMarker1, marker2 = mareport::schedule::kMarker2;
+            }
             ASSERT_GT(first, 0);
             const int secondEnd = r.split + mareport::SecondHeadingRows(r.standard);
             int empty = 0, firstEmpty = 0;
-            for (int row = first; row <= last; ++row) {
-                if (row >= r.split && row < secondEnd) continue;
-                if (IsLine(b, sheet, row, r.cols) || b.CellText(sheet, row, r.cols.tall) == "W") continue;
-                if (b.CellText(sheet, row, r.cols.marker1) == "H" && b.CellText(sheet, row, r.cols.marker2) == "H")
+            for (int row = first; row <= area.row2; ++row) {
+                if (report && row >= r.split && row < secondEnd) continue;
+                if (!EmptyInArea(b, sheet, row, area)) continue;
+                if (marker1 && b.CellText(sheet, row, marker1) == "H" && b.CellText(sheet, row, marker2) == "H")
                     continue;
                 ++empty;
                 if (!firstEmpty) firstEmpty = row;
             }
-            EXPECT_EQ(empty, 0) << "first at row " << firstEmpty;
+            EXPECT_EQ(empty, 0) << "first at row " << firstEmpty << " of " << area.row2;
         }
     }
 }
