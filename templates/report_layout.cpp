@@ -120,6 +120,9 @@ DepartmentPlan MakePlan(int d) {
                 plan.lines[i].parts.insert(plan.lines[i].parts.end(), after.begin(), after.end());
                 // They print where they count: above net assets, so that the page adds up.
                 MoveAbove(plan, after, i);
+                // On two pages the net assets end the first and capital and reserves fill
+                // the second; the split after the last total would leave the second empty.
+                plan.splitIndex = i + int(after.size()) + 1;
             }
     }
     return plan;

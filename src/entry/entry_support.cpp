@@ -117,8 +117,8 @@ std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumn
         QFont narrow("Arial");
         narrow.setPointSizeF(8.25);
         s.Label4->setFont(narrow);
-        s.Text1 = Box(parent, "Text1" + n, cols.text1, true);
-        s.Text2 = Box(parent, "Text2" + n, cols.text2, false);
+        s.Text1 = Box(parent, "Text1" + n, cols.text1, true, cols.boxWidth);
+        s.Text2 = Box(parent, "Text2" + n, cols.text2, false, cols.boxWidth);
         s.Text3 = Box(parent, "Text3" + n, cols.text3, true, cols.text3Width);
         QPalette grey = s.Text3->palette();
         grey.setColor(QPalette::Text, QColor(128, 128, 128));
@@ -151,7 +151,7 @@ std::optional<std::vector<std::optional<double>>> TypedAmounts(const std::vector
 void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int heightTwips) {
     const char* texts[] = {"Cum NL Entry", "Manual Entry/Adj", "Cum Total Entry"};
     const int lefts[] = {cols.text1, cols.text2, cols.text3};
-    const int widths[] = {975, 975, cols.text3Width};
+    const int widths[] = {cols.boxWidth, cols.boxWidth, cols.text3Width};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(texts[i], parent);
         label->setObjectName("Label" + QString::number(i + 1));

@@ -56,6 +56,7 @@ struct LineSlot {
 struct SlotColumns {
     int label, labelWidth, text1, text2, text3;  // lefts and the label's width, twips
     int text3Width = 975;                        // the total's box, twips
+    int boxWidth = 975;                          // the other two boxes, twips
 };
 
 // An amount in a total's box in the finest form the box shows whole: pence with thousands,

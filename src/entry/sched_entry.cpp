@@ -29,8 +29,10 @@ namespace sh = madata::sh;
 namespace sh_col = mahead::sh_col;
 
 constexpr int kSlots = 25;
-// The total's box takes the room up to the section frame: millions with thousands.
-const SlotColumns kColumns{240, 2775, 3240, 4320, 5400, 1140};
+// Boxes wide enough for a stock of millions in pence; the total's box takes millions with
+// thousands. The section, the buttons and the controls stand to the right of them.
+const SlotColumns kColumns{240, 2775, 3240, 4680, 6120, 1380, 1335};
+constexpr int kRightSide = 7620;  // twips
 
 QString HeadText(const Book& head, int row) {
     return QString::fromStdString(CellText(head, ShLines.At(row, sh_col::Text)));
@@ -50,7 +52,7 @@ SchedEnt::SchedEnt(QWidget* parent) : QDialog(parent) { Build(); }
 SchedEnt::~SchedEnt() = default;
 
 void SchedEnt::Build() {
-    EntryFrame(*this, "SchedEnt", "Schedule Entry", 13200, 9090);
+    EntryFrame(*this, "SchedEnt", "Schedule Entry", kRightSide + 6600, 9090);
     QFont bold = font();
     bold.setBold(true);
 
@@ -60,7 +62,7 @@ void SchedEnt::Build() {
     Heading->setFont(bold);
     Section = new QLabel(this);
     Section->setObjectName("Section");
-    Section->setGeometry(Px(6600), Px(120), Px(6135), Px(255));
+    Section->setGeometry(Px(kRightSide), Px(120), Px(6135), Px(255));
     Section->setFont(bold);
     MakeBoxHeadings(this, kColumns, 360, 495);
     Lines = MakeLineSlots(this, kSlots, kColumns);
@@ -70,17 +72,17 @@ void SchedEnt::Build() {
     Label5->setGeometry(Px(240), Px(8160), Px(5055), Px(255));
     Label6 = new QLabel("Schedule Control Total", this);
     Label6->setObjectName("Label6");
-    Label6->setGeometry(Px(6600), Px(8550), Px(2055), Px(255));
+    Label6->setGeometry(Px(kRightSide), Px(8550), Px(2055), Px(255));
     Text4 = new QLineEdit(this);
     Text4->setObjectName("Text4");
-    Text4->setGeometry(Px(8760), Px(8520), Px(1575), Px(285));
+    Text4->setGeometry(Px(kRightSide + 2160), Px(8520), Px(1575), Px(285));
     Text4->setAlignment(Qt::AlignRight);
     Text4->setFont(bold);
     Text4->setEnabled(false);
 
     Frame1 = new QGroupBox("Section", this);
     Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(Px(6600), Px(480), Px(6375), Px(1335));
+    Frame1->setGeometry(Px(kRightSide), Px(480), Px(6375), Px(1335));
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName("Combo1");
     Combo1->setGeometry(Px(120), Px(300), Px(6135), Px(315));
@@ -91,29 +93,29 @@ void SchedEnt::Build() {
     List2->setObjectName("List2");
     List2->hide();
 
-    NextButton = Button(this, "NextButton", "Next", 7680, 1270);
-    Previous = Button(this, "Previous", "Previous", 10680, 1270);
+    NextButton = Button(this, "NextButton", "Next", kRightSide + 1080, 1270);
+    Previous = Button(this, "Previous", "Previous", kRightSide + 4080, 1270);
     NextButton->raise();
     Previous->raise();
-    Enter = Button(this, "Enter", "Enter", 7680, 1920);
-    Save = Button(this, "Save", "Save", 10680, 1920);
-    Update = Button(this, "Update", "Update", 7680, 2350);
-    SchedOK = Button(this, "SchedOK", "Save/Exit", 10680, 2350);
-    ViewSched = Button(this, "ViewSched", "View...", 7680, 2780);
-    SchedCancel = Button(this, "SchedCancel", "Cancel", 10680, 2780);
+    Enter = Button(this, "Enter", "Enter", kRightSide + 1080, 1920);
+    Save = Button(this, "Save", "Save", kRightSide + 4080, 1920);
+    Update = Button(this, "Update", "Update", kRightSide + 1080, 2350);
+    SchedOK = Button(this, "SchedOK", "Save/Exit", kRightSide + 4080, 2350);
+    ViewSched = Button(this, "ViewSched", "View...", kRightSide + 1080, 2780);
+    SchedCancel = Button(this, "SchedCancel", "Cancel", kRightSide + 4080, 2780);
     SchedCancel->setDefault(true);
 
     Frame2 = new QGroupBox("Schedule Controls", this);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(Px(6600), Px(3240), Px(6375), Px(4455));
+    Frame2->setGeometry(Px(kRightSide), Px(3240), Px(6375), Px(4455));
     Grid = new QTableWidget(Frame2);
     Grid->setObjectName("MaData");
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     (new QVBoxLayout(Frame2))->addWidget(Grid);
     Frame2->hide();
-    View = Button(this, "View", "Show Controls...", 10560, 7800, 1695, 300);
-    PrintControl = Button(this, "PrintControl", "Print Controls", 10560, 8160, 1695, 300);
-    ViewVal = Button(this, "ViewVal", "View Validation...", 10560, 8520, 1695, 300);
+    View = Button(this, "View", "Show Controls...", kRightSide + 3960, 7800, 1695, 300);
+    PrintControl = Button(this, "PrintControl", "Print Controls", kRightSide + 3960, 8160, 1695, 300);
+    ViewVal = Button(this, "ViewVal", "View Validation...", kRightSide + 3960, 8520, 1695, 300);
     connect(ViewSched, &QPushButton::clicked, this, &SchedEnt::ViewSched_Click);
 
     connect(Combo1, &QComboBox::activated, this, &SchedEnt::Combo1_Click);

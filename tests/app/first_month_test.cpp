@@ -176,9 +176,11 @@ TEST_F(FirstMonthTest, GenerateBackupRestoreExportAndMonthEndWorkWithTheDefaults
     const std::vector<std::string> pdfs = PdfsIn(root.Folder());
     EXPECT_GE(pdfs.size(), pdfsBefore.size() + 2) << user.All();
     const std::string notice = main->PdfNotice->text().toStdString();
-    for (const std::string& pdf : pdfs)
-        if (std::find(pdfsBefore.begin(), pdfsBefore.end(), pdf) == pdfsBefore.end())
+    for (const std::string& pdf : pdfs) {
+        if (std::find(pdfsBefore.begin(), pdfsBefore.end(), pdf) == pdfsBefore.end()) {
             EXPECT_NE(notice.find(root.File(pdf)), std::string::npos) << pdf << " is not in \"" << notice << "\"";
+        }
+    }
     EXPECT_TRUE(main->PdfNotice->isVisible());
     const std::vector<std::string> faults = ScreenFaults(*main);
     EXPECT_TRUE(faults.empty()) << Lines(faults);

@@ -73,7 +73,9 @@ void ExpectColumnsAsDrawn(QWidget& window, const GridView& grid, const char* con
         EXPECT_TRUE(middle >= left && middle <= right)
             << "caption " << from << "-" << to << ", column " << left << "-" << right;
         // The balances' captions end where their right-aligned figures end.
-        if (col >= 2) EXPECT_LE(std::abs(to - right), 8) << "caption ends " << to << ", column " << right;
+        if (col >= 2) {
+            EXPECT_LE(std::abs(to - right), 8) << "caption ends " << to << ", column " << right;
+        }
     }
     const QTableView* t = grid.Table();
     const QAbstractItemModel* model = t->model();
