@@ -1,7 +1,10 @@
 // The multi-sheet viewers of the generated demo as drawn: every sheet's tab laid out where a
 // user can click it, and each sheet, reached from any other, drawn with exactly the rows and
 // columns, widths and heights its book gives it.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTableView>
@@ -62,8 +65,9 @@ std::string MarkersDrawn(GridView& grid) {
     return out;
 }
 
-// Every sheet after the one before it, from the first to the last and back again.
-void CheckEverySheetBothWays(QDialog& window, GridView& grid, int& sheetsSeen) {
+// Every sheet after the one before it, from the first to the last and back again. A view of
+// the accounts leaves the marker out; the maintenance view shows the file's every column.
+void CheckEverySheetBothWays(QDialog& window, GridView& grid, int& sheetsSeen, bool accounts = true) {
     QTabBar* tabs = grid.Tabs();
     ASSERT_TRUE(tabs->isVisible());
     EXPECT_EQ(tabs->count(), grid.ShownBook()->SheetCount());
@@ -80,7 +84,7 @@ void CheckEverySheetBothWays(QDialog& window, GridView& grid, int& sheetsSeen) {
         SCOPED_TRACE(tabs->tabText(i).toStdString());
         EXPECT_EQ(grid.Sheet(), i + 1);
         EXPECT_EQ(Differences(grid), "");
-        if (sheetsSeen < tabs->count()) {
+        if (accounts && sheetsSeen < tabs->count()) {
             EXPECT_EQ(MarkersDrawn(grid), "");
         }
         ++sheetsSeen;
@@ -102,6 +106,35 @@ TEST_F(SheetTabs, EverySheetOfTheViewersDrawnAsItsBookSaysAfterAnyOther) {
         EXPECT_EQ(viewers, 1) << user.All();
         EXPECT_GT(sheetsSeen, 20) << user.All();
     }
+}
+
+// File Maintenance's "Open File" shows a workbook of the site in its own viewer, beside the
+// main window: the report's every sheet, after any other, as its book says.
+TEST_F(SheetTabs, FileMaintenanceOpensEverySheetOfTheReportAsItsBookSays) {
+    ASSERT_NE(Open(), nullptr);
+    Run("mnuFileMaintenenace");
+    QDialog* maintenance = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FileMaint" && w->isVisible()) maintenance = qobject_cast<QDialog*>(w);
+    ASSERT_NE(maintenance, nullptr) << user.All();
+    maintenance->findChild<QAbstractButton*>("SiteFiles")->click();
+    QListWidget* files = maintenance->findChild<QListWidget*>("FileList");
+    const QList<QListWidgetItem*> report = files->findItems("mareport", Qt::MatchExactly);
+    ASSERT_EQ(report.size(), 1);
+    files->setCurrentItem(report.front());
+    ASSERT_TRUE(maintenance->findChild<QRadioButton*>("Option2")->isChecked());
+    maintenance->findChild<QAbstractButton*>("OK")->click();
+    QApplication::processEvents();
+    QDialog* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ViewFile" && w->isVisible()) viewer = qobject_cast<QDialog*>(w);
+    ASSERT_NE(viewer, nullptr) << user.All();
+    GridView* grid = viewer->findChild<GridView*>();
+    int sheetsSeen = 0;
+    CheckEverySheetBothWays(*viewer, *grid, sheetsSeen, false);
+    EXPECT_GT(sheetsSeen, 30);
+    viewer->close();
+    maintenance->close();
 }
 
 }  // namespace
