@@ -27,7 +27,7 @@ bool Vesk(const Book& param) { return CellText(param, maparam::CustomerWord) == 
 void CompositeExtract(const ExtractBooks& b, QWidget* parent) {
     SessionState& s = Session();
     if (s.LayoutGroup == "Dravel") {
-        CompSet options(parent);
+        CompositeExtractOptionsWindow options(parent);
         if (!options.Loaded()) return;
         TheDialogs().ShowModal(options);
         // Only the window's own Cancel stops the extract; its close box does not.

@@ -28,7 +28,7 @@ int Say(const std::string& text) {
 
 }  // namespace
 
-CompSet::CompSet(QWidget* parent) : QDialog(parent) {
+CompositeExtractOptionsWindow::CompositeExtractOptionsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("CompSet");
     setWindowTitle(kTitle);
     SetPickerFrame(*this, 6555, 2625);
@@ -38,25 +38,26 @@ CompSet::CompSet(QWidget* parent) : QDialog(parent) {
         w->setObjectName(name);
         w->setGeometry(px(left), px(top), px(width), px(height));
     };
-    Label1 = new QLabel("Dealer composite code", this);
-    place(Label1, "Label1", 240, 240, 1935, 255);
-    Text1 = new QLineEdit(this);
-    place(Text1, "Text1", 3960, 240, 1095, 285);
-    Label2 = new QLabel("No of leading digits to remove from nominal code", this);
-    Label2->setWordWrap(true);
-    place(Label2, "Label2", 240, 720, 3615, 375);
-    Text2 = new QLineEdit(this);
-    place(Text2, "Text2", 3960, 720, 495, 285);
-    OK = new QPushButton("OK", this);
-    place(OK, "OK", 5160, 1320, 1095, 375);
-    Cancel = new QPushButton("Cancel", this);
-    place(Cancel, "Cancel", 5160, 1920, 1095, 375);
-    connect(OK, &QPushButton::clicked, this, &CompSet::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &CompSet::Cancel_Click);
+    dealerCodeLabel_ = new QLabel("Dealer composite code", this);
+    place(dealerCodeLabel_, "Label1", 240, 240, 1935, 255);
+    dealerCodeEdit_ = new QLineEdit(this);
+    place(dealerCodeEdit_, "Text1", 3960, 240, 1095, 285);
+    leadingDigitsLabel_ = new QLabel("No of leading digits to remove from nominal code", this);
+    leadingDigitsLabel_->setWordWrap(true);
+    place(leadingDigitsLabel_, "Label2", 240, 720, 3615, 375);
+    leadingDigitsEdit_ = new QLineEdit(this);
+    place(leadingDigitsEdit_, "Text2", 3960, 720, 495, 285);
+    okButton_ = new QPushButton("OK", this);
+    place(okButton_, "OK", 5160, 1320, 1095, 375);
+    cancelButton_ = new QPushButton("Cancel", this);
+    place(cancelButton_, "Cancel", 5160, 1920, 1095, 375);
+    connect(okButton_, &QPushButton::clicked, this, &CompositeExtractOptionsWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this,
+            &CompositeExtractOptionsWindow::OnCancelClicked);
     Load();
 }
 
-void CompSet::Load() {
+void CompositeExtractOptionsWindow::Load() {
     const SessionState& s = Session();
     try {
         read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
@@ -64,26 +65,28 @@ void CompSet::Load() {
         Say(std::string("The composite extract options could not be read: ") + e.what());
         return;
     }
-    Text1->setText(QString::fromStdString(CellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber))));
-    Text2->setText(QString::fromStdString(
+    dealerCodeEdit_->setText(
+        QString::fromStdString(CellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber))));
+    leadingDigitsEdit_->setText(QString::fromStdString(
         NumberToText(CellNumber(MaParam, maparam::SiteLeadingDigits.Of(s.SiteNumber)))));
     loaded_ = true;
 }
 
-void CompSet::OK_Click() {
+void CompositeExtractOptionsWindow::OnOkClicked() {
     const SessionState& s = Session();
     // The extract cuts codes from this position on, so only 0 or more makes sense; an
     // empty box means none, as an empty cell does.
-    const std::string typed = Text2->text().trimmed().toStdString();
+    const std::string typed = leadingDigitsEdit_->text().trimmed().toStdString();
     double digits = 0;
     if (!typed.empty() && (!TextToNumber(typed, digits) || digits < 0)) {
         Say("The number of leading digits to remove must be a number of 0 or more");
-        Text2->setFocus();
+        leadingDigitsEdit_->setFocus();
         return;
     }
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Composite Extract Options", kTitle)) return;
-    SetCellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber), Text1->text().toStdString());
+    SetCellText(MaParam, maparam::SiteCompositeCode.Of(s.SiteNumber),
+                dealerCodeEdit_->text().toStdString());
     SetCellNumber(MaParam, maparam::SiteLeadingDigits.Of(s.SiteNumber), digits);
     try {
         MaParam.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
@@ -94,7 +97,7 @@ void CompSet::OK_Click() {
     accept();
 }
 
-void CompSet::Cancel_Click() {
+void CompositeExtractOptionsWindow::OnCancelClicked() {
     Session().FormMode = "Abort";
     cancelled_ = true;
     reject();

@@ -14,28 +14,28 @@ class QPushButton;
 
 namespace corvanel {
 
-class CompSet : public QDialog {
+class CompositeExtractOptionsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CompSet(QWidget* parent = nullptr);
+    explicit CompositeExtractOptionsWindow(QWidget* parent = nullptr);
 
     // False, after its message, when maparam.vts could not be read.
     bool Loaded() const { return loaded_; }
     // True when the window was closed with its Cancel button.
     bool Cancelled() const { return cancelled_; }
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;  // dealer composite code
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text2 = nullptr;  // leading digits to remove
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* dealerCodeLabel_ = nullptr;
+    QLineEdit* dealerCodeEdit_ = nullptr;
+    QLabel* leadingDigitsLabel_ = nullptr;
+    QLineEdit* leadingDigitsEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     Book MaParam;
 
 private:
     void Load();
-    void OK_Click();
-    void Cancel_Click();
+    void OnOkClicked();
+    void OnCancelClicked();
 
     bool loaded_ = false;
     bool cancelled_ = false;

@@ -37,7 +37,7 @@ TEST_F(CompSetTest, ShowsTheSitesSettings) {
             if (*c.digits) b.SetCellEntry(1, kDigitsRow, maparam::SiteColumn(2), c.digits);
             else b.ClearCell(1, kDigitsRow, maparam::SiteColumn(2));
         });
-        CompSet w;
+        CompositeExtractOptionsWindow w;
         ASSERT_TRUE(w.Loaded());
         EXPECT_EQ(w.windowTitle().toStdString(), "Composite Extract Options");
         EXPECT_EQ(TextOf(w, "Text1"), c.code);
@@ -56,7 +56,7 @@ TEST_F(CompSetTest, OkSavesTheCodeAsTextAndTheDigitsAsANumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Session().FormMode = "Keep";
-        CompSet w;
+        CompositeExtractOptionsWindow w;
         SetText(w, "Text1", c.code);
         SetText(w, "Text2", c.digits);
         Click(w, "OK");
@@ -78,7 +78,7 @@ TEST_F(CompSetTest, DigitsThatAreNoNumberOfZeroOrMoreAreRefused) {
     SetSiteSetting(kCodeRow, "111");
     for (const char* typed : {"two", "-1", "3x"}) {
         SCOPED_TRACE(typed);
-        CompSet w;
+        CompositeExtractOptionsWindow w;
         SetText(w, "Text1", "222");
         SetText(w, "Text2", typed);
         dialogs.ExpectMessage({"The number of leading digits to remove must be a number of 0 or more",
@@ -95,7 +95,7 @@ TEST_F(CompSetTest, CancelAndTheCloseBoxSaveNothing) {
     SetSiteSetting(kCodeRow, "111");
     {
         Session().FormMode = "CompExtract";
-        CompSet w;
+        CompositeExtractOptionsWindow w;
         SetText(w, "Text1", "999");
         Click(w, "Cancel");
         EXPECT_TRUE(w.Cancelled());
@@ -103,7 +103,7 @@ TEST_F(CompSetTest, CancelAndTheCloseBoxSaveNothing) {
     }
     {
         Session().FormMode = "CompExtract";
-        CompSet w;
+        CompositeExtractOptionsWindow w;
         SetText(w, "Text1", "999");
         w.reject();  // the close box
         EXPECT_FALSE(w.Cancelled());
@@ -117,7 +117,7 @@ TEST_F(CompSetTest, AnUnreadableParameterWorkbookIsReported) {
     dialogs.ExpectMessageContaining({"The composite extract options could not be read: ",
                                      "Composite Extract Options", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    CompSet w;
+    CompositeExtractOptionsWindow w;
     EXPECT_FALSE(w.Loaded());
 }
 

@@ -90,7 +90,7 @@ class CompSetLockTest : public CompTest {};
 TEST_F(CompSetLockTest, OkIsRefusedWhileAnotherProgramHoldsTheCompany) {
     const std::string folder = Session().CompanyFolder;
     const auto before = FilesUnder(folder);
-    CompSet w;
+    CompositeExtractOptionsWindow w;
     ASSERT_TRUE(w.Loaded());
     SetText(w, "Text1", "000417");
     SetText(w, "Text2", "3");
@@ -107,7 +107,7 @@ TEST_F(CompSetLockTest, OkIsRefusedWhileAnotherProgramHoldsTheCompany) {
 // Another writer changed maparam.vts after the window read it: OK writes nothing over it.
 TEST_F(CompSetLockTest, OkOverAnotherWritersChangeIsRefused) {
     const std::string param = CompanyFile("maparam.vts");
-    CompSet w;
+    CompositeExtractOptionsWindow w;
     ASSERT_TRUE(w.Loaded());
     SetText(w, "Text1", "000417");
     WithBook(param, [](Book& b) { SetCellText(b, maparam::YearEndDue, "Y"); });
