@@ -34,10 +34,11 @@ W* Place(QWidget* parent, const char* name, int left, int top, int width, int he
     return w;
 }
 
-class Printcopies : public QDialog {
+class PrintCopiesWindow : public QDialog {
 public:
-    Printcopies(const PrintDialogSpec& spec, const std::function<void(const PrintRequest&)>& print,
-                const std::function<void()>& pageSetup)
+    PrintCopiesWindow(const PrintDialogSpec& spec,
+                      const std::function<void(const PrintRequest&)>& print,
+                      const std::function<void()>& pageSetup)
         : spec_(spec), print_(print), pageSetup_(pageSetup) {
         setObjectName("Printcopies");
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -45,37 +46,38 @@ public:
         setFixedSize(int(6690 * kTwip), int(4455 * kTwip));
         QFont bold = font();
         bold.setBold(true);
-        Label5 = Place<QLabel>(this, "Label5", 240, 120, 2295, 255);
-        Label5->setText("Select printer:");
-        Label5->setFont(bold);
-        Combo1 = Place<QComboBox>(this, "Combo1", 240, 360, 3375, 315);
-        Label2 = Place<QLabel>(this, "Label2", 240, 840, 2775, 255);
-        Label2->setFont(bold);
-        Depts = Place<QListWidget>(this, "Depts", 240, 1080, 3255, 2400);
-        Depts->setSelectionMode(QAbstractItemView::SingleSelection);
-        Frame1 = Place<QGroupBox>(this, "Frame1", 3720, 1080, 2775, 1935);
-        Frame1->setTitle("Print Options:");
-        Label1 = Place<QLabel>(Frame1, "Label1", 240, 360, 1935, 255);
-        Label1->setText("Number of copies");
-        Text1 = Place<QLineEdit>(this, "Text1", 5760, 1440, 375, 315);
-        Text1->setText("1");
-        PrintAll = Place<QCheckBox>(this, "PrintAll", 3960, 2040, 1935, 255);
-        PrintSum = Place<QCheckBox>(this, "PrintSum", 3960, 2400, 2055, 255);
-        PrintSum->setText("Include summary codes");
-        OK = Place<QPushButton>(this, "OK", 5280, 3240, 1095, 375);
-        OK->setText("OK");
-        OK->setDefault(true);
-        Cancel = Place<QPushButton>(this, "Cancel", 5280, 3720, 1095, 375);
-        Cancel->setText("Cancel");
-        Margins = Place<QPushButton>(this, "Margins", 240, 3720, 1935, 375);
-        Margins->setText("Page Setup...");
+        printerLabel_ = Place<QLabel>(this, "Label5", 240, 120, 2295, 255);
+        printerLabel_->setText("Select printer:");
+        printerLabel_->setFont(bold);
+        printerCombo_ = Place<QComboBox>(this, "Combo1", 240, 360, 3375, 315);
+        listLabel_ = Place<QLabel>(this, "Label2", 240, 840, 2775, 255);
+        listLabel_->setFont(bold);
+        entryList_ = Place<QListWidget>(this, "Depts", 240, 1080, 3255, 2400);
+        entryList_->setSelectionMode(QAbstractItemView::SingleSelection);
+        optionsFrame_ = Place<QGroupBox>(this, "Frame1", 3720, 1080, 2775, 1935);
+        optionsFrame_->setTitle("Print Options:");
+        copiesLabel_ = Place<QLabel>(optionsFrame_, "Label1", 240, 360, 1935, 255);
+        copiesLabel_->setText("Number of copies");
+        copiesEdit_ = Place<QLineEdit>(this, "Text1", 5760, 1440, 375, 315);
+        copiesEdit_->setText("1");
+        printAllCheck_ = Place<QCheckBox>(this, "PrintAll", 3960, 2040, 1935, 255);
+        summariesCheck_ = Place<QCheckBox>(this, "PrintSum", 3960, 2400, 2055, 255);
+        summariesCheck_->setText("Include summary codes");
+        okButton_ = Place<QPushButton>(this, "OK", 5280, 3240, 1095, 375);
+        okButton_->setText("OK");
+        okButton_->setDefault(true);
+        cancelButton_ = Place<QPushButton>(this, "Cancel", 5280, 3720, 1095, 375);
+        cancelButton_->setText("Cancel");
+        pageSetupButton_ = Place<QPushButton>(this, "Margins", 240, 3720, 1935, 375);
+        pageSetupButton_->setText("Page Setup...");
         Load();
-        connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-        connect(Depts, &QListWidget::itemDoubleClicked, this, [this] { OK_Click(); });
-        connect(PrintAll, &QCheckBox::toggled, this, [this] { PrintAll_Click(); });
-        connect(Margins, &QPushButton::clicked, this, [this] { if (pageSetup_) pageSetup_(); });
-        connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
-        connect(Text1, &QLineEdit::textChanged, this,
+        connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
+        connect(entryList_, &QListWidget::itemDoubleClicked, this, [this] { OnOkClicked(); });
+        connect(printAllCheck_, &QCheckBox::toggled, this, [this] { OnPrintAllToggled(); });
+        connect(pageSetupButton_, &QPushButton::clicked, this,
+                [this] { if (pageSetup_) pageSetup_(); });
+        connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
+        connect(copiesEdit_, &QLineEdit::textChanged, this,
                 [](const QString& t) { Session().Copies = std::max(ParseCopies(t.toStdString()), 0); });
     }
 
@@ -87,7 +89,7 @@ protected:
         QDialog::closeEvent(e);
     }
     void reject() override {  // Escape is Cancel
-        if (!closedByBox) Cancel_Click();
+        if (!closedByBox) OnCancelClicked();
         else QDialog::reject();
     }
 
@@ -98,57 +100,58 @@ private:
             const std::string current = CurrentPrinter();
             int previous = -1;
             for (const std::string& name : InstalledPrinters()) {
-                if (previous < 0 && name == current) previous = Combo1->count();
-                Combo1->addItem(Q(name));
+                if (previous < 0 && name == current) previous = printerCombo_->count();
+                printerCombo_->addItem(Q(name));
             }
             Session().PreviousPrinterIndex = std::max(previous, 0);
-            Combo1->setCurrentIndex(previous);
+            printerCombo_->setCurrentIndex(previous);
         } else {
-            Label5->hide();
-            Combo1->hide();
+            printerLabel_->hide();
+            printerCombo_->hide();
         }
-        Label2->setText(Q(spec_.listLabel));
-        PrintAll->setText(Q(spec_.allCaption));
-        PrintSum->setVisible(spec_.showSummaries);
-        for (const std::string& e : spec_.entries) Depts->addItem(Q(e));
-        if (Depts->count() > 0) Depts->setCurrentRow(0);
+        listLabel_->setText(Q(spec_.listLabel));
+        printAllCheck_->setText(Q(spec_.allCaption));
+        summariesCheck_->setVisible(spec_.showSummaries);
+        for (const std::string& e : spec_.entries) entryList_->addItem(Q(e));
+        if (entryList_->count() > 0) entryList_->setCurrentRow(0);
         Session().Copies = 1;
     }
 
-    void PrintAll_Click() {
-        const bool on = !PrintAll->isChecked();
-        Depts->setEnabled(on);
-        Label2->setEnabled(on);
+    void OnPrintAllToggled() {
+        const bool on = !printAllCheck_->isChecked();
+        entryList_->setEnabled(on);
+        listLabel_->setEnabled(on);
     }
 
-    void OK_Click() {
+    void OnOkClicked() {
         PrintRequest r;
-        r.copies = ParseCopies(Text1->text().toStdString());
+        r.copies = ParseCopies(copiesEdit_->text().toStdString());
         if (r.copies < 0) {
             TheDialogs().Msg("The number of copies must be a whole number from 0 to 99.",
                              spec_.caption, Buttons::OK, Icon::Exclamation);
             return;
         }
-        if (spec_.printerSelection && Combo1->currentIndex() >= 0)
-            SetCurrentPrinter(Combo1->currentText().toStdString());
+        if (spec_.printerSelection && printerCombo_->currentIndex() >= 0)
+            SetCurrentPrinter(printerCombo_->currentText().toStdString());
         if (CurrentPrinter() == kPdfFilePrinter) {
             const std::optional<std::string> path =
                 AskPdfPath(spec_.document.empty() ? spec_.caption : spec_.document, spec_.caption);
             if (!path) return;
             r.pdfPath = *path;
         }
-        r.all = PrintAll->isChecked();
-        r.index = Depts->currentRow();
-        if (r.index >= 0 && Depts->currentItem()) r.entry = Depts->currentItem()->text().toStdString();
+        r.all = printAllCheck_->isChecked();
+        r.index = entryList_->currentRow();
+        if (r.index >= 0 && entryList_->currentItem())
+            r.entry = entryList_->currentItem()->text().toStdString();
         else r.index = -1;
-        r.summaries = PrintSum->isVisible() && PrintSum->isChecked();
+        r.summaries = summariesCheck_->isVisible() && summariesCheck_->isChecked();
         if (print_) print_(r);
     }
 
-    void Cancel_Click() {
-        if (spec_.printerSelection && Combo1->count() > 0) {
-            Combo1->setCurrentIndex(Session().PreviousPrinterIndex);
-            SetCurrentPrinter(Combo1->currentText().toStdString());
+    void OnCancelClicked() {
+        if (spec_.printerSelection && printerCombo_->count() > 0) {
+            printerCombo_->setCurrentIndex(Session().PreviousPrinterIndex);
+            SetCurrentPrinter(printerCombo_->currentText().toStdString());
         }
         QDialog::reject();
     }
@@ -156,13 +159,13 @@ private:
     PrintDialogSpec spec_;
     std::function<void(const PrintRequest&)> print_;
     std::function<void()> pageSetup_;
-    QLabel *Label5, *Label2, *Label1;
-    QComboBox* Combo1;
-    QListWidget* Depts;
-    QGroupBox* Frame1;
-    QLineEdit* Text1;
-    QCheckBox *PrintAll, *PrintSum;
-    QPushButton *OK, *Cancel, *Margins;
+    QLabel *printerLabel_, *listLabel_, *copiesLabel_;
+    QComboBox* printerCombo_;
+    QListWidget* entryList_;
+    QGroupBox* optionsFrame_;
+    QLineEdit* copiesEdit_;
+    QCheckBox *printAllCheck_, *summariesCheck_;
+    QPushButton *okButton_, *cancelButton_, *pageSetupButton_;
 };
 
 }  // namespace
@@ -186,7 +189,7 @@ int ParseCopies(const std::string& text) {
 PrintDialogEnd ShowPrintDialog(const PrintDialogSpec& spec,
                                const std::function<void(const PrintRequest&)>& print,
                                const std::function<void()>& pageSetup) {
-    Printcopies dialog(spec, print, pageSetup);
+    PrintCopiesWindow dialog(spec, print, pageSetup);
     TheDialogs().ShowModal(dialog);
     return dialog.closedByBox ? PrintDialogEnd::Closed : PrintDialogEnd::Cancel;
 }
