@@ -17,33 +17,33 @@ namespace corvanel::printing {
 
 namespace {
 
-class RePrint : public QDialog {
+class ReprintWindow : public QDialog {
 public:
-    RePrint() {
+    ReprintWindow() {
         setObjectName("RePrint");
         setWindowTitle("Re-Print Accounts");
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
-        Label1 = new QLabel("Select month to re-print", this);
-        Label1->setObjectName("Label1");
-        Combo1 = new QComboBox(this);
-        Combo1->setObjectName("Combo1");
-        Combo1->setEditable(false);
-        OK = new QPushButton("OK", this);
-        OK->setObjectName("OK");
-        OK->setDefault(true);
-        Cancel = new QPushButton("Cancel", this);
-        Cancel->setObjectName("Cancel");
+        monthLabel_ = new QLabel("Select month to re-print", this);
+        monthLabel_->setObjectName("Label1");
+        monthCombo_ = new QComboBox(this);
+        monthCombo_->setObjectName("Combo1");
+        monthCombo_->setEditable(false);
+        okButton_ = new QPushButton("OK", this);
+        okButton_->setObjectName("OK");
+        okButton_->setDefault(true);
+        cancelButton_ = new QPushButton("Cancel", this);
+        cancelButton_->setObjectName("Cancel");
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(Label1);
-        layout->addWidget(Combo1);
+        layout->addWidget(monthLabel_);
+        layout->addWidget(monthCombo_);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
-        buttons->addWidget(OK);
-        buttons->addWidget(Cancel);
+        buttons->addWidget(okButton_);
+        buttons->addWidget(cancelButton_);
         layout->addLayout(buttons);
-        connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-        connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+        connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
+        connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
         Load();
     }
 
@@ -52,29 +52,29 @@ public:
 private:
     void Load() {
         SessionState& s = Session();
-        MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
+        maDate_.ReadFile(s.CompanyFolder + "madate.vts");
+        s.PeriodNumber = static_cast<int>(CellNumber(maDate_, madate::CurrentPeriod));
         for (int i = 1; i <= s.PeriodNumber - 1 && i <= 11; ++i)
-            Combo1->addItem(QString::fromStdString(CellText(MaDate, madate::PeriodName(i))));
-        if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
-        OK->setEnabled(Combo1->count() > 0);
+            monthCombo_->addItem(QString::fromStdString(CellText(maDate_, madate::PeriodName(i))));
+        if (monthCombo_->count() > 0) monthCombo_->setCurrentIndex(0);
+        okButton_->setEnabled(monthCombo_->count() > 0);
     }
 
-    void OK_Click() {
-        if (Combo1->currentIndex() < 0) return;
+    void OnOkClicked() {
+        if (monthCombo_->currentIndex() < 0) return;
         SessionState& s = Session();
-        s.ReprintMonth = Combo1->currentIndex() + 1;
-        s.ReprintMonthText = Combo1->currentText().toStdString();
+        s.ReprintMonth = monthCombo_->currentIndex() + 1;
+        s.ReprintMonthText = monthCombo_->currentText().toStdString();
         s.FormMode = "Accounts";
         s.SubMode = "Reprint Accounts";
         chosen = true;
         accept();
     }
 
-    Book MaDate;
-    QLabel* Label1;
-    QComboBox* Combo1;
-    QPushButton *OK, *Cancel;
+    Book maDate_;
+    QLabel* monthLabel_;
+    QComboBox* monthCombo_;
+    QPushButton *okButton_, *cancelButton_;
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ private:
 void ShowRePrint() {
     bool chosen = false;
     {
-        RePrint window;
+        ReprintWindow window;
         TheDialogs().ShowModal(window);
         chosen = window.chosen;
     }
