@@ -38,47 +38,47 @@ const char* CaptionOf(const std::string& mode) {
     return "Set Print Margins";
 }
 
-class PrintMargins : public QDialog {
+class PrintMarginsWindow : public QDialog {
 public:
-    PrintMargins() {
+    PrintMarginsWindow() {
         setObjectName("PrintMargins");
         setWindowTitle("Set Print Margins");
         auto* margins = new QGroupBox("  Margins in inches", this);
         auto* form = new QFormLayout(margins);
         const char* names[] = {"Top", "Bottom", "Left", "Right", "Footer"};
         for (int i = 0; i < 5; ++i) {
-            boxes_[i] = new QComboBox(margins);
-            boxes_[i]->setObjectName(names[i]);
-            form->addRow(QString(names[i]) + ":", boxes_[i]);
+            marginCombos_[i] = new QComboBox(margins);
+            marginCombos_[i]->setObjectName(names[i]);
+            form->addRow(QString(names[i]) + ":", marginCombos_[i]);
         }
         auto* centre = new QGroupBox("  Centre on page", this);
         auto* centreLayout = new QVBoxLayout(centre);
-        Horizontally = new QCheckBox("Horizontally", centre);
-        Horizontally->setObjectName("Horizontally");
-        Vertically = new QCheckBox("Vertically", centre);
-        Vertically->setObjectName("Vertically");
-        centreLayout->addWidget(Horizontally);
-        centreLayout->addWidget(Vertically);
-        Revision = new QCheckBox("Show software revision number in footer", this);
-        Revision->setObjectName("Revision");
-        OK = new QPushButton("OK", this);
-        OK->setObjectName("OK");
-        OK->setDefault(true);
-        Cancel = new QPushButton("Cancel", this);
-        Cancel->setObjectName("Cancel");
+        centreAcrossCheck_ = new QCheckBox("Horizontally", centre);
+        centreAcrossCheck_->setObjectName("Horizontally");
+        centreDownCheck_ = new QCheckBox("Vertically", centre);
+        centreDownCheck_->setObjectName("Vertically");
+        centreLayout->addWidget(centreAcrossCheck_);
+        centreLayout->addWidget(centreDownCheck_);
+        revisionCheck_ = new QCheckBox("Show software revision number in footer", this);
+        revisionCheck_->setObjectName("Revision");
+        okButton_ = new QPushButton("OK", this);
+        okButton_->setObjectName("OK");
+        okButton_->setDefault(true);
+        cancelButton_ = new QPushButton("Cancel", this);
+        cancelButton_->setObjectName("Cancel");
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
         top->addWidget(margins);
         top->addWidget(centre);
         layout->addLayout(top);
-        layout->addWidget(Revision);
+        layout->addWidget(revisionCheck_);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
-        buttons->addWidget(OK);
-        buttons->addWidget(Cancel);
+        buttons->addWidget(okButton_);
+        buttons->addWidget(cancelButton_);
         layout->addLayout(buttons);
-        connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-        connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+        connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
+        connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
         Load();
     }
 
@@ -88,31 +88,31 @@ private:
         read_.Read(param_, s.CompanyFolder + "maparam.vts");
         if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
         if (s.FormMode != "Trends") setWindowTitle(CaptionOf(s.FormMode));
-        Revision->setEnabled(s.FormMode != "AcctAnal");
+        revisionCheck_->setEnabled(s.FormMode != "AcctAnal");
         const bool comma = CellText(param_, maparam::NonUkNumbers) == "Y";
-        for (QComboBox* box : boxes_)
+        for (QComboBox* box : marginCombos_)
             for (int p = 0; p < maparam::kMarginEntries; ++p)
                 box->addItem(QString::fromStdString(
                     CellEntry(param_, comma ? maparam::MarginComma(p) : maparam::MarginPoint(p))));
         LoadPageSetup(param_, s.ColumnNumber);
         const double margins[] = {s.TopMargin, s.BottomMargin, s.LeftMargin, s.RightMargin, s.FooterMargin};
-        for (int i = 0; i < 5; ++i) boxes_[i]->setCurrentIndex(MarginPosition(margins[i]));
-        Horizontally->setChecked(s.CentreAcross == "Y");
-        Vertically->setChecked(s.CentreDown == "Y");
-        Revision->setChecked(s.RevisionInFooter == "Y");
+        for (int i = 0; i < 5; ++i) marginCombos_[i]->setCurrentIndex(MarginPosition(margins[i]));
+        centreAcrossCheck_->setChecked(s.CentreAcross == "Y");
+        centreDownCheck_->setChecked(s.CentreDown == "Y");
+        revisionCheck_->setChecked(s.RevisionInFooter == "Y");
     }
 
-    void OK_Click() {
+    void OnOkClicked() {
         SessionState& s = Session();
         CompanyLock lock;
         if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Page Setup", windowTitle().toStdString()))
             return;
         const SessionState before = s;
         double* margins[] = {&s.TopMargin, &s.BottomMargin, &s.LeftMargin, &s.RightMargin, &s.FooterMargin};
-        for (int i = 0; i < 5; ++i) *margins[i] = std::max(boxes_[i]->currentIndex(), 0) / 4.0;
-        s.CentreAcross = Horizontally->isChecked() ? "Y" : "N";
-        s.CentreDown = Vertically->isChecked() ? "Y" : "N";
-        s.RevisionInFooter = Revision->isChecked() ? "Y" : "N";
+        for (int i = 0; i < 5; ++i) *margins[i] = std::max(marginCombos_[i]->currentIndex(), 0) / 4.0;
+        s.CentreAcross = centreAcrossCheck_->isChecked() ? "Y" : "N";
+        s.CentreDown = centreDownCheck_->isChecked() ? "Y" : "N";
+        s.RevisionInFooter = revisionCheck_->isChecked() ? "Y" : "N";
         try {
             StorePageSetup(param_, s.ColumnNumber);
             param_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
@@ -127,15 +127,15 @@ private:
 
     Book param_;
     ReadStamps read_;  // maparam.vts as read, for the save's check
-    std::array<QComboBox*, 5> boxes_{};
-    QCheckBox *Horizontally, *Vertically, *Revision;
-    QPushButton *OK, *Cancel;
+    std::array<QComboBox*, 5> marginCombos_{};
+    QCheckBox *centreAcrossCheck_, *centreDownCheck_, *revisionCheck_;
+    QPushButton *okButton_, *cancelButton_;
 };
 
 }  // namespace
 
 bool ShowPrintMargins() {
-    PrintMargins window;
+    PrintMarginsWindow window;
     return TheDialogs().ShowModal(window) == QDialog::Accepted;
 }
 
