@@ -46,7 +46,7 @@ void AccountAnalysis(Corvanel& main) {
 
 void PrintAnalysis(Corvanel& main) {
     if (!main.CheckAnalysisReports()) return;
-    PrintAnal::Open(&main);
+    PrintAnalysisWindow::Open(&main);
 }
 
 void ChangeData(Corvanel& main, const char* mode) {

@@ -33,56 +33,57 @@ constexpr const char* kTitle = "Print Account Analysis Reports";
 
 }  // namespace
 
-PrintAnal::PrintAnal(QWidget* parent) : QDialog(parent) { Build(); }
-PrintAnal::~PrintAnal() = default;
+PrintAnalysisWindow::PrintAnalysisWindow(QWidget* parent) : QDialog(parent) { Build(); }
+PrintAnalysisWindow::~PrintAnalysisWindow() = default;
 
-void PrintAnal::Build() {
+void PrintAnalysisWindow::Build() {
     EntryFrame(*this, "PrintAnal", kTitle);
-    Label1 = new QLabel("Select report to print", this);
-    Label1->setObjectName("Label1");
-    Depts = new QListWidget(this);
-    Depts->setObjectName("Depts");
-    PrintAll = new QCheckBox("Print all reports", this);
-    PrintAll->setObjectName("PrintAll");
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Option1 = new QRadioButton("Print monthly reports", Frame1);
-    Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Print cumulative reports", Frame1);
-    Option2->setObjectName("Option2");
-    Option3 = new QRadioButton("Print both", Frame1);
-    Option3->setObjectName("Option3");
-    Option1->setChecked(true);
-    auto* options = new QVBoxLayout(Frame1);
-    for (QRadioButton* o : {Option1, Option2, Option3}) options->addWidget(o);
-    Label2 = new QLabel("Number of copies", this);
-    Label2->setObjectName("Label2");
-    Text1 = new QLineEdit("1", this);
-    Text1->setObjectName("Text1");
-    OK = EntryButton(this, "OK", "OK");
-    Cancel = EntryButton(this, "Cancel", "Cancel");
-    Margins = EntryButton(this, "Margins", "Page Setup...");
+    reportListLabel_ = new QLabel("Select report to print", this);
+    reportListLabel_->setObjectName("Label1");
+    reportList_ = new QListWidget(this);
+    reportList_->setObjectName("Depts");
+    printAllCheck_ = new QCheckBox("Print all reports", this);
+    printAllCheck_->setObjectName("PrintAll");
+    formsFrame_ = new QGroupBox(this);
+    formsFrame_->setObjectName("Frame1");
+    monthlyOption_ = new QRadioButton("Print monthly reports", formsFrame_);
+    monthlyOption_->setObjectName("Option1");
+    cumulativeOption_ = new QRadioButton("Print cumulative reports", formsFrame_);
+    cumulativeOption_->setObjectName("Option2");
+    bothOption_ = new QRadioButton("Print both", formsFrame_);
+    bothOption_->setObjectName("Option3");
+    monthlyOption_->setChecked(true);
+    auto* options = new QVBoxLayout(formsFrame_);
+    for (QRadioButton* o : {monthlyOption_, cumulativeOption_, bothOption_}) options->addWidget(o);
+    copiesLabel_ = new QLabel("Number of copies", this);
+    copiesLabel_->setObjectName("Label2");
+    copiesEdit_ = new QLineEdit("1", this);
+    copiesEdit_->setObjectName("Text1");
+    okButton_ = EntryButton(this, "OK", "OK");
+    cancelButton_ = EntryButton(this, "Cancel", "Cancel");
+    pageSetupButton_ = EntryButton(this, "Margins", "Page Setup...");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Depts, 1, 0, 4, 1);
-    grid->addWidget(PrintAll, 0, 1);
-    grid->addWidget(Frame1, 1, 1);
+    grid->addWidget(reportListLabel_, 0, 0);
+    grid->addWidget(reportList_, 1, 0, 4, 1);
+    grid->addWidget(printAllCheck_, 0, 1);
+    grid->addWidget(formsFrame_, 1, 1);
     auto* copies = new QHBoxLayout;
-    copies->addWidget(Label2);
-    copies->addWidget(Text1);
+    copies->addWidget(copiesLabel_);
+    copies->addWidget(copiesEdit_);
     grid->addLayout(copies, 2, 1);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {OK, Cancel, Margins}) buttons->addWidget(b);
+    for (QPushButton* b : {okButton_, cancelButton_, pageSetupButton_}) buttons->addWidget(b);
     grid->addLayout(buttons, 5, 0, 1, 2);
 
-    connect(PrintAll, &QCheckBox::clicked, this, &PrintAnal::PrintAll_Click);
-    connect(OK, &QPushButton::clicked, this, &PrintAnal::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &PrintAnal::Cancel_Click);
-    connect(Margins, &QPushButton::clicked, this, &PrintAnal::Margins_Click);
+    connect(printAllCheck_, &QCheckBox::clicked, this, &PrintAnalysisWindow::OnPrintAllClicked);
+    connect(okButton_, &QPushButton::clicked, this, &PrintAnalysisWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &PrintAnalysisWindow::OnCancelClicked);
+    connect(pageSetupButton_, &QPushButton::clicked, this,
+            &PrintAnalysisWindow::OnPageSetupClicked);
 }
 
-bool PrintAnal::Load() {
+bool PrintAnalysisWindow::Load() {
     SessionState& s = Session();
     Book param;
     if (!ReadCompanyParam(param, kTitle)) return false;
@@ -92,7 +93,7 @@ bool PrintAnal::Load() {
     using maparam::AnalysisTable;
     for (int r = 1; r <= maanal::kReports; ++r) {
         if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;
-        Depts->addItem(QString::fromStdString(CellText(param, AnalysisTable.Heading(r))));
+        reportList_->addItem(QString::fromStdString(CellText(param, AnalysisTable.Heading(r))));
         reports_.push_back(r);
     }
     // The menu's check reads mahead.vts; the list is maparam.vts's, which may differ.
@@ -100,15 +101,15 @@ bool PrintAnal::Load() {
         SetupError("There are no reports setup in [utilities] [account analysis settings]");
         return false;
     }
-    Depts->setCurrentRow(0);
+    reportList_->setCurrentRow(0);
     return true;
 }
 
-void PrintAnal::Open(QWidget* parent) { OpenLoaded<PrintAnal>(parent); }
+void PrintAnalysisWindow::Open(QWidget* parent) { OpenLoaded<PrintAnalysisWindow>(parent); }
 
 // The page-setup window edits the account-analysis column; its OK stores the values in
 // maparam.vts and in the session's page setup, which the next print here uses.
-void PrintAnal::Margins_Click() {
+void PrintAnalysisWindow::OnPageSetupClicked() {
     Session().FormMode = "AcctAnal";
     try {
         printing::ShowPrintMargins();
@@ -117,36 +118,36 @@ void PrintAnal::Margins_Click() {
     }
 }
 
-void PrintAnal::PrintAll_Click() {
-    const bool one = !PrintAll->isChecked();
-    Depts->setEnabled(one);
-    Label1->setEnabled(one);
+void PrintAnalysisWindow::OnPrintAllClicked() {
+    const bool one = !printAllCheck_->isChecked();
+    reportList_->setEnabled(one);
+    reportListLabel_->setEnabled(one);
 }
 
 // The chosen report is printed by its number, so that two reports with one heading, or an
 // empty heading, print only the one chosen.
-void PrintAnal::OK_Click() {
+void PrintAnalysisWindow::OnOkClicked() {
     SessionState& s = Session();
-    const std::optional<int> copies = ParseCopies(Text1->text().toStdString());
+    const std::optional<int> copies = ParseCopies(copiesEdit_->text().toStdString());
     if (!copies) {
         Tell("The number of copies must be a whole number from 0 to 99", kTitle);
         return;
     }
     AnalPrintJob job;
     job.copies = *copies;
-    job.forms = Option3->isChecked()   ? AnalForms::Both
-                : Option2->isChecked() ? AnalForms::Cumulative
+    job.forms = bothOption_->isChecked()   ? AnalForms::Both
+                : cumulativeOption_->isChecked() ? AnalForms::Cumulative
                                        : AnalForms::Monthly;
-    if (PrintAll->isChecked()) {
+    if (printAllCheck_->isChecked()) {
         job.reports = reports_;
     } else {
-        const int at = Depts->currentRow();
+        const int at = reportList_->currentRow();
         if (at < 0 || at >= static_cast<int>(reports_.size())) {
             Tell("Select the report to print", kTitle);
             return;
         }
         job.reports = {reports_[at]};
-        s.DeptName = Depts->item(at)->text().toStdString();
+        s.DeptName = reportList_->item(at)->text().toStdString();
     }
     s.Copies = job.copies;
     std::vector<std::string> pdfs;
@@ -169,6 +170,6 @@ void PrintAnal::OK_Click() {
              kTitle, Icon::Information);
 }
 
-void PrintAnal::Cancel_Click() { reject(); }
+void PrintAnalysisWindow::OnCancelClicked() { reject(); }
 
 }  // namespace corvanel

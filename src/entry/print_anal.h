@@ -15,33 +15,33 @@ class QRadioButton;
 
 namespace corvanel {
 
-class PrintAnal : public QDialog {
+class PrintAnalysisWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintAnal(QWidget* parent = nullptr);
-    ~PrintAnal() override;
+    explicit PrintAnalysisWindow(QWidget* parent = nullptr);
+    ~PrintAnalysisWindow() override;
 
     // Reads maparam.vts: the page setup of the account-analysis kind and the reports of the
     // site. False, after a message, when it cannot be read or the site uses no report.
     bool Load();
     static void Open(QWidget* parent);
 
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
-    QListWidget* Depts = nullptr;
-    QCheckBox* PrintAll = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton *OK = nullptr, *Cancel = nullptr, *Margins = nullptr;
+    QLabel *reportListLabel_ = nullptr, *copiesLabel_ = nullptr;
+    QListWidget* reportList_ = nullptr;
+    QCheckBox* printAllCheck_ = nullptr;
+    QGroupBox* formsFrame_ = nullptr;
+    QRadioButton *monthlyOption_ = nullptr, *cumulativeOption_ = nullptr, *bothOption_ = nullptr;
+    QLineEdit* copiesEdit_ = nullptr;
+    QPushButton *okButton_ = nullptr, *cancelButton_ = nullptr, *pageSetupButton_ = nullptr;
 
 private:
     void Build();
-    void PrintAll_Click();
-    void OK_Click();
-    void Margins_Click();
-    void Cancel_Click();
+    void OnPrintAllClicked();
+    void OnOkClicked();
+    void OnPageSetupClicked();
+    void OnCancelClicked();
 
-    std::vector<int> reports_;  // report number of each entry of Depts
+    std::vector<int> reports_;  // report number of each entry of reportList_
 };
 
 }  // namespace corvanel

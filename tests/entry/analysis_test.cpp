@@ -196,7 +196,7 @@ protected:
     AnalysisPrintTest() : prints(root.File("prints")) {}
     void Print(const std::function<void(QDialog&)>& drive) {
         Drive("PrintAnal", drive);
-        PrintAnal::Open(nullptr);
+        PrintAnalysisWindow::Open(nullptr);
         dialogs.Verify();
     }
     void EnterFigure(double value) {
@@ -363,7 +363,7 @@ TEST_F(AnalysisPrintTest, AnEmptyListIsRefused) {
     dialogs.ExpectMessage({"There are no reports setup in [utilities] [account analysis settings]",
                            "Setup Error", Buttons::OK, Icon::Critical, 1},
                           AnswerOK);
-    PrintAnal::Open(nullptr);
+    PrintAnalysisWindow::Open(nullptr);
     dialogs.Verify();
     EXPECT_TRUE(dialogs.Modals().empty());
 }
