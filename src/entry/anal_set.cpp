@@ -27,75 +27,75 @@ constexpr const char* kTitle = "Account Analysis Settings";
 
 }  // namespace
 
-AnalSet::AnalSet(QWidget* parent) : QDialog(parent) { Build(); }
-AnalSet::~AnalSet() = default;
+AnalysisSettingsWindow::AnalysisSettingsWindow(QWidget* parent) : QDialog(parent) { Build(); }
+AnalysisSettingsWindow::~AnalysisSettingsWindow() = default;
 
-void AnalSet::Build() {
+void AnalysisSettingsWindow::Build() {
     EntryFrame(*this, "AnalSet", kTitle);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("SSTab1");
 
     auto* print = new QWidget;
     auto* printGrid = new QGridLayout(print);
-    auto* label1 = new QLabel("Select account analysis reports to print", print);
-    label1->setObjectName("Label1");
-    printGrid->addWidget(label1, 0, 0, 1, 2);
+    auto* selectLabel = new QLabel("Select account analysis reports to print", print);
+    selectLabel->setObjectName("Label1");
+    printGrid->addWidget(selectLabel, 0, 0, 1, 2);
     auto* heads = new QWidget;
     auto* headGrid = new QGridLayout(heads);
-    auto* label2 = new QLabel("Enter account analysis headings in appropriate boxes", heads);
-    label2->setObjectName("Label2");
-    headGrid->addWidget(label2, 0, 0, 1, 4);
+    auto* headingsLabel = new QLabel("Enter account analysis headings in appropriate boxes", heads);
+    headingsLabel->setObjectName("Label2");
+    headGrid->addWidget(headingsLabel, 0, 0, 1, 4);
     for (int i = 0; i < 30; ++i) {
         const QString n = "(" + QString::number(i) + ")";
-        Check1[i] = new QCheckBox(print);
-        Check1[i]->setObjectName("Check1" + n);
-        printGrid->addWidget(Check1[i], 1 + i % 15, i / 15);
+        reportChecks_[i] = new QCheckBox(print);
+        reportChecks_[i]->setObjectName("Check1" + n);
+        printGrid->addWidget(reportChecks_[i], 1 + i % 15, i / 15);
         auto* sheet = new QLabel("Sheet " + QString::number(i + 1), heads);
         sheet->setObjectName("Label3" + n);
-        Text1[i] = new QLineEdit(heads);
-        Text1[i]->setObjectName("Text1" + n);
+        headingEdits_[i] = new QLineEdit(heads);
+        headingEdits_[i]->setObjectName("Text1" + n);
         headGrid->addWidget(sheet, 1 + i % 15, 2 * (i / 15));
-        headGrid->addWidget(Text1[i], 1 + i % 15, 2 * (i / 15) + 1);
+        headGrid->addWidget(headingEdits_[i], 1 + i % 15, 2 * (i / 15) + 1);
     }
-    SSTab1->addTab(print, "Report Print Selection");
-    SSTab1->addTab(heads, "Report Headings");
+    tabs_->addTab(print, "Report Print Selection");
+    tabs_->addTab(heads, "Report Headings");
 
-    Save = EntryButton(this, "Save", "Save");
-    Cancel = EntryButton(this, "Cancel", "Cancel");
+    saveButton_ = EntryButton(this, "Save", "Save");
+    cancelButton_ = EntryButton(this, "Cancel", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Save);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1);
+    layout->addWidget(tabs_);
     layout->addLayout(buttons);
 
-    connect(Save, &QPushButton::clicked, this, &AnalSet::Save_Click);
-    connect(Cancel, &QPushButton::clicked, this, &AnalSet::Cancel_Click);
+    connect(saveButton_, &QPushButton::clicked, this, &AnalysisSettingsWindow::OnSaveClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &AnalysisSettingsWindow::OnCancelClicked);
 }
 
-bool AnalSet::Load() {
+bool AnalysisSettingsWindow::Load() {
     Book param;
     read_.Note(Session().CompanyFolder + "maparam.vts");
     if (!ReadCompanyParam(param, kTitle)) return false;
     const AnalysisSettings settings = ReadAnalysisSettings(param, Session().SiteNumber);
     for (int i = 0; i < 30; ++i) {
         const QString heading = QString::fromStdString(settings.headings[i]);
-        Text1[i]->setText(heading);
-        Check1[i]->setText(LiteralText(heading));
-        Check1[i]->setChecked(settings.used[i]);
+        headingEdits_[i]->setText(heading);
+        reportChecks_[i]->setText(LiteralText(heading));
+        reportChecks_[i]->setChecked(settings.used[i]);
     }
-    SSTab1->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
     return true;
 }
 
-void AnalSet::Open(QWidget* parent) { OpenLoaded<AnalSet>(parent); }
+void AnalysisSettingsWindow::Open(QWidget* parent) { OpenLoaded<AnalysisSettingsWindow>(parent); }
 
-void AnalSet::Save_Click() {
+void AnalysisSettingsWindow::OnSaveClicked() {
     AnalysisSettings settings;
     for (int i = 0; i < 30; ++i) {
-        settings.headings[i] = Text1[i]->text().toStdString();
-        settings.used[i] = Check1[i]->isChecked();
+        settings.headings[i] = headingEdits_[i]->text().toStdString();
+        settings.used[i] = reportChecks_[i]->isChecked();
     }
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Analysis Settings", kTitle)) return;
@@ -111,6 +111,6 @@ void AnalSet::Save_Click() {
     accept();
 }
 
-void AnalSet::Cancel_Click() { reject(); }
+void AnalysisSettingsWindow::OnCancelClicked() { reject(); }
 
 }  // namespace corvanel

@@ -15,26 +15,26 @@ class QTabWidget;
 
 namespace corvanel {
 
-class AnalSet : public QDialog {
+class AnalysisSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AnalSet(QWidget* parent = nullptr);
-    ~AnalSet() override;
+    explicit AnalysisSettingsWindow(QWidget* parent = nullptr);
+    ~AnalysisSettingsWindow() override;
 
     // Fills the boxes from the company's maparam.vts. False, after a message, when it
     // cannot be read; the window must not be shown then.
     bool Load();
     static void Open(QWidget* parent);
 
-    QTabWidget* SSTab1 = nullptr;
-    std::array<QCheckBox*, 30> Check1{};
-    std::array<QLineEdit*, 30> Text1{};
-    QPushButton *Save = nullptr, *Cancel = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::array<QCheckBox*, 30> reportChecks_{};
+    std::array<QLineEdit*, 30> headingEdits_{};
+    QPushButton *saveButton_ = nullptr, *cancelButton_ = nullptr;
 
 private:
     void Build();
-    void Save_Click();
-    void Cancel_Click();
+    void OnSaveClicked();
+    void OnCancelClicked();
 
     ReadStamps read_;  // maparam.vts as read, for the save's check
 };

@@ -63,8 +63,8 @@ void RegisterEntryCommands(CommandTable& table) {
     table.Add("Schedules", Schedules);
     table.Add("mnuAccountAnal", AccountAnalysis);
     table.Add("mnuPrintAnal", PrintAnalysis);
-    table.Add("mnuAnalSet", [](Corvanel& main) { AnalSet::Open(&main); });
-    table.Add("mnuSysAnalSet", [](Corvanel& main) { AnalSet::Open(&main); });
+    table.Add("mnuAnalSet", [](Corvanel& main) { AnalysisSettingsWindow::Open(&main); });
+    table.Add("mnuSysAnalSet", [](Corvanel& main) { AnalysisSettingsWindow::Open(&main); });
     table.Add("mnuChangeDataCur", [](Corvanel& main) { ChangeData(main, "Current"); });
     table.Add("mnuChangeDataLyr", [](Corvanel& main) { ChangeData(main, "LastYear"); });
     table.Add("mnuChangeDataBud", [](Corvanel& main) { ChangeData(main, "Budget"); });

@@ -87,7 +87,7 @@ TEST_F(AnalysisTest, SettingsGoToTheCompanyAndTheSite) {
         Click(w, "Save");
         EXPECT_EQ(w.result(), QDialog::Accepted);
     });
-    AnalSet::Open(nullptr);
+    AnalysisSettingsWindow::Open(nullptr);
     dialogs.Verify();
 
     const std::string param = Company("maparam.vts"), head = Site("mahead.vts"),
@@ -120,7 +120,7 @@ TEST_F(AnalysisTest, SettingsCancelWritesNothing) {
         Tick(w, "Check1(4)", true);
         Click(w, "Cancel");
     });
-    AnalSet::Open(nullptr);
+    AnalysisSettingsWindow::Open(nullptr);
     dialogs.Verify();
     EXPECT_EQ(Snapshot(), before);
 }

@@ -312,7 +312,7 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
          [&] { dialogs.ExpectInput(equally, "40"); }, [](QDialog& w) { Click(w, "Equally"); },
          "Save"},
         {"AnalSet", "Account Analysis Settings", "Analysis Settings", Company("maparam.vts"),
-         [] { AnalSet::Open(nullptr); }, [] {},
+         [] { AnalysisSettingsWindow::Open(nullptr); }, [] {},
          [](QDialog& w) {
              Find<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
              SetText(w, "Text1(1)", "TYRES");
