@@ -37,20 +37,20 @@ const SlotColumns kColumns{240, 3855, 4200, 5280, 6360};
 
 }  // namespace
 
-AnalEntry::AnalEntry(QWidget* parent) : QDialog(parent) { Build(); }
-AnalEntry::~AnalEntry() = default;
+AnalysisEntryWindow::AnalysisEntryWindow(QWidget* parent) : QDialog(parent) { Build(); }
+AnalysisEntryWindow::~AnalysisEntryWindow() = default;
 
-void AnalEntry::Build() {
+void AnalysisEntryWindow::Build() {
     EntryFrame(*this, "AnalEntry", kTitle, 11715, 6315);
     QFont bold = font();
     bold.setBold(true);
-    Heading = new QLabel(this);
-    Heading->setObjectName("Heading");
-    Heading->setGeometry(Px(240), Px(120), Px(3855), Px(255));
-    Heading->setFont(bold);
-    Section = new QLabel(this);
-    Section->setObjectName("Section");
-    Section->setGeometry(Px(240), Px(420), Px(3855), Px(255));
+    headingLabel_ = new QLabel(this);
+    headingLabel_->setObjectName("Heading");
+    headingLabel_->setGeometry(Px(240), Px(120), Px(3855), Px(255));
+    headingLabel_->setFont(bold);
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName("Section");
+    pageLabel_->setGeometry(Px(240), Px(420), Px(3855), Px(255));
     MakeBoxHeadings(this, kColumns, 120, 495);
     Lines = MakeLineSlots(this, kSlots, kColumns);
     for (int k = 1; k <= kSlots; ++k) {
@@ -63,24 +63,24 @@ void AnalEntry::Build() {
 
     Panel = MakeEntryPanel(this, "AnalOK", "Cancel");
 
-    connect(Panel.Combo1, &QComboBox::activated, this, &AnalEntry::Combo1_Click);
-    connect(Panel.NextButton, &QPushButton::clicked, this, &AnalEntry::NextButton_Click);
-    connect(Panel.Previous, &QPushButton::clicked, this, &AnalEntry::Previous_Click);
-    connect(Panel.Enter, &QPushButton::clicked, this, &AnalEntry::Enter_Click);
-    connect(Panel.Update, &QPushButton::clicked, this, &AnalEntry::Update_Click);
-    connect(Panel.Save, &QPushButton::clicked, this, &AnalEntry::Save_Click);
-    connect(Panel.SaveExit, &QPushButton::clicked, this, &AnalEntry::AnalOK_Click);
-    connect(Panel.Cancel, &QPushButton::clicked, this, &AnalEntry::Cancel_Click);
+    connect(Panel.Combo1, &QComboBox::activated, this, &AnalysisEntryWindow::OnReportChosen);
+    connect(Panel.NextButton, &QPushButton::clicked, this, &AnalysisEntryWindow::OnNextClicked);
+    connect(Panel.Previous, &QPushButton::clicked, this, &AnalysisEntryWindow::OnPreviousClicked);
+    connect(Panel.Enter, &QPushButton::clicked, this, &AnalysisEntryWindow::OnEnterClicked);
+    connect(Panel.Update, &QPushButton::clicked, this, &AnalysisEntryWindow::OnUpdateClicked);
+    connect(Panel.Save, &QPushButton::clicked, this, &AnalysisEntryWindow::OnSaveClicked);
+    connect(Panel.SaveExit, &QPushButton::clicked, this, &AnalysisEntryWindow::OnSaveExitClicked);
+    connect(Panel.Cancel, &QPushButton::clicked, this, &AnalysisEntryWindow::OnCancelClicked);
 }
 
-bool AnalEntry::Load() {
+bool AnalysisEntryWindow::Load() {
     SessionState& s = Session();
     BeginBusy();
     SetBusyText("  Loading account analysis files - please wait...  ");
     SetBusyProgress(5);
     try {
         read_.Read(MaHead, s.SiteFolder + "mahead.vts");
-        analPage_ = 0;
+        page_ = 0;
         sections_ = AnalysisSections(MaHead);
         SetBusyProgress(50);
         read_.Read(MaDate, s.CompanyFolder + "madate.vts");
@@ -96,19 +96,19 @@ bool AnalEntry::Load() {
         SetupError("There are no reports setup in [utilities] [account analysis settings]");
         return false;
     }
-    lastAnalSection_ = sections_.back().report;
+    lastReport_ = sections_.back().report;
     {
         const QSignalBlocker block(Panel.Combo1);
         for (const AnalListEntry& e : sections_) Panel.Combo1->addItem(QString::fromStdString(e.heading));
     }
-    Combo1_Click(0);
+    OnReportChosen(0);
     Panel.Cancel->setFocus();
     return true;
 }
 
-void AnalEntry::Open(QWidget* parent) { OpenLoaded<AnalEntry>(parent); }
+void AnalysisEntryWindow::Open(QWidget* parent) { OpenLoaded<AnalysisEntryWindow>(parent); }
 
-void AnalEntry::Combo1_Click(int index) {
+void AnalysisEntryWindow::OnReportChosen(int index) {
     if (index < 0 || index >= static_cast<int>(sections_.size())) return;
     {
         const QSignalBlocker block(Panel.Combo1);
@@ -118,35 +118,35 @@ void AnalEntry::Combo1_Click(int index) {
     ShowSectionPage();
 }
 
-void AnalEntry::NextButton_Click() {
-    if (++analPage_ == 4) {
-        analPage_ = 0;
-        Combo1_Click(Panel.Combo1->currentIndex() + 1);
+void AnalysisEntryWindow::OnNextClicked() {
+    if (++page_ == 4) {
+        page_ = 0;
+        OnReportChosen(Panel.Combo1->currentIndex() + 1);
         return;
     }
     ShowSectionPage();
 }
 
-void AnalEntry::Previous_Click() {
-    if (--analPage_ == -1) {
-        analPage_ = 3;
-        Combo1_Click(Panel.Combo1->currentIndex() - 1);
+void AnalysisEntryWindow::OnPreviousClicked() {
+    if (--page_ == -1) {
+        page_ = 3;
+        OnReportChosen(Panel.Combo1->currentIndex() - 1);
         return;
     }
     ShowSectionPage();
 }
 
-void AnalEntry::ShowSectionPage() {
+void AnalysisEntryWindow::ShowSectionPage() {
     SessionState& s = Session();
     const int at = Panel.Combo1->currentIndex();
     const AnalListEntry& section = sections_[at];
-    Panel.Previous->setEnabled(!(at == 0 && analPage_ == 0));
-    Panel.NextButton->setEnabled(!(section.report == lastAnalSection_ && analPage_ == 3));
+    Panel.Previous->setEnabled(!(at == 0 && page_ == 0));
+    Panel.NextButton->setEnabled(!(section.report == lastReport_ && page_ == 3));
     Panel.Update->setEnabled(false);
-    s.FirstRow = section.firstRow + 15 * analPage_;
+    s.FirstRow = section.firstRow + 15 * page_;
     s.LastRow = s.FirstRow + 14;
-    Section->setText("Page - " + QString::number(analPage_ + 1));
-    Heading->setText(ShText(MaData, section.firstRow - 1, sh::Text));
+    pageLabel_->setText("Page - " + QString::number(page_ + 1));
+    headingLabel_->setText(ShText(MaData, section.firstRow - 1, sh::Text));
     for (int k = 1; k <= kSlots; ++k) {
         const int r = s.FirstRow - 1 + k;
         LineSlot& line = Lines[k];
@@ -160,7 +160,7 @@ void AnalEntry::ShowSectionPage() {
     }
 }
 
-void AnalEntry::Enter_Click() {
+void AnalysisEntryWindow::OnEnterClicked() {
     Panel.SetBrowse(false);
     for (int k = 1; k <= kSlots; ++k) {
         Lines[k].Text2->setEnabled(true);
@@ -170,7 +170,7 @@ void AnalEntry::Enter_Click() {
 }
 
 // False, after the message, when a box holds no amount; nothing is written then.
-bool AnalEntry::WritePage() {
+bool AnalysisEntryWindow::WritePage() {
     const SessionState& s = Session();
     const auto amounts = TypedAmounts(Lines, kSlots, kTitle);
     if (!amounts) return false;
@@ -179,7 +179,7 @@ bool AnalEntry::WritePage() {
     return true;
 }
 
-void AnalEntry::Update_Click() {
+void AnalysisEntryWindow::OnUpdateClicked() {
     if (!WritePage()) return;
     Panel.SetBrowse(true);
     MaData.Recalc();
@@ -187,7 +187,7 @@ void AnalEntry::Update_Click() {
 }
 
 // The period is the one madate.vts held when the window opened.
-bool AnalEntry::SaveData(bool busy) {
+bool AnalysisEntryWindow::SaveData(bool busy) {
     SessionState& s = Session();
     if (!WritePage()) return false;
     CompanyLock lock;
@@ -220,16 +220,16 @@ bool AnalEntry::SaveData(bool busy) {
     return saved;
 }
 
-void AnalEntry::Save_Click() { SaveData(false); }
+void AnalysisEntryWindow::OnSaveClicked() { SaveData(false); }
 
-void AnalEntry::AnalOK_Click() {
+void AnalysisEntryWindow::OnSaveExitClicked() {
     if (SaveData(true)) accept();
 }
 
-void AnalEntry::Cancel_Click() { QDialog::reject(); }
+void AnalysisEntryWindow::OnCancelClicked() { QDialog::reject(); }
 
-void AnalEntry::reject() {
-    if (Panel.Cancel->isEnabled()) Cancel_Click();
+void AnalysisEntryWindow::reject() {
+    if (Panel.Cancel->isEnabled()) OnCancelClicked();
 }
 
 }  // namespace corvanel

@@ -16,18 +16,18 @@ class QLabel;
 
 namespace corvanel {
 
-class AnalEntry : public QDialog {
+class AnalysisEntryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AnalEntry(QWidget* parent = nullptr);
-    ~AnalEntry() override;
+    explicit AnalysisEntryWindow(QWidget* parent = nullptr);
+    ~AnalysisEntryWindow() override;
 
     // The load. False, after a message, when a workbook cannot be read or the site uses no
     // report; the window must not be shown then.
     bool Load();
     static void Open(QWidget* parent);
 
-    QLabel *Heading = nullptr, *Section = nullptr;
+    QLabel *headingLabel_ = nullptr, *pageLabel_ = nullptr;
     EntryPanel Panel;  // its save-and-close button is AnalOK
     std::vector<LineSlot> Lines;  // 1..15
 
@@ -38,20 +38,20 @@ public:
 private:
     void Build();
     void ShowSectionPage();
-    void Combo1_Click(int index);
-    void NextButton_Click();
-    void Previous_Click();
-    void Enter_Click();
-    void Update_Click();
-    void Save_Click();
-    void AnalOK_Click();
-    void Cancel_Click();
+    void OnReportChosen(int index);
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnEnterClicked();
+    void OnUpdateClicked();
+    void OnSaveClicked();
+    void OnSaveExitClicked();
+    void OnCancelClicked();
     bool WritePage();
     bool SaveData(bool busy);
 
     std::vector<AnalListEntry> sections_;
-    int lastAnalSection_ = 0;
-    int analPage_ = 0;  // 0..3
+    int lastReport_ = 0;
+    int page_ = 0;  // 0..3
     ReadStamps read_;   // the files the window read, for the save's check
 };
 

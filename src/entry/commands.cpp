@@ -41,7 +41,7 @@ void Schedules(Corvanel& main) {
 void AccountAnalysis(Corvanel& main) {
     if (!main.CheckAnalysisReports()) return;
     Session().AnalSection = 1;
-    AnalEntry::Open(&main);
+    AnalysisEntryWindow::Open(&main);
 }
 
 void PrintAnalysis(Corvanel& main) {

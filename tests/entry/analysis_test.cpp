@@ -156,7 +156,7 @@ TEST_F(AnalysisTest, EntriesAreSavedPageByPageWithTheMonth) {
             Click(w, "AnalOK");
             EXPECT_EQ(w.result(), QDialog::Accepted);
         });
-        AnalEntry::Open(nullptr);
+        AnalysisEntryWindow::Open(nullptr);
         dialogs.Verify();
         EXPECT_EQ(CellNumberOf(data, ShCell(line, sh::Entry)), 150);
         EXPECT_EQ(CellTextOf(data, ShCell(line + 1, sh::Entry)), "0");
@@ -176,7 +176,7 @@ TEST_F(AnalysisTest, CancelAfterUpdateWritesNothing) {
         Click(w, "Update");
         Click(w, "Cancel");
     });
-    AnalEntry::Open(nullptr);
+    AnalysisEntryWindow::Open(nullptr);
     dialogs.Verify();
     EXPECT_EQ(Snapshot(), before);
 }

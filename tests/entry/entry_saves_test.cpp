@@ -65,9 +65,9 @@ std::vector<EntryWindow> Windows() {
          [](QDialog&) {}, [](int row) { return madata::ShCell(row, madata::sh::Entry); },
          [](QDialog& w) -> Book& { return static_cast<SchedEnt&>(w).MaData; }},
         {"AnalEntry", "Account Analysis Entry", "Account Analysis",
-         [] { AnalEntry::Open(nullptr); }, [](QDialog&) {},
+         [] { AnalysisEntryWindow::Open(nullptr); }, [](QDialog&) {},
          [](int row) { return madata::ShCell(row, madata::sh::Entry); },
-         [](QDialog& w) -> Book& { return static_cast<AnalEntry&>(w).MaData; }},
+         [](QDialog& w) -> Book& { return static_cast<AnalysisEntryWindow&>(w).MaData; }},
     };
 }
 
