@@ -29,7 +29,7 @@ namespace {
 void Statistics(Corvanel& main) {
     if (!CheckStatistics(main)) return;
     Session().StatsSection = 1;
-    StatsEntry::Open(&main);
+    StatisticsEntryWindow::Open(&main);
 }
 
 void Schedules(Corvanel& main) {

@@ -39,29 +39,29 @@ const SlotColumns kColumns{240, 3855, 4200, 5280, 6360};
 
 }  // namespace
 
-StatsEntry::StatsEntry(QWidget* parent) : QDialog(parent) { Build(); }
-StatsEntry::~StatsEntry() = default;
+StatisticsEntryWindow::StatisticsEntryWindow(QWidget* parent) : QDialog(parent) { Build(); }
+StatisticsEntryWindow::~StatisticsEntryWindow() = default;
 
-void StatsEntry::Build() {
+void StatisticsEntryWindow::Build() {
     EntryFrame(*this, "StatsEntry", kTitle, 11715, 8715);
     QFont bold("MS Sans Serif");
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     setFont(bold);
 
-    Section = new QLabel("Statistics Section", this);
-    Section->setObjectName("Section");
-    Section->setGeometry(Px(240), Px(120), Px(3855), Px(255));
+    sectionLabel_ = new QLabel("Statistics Section", this);
+    sectionLabel_->setObjectName("Section");
+    sectionLabel_->setGeometry(Px(240), Px(120), Px(3855), Px(255));
     MakeBoxHeadings(this, kColumns, 120, 495);
     Lines = MakeLineSlots(this, kSlots, kColumns);
-    Label5 = new QLabel("Note - all figures are cumulative or as at the month end", this);
-    Label5->setObjectName("Label5");
-    Label5->setGeometry(Px(240), Px(8280), Px(7000), Px(255));
+    noteLabel_ = new QLabel("Note - all figures are cumulative or as at the month end", this);
+    noteLabel_->setObjectName("Label5");
+    noteLabel_->setGeometry(Px(240), Px(8280), Px(7000), Px(255));
 
     Panel = MakeEntryPanel(this, "StatsOK", "StatCancel");
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    List1->hide();
+    sectionNumberList_ = new QListWidget(this);
+    sectionNumberList_->setObjectName("List1");
+    sectionNumberList_->hide();
     QFont regular = font();
     regular.setBold(false);
     for (QPushButton* b : {Panel.NextButton, Panel.Previous, Panel.Enter, Panel.Update,
@@ -78,17 +78,17 @@ void StatsEntry::Build() {
     for (int i = 13; i <= kSlots; ++i) order.push_back(Lines[i].Text2);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(Panel.Combo1, &QComboBox::activated, this, &StatsEntry::Combo1_Click);
-    connect(Panel.NextButton, &QPushButton::clicked, this, &StatsEntry::NextButton_Click);
-    connect(Panel.Previous, &QPushButton::clicked, this, &StatsEntry::Previous_Click);
-    connect(Panel.Enter, &QPushButton::clicked, this, &StatsEntry::Enter_Click);
-    connect(Panel.Update, &QPushButton::clicked, this, &StatsEntry::Update_Click);
-    connect(Panel.Save, &QPushButton::clicked, this, &StatsEntry::Save_Click);
-    connect(Panel.SaveExit, &QPushButton::clicked, this, &StatsEntry::StatsOK_Click);
-    connect(Panel.Cancel, &QPushButton::clicked, this, &StatsEntry::StatCancel_Click);
+    connect(Panel.Combo1, &QComboBox::activated, this, &StatisticsEntryWindow::OnSectionChosen);
+    connect(Panel.NextButton, &QPushButton::clicked, this, &StatisticsEntryWindow::OnNextClicked);
+    connect(Panel.Previous, &QPushButton::clicked, this, &StatisticsEntryWindow::OnPreviousClicked);
+    connect(Panel.Enter, &QPushButton::clicked, this, &StatisticsEntryWindow::OnEnterClicked);
+    connect(Panel.Update, &QPushButton::clicked, this, &StatisticsEntryWindow::OnUpdateClicked);
+    connect(Panel.Save, &QPushButton::clicked, this, &StatisticsEntryWindow::OnSaveClicked);
+    connect(Panel.SaveExit, &QPushButton::clicked, this, &StatisticsEntryWindow::OnSaveExitClicked);
+    connect(Panel.Cancel, &QPushButton::clicked, this, &StatisticsEntryWindow::OnCancelClicked);
 }
 
-bool StatsEntry::Load() {
+bool StatisticsEntryWindow::Load() {
     SessionState& s = Session();
     BeginBusy();
     SetBusyText("  Loading statistics files - please wait...  ");
@@ -114,33 +114,37 @@ bool StatsEntry::Load() {
         const QSignalBlocker block(Panel.Combo1);
         for (const StatsListEntry& e : entries_) {
             Panel.Combo1->addItem(QString::fromStdString(e.caption));
-            List1->addItem(QString::number(e.section));
+            sectionNumberList_->addItem(QString::number(e.section));
         }
     }
-    Combo1_Click(0);
+    OnSectionChosen(0);
     Panel.Cancel->setFocus();
     return true;
 }
 
-void StatsEntry::Open(QWidget* parent) { OpenLoaded<StatsEntry>(parent); }
+void StatisticsEntryWindow::Open(QWidget* parent) { OpenLoaded<StatisticsEntryWindow>(parent); }
 
 // ---- Navigation --------------------------------------------------------------------------
 
-void StatsEntry::Combo1_Click(int index) {
+void StatisticsEntryWindow::OnSectionChosen(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     {
         const QSignalBlocker block(Panel.Combo1);
         Panel.Combo1->setCurrentIndex(index);
     }
-    List1->setCurrentRow(index);
+    sectionNumberList_->setCurrentRow(index);
     Session().StatsSection = entries_[index].section;
-    StatsDisplay();
+    ShowSection();
 }
 
-void StatsEntry::NextButton_Click() { Combo1_Click(Panel.Combo1->currentIndex() + 1); }
-void StatsEntry::Previous_Click() { Combo1_Click(Panel.Combo1->currentIndex() - 1); }
+void StatisticsEntryWindow::OnNextClicked() {
+    OnSectionChosen(Panel.Combo1->currentIndex() + 1);
+}
+void StatisticsEntryWindow::OnPreviousClicked() {
+    OnSectionChosen(Panel.Combo1->currentIndex() - 1);
+}
 
-void StatsEntry::StatsDisplay() {
+void StatisticsEntryWindow::ShowSection() {
     SessionState& s = Session();
     const int at = Panel.Combo1->currentIndex();
     Panel.Previous->setEnabled(at > 0);
@@ -157,7 +161,7 @@ void StatsEntry::StatsDisplay() {
     if (personnel || InUse(MaHead, s.FirstRow - 1)) {
         s.LastRow = StatsLastRow(section);
         const Cell title = MaCell(s.FirstRow - 1, ma::Text);
-        Section->setText(personnel ? QString("PERSONNEL")
+        sectionLabel_->setText(personnel ? QString("PERSONNEL")
                                    : QString::fromStdString(CellEntry(MaData, title)));
         int shown = 0;
         for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
@@ -193,14 +197,15 @@ void StatsEntry::StatsDisplay() {
     for (int i = 1; i <= kSlots; ++i) SelectFirst20(Lines[i].Text2);
     if (!anyBox) {
         Panel.Enter->setEnabled(false);
-        Section->setText("NO STATISTICS FOR THIS DEPARTMENT");
+        sectionLabel_->setText("NO STATISTICS FOR THIS DEPARTMENT");
     }
-    if (s.LayoutGroup == "Dravel" && Section->text() == "GENERAL") Panel.Enter->setEnabled(false);
+    if (s.LayoutGroup == "Dravel" && sectionLabel_->text() == "GENERAL")
+        Panel.Enter->setEnabled(false);
 }
 
 // ---- Entry -------------------------------------------------------------------------------
 
-void StatsEntry::Enter_Click() {
+void StatisticsEntryWindow::OnEnterClicked() {
     Panel.SetBrowse(false);
     const SessionState& s = Session();
     for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
@@ -211,7 +216,7 @@ void StatsEntry::Enter_Click() {
 }
 
 // False, after the message, when a box holds no amount; nothing is written then.
-bool StatsEntry::WriteSection() {
+bool StatisticsEntryWindow::WriteSection() {
     const SessionState& s = Session();
     const int count = s.LastRow - s.FirstRow + 1;
     const auto amounts = TypedAmounts(Lines, count, kTitle);
@@ -221,15 +226,15 @@ bool StatsEntry::WriteSection() {
     return true;
 }
 
-void StatsEntry::Update_Click() {
+void StatisticsEntryWindow::OnUpdateClicked() {
     if (!WriteSection()) return;
     Panel.SetBrowse(true);
     MaData.Recalc();
-    StatsDisplay();
+    ShowSection();
 }
 
 // madata.vts and mareport.vts are written together or not at all.
-bool StatsEntry::SaveFiles() {
+bool StatisticsEntryWindow::SaveFiles() {
     const SessionState& s = Session();
     if (!WriteSection()) return false;
     CompanyLock lock;
@@ -255,18 +260,18 @@ bool StatsEntry::SaveFiles() {
     return true;
 }
 
-void StatsEntry::Save_Click() { SaveFiles(); }
+void StatisticsEntryWindow::OnSaveClicked() { SaveFiles(); }
 
 // A failed save keeps the window open with its entries, so that nothing typed is lost.
-void StatsEntry::StatsOK_Click() {
+void StatisticsEntryWindow::OnSaveExitClicked() {
     if (SaveFiles()) accept();
 }
 
-void StatsEntry::StatCancel_Click() { QDialog::reject(); }
+void StatisticsEntryWindow::OnCancelClicked() { QDialog::reject(); }
 
 // Escape and the close box act as Cancel, but not while entries are being typed.
-void StatsEntry::reject() {
-    if (Panel.Cancel->isEnabled()) StatCancel_Click();
+void StatisticsEntryWindow::reject() {
+    if (Panel.Cancel->isEnabled()) OnCancelClicked();
 }
 
 }  // namespace corvanel

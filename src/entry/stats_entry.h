@@ -17,11 +17,11 @@ class QListWidget;
 
 namespace corvanel {
 
-class StatsEntry : public QDialog {
+class StatisticsEntryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit StatsEntry(QWidget* parent = nullptr);
-    ~StatsEntry() override;
+    explicit StatisticsEntryWindow(QWidget* parent = nullptr);
+    ~StatisticsEntryWindow() override;
 
     // The window load: reads mahead.vts and madata.vts of SiteFolder and shows the first
     // listed section. False, after a message, when a workbook cannot be read or nothing can
@@ -31,9 +31,9 @@ public:
     // Opens the window modally over the current site (after the Statistics command's check).
     static void Open(QWidget* parent);
 
-    QLabel* Section = nullptr;
-    QLabel* Label5 = nullptr;
-    QListWidget* List1 = nullptr;
+    QLabel* sectionLabel_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    QListWidget* sectionNumberList_ = nullptr;
     EntryPanel Panel;  // its save-and-close button is StatsOK, its Cancel StatCancel
     std::vector<LineSlot> Lines;  // 1..25
 
@@ -43,15 +43,15 @@ public:
 
 private:
     void Build();
-    void StatsDisplay();
-    void Combo1_Click(int index);
-    void NextButton_Click();
-    void Previous_Click();
-    void Enter_Click();
-    void Update_Click();
-    void Save_Click();
-    void StatsOK_Click();
-    void StatCancel_Click();
+    void ShowSection();
+    void OnSectionChosen(int index);
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnEnterClicked();
+    void OnUpdateClicked();
+    void OnSaveClicked();
+    void OnSaveExitClicked();
+    void OnCancelClicked();
     bool WriteSection();
     bool SaveFiles();
 

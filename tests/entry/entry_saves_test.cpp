@@ -57,10 +57,10 @@ void ChooseSection(QDialog& w, const std::string& caption) {
 
 std::vector<EntryWindow> Windows() {
     return {
-        {"StatsEntry", "Statistics Entry", "Statistics", [] { StatsEntry::Open(nullptr); },
+        {"StatsEntry", "Statistics Entry", "Statistics", [] { StatisticsEntryWindow::Open(nullptr); },
          [](QDialog& w) { ChooseSection(w, "Parts Retail"); },
          [](int row) { return madata::MaCell(row, madata::ma::Manual); },
-         [](QDialog& w) -> Book& { return static_cast<StatsEntry&>(w).MaData; }},
+         [](QDialog& w) -> Book& { return static_cast<StatisticsEntryWindow&>(w).MaData; }},
         {"SchedEnt", "Schedule Entry", "Schedules", [] { SchedEnt::Open(nullptr); },
          [](QDialog&) {}, [](int row) { return madata::ShCell(row, madata::sh::Entry); },
          [](QDialog& w) -> Book& { return static_cast<SchedEnt&>(w).MaData; }},

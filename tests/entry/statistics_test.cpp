@@ -113,7 +113,7 @@ TEST_F(StatisticsTest, EntriesAreSavedIntoTheDataAndTheReport) {
         Click(w, "StatsOK");
         EXPECT_EQ(w.result(), QDialog::Accepted);
     });
-    StatsEntry::Open(nullptr);
+    StatisticsEntryWindow::Open(nullptr);
     dialogs.Verify();
 
     using madata::MaCell;
@@ -144,7 +144,7 @@ TEST_F(StatisticsTest, CancelAfterUpdateWritesNothing) {
         Click(w, "StatCancel");
         EXPECT_EQ(w.result(), QDialog::Rejected);
     });
-    StatsEntry::Open(nullptr);
+    StatisticsEntryWindow::Open(nullptr);
     dialogs.Verify();
     EXPECT_EQ(Snapshot(), before);
 }
@@ -206,7 +206,7 @@ TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {
         EXPECT_FALSE(Enabled(w, "NextButton"));
         Click(w, "StatCancel");
     });
-    StatsEntry::Open(nullptr);
+    StatisticsEntryWindow::Open(nullptr);
     dialogs.Verify();
 }
 
@@ -227,7 +227,7 @@ TEST_F(StatisticsTest, ReturnMovesToTheNextBoxAndThenToUpdate) {
         Click(w, "Update");
         Click(w, "StatCancel");
     });
-    StatsEntry::Open(nullptr);
+    StatisticsEntryWindow::Open(nullptr);
     dialogs.Verify();
 }
 
