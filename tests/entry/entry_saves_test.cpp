@@ -57,7 +57,8 @@ void ChooseSection(QDialog& w, const std::string& caption) {
 
 std::vector<EntryWindow> Windows() {
     return {
-        {"StatsEntry", "Statistics Entry", "Statistics", [] { StatisticsEntryWindow::Open(nullptr); },
+        {"StatsEntry", "Statistics Entry", "Statistics",
+         [] { StatisticsEntryWindow::Open(nullptr); },
          [](QDialog& w) { ChooseSection(w, "Parts Retail"); },
          [](int row) { return madata::MaCell(row, madata::ma::Manual); },
          [](QDialog& w) -> Book& { return static_cast<StatisticsEntryWindow&>(w).MaData; }},
