@@ -60,99 +60,104 @@ constexpr ModeInfo kModes[] = {
 
 }  // namespace
 
-ChgeData::ChgeData(QWidget* parent) : QDialog(parent) { Build(); }
-ChgeData::~ChgeData() = default;
+ChangeDataWindow::ChangeDataWindow(QWidget* parent) : QDialog(parent) { Build(); }
+ChangeDataWindow::~ChangeDataWindow() = default;
 
-void ChgeData::Build() {
+void ChangeDataWindow::Build() {
     EntryFrame(*this, "ChgeData", "Change Data ");
 
-    Label12 = new QLabel("Enter values as required", this);
-    Label12->setObjectName("Label12");
-    Label15 = new QLabel("T/Balance Total", this);
-    Label15->setObjectName("Label15");
-    Label1 = new QLabel("Record Entry", this);
-    Label1->setObjectName("Label1");
+    instructionLabel_ = new QLabel("Enter values as required", this);
+    instructionLabel_->setObjectName("Label12");
+    balanceTotalHeading_ = new QLabel("T/Balance Total", this);
+    balanceTotalHeading_->setObjectName("Label15");
+    recordEntryHeading_ = new QLabel("Record Entry", this);
+    recordEntryHeading_->setObjectName("Label1");
     auto* months = new QGridLayout;
-    months->addWidget(Label1, 0, 1);
-    months->addWidget(Label15, 0, 2);
+    months->addWidget(recordEntryHeading_, 0, 1);
+    months->addWidget(balanceTotalHeading_, 0, 2);
     for (int i = 0; i <= 12; ++i) {
         const QString n = "(" + QString::number(i) + ")";
-        Label2[i] = new QLabel(i == 12 ? QString("Total") : "Month " + QString::number(i + 1), this);
-        Label2[i]->setObjectName("Label2" + n);
-        Text2[i] = Box(this, "Text2" + n, i == 12);
-        Text1[i] = Box(this, "Text1" + n, true);
-        Text1[i]->setEnabled(false);
-        months->addWidget(Label2[i], i + 1, 0);
-        months->addWidget(Text2[i], i + 1, 1);
-        months->addWidget(Text1[i], i + 1, 2);
-        if (i < 12) ReturnMovesOn(Text2[i]);
+        monthLabels_[i] =
+            new QLabel(i == 12 ? QString("Total") : "Month " + QString::number(i + 1), this);
+        monthLabels_[i]->setObjectName("Label2" + n);
+        monthEdits_[i] = Box(this, "Text2" + n, i == 12);
+        balanceTotalEdits_[i] = Box(this, "Text1" + n, true);
+        balanceTotalEdits_[i]->setEnabled(false);
+        months->addWidget(monthLabels_[i], i + 1, 0);
+        months->addWidget(monthEdits_[i], i + 1, 1);
+        months->addWidget(balanceTotalEdits_[i], i + 1, 2);
+        if (i < 12) ReturnMovesOn(monthEdits_[i]);
     }
-    Text2[12]->setEnabled(false);
+    monthEdits_[12]->setEnabled(false);
 
-    Frame1 = new QGroupBox("Record Selection", this);
-    Frame1->setObjectName("Frame1");
-    Record = new QComboBox(Frame1);
-    Record->setObjectName("Record");
-    Record->setMinimumWidth(Px(5600));
-    NextRec = Button(Frame1, "NextRec", "Next");
-    Previous = Button(Frame1, "Previous", "Previous");
-    auto* f1 = new QVBoxLayout(Frame1);
-    f1->addWidget(Record);
+    recordFrame_ = new QGroupBox("Record Selection", this);
+    recordFrame_->setObjectName("Frame1");
+    recordCombo_ = new QComboBox(recordFrame_);
+    recordCombo_->setObjectName("Record");
+    recordCombo_->setMinimumWidth(Px(5600));
+    nextButton_ = Button(recordFrame_, "NextRec", "Next");
+    previousButton_ = Button(recordFrame_, "Previous", "Previous");
+    auto* recordLayout = new QVBoxLayout(recordFrame_);
+    recordLayout->addWidget(recordCombo_);
     auto* steps = new QHBoxLayout;
-    steps->addWidget(NextRec);
-    steps->addWidget(Previous);
-    f1->addLayout(steps);
-    List2 = new QListWidget(this);
-    List2->setObjectName("List2");
-    List2->hide();
+    steps->addWidget(nextButton_);
+    steps->addWidget(previousButton_);
+    recordLayout->addLayout(steps);
+    recordCodeList_ = new QListWidget(this);
+    recordCodeList_->setObjectName("List2");
+    recordCodeList_->hide();
 
-    Frame2 = new QGroupBox("Entry Mode", this);
-    Frame2->setObjectName("Frame2");
-    Monthly = Button(Frame2, "Monthly", "Monthly");
-    Equally = Button(Frame2, "Equally", "Equally");
-    Annually = Button(Frame2, "Annually", "Annually");
-    Update = Button(Frame2, "Update", "Update");
-    auto* f2 = new QHBoxLayout(Frame2);
-    for (QPushButton* b : {Monthly, Equally, Annually, Update}) f2->addWidget(b);
+    entryModeFrame_ = new QGroupBox("Entry Mode", this);
+    entryModeFrame_->setObjectName("Frame2");
+    monthlyButton_ = Button(entryModeFrame_, "Monthly", "Monthly");
+    equallyButton_ = Button(entryModeFrame_, "Equally", "Equally");
+    annuallyButton_ = Button(entryModeFrame_, "Annually", "Annually");
+    updateButton_ = Button(entryModeFrame_, "Update", "Update");
+    auto* modeLayout = new QHBoxLayout(entryModeFrame_);
+    for (QPushButton* b : {monthlyButton_, equallyButton_, annuallyButton_, updateButton_})
+        modeLayout->addWidget(b);
 
-    Statistics = Button(this, "Statistics", "Display Statistics");
-    TBValues = Button(this, "TBValues", "Display Trial Balance Values");
-    Save = Button(this, "Save", "Save");
-    Quit = Button(this, "Quit", "Save/Exit");
-    Cancel = Button(this, "Cancel", "Cancel");
-    Label5 = new QLabel("Note - The trial balance totals for all months must total to zero", this);
-    Label5->setObjectName("Label5");
+    statisticsButton_ = Button(this, "Statistics", "Display Statistics");
+    trialBalanceButton_ = Button(this, "TBValues", "Display Trial Balance Values");
+    saveButton_ = Button(this, "Save", "Save");
+    saveExitButton_ = Button(this, "Quit", "Save/Exit");
+    cancelButton_ = Button(this, "Cancel", "Cancel");
+    balanceNoteLabel_ =
+        new QLabel("Note - The trial balance totals for all months must total to zero", this);
+    balanceNoteLabel_->setObjectName("Label5");
 
     auto* right = new QVBoxLayout;
-    right->addWidget(Frame1);
-    right->addWidget(Frame2);
-    right->addWidget(Statistics);
-    right->addWidget(TBValues);
+    right->addWidget(recordFrame_);
+    right->addWidget(entryModeFrame_);
+    right->addWidget(statisticsButton_);
+    right->addWidget(trialBalanceButton_);
     right->addStretch();
     auto* saves = new QHBoxLayout;
-    for (QPushButton* b : {Save, Quit, Cancel}) saves->addWidget(b);
+    for (QPushButton* b : {saveButton_, saveExitButton_, cancelButton_}) saves->addWidget(b);
     right->addLayout(saves);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label12, 0, 0);
+    grid->addWidget(instructionLabel_, 0, 0);
     grid->addLayout(months, 1, 0);
     grid->addLayout(right, 1, 1);
-    grid->addWidget(Label5, 2, 0, 1, 2);
+    grid->addWidget(balanceNoteLabel_, 2, 0, 1, 2);
 
-    connect(Record, &QComboBox::activated, this, &ChgeData::Record_Click);
-    connect(NextRec, &QPushButton::clicked, this, &ChgeData::NextRec_Click);
-    connect(Previous, &QPushButton::clicked, this, &ChgeData::Previous_Click);
-    connect(Monthly, &QPushButton::clicked, this, &ChgeData::Monthly_Click);
-    connect(Update, &QPushButton::clicked, this, &ChgeData::Update_Click);
-    connect(Equally, &QPushButton::clicked, this, &ChgeData::Equally_Click);
-    connect(Annually, &QPushButton::clicked, this, &ChgeData::Annually_Click);
-    connect(Statistics, &QPushButton::clicked, this, &ChgeData::Statistics_Click);
-    connect(TBValues, &QPushButton::clicked, this, &ChgeData::TBValues_Click);
-    connect(Save, &QPushButton::clicked, this, &ChgeData::Save_Click);
-    connect(Quit, &QPushButton::clicked, this, &ChgeData::Quit_Click);
-    connect(Cancel, &QPushButton::clicked, this, &ChgeData::Cancel_Click);
+    connect(recordCombo_, &QComboBox::activated, this, &ChangeDataWindow::OnRecordChosen);
+    connect(nextButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnNextClicked);
+    connect(previousButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnPreviousClicked);
+    connect(monthlyButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnMonthlyClicked);
+    connect(updateButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnUpdateClicked);
+    connect(equallyButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnEquallyClicked);
+    connect(annuallyButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnAnnuallyClicked);
+    connect(statisticsButton_, &QPushButton::clicked, this,
+            &ChangeDataWindow::OnStatisticsClicked);
+    connect(trialBalanceButton_, &QPushButton::clicked, this,
+            &ChangeDataWindow::OnTrialBalanceClicked);
+    connect(saveButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnSaveClicked);
+    connect(saveExitButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnSaveExitClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ChangeDataWindow::OnCancelClicked);
 }
 
-bool ChgeData::Load() {
+bool ChangeDataWindow::Load() {
     SessionState& s = Session();
     mode_ = s.FormMode;
     const ModeInfo* info = nullptr;
@@ -177,10 +182,10 @@ bool ChgeData::Load() {
         MaHist.SetActiveSheet(mahist::kBudget);
         ClearBudgetRows(MaHist);
     } else if (ScheduleMode()) {
-        for (QWidget* w : Text1) w->hide();
-        for (QWidget* w : {static_cast<QWidget*>(Label15), static_cast<QWidget*>(Label5),
-                           static_cast<QWidget*>(Label2[12]), static_cast<QWidget*>(Text2[12]),
-                           static_cast<QWidget*>(Annually)})
+        for (QWidget* w : balanceTotalEdits_) w->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{balanceTotalHeading_, balanceNoteLabel_,
+                                                          monthLabels_[12], monthEdits_[12],
+                                                          annuallyButton_})
             w->hide();
         // The work copy of the schedule history.
         CopyValuesBetween(MaData, madata::kData, 1, madata::kFirstMonthTotalCol,
@@ -192,15 +197,15 @@ bool ChgeData::Load() {
     if (ScheduleMode()) FillList(mahead::kSchedules, mahead::sh_col::Section);
     else FillList(mahead::kLines, mahead::ma_col::Section);
 
-    Statistics->setVisible(!ScheduleMode());
-    TBValues->hide();
-    Previous->setEnabled(false);
-    Update->setEnabled(false);
-    for (int i = 0; i < 12; ++i) Text2[i]->setEnabled(false);
+    statisticsButton_->setVisible(!ScheduleMode());
+    trialBalanceButton_->hide();
+    previousButton_->setEnabled(false);
+    updateButton_->setEnabled(false);
+    for (int i = 0; i < 12; ++i) monthEdits_[i]->setEnabled(false);
     // The schedule months' captions come with the work copy.
     const int captionRow = madata::MonthCaption(1).row;
     for (int i = 0; i < 12; ++i)
-        Label2[i]->setText(QString::fromStdString(
+        monthLabels_[i]->setText(QString::fromStdString(
             ScheduleMode() ? CellText(MaHist, mahist::Month(mahist::kWork, captionRow, i + 1))
                            : CellText(MaDate, madate::PeriodLabel(i + 1))));
     if (!ScheduleMode()) SetUpCheckRow(MaHist, s.SheetNumber);
@@ -209,70 +214,70 @@ bool ChgeData::Load() {
     return true;
 }
 
-void ChgeData::Open(QWidget* parent) { OpenLoaded<ChgeData>(parent); }
+void ChangeDataWindow::Open(QWidget* parent) { OpenLoaded<ChangeDataWindow>(parent); }
 
 // The list, and its first entry chosen. An empty list leaves nothing to show or change.
-void ChgeData::FillList(int sheet, int sectionCol) {
+void ChangeDataWindow::FillList(int sheet, int sectionCol) {
     SessionState& s = Session();
     lines_ = BuildLineList(MaHead, sheet, s.FirstRow, s.LastRow, sectionCol);
     {
-        const QSignalBlocker block(Record);
-        Record->clear();
-        List2->clear();
+        const QSignalBlocker block(recordCombo_);
+        recordCombo_->clear();
+        recordCodeList_->clear();
         for (const LineEntry& e : lines_) {
-            Record->addItem(QString::fromStdString(e.text));
-            List2->addItem(QString::number(e.code));
+            recordCombo_->addItem(QString::fromStdString(e.text));
+            recordCodeList_->addItem(QString::number(e.code));
         }
     }
     if (!lines_.empty()) s.LastRow = lines_.back().code;
-    Record_Click(0);
+    OnRecordChosen(0);
 }
 
-void ChgeData::Record_Click(int index) {
+void ChangeDataWindow::OnRecordChosen(int index) {
     if (index < 0 || index >= static_cast<int>(lines_.size())) {
         Session().CurrentRow = 0;
         DisplayRecord();
         return;
     }
     {
-        const QSignalBlocker block(Record);
-        Record->setCurrentIndex(index);
+        const QSignalBlocker block(recordCombo_);
+        recordCombo_->setCurrentIndex(index);
     }
-    List2->setCurrentRow(index);
+    recordCodeList_->setCurrentRow(index);
     Session().CurrentRow = lines_[index].code;
     DisplayRecord();
 }
 
-void ChgeData::DisplayRecord() {
+void ChangeDataWindow::DisplayRecord() {
     const SessionState& s = Session();
-    const int at = Record->currentIndex();
+    const int at = recordCombo_->currentIndex();
     const bool any = !lines_.empty() && s.CurrentRow > 0;
-    Previous->setEnabled(any && at > 0);
-    NextRec->setEnabled(any && at < Record->count() - 1);
-    for (QPushButton* b : {Monthly, Equally, Annually}) b->setEnabled(any);
-    Update->setEnabled(false);
+    previousButton_->setEnabled(any && at > 0);
+    nextButton_->setEnabled(any && at < recordCombo_->count() - 1);
+    for (QPushButton* b : {monthlyButton_, equallyButton_, annuallyButton_}) b->setEnabled(any);
+    updateButton_->setEnabled(false);
     // The twelve months, then the year.
     static_assert(mahist::kYearCol == mahist::kFirstMonthCol + 12);
     for (int i = 0; i <= 12; ++i) {
         const int col = mahist::kFirstMonthCol + i;
         const std::string text =
             any ? MaHist.CellFormattedText(s.SheetNumber, s.CurrentRow, col) : std::string();
-        Text2[i]->setText(QString::fromStdString(text));
+        monthEdits_[i]->setText(QString::fromStdString(text));
         if (i < 12) shown_[i] = text;
         if (!ScheduleMode())
-            Text1[i]->setText(QString::fromStdString(
+            balanceTotalEdits_[i]->setText(QString::fromStdString(
                 MaHist.CellFormattedText(s.SheetNumber, mahist::kCheckRow, col)));
     }
 }
 
-void ChgeData::NextRec_Click() {
-    Record_Click(Record->currentIndex() + 1);
-    Record->setFocus();
+void ChangeDataWindow::OnNextClicked() {
+    OnRecordChosen(recordCombo_->currentIndex() + 1);
+    recordCombo_->setFocus();
 }
 
-void ChgeData::Previous_Click() {
-    Record_Click(Record->currentIndex() - 1);
-    Record->setFocus();
+void ChangeDataWindow::OnPreviousClicked() {
+    OnRecordChosen(recordCombo_->currentIndex() - 1);
+    recordCombo_->setFocus();
 }
 
 }  // namespace corvanel

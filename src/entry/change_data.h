@@ -24,11 +24,11 @@ class QPushButton;
 
 namespace corvanel {
 
-class ChgeData : public QDialog {
+class ChangeDataWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ChgeData(QWidget* parent = nullptr);
-    ~ChgeData() override;
+    explicit ChangeDataWindow(QWidget* parent = nullptr);
+    ~ChangeDataWindow() override;
 
     // The opening. False, after a message, when a workbook cannot be read or FormMode is
     // none of the four; the window must not be shown then.
@@ -38,15 +38,22 @@ public:
     // Shows the current line.
     void DisplayRecord();
 
-    QLabel *Label12 = nullptr, *Label15 = nullptr, *Label1 = nullptr, *Label5 = nullptr;
-    std::array<QLineEdit*, 13> Text1{}, Text2{};
-    std::array<QLabel*, 13> Label2{};
-    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr;
-    QComboBox* Record = nullptr;
-    QListWidget* List2 = nullptr;
-    QPushButton *NextRec = nullptr, *Previous = nullptr, *Monthly = nullptr, *Equally = nullptr,
-                *Annually = nullptr, *Update = nullptr, *Statistics = nullptr,
-                *TBValues = nullptr, *Save = nullptr, *Quit = nullptr, *Cancel = nullptr;
+    QLabel* instructionLabel_ = nullptr;
+    QLabel* recordEntryHeading_ = nullptr;
+    QLabel* balanceTotalHeading_ = nullptr;
+    QLabel* balanceNoteLabel_ = nullptr;
+    // The months 1-12 and the year's total; the balance boxes show the trial balance's total
+    // of each month.
+    std::array<QLineEdit*, 13> monthEdits_{}, balanceTotalEdits_{};
+    std::array<QLabel*, 13> monthLabels_{};
+    QGroupBox *recordFrame_ = nullptr, *entryModeFrame_ = nullptr;
+    QComboBox* recordCombo_ = nullptr;
+    QListWidget* recordCodeList_ = nullptr;
+    QPushButton *nextButton_ = nullptr, *previousButton_ = nullptr;
+    QPushButton *monthlyButton_ = nullptr, *equallyButton_ = nullptr, *annuallyButton_ = nullptr,
+                *updateButton_ = nullptr;
+    QPushButton *statisticsButton_ = nullptr, *trialBalanceButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr, *saveExitButton_ = nullptr, *cancelButton_ = nullptr;
 
     Book MaHist, MaHead, MaDate, MaData;
 
@@ -56,19 +63,19 @@ private:
     void Build();
     bool ScheduleMode() const { return mode_ == "Schedules"; }
     void FillList(int sheet, int sectionCol);
-    void Record_Click(int index);
-    void NextRec_Click();
-    void Previous_Click();
-    void Monthly_Click();
-    void Update_Click();
-    void Equally_Click();
-    void Annually_Click();
-    void Statistics_Click();
-    void TBValues_Click();
+    void OnRecordChosen(int index);
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnMonthlyClicked();
+    void OnUpdateClicked();
+    void OnEquallyClicked();
+    void OnAnnuallyClicked();
+    void OnStatisticsClicked();
+    void OnTrialBalanceClicked();
     void SwitchView(bool statistics);
-    void Save_Click();
-    void Quit_Click();
-    void Cancel_Click();
+    void OnSaveClicked();
+    void OnSaveExitClicked();
+    void OnCancelClicked();
     void SetEntry(bool entry);
     void AfterChange();
     bool Balanced();

@@ -17,54 +17,57 @@
 
 namespace corvanel {
 
-void ChgeData::SetEntry(bool entry) {
-    for (QWidget* w : std::initializer_list<QWidget*>{NextRec, Previous, Monthly, Equally,
-                                                      Annually, Record, Quit, Save, Cancel})
+void ChangeDataWindow::SetEntry(bool entry) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             nextButton_, previousButton_, monthlyButton_, equallyButton_, annuallyButton_,
+             recordCombo_, saveExitButton_, saveButton_, cancelButton_})
         w->setEnabled(!entry);
-    Update->setEnabled(entry);
-    for (int i = 0; i < 12; ++i) Text2[i]->setEnabled(entry);
+    updateButton_->setEnabled(entry);
+    for (int i = 0; i < 12; ++i) monthEdits_[i]->setEnabled(entry);
 }
 
-void ChgeData::Monthly_Click() {
+void ChangeDataWindow::OnMonthlyClicked() {
     SetEntry(true);
-    Text2[0]->setFocus();
-    for (int i = 0; i < 12; ++i) SelectFirst20(Text2[i]);
+    monthEdits_[0]->setFocus();
+    for (int i = 0; i < 12; ++i) SelectFirst20(monthEdits_[i]);
 }
 
 // Only the months whose text the user changed are written: an unchanged box keeps the
 // stored value, which its format may show rounded. A text that is no amount stops the
 // whole update before anything is written.
-void ChgeData::Update_Click() {
+void ChangeDataWindow::OnUpdateClicked() {
     const SessionState& s = Session();
     std::array<std::optional<double>, 12> values;
     for (int i = 0; i < 12; ++i) {
-        const std::string text = Text2[i]->text().toStdString();
+        const std::string text = monthEdits_[i]->text().toStdString();
         if (text == shown_[i]) continue;
         values[i] = text.empty() ? std::optional<double>(0) : ParseAmount(text);
         if (!values[i]) {
-            Tell(NotAnAmount(text) + " for " + Label2[i]->text().toStdString(), "Monthly Value Entry");
-            Text2[i]->setFocus();
-            SelectFirst20(Text2[i]);
+            Tell(NotAnAmount(text) + " for " + monthLabels_[i]->text().toStdString(),
+                 "Monthly Value Entry");
+            monthEdits_[i]->setFocus();
+            SelectFirst20(monthEdits_[i]);
             return;
         }
     }
     SetEntry(false);
-    Record->setFocus();
+    recordCombo_->setFocus();
     for (int i = 0; i < 12; ++i)
         if (values[i])
             SetCellNumber(MaHist, mahist::Month(s.SheetNumber, s.CurrentRow, i + 1), *values[i]);
     AfterChange();
 }
 
-void ChgeData::AfterChange() {
+void ChangeDataWindow::AfterChange() {
     MaHist.Recalc();
     DisplayRecord();
-    Record->setFocus();
+    recordCombo_->setFocus();
 }
 
 // An empty answer or Cancel gives nullopt without a word; an answer that is no amount is
 // refused with a message.
-std::optional<double> ChgeData::AskAmount(const std::string& prompt, const std::string& title) {
+std::optional<double> ChangeDataWindow::AskAmount(const std::string& prompt,
+                                                  const std::string& title) {
     const std::optional<std::string> answer = TheDialogs().Input(prompt, title, "");
     Session().Answer = answer.value_or("");
     if (!answer || answer->empty()) return std::nullopt;
@@ -73,7 +76,7 @@ std::optional<double> ChgeData::AskAmount(const std::string& prompt, const std::
     return n;
 }
 
-void ChgeData::Equally_Click() {
+void ChangeDataWindow::OnEquallyClicked() {
     const SessionState& s = Session();
     if (const auto n = AskAmount("Enter value to be used in all months", "Monthly Value Entry"))
         for (int m = 1; m <= 12; ++m)
@@ -81,7 +84,7 @@ void ChgeData::Equally_Click() {
     AfterChange();
 }
 
-void ChgeData::Annually_Click() {
+void ChangeDataWindow::OnAnnuallyClicked() {
     const SessionState& s = Session();
     if (const auto n = AskAmount("Enter the annual value", "Annual Data Entry")) {
         if (const auto months = AnnualSpread(*n)) {
@@ -97,30 +100,30 @@ void ChgeData::Annually_Click() {
     AfterChange();
 }
 
-void ChgeData::Statistics_Click() { SwitchView(true); }
-void ChgeData::TBValues_Click() { SwitchView(false); }
+void ChangeDataWindow::OnStatisticsClicked() { SwitchView(true); }
+void ChangeDataWindow::OnTrialBalanceClicked() { SwitchView(false); }
 
 // The statistics view lists every statistics and personnel line, to the last personnel
 // row. Switching ends a monthly entry that was open: its typed months are dropped with the
 // line shown.
-void ChgeData::SwitchView(bool statistics) {
+void ChangeDataWindow::SwitchView(bool statistics) {
     SessionState& s = Session();
     SetEntry(false);
     s.CurrentRow = s.FirstRow =
         statistics ? mahead::StatisticsTitleRow(1) + 1 : mahist::kFirstRow;
     s.LastRow = statistics ? mahead::kLastPersonnelRow : mahist::kLastTrialBalanceRow;
     FillList(mahead::kLines, mahead::ma_col::Section);
-    Statistics->setVisible(!statistics);
-    TBValues->setVisible(statistics);
-    Label5->setVisible(!statistics);
-    Label15->setVisible(!statistics);
-    for (QLineEdit* box : Text1) box->setVisible(!statistics);
-    Previous->setEnabled(false);
-    Update->setEnabled(false);
-    NextRec->setEnabled(lines_.size() > 1);
+    statisticsButton_->setVisible(!statistics);
+    trialBalanceButton_->setVisible(statistics);
+    balanceNoteLabel_->setVisible(!statistics);
+    balanceTotalHeading_->setVisible(!statistics);
+    for (QLineEdit* box : balanceTotalEdits_) box->setVisible(!statistics);
+    previousButton_->setEnabled(false);
+    updateButton_->setEnabled(false);
+    nextButton_->setEnabled(lines_.size() > 1);
 }
 
-bool ChgeData::Balanced() {
+bool ChangeDataWindow::Balanced() {
     if (ScheduleMode()) return true;
     if (FirstUnbalancedMonth(MaHist, Session().SheetNumber) == 0) return true;
     Session().Answer = std::to_string(
@@ -131,7 +134,7 @@ bool ChgeData::Balanced() {
 
 // The check row is a work row of this window: it is emptied before mahist.vts is written
 // and, while the window stays open, set up again.
-bool ChgeData::WriteChanges(bool exiting) {
+bool ChangeDataWindow::WriteChanges(bool exiting) {
     SessionState& s = Session();
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Change Data", windowTitle().toStdString()))
@@ -170,20 +173,20 @@ bool ChgeData::WriteChanges(bool exiting) {
     return true;
 }
 
-void ChgeData::Save_Click() {
+void ChangeDataWindow::OnSaveClicked() {
     if (!Balanced()) return;
     WriteChanges(false);
 }
 
-void ChgeData::Quit_Click() {
+void ChangeDataWindow::OnSaveExitClicked() {
     if (!Balanced()) return;
     if (WriteChanges(true)) accept();
 }
 
-void ChgeData::Cancel_Click() { QDialog::reject(); }
+void ChangeDataWindow::OnCancelClicked() { QDialog::reject(); }
 
-void ChgeData::reject() {
-    if (Cancel->isEnabled()) Cancel_Click();
+void ChangeDataWindow::reject() {
+    if (cancelButton_->isEnabled()) OnCancelClicked();
 }
 
 }  // namespace corvanel

@@ -51,7 +51,7 @@ void PrintAnalysis(Corvanel& main) {
 
 void ChangeData(Corvanel& main, const char* mode) {
     Session().FormMode = mode;
-    ChgeData::Open(&main);
+    ChangeDataWindow::Open(&main);
 }
 
 }  // namespace

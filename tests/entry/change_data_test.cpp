@@ -137,7 +137,7 @@ TEST(LineListTest, SkipsLinesNotInUseAndLinesWithoutACode) {
 
 class ChangeDataTest : public EntryTest {
 protected:
-    static ChgeData& Window(QDialog& w) { return dynamic_cast<ChgeData&>(w); }
+    static ChangeDataWindow& Window(QDialog& w) { return dynamic_cast<ChangeDataWindow&>(w); }
     // Chooses the line of the code, as a click in the list does.
     static void ChooseCode(QDialog& w, int code) {
         auto* list = Find<QListWidget>(w, "List2");
@@ -153,7 +153,7 @@ protected:
     void Open(const std::string& mode, const std::function<void(QDialog&)>& drive) {
         Session().FormMode = mode;
         Drive("ChgeData", drive);
-        ChgeData::Open(nullptr);
+        ChangeDataWindow::Open(nullptr);
         dialogs.Verify();
     }
 };
@@ -260,7 +260,7 @@ TEST_F(ChangeDataTest, UpdateWritesOnlyChangedMonthsAndRefusesWhatIsNoAmount) {
     });
     Open("Current", [&](QDialog& w) {
         const SessionState& s = Session();
-        ChgeData& window = Window(w);
+        ChangeDataWindow& window = Window(w);
         ChooseCode(w, kSales);
         EXPECT_EQ(TextOf(w, "Text2(0)"), "1,235");
         Click(w, "Monthly");
@@ -294,7 +294,7 @@ TEST_F(ChangeDataTest, AnswersThatAreNoAmountOrTooLargeChangeNothing) {
         dialogs.ExpectInput(kEqually, std::nullopt);
     });
     Open("Current", [&](QDialog& w) {
-        ChgeData& window = Window(w);
+        ChangeDataWindow& window = Window(w);
         ChooseCode(w, kSales);
         std::vector<std::string> before;
         for (int m = 1; m <= 12; ++m)

@@ -308,7 +308,7 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
              // The schedule history is the Dravel layout's.
              Session().LayoutGroup = "Dravel";
              Session().FormMode = "Schedules";
-             ChgeData::Open(nullptr);
+             ChangeDataWindow::Open(nullptr);
          },
          [&] { dialogs.ExpectInput(equally, "40"); }, [](QDialog& w) { Click(w, "Equally"); },
          "Save"},
