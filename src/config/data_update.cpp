@@ -146,28 +146,28 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
     files.WriteFile(s.RootFolder + "mafiles.vts", FileType::Workbook);
 }
 
-UpDate::UpDate(QWidget* parent) : QDialog(parent) {
+DataUpdateWindow::DataUpdateWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("UpDate");
     setWindowTitle("Corvanel Update");
     setAttribute(Qt::WA_DeleteOnClose);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName("StatusBar1");
+    statusBar_->setSizeGripEnabled(false);
     for (int i = 0; i < 2; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QString("Panel%1").arg(i + 1));
-        StatusBar1->addWidget(panels_[i], 1);
+        statusBar_->addWidget(panels_[i], 1);
         panels_[i]->hide();
     }
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    layout->addWidget(StatusBar1);
+    layout->addWidget(statusBar_);
     SetPickerFrame(*this, 13395, 4080);
 }
 
-UpDate::~UpDate() = default;
+DataUpdateWindow::~DataUpdateWindow() = default;
 
-void UpDate::Load() {
+void DataUpdateWindow::Load() {
     show();
     Session().Answer = std::to_string(
         TheDialogs().Msg("The Corvanel Application will now update your system as required",
@@ -175,7 +175,7 @@ void UpDate::Load() {
     SystemUpdate();
 }
 
-void UpDate::SystemUpdate() {
+void DataUpdateWindow::SystemUpdate() {
     SessionState& s = Session();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QLabel* panel : panels_) panel->show();
@@ -206,7 +206,7 @@ void UpDate::SystemUpdate() {
 }
 
 void OpenDataUpdate() {
-    auto* window = new UpDate;
+    auto* window = new DataUpdateWindow;
     window->Load();
 }
 

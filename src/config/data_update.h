@@ -39,18 +39,18 @@ std::string DataUpdateFailureText(const DataUpdateError& error, const std::strin
 // UpDate: the window of the update, modeless, with the status bar that shows the company
 // and site being updated and the step. Its load tells the user, runs SystemUpdate and so
 // ends the program.
-class UpDate : public QDialog {
+class DataUpdateWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit UpDate(QWidget* parent = nullptr);
-    ~UpDate() override;
+    explicit DataUpdateWindow(QWidget* parent = nullptr);
+    ~DataUpdateWindow() override;
 
     // Shows the window and the opening message, then runs SystemUpdate.
     void Load();
     // Runs the update and ends the program, after success and after a failure.
     void SystemUpdate();
 
-    QStatusBar* StatusBar1 = nullptr;
+    QStatusBar* statusBar_ = nullptr;
     QLabel* Panel(int index) const { return panels_[index - 1]; }
 
 private:
