@@ -23,11 +23,11 @@ namespace corvanel {
 class Book;
 struct SettingsEntries;
 
-class Settings : public QDialog {
+class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Settings(QWidget* parent = nullptr);
-    ~Settings() override;
+    explicit SettingsWindow(QWidget* parent = nullptr);
+    ~SettingsWindow() override;
 
     // The opening. False, after a message naming the file, when maparam.vts cannot be read;
     // the window must not be shown then.
@@ -40,36 +40,38 @@ private:
     void BuildScheduleTab();
     void BuildPrintOrderTab();
 
-    void DefaultCode_Click();
-    void Find_Click();
-    void FindBackup_Click();
-    void FindExport_Click();
-    void Option1_Click(int index);
-    void ReSet_Click();
-    void OK_Click();
-    void Cancel_Click();
+    void OnDefaultCodeClicked();
+    void OnFindImportClicked();
+    void OnFindBackupClicked();
+    void OnFindExportClicked();
+    void OnExportNameOptionClicked(int index);
+    void OnResetOrderClicked();
+    void OnSaveClicked();
+    void OnCancelClicked();
 
     SettingsEntries Entries() const;
 
     std::unique_ptr<Book> MaParam;
     ReadStamps read_;  // maparam.vts as read, for the save's check
 
-    QTabWidget* SSTab1 = nullptr;
-    QLineEdit* Text1[4] = {};  // 1 group, 2 company, 3 site name
-    QLineEdit *Text2 = nullptr, *Text3 = nullptr, *Text5 = nullptr;
-    QLineEdit *ImportFile = nullptr, *BackFolder = nullptr, *NomLength = nullptr,
-              *TBCode = nullptr, *Rounding = nullptr, *ExportFile = nullptr, *TextFile = nullptr;
-    QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
-    QRadioButton* Option1[2] = {};
-    QLabel* Label20 = nullptr;
-    QCheckBox* Check[26] = {};
-    QCheckBox* Check2[26] = {};
-    QCheckBox* Check1[13] = {};
-    QLabel* Label2[26] = {};
-    QLineEdit* Text11[26] = {};
-    QLabel* TwoPageHeading[2] = {};
-    QLabel* TwoPageNote = nullptr;
-    QPushButton *OK = nullptr, *Cancel = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* nameEdits_[4] = {};  // 1 group, 2 company, 3 site name
+    QLineEdit *siteIdEdit_ = nullptr, *backupCodeEdit_ = nullptr, *exportNameEdit_ = nullptr;
+    QLineEdit *importPathEdit_ = nullptr, *backupFolderEdit_ = nullptr;
+    QLineEdit *nominalLengthEdit_ = nullptr, *balancingCodeEdit_ = nullptr,
+              *roundingCodeEdit_ = nullptr;
+    QLineEdit *exportFolderEdit_ = nullptr, *customerTextFileEdit_ = nullptr;
+    QComboBox *accountsFontCombo_ = nullptr, *nominalFontCombo_ = nullptr;
+    QRadioButton* exportNameOptions_[2] = {};  // 0 the standard name, 1 site ID and month
+    QLabel* exportNameLabel_ = nullptr;
+    QCheckBox* departmentChecks_[26] = {};
+    QCheckBox* twoPageChecks_[26] = {};
+    QCheckBox* scheduleChecks_[13] = {};
+    QLabel* departmentLabels_[26] = {};
+    QLineEdit* printOrderEdits_[26] = {};
+    QLabel* twoPageHeadings_[2] = {};
+    QLabel* twoPageNote_ = nullptr;
+    QPushButton *saveButton_ = nullptr, *cancelButton_ = nullptr;
 };
 
 // Utilities > Settings: shows the window modally when it could open.
