@@ -70,7 +70,7 @@ void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
         SetCellText(p, mp::HidePartsSplLines, YN(e.hideParts));
         SetCellText(p, mp::HideFastFitSphLines, YN(e.hideFastFit));
     }
-    for (int i = 1; i <= 6; ++i) SetCellText(p, CheckOption(i), YN(e.check[i]));
+    for (int i = 1; i <= 6; ++i) SetCellText(p, CheckOption(i), YN(e.options[i]));
     SetCellText(p, mp::HideZeroRows, YN(e.hideZeroRows));
     SetCellText(p, mp::ShowMaCode, YN(e.showMaCode));
     SetCellText(p, mp::ShowLineNo, YN(e.showLineNo));

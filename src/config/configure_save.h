@@ -28,7 +28,7 @@ const std::array<AccountingSystem, 19>& AccountingSystems();
 // Position of a code in the list, -1 when it is not one of them.
 int SystemIndex(const std::string& code);
 
-// What the eight tabs hold, as typed. Indexes follow the controls: check[i] is Check(i)
+// What the eight tabs hold, as typed. Indexes follow the controls: options[i] is Check(i)
 // (i = 1 to 6), deptNames[d - 1] is department d, widths[i - 1] is Text10(i).
 struct ConfigureEntries {
     // Tab 0, "Operating Mode"
@@ -38,7 +38,7 @@ struct ConfigureEntries {
          moveHeadings = false, moveRecords = false, standAlone = false,
          noMonthEndBackup = false, nonUkNumbers = false, composites = false,
          twoPagePrinting = false, disablePrinterSelection = false;
-    std::array<bool, 7> check{};  // [1] journals, [2..6] "Show ..." options
+    std::array<bool, 7> options{};  // [1] journals, [2..6] "Show ..." options
     // Tab 1
     std::array<std::string, 25> deptNames;
     // Tab 2

@@ -34,7 +34,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
-Configure::Configure(QWidget* parent)
+ConfigureWindow::ConfigureWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       MaParam(std::make_unique<Book>()), MaDate(std::make_unique<Book>()),
@@ -42,11 +42,11 @@ Configure::Configure(QWidget* parent)
     setObjectName("Configure");
     // Without a title of its own the window manager shows only the program's name.
     setWindowTitle("System Configuration");
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("SSTab1");
     // Every tab's caption in view: the window widens to them rather than hiding some behind
     // scroll arrows.
-    SSTab1->setUsesScrollButtons(false);
+    tabs_->setUsesScrollButtons(false);
     BuildOperatingTab();
     BuildDepartmentNamesTab();
     BuildPeriodsTab();
@@ -55,30 +55,34 @@ Configure::Configure(QWidget* parent)
     BuildScheduleAreasTab();
     BuildPresentationTab();
     BuildVehicleTab();
-    OK = new QPushButton("Save", this);
-    OK->setObjectName("OK");
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    saveButton_ = new QPushButton("Save", this);
+    saveButton_->setObjectName("OK");
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1);
+    layout->addWidget(tabs_);
     layout->addLayout(buttons);
 
-    connect(OK, &QPushButton::clicked, this, &Configure::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &Configure::reject);
-    connect(Text2, &QLineEdit::textChanged, this, [this] { PeriodCheck(Text2, madate::FirstMonth); });
-    connect(Text3, &QLineEdit::textChanged, this, [this] { PeriodCheck(Text3, madate::CurrentPeriod); });
-    connect(Check15, &QCheckBox::toggled, this, &Configure::Check15_Click);
+    connect(saveButton_, &QPushButton::clicked, this, &ConfigureWindow::OnSaveClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ConfigureWindow::reject);
+    connect(firstPeriodEdit_, &QLineEdit::textChanged, this,
+            [this] { PeriodCheck(firstPeriodEdit_, madate::FirstMonth); });
+    connect(processingPeriodEdit_, &QLineEdit::textChanged, this,
+            [this] { PeriodCheck(processingPeriodEdit_, madate::CurrentPeriod); });
+    connect(namedSectionsCheck_, &QCheckBox::toggled, this,
+            &ConfigureWindow::OnNamedSectionsToggled);
     for (int i = 1; i <= 6; ++i)
-        connect(Check16[i], &QCheckBox::toggled, this, [this, i] { Check16_Click(i); });
+        connect(sectionUsedChecks_[i], &QCheckBox::toggled, this,
+                [this, i] { OnSectionUsedToggled(i); });
 }
 
-Configure::~Configure() = default;
+ConfigureWindow::~ConfigureWindow() = default;
 
-bool Configure::ReadBooks() {
+bool ConfigureWindow::ReadBooks() {
     SessionState& s = Session();
     const std::pair<Book*, std::string> books[] = {
         {MaParam.get(), s.CompanyFolder + "maparam.vts"},
@@ -98,103 +102,115 @@ bool Configure::ReadBooks() {
     return true;
 }
 
-bool Configure::Load() {
+bool ConfigureWindow::Load() {
     if (!ReadBooks()) return false;
     Fill();
     return true;
 }
 
-void Configure::Fill() {
+void ConfigureWindow::Fill() {
     SessionState& s = Session();
     const Book& p = *MaParam;
     const int site = s.SiteNumber;
     s.SiteRowCount = static_cast<int>(CellNumber(p, mp::SiteRows));
-    Label16->setText(Q("Change Department Names for " + s.SiteName));
+    departmentNamesHeading_->setText(Q("Change Department Names for " + s.SiteName));
     if (s.LayoutGroup == "Dravel") {
-        for (int i = 2; i <= 5; ++i) Check[i]->setEnabled(false);
-        for (int i : {5, 6, 10, 11}) Text10[i]->setEnabled(false);
-        WidthLabel[5]->setEnabled(false);
-        WidthLabel[6]->setEnabled(false);
+        for (int i = 2; i <= 5; ++i) optionChecks_[i]->setEnabled(false);
+        for (int i : {5, 6, 10, 11}) columnWidthEdits_[i]->setEnabled(false);
+        columnWidthLabels_[5]->setEnabled(false);
+        columnWidthLabels_[6]->setEnabled(false);
     }
-    SSTab1->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
     for (int d = 1; d <= mp::kDepartments; ++d) {
         const bool enabled = CellText(p, mp::DepartmentTable.Marker(d)) == "ENABLED";
-        Label1[d]->setText(enabled ? Q(CellEntry(p, mp::DepartmentTable.Caption(d))) : QString());
-        Text1[d]->setText(enabled ? Q(CellEntry(p, mp::SiteDepartmentName(d, site))) : QString());
-        Label1[d]->setEnabled(enabled);
-        Text1[d]->setEnabled(enabled);
+        departmentCaptions_[d]->setText(
+            enabled ? Q(CellEntry(p, mp::DepartmentTable.Caption(d))) : QString());
+        departmentNameEdits_[d]->setText(
+            enabled ? Q(CellEntry(p, mp::SiteDepartmentName(d, site))) : QString());
+        departmentCaptions_[d]->setEnabled(enabled);
+        departmentNameEdits_[d]->setEnabled(enabled);
     }
-    Text2->setText(Q(NumberToText(CellNumber(*MaDate, madate::FirstMonth))));
-    Text3->setText(Q(NumberToText(CellNumber(*MaDate, madate::CurrentPeriod))));
-    Text4->setText(Q(NumberToText(CellNumber(*MaDate, madate::FirstYear))));
-    Combo1->setCurrentIndex(SystemIndex(CellEntry(p, mp::SystemCode)));
-    Text7->setText(Q(CellEntry(p, mp::InterSiteCode)));
+    firstPeriodEdit_->setText(Q(NumberToText(CellNumber(*MaDate, madate::FirstMonth))));
+    processingPeriodEdit_->setText(Q(NumberToText(CellNumber(*MaDate, madate::CurrentPeriod))));
+    processingYearEdit_->setText(Q(NumberToText(CellNumber(*MaDate, madate::FirstYear))));
+    systemCombo_->setCurrentIndex(SystemIndex(CellEntry(p, mp::SystemCode)));
+    interSiteCodeEdit_->setText(Q(CellEntry(p, mp::InterSiteCode)));
     const std::pair<QCheckBox*, workbooks::Cell> options[] = {
-        {Check2, mp::PrintWithDifference},   {Check4, mp::BackupToHardDisk},
-        {Check6, mp::AccountAnalysis},       {Check1, mp::HeadingsOnSystemMenu},
-        {Check3, mp::NominalOnSystemMenu},   {Check5, mp::StandAlone},
-        {Check8, mp::NoBackupAtMonthEnd},    {Check9, mp::NonUkNumbers},
-        {Check12, mp::CompositeReporting},   {Check13, mp::TwoPagePrinting},
-        {Check18, mp::DisablePrinterSelection}};
+        {printWithDifferenceCheck_, mp::PrintWithDifference},
+        {backupToHardDiskCheck_, mp::BackupToHardDisk},
+        {accountAnalysisCheck_, mp::AccountAnalysis},
+        {headingsOnSystemMenuCheck_, mp::HeadingsOnSystemMenu},
+        {recordsOnSystemMenuCheck_, mp::NominalOnSystemMenu},
+        {standAloneCheck_, mp::StandAlone},
+        {noMonthEndBackupCheck_, mp::NoBackupAtMonthEnd},
+        {nonUkNumbersCheck_, mp::NonUkNumbers},
+        {compositeReportingCheck_, mp::CompositeReporting},
+        {twoPagePrintingCheck_, mp::TwoPagePrinting},
+        {disablePrinterSelectionCheck_, mp::DisablePrinterSelection}};
     for (const auto& [box, cell] : options) box->setChecked(CellText(p, cell) == "Y");
     if (s.LayoutGroup == "Standard") {
         const double style = CellNumber(p, mp::ReportStyle);
-        Option1->setChecked(style == 1);
-        Option2->setChecked(style == 2);
-        Check14->setChecked(CellText(p, mp::HidePartsSplLines) == "Y");
-        Check17->setChecked(CellText(p, mp::HideFastFitSphLines) == "Y");
+        style1Option_->setChecked(style == 1);
+        style2Option_->setChecked(style == 2);
+        hidePartsSplCheck_->setChecked(CellText(p, mp::HidePartsSplLines) == "Y");
+        hideFastFitSphCheck_->setChecked(CellText(p, mp::HideFastFitSphLines) == "Y");
     } else {
-        for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
-                           static_cast<QWidget*>(Sample1), static_cast<QWidget*>(Sample2)})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 style1Option_, style2Option_, style1SampleButton_, style2SampleButton_})
             w->setEnabled(false);
-        Check14->hide();
-        Check17->hide();
+        hidePartsSplCheck_->hide();
+        hideFastFitSphCheck_->hide();
     }
-    for (int i = 1; i <= 6; ++i) Check[i]->setChecked(CellText(p, CheckOption(i)) == "Y");
-    Check7->setChecked(CellText(p, mp::HideZeroRows) == "Y");
-    Check10->setChecked(CellText(p, mp::ShowMaCode) == "Y");
-    Check11->setChecked(CellText(p, mp::ShowLineNo) == "Y");
-    for (int i = 1; i <= 13; ++i) Text10[i]->setText(Q(CellEntry(p, mp::ReportColumnWidth(i - 1))));
+    for (int i = 1; i <= 6; ++i) optionChecks_[i]->setChecked(CellText(p, CheckOption(i)) == "Y");
+    hideZeroRowsCheck_->setChecked(CellText(p, mp::HideZeroRows) == "Y");
+    showMaCodeCheck_->setChecked(CellText(p, mp::ShowMaCode) == "Y");
+    showLineNoCheck_->setChecked(CellText(p, mp::ShowLineNo) == "Y");
+    for (int i = 1; i <= 13; ++i)
+        columnWidthEdits_[i]->setText(Q(CellEntry(p, mp::ReportColumnWidth(i - 1))));
     for (int i = 1; i <= madbase::kSwitchPairs; ++i) {
-        Text5[i]->setText(Q(NumberToText(CellNumber(*MaDbase, madbase::SwitchDebit(i)))));
-        Text6[i]->setText(Q(NumberToText(CellNumber(*MaDbase, madbase::SwitchCredit(i)))));
+        debitCodeEdits_[i]->setText(
+            Q(NumberToText(CellNumber(*MaDbase, madbase::SwitchDebit(i)))));
+        creditCodeEdits_[i]->setText(
+            Q(NumberToText(CellNumber(*MaDbase, madbase::SwitchCredit(i)))));
     }
     for (int d = 1; d <= mp::kDepartments; ++d) {
         const bool enabled = CellText(p, mp::DepartmentTable.Marker(d)) == "ENABLED";
-        Label24[d]->setText(enabled ? Q(CellEntry(p, mp::DepartmentTable.Caption(d))) : QString());
-        Text8[d]->setText(enabled ? Q(CellEntry(p, mp::DepartmentTable.PrintArea(d))) : QString());
-        Label24[d]->setEnabled(enabled);
-        Text8[d]->setEnabled(enabled);
+        departmentAreaCaptions_[d]->setText(
+            enabled ? Q(CellEntry(p, mp::DepartmentTable.Caption(d))) : QString());
+        departmentAreaEdits_[d]->setText(
+            enabled ? Q(CellEntry(p, mp::DepartmentTable.PrintArea(d))) : QString());
+        departmentAreaCaptions_[d]->setEnabled(enabled);
+        departmentAreaEdits_[d]->setEnabled(enabled);
     }
     for (int k = 1; k <= mp::kSchedules; ++k) {
-        Label26[k]->show();
-        Text9[k]->show();
-        Label26[k]->setText(Q(CellEntry(p, mp::ScheduleTable.Name(k))));
-        Text9[k]->setText(Q(CellEntry(p, mp::ScheduleTable.PrintArea(k))));
+        scheduleAreaCaptions_[k]->show();
+        scheduleAreaEdits_[k]->show();
+        scheduleAreaCaptions_[k]->setText(Q(CellEntry(p, mp::ScheduleTable.Name(k))));
+        scheduleAreaEdits_[k]->setText(Q(CellEntry(p, mp::ScheduleTable.PrintArea(k))));
     }
     if (s.LayoutGroup != "Standard") {
-        Check15->setEnabled(false);
+        namedSectionsCheck_->setEnabled(false);
         for (int i = 1; i <= 6; ++i) {
-            Label3[i]->setEnabled(false);
-            Check16[i]->setEnabled(false);
-            Text11[i]->setEnabled(false);
+            sectionLabels_[i]->setEnabled(false);
+            sectionUsedChecks_[i]->setEnabled(false);
+            sectionNameEdits_[i]->setEnabled(false);
         }
         return;
     }
     if (CellText(*MaHead, mahead::NamedVehicleSections) != "Y") return;
-    Check15->setEnabled(true);
-    Check15->setChecked(true);
+    namedSectionsCheck_->setEnabled(true);
+    namedSectionsCheck_->setChecked(true);
     for (int i = 1; i <= mahead::kVehicleSections; ++i) {
         if (CellText(*MaHead, mahead::VehicleSectionUsed(i)) != "Y") continue;
-        Check16[i]->setEnabled(true);
-        Check16[i]->setChecked(true);
-        Text11[i]->setEnabled(true);
-        Text11[i]->setText(Q(CellText(*MaHead, mahead::VehicleSectionName(i))));
+        sectionUsedChecks_[i]->setEnabled(true);
+        sectionUsedChecks_[i]->setChecked(true);
+        sectionNameEdits_[i]->setEnabled(true);
+        sectionNameEdits_[i]->setText(Q(CellText(*MaHead, mahead::VehicleSectionName(i))));
     }
 }
 
 // A period is a whole month number; anything else is refused and the stored one shown.
-void Configure::PeriodCheck(QLineEdit* box, const workbooks::Cell& stored) {
+void ConfigureWindow::PeriodCheck(QLineEdit* box, const workbooks::Cell& stored) {
     if (restoringPeriod_ || ParsePeriod(S(box->text()))) return;
     SessionState& s = Session();
     s.Answer = std::to_string(
@@ -204,61 +220,64 @@ void Configure::PeriodCheck(QLineEdit* box, const workbooks::Cell& stored) {
     restoringPeriod_ = false;
 }
 
-void Configure::Check15_Click() {
-    for (int i = 1; i <= 6; ++i) Check16[i]->setEnabled(Check15->isChecked());
+void ConfigureWindow::OnNamedSectionsToggled() {
+    for (int i = 1; i <= 6; ++i)
+        sectionUsedChecks_[i]->setEnabled(namedSectionsCheck_->isChecked());
 }
 
-void Configure::Check16_Click(int i) { Text11[i]->setEnabled(Check16[i]->isChecked()); }
+void ConfigureWindow::OnSectionUsedToggled(int i) {
+    sectionNameEdits_[i]->setEnabled(sectionUsedChecks_[i]->isChecked());
+}
 
-ConfigureEntries Configure::Entries() const {
+ConfigureEntries ConfigureWindow::Entries() const {
     ConfigureEntries e;
-    e.systemIndex = Combo1->currentIndex();
-    e.interSiteCode = S(Text7->text());
-    e.scheduleDifference = Check2->isChecked();
-    e.backupToDisk = Check4->isChecked();
-    e.accountAnalysis = Check6->isChecked();
-    e.moveHeadings = Check1->isChecked();
-    e.moveRecords = Check3->isChecked();
-    e.standAlone = Check5->isChecked();
-    e.noMonthEndBackup = Check8->isChecked();
-    e.nonUkNumbers = Check9->isChecked();
-    e.composites = Check12->isChecked();
-    e.twoPagePrinting = Check13->isChecked();
-    e.disablePrinterSelection = Check18->isChecked();
-    for (int i = 1; i <= 6; ++i) e.check[i] = Check[i]->isChecked();
+    e.systemIndex = systemCombo_->currentIndex();
+    e.interSiteCode = S(interSiteCodeEdit_->text());
+    e.scheduleDifference = printWithDifferenceCheck_->isChecked();
+    e.backupToDisk = backupToHardDiskCheck_->isChecked();
+    e.accountAnalysis = accountAnalysisCheck_->isChecked();
+    e.moveHeadings = headingsOnSystemMenuCheck_->isChecked();
+    e.moveRecords = recordsOnSystemMenuCheck_->isChecked();
+    e.standAlone = standAloneCheck_->isChecked();
+    e.noMonthEndBackup = noMonthEndBackupCheck_->isChecked();
+    e.nonUkNumbers = nonUkNumbersCheck_->isChecked();
+    e.composites = compositeReportingCheck_->isChecked();
+    e.twoPagePrinting = twoPagePrintingCheck_->isChecked();
+    e.disablePrinterSelection = disablePrinterSelectionCheck_->isChecked();
+    for (int i = 1; i <= 6; ++i) e.options[i] = optionChecks_[i]->isChecked();
     for (int d = 1; d <= 25; ++d) {
-        e.deptNames[d - 1] = S(Text1[d]->text());
-        e.deptAreas[d - 1] = S(Text8[d]->text());
+        e.deptNames[d - 1] = S(departmentNameEdits_[d]->text());
+        e.deptAreas[d - 1] = S(departmentAreaEdits_[d]->text());
     }
-    e.firstPeriod = S(Text2->text());
-    e.processingPeriod = S(Text3->text());
-    e.processingYear = S(Text4->text());
+    e.firstPeriod = S(firstPeriodEdit_->text());
+    e.processingPeriod = S(processingPeriodEdit_->text());
+    e.processingYear = S(processingYearEdit_->text());
     for (int i = 1; i <= 12; ++i) {
-        e.debitCodes[i - 1] = S(Text5[i]->text());
-        e.creditCodes[i - 1] = S(Text6[i]->text());
-        e.scheduleAreas[i - 1] = S(Text9[i]->text());
+        e.debitCodes[i - 1] = S(debitCodeEdits_[i]->text());
+        e.creditCodes[i - 1] = S(creditCodeEdits_[i]->text());
+        e.scheduleAreas[i - 1] = S(scheduleAreaEdits_[i]->text());
     }
-    e.reportStyle = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : 0;
-    e.hideZeroRows = Check7->isChecked();
-    e.showMaCode = Check10->isChecked();
-    e.showLineNo = Check11->isChecked();
-    e.hideParts = Check14->isChecked();
-    e.hideFastFit = Check17->isChecked();
-    for (int i = 1; i <= 13; ++i) e.widths[i - 1] = S(Text10[i]->text());
-    e.namedSections = Check15->isChecked();
+    e.reportStyle = style1Option_->isChecked() ? 1 : style2Option_->isChecked() ? 2 : 0;
+    e.hideZeroRows = hideZeroRowsCheck_->isChecked();
+    e.showMaCode = showMaCodeCheck_->isChecked();
+    e.showLineNo = showLineNoCheck_->isChecked();
+    e.hideParts = hidePartsSplCheck_->isChecked();
+    e.hideFastFit = hideFastFitSphCheck_->isChecked();
+    for (int i = 1; i <= 13; ++i) e.widths[i - 1] = S(columnWidthEdits_[i]->text());
+    e.namedSections = namedSectionsCheck_->isChecked();
     for (int i = 1; i <= 6; ++i) {
-        e.sectionUsed[i - 1] = Check16[i]->isChecked();
-        e.sectionNames[i - 1] = S(Text11[i]->text());
+        e.sectionUsed[i - 1] = sectionUsedChecks_[i]->isChecked();
+        e.sectionNames[i - 1] = S(sectionNameEdits_[i]->text());
     }
     return e;
 }
 
-void Configure::OK_Click() {
+void ConfigureWindow::OnSaveClicked() {
     SessionState& s = Session();
     const ConfigureEntries e = Entries();
     // Every tab is checked before anything is written, so a bad value writes nothing.
     if (const auto problem = CheckConfigure(e)) {
-        SSTab1->setCurrentIndex(problem->tab);
+        tabs_->setCurrentIndex(problem->tab);
         s.Answer = std::to_string(
             TheDialogs().Msg(problem->text, problem->title, Buttons::OK, Icon::Exclamation));
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
@@ -300,7 +319,7 @@ void Configure::OK_Click() {
 }
 
 void ShowConfigure(QWidget* parent) {
-    Configure window(parent);
+    ConfigureWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }

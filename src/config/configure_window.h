@@ -27,11 +27,11 @@ namespace workbooks {
 struct Cell;
 }
 
-class Configure : public QDialog {
+class ConfigureWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Configure(QWidget* parent = nullptr);
-    ~Configure() override;
+    explicit ConfigureWindow(QWidget* parent = nullptr);
+    ~ConfigureWindow() override;
 
     // The opening. False, after a message naming the workbook, when one of the four cannot
     // be read; the window must not be shown then.
@@ -51,51 +51,63 @@ private:
     bool ReadBooks();
     void Fill();
     void PeriodCheck(QLineEdit* box, const workbooks::Cell& stored);
-    void Check15_Click();
-    void Check16_Click(int i);
-    void OK_Click();
+    void OnNamedSectionsToggled();
+    void OnSectionUsedToggled(int i);
+    void OnSaveClicked();
     ConfigureEntries Entries() const;
 
     std::unique_ptr<Book> MaParam, MaDate, MaDbase, MaHead;
     ReadStamps read_;  // the files as read, for the save's check
     bool restoringPeriod_ = false;
 
-    QTabWidget* SSTab1 = nullptr;
+    QTabWidget* tabs_ = nullptr;
     // Tab 0
-    QComboBox* Combo1 = nullptr;
-    QLineEdit* Text7 = nullptr;
-    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr,
-              *Check5 = nullptr, *Check6 = nullptr, *Check8 = nullptr, *Check9 = nullptr,
-              *Check12 = nullptr, *Check13 = nullptr, *Check18 = nullptr;
-    QCheckBox* Check[7] = {};  // 1 on tab 0, 2 to 6 on tab 6
+    QComboBox* systemCombo_ = nullptr;
+    QLineEdit* interSiteCodeEdit_ = nullptr;
+    QCheckBox* headingsOnSystemMenuCheck_ = nullptr;
+    QCheckBox* printWithDifferenceCheck_ = nullptr;
+    QCheckBox* recordsOnSystemMenuCheck_ = nullptr;
+    QCheckBox* backupToHardDiskCheck_ = nullptr;
+    QCheckBox* standAloneCheck_ = nullptr;
+    QCheckBox* accountAnalysisCheck_ = nullptr;
+    QCheckBox* noMonthEndBackupCheck_ = nullptr;
+    QCheckBox* nonUkNumbersCheck_ = nullptr;
+    QCheckBox* compositeReportingCheck_ = nullptr;
+    QCheckBox* twoPagePrintingCheck_ = nullptr;
+    QCheckBox* disablePrinterSelectionCheck_ = nullptr;
+    // 1 journal processing on tab 0, 2 to 6 the "Show ..." options on tab 6
+    QCheckBox* optionChecks_[7] = {};
     // Tab 1
-    QLabel* Label16 = nullptr;
-    QLabel* Label1[26] = {};
-    QLineEdit* Text1[26] = {};
+    QLabel* departmentNamesHeading_ = nullptr;
+    QLabel* departmentCaptions_[26] = {};
+    QLineEdit* departmentNameEdits_[26] = {};
     // Tab 2
-    QLineEdit *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
-    // Tab 3
-    QLineEdit* Text5[13] = {};
-    QLineEdit* Text6[13] = {};
+    QLineEdit* firstPeriodEdit_ = nullptr;
+    QLineEdit* processingPeriodEdit_ = nullptr;
+    QLineEdit* processingYearEdit_ = nullptr;
+    // Tab 3, the switch code pairs
+    QLineEdit* debitCodeEdits_[13] = {};
+    QLineEdit* creditCodeEdits_[13] = {};
     // Tabs 4 and 5
-    QLabel* Label24[26] = {};
-    QLineEdit* Text8[26] = {};
-    QLabel* Label26[13] = {};
-    QLineEdit* Text9[13] = {};
+    QLabel* departmentAreaCaptions_[26] = {};
+    QLineEdit* departmentAreaEdits_[26] = {};
+    QLabel* scheduleAreaCaptions_[13] = {};
+    QLineEdit* scheduleAreaEdits_[13] = {};
     // Tab 6
-    QRadioButton *Option1 = nullptr, *Option2 = nullptr;
-    QPushButton *Sample1 = nullptr, *Sample2 = nullptr;
-    QCheckBox *Check7 = nullptr, *Check10 = nullptr, *Check11 = nullptr, *Check14 = nullptr,
-              *Check17 = nullptr;
-    QLineEdit* Text10[14] = {};
-    QLabel* WidthLabel[14] = {};
+    QRadioButton *style1Option_ = nullptr, *style2Option_ = nullptr;
+    QPushButton *style1SampleButton_ = nullptr, *style2SampleButton_ = nullptr;
+    QCheckBox *hideZeroRowsCheck_ = nullptr, *showMaCodeCheck_ = nullptr,
+              *showLineNoCheck_ = nullptr;
+    QCheckBox *hidePartsSplCheck_ = nullptr, *hideFastFitSphCheck_ = nullptr;
+    QLineEdit* columnWidthEdits_[14] = {};
+    QLabel* columnWidthLabels_[14] = {};
     // Tab 7
-    QCheckBox* Check15 = nullptr;
-    QLabel* Label3[7] = {};
-    QCheckBox* Check16[7] = {};
-    QLineEdit* Text11[7] = {};
+    QCheckBox* namedSectionsCheck_ = nullptr;
+    QLabel* sectionLabels_[7] = {};
+    QCheckBox* sectionUsedChecks_[7] = {};
+    QLineEdit* sectionNameEdits_[7] = {};
 
-    QPushButton *OK = nullptr, *Cancel = nullptr;
+    QPushButton *saveButton_ = nullptr, *cancelButton_ = nullptr;
 };
 
 // System > Configuration: shows the window modally when it could open.
