@@ -44,7 +44,7 @@ void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
     namespace mp = maparam;
     const int site = s.SiteNumber;
     for (int d = 1; d <= mp::kDepartments; ++d) {
-        SetCellText(p, mp::SiteDepartmentName(d, site), e.deptNames[d - 1]);
+        SetCellText(p, mp::SiteDepartmentName(d, site), e.departmentNames[d - 1]);
         if (CellText(p, mp::SiteDepartmentName(d, site)).empty())
             SetCellText(p, mp::DepartmentTable.Site(d, site), "N");
     }
@@ -76,7 +76,8 @@ void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
     SetCellText(p, mp::ShowLineNo, YN(e.showLineNo));
     for (int i = 1; i <= 13; ++i) SetCellNumber(p, mp::ReportColumnWidth(i - 1), *Width(e.widths[i - 1]));
     // Print areas are the user's text; a text starting "=" must not become a formula.
-    for (int d = 1; d <= mp::kDepartments; ++d) SetCellText(p, mp::DepartmentTable.PrintArea(d), e.deptAreas[d - 1]);
+    for (int d = 1; d <= mp::kDepartments; ++d)
+        SetCellText(p, mp::DepartmentTable.PrintArea(d), e.departmentAreas[d - 1]);
     for (int k = 1; k <= mp::kSchedules; ++k) SetCellText(p, mp::ScheduleTable.PrintArea(k), e.scheduleAreas[k - 1]);
 }
 
@@ -85,8 +86,8 @@ void WriteHead(Book& h, const ConfigureEntries& e) {
     SetCellText(h, mahead::HidePartsLines, YN(e.hideParts));
     SetCellText(h, mahead::HideFastFitLines, YN(e.hideFastFit));
     for (int d = 1; d <= mahead::kDepartments; ++d) {
-        SetCellText(h, ListTable.DepartmentName(d), e.deptNames[d - 1]);
-        if (e.deptNames[d - 1].empty()) SetCellText(h, ListTable.DepartmentUsed(d), "N");
+        SetCellText(h, ListTable.DepartmentName(d), e.departmentNames[d - 1]);
+        if (e.departmentNames[d - 1].empty()) SetCellText(h, ListTable.DepartmentUsed(d), "N");
     }
     SetCellText(h, mahead::NamedVehicleSections, YN(e.namedSections));
     for (int i = 1; i <= mahead::kVehicleSections; ++i) {
@@ -153,7 +154,7 @@ std::optional<EntryProblem> CheckConfigure(const ConfigureEntries& e) {
                            "credit MA code " + std::to_string(i) + " must be a whole number");
     }
     for (int d = 1; d <= 25; ++d)
-        if (!Blank(e.deptAreas[d - 1]) && !IsPrintArea(e.deptAreas[d - 1]))
+        if (!Blank(e.departmentAreas[d - 1]) && !IsPrintArea(e.departmentAreas[d - 1]))
             return Problem(4, "Text8(" + std::to_string(d) + ")",
                            "the print area of department " + std::to_string(d) +
                                " must be a range such as A1:AG200");

@@ -29,7 +29,7 @@ const std::array<AccountingSystem, 19>& AccountingSystems();
 int SystemIndex(const std::string& code);
 
 // What the eight tabs hold, as typed. Indexes follow the controls: options[i] is Check(i)
-// (i = 1 to 6), deptNames[d - 1] is department d, widths[i - 1] is Text10(i).
+// (i = 1 to 6), departmentNames[d - 1] is department d, widths[i - 1] is Text10(i).
 struct ConfigureEntries {
     // Tab 0, "Operating Mode"
     int systemIndex = -1;  // -1: no entry chosen, B14 keeps its code
@@ -40,13 +40,13 @@ struct ConfigureEntries {
          twoPagePrinting = false, disablePrinterSelection = false;
     std::array<bool, 7> options{};  // [1] journals, [2..6] "Show ..." options
     // Tab 1
-    std::array<std::string, 25> deptNames;
+    std::array<std::string, 25> departmentNames;
     // Tab 2
     std::string firstPeriod, processingPeriod, processingYear;
     // Tab 3, pair i at [i - 1]
     std::array<std::string, 12> debitCodes, creditCodes;
     // Tabs 4 and 5
-    std::array<std::string, 25> deptAreas;
+    std::array<std::string, 25> departmentAreas;
     std::array<std::string, 12> scheduleAreas;
     // Tab 6
     int reportStyle = 0;  // 1, 2, or 0 when neither option is selected

@@ -246,8 +246,8 @@ ConfigureEntries ConfigureWindow::Entries() const {
     e.disablePrinterSelection = disablePrinterSelectionCheck_->isChecked();
     for (int i = 1; i <= 6; ++i) e.options[i] = optionChecks_[i]->isChecked();
     for (int d = 1; d <= 25; ++d) {
-        e.deptNames[d - 1] = S(departmentNameEdits_[d]->text());
-        e.deptAreas[d - 1] = S(departmentAreaEdits_[d]->text());
+        e.departmentNames[d - 1] = S(departmentNameEdits_[d]->text());
+        e.departmentAreas[d - 1] = S(departmentAreaEdits_[d]->text());
     }
     e.firstPeriod = S(firstPeriodEdit_->text());
     e.processingPeriod = S(processingPeriodEdit_->text());

@@ -56,8 +56,8 @@ void WriteParam(Book& param, const SettingsEntries& e, int site) {
     for (int k = 1; k <= mp::kSchedules; ++k) Flag(param, mp::ScheduleTable.Site(k, site), e.schedules[k - 1]);
     SetCellText(param, mp::ImportFile, e.importFile);
     SetCellText(param, mp::BackupFolder, e.backupFolder);
-    NumberOrEmpty(param, mp::NominalCodeLength, e.nomLength);
-    SetCellText(param, mp::BalancingCode, e.tbCode);
+    NumberOrEmpty(param, mp::NominalCodeLength, e.nominalCodeLength);
+    SetCellText(param, mp::BalancingCode, e.balancingCode);
     NumberOrEmpty(param, mp::RoundingCode, e.rounding);
     SetCellText(param, mp::SiteExportFolder.Of(site), e.exportFolder);
     SetCellText(param, mp::SiteExportName.Of(site), e.exportName);
@@ -113,7 +113,7 @@ std::optional<EntryProblem> CheckSettings(const SettingsEntries& e) {
         const auto n = ParseWhole(t);
         return n && *n >= lo && *n <= hi;
     };
-    if (!whole(e.nomLength, 1, 40, true))
+    if (!whole(e.nominalCodeLength, 1, 40, true))
         return Problem(0, "NomLength", "the nominal code length must be a whole number from 1 to 40");
     if (!whole(e.rounding, madbase::kFirstListRow, madbase::kLastMaRow, true))
         return Problem(0, "Rounding", MaLineWords("rounding"));
@@ -144,7 +144,8 @@ void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
     import.ReadFile(s.RootFolder + "maimport.vts");
     if (const int sheet = CodeLengthSheet(s.SystemCode); sheet > 0 && sheet <= import.SheetCount()) {
         // An empty length leaves the parser's own rule (its installed F1) in force.
-        if (auto n = ParseNumber(e.nomLength)) SetCellNumber(import, maimport::CodeLength(sheet), *n);
+        if (auto n = ParseNumber(e.nominalCodeLength))
+            SetCellNumber(import, maimport::CodeLength(sheet), *n);
     }
     import.Recalc();
 

@@ -18,8 +18,8 @@ struct SessionState;
 // What the five tabs hold, as typed.
 struct SettingsEntries {
     // Tab 0, "Company Settings"
-    std::string groupName, companyName, importFile, backupFolder, nomLength, tbCode, rounding,
-        fontAccounts, fontNominal, textFile;
+    std::string groupName, companyName, importFile, backupFolder, nominalCodeLength,
+        balancingCode, rounding, fontAccounts, fontNominal, textFile;
     // Tab 1, "Site Settings"
     std::string siteName, siteId, backupCode, exportFolder, exportName;
     bool siteIdNames = false;  // "Use site ID, month and year format (nnnmmmyy)"

@@ -337,8 +337,8 @@ SettingsEntries SettingsWindow::Entries() const {
     e.companyName = S(nameEdits_[2]->text());
     e.importFile = S(importPathEdit_->text());
     e.backupFolder = S(backupFolderEdit_->text());
-    e.nomLength = S(nominalLengthEdit_->text());
-    e.tbCode = S(balancingCodeEdit_->text());
+    e.nominalCodeLength = S(nominalLengthEdit_->text());
+    e.balancingCode = S(balancingCodeEdit_->text());
     e.rounding = S(roundingCodeEdit_->text());
     e.fontAccounts = S(accountsFontCombo_->currentText());
     e.fontNominal = S(nominalFontCombo_->currentText());
