@@ -99,7 +99,7 @@ bool AnalysisEntryWindow::Load() {
     lastReport_ = sections_.back().report;
     {
         const QSignalBlocker block(Panel.Combo1);
-        for (const AnalListEntry& e : sections_) Panel.Combo1->addItem(QString::fromStdString(e.heading));
+        for (const AnalysisListEntry& e : sections_) Panel.Combo1->addItem(QString::fromStdString(e.heading));
     }
     OnReportChosen(0);
     Panel.Cancel->setFocus();
@@ -139,7 +139,7 @@ void AnalysisEntryWindow::OnPreviousClicked() {
 void AnalysisEntryWindow::ShowSectionPage() {
     SessionState& s = Session();
     const int at = Panel.Combo1->currentIndex();
-    const AnalListEntry& section = sections_[at];
+    const AnalysisListEntry& section = sections_[at];
     Panel.Previous->setEnabled(!(at == 0 && page_ == 0));
     Panel.NextButton->setEnabled(!(section.report == lastReport_ && page_ == 3));
     Panel.Update->setEnabled(false);

@@ -49,7 +49,7 @@ private:
     bool WritePage();
     bool SaveData(bool busy);
 
-    std::vector<AnalListEntry> sections_;
+    std::vector<AnalysisListEntry> sections_;
     int lastReport_ = 0;
     int page_ = 0;  // 0..3
     ReadStamps read_;   // the files the window read, for the save's check

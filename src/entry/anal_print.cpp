@@ -34,7 +34,7 @@ void PageSetup(Book& report, const SessionState& s) {
 
 }  // namespace
 
-std::vector<std::string> PrintAnalysisReports(const AnalPrintJob& job, const SessionState& s) {
+std::vector<std::string> PrintAnalysisReports(const AnalysisPrintJob& job, const SessionState& s) {
     Book dates, data, report;
     dates.ReadFile(s.CompanyFolder + "madate.vts");
     data.ReadFile(s.SiteFolder + "madata.vts");
@@ -44,8 +44,8 @@ std::vector<std::string> PrintAnalysisReports(const AnalPrintJob& job, const Ses
     report.Recalc();
 
     std::vector<std::string> areas;
-    if (job.forms != AnalForms::Cumulative) areas.push_back(maanal::kMonthlyArea);
-    if (job.forms != AnalForms::Monthly) areas.push_back(maanal::kCumulativeArea);
+    if (job.forms != AnalysisForms::Cumulative) areas.push_back(maanal::kMonthlyArea);
+    if (job.forms != AnalysisForms::Monthly) areas.push_back(maanal::kCumulativeArea);
     std::vector<std::string> pdfs;
     for (int copy = 1; copy <= job.copies; ++copy) {
         for (int r : job.reports) {

@@ -13,11 +13,11 @@ namespace corvanel {
 
 struct SessionState;
 
-enum class AnalForms { Monthly = 1, Cumulative = 2, Both = 3 };
+enum class AnalysisForms { Monthly = 1, Cumulative = 2, Both = 3 };
 
-struct AnalPrintJob {
+struct AnalysisPrintJob {
     std::vector<int> reports;  // report numbers 1-30, printed in this order
-    AnalForms forms = AnalForms::Monthly;
+    AnalysisForms forms = AnalysisForms::Monthly;
     int copies = 1;            // whole passes over the reports
 };
 
@@ -28,6 +28,6 @@ std::optional<int> ParseCopies(std::string_view text);
 // Returns the PDF files written by the PDF printer, in print order (none for a real
 // printer). Throws std::runtime_error when a workbook cannot be read, PrintError when a
 // print fails.
-std::vector<std::string> PrintAnalysisReports(const AnalPrintJob& job, const SessionState& s);
+std::vector<std::string> PrintAnalysisReports(const AnalysisPrintJob& job, const SessionState& s);
 
 }  // namespace corvanel

@@ -8,8 +8,8 @@
 
 namespace corvanel {
 
-std::vector<AnalListEntry> AnalysisSections(const Book& head) {
-    std::vector<AnalListEntry> list;
+std::vector<AnalysisListEntry> AnalysisSections(const Book& head) {
+    std::vector<AnalysisListEntry> list;
     using mahead::ListTable;
     for (int r = 1; r <= maanal::kReports; ++r) {
         if (CellText(head, ListTable.AnalysisUsed(r)) != "Y") continue;

@@ -9,13 +9,13 @@ namespace corvanel {
 
 class Book;
 
-struct AnalListEntry {
+struct AnalysisListEntry {
     std::string heading;
     int firstRow = 0;
     int report = 0;
 };
 
-std::vector<AnalListEntry> AnalysisSections(const Book& mahead);
+std::vector<AnalysisListEntry> AnalysisSections(const Book& mahead);
 
 // The month's analysis totals (madata.vts SH rows 4005-6100, AF) frozen into the period's
 // month column.

@@ -133,11 +133,11 @@ void PrintAnalysisWindow::OnOkClicked() {
         Tell("The number of copies must be a whole number from 0 to 99", kTitle);
         return;
     }
-    AnalPrintJob job;
+    AnalysisPrintJob job;
     job.copies = *copies;
-    job.forms = bothOption_->isChecked()   ? AnalForms::Both
-                : cumulativeOption_->isChecked() ? AnalForms::Cumulative
-                                       : AnalForms::Monthly;
+    job.forms = bothOption_->isChecked()   ? AnalysisForms::Both
+                : cumulativeOption_->isChecked() ? AnalysisForms::Cumulative
+                                       : AnalysisForms::Monthly;
     if (printAllCheck_->isChecked()) {
         job.reports = reports_;
     } else {

@@ -15,8 +15,8 @@ bool InUse(const Book& head, int maRow) {
 
 }  // namespace
 
-std::vector<StatsListEntry> StatisticsSections(const Book& head) {
-    std::vector<StatsListEntry> list;
+std::vector<StatisticsListEntry> StatisticsSections(const Book& head) {
+    std::vector<StatisticsListEntry> list;
     for (int k = 1; k <= kDepartmentStatistics; ++k) {
         const int d = DepartmentOfStatistics(k);
         if (CellText(head, ListTable.DepartmentUsed(d)) != "Y") continue;

@@ -9,7 +9,7 @@ namespace corvanel {
 
 class Book;
 
-struct StatsListEntry {
+struct StatisticsListEntry {
     std::string caption;
     int section = 0;
 };
@@ -17,7 +17,7 @@ struct StatsListEntry {
 // The entries the statistics window lists, in its order, from the site's mahead.vts. The
 // Statistics command counts these same entries, so that the window never opens on an
 // empty list.
-std::vector<StatsListEntry> StatisticsSections(const Book& mahead);
+std::vector<StatisticsListEntry> StatisticsSections(const Book& mahead);
 
 int StatsFirstRow(int section);
 int StatsLastRow(int section);  // a section's last line row, title rows in use or not

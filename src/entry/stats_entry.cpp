@@ -112,7 +112,7 @@ bool StatisticsEntryWindow::Load() {
     }
     {
         const QSignalBlocker block(Panel.Combo1);
-        for (const StatsListEntry& e : entries_) {
+        for (const StatisticsListEntry& e : entries_) {
             Panel.Combo1->addItem(QString::fromStdString(e.caption));
             sectionNumberList_->addItem(QString::number(e.section));
         }

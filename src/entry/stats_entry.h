@@ -55,7 +55,7 @@ private:
     bool WriteSection();
     bool SaveFiles();
 
-    std::vector<StatsListEntry> entries_;
+    std::vector<StatisticsListEntry> entries_;
     ReadStamps read_;  // the files the window read, for the save's check
 };
 

@@ -250,9 +250,9 @@ TEST_F(AnalysisPrintTest, EveryReportInBothFormsForEachCopy) {
 TEST_F(AnalysisPrintTest, CopiesRepeatWholePassesInReportOrder) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     Settle("STOCK ANALYSIS", "SUNDRIES");
-    AnalPrintJob job;
+    AnalysisPrintJob job;
     job.reports = {1, 3};
-    job.forms = AnalForms::Both;
+    job.forms = AnalysisForms::Both;
     job.copies = 2;
     const auto pdfs = PrintAnalysisReports(job, Session());
     std::vector<std::string> kinds;
