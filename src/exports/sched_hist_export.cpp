@@ -21,7 +21,7 @@ constexpr int kTextColWidth = 10240;                   // 40 characters
 
 }  // namespace
 
-void BuildScheduleHistoryWorkbook(const SchedExportBooks& b, bool lastYear) {
+void BuildScheduleHistoryWorkbook(const ScheduleHistoryExportBooks& b, bool lastYear) {
     SessionState& s = Session();
     if (lastYear) b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     b.MaData.ReadFile(s.SiteFolder + "madata.vts");
@@ -49,7 +49,7 @@ void BuildScheduleHistoryWorkbook(const SchedExportBooks& b, bool lastYear) {
     out.SetColWidth(1, 1, kTextColWidth);
 }
 
-void ExportScheduleHistory(const SchedExportBooks& b, bool lastYear, QWidget* parent) {
+void ExportScheduleHistory(const ScheduleHistoryExportBooks& b, bool lastYear, QWidget* parent) {
     SessionState& s = Session();
     const std::string part = lastYear ? "Last Year Schedule Data.xlsx" : "Current Year Schedule Data.xlsx";
     bool named = false;

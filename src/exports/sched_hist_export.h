@@ -10,7 +10,7 @@ class Book;
 
 namespace corvanel::exports {
 
-struct SchedExportBooks {
+struct ScheduleHistoryExportBooks {
     Book& MaParam;
     Book& MaDate;
     Book& MaData;
@@ -19,9 +19,10 @@ struct SchedExportBooks {
 };
 
 // Builds the workbook in Temp from the site's files; throws when one cannot be read.
-void BuildScheduleHistoryWorkbook(const SchedExportBooks& b, bool lastYear);
+void BuildScheduleHistoryWorkbook(const ScheduleHistoryExportBooks& b, bool lastYear);
 
 // The menu command: names the file, asks for the path, builds and writes the workbook.
-void ExportScheduleHistory(const SchedExportBooks& b, bool lastYear, QWidget* parent = nullptr);
+void ExportScheduleHistory(const ScheduleHistoryExportBooks& b, bool lastYear,
+                           QWidget* parent = nullptr);
 
 }  // namespace corvanel::exports

@@ -26,7 +26,7 @@ constexpr ImportLayout kLayout{"schedule history", 1, kFirstRow, kFirstMonthCol,
 
 // Builds the site's new workbooks in memory and stages them; nothing is renamed into place
 // until every one of them is ready.
-void Build(const SchedHistBooks& b, bool lastYear, FileSet& files) {
+void Build(const ScheduleHistoryImportBooks& b, bool lastYear, FileSet& files) {
     SessionState& s = Session();
     const std::string picked = LocalPath(s.PickedPath);
     if (!lastYear) {
@@ -79,7 +79,8 @@ void Build(const SchedHistBooks& b, bool lastYear, FileSet& files) {
 
 }  // namespace
 
-void ImportScheduleHistory(const SchedHistBooks& books, bool lastYear, QWidget* parent) {
+void ImportScheduleHistory(const ScheduleHistoryImportBooks& books, bool lastYear,
+                           QWidget* parent) {
     SessionState& s = Session();
     const std::string which = lastYear ? "last year" : "the current year";
     if (!Confirmed("Are you sure you want to import the schedule history for " + which +

@@ -12,7 +12,7 @@ class Book;
 
 namespace corvanel::exports {
 
-struct SchedHistBooks {
+struct ScheduleHistoryImportBooks {
     Book& Temp;
     Book& MaData;
     Book& MaHist;
@@ -20,6 +20,7 @@ struct SchedHistBooks {
     Book& MaReport;
 };
 
-void ImportScheduleHistory(const SchedHistBooks& books, bool lastYear, QWidget* parent = nullptr);
+void ImportScheduleHistory(const ScheduleHistoryImportBooks& books, bool lastYear,
+                           QWidget* parent = nullptr);
 
 }  // namespace corvanel::exports
