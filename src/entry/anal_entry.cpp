@@ -52,25 +52,26 @@ void AnalysisEntryWindow::Build() {
     pageLabel_->setObjectName("Section");
     pageLabel_->setGeometry(Px(240), Px(420), Px(3855), Px(255));
     MakeBoxHeadings(this, kColumns, 120, 495);
-    Lines = MakeLineSlots(this, kSlots, kColumns);
+    lines_ = MakeLineSlots(this, kSlots, kColumns);
     for (int k = 1; k <= kSlots; ++k) {
-        Lines[k].Text2->setEnabled(false);
-        Lines[k].Place(300 * (k + 2));
+        lines_[k].manualBox->setEnabled(false);
+        lines_[k].Place(300 * (k + 2));
     }
     auto* note = new QLabel("Note - all figures are cumulative or as at the month end", this);
     note->setObjectName("Label5");
     note->setGeometry(Px(240), Px(5880), Px(5055), Px(255));
 
-    Panel = MakeEntryPanel(this, "AnalOK", "Cancel");
+    panel_ = MakeEntryPanel(this, "AnalOK", "Cancel");
 
-    connect(Panel.Combo1, &QComboBox::activated, this, &AnalysisEntryWindow::OnReportChosen);
-    connect(Panel.NextButton, &QPushButton::clicked, this, &AnalysisEntryWindow::OnNextClicked);
-    connect(Panel.Previous, &QPushButton::clicked, this, &AnalysisEntryWindow::OnPreviousClicked);
-    connect(Panel.Enter, &QPushButton::clicked, this, &AnalysisEntryWindow::OnEnterClicked);
-    connect(Panel.Update, &QPushButton::clicked, this, &AnalysisEntryWindow::OnUpdateClicked);
-    connect(Panel.Save, &QPushButton::clicked, this, &AnalysisEntryWindow::OnSaveClicked);
-    connect(Panel.SaveExit, &QPushButton::clicked, this, &AnalysisEntryWindow::OnSaveExitClicked);
-    connect(Panel.Cancel, &QPushButton::clicked, this, &AnalysisEntryWindow::OnCancelClicked);
+    using W = AnalysisEntryWindow;
+    connect(panel_.sectionCombo, &QComboBox::activated, this, &W::OnReportChosen);
+    connect(panel_.nextButton, &QPushButton::clicked, this, &W::OnNextClicked);
+    connect(panel_.previousButton, &QPushButton::clicked, this, &W::OnPreviousClicked);
+    connect(panel_.enterButton, &QPushButton::clicked, this, &W::OnEnterClicked);
+    connect(panel_.updateButton, &QPushButton::clicked, this, &W::OnUpdateClicked);
+    connect(panel_.saveButton, &QPushButton::clicked, this, &W::OnSaveClicked);
+    connect(panel_.saveExitButton, &QPushButton::clicked, this, &W::OnSaveExitClicked);
+    connect(panel_.cancelButton, &QPushButton::clicked, this, &W::OnCancelClicked);
 }
 
 bool AnalysisEntryWindow::Load() {
@@ -98,11 +99,12 @@ bool AnalysisEntryWindow::Load() {
     }
     lastReport_ = sections_.back().report;
     {
-        const QSignalBlocker block(Panel.Combo1);
-        for (const AnalysisListEntry& e : sections_) Panel.Combo1->addItem(QString::fromStdString(e.heading));
+        const QSignalBlocker block(panel_.sectionCombo);
+        for (const AnalysisListEntry& e : sections_)
+            panel_.sectionCombo->addItem(QString::fromStdString(e.heading));
     }
     OnReportChosen(0);
-    Panel.Cancel->setFocus();
+    panel_.cancelButton->setFocus();
     return true;
 }
 
@@ -111,8 +113,8 @@ void AnalysisEntryWindow::Open(QWidget* parent) { OpenLoaded<AnalysisEntryWindow
 void AnalysisEntryWindow::OnReportChosen(int index) {
     if (index < 0 || index >= static_cast<int>(sections_.size())) return;
     {
-        const QSignalBlocker block(Panel.Combo1);
-        Panel.Combo1->setCurrentIndex(index);
+        const QSignalBlocker block(panel_.sectionCombo);
+        panel_.sectionCombo->setCurrentIndex(index);
     }
     Session().AnalSection = sections_[index].report;
     ShowSectionPage();
@@ -121,7 +123,7 @@ void AnalysisEntryWindow::OnReportChosen(int index) {
 void AnalysisEntryWindow::OnNextClicked() {
     if (++page_ == 4) {
         page_ = 0;
-        OnReportChosen(Panel.Combo1->currentIndex() + 1);
+        OnReportChosen(panel_.sectionCombo->currentIndex() + 1);
         return;
     }
     ShowSectionPage();
@@ -130,7 +132,7 @@ void AnalysisEntryWindow::OnNextClicked() {
 void AnalysisEntryWindow::OnPreviousClicked() {
     if (--page_ == -1) {
         page_ = 3;
-        OnReportChosen(Panel.Combo1->currentIndex() - 1);
+        OnReportChosen(panel_.sectionCombo->currentIndex() - 1);
         return;
     }
     ShowSectionPage();
@@ -138,41 +140,41 @@ void AnalysisEntryWindow::OnPreviousClicked() {
 
 void AnalysisEntryWindow::ShowSectionPage() {
     SessionState& s = Session();
-    const int at = Panel.Combo1->currentIndex();
+    const int at = panel_.sectionCombo->currentIndex();
     const AnalysisListEntry& section = sections_[at];
-    Panel.Previous->setEnabled(!(at == 0 && page_ == 0));
-    Panel.NextButton->setEnabled(!(section.report == lastReport_ && page_ == 3));
-    Panel.Update->setEnabled(false);
+    panel_.previousButton->setEnabled(!(at == 0 && page_ == 0));
+    panel_.nextButton->setEnabled(!(section.report == lastReport_ && page_ == 3));
+    panel_.updateButton->setEnabled(false);
     s.FirstRow = section.firstRow + 15 * page_;
     s.LastRow = s.FirstRow + 14;
     pageLabel_->setText("Page - " + QString::number(page_ + 1));
     headingLabel_->setText(ShText(MaData, section.firstRow - 1, sh::Text));
     for (int k = 1; k <= kSlots; ++k) {
         const int r = s.FirstRow - 1 + k;
-        LineSlot& line = Lines[k];
+        LineSlot& line = lines_[k];
         line.Show(true, true);
-        line.Label4->setText(ShText(MaData, r, sh::Code) + " - " + ShText(MaData, r, sh::Text));
-        line.Text1->setText(ShFigure(MaData, r, sh::Ledger));
-        line.Text2->setText(ShFigure(MaData, r, sh::Entry));
-        ShowTotal(line.Text3, CellNumber(MaData, ShCell(r, sh::Total)));
-        line.Text2->setEnabled(false);
-        SelectFirst20(line.Text2);
+        line.caption->setText(ShText(MaData, r, sh::Code) + " - " + ShText(MaData, r, sh::Text));
+        line.ledgerBox->setText(ShFigure(MaData, r, sh::Ledger));
+        line.manualBox->setText(ShFigure(MaData, r, sh::Entry));
+        ShowTotal(line.totalBox, CellNumber(MaData, ShCell(r, sh::Total)));
+        line.manualBox->setEnabled(false);
+        SelectFirst20(line.manualBox);
     }
 }
 
 void AnalysisEntryWindow::OnEnterClicked() {
-    Panel.SetBrowse(false);
+    panel_.SetBrowse(false);
     for (int k = 1; k <= kSlots; ++k) {
-        Lines[k].Text2->setEnabled(true);
-        SelectFirst20(Lines[k].Text2);
+        lines_[k].manualBox->setEnabled(true);
+        SelectFirst20(lines_[k].manualBox);
     }
-    EntryPanel::FocusFirstShown(Lines, kSlots);
+    EntryPanel::FocusFirstShown(lines_, kSlots);
 }
 
 // False, after the message, when a box holds no amount; nothing is written then.
 bool AnalysisEntryWindow::WritePage() {
     const SessionState& s = Session();
-    const auto amounts = TypedAmounts(Lines, kSlots, kTitle);
+    const auto amounts = TypedAmounts(lines_, kSlots, kTitle);
     if (!amounts) return false;
     for (int k = 1; k <= kSlots; ++k)
         if ((*amounts)[k]) SetCellNumber(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), *(*amounts)[k]);
@@ -181,7 +183,7 @@ bool AnalysisEntryWindow::WritePage() {
 
 void AnalysisEntryWindow::OnUpdateClicked() {
     if (!WritePage()) return;
-    Panel.SetBrowse(true);
+    panel_.SetBrowse(true);
     MaData.Recalc();
     ShowSectionPage();
 }
@@ -229,7 +231,7 @@ void AnalysisEntryWindow::OnSaveExitClicked() {
 void AnalysisEntryWindow::OnCancelClicked() { QDialog::reject(); }
 
 void AnalysisEntryWindow::reject() {
-    if (Panel.Cancel->isEnabled()) OnCancelClicked();
+    if (panel_.cancelButton->isEnabled()) OnCancelClicked();
 }
 
 }  // namespace corvanel

@@ -28,8 +28,8 @@ public:
     static void Open(QWidget* parent);
 
     QLabel *headingLabel_ = nullptr, *pageLabel_ = nullptr;
-    EntryPanel Panel;  // its save-and-close button is AnalOK
-    std::vector<LineSlot> Lines;  // 1..15
+    EntryPanel panel_;  // its save-and-close button is AnalOK
+    std::vector<LineSlot> lines_;  // 1..15
 
     Book MaHead, MaDate, MaData;
 

@@ -49,17 +49,17 @@ void ShowTotal(QLineEdit* box, double amount) {
     }
 }
 
-void LineSlot::Show(bool label, bool boxes) {
-    Label4->setVisible(label);
-    Text1->setVisible(boxes);
-    Text2->setVisible(boxes);
-    Text3->setVisible(boxes);
+void LineSlot::Show(bool showCaption, bool showBoxes) {
+    caption->setVisible(showCaption);
+    ledgerBox->setVisible(showBoxes);
+    manualBox->setVisible(showBoxes);
+    totalBox->setVisible(showBoxes);
 }
 
 void LineSlot::Place(int topTwips) {
     const int top = Px(topTwips);
-    for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Text1),
-                       static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3)})
+    for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(ledgerBox),
+                       static_cast<QWidget*>(manualBox), static_cast<QWidget*>(totalBox)})
         w->move(w->x(), top);
 }
 
@@ -111,20 +111,20 @@ std::vector<LineSlot> MakeLineSlots(QWidget* parent, int count, const SlotColumn
     for (int i = 1; i <= count; ++i) {
         const QString n = "(" + QString::number(i) + ")";
         LineSlot& s = lines[i];
-        s.Label4 = new QLabel(parent);
-        s.Label4->setObjectName("Label4" + n);
-        s.Label4->setGeometry(Px(cols.label), 0, Px(cols.labelWidth), Px(255));
+        s.caption = new QLabel(parent);
+        s.caption->setObjectName("Label4" + n);
+        s.caption->setGeometry(Px(cols.label), 0, Px(cols.labelWidth), Px(255));
         QFont narrow("Arial");
         narrow.setPointSizeF(8.25);
-        s.Label4->setFont(narrow);
-        s.Text1 = Box(parent, "Text1" + n, cols.text1, true, cols.boxWidth);
-        s.Text2 = Box(parent, "Text2" + n, cols.text2, false, cols.boxWidth);
-        s.Text3 = Box(parent, "Text3" + n, cols.text3, true, cols.text3Width);
-        QPalette grey = s.Text3->palette();
+        s.caption->setFont(narrow);
+        s.ledgerBox = Box(parent, "Text1" + n, cols.ledger, true, cols.boxWidth);
+        s.manualBox = Box(parent, "Text2" + n, cols.manual, false, cols.boxWidth);
+        s.totalBox = Box(parent, "Text3" + n, cols.total, true, cols.totalWidth);
+        QPalette grey = s.totalBox->palette();
         grey.setColor(QPalette::Text, QColor(128, 128, 128));
         grey.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
-        s.Text3->setPalette(grey);
-        ReturnMovesOn(s.Text2);
+        s.totalBox->setPalette(grey);
+        ReturnMovesOn(s.manualBox);
         s.Show(false, false);
     }
     return lines;
@@ -134,24 +134,24 @@ std::optional<std::vector<std::optional<double>>> TypedAmounts(const std::vector
                                                                int count, const std::string& title) {
     std::vector<std::optional<double>> out(count + 1);
     for (int i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
-        QLineEdit* box = lines[i].Text2;
+        QLineEdit* box = lines[i].manualBox;
         const std::string text = box->text().toStdString();
         out[i] = text.empty() ? std::optional<double>(0) : ParseAmount(text);
         if (out[i] || box->isHidden()) continue;
-        Tell(NotAnAmount(text) + " for " + lines[i].Label4->text().toStdString(), title);
+        Tell(NotAnAmount(text) + " for " + lines[i].caption->text().toStdString(), title);
         box->setFocus();
         SelectFirst20(box);
         return std::nullopt;
     }
     for (int i = 1; i <= count && i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].Text2->text().isEmpty()) lines[i].Text2->setText("0");
+        if (lines[i].manualBox->text().isEmpty()) lines[i].manualBox->setText("0");
     return out;
 }
 
 void MakeBoxHeadings(QWidget* parent, const SlotColumns& cols, int topTwips, int heightTwips) {
     const char* texts[] = {"Cum NL Entry", "Manual Entry/Adj", "Cum Total Entry"};
-    const int lefts[] = {cols.text1, cols.text2, cols.text3};
-    const int widths[] = {cols.boxWidth, cols.boxWidth, cols.text3Width};
+    const int lefts[] = {cols.ledger, cols.manual, cols.total};
+    const int widths[] = {cols.boxWidth, cols.boxWidth, cols.totalWidth};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(texts[i], parent);
         label->setObjectName("Label" + QString::number(i + 1));
@@ -201,34 +201,35 @@ void SetupError(const std::string& text) { Tell(text, "Setup Error", Icon::Criti
 
 EntryPanel MakeEntryPanel(QDialog* parent, const char* saveExitName, const char* cancelName) {
     EntryPanel p;
-    p.Frame1 = new QGroupBox("Section", parent);
-    p.Frame1->setObjectName("Frame1");
-    p.Frame1->setGeometry(Px(7560), Px(720), Px(3975), Px(1455));
-    p.Combo1 = new QComboBox(p.Frame1);
-    p.Combo1->setObjectName("Combo1");
-    p.Combo1->setGeometry(Px(240), Px(360), Px(3495), Px(315));
-    p.NextButton = EntryButton(parent, "NextButton", "Next", 8160, 1560);
-    p.Previous = EntryButton(parent, "Previous", "Previous", 9840, 1560);
-    p.Enter = EntryButton(parent, "Enter", "Enter", 8160, 3000);
-    p.Update = EntryButton(parent, "Update", "Update", 8160, 3480);
-    p.Save = EntryButton(parent, "Save", "Save", 8160, 4320);
-    p.SaveExit = EntryButton(parent, saveExitName, "Save/Exit", 8160, 4800);
-    p.Cancel = EntryButton(parent, cancelName, "Cancel", 9840, 4800);
-    p.Cancel->setDefault(true);
+    p.frame = new QGroupBox("Section", parent);
+    p.frame->setObjectName("Frame1");
+    p.frame->setGeometry(Px(7560), Px(720), Px(3975), Px(1455));
+    p.sectionCombo = new QComboBox(p.frame);
+    p.sectionCombo->setObjectName("Combo1");
+    p.sectionCombo->setGeometry(Px(240), Px(360), Px(3495), Px(315));
+    p.nextButton = EntryButton(parent, "NextButton", "Next", 8160, 1560);
+    p.previousButton = EntryButton(parent, "Previous", "Previous", 9840, 1560);
+    p.enterButton = EntryButton(parent, "Enter", "Enter", 8160, 3000);
+    p.updateButton = EntryButton(parent, "Update", "Update", 8160, 3480);
+    p.saveButton = EntryButton(parent, "Save", "Save", 8160, 4320);
+    p.saveExitButton = EntryButton(parent, saveExitName, "Save/Exit", 8160, 4800);
+    p.cancelButton = EntryButton(parent, cancelName, "Cancel", 9840, 4800);
+    p.cancelButton->setDefault(true);
     return p;
 }
 
 void EntryPanel::SetBrowse(bool browse) const {
-    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, Save, SaveExit,
-                                                      Cancel, Combo1})
+    for (QWidget* w : std::initializer_list<QWidget*>{nextButton, previousButton, enterButton,
+                                                      saveButton, saveExitButton, cancelButton,
+                                                      sectionCombo})
         w->setEnabled(browse);
-    Update->setEnabled(!browse);
+    updateButton->setEnabled(!browse);
 }
 
 void EntryPanel::FocusFirstShown(const std::vector<LineSlot>& lines, int count) {
     for (int i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
-        if (!lines[i].Text2->isHidden()) {
-            lines[i].Text2->setFocus();
+        if (!lines[i].manualBox->isHidden()) {
+            lines[i].manualBox->setFocus();
             return;
         }
     }

@@ -45,18 +45,18 @@ void SelectFirst20(QLineEdit* box);
 // One line of an entry window: its label and three boxes, named as control arrays
 // ("Label4(3)", "Text1(3)", ...). The manual box turns Return into a Tab.
 struct LineSlot {
-    QLabel* Label4 = nullptr;
-    QLineEdit* Text1 = nullptr;  // ledger figure, never editable
-    QLineEdit* Text2 = nullptr;  // manual entry
-    QLineEdit* Text3 = nullptr;  // total, never editable
-    void Show(bool label, bool boxes);
+    QLabel* caption = nullptr;
+    QLineEdit* ledgerBox = nullptr;  // ledger figure, never editable
+    QLineEdit* manualBox = nullptr;  // manual entry
+    QLineEdit* totalBox = nullptr;   // total, never editable
+    void Show(bool showCaption, bool showBoxes);
     void Place(int topTwips);
 };
 
 struct SlotColumns {
-    int label, labelWidth, text1, text2, text3;  // lefts and the label's width, twips
-    int text3Width = 975;                        // the total's box, twips
-    int boxWidth = 975;                          // the other two boxes, twips
+    int label, labelWidth, ledger, manual, total;  // lefts and the label's width, twips
+    int totalWidth = 975;                          // the total's box, twips
+    int boxWidth = 975;                            // the other two boxes, twips
 };
 
 // An amount in a total's box in the finest form the box shows whole: pence with thousands,
@@ -109,10 +109,11 @@ void OpenLoaded(QWidget* parent) {
 // places: Next, Previous, Enter, Update, Save, the save-and-close button and Cancel (the
 // window's default).
 struct EntryPanel {
-    QGroupBox* Frame1 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Update = nullptr,
-                *Save = nullptr, *SaveExit = nullptr, *Cancel = nullptr;
+    QGroupBox* frame = nullptr;
+    QComboBox* sectionCombo = nullptr;
+    QPushButton *nextButton = nullptr, *previousButton = nullptr, *enterButton = nullptr,
+                *updateButton = nullptr, *saveButton = nullptr, *saveExitButton = nullptr,
+                *cancelButton = nullptr;
     // Browsing: the list, navigation, Enter and the saves; entering: Update only.
     void SetBrowse(bool browse) const;
     // The first shown manual box of slots 1..count gets the focus.

@@ -53,39 +53,42 @@ void StatisticsEntryWindow::Build() {
     sectionLabel_->setObjectName("Section");
     sectionLabel_->setGeometry(Px(240), Px(120), Px(3855), Px(255));
     MakeBoxHeadings(this, kColumns, 120, 495);
-    Lines = MakeLineSlots(this, kSlots, kColumns);
+    lines_ = MakeLineSlots(this, kSlots, kColumns);
     noteLabel_ = new QLabel("Note - all figures are cumulative or as at the month end", this);
     noteLabel_->setObjectName("Label5");
     noteLabel_->setGeometry(Px(240), Px(8280), Px(7000), Px(255));
 
-    Panel = MakeEntryPanel(this, "StatsOK", "StatCancel");
+    panel_ = MakeEntryPanel(this, "StatsOK", "StatCancel");
     sectionNumberList_ = new QListWidget(this);
     sectionNumberList_->setObjectName("List1");
     sectionNumberList_->hide();
     QFont regular = font();
     regular.setBold(false);
-    for (QPushButton* b : {Panel.NextButton, Panel.Previous, Panel.Enter, Panel.Update,
-                           Panel.Save, Panel.SaveExit, Panel.Cancel})
+    for (QPushButton* b : {panel_.nextButton, panel_.previousButton, panel_.enterButton,
+                           panel_.updateButton, panel_.saveButton, panel_.saveExitButton,
+                           panel_.cancelButton})
         b->setFont(regular);
 
     // Tab order: Cancel, Update, Next, Previous, Save, Save/Exit, boxes 1-12, Enter, the
     // section list, boxes 13-25.
-    std::vector<QWidget*> order = {Panel.Cancel, Panel.Update, Panel.NextButton,
-                                   Panel.Previous, Panel.Save, Panel.SaveExit};
-    for (int i = 1; i <= 12; ++i) order.push_back(Lines[i].Text2);
-    order.push_back(Panel.Enter);
-    order.push_back(Panel.Combo1);
-    for (int i = 13; i <= kSlots; ++i) order.push_back(Lines[i].Text2);
+    std::vector<QWidget*> order = {panel_.cancelButton,   panel_.updateButton,
+                                   panel_.nextButton,     panel_.previousButton,
+                                   panel_.saveButton,     panel_.saveExitButton};
+    for (int i = 1; i <= 12; ++i) order.push_back(lines_[i].manualBox);
+    order.push_back(panel_.enterButton);
+    order.push_back(panel_.sectionCombo);
+    for (int i = 13; i <= kSlots; ++i) order.push_back(lines_[i].manualBox);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(Panel.Combo1, &QComboBox::activated, this, &StatisticsEntryWindow::OnSectionChosen);
-    connect(Panel.NextButton, &QPushButton::clicked, this, &StatisticsEntryWindow::OnNextClicked);
-    connect(Panel.Previous, &QPushButton::clicked, this, &StatisticsEntryWindow::OnPreviousClicked);
-    connect(Panel.Enter, &QPushButton::clicked, this, &StatisticsEntryWindow::OnEnterClicked);
-    connect(Panel.Update, &QPushButton::clicked, this, &StatisticsEntryWindow::OnUpdateClicked);
-    connect(Panel.Save, &QPushButton::clicked, this, &StatisticsEntryWindow::OnSaveClicked);
-    connect(Panel.SaveExit, &QPushButton::clicked, this, &StatisticsEntryWindow::OnSaveExitClicked);
-    connect(Panel.Cancel, &QPushButton::clicked, this, &StatisticsEntryWindow::OnCancelClicked);
+    using W = StatisticsEntryWindow;
+    connect(panel_.sectionCombo, &QComboBox::activated, this, &W::OnSectionChosen);
+    connect(panel_.nextButton, &QPushButton::clicked, this, &W::OnNextClicked);
+    connect(panel_.previousButton, &QPushButton::clicked, this, &W::OnPreviousClicked);
+    connect(panel_.enterButton, &QPushButton::clicked, this, &W::OnEnterClicked);
+    connect(panel_.updateButton, &QPushButton::clicked, this, &W::OnUpdateClicked);
+    connect(panel_.saveButton, &QPushButton::clicked, this, &W::OnSaveClicked);
+    connect(panel_.saveExitButton, &QPushButton::clicked, this, &W::OnSaveExitClicked);
+    connect(panel_.cancelButton, &QPushButton::clicked, this, &W::OnCancelClicked);
 }
 
 bool StatisticsEntryWindow::Load() {
@@ -111,14 +114,14 @@ bool StatisticsEntryWindow::Load() {
         return false;
     }
     {
-        const QSignalBlocker block(Panel.Combo1);
+        const QSignalBlocker block(panel_.sectionCombo);
         for (const StatisticsListEntry& e : entries_) {
-            Panel.Combo1->addItem(QString::fromStdString(e.caption));
+            panel_.sectionCombo->addItem(QString::fromStdString(e.caption));
             sectionNumberList_->addItem(QString::number(e.section));
         }
     }
     OnSectionChosen(0);
-    Panel.Cancel->setFocus();
+    panel_.cancelButton->setFocus();
     return true;
 }
 
@@ -129,8 +132,8 @@ void StatisticsEntryWindow::Open(QWidget* parent) { OpenLoaded<StatisticsEntryWi
 void StatisticsEntryWindow::OnSectionChosen(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     {
-        const QSignalBlocker block(Panel.Combo1);
-        Panel.Combo1->setCurrentIndex(index);
+        const QSignalBlocker block(panel_.sectionCombo);
+        panel_.sectionCombo->setCurrentIndex(index);
     }
     sectionNumberList_->setCurrentRow(index);
     Session().StatsSection = entries_[index].section;
@@ -138,20 +141,20 @@ void StatisticsEntryWindow::OnSectionChosen(int index) {
 }
 
 void StatisticsEntryWindow::OnNextClicked() {
-    OnSectionChosen(Panel.Combo1->currentIndex() + 1);
+    OnSectionChosen(panel_.sectionCombo->currentIndex() + 1);
 }
 void StatisticsEntryWindow::OnPreviousClicked() {
-    OnSectionChosen(Panel.Combo1->currentIndex() - 1);
+    OnSectionChosen(panel_.sectionCombo->currentIndex() - 1);
 }
 
 void StatisticsEntryWindow::ShowSection() {
     SessionState& s = Session();
-    const int at = Panel.Combo1->currentIndex();
-    Panel.Previous->setEnabled(at > 0);
-    Panel.NextButton->setEnabled(at < Panel.Combo1->count() - 1);
-    Panel.Enter->setEnabled(true);
-    Panel.Update->setEnabled(false);
-    for (int i = 1; i <= kSlots; ++i) Lines[i].Show(false, false);
+    const int at = panel_.sectionCombo->currentIndex();
+    panel_.previousButton->setEnabled(at > 0);
+    panel_.nextButton->setEnabled(at < panel_.sectionCombo->count() - 1);
+    panel_.enterButton->setEnabled(true);
+    panel_.updateButton->setEnabled(false);
+    for (int i = 1; i <= kSlots; ++i) lines_[i].Show(false, false);
 
     const int section = s.StatsSection;
     s.FirstRow = StatsFirstRow(section);
@@ -166,7 +169,7 @@ void StatisticsEntryWindow::ShowSection() {
         int shown = 0;
         for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
             const int r = s.FirstRow + i - 1;
-            LineSlot& line = Lines[i];
+            LineSlot& line = lines_[i];
             const std::string flag = CellText(MaHead, MaLines.At(r, ma_col::Flag));
             if (flag != "Not Used" && InUse(MaHead, r)) {
                 const bool boxes = flag != "Space";
@@ -176,50 +179,52 @@ void StatisticsEntryWindow::ShowSection() {
             }
             line.Place(300 * (shown + 2));
             const std::string text = CellText(MaData, MaCell(r, ma::Text));
-            line.Label4->setText(QString::fromStdString(text));
-            QPalette p = line.Label4->palette();
+            line.caption->setText(QString::fromStdString(text));
+            QPalette p = line.caption->palette();
             p.setColor(QPalette::WindowText, text == "TOTAL BRANCH ASSOCIATES"
                                                  ? QColor(255, 0, 0)
                                                  : palette().color(QPalette::WindowText));
-            line.Label4->setPalette(p);
-            line.Text1->setText(QString::fromStdString(
+            line.caption->setPalette(p);
+            line.ledgerBox->setText(QString::fromStdString(
                 NumberText(MaFigure(MaData, r, ma::Ledger) + MaFigure(MaData, r, ma::Direct))));
             // A figure in the company's number format, so that it reads back as itself.
             const Value manual = CellValue(MaData, MaCell(r, ma::Manual));
-            line.Text2->setText(QString::fromStdString(manual.IsNumber() ? NumberText(manual.number)
-                                                                         : CellEntry(MaData, MaCell(r, ma::Manual))));
-            line.Text3->setText(QString::fromStdString(NumberText(MaFigure(MaData, r, ma::Total))));
+            line.manualBox->setText(QString::fromStdString(
+                manual.IsNumber() ? NumberText(manual.number)
+                                  : CellEntry(MaData, MaCell(r, ma::Manual))));
+            line.totalBox->setText(
+                QString::fromStdString(NumberText(MaFigure(MaData, r, ma::Total))));
             // Not editable until Enter, and visibly so: typing into a box that takes nothing
             // would be lost without a word.
-            line.Text2->setEnabled(false);
+            line.manualBox->setEnabled(false);
         }
     }
-    for (int i = 1; i <= kSlots; ++i) SelectFirst20(Lines[i].Text2);
+    for (int i = 1; i <= kSlots; ++i) SelectFirst20(lines_[i].manualBox);
     if (!anyBox) {
-        Panel.Enter->setEnabled(false);
+        panel_.enterButton->setEnabled(false);
         sectionLabel_->setText("NO STATISTICS FOR THIS DEPARTMENT");
     }
     if (s.LayoutGroup == "Dravel" && sectionLabel_->text() == "GENERAL")
-        Panel.Enter->setEnabled(false);
+        panel_.enterButton->setEnabled(false);
 }
 
 // ---- Entry -------------------------------------------------------------------------------
 
 void StatisticsEntryWindow::OnEnterClicked() {
-    Panel.SetBrowse(false);
+    panel_.SetBrowse(false);
     const SessionState& s = Session();
     for (int i = 1; i <= s.LastRow - s.FirstRow + 1; ++i) {
-        Lines[i].Text2->setEnabled(true);
-        SelectFirst20(Lines[i].Text2);
+        lines_[i].manualBox->setEnabled(true);
+        SelectFirst20(lines_[i].manualBox);
     }
-    EntryPanel::FocusFirstShown(Lines, kSlots);
+    EntryPanel::FocusFirstShown(lines_, kSlots);
 }
 
 // False, after the message, when a box holds no amount; nothing is written then.
 bool StatisticsEntryWindow::WriteSection() {
     const SessionState& s = Session();
     const int count = s.LastRow - s.FirstRow + 1;
-    const auto amounts = TypedAmounts(Lines, count, kTitle);
+    const auto amounts = TypedAmounts(lines_, count, kTitle);
     if (!amounts) return false;
     for (int i = 1; i <= count; ++i)
         if ((*amounts)[i]) SetCellNumber(MaData, MaCell(s.FirstRow + i - 1, ma::Manual), *(*amounts)[i]);
@@ -228,7 +233,7 @@ bool StatisticsEntryWindow::WriteSection() {
 
 void StatisticsEntryWindow::OnUpdateClicked() {
     if (!WriteSection()) return;
-    Panel.SetBrowse(true);
+    panel_.SetBrowse(true);
     MaData.Recalc();
     ShowSection();
 }
@@ -271,7 +276,7 @@ void StatisticsEntryWindow::OnCancelClicked() { QDialog::reject(); }
 
 // Escape and the close box act as Cancel, but not while entries are being typed.
 void StatisticsEntryWindow::reject() {
-    if (Panel.Cancel->isEnabled()) OnCancelClicked();
+    if (panel_.cancelButton->isEnabled()) OnCancelClicked();
 }
 
 }  // namespace corvanel

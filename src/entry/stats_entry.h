@@ -34,8 +34,8 @@ public:
     QLabel* sectionLabel_ = nullptr;
     QLabel* noteLabel_ = nullptr;
     QListWidget* sectionNumberList_ = nullptr;
-    EntryPanel Panel;  // its save-and-close button is StatsOK, its Cancel StatCancel
-    std::vector<LineSlot> Lines;  // 1..25
+    EntryPanel panel_;  // its save-and-close button is StatsOK, its Cancel StatCancel
+    std::vector<LineSlot> lines_;  // 1..25
 
     Book MaHead, MaData, MaReport;
 
