@@ -35,7 +35,7 @@ void Statistics(Corvanel& main) {
 void Schedules(Corvanel& main) {
     if (!main.CheckSchedules()) return;
     Session().SchedSection = 1;
-    SchedEnt::Open(&main);
+    ScheduleEntryWindow::Open(&main);
 }
 
 void AccountAnalysis(Corvanel& main) {

@@ -48,90 +48,94 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int lef
 
 }  // namespace
 
-SchedEnt::SchedEnt(QWidget* parent) : QDialog(parent) { Build(); }
-SchedEnt::~SchedEnt() = default;
+ScheduleEntryWindow::ScheduleEntryWindow(QWidget* parent) : QDialog(parent) { Build(); }
+ScheduleEntryWindow::~ScheduleEntryWindow() = default;
 
-void SchedEnt::Build() {
+void ScheduleEntryWindow::Build() {
     EntryFrame(*this, "SchedEnt", "Schedule Entry", kRightSide + 6600, 9090);
     QFont bold = font();
     bold.setBold(true);
 
-    Heading = new QLabel(this);
-    Heading->setObjectName("Heading");
-    Heading->setGeometry(Px(240), Px(100), Px(6135), Px(255));
-    Heading->setFont(bold);
-    Section = new QLabel(this);
-    Section->setObjectName("Section");
-    Section->setGeometry(Px(kRightSide), Px(120), Px(6135), Px(255));
-    Section->setFont(bold);
+    headingLabel_ = new QLabel(this);
+    headingLabel_->setObjectName("Heading");
+    headingLabel_->setGeometry(Px(240), Px(100), Px(6135), Px(255));
+    headingLabel_->setFont(bold);
+    sectionLabel_ = new QLabel(this);
+    sectionLabel_->setObjectName("Section");
+    sectionLabel_->setGeometry(Px(kRightSide), Px(120), Px(6135), Px(255));
+    sectionLabel_->setFont(bold);
     MakeBoxHeadings(this, kColumns, 360, 495);
-    Lines = MakeLineSlots(this, kSlots, kColumns);
-    for (int i = 1; i <= kSlots; ++i) Lines[i].Text2->setEnabled(false);
-    Label5 = new QLabel("Note - all figures are cumulative or as at the month end", this);
-    Label5->setObjectName("Label5");
-    Label5->setGeometry(Px(240), Px(8160), Px(5055), Px(255));
-    Label6 = new QLabel("Schedule Control Total", this);
-    Label6->setObjectName("Label6");
-    Label6->setGeometry(Px(kRightSide), Px(8550), Px(2055), Px(255));
-    Text4 = new QLineEdit(this);
-    Text4->setObjectName("Text4");
-    Text4->setGeometry(Px(kRightSide + 2160), Px(8520), Px(1575), Px(285));
-    Text4->setAlignment(Qt::AlignRight);
-    Text4->setFont(bold);
-    Text4->setEnabled(false);
+    lines_ = MakeLineSlots(this, kSlots, kColumns);
+    for (int i = 1; i <= kSlots; ++i) lines_[i].manualBox->setEnabled(false);
+    noteLabel_ = new QLabel("Note - all figures are cumulative or as at the month end", this);
+    noteLabel_->setObjectName("Label5");
+    noteLabel_->setGeometry(Px(240), Px(8160), Px(5055), Px(255));
+    controlTotalLabel_ = new QLabel("Schedule Control Total", this);
+    controlTotalLabel_->setObjectName("Label6");
+    controlTotalLabel_->setGeometry(Px(kRightSide), Px(8550), Px(2055), Px(255));
+    controlTotalEdit_ = new QLineEdit(this);
+    controlTotalEdit_->setObjectName("Text4");
+    controlTotalEdit_->setGeometry(Px(kRightSide + 2160), Px(8520), Px(1575), Px(285));
+    controlTotalEdit_->setAlignment(Qt::AlignRight);
+    controlTotalEdit_->setFont(bold);
+    controlTotalEdit_->setEnabled(false);
 
-    Frame1 = new QGroupBox("Section", this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(Px(kRightSide), Px(480), Px(6375), Px(1335));
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(Px(120), Px(300), Px(6135), Px(315));
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    List1->hide();
-    List2 = new QListWidget(this);
-    List2->setObjectName("List2");
-    List2->hide();
+    sectionFrame_ = new QGroupBox("Section", this);
+    sectionFrame_->setObjectName("Frame1");
+    sectionFrame_->setGeometry(Px(kRightSide), Px(480), Px(6375), Px(1335));
+    sectionCombo_ = new QComboBox(sectionFrame_);
+    sectionCombo_->setObjectName("Combo1");
+    sectionCombo_->setGeometry(Px(120), Px(300), Px(6135), Px(315));
+    firstRowList_ = new QListWidget(this);
+    firstRowList_->setObjectName("List1");
+    firstRowList_->hide();
+    sectionNumberList_ = new QListWidget(this);
+    sectionNumberList_->setObjectName("List2");
+    sectionNumberList_->hide();
 
-    NextButton = Button(this, "NextButton", "Next", kRightSide + 1080, 1270);
-    Previous = Button(this, "Previous", "Previous", kRightSide + 4080, 1270);
-    NextButton->raise();
-    Previous->raise();
-    Enter = Button(this, "Enter", "Enter", kRightSide + 1080, 1920);
-    Save = Button(this, "Save", "Save", kRightSide + 4080, 1920);
-    Update = Button(this, "Update", "Update", kRightSide + 1080, 2350);
-    SchedOK = Button(this, "SchedOK", "Save/Exit", kRightSide + 4080, 2350);
-    ViewSched = Button(this, "ViewSched", "View...", kRightSide + 1080, 2780);
-    SchedCancel = Button(this, "SchedCancel", "Cancel", kRightSide + 4080, 2780);
-    SchedCancel->setDefault(true);
+    nextButton_ = Button(this, "NextButton", "Next", kRightSide + 1080, 1270);
+    previousButton_ = Button(this, "Previous", "Previous", kRightSide + 4080, 1270);
+    nextButton_->raise();
+    previousButton_->raise();
+    enterButton_ = Button(this, "Enter", "Enter", kRightSide + 1080, 1920);
+    saveButton_ = Button(this, "Save", "Save", kRightSide + 4080, 1920);
+    updateButton_ = Button(this, "Update", "Update", kRightSide + 1080, 2350);
+    saveExitButton_ = Button(this, "SchedOK", "Save/Exit", kRightSide + 4080, 2350);
+    viewSchedulesButton_ = Button(this, "ViewSched", "View...", kRightSide + 1080, 2780);
+    cancelButton_ = Button(this, "SchedCancel", "Cancel", kRightSide + 4080, 2780);
+    cancelButton_->setDefault(true);
 
-    Frame2 = new QGroupBox("Schedule Controls", this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(Px(kRightSide), Px(3240), Px(6375), Px(4455));
-    Grid = new QTableWidget(Frame2);
-    Grid->setObjectName("MaData");
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    (new QVBoxLayout(Frame2))->addWidget(Grid);
-    Frame2->hide();
-    View = Button(this, "View", "Show Controls...", kRightSide + 3960, 7800, 1695, 300);
-    PrintControl = Button(this, "PrintControl", "Print Controls", kRightSide + 3960, 8160, 1695, 300);
-    ViewVal = Button(this, "ViewVal", "View Validation...", kRightSide + 3960, 8520, 1695, 300);
-    connect(ViewSched, &QPushButton::clicked, this, &SchedEnt::ViewSched_Click);
+    controlsFrame_ = new QGroupBox("Schedule Controls", this);
+    controlsFrame_->setObjectName("Frame2");
+    controlsFrame_->setGeometry(Px(kRightSide), Px(3240), Px(6375), Px(4455));
+    controlsGrid_ = new QTableWidget(controlsFrame_);
+    controlsGrid_->setObjectName("MaData");
+    controlsGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (new QVBoxLayout(controlsFrame_))->addWidget(controlsGrid_);
+    controlsFrame_->hide();
+    controlsButton_ =
+        Button(this, "View", "Show Controls...", kRightSide + 3960, 7800, 1695, 300);
+    printControlsButton_ =
+        Button(this, "PrintControl", "Print Controls", kRightSide + 3960, 8160, 1695, 300);
+    viewValidationButton_ =
+        Button(this, "ViewVal", "View Validation...", kRightSide + 3960, 8520, 1695, 300);
+    using W = ScheduleEntryWindow;
+    connect(viewSchedulesButton_, &QPushButton::clicked, this, &W::OnViewSchedulesClicked);
 
-    connect(Combo1, &QComboBox::activated, this, &SchedEnt::Combo1_Click);
-    connect(NextButton, &QPushButton::clicked, this, &SchedEnt::NextButton_Click);
-    connect(Previous, &QPushButton::clicked, this, &SchedEnt::Previous_Click);
-    connect(Enter, &QPushButton::clicked, this, &SchedEnt::Enter_Click);
-    connect(Update, &QPushButton::clicked, this, &SchedEnt::Update_Click);
-    connect(Save, &QPushButton::clicked, this, &SchedEnt::Save_Click);
-    connect(SchedOK, &QPushButton::clicked, this, &SchedEnt::SchedOK_Click);
-    connect(SchedCancel, &QPushButton::clicked, this, &SchedEnt::SchedCancel_Click);
-    connect(View, &QPushButton::clicked, this, &SchedEnt::View_Click);
-    connect(PrintControl, &QPushButton::clicked, this, &SchedEnt::PrintControl_Click);
-    connect(ViewVal, &QPushButton::clicked, this, &SchedEnt::ViewVal_Click);
+    connect(sectionCombo_, &QComboBox::activated, this, &W::OnSectionChosen);
+    connect(nextButton_, &QPushButton::clicked, this, &W::OnNextClicked);
+    connect(previousButton_, &QPushButton::clicked, this, &W::OnPreviousClicked);
+    connect(enterButton_, &QPushButton::clicked, this, &W::OnEnterClicked);
+    connect(updateButton_, &QPushButton::clicked, this, &W::OnUpdateClicked);
+    connect(saveButton_, &QPushButton::clicked, this, &W::OnSaveClicked);
+    connect(saveExitButton_, &QPushButton::clicked, this, &W::OnSaveExitClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &W::OnCancelClicked);
+    connect(controlsButton_, &QPushButton::clicked, this, &W::OnControlsClicked);
+    connect(printControlsButton_, &QPushButton::clicked, this, &W::OnPrintControlsClicked);
+    connect(viewValidationButton_, &QPushButton::clicked, this, &W::OnViewValidationClicked);
 }
 
-bool SchedEnt::Load() {
+bool ScheduleEntryWindow::Load() {
     SessionState& s = Session();
     BeginBusy();
     SetBusyText("  Loading schedules files - please wait...   ");
@@ -154,99 +158,103 @@ bool SchedEnt::Load() {
         return false;
     }
     {
-        const QSignalBlocker block(Combo1);
-        for (const SchedListEntry& e : sections_) {
-            Combo1->addItem(QString::fromStdString(e.caption));
-            List1->addItem(QString::number(e.firstRow));
-            List2->addItem(QString::number(e.section));
+        const QSignalBlocker block(sectionCombo_);
+        for (const ScheduleListEntry& e : sections_) {
+            sectionCombo_->addItem(QString::fromStdString(e.caption));
+            firstRowList_->addItem(QString::number(e.firstRow));
+            sectionNumberList_->addItem(QString::number(e.section));
         }
     }
     s.SchedSection = 1;
-    Combo1_Click(0);
-    SchedCancel->setFocus();
+    OnSectionChosen(0);
+    cancelButton_->setFocus();
     return true;
 }
 
-void SchedEnt::Open(QWidget* parent) { OpenLoaded<SchedEnt>(parent); }
+void ScheduleEntryWindow::Open(QWidget* parent) { OpenLoaded<ScheduleEntryWindow>(parent); }
 
-void SchedEnt::ShowControlTotal() {
-    Text4->setText(QString::fromStdString(ControlTotalText(ControlTotal(MaData))));
+void ScheduleEntryWindow::ShowControlTotal() {
+    controlTotalEdit_->setText(QString::fromStdString(ControlTotalText(ControlTotal(MaData))));
 }
 
-void SchedEnt::Combo1_Click(int index) {
+void ScheduleEntryWindow::OnSectionChosen(int index) {
     if (index < 0 || index >= static_cast<int>(sections_.size())) return;
     {
-        const QSignalBlocker block(Combo1);
-        Combo1->setCurrentIndex(index);
+        const QSignalBlocker block(sectionCombo_);
+        sectionCombo_->setCurrentIndex(index);
     }
-    List1->setCurrentRow(index);
-    List2->setCurrentRow(index);
+    firstRowList_->setCurrentRow(index);
+    sectionNumberList_->setCurrentRow(index);
     Session().SchedSection = sections_[index].section;
     DisplaySection();
 }
 
-void SchedEnt::NextButton_Click() { Combo1_Click(Combo1->currentIndex() + 1); }
-void SchedEnt::Previous_Click() { Combo1_Click(Combo1->currentIndex() - 1); }
+void ScheduleEntryWindow::OnNextClicked() {
+    OnSectionChosen(sectionCombo_->currentIndex() + 1);
+}
+void ScheduleEntryWindow::OnPreviousClicked() {
+    OnSectionChosen(sectionCombo_->currentIndex() - 1);
+}
 
-void SchedEnt::DisplaySection() {
+void ScheduleEntryWindow::DisplaySection() {
     SessionState& s = Session();
-    const int at = Combo1->currentIndex();
-    Previous->setEnabled(at > 0);
-    NextButton->setEnabled(at < Combo1->count() - 1);
-    Update->setEnabled(false);
-    for (int k = 1; k <= kSlots; ++k) Lines[k].Show(false, false);
+    const int at = sectionCombo_->currentIndex();
+    previousButton_->setEnabled(at > 0);
+    nextButton_->setEnabled(at < sectionCombo_->count() - 1);
+    updateButton_->setEnabled(false);
+    for (int k = 1; k <= kSlots; ++k) lines_[k].Show(false, false);
     s.FirstRow = sections_[at].firstRow;
     s.LastRow = s.FirstRow + mahead::kScheduleLines - 1;
     // The section's heading and name rows stand above its first line.
-    Heading->setText(HeadText(MaHead, s.FirstRow - 2));
-    Section->setText(HeadText(MaHead, s.FirstRow - 1));
+    headingLabel_->setText(HeadText(MaHead, s.FirstRow - 2));
+    sectionLabel_->setText(HeadText(MaHead, s.FirstRow - 1));
     s.LineCounter = 1;
     for (int k = 1; k <= kSlots; ++k) {
         const int row = s.FirstRow - 1 + k;
-        LineSlot& line = Lines[k];
+        LineSlot& line = lines_[k];
         const bool spacer = CellText(MaHead, ShLines.At(row, sh_col::Flag)) == "Space";
         if (spacer || CellText(MaHead, ShLines.At(row, sh_col::Used)) != "Not Used") {
             line.Show(true, !spacer);
             ++s.LineCounter;
         }
         line.Place(300 * (s.LineCounter + 1));
-        line.Label4->setText(QString::fromStdString(CellText(MaData, ShCell(row, sh::Text))));
-        line.Text1->setText(QString::fromStdString(
+        line.caption->setText(QString::fromStdString(CellText(MaData, ShCell(row, sh::Text))));
+        line.ledgerBox->setText(QString::fromStdString(
             NumberText(std::nearbyint(CellNumber(MaData, ShCell(row, sh::Ledger))))));
-        line.Text2->setText(ShFigure(MaData, row, sh::Entry));
-        ShowTotal(line.Text3, CellNumber(MaData, ShCell(row, sh::Total)));
-        line.Text2->setEnabled(false);
+        line.manualBox->setText(ShFigure(MaData, row, sh::Entry));
+        ShowTotal(line.totalBox, CellNumber(MaData, ShCell(row, sh::Total)));
+        line.manualBox->setEnabled(false);
     }
-    for (int k = 1; k <= kSlots; ++k) SelectFirst20(Lines[k].Text2);
+    for (int k = 1; k <= kSlots; ++k) SelectFirst20(lines_[k].manualBox);
 }
 
-void SchedEnt::SetBrowse(bool browse) {
-    for (QWidget* w : std::initializer_list<QWidget*>{NextButton, Previous, Enter, View, ViewSched,
-                                                      PrintControl, Save, SchedOK, SchedCancel,
-                                                      Combo1})
+void ScheduleEntryWindow::SetBrowse(bool browse) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             nextButton_, previousButton_, enterButton_, controlsButton_, viewSchedulesButton_,
+             printControlsButton_, saveButton_, saveExitButton_, cancelButton_, sectionCombo_})
         w->setEnabled(browse);
-    Update->setEnabled(!browse);
+    updateButton_->setEnabled(!browse);
 }
 
-void SchedEnt::Enter_Click() {
+void ScheduleEntryWindow::OnEnterClicked() {
     SetBrowse(false);
     for (int k = 1; k <= kSlots; ++k) {
-        Lines[k].Text2->setEnabled(true);
-        SelectFirst20(Lines[k].Text2);
+        lines_[k].manualBox->setEnabled(true);
+        SelectFirst20(lines_[k].manualBox);
     }
     for (int k = 1; k <= kSlots; ++k) {
-        if (!Lines[k].Text2->isHidden()) {
-            Lines[k].Text2->setFocus();
+        if (!lines_[k].manualBox->isHidden()) {
+            lines_[k].manualBox->setFocus();
             break;
         }
     }
 }
 
 // A box that holds no amount refuses the whole update, and the entry goes on.
-void SchedEnt::Update_Click() {
+void ScheduleEntryWindow::OnUpdateClicked() {
     SessionState& s = Session();
     const int count = s.LastRow - s.FirstRow + 1;
-    const auto amounts = TypedAmounts(Lines, count, "Schedule Entry");
+    const auto amounts = TypedAmounts(lines_, count, "Schedule Entry");
     if (!amounts) return;
     SetBrowse(true);
     for (int k = 1; k <= count; ++k)
@@ -254,8 +262,8 @@ void SchedEnt::Update_Click() {
     MaData.Recalc();
     ShowControlTotal();
     if (s.LayoutGroup == "Dravel") {
-        for (const std::string& m : BadDebtDifferences(MaData, Heading->text().toStdString(),
-                                                       Section->text().toStdString()))
+        for (const std::string& m : BadDebtDifferences(MaData, headingLabel_->text().toStdString(),
+                                                       sectionLabel_->text().toStdString()))
             s.Answer = std::to_string(
                 TheDialogs().Msg(m, "Entry Difference", Buttons::OK, Icon::Exclamation));
     }

@@ -22,28 +22,30 @@ class QTableWidget;
 
 namespace corvanel {
 
-class SchedEnt : public QDialog {
+class ScheduleEntryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SchedEnt(QWidget* parent = nullptr);
-    ~SchedEnt() override;
+    explicit ScheduleEntryWindow(QWidget* parent = nullptr);
+    ~ScheduleEntryWindow() override;
 
     // The load. False, after a message, when a workbook cannot be read or no section is in
     // use; the window must not be shown then.
     bool Load();
     static void Open(QWidget* parent);
 
-    QLabel *Heading = nullptr, *Section = nullptr, *Label5 = nullptr, *Label6 = nullptr;
-    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QListWidget *List1 = nullptr, *List2 = nullptr;
-    QTableWidget* Grid = nullptr;  // the MaData grid of the controls frame
-    QPushButton *NextButton = nullptr, *Previous = nullptr, *Enter = nullptr, *Save = nullptr,
-                *Update = nullptr, *SchedOK = nullptr, *ViewSched = nullptr,
-                *SchedCancel = nullptr, *View = nullptr, *PrintControl = nullptr,
-                *ViewVal = nullptr;
-    QLineEdit* Text4 = nullptr;
-    std::vector<LineSlot> Lines;  // 1..25
+    QLabel *headingLabel_ = nullptr, *sectionLabel_ = nullptr, *noteLabel_ = nullptr,
+           *controlTotalLabel_ = nullptr;
+    QGroupBox *sectionFrame_ = nullptr, *controlsFrame_ = nullptr;
+    QComboBox* sectionCombo_ = nullptr;
+    QListWidget *firstRowList_ = nullptr, *sectionNumberList_ = nullptr;  // hidden, by section
+    QTableWidget* controlsGrid_ = nullptr;  // the MaData grid of the controls frame
+    QPushButton *nextButton_ = nullptr, *previousButton_ = nullptr, *enterButton_ = nullptr,
+                *updateButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr, *saveExitButton_ = nullptr, *cancelButton_ = nullptr;
+    QPushButton *viewSchedulesButton_ = nullptr, *controlsButton_ = nullptr,
+                *printControlsButton_ = nullptr, *viewValidationButton_ = nullptr;
+    QLineEdit* controlTotalEdit_ = nullptr;
+    std::vector<LineSlot> lines_;  // 1..25
 
     Book MaHead, MaData, MaDate, MaReport;
 
@@ -53,20 +55,20 @@ private:
     void Build();
     void DisplaySection();
     void ShowControlTotal();
-    void Combo1_Click(int index);
-    void NextButton_Click();
-    void Previous_Click();
-    void Enter_Click();
-    void Update_Click();
+    void OnSectionChosen(int index);
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnEnterClicked();
+    void OnUpdateClicked();
     void SetBrowse(bool browse);
     // sched_save.cpp
-    void Save_Click();
-    void SchedOK_Click();
-    void SchedCancel_Click();
-    void View_Click();
-    void PrintControl_Click();
-    void ViewSched_Click();
-    void ViewVal_Click();
+    void OnSaveClicked();
+    void OnSaveExitClicked();
+    void OnCancelClicked();
+    void OnControlsClicked();
+    void OnPrintControlsClicked();
+    void OnViewSchedulesClicked();
+    void OnViewValidationClicked();
     void WarnControls();
     bool WriteStep(bool exiting);
     void NormalView(int lastSheet);
@@ -76,7 +78,7 @@ private:
 
     bool SaveAllowed(CompanyLock& lock);
 
-    std::vector<SchedListEntry> sections_;
+    std::vector<ScheduleListEntry> sections_;
     ReadStamps read_;  // the files the window read, for the saves' check
 };
 

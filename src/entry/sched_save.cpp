@@ -46,7 +46,7 @@ void ScreenWidths(Book& b) {
 
 }  // namespace
 
-void SchedEnt::WarnControls() {
+void ScheduleEntryWindow::WarnControls() {
     const double total = ControlTotal(MaData);
     if (total == 0) return;
     Session().Answer = std::to_string(TheDialogs().Msg(
@@ -54,7 +54,7 @@ void SchedEnt::WarnControls() {
 }
 
 // The view settings every write of madata.vts is made with, on sheets 1..lastSheet.
-void SchedEnt::NormalView(int lastSheet) {
+void ScheduleEntryWindow::NormalView(int lastSheet) {
     for (int sheet = 1; sheet <= lastSheet; ++sheet) {
         MaData.SetActiveSheet(sheet);
         MaData.SetLockView(false);
@@ -64,7 +64,7 @@ void SchedEnt::NormalView(int lastSheet) {
     }
 }
 
-void SchedEnt::LockedView() {
+void ScheduleEntryWindow::LockedView() {
     MaData.SetActiveSheet(kControls);
     MaData.SetLockView(true);
     MaData.SetShowTabs(false);
@@ -74,15 +74,15 @@ void SchedEnt::LockedView() {
 }
 
 // Every save of the window: under the company lock, and only over the files it read.
-bool SchedEnt::SaveAllowed(CompanyLock& lock) {
+bool ScheduleEntryWindow::SaveAllowed(CompanyLock& lock) {
     return BeginWindowSave(lock, read_, Session().CompanyFolder, "Schedules", "Schedule Entry");
 }
 
 // madata.vts and mareport.vts are written together, or neither.
-bool SchedEnt::WriteStep(bool exiting) {
+bool ScheduleEntryWindow::WriteStep(bool exiting) {
     SessionState& s = Session();
     const int count = s.LastRow - s.FirstRow + 1;
-    const auto amounts = TypedAmounts(Lines, count, "Schedule Entry");
+    const auto amounts = TypedAmounts(lines_, count, "Schedule Entry");
     if (!amounts) return false;
     CompanyLock lock;
     if (!SaveAllowed(lock)) return false;
@@ -121,65 +121,65 @@ bool SchedEnt::WriteStep(bool exiting) {
     return true;
 }
 
-void SchedEnt::Save_Click() { WriteStep(false); }
+void ScheduleEntryWindow::OnSaveClicked() { WriteStep(false); }
 
 // A failed save keeps the window open with its entries.
-void SchedEnt::SchedOK_Click() {
+void ScheduleEntryWindow::OnSaveExitClicked() {
     WarnControls();
     if (WriteStep(true)) accept();
 }
 
-void SchedEnt::SchedCancel_Click() {
+void ScheduleEntryWindow::OnCancelClicked() {
     WarnControls();
     Session().SubMode = "";
     QDialog::reject();
 }
 
-void SchedEnt::reject() {
-    if (SchedCancel->isEnabled()) SchedCancel_Click();
+void ScheduleEntryWindow::reject() {
+    if (cancelButton_->isEnabled()) OnCancelClicked();
 }
 
-void SchedEnt::FillGrid() {
+void ScheduleEntryWindow::FillGrid() {
     const int rows = madata::kControlTotalRow, cols = madata::kControlsLastCol;
-    Grid->clear();
-    Grid->setRowCount(rows);
-    Grid->setColumnCount(cols);
-    QFont f = Grid->font();
+    controlsGrid_->clear();
+    controlsGrid_->setRowCount(rows);
+    controlsGrid_->setColumnCount(cols);
+    QFont f = controlsGrid_->font();
     f.setPointSizeF(f.pointSizeF() * 0.75);
-    Grid->setFont(f);
+    controlsGrid_->setFont(f);
     const int charWidth = QFontMetrics(f).averageCharWidth();
-    Grid->setHorizontalHeaderLabels({"A", "B", "C", "D", "E", "F"});
-    Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+    controlsGrid_->setHorizontalHeaderLabels({"A", "B", "C", "D", "E", "F"});
+    controlsGrid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
     for (int c = 1; c <= cols; ++c) {
-        Grid->setColumnWidth(c - 1, MaData.ColWidth(c) * charWidth / 256 + 4);
+        controlsGrid_->setColumnWidth(c - 1, MaData.ColWidth(c) * charWidth / 256 + 4);
         for (int r = 1; r <= rows; ++r) {
             const std::string text = MaData.CellFormattedText(kControls, r, c);
             if (text.empty()) continue;
             auto* item = new QTableWidgetItem(QString::fromStdString(text));
             if (MaData.CellValue(kControls, r, c).IsNumber())
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Grid->setItem(r - 1, c - 1, item);
+            controlsGrid_->setItem(r - 1, c - 1, item);
         }
     }
 }
 
-void SchedEnt::View_Click() {
-    if (View->text() != "Hide Controls") {
-        Frame2->show();
+void ScheduleEntryWindow::OnControlsClicked() {
+    if (controlsButton_->text() != "Hide Controls") {
+        controlsFrame_->show();
         LockedView();
         ScreenWidths(MaData);
         FillGrid();
-        View->setText("Hide Controls");
+        controlsButton_->setText("Hide Controls");
     } else {
-        Frame2->hide();
+        controlsFrame_->hide();
         MaData.SetActiveSheet(kControls);
         MaData.SetLockView(false);
-        View->setText("Show Controls...");
+        controlsButton_->setText("Show Controls...");
     }
 }
 
 // The print title and widths are the print's own; the screen's come back afterwards.
-void SchedEnt::PrintControl_Click() {
+void ScheduleEntryWindow::OnPrintControlsClicked() {
     const SessionState& s = Session();
     MaData.SetActiveSheet(kControls);
     SetCellText(MaData, madata::ControlsTitle,
@@ -198,7 +198,7 @@ void SchedEnt::PrintControl_Click() {
 }
 
 // madata.vts alone, as it stands: no recalculation and no month copy.
-bool SchedEnt::WriteDataOnly() {
+bool ScheduleEntryWindow::WriteDataOnly() {
     const SessionState& s = Session();
     CompanyLock lock;
     if (!SaveAllowed(lock)) return false;
@@ -213,7 +213,7 @@ bool SchedEnt::WriteDataOnly() {
     return true;
 }
 
-void SchedEnt::ViewSched_Click() {
+void ScheduleEntryWindow::OnViewSchedulesClicked() {
     SessionState& s = Session();
     if (s.SubMode == "Update") {
         const int answer = TheDialogs().Msg(
@@ -239,7 +239,7 @@ void SchedEnt::ViewSched_Click() {
     ShowAccountsView(this, true);
 }
 
-void SchedEnt::ViewVal_Click() {
+void ScheduleEntryWindow::OnViewValidationClicked() {
     SessionState& s = Session();
     if (s.SubMode == "Update") {
         const int answer = TheDialogs().Msg(

@@ -11,9 +11,9 @@
 
 namespace corvanel {
 
-std::vector<SchedListEntry> ScheduleSections(const Book& head) {
+std::vector<ScheduleListEntry> ScheduleSections(const Book& head) {
     using namespace mahead;
-    std::vector<SchedListEntry> list;
+    std::vector<ScheduleListEntry> list;
     for (int i = 1; i <= kShSections; ++i) {
         if (CellText(head, ShLines.At(SectionNameRow(i), sh_col::Used)) != "Used") continue;
         const std::string heading = CellText(head, ShLines.At(SectionHeadingRow(i), sh_col::Text));

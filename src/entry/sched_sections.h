@@ -9,14 +9,14 @@ namespace corvanel {
 
 class Book;
 
-struct SchedListEntry {
+struct ScheduleListEntry {
     std::string caption;  // "heading - section name"
     int firstRow = 0;     // SH row of the first line
     int section = 0;      // 1..120
 };
 
 // The sections of mahead.vts sheet 3 marked exactly "Used", in section order.
-std::vector<SchedListEntry> ScheduleSections(const Book& mahead);
+std::vector<ScheduleListEntry> ScheduleSections(const Book& mahead);
 
 // The schedule control total of madata.vts: sheet 2, column E of the row that I7 names.
 double ControlTotal(const Book& madata);

@@ -73,7 +73,7 @@ protected:
     }
     void Open(const std::function<void(QDialog&)>& drive) {
         Drive("SchedEnt", drive);
-        SchedEnt::Open(nullptr);
+        ScheduleEntryWindow::Open(nullptr);
         dialogs.Verify();
     }
     static void Type(QDialog& w, const std::string& amount) {
@@ -192,7 +192,7 @@ TEST_F(SchedulesTest, PrintControlsPrintsTheTitledSheetAndPutsItBack) {
     });
     Open([&](QDialog& w) {
         Click(w, "PrintControl");
-        auto& window = dynamic_cast<SchedEnt&>(w);
+        auto& window = dynamic_cast<ScheduleEntryWindow&>(w);
         EXPECT_EQ(CellText(window.MaData, madata::ControlsTitle), "SCHEDULE CONTROLS:");
         EXPECT_EQ(window.MaData.ColWidth(madata::ControlTable.Caption(1).col), 7680);
         Click(w, "SchedCancel");
