@@ -38,16 +38,16 @@ std::vector<StatisticsListEntry> StatisticsSections(const Book& head) {
 
 // A statistics section's lines follow its title row; a personnel section's first line is
 // its own caption.
-int StatsFirstRow(int section) {
+int StatisticsFirstRow(int section) {
     return section <= kStatisticsSections ? StatisticsTitleRow(section) + 1
                                           : PersonnelTitleRow(section - kStatisticsSections);
 }
 
-int StatsLastRow(int section) {
-    if (section <= kStatisticsSections) return StatsFirstRow(section) + kStatisticsLines - 1;
+int StatisticsLastRow(int section) {
+    if (section <= kStatisticsSections) return StatisticsFirstRow(section) + kStatisticsLines - 1;
     return section == kStatisticsSections + kPersonnelSections
                ? kLastPersonnelRow
-               : StatsFirstRow(section) + kPersonnelSectionRows - 1;
+               : StatisticsFirstRow(section) + kPersonnelSectionRows - 1;
 }
 
 }  // namespace corvanel

@@ -19,7 +19,7 @@ struct StatisticsListEntry {
 // empty list.
 std::vector<StatisticsListEntry> StatisticsSections(const Book& mahead);
 
-int StatsFirstRow(int section);
-int StatsLastRow(int section);  // a section's last line row, title rows in use or not
+int StatisticsFirstRow(int section);
+int StatisticsLastRow(int section);  // a section's last line row, title rows in use or not
 
 }  // namespace corvanel

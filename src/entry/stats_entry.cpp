@@ -157,12 +157,12 @@ void StatisticsEntryWindow::ShowSection() {
     for (int i = 1; i <= kSlots; ++i) lines_[i].Show(false, false);
 
     const int section = s.StatsSection;
-    s.FirstRow = StatsFirstRow(section);
+    s.FirstRow = StatisticsFirstRow(section);
     s.LastRow = s.FirstRow - 1;  // an empty range until the section is found in use
     bool anyBox = false;
     const bool personnel = section > mahead::kStatisticsSections;
     if (personnel || InUse(MaHead, s.FirstRow - 1)) {
-        s.LastRow = StatsLastRow(section);
+        s.LastRow = StatisticsLastRow(section);
         const Cell title = MaCell(s.FirstRow - 1, ma::Text);
         sectionLabel_->setText(personnel ? QString("PERSONNEL")
                                    : QString::fromStdString(CellEntry(MaData, title)));

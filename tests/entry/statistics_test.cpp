@@ -79,11 +79,11 @@ TEST(StatisticsSectionsTest, ListsWhatIsInUse) {
         EXPECT_EQ(list.front().caption, c.first);
         EXPECT_EQ(list.back().caption, c.last);
     }
-    EXPECT_EQ(StatsFirstRow(1), 2405);
-    EXPECT_EQ(StatsFirstRow(20), 2975);
-    EXPECT_EQ(StatsFirstRow(27), 3149);
-    EXPECT_EQ(StatsLastRow(26), 3148);
-    EXPECT_EQ(StatsLastRow(27), 3156);
+    EXPECT_EQ(StatisticsFirstRow(1), 2405);
+    EXPECT_EQ(StatisticsFirstRow(20), 2975);
+    EXPECT_EQ(StatisticsFirstRow(27), 3149);
+    EXPECT_EQ(StatisticsLastRow(26), 3148);
+    EXPECT_EQ(StatisticsLastRow(27), 3156);
 }
 
 class StatisticsTest : public EntryTest {};
