@@ -91,7 +91,7 @@ void RePrintAccounts(Corvanel& w) {
     s.PeriodNumber = static_cast<int>(CellNumber(w.MaDate, madate::CurrentPeriod));
     if (s.PeriodNumber == 1)
         return Refuse("There are no previous accounts available to print!", "Re-print Error", Icon::Exclamation);
-    ShowRePrint();
+    ShowReprint();
 }
 
 std::string SiteDocument(const std::string& kind) {

@@ -79,7 +79,7 @@ private:
 
 }  // namespace
 
-void ShowRePrint() {
+void ShowReprint() {
     bool chosen = false;
     {
         ReprintWindow window;

@@ -5,6 +5,6 @@
 namespace corvanel::printing {
 
 // Shows the window modally (and, after its OK, the print dialog).
-void ShowRePrint();
+void ShowReprint();
 
 }  // namespace corvanel::printing
