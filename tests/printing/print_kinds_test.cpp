@@ -96,7 +96,7 @@ TEST_F(KindsPrint, RePrintShowsTheEarlierMonthAndLeavesEveryFileAsItWas) {
     });
     PrintThroughDialog("Re-Print Accounts for " + month1, "Accounts " + month1 + " - Main Dealership",
                        "reprint.pdf", [](QDialog& w) { SelectEntry(w, "New Cars"); });
-    printing::ShowRePrint();
+    printing::ShowReprint();
     dialogs.Verify();
     EXPECT_EQ(months, (std::vector<std::string>{month1, month2}));
     EXPECT_EQ(Session().ReprintMonth, 1);
@@ -113,7 +113,7 @@ TEST_F(KindsPrint, RePrintCancelOpensNothing) {
         Click(w, "Cancel");
         return w.result();
     });
-    printing::ShowRePrint();
+    printing::ShowReprint();
     EXPECT_EQ(Session().FormMode, "Before");
 }
 
