@@ -9,6 +9,8 @@
 #include "mapping/fill_and_clear.h"
 #include "generate/write_month.h"
 #include "platform/book.h"
+#include "platform/company_lock.h"
+#include "platform/register_file.h"
 #include "session/data_title.h"
 #include "session/session_state.h"
 #include "workbooks/macomp.h"
@@ -177,20 +179,23 @@ void SaveSettings(Book& param, const SettingsEntries& e, SessionState& s,
     report.Recalc();
     report.BindExternal("madata.vts", nullptr);
 
+    param.SetActiveSheet(maparam::kSheet);
+    param.Recalc();
+
+    // The register last, read afresh under its lock and written before the lock goes: what
+    // another program wrote to it meanwhile (a user added, a password changed) is kept.
+    CompanyLock registerLock;
     Book companies;
-    companies.ReadFile(s.RootFolder + "macomp.vts");
+    ReadRegisterUnderLock(registerLock, companies, s.RootFolder);
     SetCellText(companies, macomp::CompanyTable.Name(s.CompanyNumber), e.companyName);
     if (progress) progress(90);
     companies.Recalc();
-
-    param.SetActiveSheet(maparam::kSheet);
-    param.Recalc();
     SaveTogether({{&import, s.RootFolder + "maimport.vts"},
                   {&head, s.SiteFolder + "mahead.vts"},
                   {&data, s.SiteFolder + "madata.vts"},
                   {&hist, s.SiteFolder + "mahist.vts"},
                   {&report, s.SiteFolder + "mareport.vts"},
-                  {&companies, s.RootFolder + "macomp.vts"},
+                  {&companies, RegisterFile(s.RootFolder)},
                   {&param, s.CompanyFolder + "maparam.vts"}});
     if (progress) progress(100);
     s.CompanyName = e.companyName;

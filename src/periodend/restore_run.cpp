@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
+#include "platform/register_file.h"
 #include "platform/thread_pool.h"
 #include "platform/work_folder.h"
 #include "platform/zip_archive.h"
@@ -172,6 +173,17 @@ RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const Arch
     // In order, so that the first failure is the one told.
     for (Task<void>& f : company) f.get();
     SetBusyText("  Restoring the company's files - please wait...  ");
+    // The register takes the company's name only: users, passwords and access stay. It is
+    // read afresh under its lock just before the commit, which the lock outlasts, so that
+    // what another program wrote to it meanwhile is kept.
+    CompanyLock registerLock;
+    if (companyFiles_) {
+        ReadRegisterUnderLock(registerLock, register_, s_.RootFolder);
+        // As text: a name from an archive never becomes a number or a formula of the register.
+        SetCellText(register_, macomp::CompanyTable.Name(s_.CompanyNumber), archivedName_);
+        register_.Recalc();
+        files.StageBook(register_, RegisterFile(s_.RootFolder));
+    }
     files.Commit();
     if (companyFiles_) s_.CompanyName = archivedName_;
     EndBusy();
@@ -302,14 +314,6 @@ void Attempt::StageCompany(FileSet& files, std::vector<Task<void>>& staging) {
     beside([set, dir, folder] { set->StageCopy(dir + "madate.vts", folder + "madate.vts"); });
     if (Exists(dir + "import.txt"))
         beside([set, dir, folder] { set->StageCopy(dir + "import.txt", folder + "import.txt"); });
-    // The register takes the company's name only: users, passwords and access stay.
-    beside([set, root, &reg = register_, number = s_.CompanyNumber, name = archivedName_] {
-        ReadWorkbook(reg, root + "macomp.vts");
-        // As text: a name from an archive never becomes a number or a formula of the register.
-        SetCellText(reg, macomp::CompanyTable.Name(number), name);
-        reg.Recalc();
-        set->StageBook(reg, root + "macomp.vts");
-    });
 
     // The profiles belong to every company of the installation: replaced only when asked.
     const std::string profile = dir + "maprofile.vts";

@@ -4,18 +4,18 @@
 
 #include "platform/book.h"
 #include "platform/company_lock.h"
+#include "platform/register_file.h"
 
 namespace corvanel {
 
 void UpdateRegister(const std::string& rootFolder, Book& reg, const std::function<void(Book&)>& change) {
     CompanyLock lock;
-    TakeRegisterLock(lock, rootFolder);
     Book fresh;
-    fresh.ReadFile(rootFolder + "macomp.vts");
+    ReadRegisterUnderLock(lock, fresh, rootFolder);
     fresh.Recalc();  // the change may read today's date and the user count
     change(fresh);
     fresh.Recalc();
-    fresh.WriteFile(rootFolder + "macomp.vts", FileType::Workbook);
+    fresh.WriteFile(RegisterFile(rootFolder), FileType::Workbook);
     reg = std::move(fresh);
 }
 

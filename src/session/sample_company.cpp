@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "platform/book.h"
+#include "platform/company_lock.h"
 #include "platform/fileio.h"
+#include "platform/register_file.h"
 #include "session/demo_dealer.h"
 #include "session/company_create.h"
 #include "session/data_title.h"
@@ -189,10 +191,11 @@ void Furnish(const std::string& root, const CreatedCompany& made, const SampleCo
         fileio::AtomicWriteFile(made.folder + c.trialBalanceFile, SageTrialBalance(lines));
     }
 
+    CompanyLock registerLock;
     Book reg;
-    reg.ReadFile(root + "macomp.vts");
+    ReadRegisterUnderLock(registerLock, reg, root);
     SetCellEntry(reg, macomp::CompanyTable.Name(made.number), c.name);
-    reg.WriteFile(root + "macomp.vts", FileType::Workbook);
+    reg.WriteFile(RegisterFile(root), FileType::Workbook);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/company_lock.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
+#include "platform/register_file.h"
 #include "upgrade/upgrade_log.h"
 #include "upgrade/upgrade_state.h"
 #include "workbooks/macomp.h"
@@ -289,6 +290,10 @@ bool UpgradeRun::UpgradeSite(const Site& at, Book* companyParam) {
 
 void UpgradeRun::MarkUpgraded() {
     where_ = "Marking the data set as revision " + s_.UpgradeRevision;
+    // The register as it is now, read under its lock, which lasts until it is written: what
+    // another program wrote since the run began (a user added, a password changed) is kept.
+    CompanyLock registerLock;
+    ReadRegisterUnderLock(registerLock, maComp_, s_.RootFolder);
     SetCellText(maComp_, macomp::RevisionNumber, s_.UpgradeRevision);
     SetCellText(maComp_, macomp::RevisionDate, s_.UpgradeRevisionDate);
     Book files;
@@ -298,7 +303,7 @@ void UpgradeRun::MarkUpgraded() {
     // pending, company selection copies its revision 3.29 into the register itself.
     FileSet set;
     set.StageBook(files, s_.RootFolder + "mafiles.vts");
-    set.StageBook(maComp_, s_.RootFolder + "macomp.vts");
+    set.StageBook(maComp_, RegisterFile(s_.RootFolder));
     set.Commit();
 }
 

@@ -31,8 +31,9 @@ public:
     // Reads macomp.vts and the templates, then upgrades every active company and site.
     // Throws std::exception naming what failed.
     void UpgradeAll();
-    // Marks the data set as upgraded: the new revision and its date into macomp.vts as it
-    // was read, and the pending action of mafiles.vts emptied, both files or neither.
+    // Marks the data set as upgraded: the new revision and its date into macomp.vts, read
+    // afresh under its lock, and the pending action of mafiles.vts emptied, both files or
+    // neither.
     void MarkUpgraded();
     // What the run was doing ("Alpha Motors - North: Updating madbase..."), for a failure.
     const std::string& Where() const { return where_; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/passwords.h"
+#include "support/named_cells.h"
 #include "support/other_program.h"
 #include "upgrade/main_window.h"
 #include "upgrade/upgrade_fixture.h"
@@ -72,6 +74,26 @@ TEST_F(UpgradeLockTest, ACompanyInUseStopsTheRunAndIsLeftAlone) {
     Run({kCompleted});
     EXPECT_EQ(upgradeEnded, std::vector<int>{0});
     EXPECT_TRUE(Upgraded("co2/site1/"));
+    EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "");
+}
+
+// Another program changes a password while the run upgrades the companies, holding the
+// register as it writes: the revision goes into the register as it is after that change.
+TEST_F(UpgradeLockTest, ARegisterChangeMadeDuringTheRunIsKept) {
+    MakeTemplateCompany(root, {1, "Alpha Motors", true, {{"North"}}});
+    InstallRelease();
+    Start();
+    upgrade::UpgradeRun run(upgrade::State(), {});
+    run.UpgradeAll();
+    const std::string hash = HashPassword("changed elsewhere");
+    {
+        OtherRegisterWriter other(root.Folder(), [&](Book& b) { SetCellText(b, macomp::UserPassword(macomp::UserColumn(1)), hash); },
+                                  1000);
+        run.MarkUpgraded();
+        EXPECT_TRUE(other.Wrote());
+    }
+    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::UserPassword(macomp::UserColumn(1))), hash);
+    EXPECT_EQ(CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber), "3.29");
     EXPECT_EQ(CellTextOf(root.File("mafiles.vts"), "D2"), "");
 }
 
