@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mahead.h"
@@ -258,8 +259,8 @@ void ReportFailedCopies(const std::vector<std::string>& failed, const std::strin
                         const std::string& run) {
     std::string list;
     for (const std::string& f : failed) list += "\n" + f;
-    TheDialogs().Msg("The safety copies below could not be made, so the " + run +
-                         " has been stopped before any figure was rolled:" + list,
+    TheDialogs().Msg(ShownPaths("The safety copies below could not be made, so the " + run +
+                                " has been stopped before any figure was rolled:" + list),
                      title, Buttons::OK, Icon::Critical);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
@@ -25,7 +26,7 @@ void RestoreData(Corvanel& w) {
         // half changed.
         w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
-        TheDialogs().Msg(std::string("Restore was unsuccessful!\n\n") + e.what(), "Restore Error",
+        TheDialogs().Msg(ShownPaths(std::string("Restore was unsuccessful!\n\n") + e.what()), "Restore Error",
                          Buttons::OK, Icon::Exclamation);
         return;
     }
@@ -41,8 +42,8 @@ void RestoreData(Corvanel& w) {
     // A folder that cannot be listed (no medium, no such folder) is said before the window.
     while (!s.LastFolder.empty() && !RestoreOptions::Archives(s.LastFolder)) {
         const int answer = TheDialogs().Msg(
-            "The default path in utilities settings - " + s.LastFolder +
-                " - is not accessible!  There may be no media in the drive - insert media and re-try",
+            ShownPaths("The default path in utilities settings - " + s.LastFolder +
+                       " - is not accessible!  There may be no media in the drive - insert media and re-try"),
             "Drive Error", Buttons::RetryCancel, Icon::Exclamation);
         s.Answer = std::to_string(answer);
         if (answer != AnswerRetry) {
@@ -66,7 +67,7 @@ void RestoreData(Corvanel& w) {
         w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
         w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
-        TheDialogs().Msg(e.what(), "Restore Error", Buttons::OK, Icon::Exclamation);
+        TheDialogs().Msg(ShownPaths(e.what()), "Restore Error", Buttons::OK, Icon::Exclamation);
         return;
     }
     s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);

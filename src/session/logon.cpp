@@ -228,7 +228,10 @@ void Logon::Succeed() {
 }
 
 int Logon::Ask(const MessageInfo& info) {
-    const int answer = TheDialogs().Message(info);
+    // The register and the installation's files are named from its folder down.
+    MessageInfo shown = info;
+    shown.text = ShownPaths(info.text);
+    const int answer = TheDialogs().Message(shown);
     Session().Answer = std::to_string(answer);
     return answer;
 }

@@ -374,10 +374,14 @@ TEST_F(LogonTest, CancelEndsWithoutLoggingOn) {
     EXPECT_EQ(Session().UserId, "");
 }
 
+// The register is named as stored in the installation's folder, whose path on this machine
+// tells the user nothing.
 TEST_F(LogonTest, MissingRegisterIsNamedAndStopsTheLoad) {
     std::filesystem::remove(Register());
-    dialogs.ExpectMessageContaining({Register(), "Logon", Buttons::OK, Icon::Critical, 1},
-                                    AnswerOK);
+    dialogs.ExpectMessage({"Unable to open macomp.vts\n\nmacomp.vts: cannot be opened (No such file or directory)"
+                           "\n\nThe program cannot continue without the company register.",
+                           "Logon", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
     Logon w([this] { ++successes; });
     EXPECT_FALSE(w.Load());
     EXPECT_FALSE(w.isVisible());
@@ -388,8 +392,10 @@ TEST_F(LogonTest, RegisterThatCannotBeWrittenAtOkEndsTheProgram) {
     Open();
     std::filesystem::remove(Register());
     std::filesystem::create_directory(Register());  // a folder in its place refuses the write
-    dialogs.ExpectMessageContaining({Register(), "Logon", Buttons::OK, Icon::Critical, 1},
-                                    AnswerOK);
+    dialogs.ExpectMessage({"Unable to save macomp.vts\n\nmacomp.vts: is a folder, not a file"
+                           "\n\nThe program cannot continue without the company register.",
+                           "Logon", Buttons::OK, Icon::Critical, 1},
+                          AnswerOK);
     LogOn("ann", "annpass");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(endedWith, 1);
