@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -42,9 +43,10 @@ bool IsCompanyTransient(const std::string& name) { return name == "newmadate.vts
 
 bool Dead(long pid) { return pid > 0 && pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
 
-// A file set's staged or kept file (".name.<pid>.new", ".name.<pid>.old") whose program is gone.
-bool IsDeadSetFile(const std::string& name) {
-    if (name.size() < 8 || name[0] != '.' || !(EndsWith(name, ".new") || EndsWith(name, ".old"))) return false;
+// The writer named by a file set's staged or kept file (".name.<pid>.new", ".name.<pid>.old");
+// 0 for any other name.
+long SetFileWriter(const std::string& name) {
+    if (name.size() < 8 || name[0] != '.' || !(EndsWith(name, ".new") || EndsWith(name, ".old"))) return 0;
     std::size_t i = name.size() - 4, digits = 0;
     long pid = 0, scale = 1;
     while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9' && digits < 9) {
@@ -52,19 +54,24 @@ bool IsDeadSetFile(const std::string& name) {
         scale *= 10;
         ++digits;
     }
-    return digits > 0 && i > 1 && name[i - 1] == '.' && Dead(pid);
+    return digits > 0 && i > 1 && name[i - 1] == '.' ? pid : 0;
 }
 
-// An atomic save's temporary (".name.tmp-<pid>-...") whose writer is gone.
-bool IsDeadTemporary(const std::string& name) {
+// The writer named by an atomic save's temporary (".name.tmp-<pid>-..."); 0 for any other name.
+long TemporaryWriter(const std::string& name) {
     const std::size_t at = name.find(".tmp-");
-    if (name.empty() || name[0] != '.' || at == std::string::npos) return false;
+    if (name.empty() || name[0] != '.' || at == std::string::npos) return 0;
     std::size_t i = at + 5;
     long pid = 0;
     while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (1L << 30)) pid = pid * 10 + (name[i++] - '0');
-    if (pid <= 0 || i >= name.size() || name[i] != '-') return false;
-    return Dead(pid);
+    return pid > 0 && i < name.size() && name[i] == '-' ? pid : 0;
 }
+
+// A file set's staged or kept file whose program is gone.
+bool IsDeadSetFile(const std::string& name) { return Dead(SetFileWriter(name)); }
+
+// An atomic save's temporary whose writer is gone.
+bool IsDeadTemporary(const std::string& name) { return Dead(TemporaryWriter(name)); }
 
 // A folder's entries, read once: its journals are recovered and its leftovers removed from
 // the same list (a recovery only renames files to their targets or removes its own files).
@@ -162,6 +169,36 @@ void RemoveLeftovers(const Listing& listing, bool shared, bool companyTop = fals
     }
 }
 
+// The register's staged and kept files of earlier versions (".macomp.vts.new", no pid in
+// the name). Every writer of the register holds its lock while such a file can be in use, so
+// with the lock free nobody is: they go at once rather than a day later.
+void RemoveRegisterLeftovers(const Listing& root) {
+    const auto isOld = [](const std::string& name) { return name == ".macomp.vts.new" || name == ".macomp.vts.old"; };
+    bool any = false;
+    for (const auto& [name, type] : root.entries) any = any || (type == fs::file_type::regular && isOld(name));
+    if (!any) return;
+    CompanyLock lock;
+    try {
+        if (!lock.Take(root.folder + "/", "Recovery")) return;
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const auto& [name, type] : root.entries)
+        if (type == fs::file_type::regular && isOld(name)) ::unlink((root.folder + "/" + name).c_str());
+}
+
+// a inside b, or b itself (both absolute and normal, without a trailing '/').
+bool Within(const fs::path& a, const fs::path& b) {
+    const auto [end, at] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return end == b.end();
+}
+
+fs::path FolderPath(const std::string& folder) {
+    fs::path p = fs::absolute(fs::path(folder)).lexically_normal();
+    if (p.filename().empty()) p = p.parent_path();
+    return p;
+}
+
 }  // namespace
 
 std::string RecoveryReport::Message(const std::string& files) const {
@@ -186,9 +223,7 @@ RecoveryReport RecoverCompany(const std::string& companyFolder) {
     RecoveryReport report;
     try {
         std::error_code ec;
-        const fs::path company = fs::absolute(fs::path(companyFolder)).lexically_normal();
-        fs::path folder = company;
-        if (folder.filename().empty()) folder = folder.parent_path();
+        const fs::path folder = FolderPath(companyFolder);
         if (!fs::is_directory(folder, ec)) return report;
 
         // Leftovers only while no other program is at work on the company.
@@ -211,6 +246,7 @@ RecoveryReport RecoverCompany(const std::string& companyFolder) {
         if (alone && !busy && report.problems.empty()) {
             for (std::size_t i = 0; i < tree.size(); ++i) RemoveLeftovers(tree[i], false, i == 0);
             for (const Listing& f : above) RemoveLeftovers(f, true);
+            if (!above.empty()) RemoveRegisterLeftovers(above.back());
             // The root's other folders (the archives' among them): what ended programs were
             // writing there.
             if (!above.empty())
@@ -230,6 +266,47 @@ void RecoverCompanyAndTell(const std::string& companyFolder) {
     if (!text.empty()) TheDialogs().Msg(text, "File Recovery", Buttons::OK, Icon::Exclamation);
 }
 
+RecoveryReport RecoverBackupFolder(const std::string& companyFolder, const std::string& backupFolder) {
+    RecoveryReport report;
+    try {
+        std::error_code ec;
+        const fs::path company = FolderPath(companyFolder), folder = FolderPath(backupFolder);
+        // A folder holding the company (the root) is not the backups' alone, and one inside
+        // the company is RecoverCompany's.
+        if (backupFolder.empty() || !fs::is_directory(folder, ec) || Within(company, folder) || Within(folder, company))
+            return report;
+        CompanyLock lock;
+        bool alone = false;
+        try {
+            alone = !fs::exists(CompanyLockFile(company.string() + "/"), ec) || lock.Take(company.string() + "/", "Recovery");
+        } catch (const std::exception&) {
+            alone = false;
+        }
+        const Listing listing = List(folder);
+        bool busy = false;
+        RecoverJournals(listing, report, busy);
+        // A journal left in place still needs the files it names.
+        if (busy || !report.problems.empty()) return report;
+        // Other companies may share the folder: the files of a program still at work there
+        // stay. Those named without a writer (an earlier version's half archives) are the
+        // company's only while its lock is ours.
+        for (const auto& [name, type] : listing.entries) {
+            if (type != fs::file_type::regular) continue;
+            const long writer = std::max(SetFileWriter(name), TemporaryWriter(name));
+            if (writer ? Dead(writer) : alone && IsLeftoverName(name))
+                ::unlink((listing.folder + "/" + name).c_str());
+        }
+    } catch (const std::exception& e) {
+        report.problems.push_back(backupFolder + " (" + e.what() + ")");
+    }
+    return report;
+}
+
+void RecoverBackupFolderAndTell(const std::string& companyFolder, const std::string& backupFolder) {
+    const std::string text = RecoverBackupFolder(companyFolder, backupFolder).Message("this company's backup files");
+    if (!text.empty()) TheDialogs().Msg(text, "File Recovery", Buttons::OK, Icon::Exclamation);
+}
+
 void RecoverRootAndTell(const std::string& rootFolder) {
     RecoveryReport report;
     try {
@@ -237,7 +314,11 @@ void RecoverRootAndTell(const std::string& rootFolder) {
         if (folder.filename().empty()) folder = folder.parent_path();
         std::error_code ec;
         bool busy = false;
-        if (fs::is_directory(folder, ec)) RecoverJournals(List(folder), report, busy);
+        if (fs::is_directory(folder, ec)) {
+            const Listing root = List(folder);
+            RecoverJournals(root, report, busy);
+            if (!busy && report.problems.empty()) RemoveRegisterLeftovers(root);
+        }
     } catch (const std::exception& e) {
         report.problems.push_back(rootFolder + " (" + e.what() + ")");
     }

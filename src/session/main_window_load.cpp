@@ -7,6 +7,7 @@
 #include "platform/commit_recovery.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/work_folder.h"
 #include "session/about.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
@@ -32,6 +33,9 @@ bool Corvanel::Load() {
         RecoverCompanyAndTell(companyFolder);
         Temp.ReadFile(companyFolder + s.FileName);
         TakeCompanySettings(Temp, companyFolder);
+        // The backup folder may lie outside the installation: a killed backup's files there too.
+        if (const std::string backups = CellText(Temp, maparam::BackupFolder); !backups.empty() && !IsFloppyDrive(backups))
+            RecoverBackupFolderAndTell(companyFolder, NativePath(backups));
         ApplyMenuRules();
 
         s.FileName = "madate.vts";

@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "generate/generate_books.h"
 #include "generate/generate_run.h"
@@ -33,6 +35,7 @@
 #include "session/windows.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
+#include "support/other_program.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
@@ -130,10 +133,14 @@ protected:
             SetCellText(p, maparam::NoBackupAtMonthEnd, "Y");
         });
         base = fs::temp_directory_path() / ("corvanel-kill-base-" + std::to_string(::getpid()));
+        outside = (fs::temp_directory_path() / ("corvanel-kill-backups-" + std::to_string(::getpid()))).string() + "/";
+        fs::create_directories(outside);
     }
     ~KillTest() override {
         std::error_code ec;
         fs::remove_all(base, ec);
+        fs::remove_all(base.string() + "-outside", ec);
+        fs::remove_all(outside, ec);
         SetDialogs(&dialogs);
     }
 
@@ -177,11 +184,12 @@ protected:
         Book date, param, data, hist, report, dbase;
         YearEnd({date, param, data, hist, report, dbase}, Services());
     }
-    void BackUp() {
+    void BackUp(const std::string& folder = "") {
         Book param, date, dbase, head, hist, data, backup, temp;
         BackupData({param, date, dbase, head, hist, data, backup, temp});
         ASSERT_TRUE(answers.Saw("Backup is complete")) << (answers.shown.empty() ? "" : answers.shown.back());
-        for (const auto& e : fs::directory_iterator(root.File("archives")))
+        archives.clear();
+        for (const auto& e : fs::directory_iterator(folder.empty() ? root.File("archives") : folder))
             archives.push_back(e.path().string());
         std::sort(archives.begin(), archives.end());
         ASSERT_EQ(archives.size(), 3u);
@@ -203,20 +211,27 @@ protected:
         }
         return out;
     }
-    // The installation as it stands becomes the state each run starts from.
+    // The installation (and the backup folder outside it) as they stand become the state
+    // each run starts from.
     void Keep() {
         fs::remove_all(base);
         fs::copy(root.Folder(), base, fs::copy_options::recursive);
+        fs::remove_all(base.string() + "-outside");
+        if (fs::exists(outside)) fs::copy(outside, base.string() + "-outside", fs::copy_options::recursive);
     }
     void PutBack() {
         for (const auto& e : fs::directory_iterator(root.Folder())) fs::remove_all(e.path());
         fs::copy(base, root.Folder(), fs::copy_options::recursive);
     }
-    // Files left by a killed run anywhere in the installation, and work folders of `pid`.
-    std::vector<std::string> Leftovers(pid_t pid) const {
+    // Files left by a killed run anywhere in the installation and in `also`, and work
+    // folders of `pid`.
+    std::vector<std::string> Leftovers(pid_t pid, const std::string& also = "") const {
         std::vector<std::string> out;
         for (const auto& e : fs::recursive_directory_iterator(root.Folder()))
             if (IsLeftover(e.path().filename().string())) out.push_back(e.path().string());
+        if (!also.empty() && !also.starts_with(root.Folder()))
+            for (const auto& e : fs::recursive_directory_iterator(also))
+                if (IsLeftover(e.path().filename().string())) out.push_back(e.path().string());
         const char* t = std::getenv("TMPDIR");
         for (const auto& e : fs::directory_iterator(t && *t ? t : "/tmp")) {
             const std::string name = e.path().filename().string();
@@ -314,8 +329,12 @@ protected:
 
     static std::string WholeCompany(const std::string&) { return "the company"; }
 
+    void KillBackupAnywhere(const std::string& folder);
+    static void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
     AnswerFirst answers;
     std::string co;
+    std::string outside;  // a backup folder outside the installation
     fs::path base;
     std::vector<std::string> archives;
 };
@@ -353,11 +372,14 @@ TEST_F(KillTest, YearEnd) {
 
 // A backup killed at any rename of its commit, or from outside as soon as the first archive
 // of the run shows in the folder, never leaves the folder holding archives of two runs:
-// reopened, the company's set is the earlier backup's whole or the new one's whole.
-TEST_F(KillTest, ABackupKilledAnywhereLeavesTheArchivesOfOneRun) {
+// reopened, the company's set is the earlier backup's whole or the new one's whole, and
+// nothing of the killed run is left, in the folder as in the installation. The folder is
+// the settings' backup folder, in the installation or anywhere else.
+void KillTest::KillBackupAnywhere(const std::string& folder) {
+    WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, maparam::BackupFolder, folder); });
     const auto archivesNow = [&] {
         std::map<std::string, std::uint64_t> out;  // name -> inode: a new archive is a new file
-        for (const auto& e : fs::directory_iterator(root.File("archives"))) {
+        for (const auto& e : fs::directory_iterator(folder)) {
             struct stat st {};
             if (::stat(e.path().c_str(), &st) == 0 && !e.path().filename().string().starts_with("."))
                 out[e.path().filename().string()] = st.st_ino;
@@ -369,7 +391,7 @@ TEST_F(KillTest, ABackupKilledAnywhereLeavesTheArchivesOfOneRun) {
         BackupData({param, date, dbase, head, hist, data, backup, temp});
     };
     Enter();
-    BackUp();
+    BackUp(folder);
     Enter();
     Generate();  // the company changes: the next backup's archives differ
     Keep();
@@ -383,8 +405,14 @@ TEST_F(KillTest, ABackupKilledAnywhereLeavesTheArchivesOfOneRun) {
     for (long k = -1; k <= renames; ++k) {
         SCOPED_TRACE(k < 0 ? std::string("killed once an archive showed") : "killed after rename " + std::to_string(k));
         PutBack();
+        if (!folder.starts_with(root.Folder())) {
+            fs::remove_all(outside);
+            fs::copy(base.string() + "-outside", outside, fs::copy_options::recursive);
+        }
         const auto before = archivesNow();
         ASSERT_EQ(before.size(), 3u);
+        // An earlier version's half archive, named without its writer.
+        WriteFile(folder + ".corv-earlier.zip.part", "half");
         Enter();
         std::fflush(nullptr);
         const pid_t pid = ::fork();
@@ -421,7 +449,35 @@ TEST_F(KillTest, ABackupKilledAnywhereLeavesTheArchivesOfOneRun) {
         int old = 0;
         for (const auto& [name, inode] : now) old += before.count(name) && before.at(name) == inode;
         EXPECT_TRUE(old == 0 || old == 3) << old << " of the 3 archives are the earlier backup's";
-        EXPECT_EQ(Leftovers(pid), std::vector<std::string>{});
+        EXPECT_EQ(Leftovers(pid, folder), std::vector<std::string>{});
+    }
+}
+
+TEST_F(KillTest, ABackupKilledAnywhereLeavesTheArchivesOfOneRun) { KillBackupAnywhere(root.File("archives/")); }
+
+TEST_F(KillTest, ABackupKilledAnywhereInAFolderOutsideTheInstallationLeavesNothingThere) {
+    KillBackupAnywhere(outside);
+}
+
+// An earlier version's staged and kept register (".macomp.vts.new", no writer named in it)
+// goes at the next open unless a writer holds the register's lock, which proves nobody
+// writes it; a writer that does keeps its files.
+TEST_F(KillTest, AnEarlierVersionsStagedRegisterGoesAtTheNextOpenWhenNoWriterHoldsTheRegister) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        for (const char* name : {".macomp.vts.new", ".macomp.vts.old"}) WriteFile(root.File(name), "earlier");
+        {
+            std::optional<OtherProgram> writer;
+            if (held) writer.emplace(root.Folder(), "Register");
+            answers.shown.clear();
+            Enter();
+            Session().CompanyFolder = "co1\\";
+            ASSERT_TRUE(OpenMainWindow());
+            CloseMainWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        for (const char* name : {".macomp.vts.new", ".macomp.vts.old"})
+            EXPECT_EQ(fs::exists(root.File(name)), held) << name;
     }
 }
 
