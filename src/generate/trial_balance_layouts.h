@@ -26,6 +26,11 @@ struct TrialBalanceLayout {
     // text) gives the surplus back to field freeField; 0 = surplus is dropped.
     int fields;
     int freeField;
+    // Fields a text line with a code and an amount has at the least: up to the last one
+    // the parser reads (an amount, or ADP's DR/CR); only a description after it may be
+    // missing. A line with fewer is of another layout (a 3-column export read as Sage's
+    // would take every credit for a debit). 0: not checked (fixed width, spreadsheets).
+    int balanceFields;
 };
 
 // The layout of a system code, nullptr for a code no system has.

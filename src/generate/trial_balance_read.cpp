@@ -202,6 +202,24 @@ void PutField(Book& book, int row, int col, std::string&& text) {
     else book.SetCellText(1, row, col, text);
 }
 
+// A line that gives a balance: a code (or site, or branch) in its first field and an amount
+// in a later one. Titles, headings and totals lines without a code are none.
+bool GivesBalance(const Fields& f) {
+    if (f.size() < 2 || f.front().empty()) return false;
+    double amount = 0;
+    for (std::size_t k = 1; k < f.size(); ++k)
+        if (AmountFromText(f[k], amount)) return true;
+    return false;
+}
+
+std::string LayoutRefusal(const std::string& path, const TrialBalanceLayout& layout, int line, std::size_t fields) {
+    return "The trial balance " + path + " is not in the layout of " + std::string(layout.name) + " (" +
+           std::string(layout.code) + "): its line " + std::to_string(line) + " has a code and an amount in " +
+           std::to_string(fields) + " fields, where the layout has " + std::to_string(layout.balanceFields) +
+           ". Check the accounting system in the configuration and that the file is the trial balance "
+           "exported in its layout.";
+}
+
 }  // namespace
 
 void SplitTrialBalanceText(std::string_view text, const std::string& systemCode, Book& out,
@@ -229,6 +247,9 @@ void SplitTrialBalanceText(std::string_view text, const std::string& systemCode,
             throw std::runtime_error(path + " has more lines than a sheet holds (" + std::to_string(kMaxRows) + ").");
         if (split == FieldSplit::Comma || split == FieldSplit::Semicolon)
             FitToLayout(fields, *layout, sep);
+        if (split != FieldSplit::FixedWidth && static_cast<int>(fields.size()) < layout->balanceFields &&
+            GivesBalance(fields))
+            throw std::runtime_error(LayoutRefusal(path, *layout, row, fields.size()));
         if (static_cast<int>(fields.size()) > kMaxCols)
             throw std::runtime_error(path + " has a line with more fields than a sheet holds (" + std::to_string(kMaxCols) + ").");
         for (std::size_t k = 0; k < fields.size(); ++k)

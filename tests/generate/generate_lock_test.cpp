@@ -18,6 +18,7 @@ class GenerateLockTest : public GenerateTest {
 protected:
     GenerateLockTest() {
         WriteSimpleParserBook();
+        Session().SystemCode = "X";  // code and balance, tab-separated: the lines written here
         WriteTrialBalance("4000\t5\n");
     }
 };

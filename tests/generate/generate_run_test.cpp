@@ -22,6 +22,7 @@ class RunTest : public GenerateTest {
 protected:
     RunTest() {
         WriteSimpleParserBook();
+        Session().SystemCode = "X";  // code and balance, tab-separated: the lines written here
         SessionState& s = Session();
         s.SiteFolder = "where the user was/";
         s.SiteName = "where the user was";

@@ -35,7 +35,9 @@ TEST_F(ImportTest, CleanUpBySystemKeepsImportTxtAsRead) {
         {"SA", {"L1", "L2", "L3", "L4", "L5"}}, {"IR", {"L1", "L2", "L3", "L4", "L5"}},
         {"S", {"L1", "L2", "L3", "L4", "L5"}},  {"E", {"L1", "L2", "L3", "L4", "L5"}},
     };
-    const std::string file = "L1\t1\nL2\t2\nL3\t3\nL4\t4\nL5\t5\n";
+    // As wide as the widest layout (six fields), as a spreadsheet saved as tab-delimited text.
+    const std::string file = "L1\t1\t\t\t\t\nL2\t2\t\t\t\t\nL3\t3\t\t\t\t\nL4\t4\t\t\t\t\nL5\t5\t\t\t\t\n";
+    const std::string copied = "L1\t1\nL2\t2\nL3\t3\nL4\t4\nL5\t5\n";  // the fields; empty ones are none
     const std::vector<std::string> asRead = {"L1", "L2", "L3", "L4", "L5"};
     WriteTrialBalance(file);
     for (const Case& c : cases) {
@@ -50,7 +52,7 @@ TEST_F(ImportTest, CleanUpBySystemKeepsImportTxtAsRead) {
         EXPECT_EQ(CleanUpChangesLines(c.system), c.remaining != asRead) << c.system;
         // The line's other fields go with it.
         EXPECT_EQ(books.Temp.CellText(1, 1, 2), c.remaining.front().substr(1)) << c.system;
-        EXPECT_EQ(Bytes(ImportTxt()), file) << c.system;
+        EXPECT_EQ(Bytes(ImportTxt()), copied) << c.system;
     }
 }
 
@@ -84,7 +86,7 @@ TEST_F(ImportTest, OversizedFileIsRefusedWithoutReadingIt) {
 }
 
 TEST_F(ImportTest, FormulaInTheFileStaysText) {
-    WriteTrialBalance("=1+1\t=SUM(B2:B3)\n4000\t5\n");
+    WriteTrialBalance("=1+1\t=SUM(B2:B3)\t\n4000\t5\t\n");
     ImportTrialBalance(books.run);
     EXPECT_FALSE(books.Temp.CellIsFormula(1, 1, 1));
     EXPECT_FALSE(books.Temp.CellIsFormula(1, 1, 2));
@@ -131,12 +133,12 @@ TEST_F(ImportTest, SystemPQuoteAndCommaCleanUp) {
 
     tbPath = companyFolder + "tb.csv";
     Session().ImportFilePath = tbPath;
-    WriteTrialBalance(cases[1].line + "\n");
+    WriteTrialBalance(R"("40100","Sales, new cars","-1000.00","0.00","500.25","-1500.25")" "\n");
     ImportTrialBalance(books.run);
     CleanUpTrialBalance(books.run);
     EXPECT_EQ(books.Temp.CellText(1, 1, 1), "40100");
     EXPECT_EQ(books.Temp.CellText(1, 1, 2), "Sales, new cars");
-    EXPECT_EQ(books.Temp.CellNumber(1, 1, 3), -1500.25);
+    EXPECT_EQ(books.Temp.CellNumber(1, 1, 6), -1500.25);
 }
 
 }  // namespace

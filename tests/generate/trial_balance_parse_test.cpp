@@ -16,6 +16,9 @@ namespace {
 using maimport::Line;
 namespace col = maimport::col;
 
+// The simple parser reads the code from column A and the balance from B whatever the
+// system; the lines are as wide as each system's layout, as a spreadsheet saved as
+// tab-delimited text pads them.
 class ParseTest : public GenerateTest {
 protected:
     ParseTest() { WriteSimpleParserBook(); }
@@ -71,7 +74,7 @@ TEST_F(ParseTest, DifferenceIsBalancedToTheBalancingCodeOnOK) {
                                      {"SA", 18, ""}, {"IR", 17, ""}};
     for (const Case& c : cases) {
         Session().SystemCode = c.system;
-        Import(c.header + "4000\t-1000\n1000\t-234.5\n");
+        Import(c.header + "4000\t-1000\t\t\t\t\n1000\t-234.5\t\t\t\t\n");
         dialogs.ExpectMessage(Question("-1234.5", "9999"), AnswerOK);
         EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue) << c.system;
         dialogs.Verify();
@@ -87,7 +90,7 @@ TEST_F(ParseTest, DifferenceIsBalancedToTheBalancingCodeOnOK) {
 
 TEST_F(ParseTest, CancelAtTheBalanceCheckAbortsWithoutALine) {
     Session().BalancingCode = "";
-    Import("4000\t10.25\n");
+    Import("4000\t10.25\t\n");
     dialogs.ExpectMessage(Question("10.25", ""), AnswerCancel);
     EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Abort);
     EXPECT_EQ(Session().LastRow, 1);
@@ -97,7 +100,7 @@ TEST_F(ParseTest, CancelAtTheBalanceCheckAbortsWithoutALine) {
 
 TEST_F(ParseTest, SystemEGFillsItsExtraColumns) {
     Session().SystemCode = "EG";
-    Import("4000\t5\n5000\t-5\n");
+    Import("4000\t5\t\t\t\n5000\t-5\t\t\t\n");
     EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
     const int eg = maimport::ParserSheet("EG");
     EXPECT_EQ(Session().SheetNumber, eg);
@@ -107,7 +110,7 @@ TEST_F(ParseTest, SystemEGFillsItsExtraColumns) {
 
 TEST_F(ParseTest, NothingParsedOrAParserErrorIsAFailureNotAnEmptyMonth) {
     // Only blank codes (the line count is 0), or only zero balances: refused, not filed.
-    for (const char* file : {"\t\t\tx\n", "4000\t0\n5000\t0.00\n\t12.5\n"}) {
+    for (const char* file : {"\t\t\tx\n", "4000\t0\t\n5000\t0.00\t\n\t12.5\t\n"}) {
         WriteSimpleParserBook();
         Import(file);
         dialogs.ExpectMessage({"No balances found in " + tbPath +
@@ -124,7 +127,7 @@ TEST_F(ParseTest, NothingParsedOrAParserErrorIsAFailureNotAnEmptyMonth) {
     // A total in error is no zero.
     WithBook(Session().RootFolder + "maimport.vts",
              [](Book& b) { SetCellFormula(b, maimport::Total(maimport::ParserSheet("K")), "1/0"); });
-    Import("4000\t5\n");
+    Import("4000\t5\t\n");
     EXPECT_THROW(ParseTrialBalance(books.run), std::runtime_error);
 }
 
@@ -144,7 +147,7 @@ TEST_F(ParseTest, TrailingSitesThatTakeNoPartAreDropped) {
         WriteSimpleParserBook();
         for (size_t i = 0; i < c.flags.size(); ++i)
             SetParam(maparam::SiteTable.Active(int(i) + 1), c.flags[i]);
-        Import("4000\t5\n5000\t-5\n");
+        Import("4000\t5\t\n5000\t-5\t\n");
         ASSERT_EQ(ParseTrialBalance(books.run), PhaseEnd::Continue);
         std::string flags;
         for (const auto& f : c.flags) flags += "[" + f + "]";
