@@ -18,6 +18,7 @@
 #include "platform/commit_recovery.h"
 #include "platform/file_copy.h"
 #include "platform/file_set.h"
+#include "support/other_program.h"
 
 namespace corvanel::test {
 namespace {
@@ -216,7 +217,9 @@ TEST_F(CommitRecovery, LeftoversOfKilledRunsGoAndOtherFilesStay) {
         {"co1/site1/backup/madata.bak.part", true},
         {"co1/.madate.vts.tmp-" + std::to_string(dead) + "-1-2", true},
         {"co1/.madate.vts.tmp-" + std::to_string(::getpid()) + "-1-2", false},  // a save of ours
-        {".macomp.vts.new", false},  // the root is shared: a day old at least
+        // An earlier version's register, its writer not named: no writer holds the
+        // register's lock, so nobody writes it.
+        {".macomp.vts.new", true},
         // What a killed run staged or kept goes at once wherever it is, named as its own.
         {".macomp.vts." + std::to_string(dead) + ".new", true},
         {".macomp.vts." + std::to_string(::getpid()) + ".new", false},  // a live run's
@@ -249,7 +252,13 @@ TEST_F(CommitRecovery, LeftoversOfKilledRunsGoAndOtherFilesStay) {
     EXPECT_TRUE(fs::exists(liveWork + "/site1/madata.vts"));
     fs::remove_all(liveWork);
 
-    fs::last_write_time(dir.File(".macomp.vts.new"), fs::file_time_type::clock::now() - std::chrono::hours(48));
+    // A writer holding the register's lock may be writing it: it stays.
+    WriteBytes(dir.File(".macomp.vts.new"), "x");
+    {
+        OtherProgram writer(dir.Path(), "Register");
+        RecoverCompany(Co());
+        EXPECT_TRUE(fs::exists(dir.File(".macomp.vts.new")));
+    }
     RecoverCompany(Co());
     EXPECT_FALSE(fs::exists(dir.File(".macomp.vts.new")));
 }
