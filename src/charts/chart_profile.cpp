@@ -58,23 +58,23 @@ ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, par
         check->setObjectName(Indexed("Check1", i));
         Check1.push_back(check);
         int c = 1;
-        for (QWidget* w : std::initializer_list<QWidget*>{Combo1[i], Combo2[i], Combo3[i], from1, to1, op, from2,
-                                                          to2, label, check})
+        for (QWidget* w : std::initializer_list<QWidget*>{companyCombos_[i], siteCombos_[i], yearCombos_[i], from1, to1,
+                                                          op, from2, to2, label, check})
             grid->addWidget(w, i + 1, c++);
     }
     layout()->addWidget(new QLabel("Note - Double-click the MA Code boxes to select the MA Code", this));
-    FindData->setText("Process Chart Data...");
-    connect(FindData, &QPushButton::clicked, this, [this] { FindDataClick(); });
+    findDataButton_->setText("Process Chart Data...");
+    connect(findDataButton_, &QPushButton::clicked, this, [this] { OnFindDataClicked(); });
 }
 
 bool ChartProfile::Load() {
     if (!LoadProfiles()) return false;
-    SetButtons({NewRec, Cancel}, true);
-    SetButtons({Edit, Delete, Update, Save, Quit, FindData}, false);
+    SetButtons({newButton_, cancelButton_}, true);
+    SetButtons({editButton_, deleteButton_, updateButton_, saveButton_, saveExitButton_, findDataButton_}, false);
     LoadCompanies();  // an unreadable register leaves the company lists empty
     FillList();
     for (int i = 0; i < Lines(); ++i) {
-        for (int k = 0; k < mp::kYearWordCount; ++k) Combo3[i]->addItem(mp::kYearWords[k]);
+        for (int k = 0; k < mp::kYearWordCount; ++k) yearCombos_[i]->addItem(mp::kYearWords[k]);
         for (const char* op : kOperators) Combo4[i]->addItem(op);
     }
     EmptySources();
@@ -144,14 +144,14 @@ void ChartProfile::PickCode(QLineEdit* box) {
     s.FormMode = mark;
 }
 
-void ChartProfile::FindDataClick() {
+void ChartProfile::OnFindDataClicked() {
     SessionState& s = Session();
     if (s.FormMode == "Save") {
         TheDialogs().Msg("You must save any changes made to the profiles before 'getting data'!", "Unsaved Changes",
                          Buttons::OK, Icon::Exclamation);
         return;
     }
-    s.ListChoice = std::to_string(List1->selectedItems().isEmpty() ? -1 : List1->currentRow());
+    s.ListChoice = std::to_string(profileList_->selectedItems().isEmpty() ? -1 : profileList_->currentRow());
     s.FormMode = "Profiles";
     GetData window(this);
     try {

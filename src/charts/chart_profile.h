@@ -35,7 +35,7 @@ protected:
 
 private:
     void PickCode(QLineEdit* box);
-    void FindDataClick();
+    void OnFindDataClicked();
 };
 
 // Opens the window modeless (the menu's "&Chart Profiles...").

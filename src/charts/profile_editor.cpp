@@ -70,44 +70,46 @@ void ProfileEditor::BuildFrame(const QString& title, const std::vector<QString>&
             c->setMinimumContentsLength(letters);
             return c;
         };
-        Combo1.push_back(combo("Combo1", 22));
-        Combo2.push_back(combo("Combo2", 22));
-        Combo3.push_back(combo("Combo3", 10));
-        connect(Combo1[i], &QComboBox::activated, this, [this, i](int index) { CompanyPicked(i + 1, index); });
-        connect(Combo2[i], &QComboBox::activated, this, [this, i](int index) { SitePicked(i + 1, index); });
+        companyCombos_.push_back(combo("Combo1", 22));
+        siteCombos_.push_back(combo("Combo2", 22));
+        yearCombos_.push_back(combo("Combo3", 10));
+        connect(companyCombos_[i], &QComboBox::activated, this,
+                [this, i](int index) { CompanyPicked(i + 1, index); });
+        connect(siteCombos_[i], &QComboBox::activated, this, [this, i](int index) { SitePicked(i + 1, index); });
     }
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* side = new QVBoxLayout(frame);
     side->addWidget(new QLabel("Select Profile:", frame));
-    List1 = new QListWidget(frame);
-    List1->setObjectName("List1");
-    side->addWidget(List1);
-    NewRec = Button("NewRec", "New", frame);
-    Update = Button("Update", "Update", frame);
-    Edit = Button("Edit", "Edit", frame);
-    Delete = Button("Delete", "Delete", frame);
-    for (QPushButton* b : {NewRec, Update, Edit, Delete}) side->addWidget(b);
+    profileList_ = new QListWidget(frame);
+    profileList_->setObjectName("List1");
+    side->addWidget(profileList_);
+    newButton_ = Button("NewRec", "New", frame);
+    updateButton_ = Button("Update", "Update", frame);
+    editButton_ = Button("Edit", "Edit", frame);
+    deleteButton_ = Button("Delete", "Delete", frame);
+    for (QPushButton* b : {newButton_, updateButton_, editButton_, deleteButton_}) side->addWidget(b);
     body->addWidget(frame);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    FindData = Button("FindData", "", this);
-    Save = Button("Save", "Save", this);
-    Quit = Button("Quit", "Save/Exit", this);
-    Cancel = Button("Cancel", "Cancel", this);
+    findDataButton_ = Button("FindData", "", this);
+    saveButton_ = Button("Save", "Save", this);
+    saveExitButton_ = Button("Quit", "Save/Exit", this);
+    cancelButton_ = Button("Cancel", "Cancel", this);
     buttons->addStretch(1);
-    for (QPushButton* b : {FindData, Save, Quit, Cancel}) buttons->addWidget(b);
+    for (QPushButton* b : {findDataButton_, saveButton_, saveExitButton_, cancelButton_}) buttons->addWidget(b);
 
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SelectProfile(List1->row(item)); });
-    connect(NewRec, &QPushButton::clicked, this, [this] { NewRecClick(); });
-    connect(Edit, &QPushButton::clicked, this, [this] { EditClick(); });
-    connect(Delete, &QPushButton::clicked, this, [this] { DeleteClick(); });
-    connect(Update, &QPushButton::clicked, this, [this] { UpdateClick(); });
-    connect(Save, &QPushButton::clicked, this, [this] { SaveClick(); });
-    connect(Quit, &QPushButton::clicked, this, [this] { QuitClick(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+    connect(profileList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { SelectProfile(profileList_->row(item)); });
+    connect(newButton_, &QPushButton::clicked, this, [this] { OnNewClicked(); });
+    connect(editButton_, &QPushButton::clicked, this, [this] { OnEditClicked(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { OnDeleteClicked(); });
+    connect(updateButton_, &QPushButton::clicked, this, [this] { OnUpdateClicked(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { OnSaveClicked(); });
+    connect(saveExitButton_, &QPushButton::clicked, this, [this] { OnSaveExitClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
 }
 
 bool ProfileEditor::LoadProfiles() {
@@ -123,21 +125,21 @@ bool ProfileEditor::LoadProfiles() {
 
 bool ProfileEditor::LoadCompanies() {
     try {
-        Comp.ReadFile(Session().RootFolder + "macomp.vts");
+        companies_.ReadFile(Session().RootFolder + "macomp.vts");
     } catch (const std::exception&) {
         return false;
     }
-    const std::vector<std::string> names = OfferedCompanies(Comp);
-    for (QComboBox* c : Combo1)
+    const std::vector<std::string> names = OfferedCompanies(companies_);
+    for (QComboBox* c : companyCombos_)
         for (const std::string& name : names) c->addItem(Q(name));
     return true;
 }
 
 void ProfileEditor::FillList() {
-    List1->clear();
-    for (const std::string& name : profile_.Names()) List1->addItem(Q(name));
-    List1->setCurrentRow(-1);
-    List1->clearSelection();
+    profileList_->clear();
+    for (const std::string& name : profile_.Names()) profileList_->addItem(Q(name));
+    profileList_->setCurrentRow(-1);
+    profileList_->clearSelection();
 }
 
 bool ProfileEditor::ChartEditor() const { return profile_.Sheet() == mp::kChartSheet; }
@@ -148,51 +150,54 @@ void ProfileEditor::SetButtons(std::initializer_list<QWidget*> widgets, bool on)
 
 void ProfileEditor::EnableLines(bool on) {
     for (int i = 0; i < lines_; ++i) {
-        for (QComboBox* c : {Combo1[i], Combo2[i], Combo3[i]}) c->setEnabled(on);
+        for (QComboBox* c : {companyCombos_[i], siteCombos_[i], yearCombos_[i]}) c->setEnabled(on);
         EnableOwnFields(i + 1, on);
     }
 }
 
 void ProfileEditor::EmptySources() {
     for (int i = 0; i < lines_; ++i)
-        for (QComboBox* c : {Combo1[i], Combo2[i], Combo3[i]}) c->setEditText("");
+        for (QComboBox* c : {companyCombos_[i], siteCombos_[i], yearCombos_[i]}) c->setEditText("");
 }
 
 void ProfileEditor::SelectProfile(int row) {
     if (row < 0 || row >= profile_.Count()) return;
-    List1->setCurrentRow(row);
+    profileList_->setCurrentRow(row);
     if (ReadOnly()) {
-        SetButtons({Edit, Delete, Save, NewRec, Update, Quit}, false);
+        SetButtons({editButton_, deleteButton_, saveButton_, newButton_, updateButton_, saveExitButton_}, false);
     } else {
-        SetButtons({Edit, Delete, Save, Quit}, true);
+        SetButtons({editButton_, deleteButton_, saveButton_, saveExitButton_}, true);
     }
-    FindData->setEnabled(CanFindData());
+    findDataButton_->setEnabled(CanFindData());
     column_ = mp::kFirstProfileCol + row;
-    profileName_ = S(List1->item(row)->text());
+    profileName_ = S(profileList_->item(row)->text());
     DisplayRecord();
 }
 
 void ProfileEditor::DisplayRecord() {
     if (!ReadOnly()) {
-        SetButtons({NewRec, Save, Quit, Cancel}, true);
-        Update->setEnabled(false);
+        SetButtons({newButton_, saveButton_, saveExitButton_, cancelButton_}, true);
+        updateButton_->setEnabled(false);
     }
     if (column_ == 0) return;
     for (int i = 1; i <= lines_; ++i) {
-        Combo1[i - 1]->setEditText(Q(profile_.Entry(column_, i, mp::field::Company)));
-        Combo2[i - 1]->setEditText(Q(profile_.Entry(column_, i, mp::field::Site)));
-        Combo3[i - 1]->setEditText(Q(profile_.Entry(column_, i, mp::field::Year)));
+        companyCombos_[i - 1]->setEditText(Q(profile_.Entry(column_, i, mp::field::Company)));
+        siteCombos_[i - 1]->setEditText(Q(profile_.Entry(column_, i, mp::field::Site)));
+        yearCombos_[i - 1]->setEditText(Q(profile_.Entry(column_, i, mp::field::Year)));
         ShowOwnFields(i);
     }
 }
 
-void ProfileEditor::NewRecClick() {
+void ProfileEditor::OnNewClicked() {
     // What was enabled before, so that a cancelled name puts it back as it was.
-    const std::vector<QWidget*> frame = {Edit, NewRec, Delete, Save, Quit, Cancel, List1, FindData, Update};
+    const std::vector<QWidget*> frame = {editButton_,   newButton_,   deleteButton_,   saveButton_,  saveExitButton_,
+                                         cancelButton_, profileList_, findDataButton_, updateButton_};
     std::vector<bool> before;
     for (QWidget* w : frame) before.push_back(w->isEnabled());
-    SetButtons({Edit, NewRec, Delete, Save, Quit, Cancel, List1, FindData}, false);
-    Update->setEnabled(true);
+    SetButtons({editButton_, newButton_, deleteButton_, saveButton_, saveExitButton_, cancelButton_, profileList_,
+                findDataButton_},
+               false);
+    updateButton_->setEnabled(true);
     const std::optional<std::string> answer = TheDialogs().Input("Enter name for new profile", "New Profile", "");
     Session().Answer = answer.value_or("");
     if (Session().Answer.empty()) {
@@ -215,16 +220,17 @@ void ProfileEditor::NewRecClick() {
             companyFolders_[i - 1].clear();
             siteFolders_[i - 1].clear();
             listedCompany_[i - 1].clear();
-            Combo2[i - 1]->clear();
+            siteCombos_[i - 1]->clear();
         }
     }
     EnableLines(true);
 }
 
-void ProfileEditor::EditClick() {
-    SetButtons({Delete, NewRec, Edit, Save, Quit, Cancel, List1}, false);
-    if (ChartEditor()) FindData->setEnabled(false);  // Process Chart Data waits for Update
-    Update->setEnabled(true);
+void ProfileEditor::OnEditClicked() {
+    SetButtons({deleteButton_, newButton_, editButton_, saveButton_, saveExitButton_, cancelButton_, profileList_},
+               false);
+    if (ChartEditor()) findDataButton_->setEnabled(false);  // Process Chart Data waits for Update
+    updateButton_->setEnabled(true);
     EnableLines(true);
     for (int i = 1; i <= lines_; ++i) {
         const mp::SourceFolders folders = mp::SplitSourcePath(profile_.Text(column_, i, mp::field::SourcePath));
@@ -234,64 +240,66 @@ void ProfileEditor::EditClick() {
 }
 
 void ProfileEditor::CompanyPicked(int line, int index) {
-    const std::string name = S(Combo1[line - 1]->itemText(index));
-    const std::string folder = CompanyFolderOf(Comp, name);
+    const std::string name = S(companyCombos_[line - 1]->itemText(index));
+    const std::string folder = CompanyFolderOf(companies_, name);
     companyFolders_[line - 1] = folder;
-    QComboBox* sites = Combo2[line - 1];
+    QComboBox* sites = siteCombos_[line - 1];
     sites->clear();
     listedCompany_[line - 1] = folder;
     if (folder.empty()) return;
     try {
-        Param.ReadFile(JoinStored(Session().RootFolder, folder) + "maparam.vts");
+        companyParams_.ReadFile(JoinStored(Session().RootFolder, folder) + "maparam.vts");
     } catch (const std::exception& e) {
         listedCompany_[line - 1].clear();
         TheDialogs().Msg("Unable to open the settings of " + name + ": " + e.what(), "Unable to Open File",
                          Buttons::OK, Icon::Exclamation);
         return;
     }
-    for (const std::string& site : ActiveSites(Param)) sites->addItem(Q(site));
+    for (const std::string& site : ActiveSites(companyParams_)) sites->addItem(Q(site));
 }
 
 void ProfileEditor::SitePicked(int line, int index) {
-    const std::string name = S(Combo2[line - 1]->itemText(index));
+    const std::string name = S(siteCombos_[line - 1]->itemText(index));
     const std::string& company = listedCompany_[line - 1];
     if (company.empty()) return;
     // The sites listed belong to this line's company, whichever company was picked last.
     try {
-        Param.ReadFile(JoinStored(Session().RootFolder, company) + "maparam.vts");
+        companyParams_.ReadFile(JoinStored(Session().RootFolder, company) + "maparam.vts");
     } catch (const std::exception& e) {
         TheDialogs().Msg(std::string("Unable to open the company's settings: ") + e.what(),
                          "Unable to Open File", Buttons::OK, Icon::Exclamation);
         return;
     }
-    siteFolders_[line - 1] = SiteFolderOf(Param, name);
+    siteFolders_[line - 1] = SiteFolderOf(companyParams_, name);
 }
 
-void ProfileEditor::UpdateClick() {
+void ProfileEditor::OnUpdateClicked() {
     Session().FormMode = "Save";
-    SetButtons({Edit, NewRec, Delete, Save, Quit, Cancel, List1}, true);
-    if (ChartEditor()) FindData->setEnabled(CanFindData());
-    Update->setEnabled(false);
+    SetButtons({editButton_, newButton_, deleteButton_, saveButton_, saveExitButton_, cancelButton_, profileList_},
+               true);
+    if (ChartEditor()) findDataButton_->setEnabled(CanFindData());
+    updateButton_->setEnabled(false);
     for (int i = 1; i <= lines_; ++i) {
-        profile_.SetEntry(column_, i, mp::field::Company, S(Combo1[i - 1]->currentText()));
-        const std::string site = S(Combo2[i - 1]->currentText());
+        profile_.SetEntry(column_, i, mp::field::Company, S(companyCombos_[i - 1]->currentText()));
+        const std::string site = S(siteCombos_[i - 1]->currentText());
         profile_.SetEntry(column_, i, mp::field::Site, site);
         if (!site.empty())
             profile_.SetEntry(column_, i, mp::field::SourcePath, companyFolders_[i - 1] + siteFolders_[i - 1]);
-        profile_.SetEntry(column_, i, mp::field::Year, S(Combo3[i - 1]->currentText()));
+        profile_.SetEntry(column_, i, mp::field::Year, S(yearCombos_[i - 1]->currentText()));
         StoreOwnFields(i);
     }
     EnableLines(false);
 }
 
-void ProfileEditor::DeleteClick() {
-    SetButtons({Edit, NewRec, Delete, Save, Quit, Cancel, List1}, false);
-    Update->setEnabled(true);
+void ProfileEditor::OnDeleteClicked() {
+    SetButtons({editButton_, newButton_, deleteButton_, saveButton_, saveExitButton_, cancelButton_, profileList_},
+               false);
+    updateButton_->setEnabled(true);
     const int answer = TheDialogs().Msg("Are you sure that you want to delete this profile? ", "Delete Profile",
                                         Buttons::YesNo, Icon::None, 2);
     Session().Answer = std::to_string(answer);
     if (answer != AnswerYes) {
-        SetButtons({Edit, NewRec, Delete}, true);
+        SetButtons({editButton_, newButton_, deleteButton_}, true);
     } else {
         profile_.Remove(column_);
         if (DeleteIsUnsavedChange()) Session().FormMode = "Save";
@@ -299,17 +307,17 @@ void ProfileEditor::DeleteClick() {
         column_ = 0;
         if (profile_.Count() > 0) {
             SelectProfile(0);
-            SetButtons({Edit, NewRec, Delete}, true);
+            SetButtons({editButton_, newButton_, deleteButton_}, true);
         } else {
-            SetButtons({Delete, Edit, FindData}, false);
-            NewRec->setEnabled(true);
+            SetButtons({deleteButton_, editButton_, findDataButton_}, false);
+            newButton_->setEnabled(true);
             EmptySources();
             if (NewEmptiesAll())
                 for (int i = 1; i <= lines_; ++i) EmptyOwnFields(i);
         }
     }
-    SetButtons({Save, Quit, Cancel, List1}, true);
-    Update->setEnabled(false);
+    SetButtons({saveButton_, saveExitButton_, cancelButton_, profileList_}, true);
+    updateButton_->setEnabled(false);
 }
 
 bool ProfileEditor::WriteProfiles() {
@@ -325,13 +333,13 @@ bool ProfileEditor::WriteProfiles() {
     return true;
 }
 
-void ProfileEditor::SaveClick() { WriteProfiles(); }
+void ProfileEditor::OnSaveClicked() { WriteProfiles(); }
 
-void ProfileEditor::QuitClick() {
+void ProfileEditor::OnSaveExitClicked() {
     if (WriteProfiles()) accept();
 }
 
-void ProfileEditor::CancelClick() { reject(); }
+void ProfileEditor::OnCancelClicked() { reject(); }
 
 // Cancel, Escape and the close box: changes since the last Save are dropped.
 void ProfileEditor::reject() {

@@ -36,16 +36,16 @@ public:
     const std::string& LineCompanyFolder(int line) const { return companyFolders_[line - 1]; }
     const std::string& LineSiteFolder(int line) const { return siteFolders_[line - 1]; }
 
-    QListWidget* List1 = nullptr;
-    QPushButton* NewRec = nullptr;
-    QPushButton* Update = nullptr;
-    QPushButton* Edit = nullptr;
-    QPushButton* Delete = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Quit = nullptr;
-    QPushButton* FindData = nullptr;
-    QPushButton* Cancel = nullptr;
-    std::vector<QComboBox*> Combo1, Combo2, Combo3;  // company, site, year of each line
+    QListWidget* profileList_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* saveExitButton_ = nullptr;
+    QPushButton* findDataButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    std::vector<QComboBox*> companyCombos_, siteCombos_, yearCombos_;  // company, site, year of each line
 
 protected:
     int Lines() const { return lines_; }
@@ -82,17 +82,17 @@ protected:
     void SelectProfile(int row);
 
     ProfileSheet profile_;
-    Book Comp;
-    Book Param;
+    Book companies_;
+    Book companyParams_;
 
 private:
-    void NewRecClick();
-    void EditClick();
-    void DeleteClick();
-    void UpdateClick();
-    void SaveClick();
-    void QuitClick();
-    void CancelClick();
+    void OnNewClicked();
+    void OnEditClicked();
+    void OnDeleteClicked();
+    void OnUpdateClicked();
+    void OnSaveClicked();
+    void OnSaveExitClicked();
+    void OnCancelClicked();
     void CompanyPicked(int line, int index);
     void SitePicked(int line, int index);
     bool WriteProfiles();

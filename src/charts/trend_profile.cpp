@@ -41,14 +41,14 @@ TrendProfile::TrendProfile(QWidget* parent) : ProfileEditor(mp::kTrendSheet, par
         text->setObjectName(Indexed("Text1", i));
         text->setMaxLength(18);
         Text1.push_back(text);
-        grid->addWidget(Combo1[i], i + 1, 1);
-        grid->addWidget(Combo2[i], i + 1, 2);
+        grid->addWidget(companyCombos_[i], i + 1, 1);
+        grid->addWidget(siteCombos_[i], i + 1, 2);
         grid->addWidget(option, i + 1, 3);
-        grid->addWidget(Combo3[i], i + 1, 4);
+        grid->addWidget(yearCombos_[i], i + 1, 4);
         grid->addWidget(text, i + 1, 5);
     }
-    FindData->setText("Print Trend...");
-    connect(FindData, &QPushButton::clicked, this, [this] { FindDataClick(); });
+    findDataButton_->setText("Print Trend...");
+    connect(findDataButton_, &QPushButton::clicked, this, [this] { OnFindDataClicked(); });
 }
 
 bool TrendProfile::ReadOnly() const { return Session().CompanyAccess == "R"; }
@@ -64,18 +64,18 @@ bool TrendProfile::Load() {
         return false;
     }
     s.PeriodNumber = static_cast<int>(workbooks::CellNumber(Temp, madate::CurrentPeriod));
-    NewRec->setEnabled(!ReadOnly());
-    Cancel->setEnabled(true);
-    SetButtons({Delete, Update, Save, Quit, Edit, FindData}, false);
+    newButton_->setEnabled(!ReadOnly());
+    cancelButton_->setEnabled(true);
+    SetButtons({deleteButton_, updateButton_, saveButton_, saveExitButton_, editButton_, findDataButton_}, false);
     if (!LoadCompanies()) {
         TheDialogs().Msg("Unable to open macomp.vts file - cancel form and check path to Corvanel Root "
                          "Folder in options",
                          "Unable to Open File", Buttons::OK, Icon::None);
-        NewRec->setEnabled(false);
+        newButton_->setEnabled(false);
     }
     FillList();
     for (int i = 0; i < Lines(); ++i) {
-        for (int k = 0; k < mp::kYearWordCount; ++k) Combo3[i]->addItem(mp::kYearWords[k]);
+        for (int k = 0; k < mp::kYearWordCount; ++k) yearCombos_[i]->addItem(mp::kYearWords[k]);
         Text1[i]->clear();
     }
     EmptySources();
@@ -116,7 +116,7 @@ void TrendProfile::EnableOwnFields(int line, bool on) {
     Text1[line - 1]->setEnabled(on);
 }
 
-void TrendProfile::FindDataClick() {
+void TrendProfile::OnFindDataClicked() {
     TrendRequest request;
     request.profile = &profile_.Workbook();
     request.column = ProfileColumn();

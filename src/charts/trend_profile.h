@@ -34,7 +34,7 @@ protected:
 
 private:
     void SetUseHeadings(int line, bool on);
-    void FindDataClick();
+    void OnFindDataClicked();
     QButtonGroup* group_ = nullptr;
 };
 

@@ -28,9 +28,9 @@ const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
 std::string Enabled(ChartProfile& w) {
     std::string out;
     const std::pair<const char*, QWidget*> all[] = {
-        {"List1", w.List1}, {"NewRec", w.NewRec}, {"Update", w.Update}, {"Edit", w.Edit},
-        {"Delete", w.Delete}, {"Save", w.Save}, {"Quit", w.Quit}, {"FindData", w.FindData},
-        {"Cancel", w.Cancel}};
+        {"List1", w.profileList_},   {"NewRec", w.newButton_},        {"Update", w.updateButton_},
+        {"Edit", w.editButton_},     {"Delete", w.deleteButton_},     {"Save", w.saveButton_},
+        {"Quit", w.saveExitButton_}, {"FindData", w.findDataButton_}, {"Cancel", w.cancelButton_}};
     for (const auto& [name, widget] : all)
         if (widget->isEnabled()) out += (out.empty() ? "" : " ") + std::string(name);
     return out;
@@ -60,8 +60,8 @@ TEST_F(ChartProfileTest, OpeningWithoutProfilesOffersOnlyNewAndCancel) {
         std::vector<std::string> ops;
         for (int k = 0; k < w->Combo4[i]->count(); ++k) ops.push_back(w->Combo4[i]->itemText(k).toStdString());
         EXPECT_EQ(ops, (std::vector<std::string>{"+", "-", "*", "/"}));
-        EXPECT_EQ(w->Combo3[i]->count(), 5);
-        EXPECT_EQ(w->Combo1[i]->count(), 2);
+        EXPECT_EQ(w->yearCombos_[i]->count(), 5);
+        EXPECT_EQ(w->companyCombos_[i]->count(), 2);
         EXPECT_FALSE(w->Text1[i]->isEnabled() || w->Check1[i]->isEnabled() || w->Combo4[i]->isEnabled());
     }
     for (const std::optional<std::string>& answer : {std::optional<std::string>(""), std::optional<std::string>()}) {
@@ -82,7 +82,7 @@ TEST_F(ChartProfileTest, NewProfileStoresEveryLineField) {
     dialogs.ExpectInput(kNameInput, "Margins");
     Click(*w, "NewRec");
     EXPECT_EQ(Enabled(*w), "Update");
-    EXPECT_EQ(w->List1->count(), 4);
+    EXPECT_EQ(w->profileList_->count(), 4);
     SetText(*w, "Text1(0)", "1200");
     SetText(*w, "Text2(0)", "1250");
     SetText(*w, "Combo4(0)", "/");
@@ -126,11 +126,11 @@ TEST_F(ChartProfileTest, DeleteMovesLaterProfilesLeftAndMarksUnsavedChanges) {
     WriteField(C, 5, 1, mp::field::Range1From, "1000");
     WriteProfiles(mp::kTrendSheet, {"T1", "T2", "T3"});
     auto w = Open();
-    emit w->List1->itemClicked(w->List1->item(1));
+    emit w->profileList_->itemClicked(w->profileList_->item(1));
     dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
     Click(*w, "Delete");
     EXPECT_EQ(Session().FormMode, "Save");
-    EXPECT_EQ(w->List1->currentRow(), 0);
+    EXPECT_EQ(w->profileList_->currentRow(), 0);
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
     dialogs.ExpectMessage(kUnsaved, AnswerOK);
     Click(*w, "FindData");
@@ -148,11 +148,11 @@ TEST_F(ChartProfileTest, DeletingTheOnlyProfileEmptiesLinesAndTicks) {
     WriteField(C, 3, 2, mp::field::ReverseSign, "1");
     WriteField(C, 3, 2, mp::field::AxisLabel, "Label");
     auto w = Open();
-    emit w->List1->itemClicked(w->List1->item(0));
+    emit w->profileList_->itemClicked(w->profileList_->item(0));
     EXPECT_TRUE(w->Check1[1]->isChecked());
     dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
     Click(*w, "Delete");
-    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->profileList_->count(), 0);
     EXPECT_FALSE(w->Check1[1]->isChecked());
     EXPECT_EQ(w->Text5[1]->text(), "");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Save Quit Cancel");
@@ -164,7 +164,7 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
     WriteProfiles(C, {"One"});
     WriteField(C, 3, 2, mp::field::Range1From, "77");
     auto w = Open();
-    emit w->List1->itemClicked(w->List1->item(0));
+    emit w->profileList_->itemClicked(w->profileList_->item(0));
     Click(*w, "Edit");
     Click(*w, "Update");
     Click(*w, "Edit");
@@ -200,7 +200,7 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
 TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
     WriteProfiles(C, {"One", "Two"});
     auto w = Open();
-    emit w->List1->itemClicked(w->List1->item(1));
+    emit w->profileList_->itemClicked(w->profileList_->item(1));
     std::string choice, mode, shown;
     auto expectGetData = [&] {
         dialogs.ExpectModal("GetData", [&](QDialog& g) {

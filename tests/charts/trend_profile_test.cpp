@@ -30,9 +30,9 @@ const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
 std::string Enabled(TrendProfile& w) {
     std::string out;
     const std::pair<const char*, QWidget*> all[] = {
-        {"List1", w.List1}, {"NewRec", w.NewRec}, {"Update", w.Update}, {"Edit", w.Edit},
-        {"Delete", w.Delete}, {"Save", w.Save}, {"Quit", w.Quit}, {"FindData", w.FindData},
-        {"Cancel", w.Cancel}};
+        {"List1", w.profileList_},   {"NewRec", w.newButton_},        {"Update", w.updateButton_},
+        {"Edit", w.editButton_},     {"Delete", w.deleteButton_},     {"Save", w.saveButton_},
+        {"Quit", w.saveExitButton_}, {"FindData", w.findDataButton_}, {"Cancel", w.cancelButton_}};
     for (const auto& [name, widget] : all)
         if (widget->isEnabled()) out += (out.empty() ? "" : " ") + std::string(name);
     return out;
@@ -51,7 +51,7 @@ void Pick(QComboBox* c, const std::string& text) {
     emit c->activated(k);
 }
 
-void ClickEntry(TrendProfile& w, int row) { emit w.List1->itemClicked(w.List1->item(row)); }
+void ClickEntry(TrendProfile& w, int row) { emit w.profileList_->itemClicked(w.profileList_->item(row)); }
 
 class TrendProfileTest : public ProfileTest {
 protected:
@@ -68,15 +68,15 @@ TEST_F(TrendProfileTest, OpeningOffersActiveCompaniesAndYearWordsWithLinesDisabl
     auto w = Open();
     EXPECT_EQ(Session().PeriodNumber, 5);
     EXPECT_EQ(Enabled(*w), "List1 NewRec Cancel");
-    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->profileList_->count(), 0);
     const std::vector<std::string> companies{"Alpha Motors", "Beta Cars"};
     const std::vector<std::string> years{"Current Year", "Last Year", "Previous Year 1", "Previous Year 2", "Budget"};
     for (int i = 0; i < mp::kTrendLines; ++i) {
-        EXPECT_EQ(Items(w->Combo1[i]), companies);
-        EXPECT_EQ(Items(w->Combo3[i]), years);
-        EXPECT_EQ(w->Combo3[i]->currentText(), "");
-        EXPECT_FALSE(w->Combo1[i]->isEnabled() || w->Combo2[i]->isEnabled() || w->Combo3[i]->isEnabled() ||
-                     w->Option1[i]->isEnabled() || w->Text1[i]->isEnabled());
+        EXPECT_EQ(Items(w->companyCombos_[i]), companies);
+        EXPECT_EQ(Items(w->yearCombos_[i]), years);
+        EXPECT_EQ(w->yearCombos_[i]->currentText(), "");
+        EXPECT_FALSE(w->companyCombos_[i]->isEnabled() || w->siteCombos_[i]->isEnabled() ||
+                     w->yearCombos_[i]->isEnabled() || w->Option1[i]->isEnabled() || w->Text1[i]->isEnabled());
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(TrendProfileTest, CompanyListsFollowTheUsersAccess) {
     Session().UserId = "jo";
     Session().UserColumn = 8;
     auto w = Open();
-    EXPECT_EQ(Items(w->Combo1[11]), std::vector<std::string>{"Alpha Motors"});
+    EXPECT_EQ(Items(w->companyCombos_[11]), std::vector<std::string>{"Alpha Motors"});
 }
 
 TEST_F(TrendProfileTest, UnreadableRegisterIsReportedAndNewStaysDisabled) {
@@ -102,8 +102,8 @@ TEST_F(TrendProfileTest, UnreadableRegisterIsReportedAndNewStaysDisabled) {
                           AnswerOK);
     auto w = Open();
     EXPECT_EQ(Enabled(*w), "List1 Cancel");
-    EXPECT_EQ(w->List1->count(), 1);
-    EXPECT_EQ(w->Combo1[0]->count(), 0);
+    EXPECT_EQ(w->profileList_->count(), 1);
+    EXPECT_EQ(w->companyCombos_[0]->count(), 0);
 }
 
 TEST_F(TrendProfileTest, NewWithoutANameLeavesEverythingAsItWas) {
@@ -113,7 +113,7 @@ TEST_F(TrendProfileTest, NewWithoutANameLeavesEverythingAsItWas) {
         dialogs.ExpectInput(kNameInput, answer);
         Click(*w, "NewRec");
         EXPECT_EQ(Enabled(*w), before);
-        EXPECT_EQ(w->List1->count(), 0);
+        EXPECT_EQ(w->profileList_->count(), 0);
         EXPECT_EQ(w->ProfileColumn(), 0);
         EXPECT_EQ(w->Profiles().Count(), 0);
     }
@@ -126,14 +126,14 @@ TEST_F(TrendProfileTest, NewProfileIsStoredByUpdateAndWrittenBySave) {
     dialogs.ExpectInput(kNameInput, "Used Cars");
     Click(*w, "NewRec");
     EXPECT_EQ(Enabled(*w), "Update");
-    EXPECT_EQ(w->List1->count(), 2);
-    EXPECT_EQ(w->List1->currentRow(), -1);
-    EXPECT_TRUE(w->Combo1[0]->isEnabled() && w->Text1[11]->isEnabled() && w->Option1[4]->isEnabled());
+    EXPECT_EQ(w->profileList_->count(), 2);
+    EXPECT_EQ(w->profileList_->currentRow(), -1);
+    EXPECT_TRUE(w->companyCombos_[0]->isEnabled() && w->Text1[11]->isEnabled() && w->Option1[4]->isEnabled());
     // Line 1: Beta Cars' East (site 2 of co2); line 3 typed only.
-    Pick(w->Combo1[0], "Beta Cars");
-    EXPECT_EQ(Items(w->Combo2[0]), (std::vector<std::string>{"West", "East"}));
-    Pick(w->Combo2[0], "East");
-    Pick(w->Combo3[0], "Last Year");
+    Pick(w->companyCombos_[0], "Beta Cars");
+    EXPECT_EQ(Items(w->siteCombos_[0]), (std::vector<std::string>{"West", "East"}));
+    Pick(w->siteCombos_[0], "East");
+    Pick(w->yearCombos_[0], "Last Year");
     SetText(*w, "Text1(0)", "used sales");
     SetText(*w, "Combo1(2)", "Typed Co");
     w->Option1[1]->click();
@@ -142,7 +142,7 @@ TEST_F(TrendProfileTest, NewProfileIsStoredByUpdateAndWrittenBySave) {
     EXPECT_EQ(Session().FormMode, "Save");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
     EXPECT_EQ(w->Text1[0]->text(), "USED SALES");
-    EXPECT_FALSE(w->Combo1[0]->isEnabled());
+    EXPECT_FALSE(w->companyCombos_[0]->isEnabled());
     // Nothing on disk until Save.
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
     Click(*w, "Save");
@@ -167,11 +167,11 @@ TEST_F(TrendProfileTest, SitePickUsesTheCompanyOfItsOwnLine) {
     auto w = Open();
     ClickEntry(*w, 0);
     Click(*w, "Edit");
-    Pick(w->Combo1[0], "Alpha Motors");
-    EXPECT_EQ(Items(w->Combo2[0]), (std::vector<std::string>{"Main Site", "North"}));
-    Pick(w->Combo1[1], "Beta Cars");
-    Pick(w->Combo2[0], "North");
-    Pick(w->Combo2[1], "West");
+    Pick(w->companyCombos_[0], "Alpha Motors");
+    EXPECT_EQ(Items(w->siteCombos_[0]), (std::vector<std::string>{"Main Site", "North"}));
+    Pick(w->companyCombos_[1], "Beta Cars");
+    Pick(w->siteCombos_[0], "North");
+    Pick(w->siteCombos_[1], "West");
     EXPECT_EQ(w->LineCompanyFolder(1), "co1\\");
     EXPECT_EQ(w->LineSiteFolder(1), "site2\\");
     EXPECT_EQ(w->LineCompanyFolder(2), "co2\\");
@@ -215,10 +215,10 @@ TEST_F(TrendProfileTest, DeletingTheMiddleProfileMovesTheLastOneLeft) {
     ClickEntry(*w, 1);
     dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
     Click(*w, "Delete");
-    EXPECT_EQ(w->List1->count(), 2);
-    EXPECT_EQ(w->List1->item(1)->text(), "Three");
-    EXPECT_EQ(w->List1->currentRow(), 0);
-    EXPECT_EQ(w->Combo1[0]->currentText(), "First's company");
+    EXPECT_EQ(w->profileList_->count(), 2);
+    EXPECT_EQ(w->profileList_->item(1)->text(), "Three");
+    EXPECT_EQ(w->profileList_->currentRow(), 0);
+    EXPECT_EQ(w->companyCombos_[0]->currentText(), "First's company");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
     EXPECT_EQ(Session().FormMode, "");  // a deletion is no unsaved change here
     Click(*w, "Save");
@@ -236,11 +236,11 @@ TEST_F(TrendProfileTest, DeletingTheOnlyProfileEmptiesTheWindow) {
     ClickEntry(*w, 0);
     dialogs.ExpectMessage(kDeleteQuestion, AnswerNo);
     Click(*w, "Delete");
-    EXPECT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->profileList_->count(), 1);
     dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
     Click(*w, "Delete");
-    EXPECT_EQ(w->List1->count(), 0);
-    EXPECT_EQ(w->Combo1[3]->currentText(), "");
+    EXPECT_EQ(w->profileList_->count(), 0);
+    EXPECT_EQ(w->companyCombos_[3]->currentText(), "");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Save Quit Cancel");
     Click(*w, "Quit");
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 0);
