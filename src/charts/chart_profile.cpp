@@ -29,7 +29,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 constexpr const char* kOperators[] = {"+", "-", "*", "/"};
 }  // namespace
 
-ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, parent) {
+ChartProfileEditor::ChartProfileEditor(QWidget* parent) : ProfileEditor(mp::kChartSheet, parent) {
     setObjectName("ChartProfile");
     setWindowTitle("Chart Profiles");
     BuildFrame("Chart Profiles", {"Source Company", "Source Site", "Source Year", "MA Code: From", "To",
@@ -42,21 +42,21 @@ ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, par
             boxes.push_back(e);
             return e;
         };
-        QLineEdit* from1 = edit("Text1", Text1);
-        QLineEdit* to1 = edit("Text2", Text2);
-        QLineEdit* from2 = edit("Text3", Text3);
-        QLineEdit* to2 = edit("Text4", Text4);
-        QLineEdit* label = edit("Text5", Text5);
+        QLineEdit* from1 = edit("Text1", range1FromEdits_);
+        QLineEdit* to1 = edit("Text2", range1ToEdits_);
+        QLineEdit* from2 = edit("Text3", range2FromEdits_);
+        QLineEdit* to2 = edit("Text4", range2ToEdits_);
+        QLineEdit* label = edit("Text5", axisLabelEdits_);
         label->setMaxLength(20);
         for (QLineEdit* code : {from1, to1, from2, to2}) code->installEventFilter(this);
         auto* op = new QComboBox(this);
         op->setObjectName(Indexed("Combo4", i));
         op->setEditable(true);
         op->setInsertPolicy(QComboBox::NoInsert);
-        Combo4.push_back(op);
+        operatorCombos_.push_back(op);
         auto* check = new QCheckBox(this);
         check->setObjectName(Indexed("Check1", i));
-        Check1.push_back(check);
+        reverseSignChecks_.push_back(check);
         int c = 1;
         for (QWidget* w : std::initializer_list<QWidget*>{companyCombos_[i], siteCombos_[i], yearCombos_[i], from1, to1,
                                                           op, from2, to2, label, check})
@@ -67,7 +67,7 @@ ChartProfile::ChartProfile(QWidget* parent) : ProfileEditor(mp::kChartSheet, par
     connect(findDataButton_, &QPushButton::clicked, this, [this] { OnFindDataClicked(); });
 }
 
-bool ChartProfile::Load() {
+bool ChartProfileEditor::Load() {
     if (!LoadProfiles()) return false;
     SetButtons({newButton_, cancelButton_}, true);
     SetButtons({editButton_, deleteButton_, updateButton_, saveButton_, saveExitButton_, findDataButton_}, false);
@@ -75,7 +75,7 @@ bool ChartProfile::Load() {
     FillList();
     for (int i = 0; i < Lines(); ++i) {
         for (int k = 0; k < mp::kYearWordCount; ++k) yearCombos_[i]->addItem(mp::kYearWords[k]);
-        for (const char* op : kOperators) Combo4[i]->addItem(op);
+        for (const char* op : kOperators) operatorCombos_[i]->addItem(op);
     }
     EmptySources();
     for (int line = 1; line <= Lines(); ++line) EmptyOwnFields(line);
@@ -83,43 +83,46 @@ bool ChartProfile::Load() {
     return true;
 }
 
-void ChartProfile::ShowOwnFields(int line) {
+void ChartProfileEditor::ShowOwnFields(int line) {
     const int col = ProfileColumn(), i = line - 1;
-    Text1[i]->setText(Q(profile_.Entry(col, line, mp::field::Range1From)));
-    Text2[i]->setText(Q(profile_.Entry(col, line, mp::field::Range1To)));
-    Combo4[i]->setEditText(Q(profile_.Entry(col, line, mp::field::Operator)));
-    Text3[i]->setText(Q(profile_.Entry(col, line, mp::field::Range2From)));
-    Text4[i]->setText(Q(profile_.Entry(col, line, mp::field::Range2To)));
-    Text5[i]->setText(Q(profile_.Entry(col, line, mp::field::AxisLabel)));
-    Check1[i]->setChecked(profile_.Number(col, line, mp::field::ReverseSign) != 0);
+    range1FromEdits_[i]->setText(Q(profile_.Entry(col, line, mp::field::Range1From)));
+    range1ToEdits_[i]->setText(Q(profile_.Entry(col, line, mp::field::Range1To)));
+    operatorCombos_[i]->setEditText(Q(profile_.Entry(col, line, mp::field::Operator)));
+    range2FromEdits_[i]->setText(Q(profile_.Entry(col, line, mp::field::Range2From)));
+    range2ToEdits_[i]->setText(Q(profile_.Entry(col, line, mp::field::Range2To)));
+    axisLabelEdits_[i]->setText(Q(profile_.Entry(col, line, mp::field::AxisLabel)));
+    reverseSignChecks_[i]->setChecked(profile_.Number(col, line, mp::field::ReverseSign) != 0);
 }
 
-void ChartProfile::StoreOwnFields(int line) {
+void ChartProfileEditor::StoreOwnFields(int line) {
     const int col = ProfileColumn(), i = line - 1;
-    profile_.SetEntry(col, line, mp::field::Range1From, S(Text1[i]->text()));
-    profile_.SetEntry(col, line, mp::field::Range1To, S(Text2[i]->text()));
-    profile_.SetEntry(col, line, mp::field::Operator, S(Combo4[i]->currentText()));
-    profile_.SetEntry(col, line, mp::field::Range2From, S(Text3[i]->text()));
-    profile_.SetEntry(col, line, mp::field::Range2To, S(Text4[i]->text()));
-    profile_.SetEntry(col, line, mp::field::AxisLabel, S(Text5[i]->text()));
-    profile_.SetNumber(col, line, mp::field::ReverseSign, Check1[i]->isChecked() ? 1 : 0);
+    profile_.SetEntry(col, line, mp::field::Range1From, S(range1FromEdits_[i]->text()));
+    profile_.SetEntry(col, line, mp::field::Range1To, S(range1ToEdits_[i]->text()));
+    profile_.SetEntry(col, line, mp::field::Operator, S(operatorCombos_[i]->currentText()));
+    profile_.SetEntry(col, line, mp::field::Range2From, S(range2FromEdits_[i]->text()));
+    profile_.SetEntry(col, line, mp::field::Range2To, S(range2ToEdits_[i]->text()));
+    profile_.SetEntry(col, line, mp::field::AxisLabel, S(axisLabelEdits_[i]->text()));
+    profile_.SetNumber(col, line, mp::field::ReverseSign, reverseSignChecks_[i]->isChecked() ? 1 : 0);
 }
 
-void ChartProfile::EmptyOwnFields(int line) {
+void ChartProfileEditor::EmptyOwnFields(int line) {
     const int i = line - 1;
-    for (QLineEdit* e : {Text1[i], Text2[i], Text3[i], Text4[i], Text5[i]}) e->clear();
-    Combo4[i]->setEditText("");
-    Check1[i]->setChecked(false);
+    for (QLineEdit* e :
+         {range1FromEdits_[i], range1ToEdits_[i], range2FromEdits_[i], range2ToEdits_[i], axisLabelEdits_[i]})
+        e->clear();
+    operatorCombos_[i]->setEditText("");
+    reverseSignChecks_[i]->setChecked(false);
 }
 
-void ChartProfile::EnableOwnFields(int line, bool on) {
+void ChartProfileEditor::EnableOwnFields(int line, bool on) {
     const int i = line - 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1[i], Text2[i], Combo4[i], Text3[i], Text4[i],
-                                                      Text5[i], Check1[i]})
+    for (QWidget* w : std::initializer_list<QWidget*>{range1FromEdits_[i], range1ToEdits_[i], operatorCombos_[i],
+                                                      range2FromEdits_[i], range2ToEdits_[i], axisLabelEdits_[i],
+                                                      reverseSignChecks_[i]})
         w->setEnabled(on);
 }
 
-bool ChartProfile::eventFilter(QObject* watched, QEvent* event) {
+bool ChartProfileEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box && box->isEnabled()) {
@@ -130,7 +133,7 @@ bool ChartProfile::eventFilter(QObject* watched, QEvent* event) {
     return ProfileEditor::eventFilter(watched, event);
 }
 
-void ChartProfile::PickCode(QLineEdit* box) {
+void ChartProfileEditor::PickCode(QLineEdit* box) {
     SessionState& s = Session();
     // The picker's MA-code mode; the unsaved-changes mark is put back afterwards, so that a
     // pick never hides changes that Update made and Save has not written.
@@ -144,7 +147,7 @@ void ChartProfile::PickCode(QLineEdit* box) {
     s.FormMode = mark;
 }
 
-void ChartProfile::OnFindDataClicked() {
+void ChartProfileEditor::OnFindDataClicked() {
     SessionState& s = Session();
     if (s.FormMode == "Save") {
         TheDialogs().Msg("You must save any changes made to the profiles before 'getting data'!", "Unsaved Changes",
@@ -166,7 +169,7 @@ void ChartProfile::OnFindDataClicked() {
 }
 
 void ShowChartProfiles() {
-    auto* window = new ChartProfile;
+    auto* window = new ChartProfileEditor;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->Load()) {
         delete window;

@@ -1,5 +1,5 @@
 #pragma once
-// ChartProfile: the modeless editor of the chart profiles ("Chart Profiles"), which hands
+// ChartProfileEditor: the modeless editor of the chart profiles ("Chart Profiles"), which hands
 // the selected profile to the chart data window.
 #include <vector>
 
@@ -10,19 +10,20 @@ class QLineEdit;
 
 namespace corvanel::charts {
 
-class ChartProfile : public ProfileEditor {
+class ChartProfileEditor : public ProfileEditor {
     Q_OBJECT
 public:
-    explicit ChartProfile(QWidget* parent = nullptr);
+    explicit ChartProfileEditor(QWidget* parent = nullptr);
 
     // The window's load; false when maprofile.vts cannot be read (a message was shown).
     bool Load();
 
-    std::vector<QLineEdit*> Text1, Text2;  // range 1 from, to (MA codes)
-    std::vector<QComboBox*> Combo4;        // operator
-    std::vector<QLineEdit*> Text3, Text4;  // range 2 from, to (MA codes)
-    std::vector<QLineEdit*> Text5;         // axis label
-    std::vector<QCheckBox*> Check1;        // reverse sign
+    // One of each per line; the ranges hold MA codes.
+    std::vector<QLineEdit*> range1FromEdits_, range1ToEdits_;
+    std::vector<QComboBox*> operatorCombos_;
+    std::vector<QLineEdit*> range2FromEdits_, range2ToEdits_;
+    std::vector<QLineEdit*> axisLabelEdits_;
+    std::vector<QCheckBox*> reverseSignChecks_;
 
 protected:
     void ShowOwnFields(int line) override;

@@ -45,7 +45,7 @@ public:
     QPushButton* saveExitButton_ = nullptr;
     QPushButton* findDataButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    std::vector<QComboBox*> companyCombos_, siteCombos_, yearCombos_;  // company, site, year of each line
+    std::vector<QComboBox*> companyCombos_, siteCombos_, yearCombos_;  // one of each per line
 
 protected:
     int Lines() const { return lines_; }

@@ -16,7 +16,7 @@ namespace corvanel::test {
 namespace {
 
 namespace mp = corvanel::maprofile;
-using charts::ChartProfile;
+using charts::ChartProfileEditor;
 constexpr int C = mp::kChartSheet;
 
 const MessageInfo kDeleteQuestion{"Are you sure that you want to delete this profile? ", "Delete Profile",
@@ -25,7 +25,7 @@ const MessageInfo kUnsaved{"You must save any changes made to the profiles befor
                            "Unsaved Changes", Buttons::OK, Icon::Exclamation, 1};
 const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
 
-std::string Enabled(ChartProfile& w) {
+std::string Enabled(ChartProfileEditor& w) {
     std::string out;
     const std::pair<const char*, QWidget*> all[] = {
         {"List1", w.profileList_},   {"NewRec", w.newButton_},        {"Update", w.updateButton_},
@@ -44,8 +44,8 @@ void DoubleClick(QWidget* w) {
 
 class ChartProfileTest : public ProfileTest {
 protected:
-    std::unique_ptr<ChartProfile> Open() {
-        auto w = std::make_unique<ChartProfile>();
+    std::unique_ptr<ChartProfileEditor> Open() {
+        auto w = std::make_unique<ChartProfileEditor>();
         EXPECT_TRUE(w->Load());
         w->show();
         return w;
@@ -58,11 +58,13 @@ TEST_F(ChartProfileTest, OpeningWithoutProfilesOffersOnlyNewAndCancel) {
     EXPECT_EQ(w->windowTitle(), "Chart Profiles");
     for (int i = 0; i < mp::kChartLines; ++i) {
         std::vector<std::string> ops;
-        for (int k = 0; k < w->Combo4[i]->count(); ++k) ops.push_back(w->Combo4[i]->itemText(k).toStdString());
+        for (int k = 0; k < w->operatorCombos_[i]->count(); ++k)
+            ops.push_back(w->operatorCombos_[i]->itemText(k).toStdString());
         EXPECT_EQ(ops, (std::vector<std::string>{"+", "-", "*", "/"}));
         EXPECT_EQ(w->yearCombos_[i]->count(), 5);
         EXPECT_EQ(w->companyCombos_[i]->count(), 2);
-        EXPECT_FALSE(w->Text1[i]->isEnabled() || w->Check1[i]->isEnabled() || w->Combo4[i]->isEnabled());
+        EXPECT_FALSE(w->range1FromEdits_[i]->isEnabled() || w->reverseSignChecks_[i]->isEnabled() ||
+                     w->operatorCombos_[i]->isEnabled());
     }
     for (const std::optional<std::string>& answer : {std::optional<std::string>(""), std::optional<std::string>()}) {
         dialogs.ExpectInput(kNameInput, answer);
@@ -70,7 +72,7 @@ TEST_F(ChartProfileTest, OpeningWithoutProfilesOffersOnlyNewAndCancel) {
         EXPECT_EQ(Enabled(*w), "List1 NewRec Cancel");
         EXPECT_EQ(w->Profiles().Count(), 0);
     }
-    EXPECT_EQ(w->Text5[0]->maxLength(), 20);
+    EXPECT_EQ(w->axisLabelEdits_[0]->maxLength(), 20);
 }
 
 // New after three profiles goes to column F; Update fills F12 to F130: typed codes as
@@ -90,7 +92,7 @@ TEST_F(ChartProfileTest, NewProfileStoresEveryLineField) {
     SetText(*w, "Text4(0)", "310");
     SetText(*w, "Text5(0)", "Gross margin");
     SetText(*w, "Combo3(0)", "Budget");
-    w->Check1[0]->setChecked(true);
+    w->reverseSignChecks_[0]->setChecked(true);
     Click(*w, "Update");
     EXPECT_EQ(Session().FormMode, "Save");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
@@ -149,12 +151,12 @@ TEST_F(ChartProfileTest, DeletingTheOnlyProfileEmptiesLinesAndTicks) {
     WriteField(C, 3, 2, mp::field::AxisLabel, "Label");
     auto w = Open();
     emit w->profileList_->itemClicked(w->profileList_->item(0));
-    EXPECT_TRUE(w->Check1[1]->isChecked());
+    EXPECT_TRUE(w->reverseSignChecks_[1]->isChecked());
     dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
     Click(*w, "Delete");
     EXPECT_EQ(w->profileList_->count(), 0);
-    EXPECT_FALSE(w->Check1[1]->isChecked());
-    EXPECT_EQ(w->Text5[1]->text(), "");
+    EXPECT_FALSE(w->reverseSignChecks_[1]->isChecked());
+    EXPECT_EQ(w->axisLabelEdits_[1]->text(), "");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Save Quit Cancel");
 }
 
@@ -175,8 +177,8 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
         Click(picker, "Command1");
         return picker.result();
     });
-    DoubleClick(w->Text1[1]);
-    EXPECT_EQ(w->Text1[1]->text(), "77");
+    DoubleClick(w->range1FromEdits_[1]);
+    EXPECT_EQ(w->range1FromEdits_[1]->text(), "77");
     EXPECT_EQ(Session().FormMode, "Save");
     std::string picked;
     dialogs.ExpectModal("SelCode", [&](QDialog& picker) {
@@ -187,11 +189,11 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
         picked = Session().PickedCode;
         return picker.result();
     });
-    DoubleClick(w->Text4[1]);
+    DoubleClick(w->range2ToEdits_[1]);
     EXPECT_FALSE(picked.empty());
-    EXPECT_EQ(w->Text4[1]->text().toStdString(), picked);
-    EXPECT_EQ(w->Text3[1]->text(), "");
-    EXPECT_EQ(w->Text4[0]->text(), "");
+    EXPECT_EQ(w->range2ToEdits_[1]->text().toStdString(), picked);
+    EXPECT_EQ(w->range2FromEdits_[1]->text(), "");
+    EXPECT_EQ(w->range2ToEdits_[0]->text(), "");
     EXPECT_EQ(Session().FormMode, "Save");
 }
 
