@@ -25,22 +25,22 @@ QString Indexed(const char* name, int i) { return QString("%1(%2)").arg(name).ar
 std::string Upper(const QString& s) { return s.toUpper().toStdString(); }
 }  // namespace
 
-TrendProfile::TrendProfile(QWidget* parent) : ProfileEditor(mp::kTrendSheet, parent) {
+TrendProfileEditor::TrendProfileEditor(QWidget* parent) : ProfileEditor(mp::kTrendSheet, parent) {
     setObjectName("TrendProfile");
     setWindowTitle("Annual Trend Profiles");
     BuildFrame("Trend Profiles",
                {"Source Company", "Source Site", "Use Headings", "Source Year", "Enter Column Heading"});
     QGridLayout* grid = LineGrid();
-    group_ = new QButtonGroup(this);
+    useHeadingsGroup_ = new QButtonGroup(this);
     for (int i = 0; i < Lines(); ++i) {
         auto* option = new QRadioButton(this);
         option->setObjectName(Indexed("Option1", i));
-        group_->addButton(option);
-        Option1.push_back(option);
+        useHeadingsGroup_->addButton(option);
+        useHeadingsOptions_.push_back(option);
         auto* text = new QLineEdit(this);
         text->setObjectName(Indexed("Text1", i));
         text->setMaxLength(18);
-        Text1.push_back(text);
+        headingEdits_.push_back(text);
         grid->addWidget(companyCombos_[i], i + 1, 1);
         grid->addWidget(siteCombos_[i], i + 1, 2);
         grid->addWidget(option, i + 1, 3);
@@ -51,19 +51,19 @@ TrendProfile::TrendProfile(QWidget* parent) : ProfileEditor(mp::kTrendSheet, par
     connect(findDataButton_, &QPushButton::clicked, this, [this] { OnFindDataClicked(); });
 }
 
-bool TrendProfile::ReadOnly() const { return Session().CompanyAccess == "R"; }
+bool TrendProfileEditor::ReadOnly() const { return Session().CompanyAccess == "R"; }
 
-bool TrendProfile::Load() {
+bool TrendProfileEditor::Load() {
     SessionState& s = Session();
     if (!LoadProfiles()) return false;
     try {
-        Temp.ReadFile(s.CompanyFolder + "madate.vts");
+        dates_.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
         TheDialogs().Msg(std::string("Unable to open madate.vts: ") + e.what(), "Unable to Open File",
                          Buttons::OK, Icon::Critical);
         return false;
     }
-    s.PeriodNumber = static_cast<int>(workbooks::CellNumber(Temp, madate::CurrentPeriod));
+    s.PeriodNumber = static_cast<int>(workbooks::CellNumber(dates_, madate::CurrentPeriod));
     newButton_->setEnabled(!ReadOnly());
     cancelButton_->setEnabled(true);
     SetButtons({deleteButton_, updateButton_, saveButton_, saveExitButton_, editButton_, findDataButton_}, false);
@@ -76,52 +76,52 @@ bool TrendProfile::Load() {
     FillList();
     for (int i = 0; i < Lines(); ++i) {
         for (int k = 0; k < mp::kYearWordCount; ++k) yearCombos_[i]->addItem(mp::kYearWords[k]);
-        Text1[i]->clear();
+        headingEdits_[i]->clear();
     }
     EmptySources();
-    group_->setExclusive(false);
-    for (QRadioButton* o : Option1) o->setChecked(false);
-    group_->setExclusive(true);
+    useHeadingsGroup_->setExclusive(false);
+    for (QRadioButton* o : useHeadingsOptions_) o->setChecked(false);
+    useHeadingsGroup_->setExclusive(true);
     EnableLines(false);
     return true;
 }
 
-void TrendProfile::SetUseHeadings(int line, bool on) {
+void TrendProfileEditor::SetUseHeadings(int line, bool on) {
     // An exclusive group cannot clear its checked button; the profile may have none.
-    group_->setExclusive(false);
-    Option1[line - 1]->setChecked(on);
-    group_->setExclusive(true);
+    useHeadingsGroup_->setExclusive(false);
+    useHeadingsOptions_[line - 1]->setChecked(on);
+    useHeadingsGroup_->setExclusive(true);
 }
 
-void TrendProfile::ShowOwnFields(int line) {
+void TrendProfileEditor::ShowOwnFields(int line) {
     const int col = ProfileColumn();
-    Text1[line - 1]->setText(QString::fromStdString(profile_.Entry(col, line, mp::field::Heading)));
+    headingEdits_[line - 1]->setText(QString::fromStdString(profile_.Entry(col, line, mp::field::Heading)));
     SetUseHeadings(line, profile_.Text(col, line, mp::field::UseHeadings) == "Y");
 }
 
-void TrendProfile::StoreOwnFields(int line) {
+void TrendProfileEditor::StoreOwnFields(int line) {
     const int col = ProfileColumn();
-    profile_.SetEntry(col, line, mp::field::Heading, Upper(Text1[line - 1]->text()));
-    Text1[line - 1]->setText(QString::fromStdString(profile_.Entry(col, line, mp::field::Heading)));
-    profile_.SetText(col, line, mp::field::UseHeadings, Option1[line - 1]->isChecked() ? "Y" : "");
+    profile_.SetEntry(col, line, mp::field::Heading, Upper(headingEdits_[line - 1]->text()));
+    headingEdits_[line - 1]->setText(QString::fromStdString(profile_.Entry(col, line, mp::field::Heading)));
+    profile_.SetText(col, line, mp::field::UseHeadings, useHeadingsOptions_[line - 1]->isChecked() ? "Y" : "");
 }
 
-void TrendProfile::EmptyOwnFields(int line) {
-    Text1[line - 1]->clear();
+void TrendProfileEditor::EmptyOwnFields(int line) {
+    headingEdits_[line - 1]->clear();
     SetUseHeadings(line, false);
 }
 
-void TrendProfile::EnableOwnFields(int line, bool on) {
-    Option1[line - 1]->setEnabled(on);
-    Text1[line - 1]->setEnabled(on);
+void TrendProfileEditor::EnableOwnFields(int line, bool on) {
+    useHeadingsOptions_[line - 1]->setEnabled(on);
+    headingEdits_[line - 1]->setEnabled(on);
 }
 
-void TrendProfile::OnFindDataClicked() {
+void TrendProfileEditor::OnFindDataClicked() {
     TrendRequest request;
     request.profile = &profile_.Workbook();
     request.column = ProfileColumn();
     request.name = ProfileName();
-    for (QLineEdit* t : Text1) request.headings.push_back(t->text().toStdString());
+    for (QLineEdit* t : headingEdits_) request.headings.push_back(t->text().toStdString());
     try {
         PrintTrend(request);
     } catch (const std::exception& e) {
@@ -131,7 +131,7 @@ void TrendProfile::OnFindDataClicked() {
 }
 
 void ShowTrendProfiles() {
-    TrendProfile window;
+    TrendProfileEditor window;
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }

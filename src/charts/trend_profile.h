@@ -1,5 +1,5 @@
 #pragma once
-// TrendProfile: the modal editor of the trend profiles ("Annual Trend Profiles"), from which
+// TrendProfileEditor: the modal editor of the trend profiles ("Annual Trend Profiles"), from which
 // the trend report of the selected profile is printed.
 #include <vector>
 
@@ -11,17 +11,17 @@ class QRadioButton;
 
 namespace corvanel::charts {
 
-class TrendProfile : public ProfileEditor {
+class TrendProfileEditor : public ProfileEditor {
     Q_OBJECT
 public:
-    explicit TrendProfile(QWidget* parent = nullptr);
+    explicit TrendProfileEditor(QWidget* parent = nullptr);
 
     // The window's load; false when it cannot open (a message was shown).
     bool Load();
 
-    std::vector<QRadioButton*> Option1;  // use headings, one line at most
-    std::vector<QLineEdit*> Text1;       // column headings
-    Book Temp;                           // the open company's madate.vts
+    std::vector<QRadioButton*> useHeadingsOptions_;  // one line at most
+    std::vector<QLineEdit*> headingEdits_;           // the report's column headings
+    Book dates_;                                     // the open company's madate.vts
 
 protected:
     void ShowOwnFields(int line) override;
@@ -35,7 +35,7 @@ protected:
 private:
     void SetUseHeadings(int line, bool on);
     void OnFindDataClicked();
-    QButtonGroup* group_ = nullptr;
+    QButtonGroup* useHeadingsGroup_ = nullptr;
 };
 
 // Opens the window modally (the menu's "&Trend Profiles...").

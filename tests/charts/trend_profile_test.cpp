@@ -19,7 +19,7 @@ namespace corvanel::test {
 namespace {
 
 namespace mp = corvanel::maprofile;
-using charts::TrendProfile;
+using charts::TrendProfileEditor;
 constexpr int T = mp::kTrendSheet;
 
 const MessageInfo kDeleteQuestion{"Are you sure that you want to delete this profile? ", "Delete Profile",
@@ -27,7 +27,7 @@ const MessageInfo kDeleteQuestion{"Are you sure that you want to delete this pro
 const InputInfo kNameInput{"Enter name for new profile", "New Profile", ""};
 
 // The enabled ones of the list and the buttons, in a fixed order.
-std::string Enabled(TrendProfile& w) {
+std::string Enabled(TrendProfileEditor& w) {
     std::string out;
     const std::pair<const char*, QWidget*> all[] = {
         {"List1", w.profileList_},   {"NewRec", w.newButton_},        {"Update", w.updateButton_},
@@ -51,12 +51,12 @@ void Pick(QComboBox* c, const std::string& text) {
     emit c->activated(k);
 }
 
-void ClickEntry(TrendProfile& w, int row) { emit w.profileList_->itemClicked(w.profileList_->item(row)); }
+void ClickEntry(TrendProfileEditor& w, int row) { emit w.profileList_->itemClicked(w.profileList_->item(row)); }
 
 class TrendProfileTest : public ProfileTest {
 protected:
-    std::unique_ptr<TrendProfile> Open() {
-        auto w = std::make_unique<TrendProfile>();
+    std::unique_ptr<TrendProfileEditor> Open() {
+        auto w = std::make_unique<TrendProfileEditor>();
         EXPECT_TRUE(w->Load());
         w->show();
         return w;
@@ -76,7 +76,8 @@ TEST_F(TrendProfileTest, OpeningOffersActiveCompaniesAndYearWordsWithLinesDisabl
         EXPECT_EQ(Items(w->yearCombos_[i]), years);
         EXPECT_EQ(w->yearCombos_[i]->currentText(), "");
         EXPECT_FALSE(w->companyCombos_[i]->isEnabled() || w->siteCombos_[i]->isEnabled() ||
-                     w->yearCombos_[i]->isEnabled() || w->Option1[i]->isEnabled() || w->Text1[i]->isEnabled());
+                     w->yearCombos_[i]->isEnabled() || w->useHeadingsOptions_[i]->isEnabled() ||
+                     w->headingEdits_[i]->isEnabled());
     }
 }
 
@@ -128,7 +129,8 @@ TEST_F(TrendProfileTest, NewProfileIsStoredByUpdateAndWrittenBySave) {
     EXPECT_EQ(Enabled(*w), "Update");
     EXPECT_EQ(w->profileList_->count(), 2);
     EXPECT_EQ(w->profileList_->currentRow(), -1);
-    EXPECT_TRUE(w->companyCombos_[0]->isEnabled() && w->Text1[11]->isEnabled() && w->Option1[4]->isEnabled());
+    EXPECT_TRUE(w->companyCombos_[0]->isEnabled() && w->headingEdits_[11]->isEnabled() &&
+                w->useHeadingsOptions_[4]->isEnabled());
     // Line 1: Beta Cars' East (site 2 of co2); line 3 typed only.
     Pick(w->companyCombos_[0], "Beta Cars");
     EXPECT_EQ(Items(w->siteCombos_[0]), (std::vector<std::string>{"West", "East"}));
@@ -136,12 +138,12 @@ TEST_F(TrendProfileTest, NewProfileIsStoredByUpdateAndWrittenBySave) {
     Pick(w->yearCombos_[0], "Last Year");
     SetText(*w, "Text1(0)", "used sales");
     SetText(*w, "Combo1(2)", "Typed Co");
-    w->Option1[1]->click();
-    w->Option1[4]->click();  // clears line 2's
+    w->useHeadingsOptions_[1]->click();
+    w->useHeadingsOptions_[4]->click();  // clears line 2's
     Click(*w, "Update");
     EXPECT_EQ(Session().FormMode, "Save");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
-    EXPECT_EQ(w->Text1[0]->text(), "USED SALES");
+    EXPECT_EQ(w->headingEdits_[0]->text(), "USED SALES");
     EXPECT_FALSE(w->companyCombos_[0]->isEnabled());
     // Nothing on disk until Save.
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
@@ -193,8 +195,8 @@ TEST_F(TrendProfileTest, EditAndUpdateKeepStoredPaths) {
     auto w = Open();
     ClickEntry(*w, 0);
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
-    EXPECT_TRUE(w->Option1[0]->isChecked());
-    EXPECT_EQ(w->Text1[0]->text(), "NEW");
+    EXPECT_TRUE(w->useHeadingsOptions_[0]->isChecked());
+    EXPECT_EQ(w->headingEdits_[0]->text(), "NEW");
     Click(*w, "Edit");
     EXPECT_EQ(Enabled(*w), "Update FindData");
     EXPECT_EQ(w->LineCompanyFolder(1), "co12\\");
