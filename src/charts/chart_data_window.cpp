@@ -64,63 +64,64 @@ struct WaitPointer {
 
 }  // namespace
 
-GetData::GetData(QWidget* parent) : QDialog(parent) {
+ChartDataWindow::ChartDataWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("GetData");
     setWindowTitle(kCaption);
     auto* label = new QLabel("Select Profile to Use", this);
-    Combo3 = new QComboBox(this);
-    Combo3->setObjectName("Combo3");
-    Combo3->setEditable(true);
-    Option1 = Option("Option1", "Monthly");
-    Option2 = Option("Option2", "Cumulative");
-    Option3 = Option("Option3", "2D-Bar Chart");
-    Option4 = Option("Option4", "3D-Bar Chart");
-    Option5 = Option("Option5", "Line Chart");
-    Option6 = Option("Option6", "3D-Line chart");
-    QGroupBox* kind = Frame(this, "Type of Data:", {Option1, Option2});
-    QGroupBox* type = Frame(this, "Select Chart Type for Printing", {Option3, Option4, Option5, Option6});
-    ViewChart = Button(this, "ViewChart", "View");
-    Export = Button(this, "Export", "Export");
-    PrintChart = Button(this, "PrintChart", "Print");
-    Cancel = Button(this, "Cancel", "Cancel");
-    VtChart2 = std::make_unique<Chart>(this, "VtChart2", "machart");
-    VtChart2->AddDataBook("data", &Data);
-    VtChart2->SetWidth(13095);
-    VtChart2->SetHeight(7095);
-    VtChart2->SetVisible(false);
+    profileCombo_ = new QComboBox(this);
+    profileCombo_->setObjectName("Combo3");
+    profileCombo_->setEditable(true);
+    monthlyOption_ = Option("Option1", "Monthly");
+    cumulativeOption_ = Option("Option2", "Cumulative");
+    bar2dOption_ = Option("Option3", "2D-Bar Chart");
+    bar3dOption_ = Option("Option4", "3D-Bar Chart");
+    lineOption_ = Option("Option5", "Line Chart");
+    line3dOption_ = Option("Option6", "3D-Line chart");
+    QGroupBox* kind = Frame(this, "Type of Data:", {monthlyOption_, cumulativeOption_});
+    QGroupBox* type =
+        Frame(this, "Select Chart Type for Printing", {bar2dOption_, bar3dOption_, lineOption_, line3dOption_});
+    viewButton_ = Button(this, "ViewChart", "View");
+    exportButton_ = Button(this, "Export", "Export");
+    printButton_ = Button(this, "PrintChart", "Print");
+    cancelButton_ = Button(this, "Cancel", "Cancel");
+    printChart_ = std::make_unique<Chart>(this, "VtChart2", "machart");
+    printChart_->AddDataBook("data", &chartData_);
+    printChart_->SetWidth(13095);
+    printChart_->SetHeight(7095);
+    printChart_->SetVisible(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0, 1, 4);
-    grid->addWidget(Combo3, 1, 0, 1, 4);
+    grid->addWidget(profileCombo_, 1, 0, 1, 4);
     grid->addWidget(kind, 2, 0, 1, 2);
     grid->addWidget(type, 2, 2, 1, 2);
-    grid->addWidget(ViewChart, 3, 0);
-    grid->addWidget(Export, 3, 1);
-    grid->addWidget(PrintChart, 3, 2);
-    grid->addWidget(Cancel, 3, 3);
+    grid->addWidget(viewButton_, 3, 0);
+    grid->addWidget(exportButton_, 3, 1);
+    grid->addWidget(printButton_, 3, 2);
+    grid->addWidget(cancelButton_, 3, 3);
 
-    connect(Combo3, &QComboBox::currentIndexChanged, this, &GetData::Combo3_Click);
-    connect(ViewChart, &QPushButton::clicked, this, &GetData::ViewChart_Click);
-    connect(Export, &QPushButton::clicked, this, &GetData::Export_Click);
-    connect(PrintChart, &QPushButton::clicked, this, &GetData::PrintChart_Click);
-    connect(Cancel, &QPushButton::clicked, this, &GetData::Cancel_Click);
+    connect(profileCombo_, &QComboBox::currentIndexChanged, this, &ChartDataWindow::OnProfilePicked);
+    connect(viewButton_, &QPushButton::clicked, this, &ChartDataWindow::OnViewClicked);
+    connect(exportButton_, &QPushButton::clicked, this, &ChartDataWindow::OnExportClicked);
+    connect(printButton_, &QPushButton::clicked, this, &ChartDataWindow::OnPrintClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ChartDataWindow::OnCancelClicked);
     SetPickerFrame(*this, 6200, 3800);
 }
 
-GetData::~GetData() = default;
+ChartDataWindow::~ChartDataWindow() = default;
 
-void GetData::Load() {
+void ChartDataWindow::Load() {
     const SessionState& s = Session();
-    Temp.ReadFile(s.CompanyFolder + "madate.vts");
-    Param.ReadFile(s.CompanyFolder + "maparam.vts");
-    Profile.ReadFile(s.RootFolder + "maprofile.vts");
-    const int count = static_cast<int>(CellNumber(Profile, maprofile::ProfileCount(maprofile::kChartSheet)));
+    dates_.ReadFile(s.CompanyFolder + "madate.vts");
+    params_.ReadFile(s.CompanyFolder + "maparam.vts");
+    profiles_.ReadFile(s.RootFolder + "maprofile.vts");
+    const int count = static_cast<int>(CellNumber(profiles_, maprofile::ProfileCount(maprofile::kChartSheet)));
     {
-        const QSignalBlocker filling(Combo3);  // filling the list picks nothing
+        const QSignalBlocker filling(profileCombo_);  // filling the list picks nothing
         for (int p = 1; p <= count && p <= maprofile::kMaxProfiles; ++p)
-            Combo3->addItem(QString::fromStdString(
-                CellText(Profile, maprofile::ProfileName(maprofile::kChartSheet, maprofile::ProfileColumn(p)))));
-        Combo3->setCurrentIndex(-1);
+            profileCombo_->addItem(QString::fromStdString(
+                CellText(profiles_, maprofile::ProfileName(maprofile::kChartSheet, maprofile::ProfileColumn(p)))));
+        profileCombo_->setCurrentIndex(-1);
     }
     if (s.FormMode == "Profiles") {
         int choice = -1;
@@ -128,35 +129,35 @@ void GetData::Load() {
             choice = std::stoi(s.ListChoice);
         } catch (const std::exception&) {
         }
-        if (choice >= 0 && choice < Combo3->count()) Combo3->setCurrentIndex(choice);
+        if (choice >= 0 && choice < profileCombo_->count()) profileCombo_->setCurrentIndex(choice);
     }
 }
 
-void GetData::Combo3_Click(int index) {
+void ChartDataWindow::OnProfilePicked(int index) {
     if (index < 0) return;
     ProfileColumn = index + 3;
-    ProfileName = Combo3->itemText(index).toStdString();
+    ProfileName = profileCombo_->itemText(index).toStdString();
 }
 
-bool GetData::Refused(const std::string& text) {
+bool ChartDataWindow::Refused(const std::string& text) {
     Ask(text, "Selection Error", Buttons::OK, Icon::None);
     Session().SubMode = "Abort";
     return true;
 }
 
-void GetData::GetChartData() {
+void ChartDataWindow::GetChartData() {
     SessionState& s = Session();
     // A name typed without a pick names no profile of the list.
-    if (Combo3->currentText().isEmpty() || ProfileColumn == 0) {
+    if (profileCombo_->currentText().isEmpty() || ProfileColumn == 0) {
         Refused("You must select a profile");
         return;
     }
-    if (!Option1->isChecked() && !Option2->isChecked()) {
+    if (!monthlyOption_->isChecked() && !cumulativeOption_->isChecked()) {
         Refused("You must select the type of data required");
         return;
     }
     if (s.FormMode == "ExportChart") {
-        DefaultExportFolder(Param);
+        DefaultExportFolder(params_);
         OfferExportName(ProfileName + " Chart Data.xlsx");
         QApplication::restoreOverrideCursor();
         FindPath picker(this);
@@ -176,7 +177,8 @@ void GetData::GetChartData() {
         }
     }
     try {
-        BuildChartData({ProfileColumn, ProfileName, Option2->isChecked()}, Temp, Profile, Data, Hist);
+        BuildChartData({ProfileColumn, ProfileName, cumulativeOption_->isChecked()}, dates_, profiles_, chartData_,
+                       history_);
     } catch (const std::exception& e) {
         TheDialogs().Message({std::string("The chart data could not be built - ") + e.what(), kCaption,
                               Buttons::OK, Icon::Exclamation, 1});
@@ -184,7 +186,7 @@ void GetData::GetChartData() {
     }
 }
 
-void GetData::ViewChart_Click() {
+void ChartDataWindow::OnViewClicked() {
     SessionState& s = Session();
     {
         WaitPointer wait;
@@ -194,20 +196,20 @@ void GetData::ViewChart_Click() {
         s.SubMode = "";
         return;
     }
-    s.ChartDataKind = Option1->isChecked() ? "Monthly" : "Cumulative";
+    s.ChartDataKind = monthlyOption_->isChecked() ? "Monthly" : "Cumulative";
     s.FormMode = "ChartProfiles";
     ShowChartWindow();
     s.ListChoice = "0";
 }
 
-void GetData::PrintChart_Click() {
+void ChartDataWindow::OnPrintClicked() {
     SessionState& s = Session();
-    if (Combo3->currentText().isEmpty()) {
+    if (profileCombo_->currentText().isEmpty()) {
         Refused("You must select a profile");
-    } else if (!Option1->isChecked() && !Option2->isChecked()) {
+    } else if (!monthlyOption_->isChecked() && !cumulativeOption_->isChecked()) {
         Refused("You must select the type of data required");
-    } else if (!Option3->isChecked() && !Option4->isChecked() && !Option5->isChecked() &&
-               !Option6->isChecked()) {
+    } else if (!bar2dOption_->isChecked() && !bar3dOption_->isChecked() && !lineOption_->isChecked() &&
+               !line3dOption_->isChecked()) {
         Refused("You must select a chart type for printing");
     }
     if (s.SubMode == "Abort") {
@@ -222,23 +224,23 @@ void GetData::PrintChart_Click() {
         s.SubMode = "";
         return;
     }
-    s.ChartDataKind = Option1->isChecked() ? "Monthly" : "Cumulative";
-    const std::string range = CellText(Data, maprochart::ChartRange);
-    const std::string caption = CellText(Data, maprochart::ChartCaption);
-    VtChart2->SetChartTitle(caption + " - " + s.ChartDataKind);
-    VtChart2->SetChartDataBook("data");
-    VtChart2->SetChartDataRange("data!" + range);
-    VtChart2->SetChartType(Option3->isChecked()   ? kChartBar2D
-                           : Option4->isChecked() ? kChartBar3D
-                           : Option5->isChecked() ? kChartLine2D
-                                                  : kChartLine3D);
-    ChartPrintSettings& p = VtChart2->PrintSettings();
+    s.ChartDataKind = monthlyOption_->isChecked() ? "Monthly" : "Cumulative";
+    const std::string range = CellText(chartData_, maprochart::ChartRange);
+    const std::string caption = CellText(chartData_, maprochart::ChartCaption);
+    printChart_->SetChartTitle(caption + " - " + s.ChartDataKind);
+    printChart_->SetChartDataBook("data");
+    printChart_->SetChartDataRange("data!" + range);
+    printChart_->SetChartType(bar2dOption_->isChecked()   ? kChartBar2D
+                              : bar3dOption_->isChecked() ? kChartBar3D
+                              : lineOption_->isChecked()  ? kChartLine2D
+                                                          : kChartLine3D);
+    ChartPrintSettings& p = printChart_->PrintSettings();
     p.fillPage = true;
     p.leftMargin = p.topMargin = p.rightMargin = p.bottomMargin = kPrintSetting;
-    PrintChartAndTell(*VtChart2, kCaption);
+    PrintChartAndTell(*printChart_, kCaption);
 }
 
-void GetData::Export_Click() {
+void ChartDataWindow::OnExportClicked() {
     SessionState& s = Session();
     // A stopped export leaves the window in the mode it was opened in, so that the next
     // "View" does not ask for a path.
@@ -254,19 +256,19 @@ void GetData::Export_Click() {
         return;
     }
     // The figures become plain numbers; the codes and the line sheets go.
-    Data.SetActiveSheet(maprochart::kChartSheet);
+    chartData_.SetActiveSheet(maprochart::kChartSheet);
     Clipboard::Instance().Clear();
     Clipboard::Wait(100);
-    Data.SetSelection(1, 1, kExportRows, kExportCols);
-    Data.CopySelection();
+    chartData_.SetSelection(1, 1, kExportRows, kExportCols);
+    chartData_.CopySelection();
     Clipboard::Wait(100);
-    Data.PasteValues();
+    chartData_.PasteValues();
     const workbooks::Cell code = maprochart::LineDataCode(1), reverse = maprochart::LineReverse(1);
-    Data.ClearRange(1, code.col, 20, reverse.col, ClearKind::All);
-    Data.DeleteSheets(2, maprochart::kSheetCount - 1);
+    chartData_.ClearRange(1, code.col, 20, reverse.col, ClearKind::All);
+    chartData_.DeleteSheets(2, maprochart::kSheetCount - 1);
     bool saved = true;
     try {
-        Data.WriteFile(exportPath_, FileType::Excel);
+        chartData_.WriteFile(exportPath_, FileType::Excel);
     } catch (const std::exception&) {
         saved = false;
     }
@@ -278,17 +280,17 @@ void GetData::Export_Click() {
     s.FormMode = "";
 }
 
-void GetData::Cancel_Click() {
+void ChartDataWindow::OnCancelClicked() {
     Session().FormMode = "";
     done(QDialog::Rejected);
 }
 
-void GetData::reject() { Cancel_Click(); }
+void ChartDataWindow::reject() { OnCancelClicked(); }
 
 void RegisterChartDataCommands(CommandTable& table) {
     table.Add("mnuChartData", [](Corvanel&) {
         Session().FormMode = "ChartProfiles";
-        GetData window;
+        ChartDataWindow window;
         window.Load();
         TheDialogs().ShowModal(window);
     });

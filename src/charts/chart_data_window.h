@@ -1,5 +1,5 @@
 #pragma once
-// GetData: the "Process Chart Data" window. The user picks a chart profile and monthly or
+// ChartDataWindow: the "Process Chart Data" window. The user picks a chart profile and monthly or
 // cumulative data; "View" builds maprochart.vts and shows the chart in the Chart window,
 // "Print" builds it and prints the chart in the chosen type, "Export" builds it and saves
 // the chart data as an Excel workbook under a picked path.
@@ -18,11 +18,11 @@ namespace corvanel {
 
 class Chart;
 
-class GetData : public QDialog {
+class ChartDataWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit GetData(QWidget* parent = nullptr);
-    ~GetData() override;
+    explicit ChartDataWindow(QWidget* parent = nullptr);
+    ~ChartDataWindow() override;
 
     // Reads madate.vts and maparam.vts of the company and the profiles; lists the chart
     // profiles and, with FormMode "Profiles", picks the one at ListChoice.
@@ -36,36 +36,38 @@ public:
     void GetChartData();
     void reject() override;  // the close box cancels
 
-    Book Profile, Data, Hist, Temp, Param;
-    std::unique_ptr<Chart> VtChart2;  // hidden; prints from Data
-    QComboBox* Combo3 = nullptr;
-    QRadioButton* Option1 = nullptr;  // "Monthly"
-    QRadioButton* Option2 = nullptr;  // "Cumulative"
-    QRadioButton* Option3 = nullptr;  // "2D-Bar Chart"
-    QRadioButton* Option4 = nullptr;  // "3D-Bar Chart"
-    QRadioButton* Option5 = nullptr;  // "Line Chart"
-    QRadioButton* Option6 = nullptr;  // "3D-Line chart"
-    QPushButton* ViewChart = nullptr;
-    QPushButton* Export = nullptr;
-    QPushButton* PrintChart = nullptr;
-    QPushButton* Cancel = nullptr;
+    // maprofile.vts, the built maprochart.vts, the lines' mahist.vts in turn, madate.vts and
+    // maparam.vts of the company.
+    Book profiles_, chartData_, history_, dates_, params_;
+    std::unique_ptr<Chart> printChart_;  // hidden; prints from chartData_
+    QComboBox* profileCombo_ = nullptr;
+    QRadioButton* monthlyOption_ = nullptr;
+    QRadioButton* cumulativeOption_ = nullptr;
+    QRadioButton* bar2dOption_ = nullptr;
+    QRadioButton* bar3dOption_ = nullptr;
+    QRadioButton* lineOption_ = nullptr;
+    QRadioButton* line3dOption_ = nullptr;
+    QPushButton* viewButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     int ProfileColumn = 0;     // the picked profile's column (its position + 3); 0 = none picked
     std::string ProfileName;
 
 private:
-    void Combo3_Click(int index);
-    void ViewChart_Click();
-    void PrintChart_Click();
-    void Export_Click();
-    void Cancel_Click();
+    void OnProfilePicked(int index);
+    void OnViewClicked();
+    void OnPrintClicked();
+    void OnExportClicked();
+    void OnCancelClicked();
     bool Refused(const std::string& text);
 
     std::string exportPath_;  // the file of this machine the typed export path names
 };
 
 class CommandTable;
-// Trends > Chart Data... (mnuChartData): GetData with FormMode "ChartProfiles".
+// Trends > Chart Data... (mnuChartData): ChartDataWindow with FormMode "ChartProfiles".
 void RegisterChartDataCommands(CommandTable& table);
 
 }  // namespace corvanel

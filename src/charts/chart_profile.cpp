@@ -156,7 +156,7 @@ void ChartProfileEditor::OnFindDataClicked() {
     }
     s.ListChoice = std::to_string(profileList_->selectedItems().isEmpty() ? -1 : profileList_->currentRow());
     s.FormMode = "Profiles";
-    GetData window(this);
+    ChartDataWindow window(this);
     try {
         window.Load();
     } catch (const std::exception& e) {

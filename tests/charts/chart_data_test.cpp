@@ -257,14 +257,15 @@ TEST_F(ChartDataTest, TheWindowListsTheProfilesAndPicksTheOneHandedIn) {
         SCOPED_TRACE(c.mode + std::string(" ") + c.choice);
         Session().FormMode = c.mode;
         Session().ListChoice = c.choice;
-        GetData w;
+        ChartDataWindow w;
         w.Load();
         EXPECT_EQ(w.windowTitle().toStdString(), "Process Chart Data");
-        EXPECT_EQ(w.Combo3->count(), 3);
-        EXPECT_EQ(w.Combo3->itemText(1).toStdString(), "Beta");
-        EXPECT_EQ(w.Combo3->currentIndex(), c.picked);
+        EXPECT_EQ(w.profileCombo_->count(), 3);
+        EXPECT_EQ(w.profileCombo_->itemText(1).toStdString(), "Beta");
+        EXPECT_EQ(w.profileCombo_->currentIndex(), c.picked);
         EXPECT_EQ(w.ProfileColumn, c.picked < 0 ? 0 : c.picked + 3);
-        for (QRadioButton* o : {w.Option1, w.Option2, w.Option3, w.Option4, w.Option5, w.Option6})
+        for (QRadioButton* o :
+             {w.monthlyOption_, w.cumulativeOption_, w.bar2dOption_, w.bar3dOption_, w.lineOption_, w.line3dOption_})
             EXPECT_FALSE(o->isChecked());
     }
 }
@@ -283,7 +284,7 @@ TEST_F(ChartDataTest, MissingChoicesAreRefusedAndNothingIsBuilt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Session().FormMode = "ChartProfiles";
-        GetData w;
+        ChartDataWindow w;
         w.Load();
         Choose(w, c.profile, c.data);
         dialogs.ExpectMessage({c.text, "Selection Error", Buttons::OK, Icon::None, 1}, AnswerOK);
@@ -297,7 +298,7 @@ TEST_F(ChartDataTest, MissingChoicesAreRefusedAndNothingIsBuilt) {
 
 TEST_F(ChartDataTest, ViewShowsTheProfileChartAndTheWindowStaysOpen) {
     Session().FormMode = "ChartProfiles";
-    GetData w;
+    ChartDataWindow w;
     w.Load();
     w.show();
     Choose(w, 1, "Option2");
@@ -321,7 +322,7 @@ TEST_F(ChartDataTest, PrintPrintsTheBuiltChart) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     PdfPrints prints(root.File("prints"));
     Session().FormMode = "ChartProfiles";
-    GetData w;
+    ChartDataWindow w;
     w.Load();
     Choose(w, 1, "Option1", "Option5");
     dialogs.ExpectMessageContaining({"The print has been saved as - ", "Process Chart Data", Buttons::OK,
@@ -329,9 +330,9 @@ TEST_F(ChartDataTest, PrintPrintsTheBuiltChart) {
                                     AnswerOK);
     Click(w, "PrintChart");
     dialogs.Verify();
-    EXPECT_EQ(w.VtChart2->ChartDataRange(), "data!" + CellText(Built(), mp::ChartRange));
-    EXPECT_EQ(w.VtChart2->Figures().series, (std::vector<std::string>{"New Cars", "Plan"}));
-    EXPECT_EQ(w.VtChart2->ChartType(), kChartLine2D);
+    EXPECT_EQ(w.printChart_->ChartDataRange(), "data!" + CellText(Built(), mp::ChartRange));
+    EXPECT_EQ(w.printChart_->Figures().series, (std::vector<std::string>{"New Cars", "Plan"}));
+    EXPECT_EQ(w.printChart_->ChartType(), kChartLine2D);
     ASSERT_EQ(prints.Files().size(), 1u);
     const std::string text = PdfPageTexts(prints.Files()[0]).at(0);
     EXPECT_NE(text.find("Beta - Monthly"), std::string::npos) << text;
@@ -366,7 +367,7 @@ protected:
             return d.result();
         });
     }
-    GetData window;
+    ChartDataWindow window;
 };
 
 TEST_F(ChartExportTest, ExportSavesTheChartSheetAsValues) {
@@ -400,7 +401,7 @@ TEST_F(ChartExportTest, AProfileNameWithASeparatorOffersAFileInTheExportFolder) 
         SetCellText(b, maprofile::ProfileName(maprofile::kChartSheet, maprofile::ProfileColumn(2)), "Parts/Service");
     });
     Session().FormMode = "ChartProfiles";
-    GetData w;
+    ChartDataWindow w;
     w.Load();
     w.show();
     Choose(w, 1, "Option1");

@@ -59,7 +59,7 @@ void ChartData(ScriptedDialogs& dialogs, const std::string& path, const std::fun
     SessionState& s = Session();
     s.FormMode = "Profiles";
     s.ListChoice = "0";
-    GetData w;
+    ChartDataWindow w;
     w.Load();
     w.show();
     Find<QRadioButton>(w, "Option1")->setChecked(true);
