@@ -41,43 +41,43 @@ void Place(Chart& chart) {
 ChartWindow::ChartWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("Chart");
     setWindowTitle(kCaption);
-    VtChart1 = std::make_unique<Chart>(this, "VtChart1", "machart");
-    VtChart2 = std::make_unique<Chart>(this, "VtChart2", "machart");
-    VtChart1->AddDataBook("machart", &MaChart);
-    VtChart2->AddDataBook("machart", &MaChart);
-    Chart2D = MakeButton(this, "Chart2D", "2D-Bar Chart");
-    Chart3D = MakeButton(this, "Chart3D", "3D-Bar Chart");
-    ChartLine = MakeButton(this, "ChartLine", "Line Chart");
-    Line3D = MakeButton(this, "Line3D", "3D-Line Chart");
-    ChartOptions = MakeButton(this, "ChartOptions", "Modify...");
-    DefaultChart = MakeButton(this, "DefaultChart", "Default");
-    PrintChart = MakeButton(this, "PrintChart", "Print");
-    Cancel = MakeButton(this, "Cancel", "Close");
+    departmentChart_ = std::make_unique<Chart>(this, "VtChart1", "machart");
+    profileChart_ = std::make_unique<Chart>(this, "VtChart2", "machart");
+    departmentChart_->AddDataBook("machart", &chartBook_);
+    profileChart_->AddDataBook("machart", &chartBook_);
+    bar2dButton_ = MakeButton(this, "Chart2D", "2D-Bar Chart");
+    bar3dButton_ = MakeButton(this, "Chart3D", "3D-Bar Chart");
+    lineButton_ = MakeButton(this, "ChartLine", "Line Chart");
+    line3dButton_ = MakeButton(this, "Line3D", "3D-Line Chart");
+    modifyButton_ = MakeButton(this, "ChartOptions", "Modify...");
+    defaultButton_ = MakeButton(this, "DefaultChart", "Default");
+    printButton_ = MakeButton(this, "PrintChart", "Print");
+    closeButton_ = MakeButton(this, "Cancel", "Close");
 
     // One row under the chart: the four types on the left, the rest on the right.
     const int y = (kChartTop + kChartHeight) / kTwipsPerPixel + 12, w = 100, h = 26, gap = 6;
     const int left = kChartLeft / kTwipsPerPixel;
-    QPushButton* types[] = {Chart2D, Chart3D, ChartLine, Line3D};
+    QPushButton* types[] = {bar2dButton_, bar3dButton_, lineButton_, line3dButton_};
     for (int i = 0; i < 4; ++i) types[i]->setGeometry(left + i * (w + gap), y, w, h);
-    QPushButton* others[] = {ChartOptions, DefaultChart, PrintChart, Cancel};
+    QPushButton* others[] = {modifyButton_, defaultButton_, printButton_, closeButton_};
     const int right = (kChartLeft + kChartWidth) / kTwipsPerPixel;
     for (int i = 0; i < 4; ++i) others[i]->setGeometry(right - (4 - i) * (w + gap) + gap, y, w, h);
 
-    Chart2D->setEnabled(false);
-    connect(Chart2D, &QPushButton::clicked, this, [this] { SetType(Chart2D, kChartBar2D); });
-    connect(Chart3D, &QPushButton::clicked, this, [this] { SetType(Chart3D, kChartBar3D); });
-    connect(ChartLine, &QPushButton::clicked, this, [this] { SetType(ChartLine, kChartLine2D); });
-    connect(Line3D, &QPushButton::clicked, this, [this] { SetType(Line3D, kChartLine3D); });
-    connect(ChartOptions, &QPushButton::clicked, this, &ChartWindow::ChartOptions_Click);
-    connect(DefaultChart, &QPushButton::clicked, this, &ChartWindow::DefaultChart_Click);
-    connect(PrintChart, &QPushButton::clicked, this, &ChartWindow::PrintChart_Click);
-    connect(Cancel, &QPushButton::clicked, this, &ChartWindow::Cancel_Click);
+    bar2dButton_->setEnabled(false);
+    connect(bar2dButton_, &QPushButton::clicked, this, [this] { SetType(bar2dButton_, kChartBar2D); });
+    connect(bar3dButton_, &QPushButton::clicked, this, [this] { SetType(bar3dButton_, kChartBar3D); });
+    connect(lineButton_, &QPushButton::clicked, this, [this] { SetType(lineButton_, kChartLine2D); });
+    connect(line3dButton_, &QPushButton::clicked, this, [this] { SetType(line3dButton_, kChartLine3D); });
+    connect(modifyButton_, &QPushButton::clicked, this, &ChartWindow::OnModifyClicked);
+    connect(defaultButton_, &QPushButton::clicked, this, &ChartWindow::OnDefaultClicked);
+    connect(printButton_, &QPushButton::clicked, this, &ChartWindow::OnPrintClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &ChartWindow::OnCloseClicked);
     SetPickerFrame(*this, kWidthTwips, kHeightTwips);
 }
 
 ChartWindow::~ChartWindow() = default;
 
-Chart& ChartWindow::Shown() { return profile_ ? *VtChart2 : *VtChart1; }
+Chart& ChartWindow::Shown() { return profile_ ? *profileChart_ : *departmentChart_; }
 
 void ChartWindow::Load() {
     profile_ = Session().FormMode == "ChartProfiles";
@@ -92,62 +92,62 @@ void ChartWindow::Load() {
 
 void ChartWindow::LoadProfileChart() {
     const SessionState& s = Session();
-    Place(*VtChart2);
-    VtChart2->SetVisible(true);
-    VtChart1->SetVisible(false);
-    MaChart.ReadFile(ProfileChartPath());
-    const std::string range = CellText(MaChart, maprochart::ChartRange);
-    const std::string caption = CellText(MaChart, maprochart::ChartCaption);
-    VtChart2->SetChartTitle(caption + " - " + s.ChartDataKind);
-    VtChart2->SetChartDataBook("machart");
-    VtChart2->SetChartDataRange(std::string(maprochart::kChartSheetName) + "!" + range);
+    Place(*profileChart_);
+    profileChart_->SetVisible(true);
+    departmentChart_->SetVisible(false);
+    chartBook_.ReadFile(ProfileChartPath());
+    const std::string range = CellText(chartBook_, maprochart::ChartRange);
+    const std::string caption = CellText(chartBook_, maprochart::ChartCaption);
+    profileChart_->SetChartTitle(caption + " - " + s.ChartDataKind);
+    profileChart_->SetChartDataBook("machart");
+    profileChart_->SetChartDataRange(std::string(maprochart::kChartSheetName) + "!" + range);
 }
 
 void ChartWindow::LoadDepartmentChart() {
     const SessionState& s = Session();
-    Place(*VtChart1);
-    VtChart1->SetVisible(true);
-    VtChart2->SetVisible(false);
+    Place(*departmentChart_);
+    departmentChart_->SetVisible(true);
+    profileChart_->SetVisible(false);
     // The periods and history are read beside the chart workbook; the build has already
     // frozen what the chart shows, so nothing is recalculated here.
-    MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-    MaHist.ReadFile(s.SiteFolder + "mahist.vts");
-    MaChart.ReadFile(DepartmentChartPath());
+    dates_.ReadFile(s.CompanyFolder + "madate.vts");
+    history_.ReadFile(s.SiteFolder + "mahist.vts");
+    chartBook_.ReadFile(DepartmentChartPath());
     const int d = s.SheetNumber;
-    if (d < 1 || d > MaChart.SheetCount() || s.CurrentRow < 2 || s.ColumnNumber < 1)
+    if (d < 1 || d > chartBook_.SheetCount() || s.CurrentRow < 2 || s.ColumnNumber < 1)
         throw std::runtime_error("machart.vts has no chart for department " + std::to_string(d));
-    MaChart.SetActiveSheet(d);
-    const std::string range = MaChart.CellText(d, s.CurrentRow, s.ColumnNumber);
-    const std::string caption = MaChart.CellText(d, s.CurrentRow - 1, 1);
-    VtChart1->SetChartTitle(s.DeptName + " - " + s.ChartDataKind + " " + caption);
-    VtChart1->SetChartDataRange("Sheet" + std::to_string(d) + "!" + range);
+    chartBook_.SetActiveSheet(d);
+    const std::string range = chartBook_.CellText(d, s.CurrentRow, s.ColumnNumber);
+    const std::string caption = chartBook_.CellText(d, s.CurrentRow - 1, 1);
+    departmentChart_->SetChartTitle(s.DeptName + " - " + s.ChartDataKind + " " + caption);
+    departmentChart_->SetChartDataRange("Sheet" + std::to_string(d) + "!" + range);
 }
 
 void ChartWindow::SetType(QPushButton* pressed, int type) {
-    for (QPushButton* b : {Chart2D, Chart3D, ChartLine, Line3D}) b->setEnabled(b != pressed);
+    for (QPushButton* b : {bar2dButton_, bar3dButton_, lineButton_, line3dButton_}) b->setEnabled(b != pressed);
     Shown().SetChartType(type);
 }
 
-void ChartWindow::ChartOptions_Click() { Shown().EditChart(); }
+void ChartWindow::OnModifyClicked() { Shown().EditChart(); }
 
-void ChartWindow::DefaultChart_Click() {
+void ChartWindow::OnDefaultClicked() {
     restart_ = true;
     done(QDialog::Accepted);
 }
 
-void ChartWindow::PrintChart_Click() {
+void ChartWindow::OnPrintClicked() {
     ChartPrintSettings& p = Shown().PrintSettings();
     p.fillPage = true;
     p.leftMargin = p.topMargin = p.rightMargin = kPrintMargin;
     PrintChartAndTell(Shown(), kCaption);
 }
 
-void ChartWindow::Cancel_Click() {
+void ChartWindow::OnCloseClicked() {
     Session().FormMode = "";
     done(QDialog::Rejected);
 }
 
-void ChartWindow::reject() { Cancel_Click(); }
+void ChartWindow::reject() { OnCloseClicked(); }
 
 void ShowChartWindow() {
     for (;;) {

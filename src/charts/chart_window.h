@@ -1,5 +1,5 @@
 #pragma once
-// Chart: the "View Chart" window. It shows one chart read from a chart workbook built just
+// ChartWindow: the "View Chart" window. It shows one chart read from a chart workbook built just
 // before: a profile chart (FormMode "ChartProfiles", from maprochart.vts) or a department
 // chart (SheetNumber, CurrentRow, ColumnNumber, DeptName from the selection window, from
 // machart.vts). The user changes its type and look, prints it, puts it back as it first
@@ -26,32 +26,32 @@ public:
     // (naming the file or cell) when the chart cannot be drawn.
     void Load();
 
-    // The chart shown: VtChart2 for a profile chart, VtChart1 otherwise.
+    // The chart shown: profileChart_ for a profile chart, departmentChart_ otherwise.
     Chart& Shown();
     bool ProfileChart() const { return profile_; }
     // "Default" was pressed: the opener shows a fresh window.
     bool Restart() const { return restart_; }
     void reject() override;  // the close box closes as "Close" does
 
-    std::unique_ptr<Chart> VtChart1, VtChart2;
-    Book MaChart, MaDate, MaHist;
-    QPushButton* Chart2D = nullptr;
-    QPushButton* Chart3D = nullptr;
-    QPushButton* ChartLine = nullptr;
-    QPushButton* Line3D = nullptr;
-    QPushButton* ChartOptions = nullptr;
-    QPushButton* DefaultChart = nullptr;
-    QPushButton* PrintChart = nullptr;
-    QPushButton* Cancel = nullptr;
+    std::unique_ptr<Chart> departmentChart_, profileChart_;
+    Book chartBook_, dates_, history_;
+    QPushButton* bar2dButton_ = nullptr;
+    QPushButton* bar3dButton_ = nullptr;
+    QPushButton* lineButton_ = nullptr;
+    QPushButton* line3dButton_ = nullptr;
+    QPushButton* modifyButton_ = nullptr;
+    QPushButton* defaultButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 
 private:
     void LoadProfileChart();
     void LoadDepartmentChart();
     void SetType(QPushButton* pressed, int type);
-    void ChartOptions_Click();
-    void DefaultChart_Click();
-    void PrintChart_Click();
-    void Cancel_Click();
+    void OnModifyClicked();
+    void OnDefaultClicked();
+    void OnPrintClicked();
+    void OnCloseClicked();
 
     bool profile_ = false;
     bool restart_ = false;

@@ -87,9 +87,9 @@ TEST_F(ChartWindowTest, ADepartmentChartShowsTheBlockTheSelectionNamed) {
     dialogs.ExpectModal("Chart", [&](QDialog& w) {
         ChartWindow& c = Of(w);
         EXPECT_EQ(w.windowTitle().toStdString(), "View Chart");
-        EXPECT_EQ(&c.Shown(), c.VtChart1.get());
-        EXPECT_FALSE(c.VtChart1->Widget()->isHidden());
-        EXPECT_TRUE(c.VtChart2->Widget()->isHidden());
+        EXPECT_EQ(&c.Shown(), c.departmentChart_.get());
+        EXPECT_FALSE(c.departmentChart_->Widget()->isHidden());
+        EXPECT_TRUE(c.profileChart_->Widget()->isHidden());
         EXPECT_EQ(c.Shown().ChartTitle(), "Parts - Cumulative " + CellText(built, mc::Units.Caption(5)));
         EXPECT_EQ(c.Shown().ChartDataRange(), "Sheet5!" + CellText(built, mc::Units.CumulativeRange(5)));
         EXPECT_EQ(c.Shown().ChartDataBook(), "machart");
@@ -168,8 +168,8 @@ TEST_F(ChartWindowTest, AProfileChartShowsTheProfileAgainAfterDefault) {
     Session().ChartDataKind = "Monthly";
     const auto check = [](QDialog& w) {
         ChartWindow& c = Of(w);
-        EXPECT_EQ(&c.Shown(), c.VtChart2.get());
-        EXPECT_TRUE(c.VtChart1->Widget()->isHidden());
+        EXPECT_EQ(&c.Shown(), c.profileChart_.get());
+        EXPECT_TRUE(c.departmentChart_->Widget()->isHidden());
         EXPECT_EQ(c.Shown().ChartTitle(), "Gross Margins - Monthly");
         EXPECT_EQ(c.Shown().ChartDataRange(), "Chart Data!A9:C12");
         EXPECT_EQ(c.Shown().Figures().series, (std::vector<std::string>{"New", "Used"}));
@@ -212,7 +212,7 @@ TEST_F(ChartWindowTest, CloseAndTheCloseBoxBothClearFormMode) {
     // So the next chart is a department chart, not the profile again.
     DepartmentFive();
     dialogs.ExpectModal("Chart", [](QDialog& w) {
-        EXPECT_EQ(&Of(w).Shown(), Of(w).VtChart1.get());
+        EXPECT_EQ(&Of(w).Shown(), Of(w).departmentChart_.get());
         Click(w, "Cancel");
         return w.result();
     });
