@@ -88,11 +88,11 @@ void ViewCharts(Corvanel& main) {
     }
     EndBusy();
     if (Session().FormMode == "PrintChart") {
-        ChartPrint window;
+        DepartmentChartPrintWindow window;
         window.Load();
         TheDialogs().ShowModal(window);
     } else {
-        ChartSelect window;
+        DepartmentChartSelectWindow window;
         window.Load();
         TheDialogs().ShowModal(window);
     }

@@ -1,4 +1,4 @@
-// ChartPrint: prints the chart of the picked department, or of every department the site
+// DepartmentChartPrintWindow: prints the chart of the picked department, or of every department the site
 // uses, with the chosen data and chart type; the window stays open for further prints.
 #include <QApplication>
 #include <QCheckBox>
@@ -54,128 +54,128 @@ struct WaitPointer {
 
 }  // namespace
 
-ChartPrint::ChartPrint(QWidget* parent) : QDialog(parent) {
+DepartmentChartPrintWindow::DepartmentChartPrintWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("ChartPrint");
     setWindowTitle(kCaption);
-    Label1 = new QLabel("Select department", this);
-    Label1->setObjectName("Label1");
-    QFont bold = Label1->font();
+    departmentLabel_ = new QLabel("Select department", this);
+    departmentLabel_->setObjectName("Label1");
+    QFont bold = departmentLabel_->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    Depts = new QListWidget(this);
-    Depts->setObjectName("Depts");
-    Check1 = new QCheckBox("Print all departments", this);
-    Check1->setObjectName("Check1");
+    departmentLabel_->setFont(bold);
+    departmentList_ = new QListWidget(this);
+    departmentList_->setObjectName("Depts");
+    allDepartmentsCheck_ = new QCheckBox("Print all departments", this);
+    allDepartmentsCheck_->setObjectName("Check1");
 
-    Option1 = Option(this, "Option1", "Cumulative Data");
-    Option2 = Option(this, "Option2", "Monthly Data");
-    Option3 = Option(this, "Option3", "Values (\u00a3)");
-    Option4 = Option(this, "Option4", "Units/Hours");
-    Option6 = Option(this, "Option6", "2D-Bar Chart");
-    Option7 = Option(this, "Option7", "3D-Bar Chart");
-    Option5 = Option(this, "Option5", "Line Chart");
-    Option8 = Option(this, "Option8", "3D-Line Chart");
-    QGroupBox* data = Frame(this, "Frame1", "", {Option1, Option2});
-    QGroupBox* figures = Frame(this, "Frame2", "", {Option3, Option4});
-    QGroupBox* type = Frame(this, "Frame3", "Chart Type", {Option6, Option7, Option5, Option8});
-    Option1->setChecked(true);
-    Option3->setChecked(true);
-    Option6->setChecked(true);
+    cumulativeOption_ = Option(this, "Option1", "Cumulative Data");
+    monthlyOption_ = Option(this, "Option2", "Monthly Data");
+    valuesOption_ = Option(this, "Option3", "Values (\u00a3)");
+    unitsOption_ = Option(this, "Option4", "Units/Hours");
+    bar2dOption_ = Option(this, "Option6", "2D-Bar Chart");
+    bar3dOption_ = Option(this, "Option7", "3D-Bar Chart");
+    lineOption_ = Option(this, "Option5", "Line Chart");
+    line3dOption_ = Option(this, "Option8", "3D-Line Chart");
+    QGroupBox* data = Frame(this, "Frame1", "", {cumulativeOption_, monthlyOption_});
+    QGroupBox* figures = Frame(this, "Frame2", "", {valuesOption_, unitsOption_});
+    QGroupBox* type = Frame(this, "Frame3", "Chart Type", {bar2dOption_, bar3dOption_, lineOption_, line3dOption_});
+    cumulativeOption_->setChecked(true);
+    valuesOption_->setChecked(true);
+    bar2dOption_->setChecked(true);
 
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     // The chart prints without being shown.
-    VtChart1 = std::make_unique<Chart>(this, "VtChart1", "machart");
-    VtChart1->AddDataBook("machart", &MaChart);
-    VtChart1->SetWidth(13095);
-    VtChart1->SetHeight(7095);
-    VtChart1->SetVisible(false);
+    printChart_ = std::make_unique<Chart>(this, "VtChart1", "machart");
+    printChart_->AddDataBook("machart", &chartBook_);
+    printChart_->SetWidth(13095);
+    printChart_->SetHeight(7095);
+    printChart_->SetVisible(false);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Depts, 1, 0, 3, 1);
-    grid->addWidget(Check1, 4, 0);
+    grid->addWidget(departmentLabel_, 0, 0);
+    grid->addWidget(departmentList_, 1, 0, 3, 1);
+    grid->addWidget(allDepartmentsCheck_, 4, 0);
     grid->addWidget(data, 1, 1);
     grid->addWidget(figures, 2, 1);
     grid->addWidget(type, 1, 2, 2, 1);
-    grid->addWidget(OK, 4, 1);
-    grid->addWidget(Cancel, 4, 2);
+    grid->addWidget(okButton_, 4, 1);
+    grid->addWidget(cancelButton_, 4, 2);
 
-    connect(Depts, &QListWidget::currentRowChanged, this, [this] { Depts_Click(); });
-    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
-    connect(OK, &QPushButton::clicked, this, &ChartPrint::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(departmentList_, &QListWidget::currentRowChanged, this, [this] { OnDepartmentPicked(); });
+    connect(allDepartmentsCheck_, &QCheckBox::toggled, this, [this] { OnAllDepartmentsToggled(); });
+    connect(okButton_, &QPushButton::clicked, this, &DepartmentChartPrintWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     SetPickerFrame(*this, 7000, 4600);
 }
 
-ChartPrint::~ChartPrint() = default;
+DepartmentChartPrintWindow::~DepartmentChartPrintWindow() = default;
 
-void ChartPrint::Load() {
+void DepartmentChartPrintWindow::Load() {
     const SessionState& s = Session();
-    Param.ReadFile(s.CompanyFolder + "maparam.vts");
-    MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-    MaHist.ReadFile(s.SiteFolder + "mahist.vts");
-    MaChart.ReadFile(DepartmentChartPath());
-    for (const std::string& name : SiteDepartmentNames(Param, s.SiteNumber))
-        Depts->addItem(QString::fromStdString(name));
-    if (Depts->count() > 0) Depts->setCurrentRow(0);
+    params_.ReadFile(s.CompanyFolder + "maparam.vts");
+    dates_.ReadFile(s.CompanyFolder + "madate.vts");
+    history_.ReadFile(s.SiteFolder + "mahist.vts");
+    chartBook_.ReadFile(DepartmentChartPath());
+    for (const std::string& name : SiteDepartmentNames(params_, s.SiteNumber))
+        departmentList_->addItem(QString::fromStdString(name));
+    if (departmentList_->count() > 0) departmentList_->setCurrentRow(0);
 }
 
-void ChartPrint::Check1_Click() {
-    const bool one = !Check1->isChecked();
-    Depts->setEnabled(one);
-    Label1->setEnabled(one);
+void DepartmentChartPrintWindow::OnAllDepartmentsToggled() {
+    const bool one = !allDepartmentsCheck_->isChecked();
+    departmentList_->setEnabled(one);
+    departmentLabel_->setEnabled(one);
 }
 
 // Units are kept for the trading departments only (not 1, 2 and 21).
-void ChartPrint::Depts_Click() {
-    const QListWidgetItem* item = Depts->currentItem();
+void DepartmentChartPrintWindow::OnDepartmentPicked() {
+    const QListWidgetItem* item = departmentList_->currentItem();
     if (!item) return;
-    const int d = DepartmentOfName(Param, Session().SiteNumber, item->text().toStdString());
-    Option4->setEnabled(d > 2 && d < machart::kDepartments);
-    Option3->setChecked(true);
+    const int d = DepartmentOfName(params_, Session().SiteNumber, item->text().toStdString());
+    unitsOption_->setEnabled(d > 2 && d < machart::kDepartments);
+    valuesOption_->setChecked(true);
 }
 
-std::string ChartPrint::PrintDepartment(int d, const std::string& name) {
+std::string DepartmentChartPrintWindow::PrintDepartment(int d, const std::string& name) {
     const SessionState& s = Session();
-    if (d < 1 || d > MaChart.SheetCount())
+    if (d < 1 || d > chartBook_.SheetCount())
         throw PrintError("machart.vts has no chart for department " + std::to_string(d));
-    MaChart.SetActiveSheet(d);
-    const std::string range = MaChart.CellText(d, s.CurrentRow, s.ColumnNumber);
-    const std::string caption = MaChart.CellText(d, s.CurrentRow - 1, 1);
-    VtChart1->SetChartTitle(name + " - " + s.ChartDataKind + " " + caption);
-    VtChart1->SetChartDataRange("Sheet" + std::to_string(d) + "!" + range);
-    if (!VtChart1->DataError().empty()) throw PrintError(VtChart1->DataError());
-    ChartPrintSettings& p = VtChart1->PrintSettings();
+    chartBook_.SetActiveSheet(d);
+    const std::string range = chartBook_.CellText(d, s.CurrentRow, s.ColumnNumber);
+    const std::string caption = chartBook_.CellText(d, s.CurrentRow - 1, 1);
+    printChart_->SetChartTitle(name + " - " + s.ChartDataKind + " " + caption);
+    printChart_->SetChartDataRange("Sheet" + std::to_string(d) + "!" + range);
+    if (!printChart_->DataError().empty()) throw PrintError(printChart_->DataError());
+    ChartPrintSettings& p = printChart_->PrintSettings();
     p.fillPage = true;
     p.leftMargin = p.topMargin = p.rightMargin = p.bottomMargin = kPrintSetting;
-    return VtChart1->PrintOutChart();
+    return printChart_->PrintOutChart();
 }
 
-void ChartPrint::OK_Click() {
+void DepartmentChartPrintWindow::OnOkClicked() {
     SessionState& s = Session();
-    const QListWidgetItem* item = Depts->currentItem();
-    if (!Check1->isChecked() && !item) return;  // nothing picked: nothing to print
+    const QListWidgetItem* item = departmentList_->currentItem();
+    if (!allDepartmentsCheck_->isChecked() && !item) return;  // nothing picked: nothing to print
     std::vector<std::string> pdfs;
     std::string failure;
     {
         WaitPointer wait;
-        ChooseDepartmentChart(Param, item ? item->text().toStdString() : s.DeptName,
-                              Option4->isChecked(), Option1->isChecked());
-        VtChart1->SetChartType(Option5->isChecked()   ? kChartLine2D
-                               : Option6->isChecked() ? kChartBar2D
-                               : Option7->isChecked() ? kChartBar3D
-                                                      : kChartLine3D);
+        ChooseDepartmentChart(params_, item ? item->text().toStdString() : s.DeptName, unitsOption_->isChecked(),
+                              cumulativeOption_->isChecked());
+        printChart_->SetChartType(lineOption_->isChecked()    ? kChartLine2D
+                                  : bar2dOption_->isChecked() ? kChartBar2D
+                                  : bar3dOption_->isChecked() ? kChartBar3D
+                                                              : kChartLine3D);
         try {
-            if (Check1->isChecked()) {
+            if (allDepartmentsCheck_->isChecked()) {
                 for (int d = 1; d <= machart::kDepartments; ++d) {
-                    if (CellText(Param, maparam::DepartmentTable.Site(d, s.SiteNumber)) != "Y") continue;
+                    if (CellText(params_, maparam::DepartmentTable.Site(d, s.SiteNumber)) != "Y") continue;
                     s.SheetNumber = d;
-                    pdfs.push_back(PrintDepartment(d, CellText(Param, maparam::SiteDepartmentName(d, s.SiteNumber))));
+                    pdfs.push_back(PrintDepartment(d, CellText(params_, maparam::SiteDepartmentName(d, s.SiteNumber))));
                 }
             } else {
                 pdfs.push_back(PrintDepartment(s.SheetNumber, s.DeptName));

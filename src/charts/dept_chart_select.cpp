@@ -1,4 +1,4 @@
-// ChartSelect: a department, a data type and monthly or cumulative data; OK shows the chart
+// DepartmentChartSelectWindow: a department, a data type and monthly or cumulative data; OK shows the chart
 // in the Chart window and the selection stays open for another choice.
 #include <QButtonGroup>
 #include <QFont>
@@ -29,79 +29,79 @@ QRadioButton* Option(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-ChartSelect::ChartSelect(QWidget* parent) : QDialog(parent) {
+DepartmentChartSelectWindow::DepartmentChartSelectWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("ChartSelect");
     setWindowTitle("Chart Selection");
-    Label1 = new QLabel("Select department", this);
-    Label1->setObjectName("Label1");
-    QFont bold = Label1->font();
+    departmentLabel_ = new QLabel("Select department", this);
+    departmentLabel_->setObjectName("Label1");
+    QFont bold = departmentLabel_->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    Depts = new QListWidget(this);
-    Depts->setObjectName("Depts");
+    departmentLabel_->setFont(bold);
+    departmentList_ = new QListWidget(this);
+    departmentList_->setObjectName("Depts");
 
     auto* kind = new QGroupBox("Chart Data Type", this);
     kind->setObjectName("Frame1");
-    Option1 = Option(kind, "Option1", "Department Profit v Budget");
-    Option2 = Option(kind, "Option2", "Units Sold v Budget");
-    Option4 = Option(kind, "Option4", "Working Capital v Budget");
+    profitOption_ = Option(kind, "Option1", "Department Profit v Budget");
+    unitsOption_ = Option(kind, "Option2", "Units Sold v Budget");
+    workingCapitalOption_ = Option(kind, "Option4", "Working Capital v Budget");
     auto* kindLayout = new QVBoxLayout(kind);
-    for (QRadioButton* o : {Option1, Option2, Option4}) kindLayout->addWidget(o);
+    for (QRadioButton* o : {profitOption_, unitsOption_, workingCapitalOption_}) kindLayout->addWidget(o);
 
     auto* data = new QWidget(this);
-    Option5 = Option(data, "Option5", "Cumulative Data");
-    Option6 = Option(data, "Option6", "Monthly Data");
+    cumulativeOption_ = Option(data, "Option5", "Cumulative Data");
+    monthlyOption_ = Option(data, "Option6", "Monthly Data");
     auto* dataLayout = new QVBoxLayout(data);
-    dataLayout->addWidget(Option5);
-    dataLayout->addWidget(Option6);
-    Option5->setChecked(true);
+    dataLayout->addWidget(cumulativeOption_);
+    dataLayout->addWidget(monthlyOption_);
+    cumulativeOption_->setChecked(true);
 
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Depts, 1, 0, 3, 1);
+    grid->addWidget(departmentLabel_, 0, 0);
+    grid->addWidget(departmentList_, 1, 0, 3, 1);
     grid->addWidget(kind, 1, 1, 1, 2);
     grid->addWidget(data, 2, 1, 1, 2);
-    grid->addWidget(OK, 4, 1);
-    grid->addWidget(Cancel, 4, 2);
+    grid->addWidget(okButton_, 4, 1);
+    grid->addWidget(cancelButton_, 4, 2);
 
-    connect(Depts, &QListWidget::currentRowChanged, this, [this] { Depts_Click(); });
-    connect(OK, &QPushButton::clicked, this, &ChartSelect::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(departmentList_, &QListWidget::currentRowChanged, this, [this] { OnDepartmentPicked(); });
+    connect(okButton_, &QPushButton::clicked, this, &DepartmentChartSelectWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     SetPickerFrame(*this, 6500, 4200);
 }
 
-void ChartSelect::Load() {
-    Param.ReadFile(Session().CompanyFolder + "maparam.vts");
-    for (const std::string& name : SiteDepartmentNames(Param, Session().SiteNumber))
-        Depts->addItem(QString::fromStdString(name));
-    if (Depts->count() > 0) Depts->setCurrentRow(0);
+void DepartmentChartSelectWindow::Load() {
+    params_.ReadFile(Session().CompanyFolder + "maparam.vts");
+    for (const std::string& name : SiteDepartmentNames(params_, Session().SiteNumber))
+        departmentList_->addItem(QString::fromStdString(name));
+    if (departmentList_->count() > 0) departmentList_->setCurrentRow(0);
 }
 
 // Profit for departments 1 and 2, working capital for 21, profit or units for the others.
-void ChartSelect::Depts_Click() {
-    const QListWidgetItem* item = Depts->currentItem();
+void DepartmentChartSelectWindow::OnDepartmentPicked() {
+    const QListWidgetItem* item = departmentList_->currentItem();
     if (!item) return;
-    const int d = DepartmentOfName(Param, Session().SiteNumber, item->text().toStdString());
+    const int d = DepartmentOfName(params_, Session().SiteNumber, item->text().toStdString());
     const bool balanceSheet = d == machart::kDepartments;
     const bool trading = d > 2 && !balanceSheet;
-    Option1->setEnabled(!balanceSheet);
-    Option2->setEnabled(trading);
-    Option4->setEnabled(balanceSheet);
-    (balanceSheet ? Option4 : Option1)->setChecked(true);
+    profitOption_->setEnabled(!balanceSheet);
+    unitsOption_->setEnabled(trading);
+    workingCapitalOption_->setEnabled(balanceSheet);
+    (balanceSheet ? workingCapitalOption_ : profitOption_)->setChecked(true);
 }
 
-void ChartSelect::OK_Click() {
-    const QListWidgetItem* item = Depts->currentItem();
+void DepartmentChartSelectWindow::OnOkClicked() {
+    const QListWidgetItem* item = departmentList_->currentItem();
     // Without a department there is no chart to show (a stale SheetNumber would show another).
     if (!item) return;
-    ChooseDepartmentChart(Param, item->text().toStdString(), Option2->isChecked(),
-                          Option5->isChecked());
+    ChooseDepartmentChart(params_, item->text().toStdString(), unitsOption_->isChecked(),
+                          cumulativeOption_->isChecked());
     ShowChartWindow();
 }
 
