@@ -31,13 +31,13 @@ int Say(const std::string& text, const std::string& title, Buttons b, Icon i) {
 
 }  // namespace
 
-void NomPrint::ExportBal_Click() {
+void NominalBalancesWindow::OnExportClicked() {
     SessionState& s = Session();
     hide();
     staysLoaded_ = true;  // until something is written, the window stays as it is
     try {
-        read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
-        if (!DefaultExportName(MaParam, MaDate, "NomBal.xlsx")) return;
+        read_.Read(params_, s.CompanyFolder + "maparam.vts");
+        if (!DefaultExportName(params_, dates_, "NomBal.xlsx")) return;
     } catch (const std::exception& e) {
         Say(std::string("The export could not be prepared: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);
@@ -66,10 +66,10 @@ void NomPrint::ExportBal_Click() {
     ExportReport(path, picked, start, finish);
 }
 
-void NomPrint::ExportReport(const std::string& path, const std::string& picked,
-                            const std::string& start, const std::string& finish) {
-    const bool byMa = Option1->isChecked();
-    const bool month = Check2->isChecked();
+void NominalBalancesWindow::ExportReport(const std::string& path, const std::string& picked, const std::string& start,
+                                         const std::string& finish) {
+    const bool byMa = byMaCodeOption_->isChecked();
+    const bool month = monthBalancesCheck_->isChecked();
     int lastRow = 0;
     try {
         lastRow = LoadBalances();
@@ -80,7 +80,7 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
     SetBusyText("  Sorting nominal records - please wait...  ");
     SetBusyProgress(20);
 
-    Book& db = MaDbase;
+    Book& db = database_;
     const int c = nomreport::LastCol(month);
     nomreport::Block block;
     int exportLast = 0;  // last record row of the export sheet
@@ -97,49 +97,49 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
         SetBusyText("  Exporting nominal records - please wait...  ");
         db.SetColWidth(madbase::rec::Description, madbase::rec::Description, 5632);
         db.SetFontName("Arial Narrow");
-        const double size = CellNumber(MaParam, maparam::NominalFontSize);
+        const double size = CellNumber(params_, maparam::NominalFontSize);
         if (size > 0) db.SetFontSize(size);
 
         Clipboard::Instance().Clear();
         Clipboard::Wait(100);
         db.CopySelection();
         Clipboard::Wait(100);
-        Temp.NewBook();
-        Temp.SetActiveSheet(1);
-        Temp.SetSelection(5, 1, 5, 1);
-        Temp.PasteWithFormats();
-        Temp.PasteValues();
+        exportBook_.NewBook();
+        exportBook_.SetActiveSheet(1);
+        exportBook_.SetSelection(5, 1, 5, 1);
+        exportBook_.PasteWithFormats();
+        exportBook_.PasteValues();
 
         SetCellText(db, madbase::TitleSpare, "");
         // The export sheet starts at the nominal code: record column E is its column A.
         const int shift = nomreport::kFirstCol - 1;
-        Temp.CopyRangeFrom(1, 1, 1, 4, c - shift, db, madbase::kRecords, 1, nomreport::kFirstCol, 4, c);
-        for (int k = 1; k <= 11; ++k) Temp.SetColWidth(k, k, db.ColWidth(k + shift));
-        if (!Check1->isChecked())
+        exportBook_.CopyRangeFrom(1, 1, 1, 4, c - shift, db, madbase::kRecords, 1, nomreport::kFirstCol, 4, c);
+        for (int k = 1; k <= 11; ++k) exportBook_.SetColWidth(k, k, db.ColWidth(k + shift));
+        if (!zeroBalancesCheck_->isChecked())
             for (int r = 5; r <= exportLast; ++r) {
                 bool zero = true;
-                for (int col = 6; col <= 10 && zero; ++col) zero = Temp.CellNumber(1, r, col) == 0;
-                if (zero) Temp.SetRowsHidden(r, r, true);
+                for (int col = 6; col <= 10 && zero; ++col) zero = exportBook_.CellNumber(1, r, col) == 0;
+                if (zero) exportBook_.SetRowsHidden(r, r, true);
             }
         SetBusyProgress(90);
         if (byMa) {
             const int flagCol = month ? 10 : 9;
             for (int r = 5; r <= exportLast; ++r)
-                if (Temp.CellNumber(1, r, flagCol) != 0) {
-                    Temp.SetSelection(r, 1, r, flagCol);
-                    Temp.SetBorder(BorderSide::Bottom, 7);
+                if (exportBook_.CellNumber(1, r, flagCol) != 0) {
+                    exportBook_.SetSelection(r, 1, r, flagCol);
+                    exportBook_.SetBorder(BorderSide::Bottom, 7);
                 }
         }
-        if (CellText(MaParam, maparam::CompositeReporting) == "N") Temp.SetColsHidden(5, 5, true);
-        Temp.ReplaceInRange("$G", "$C", 1, 10, 16384, 10);
-        PrintSettings& p = Temp.Print();
+        if (CellText(params_, maparam::CompositeReporting) == "N") exportBook_.SetColsHidden(5, 5, true);
+        exportBook_.ReplaceInRange("$G", "$C", 1, 10, 16384, 10);
+        PrintSettings& p = exportBook_.Print();
         p.leftMargin = p.rightMargin = p.topMargin = p.bottomMargin = 0.5;
         p.header.clear();
         p.footer.clear();
         p.gridLines = false;
-        p.landscape = Check3->isChecked();
-        Temp.SetViewScale(70);
-        Temp.SetSelection(1, 1, 1, 1);
+        p.landscape = landscapeCheck_->isChecked();
+        exportBook_.SetViewScale(70);
+        exportBook_.SetSelection(1, 1, 1, 1);
     } catch (const std::exception& e) {
         if (byMa) return FailEntry();
         TellNotExported("nominal balances", e.what());
@@ -147,7 +147,7 @@ void NomPrint::ExportReport(const std::string& path, const std::string& picked,
     }
 
     try {
-        Temp.WriteFile(path, FileType::Excel);
+        exportBook_.WriteFile(path, FileType::Excel);
     } catch (const std::exception&) {
         Say("The Excel file " + picked + " may be open -  if so please close it and try  again",
             "Entry Error", Buttons::OK, Icon::Exclamation);

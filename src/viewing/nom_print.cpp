@@ -33,16 +33,16 @@ constexpr const char* kCaption = "Print Nominal Balances";
 const std::string kFirstMa = std::to_string(madbase::kFirstListRow);
 const std::string kLastMa = std::to_string(madbase::kLastMaRow);
 
-QPointer<NomPrint>& LoadedWindow() {
-    static QPointer<NomPrint> window;
+QPointer<NominalBalancesWindow>& LoadedWindow() {
+    static QPointer<NominalBalancesWindow> window;
     return window;
 }
 
 }  // namespace
 
-NomPrint::NomPrint(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+NominalBalancesWindow::NominalBalancesWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
     setObjectName("NomPrint");
     setWindowTitle(kCaption);
     auto* title = Named(new QLabel("Select Print parameters:", this), "Label6");
@@ -52,42 +52,42 @@ NomPrint::NomPrint(QWidget* parent)
     title->setFont(bold);
 
     auto* frame1 = Named(new QGroupBox(this), "Frame1");
-    Option1 = Named(new QRadioButton("Print by MA Code", frame1), "Option1");
-    Option2 = Named(new QRadioButton("Print by Nominal Code", frame1), "Option2");
+    byMaCodeOption_ = Named(new QRadioButton("Print by MA Code", frame1), "Option1");
+    byNominalCodeOption_ = Named(new QRadioButton("Print by Nominal Code", frame1), "Option2");
     auto* f1 = new QVBoxLayout(frame1);
-    f1->addWidget(Option1);
-    f1->addWidget(Option2);
+    f1->addWidget(byMaCodeOption_);
+    f1->addWidget(byNominalCodeOption_);
 
     auto* frame2 = Named(new QGroupBox(this), "Frame2");
-    Label3 = Named(new QLabel("Start MA Code", frame2), "Label3");
-    Label4 = Named(new QLabel("Finish MA Code", frame2), "Label4");
-    Text1 = Named(new QLineEdit(frame2), "Text1");
-    Text2 = Named(new QLineEdit(frame2), "Text2");
-    StartMA = Named(new QPushButton("Select...", frame2), "StartMA");
-    EndMA = Named(new QPushButton("Select...", frame2), "EndMA");
+    startCodeLabel_ = Named(new QLabel("Start MA Code", frame2), "Label3");
+    finishCodeLabel_ = Named(new QLabel("Finish MA Code", frame2), "Label4");
+    startCodeEdit_ = Named(new QLineEdit(frame2), "Text1");
+    finishCodeEdit_ = Named(new QLineEdit(frame2), "Text2");
+    pickStartButton_ = Named(new QPushButton("Select...", frame2), "StartMA");
+    pickFinishButton_ = Named(new QPushButton("Select...", frame2), "EndMA");
     auto* f2 = new QGridLayout(frame2);
-    f2->addWidget(Label3, 0, 0);
-    f2->addWidget(Text1, 0, 1);
-    f2->addWidget(StartMA, 0, 2);
-    f2->addWidget(Label4, 1, 0);
-    f2->addWidget(Text2, 1, 1);
-    f2->addWidget(EndMA, 1, 2);
+    f2->addWidget(startCodeLabel_, 0, 0);
+    f2->addWidget(startCodeEdit_, 0, 1);
+    f2->addWidget(pickStartButton_, 0, 2);
+    f2->addWidget(finishCodeLabel_, 1, 0);
+    f2->addWidget(finishCodeEdit_, 1, 1);
+    f2->addWidget(pickFinishButton_, 1, 2);
 
-    Check1 = Named(new QCheckBox("Include Zero Balances", this), "Check1");
-    Check2 = Named(new QCheckBox("Show Month Balances", this), "Check2");
-    Check3 = Named(new QCheckBox("Print Landscape", this), "Check3");
-    PrintBal = Named(new QPushButton("Print", this), "PrintBal");
-    ExportBal = Named(new QPushButton("Export...", this), "ExportBal");
-    Cancel = Named(new QPushButton("Cancel", this), "Cancel");
+    zeroBalancesCheck_ = Named(new QCheckBox("Include Zero Balances", this), "Check1");
+    monthBalancesCheck_ = Named(new QCheckBox("Show Month Balances", this), "Check2");
+    landscapeCheck_ = Named(new QCheckBox("Print Landscape", this), "Check3");
+    printButton_ = Named(new QPushButton("Print", this), "PrintBal");
+    exportButton_ = Named(new QPushButton("Export...", this), "ExportBal");
+    cancelButton_ = Named(new QPushButton("Cancel", this), "Cancel");
 
     auto* checks = new QVBoxLayout;
-    checks->addWidget(Check1);
-    checks->addWidget(Check2);
-    checks->addWidget(Check3);
+    checks->addWidget(zeroBalancesCheck_);
+    checks->addWidget(monthBalancesCheck_);
+    checks->addWidget(landscapeCheck_);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(PrintBal);
-    buttons->addWidget(ExportBal);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(exportButton_);
+    buttons->addWidget(cancelButton_);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(checks, 1);
     bottom->addLayout(buttons);
@@ -97,30 +97,30 @@ NomPrint::NomPrint(QWidget* parent)
     layout->addWidget(frame2);
     layout->addLayout(bottom);
 
-    setTabOrder(Option1, Option2);
-    setTabOrder(Option2, PrintBal);
-    setTabOrder(PrintBal, Cancel);
-    setTabOrder(Cancel, Text1);
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, StartMA);
-    setTabOrder(StartMA, EndMA);
-    setTabOrder(EndMA, Check2);
-    setTabOrder(Check2, Check3);
-    setTabOrder(Check3, Check1);
-    setTabOrder(Check1, ExportBal);
+    setTabOrder(byMaCodeOption_, byNominalCodeOption_);
+    setTabOrder(byNominalCodeOption_, printButton_);
+    setTabOrder(printButton_, cancelButton_);
+    setTabOrder(cancelButton_, startCodeEdit_);
+    setTabOrder(startCodeEdit_, finishCodeEdit_);
+    setTabOrder(finishCodeEdit_, pickStartButton_);
+    setTabOrder(pickStartButton_, pickFinishButton_);
+    setTabOrder(pickFinishButton_, monthBalancesCheck_);
+    setTabOrder(monthBalancesCheck_, landscapeCheck_);
+    setTabOrder(landscapeCheck_, zeroBalancesCheck_);
+    setTabOrder(zeroBalancesCheck_, exportButton_);
 
-    connect(Option1, &QRadioButton::clicked, this, &NomPrint::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &NomPrint::Option2_Click);
-    connect(StartMA, &QPushButton::clicked, this, &NomPrint::StartMA_Click);
-    connect(EndMA, &QPushButton::clicked, this, &NomPrint::EndMA_Click);
-    connect(PrintBal, &QPushButton::clicked, this, &NomPrint::PrintBal_Click);
-    connect(ExportBal, &QPushButton::clicked, this, &NomPrint::ExportBal_Click);
-    connect(Cancel, &QPushButton::clicked, this, &NomPrint::Cancel_Click);
+    connect(byMaCodeOption_, &QRadioButton::clicked, this, &NominalBalancesWindow::OnByMaCodeClicked);
+    connect(byNominalCodeOption_, &QRadioButton::clicked, this, &NominalBalancesWindow::OnByNominalCodeClicked);
+    connect(pickStartButton_, &QPushButton::clicked, this, &NominalBalancesWindow::OnPickStartClicked);
+    connect(pickFinishButton_, &QPushButton::clicked, this, &NominalBalancesWindow::OnPickFinishClicked);
+    connect(printButton_, &QPushButton::clicked, this, &NominalBalancesWindow::OnPrintClicked);
+    connect(exportButton_, &QPushButton::clicked, this, &NominalBalancesWindow::OnExportClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &NominalBalancesWindow::OnCancelClicked);
 }
 
-bool NomPrint::Load() {
+bool NominalBalancesWindow::Load() {
     try {
-        read_.Read(MaParam, Session().CompanyFolder + "maparam.vts");
+        read_.Read(params_, Session().CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
         Ask(std::string("The company settings could not be read: ") + e.what(), kCaption,
             Buttons::OK, Icon::Exclamation);
@@ -128,43 +128,45 @@ bool NomPrint::Load() {
     }
     companyFolder_ = Session().CompanyFolder;
     siteFolder_ = Session().SiteFolder;
-    Check2->setChecked(CellText(MaParam, maparam::ShowMonthBalances) == "Y");
-    Check3->setChecked(CellText(MaParam, maparam::PrintLandscape) == "Y");
-    Text1->setText(QString::fromStdString(kFirstMa));
-    Text2->setText(QString::fromStdString(kLastMa));
-    Option1->setChecked(true);
-    Option1->setFocus();
+    monthBalancesCheck_->setChecked(CellText(params_, maparam::ShowMonthBalances) == "Y");
+    landscapeCheck_->setChecked(CellText(params_, maparam::PrintLandscape) == "Y");
+    startCodeEdit_->setText(QString::fromStdString(kFirstMa));
+    finishCodeEdit_->setText(QString::fromStdString(kLastMa));
+    byMaCodeOption_->setChecked(true);
+    byMaCodeOption_->setFocus();
     return true;
 }
 
-void NomPrint::Option1_Click() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label4, Text1, Text2, StartMA, EndMA})
+void NominalBalancesWindow::OnByMaCodeClicked() {
+    for (QWidget* w : std::initializer_list<QWidget*>{startCodeLabel_, finishCodeLabel_, startCodeEdit_,
+                                                      finishCodeEdit_, pickStartButton_, pickFinishButton_})
         w->setEnabled(true);
 }
 
-void NomPrint::Option2_Click() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label4, Text1, Text2, StartMA, EndMA})
+void NominalBalancesWindow::OnByNominalCodeClicked() {
+    for (QWidget* w : std::initializer_list<QWidget*>{startCodeLabel_, finishCodeLabel_, startCodeEdit_,
+                                                      finishCodeEdit_, pickStartButton_, pickFinishButton_})
         w->setEnabled(false);
 }
 
-void NomPrint::StartMA_Click() {
+void NominalBalancesWindow::OnPickStartClicked() {
     SelCode picker(this);
     TheDialogs().ShowModal(picker);
-    if (Session().FormMode != "Abort") Text1->setText(QString::fromStdString(Session().PickedCode));
+    if (Session().FormMode != "Abort") startCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
     Session().FormMode.clear();
 }
 
-void NomPrint::EndMA_Click() {
+void NominalBalancesWindow::OnPickFinishClicked() {
     SelCode picker(this);
     TheDialogs().ShowModal(picker);
-    if (Session().FormMode != "Abort") Text2->setText(QString::fromStdString(Session().PickedCode));
+    if (Session().FormMode != "Abort") finishCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
     Session().FormMode.clear();
 }
 
-bool NomPrint::CheckCodes(const char* verb, std::string& start, std::string& finish) {
+bool NominalBalancesWindow::CheckCodes(const char* verb, std::string& start, std::string& finish) {
     using nomreport::LeadingNumber;
-    start = Text1->text().toStdString();
-    finish = Text2->text().toStdString();
+    start = startCodeEdit_->text().toStdString();
+    finish = finishCodeEdit_->text().toStdString();
     if (LeadingNumber(finish) > madbase::kLastMaRow) finish = kLastMa;
     const bool finishEmpty = finish.empty();
     if (finishEmpty) finish = kLastMa;
@@ -190,18 +192,18 @@ bool NomPrint::CheckCodes(const char* verb, std::string& start, std::string& fin
     return true;
 }
 
-bool NomPrint::SaveOptions() {
+bool NominalBalancesWindow::SaveOptions() {
     const std::string folder = Session().CompanyFolder;
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, folder, "Nominal Balances", kCaption)) return false;
-    SetCellText(MaParam, maparam::ShowMonthBalances, Check2->isChecked() ? "Y" : "N");
-    SetCellText(MaParam, maparam::PrintLandscape, Check3->isChecked() ? "Y" : "N");
-    MaParam.WriteFile(folder + "maparam.vts", FileType::Workbook);
+    SetCellText(params_, maparam::ShowMonthBalances, monthBalancesCheck_->isChecked() ? "Y" : "N");
+    SetCellText(params_, maparam::PrintLandscape, landscapeCheck_->isChecked() ? "Y" : "N");
+    params_.WriteFile(folder + "maparam.vts", FileType::Workbook);
     read_.Note(folder + "maparam.vts");
     return true;
 }
 
-void NomPrint::Finish() {
+void NominalBalancesWindow::Finish() {
     EndBusy();
     staysLoaded_ = false;
     done(QDialog::Accepted);
@@ -209,7 +211,7 @@ void NomPrint::Finish() {
 }
 
 // The MA-order failure: the message, the options kept, the window unloaded.
-void NomPrint::FailEntry() {
+void NominalBalancesWindow::FailEntry() {
     EndBusy();
     Ask("You have probably entered an invalid MA Code - please try  again", "Entry Error",
         Buttons::OK, Icon::Exclamation);
@@ -224,18 +226,18 @@ void NomPrint::FailEntry() {
 
 // The company's parameters and the site's records, sorted for the report; the last record
 // row. Throws when a workbook cannot be read.
-int NomPrint::LoadBalances() {
+int NominalBalancesWindow::LoadBalances() {
     const SessionState& s = Session();
-    read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
-    MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
-    return nomreport::Prepare(MaDbase, s.LayoutGroup == "Standard");
+    read_.Read(params_, s.CompanyFolder + "maparam.vts");
+    database_.ReadFile(s.SiteFolder + "madbase.vts");
+    return nomreport::Prepare(database_, s.LayoutGroup == "Standard");
 }
 
-void NomPrint::PrintBal_Click() {
+void NominalBalancesWindow::OnPrintClicked() {
     std::string start, finish;
     if (!CheckCodes("printed", start, finish)) return;
-    const bool byMa = Option1->isChecked();
-    const bool month = Check2->isChecked();
+    const bool byMa = byMaCodeOption_->isChecked();
+    const bool month = monthBalancesCheck_->isChecked();
     int lastRow = 0;
     try {
         lastRow = LoadBalances();
@@ -251,17 +253,18 @@ void NomPrint::PrintBal_Click() {
     nomreport::Block block;
     try {
         if (byMa) {
-            block = nomreport::MaOrder(MaDbase, lastRow, start, finish, month, true, false);
+            block = nomreport::MaOrder(database_, lastRow, start, finish, month, true, false);
         } else {
-            block = nomreport::NominalOrder(MaDbase, lastRow, month, false);
+            block = nomreport::NominalOrder(database_, lastRow, month, false);
             SetBusyProgress(25);
         }
         SetBusyProgress(70);
-        if (!Check1->isChecked()) nomreport::HideZeroRows(MaDbase, madbase::kFirstRecordRow, block.lastRecord);
+        if (!zeroBalancesCheck_->isChecked())
+            nomreport::HideZeroRows(database_, madbase::kFirstRecordRow, block.lastRecord);
         SetBusyProgress(90);
         SetBusyText("  Printing nominal records - please wait...  ");
-        nomreport::PageSetup(MaDbase, CellNumber(MaParam, maparam::NominalFontSize), Check3->isChecked(),
-                             CellText(MaParam, maparam::CompositeReporting) != "N");
+        nomreport::PageSetup(database_, CellNumber(params_, maparam::NominalFontSize), landscapeCheck_->isChecked(),
+                             CellText(params_, maparam::CompositeReporting) != "N");
     } catch (const std::exception&) {
         if (byMa) return FailEntry();
         EndBusy();
@@ -269,7 +272,7 @@ void NomPrint::PrintBal_Click() {
         return Finish();
     }
     EndBusy();
-    PrintSheetAndTell(MaDbase, "Nominal Balances", kCaption);
+    PrintSheetAndTell(database_, "Nominal Balances", kCaption);
     try {
         SaveOptions();
     } catch (const std::exception& e) {
@@ -279,13 +282,13 @@ void NomPrint::PrintBal_Click() {
     Finish();
 }
 
-void NomPrint::Cancel_Click() {
+void NominalBalancesWindow::OnCancelClicked() {
     staysLoaded_ = false;
     done(QDialog::Rejected);
 }
 
 void ShowNomPrint(QWidget* parent) {
-    QPointer<NomPrint>& loaded = LoadedWindow();
+    QPointer<NominalBalancesWindow>& loaded = LoadedWindow();
     // A window left loaded for another company or site would write that company's settings
     // into this one's maparam.vts: it is loaded afresh instead.
     if (loaded && !loaded->LoadedFor(Session().CompanyFolder, Session().SiteFolder)) {
@@ -293,14 +296,14 @@ void ShowNomPrint(QWidget* parent) {
         loaded = nullptr;
     }
     if (!loaded) {
-        auto* window = new NomPrint(parent);
+        auto* window = new NominalBalancesWindow(parent);
         if (!window->Load()) {
             delete window;
             return;
         }
         loaded = window;
     }
-    NomPrint* window = loaded;
+    NominalBalancesWindow* window = loaded;
     window->Reopened();
     TheDialogs().ShowModal(*window);
     if (loaded && !loaded->StaysLoaded()) {

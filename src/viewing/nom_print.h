@@ -1,5 +1,5 @@
 #pragma once
-// NomPrint: "Print Nominal Balances". Prints the current site's nominal balances by nominal
+// NominalBalancesWindow: "Print Nominal Balances". Prints the current site's nominal balances by nominal
 // code or by a range of MA codes, or exports them as an Excel workbook; keeps "Show Month
 // Balances" and "Print Landscape" in maparam.vts for the next time. madbase.vts is never
 // written.
@@ -18,30 +18,31 @@ class QRadioButton;
 
 namespace corvanel {
 
-class NomPrint : public QDialog {
+class NominalBalancesWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit NomPrint(QWidget* parent = nullptr);
+    explicit NominalBalancesWindow(QWidget* parent = nullptr);
 
     // Reads maparam.vts and sets the options. False, after a message, when it cannot.
     bool Load();
 
-    QRadioButton* Option1 = nullptr;  // "Print by MA Code"
-    QRadioButton* Option2 = nullptr;  // "Print by Nominal Code"
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Text1 = nullptr;       // start MA code
-    QLineEdit* Text2 = nullptr;       // finish MA code
-    QPushButton* StartMA = nullptr;
-    QPushButton* EndMA = nullptr;
-    QCheckBox* Check1 = nullptr;      // "Include Zero Balances"
-    QCheckBox* Check2 = nullptr;      // "Show Month Balances"
-    QCheckBox* Check3 = nullptr;      // "Print Landscape"
-    QPushButton* PrintBal = nullptr;
-    QPushButton* ExportBal = nullptr;
-    QPushButton* Cancel = nullptr;
+    QRadioButton* byMaCodeOption_ = nullptr;
+    QRadioButton* byNominalCodeOption_ = nullptr;
+    QLabel* startCodeLabel_ = nullptr;
+    QLabel* finishCodeLabel_ = nullptr;
+    QLineEdit* startCodeEdit_ = nullptr;   // start MA code
+    QLineEdit* finishCodeEdit_ = nullptr;  // finish MA code
+    QPushButton* pickStartButton_ = nullptr;
+    QPushButton* pickFinishButton_ = nullptr;
+    QCheckBox* zeroBalancesCheck_ = nullptr;  // "Include Zero Balances"
+    QCheckBox* monthBalancesCheck_ = nullptr;
+    QCheckBox* landscapeCheck_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
-    Book MaDbase, MaParam, MaDate, Temp;
+    // madbase.vts reshaped into the report, maparam.vts, madate.vts and the export workbook.
+    Book database_, params_, dates_, exportBook_;
     ReadStamps read_;  // maparam.vts as read, for the options' save
 
     // An export that ended before writing anything leaves the window loaded but hidden: the
@@ -53,14 +54,14 @@ public:
     }
 
 private:
-    void Option1_Click();
-    void Option2_Click();
-    void StartMA_Click();
-    void EndMA_Click();
+    void OnByMaCodeClicked();
+    void OnByNominalCodeClicked();
+    void OnPickStartClicked();
+    void OnPickFinishClicked();
     int LoadBalances();
-    void PrintBal_Click();
-    void ExportBal_Click();
-    void Cancel_Click();
+    void OnPrintClicked();
+    void OnExportClicked();
+    void OnCancelClicked();
 
     // The typed codes with their defaults, after the messages; false when the run must stop.
     bool CheckCodes(const char* verb, std::string& start, std::string& finish);
