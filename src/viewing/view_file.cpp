@@ -33,8 +33,8 @@ constexpr const char* kTitle = "View Worksheet";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The viewer of file maintenance, while it is open.
-QPointer<ViewFile>& OpenWorkbookWindow() {
-    static QPointer<ViewFile> window;
+QPointer<WorkbookViewWindow>& OpenWorkbookWindow() {
+    static QPointer<WorkbookViewWindow> window;
     return window;
 }
 
@@ -45,58 +45,58 @@ struct CursorWait {
 
 }  // namespace
 
-ViewFile::ViewFile(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+WorkbookViewWindow::WorkbookViewWindow(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName("ViewFile");
     setWindowTitle(kTitle);
-    View = Named(new GridView(this), "View");
-    Drill = Named(new QPushButton("Drill-down", this), "Drill");
-    Save = Named(new QPushButton("Save", this), "Save");
-    Cancel = Named(new QPushButton("Close", this), "Cancel");
-    Label8 = Named(new QLabel("CAUTION:", this), "Label8");
-    Label9 = Named(new QLabel("Saving changes to this worksheet may adversely affect the "
-                              "operation of this application",
-                              this),
-                   "Label9");
-    QFont bold = Label8->font();
+    grid_ = Named(new GridView(this), "View");
+    drillButton_ = Named(new QPushButton("Drill-down", this), "Drill");
+    saveButton_ = Named(new QPushButton("Save", this), "Save");
+    closeButton_ = Named(new QPushButton("Close", this), "Cancel");
+    cautionLabel_ = Named(new QLabel("CAUTION:", this), "Label8");
+    warningLabel_ = Named(new QLabel("Saving changes to this worksheet may adversely affect the "
+                                     "operation of this application",
+                                     this),
+                          "Label9");
+    QFont bold = cautionLabel_->font();
     bold.setBold(true);
-    Label8->setFont(bold);
-    Label9->setFont(bold);
-    for (QPushButton* b : {Drill, Save, Cancel}) b->setFixedSize(1095 / 15, 375 / 15);
+    cautionLabel_->setFont(bold);
+    warningLabel_->setFont(bold);
+    for (QPushButton* b : {drillButton_, saveButton_, closeButton_}) b->setFixedSize(1095 / 15, 375 / 15);
 
     auto* labels = new QVBoxLayout;
-    labels->addWidget(Label8);
-    labels->addWidget(Label9);
+    labels->addWidget(cautionLabel_);
+    labels->addWidget(warningLabel_);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(labels, 1);
-    bottom->addWidget(Drill);
-    bottom->addWidget(Save);
-    bottom->addWidget(Cancel);
+    bottom->addWidget(drillButton_);
+    bottom->addWidget(saveButton_);
+    bottom->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(View, 1);
+    layout->addWidget(grid_, 1);
     layout->addLayout(bottom);
     OpenLarge(*this);
 
-    View->OnDoubleClick = [this](int, int) { Drill_Click(); };
-    connect(Drill, &QPushButton::clicked, this, &ViewFile::Drill_Click);
-    connect(Save, &QPushButton::clicked, this, &ViewFile::Save_Click);
-    connect(Cancel, &QPushButton::clicked, this, &ViewFile::Cancel_Click);
+    grid_->OnDoubleClick = [this](int, int) { OnDrillClicked(); };
+    connect(drillButton_, &QPushButton::clicked, this, &WorkbookViewWindow::OnDrillClicked);
+    connect(saveButton_, &QPushButton::clicked, this, &WorkbookViewWindow::OnSaveClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &WorkbookViewWindow::OnCloseClicked);
 }
 
-ViewFile::~ViewFile() { View->SetBook(nullptr); }
+WorkbookViewWindow::~WorkbookViewWindow() { grid_->SetBook(nullptr); }
 
-bool ViewFile::Load() {
+bool WorkbookViewWindow::Load() {
     SessionState& s = Session();
     if (s.FormMode == "Sample") return LoadSample(s.SubMode);
     const std::string mode = s.FormMode;
     if (mode == "ViewAccounts") {
         BeginBusy();
         SetBusyText("   Loading file - please wait...   ");
-        Save->hide();
-        Label8->clear();
-        Label9->clear();
+        saveButton_->hide();
+        cautionLabel_->clear();
+        warningLabel_->clear();
         setWindowTitle("View Accounts Worksheet");
         s.FileName = "mareport.vts";
     } else {
@@ -104,9 +104,9 @@ bool ViewFile::Load() {
     }
     try {
         if (mode == "ViewAccounts") {
-            BuildAccountsView(Shown, Temp, MaParam);
+            BuildAccountsView(shownBook_, workCopy_, params_);
             // The working copy has served its purpose; the view holds what is shown.
-            Temp.NewBook();
+            workCopy_.NewBook();
         } else {
             LoadWorkbook(mode, s.FileName);
         }
@@ -118,19 +118,20 @@ bool ViewFile::Load() {
         return false;
     }
     if (s.SubMode == "Schedules") OpenAtSchedule();
-    else Shown.SetActiveSheet(1);
-    Shown.SetShowTabs(true);
+    else
+        shownBook_.SetActiveSheet(1);
+    shownBook_.SetShowTabs(true);
     s.SubMode.clear();
-    View->SetBook(&Shown);
+    grid_->SetBook(&shownBook_);
     EndBusy();
     return true;
 }
 
-bool ViewFile::LoadSample(const std::string& subMode) {
+bool WorkbookViewWindow::LoadSample(const std::string& subMode) {
     const int sheet = subMode == "Sample2" ? 2 : 1;
     try {
-        Shown.ReadFile(Session().RootFolder + "masample.vts");
-        if (Shown.SheetCount() < sheet)
+        shownBook_.ReadFile(Session().RootFolder + "masample.vts");
+        if (shownBook_.SheetCount() < sheet)
             throw std::runtime_error("masample.vts holds no sample of report style " +
                                      std::to_string(sheet));
     } catch (const std::exception& e) {
@@ -138,21 +139,21 @@ bool ViewFile::LoadSample(const std::string& subMode) {
                          kTitle, Buttons::OK, Icon::Exclamation);
         return false;
     }
-    Shown.SetActiveSheet(sheet);
+    shownBook_.SetActiveSheet(sheet);
     setWindowTitle(Q("View Accounts Sample - Report " + std::to_string(sheet)));
-    Save->hide();
-    Label8->clear();
-    Label9->clear();
-    Shown.SetSelection(1, 1, 1, 1);
-    Shown.ScrollToTopLeft();
-    Shown.SetLockView(true);
-    Shown.SetShowTabs(false);
-    Shown.SetViewScale(70);
-    View->SetBook(&Shown);
+    saveButton_->hide();
+    cautionLabel_->clear();
+    warningLabel_->clear();
+    shownBook_.SetSelection(1, 1, 1, 1);
+    shownBook_.ScrollToTopLeft();
+    shownBook_.SetLockView(true);
+    shownBook_.SetShowTabs(false);
+    shownBook_.SetViewScale(70);
+    grid_->SetBook(&shownBook_);
     return true;
 }
 
-void ViewFile::LoadWorkbook(const std::string& mode, const std::string& fileName) {
+void WorkbookViewWindow::LoadWorkbook(const std::string& mode, const std::string& fileName) {
     const SessionState& s = Session();
     const std::string folder = mode == "System" ? s.RootFolder
                                : mode == "Company" ? s.CompanyFolder : s.SiteFolder;
@@ -162,49 +163,49 @@ void ViewFile::LoadWorkbook(const std::string& mode, const std::string& fileName
     if (fileName.find_first_of("/\\") != std::string::npos)
         throw std::runtime_error("\"" + fileName + "\" is not a file name");
     const std::string path = JoinStored(folder, fileName);
-    read_.Read(Shown, path);
+    read_.Read(shownBook_, path);
     savePath_ = path;
     lockFolder_ = mode == "System" ? std::string() : s.CompanyFolder;
     if (mode == "System" && fileName == "machart.vts") {
-        MaDate.ReadFile(s.CompanyFolder + "madate.vts");
-        MaHist.ReadFile(s.SiteFolder + "mahist.vts");
-        Shown.BindExternal("madate.vts", &MaDate);
-        Shown.BindExternal("mahist.vts", &MaHist);
-        Shown.Recalc();
+        dates_.ReadFile(s.CompanyFolder + "madate.vts");
+        history_.ReadFile(s.SiteFolder + "mahist.vts");
+        shownBook_.BindExternal("madate.vts", &dates_);
+        shownBook_.BindExternal("mahist.vts", &history_);
+        shownBook_.Recalc();
     } else if (mode == "Site" && fileName == "mareport.vts") {
-        MaData.ReadFile(s.SiteFolder + "madata.vts");
-        Shown.BindExternal("madata.vts", &MaData);
-        Shown.Recalc();
+        siteData_.ReadFile(s.SiteFolder + "madata.vts");
+        shownBook_.BindExternal("madata.vts", &siteData_);
+        shownBook_.Recalc();
     }
-    Shown.SetLockView(false);
-    Shown.SetSelection(1, 1, 1, 1);
-    Shown.ScrollToTopLeft();
-    Drill->hide();
+    shownBook_.SetLockView(false);
+    shownBook_.SetSelection(1, 1, 1, 1);
+    shownBook_.ScrollToTopLeft();
+    drillButton_->hide();
 }
 
 // The sheet of the first schedule the site uses; sheet 1 when there is none.
-void ViewFile::OpenAtSchedule() {
+void WorkbookViewWindow::OpenAtSchedule() {
     SessionState& s = Session();
-    Shown.SetActiveSheet(1);
+    shownBook_.SetActiveSheet(1);
     for (int k = 1; k <= maparam::kSchedules; ++k) {
-        if (CellText(MaParam, maparam::ScheduleTable.Site(k, s.SiteNumber)) != "Y") continue;
-        s.ListText = CellText(MaParam, maparam::ScheduleTable.Name(k));
-        for (int sheet = 1; sheet <= Shown.SheetCount(); ++sheet)
-            if (Shown.SheetName(sheet) == s.ListText) {
-                Shown.SetActiveSheet(sheet);
-                Shown.ScrollToTopLeft();
+        if (CellText(params_, maparam::ScheduleTable.Site(k, s.SiteNumber)) != "Y") continue;
+        s.ListText = CellText(params_, maparam::ScheduleTable.Name(k));
+        for (int sheet = 1; sheet <= shownBook_.SheetCount(); ++sheet)
+            if (shownBook_.SheetName(sheet) == s.ListText) {
+                shownBook_.SetActiveSheet(sheet);
+                shownBook_.ScrollToTopLeft();
                 return;
             }
         return;
     }
 }
 
-void ViewFile::Drill_Click() {
+void WorkbookViewWindow::OnDrillClicked() {
     SessionState& s = Session();
     int row = 1, col = 1;
-    Shown.GetActiveCell(row, col);
+    shownBook_.GetActiveCell(row, col);
     const int drillCol = mareport::MaCodeColumn(s.LayoutGroup == "Standard", s.LayoutGroup == "Dravel");
-    const Value v = Shown.CellValue(Shown.ActiveSheet(), row, drillCol);
+    const Value v = shownBook_.CellValue(shownBook_.ActiveSheet(), row, drillCol);
     // A line's MA code is a whole number from 1; anything else has nothing to drill into.
     const double n = v.IsNumber() ? v.number : 0;
     s.DrillLine = n >= 1 && n <= 16384 && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
@@ -219,7 +220,7 @@ void ViewFile::Drill_Click() {
 
 // Writes the workbook back to the file it was loaded from, unless that file has changed
 // on disk since: the user's edits must not wipe out someone else's save.
-void ViewFile::Save_Click() {
+void WorkbookViewWindow::OnSaveClicked() {
     if (savePath_.empty()) return;
     CompanyLock lock;
     if (!lockFolder_.empty() && !TakeCompanyLock(lock, lockFolder_, "Save", kTitle)) return;
@@ -232,7 +233,7 @@ void ViewFile::Save_Click() {
         return;
     }
     try {
-        Shown.WriteFile(savePath_, FileType::Workbook);
+        shownBook_.WriteFile(savePath_, FileType::Workbook);
     } catch (const std::exception& e) {
         TheDialogs().Msg(std::string("The file could not be saved: ") + e.what(), kTitle,
                          Buttons::OK, Icon::Exclamation);
@@ -241,13 +242,13 @@ void ViewFile::Save_Click() {
     close();
 }
 
-void ViewFile::Cancel_Click() { close(); }
+void WorkbookViewWindow::OnCloseClicked() { close(); }
 
 void ShowAccountsView(QWidget* parent, bool schedules) {
     SessionState& s = Session();
     s.FormMode = "ViewAccounts";
     s.SubMode = schedules ? "Schedules" : "";
-    ViewFile window(parent);
+    WorkbookViewWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }
@@ -256,14 +257,13 @@ void ShowReportSample(int style, QWidget* parent) {
     SessionState& s = Session();
     s.FormMode = "Sample";
     s.SubMode = style == 2 ? "Sample2" : "Sample1";
-    ViewFile window(parent);
+    WorkbookViewWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }
 
-ViewFile* OpenWorkbookView(const std::string& mode, const std::string& fileName,
-                           QWidget* parent) {
-    QPointer<ViewFile>& open = OpenWorkbookWindow();
+WorkbookViewWindow* OpenWorkbookView(const std::string& mode, const std::string& fileName, QWidget* parent) {
+    QPointer<WorkbookViewWindow>& open = OpenWorkbookWindow();
     if (open && !open->isVisible()) {
         // Closed, and waiting for its deletion.
         delete open.data();
@@ -277,7 +277,7 @@ ViewFile* OpenWorkbookView(const std::string& mode, const std::string& fileName,
     SessionState& s = Session();
     s.FormMode = mode;
     s.FileName = fileName;
-    auto* window = new ViewFile(parent);
+    auto* window = new WorkbookViewWindow(parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->Load()) {
         delete window;

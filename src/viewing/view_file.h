@@ -1,5 +1,5 @@
 #pragma once
-// ViewFile: one workbook in a grid. Its mode comes from FormMode (and SubMode, FileName) as
+// WorkbookViewWindow: one workbook in a grid. Its mode comes from FormMode (and SubMode, FileName) as
 // the caller sets them:
 //   "ViewAccounts"  the current site's accounts, built like the print (modal, locked; SubMode
 //                   "Schedules" opens at the site's first schedule);
@@ -21,25 +21,25 @@ namespace corvanel {
 
 class GridView;
 
-class ViewFile : public QDialog {
+class WorkbookViewWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ViewFile(QWidget* parent = nullptr);
-    ~ViewFile() override;
+    explicit WorkbookViewWindow(QWidget* parent = nullptr);
+    ~WorkbookViewWindow() override;
 
     // The load: reads the mode words and the workbooks. False, after a message, when a
     // workbook cannot be read; the window must not be shown then.
     bool Load();
 
-    GridView* View = nullptr;
-    QPushButton* Drill = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Cancel = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
+    GridView* grid_ = nullptr;
+    QPushButton* drillButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QLabel* cautionLabel_ = nullptr;
+    QLabel* warningLabel_ = nullptr;
 
-    Book MaParam, Temp, MaData, MaHist, MaDate;
-    Book Shown;  // the workbook in the grid
+    Book params_, workCopy_, siteData_, history_, dates_;
+    Book shownBook_;  // the workbook in the grid
 
     // The file Save writes (workbook modes), fixed when the window was loaded.
     const std::string& SavePath() const { return savePath_; }
@@ -48,9 +48,9 @@ private:
     bool LoadSample(const std::string& subMode);
     void LoadWorkbook(const std::string& mode, const std::string& fileName);
     void OpenAtSchedule();
-    void Drill_Click();
-    void Save_Click();
-    void Cancel_Click();
+    void OnDrillClicked();
+    void OnSaveClicked();
+    void OnCloseClicked();
 
     std::string savePath_;
     std::string lockFolder_;  // the company of a company or site file, whose lock Save takes
@@ -68,7 +68,6 @@ void ShowReportSample(int style, QWidget* parent);
 // the root ("System"), company ("Company") or site ("Site") folder, modeless and editable.
 // The window exists once: while it is open, this brings it to the front and loads nothing.
 // Gives the window, or nullptr when it could not be loaded (the message has been shown).
-ViewFile* OpenWorkbookView(const std::string& mode, const std::string& fileName,
-                           QWidget* parent);
+WorkbookViewWindow* OpenWorkbookView(const std::string& mode, const std::string& fileName, QWidget* parent);
 
 }  // namespace corvanel

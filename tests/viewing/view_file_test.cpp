@@ -87,17 +87,17 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
     ASSERT_GT(records, 0);
 
     dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
-        auto& view = static_cast<ViewFile&>(w);
+        auto& view = static_cast<WorkbookViewWindow&>(w);
         EXPECT_EQ(w.windowTitle().toStdString(), "View Accounts Worksheet");
-        EXPECT_FALSE(view.Save->isVisibleTo(&w));
-        EXPECT_TRUE(view.Drill->isVisibleTo(&w));
-        EXPECT_TRUE(view.View->Tabs()->isVisibleTo(&w));
-        EXPECT_EQ(view.View->Tabs()->count(), view.Shown.SheetCount());
-        EXPECT_EQ(view.Shown.ViewScale(), 70);
+        EXPECT_FALSE(view.saveButton_->isVisibleTo(&w));
+        EXPECT_TRUE(view.drillButton_->isVisibleTo(&w));
+        EXPECT_TRUE(view.grid_->Tabs()->isVisibleTo(&w));
+        EXPECT_EQ(view.grid_->Tabs()->count(), view.shownBook_.SheetCount());
+        EXPECT_EQ(view.shownBook_.ViewScale(), 70);
         EXPECT_EQ(Session().FileName, "mareport.vts");
 
         // A line without a number in its drill column.
-        view.View->SetActiveCell(1, 1);
+        view.grid_->SetActiveCell(1, 1);
         dialogs.ExpectMessage({"Drill-down is not available for this line", "Invalid selection",
                                Buttons::OK, Icon::Information, 1},
                               AnswerOK);
@@ -105,12 +105,12 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
         dialogs.Verify();
 
         int sheet = 0, row = 0;
-        EXPECT_TRUE(FindLine(view.Shown, ma, sheet, row)) << ma;
-        view.View->ShowSheet(sheet);
+        EXPECT_TRUE(FindLine(view.shownBook_, ma, sheet, row)) << ma;
+        view.grid_->ShowSheet(sheet);
         // The grid shows the stored values, formatted as the report formats them.
-        const QModelIndex cell = view.View->Table()->model()->index(row - 1, kTextCol - 1);
-        EXPECT_EQ(cell.data().toString().toStdString(), view.Shown.CellText(sheet, row, kTextCol));
-        view.View->SetActiveCell(row, 1);
+        const QModelIndex cell = view.grid_->Table()->model()->index(row - 1, kTextCol - 1);
+        EXPECT_EQ(cell.data().toString().toStdString(), view.shownBook_.CellText(sheet, row, kTextCol));
+        view.grid_->SetActiveCell(row, 1);
         dialogs.ExpectModal("DrillDown", [&](QDialog& d) {
             auto& drill = static_cast<DrillDown&>(d);
             EXPECT_EQ(drill.Text1->text().toStdString().rfind(std::to_string(ma) + " - ", 0), 0u);
@@ -121,7 +121,7 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
             Click(d, "Cancel");
             return 0;
         });
-        emit view.View->Table()->doubleClicked(view.View->Table()->model()->index(row - 1, 0));
+        emit view.grid_->Table()->doubleClicked(view.grid_->Table()->model()->index(row - 1, 0));
         dialogs.Verify();
         EXPECT_EQ(Session().DrillLine, ma);
         Click(w, "Cancel");
@@ -163,14 +163,14 @@ class ViewFileTest : public RootTest {};
 TEST_F(ViewFileTest, SampleShowsItsStyleLocked) {
     for (int style : {1, 2}) {
         dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
-            auto& view = static_cast<ViewFile&>(w);
+            auto& view = static_cast<WorkbookViewWindow&>(w);
             EXPECT_EQ(w.windowTitle().toStdString(),
                       "View Accounts Sample - Report " + std::to_string(style));
-            EXPECT_EQ(view.Shown.ActiveSheet(), style);
-            EXPECT_FALSE(view.View->Tabs()->isVisibleTo(&w));
-            EXPECT_TRUE(view.Shown.LockView());
-            EXPECT_EQ(view.View->Table()->editTriggers(), QAbstractItemView::NoEditTriggers);
-            EXPECT_TRUE(view.Drill->isVisibleTo(&w));
+            EXPECT_EQ(view.shownBook_.ActiveSheet(), style);
+            EXPECT_FALSE(view.grid_->Tabs()->isVisibleTo(&w));
+            EXPECT_TRUE(view.shownBook_.LockView());
+            EXPECT_EQ(view.grid_->Table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+            EXPECT_TRUE(view.drillButton_->isVisibleTo(&w));
             return 0;
         });
         ShowReportSample(style, nullptr);
@@ -208,15 +208,15 @@ protected:
 };
 
 TEST_F(WorkbookViewTest, SaveWritesTheEditsBackToTheFileItCameFrom) {
-    ViewFile* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
+    WorkbookViewWindow* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "View Worksheet - maparam.vts");
-    EXPECT_TRUE(w->Save->isVisibleTo(w));
-    EXPECT_FALSE(w->Drill->isVisibleTo(w));
+    EXPECT_TRUE(w->saveButton_->isVisibleTo(w));
+    EXPECT_FALSE(w->drillButton_->isVisibleTo(w));
     EXPECT_EQ(w->SavePath(), Path());
     // Opening again while it is open loads nothing.
     EXPECT_EQ(OpenWorkbookView("Company", "madate.vts", nullptr), w);
-    QAbstractItemModel* model = w->View->Table()->model();
+    QAbstractItemModel* model = w->grid_->Table()->model();
     const workbooks::Cell group = maparam::GroupName;
     EXPECT_TRUE(model->setData(model->index(group.row - 1, group.col - 1), "Changed Group", Qt::EditRole));
     // The folder the session points at later does not move the save.
@@ -227,9 +227,9 @@ TEST_F(WorkbookViewTest, SaveWritesTheEditsBackToTheFileItCameFrom) {
 }
 
 TEST_F(WorkbookViewTest, SaveRefusesAFileChangedSinceItWasRead) {
-    ViewFile* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
+    WorkbookViewWindow* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
     ASSERT_NE(w, nullptr);
-    QAbstractItemModel* model = w->View->Table()->model();
+    QAbstractItemModel* model = w->grid_->Table()->model();
     const workbooks::Cell group = maparam::GroupName;
     model->setData(model->index(group.row - 1, group.col - 1), "Mine", Qt::EditRole);
     WithBook(Path(), [](Book& b) { SetCellText(b, maparam::GroupName, "Theirs"); });

@@ -147,11 +147,11 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         Session().FormMode = "ViewAccounts";
         Session().SubMode.clear();
-        auto window = std::make_unique<ViewFile>();
+        auto window = std::make_unique<WorkbookViewWindow>();
         if (!window->Load()) throw std::runtime_error("the viewer could not load");
         window->resize(1200, 800);
         window->show();
-        window->View->Table()->viewport()->repaint();
+        window->grid_->Table()->viewport()->repaint();
         app.processEvents();
         const auto shown = Clock::now();
         const long viewerBytes = Resident() - before;
@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
         int pages = 0;
         double worstPage = 0;
         const auto scrollStart = Clock::now();
-        QTableView* table = window->View->Table();
-        for (int sheet = 1; sheet <= window->Shown.SheetCount(); ++sheet) {
-            window->View->ShowSheet(sheet);
+        QTableView* table = window->grid_->Table();
+        for (int sheet = 1; sheet <= window->shownBook_.SheetCount(); ++sheet) {
+            window->grid_->ShowSheet(sheet);
             QScrollBar* v = table->verticalScrollBar();
             QScrollBar* h = table->horizontalScrollBar();
             for (int pos = v->minimum();; pos += std::max(1, v->pageStep())) {
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         }
         const auto scrollEnd = Clock::now();
 
-        std::printf("Sheets in the view: %d\n", window->Shown.SheetCount());
+        std::printf("Sheets in the view: %d\n", window->shownBook_.SheetCount());
         std::printf("Workbook loaded alone: %.1f MB; open viewer adds: %.1f MB\n",
                     workbookBytes / 1048576.0, viewerBytes / 1048576.0);
         std::printf("Full scroll: %d pages painted in %.0f ms (%.2f ms a page, worst %.1f ms)\n",
