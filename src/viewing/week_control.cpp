@@ -41,59 +41,59 @@ struct CursorWait {
 
 }  // namespace
 
-WeekControl::WeekControl(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+WeeklyControlsWindow::WeeklyControlsWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
     setObjectName("WeekControl");
     setWindowTitle(kCaption);
     auto* label1 = Named(new QLabel("Enter days to divide monthly budget by:", this), "Label1");
     auto* frame = Named(new QGroupBox(this), "Frame1");
-    Text1 = Named(new QLineEdit(frame), "Text1");
-    Text2 = Named(new QLineEdit(frame), "Text2");
+    totalDaysEdit_ = Named(new QLineEdit(frame), "Text1");
+    cumulativeDaysEdit_ = Named(new QLineEdit(frame), "Text2");
     auto* days = new QGridLayout(frame);
     days->addWidget(Named(new QLabel("Total Days in Month", frame), "Label2"), 0, 0);
-    days->addWidget(Text1, 0, 1);
+    days->addWidget(totalDaysEdit_, 0, 1);
     days->addWidget(Named(new QLabel("Cumulative Days in Month", frame), "Label3"), 1, 0);
-    days->addWidget(Text2, 1, 1);
-    Label4 = Named(new QLabel("Month Ending", this), "Label4");
-    Label4->setWordWrap(true);
-    Text3 = Named(new QLineEdit("1", this), "Text3");
+    days->addWidget(cumulativeDaysEdit_, 1, 1);
+    monthEndingLabel_ = Named(new QLabel("Month Ending", this), "Label4");
+    monthEndingLabel_->setWordWrap(true);
+    copiesEdit_ = Named(new QLineEdit("1", this), "Text3");
     QFont bold("Arial");
     bold.setPointSizeF(8.25);
     bold.setBold(true);
-    Text3->setFont(bold);
-    PrintWeek = Named(new QPushButton("Print", this), "PrintWeek");
-    ExportWeek = Named(new QPushButton("Export", this), "ExportWeek");
-    Cancel = Named(new QPushButton("Cancel", this), "Cancel");
+    copiesEdit_->setFont(bold);
+    printButton_ = Named(new QPushButton("Print", this), "PrintWeek");
+    exportButton_ = Named(new QPushButton("Export", this), "ExportWeek");
+    cancelButton_ = Named(new QPushButton("Cancel", this), "Cancel");
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(label1, 0, 0, 1, 2);
     layout->addWidget(frame, 1, 0, 3, 1);
     layout->addWidget(Named(new QLabel("Number of copies", this), "Label5"), 1, 1);
-    layout->addWidget(Text3, 1, 2);
-    layout->addWidget(PrintWeek, 2, 2);
-    layout->addWidget(ExportWeek, 3, 2);
-    layout->addWidget(Label4, 4, 0, 1, 2);
-    layout->addWidget(Cancel, 4, 2);
+    layout->addWidget(copiesEdit_, 1, 2);
+    layout->addWidget(printButton_, 2, 2);
+    layout->addWidget(exportButton_, 3, 2);
+    layout->addWidget(monthEndingLabel_, 4, 0, 1, 2);
+    layout->addWidget(cancelButton_, 4, 2);
     setFixedSize(6345 / 15, 2835 / 15);
 
-    connect(PrintWeek, &QPushButton::clicked, this, &WeekControl::PrintWeek_Click);
-    connect(ExportWeek, &QPushButton::clicked, this, &WeekControl::ExportWeek_Click);
-    connect(Cancel, &QPushButton::clicked, this, &WeekControl::Cancel_Click);
+    connect(printButton_, &QPushButton::clicked, this, &WeeklyControlsWindow::OnPrintClicked);
+    connect(exportButton_, &QPushButton::clicked, this, &WeeklyControlsWindow::OnExportClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &WeeklyControlsWindow::OnCancelClicked);
 }
 
-bool WeekControl::Load() {
+bool WeeklyControlsWindow::Load() {
     const SessionState& s = Session();
     BeginBusy();
     SetBusyText("  Loading files - please wait...  ");
     try {
-        read_.Read(MaParam, s.CompanyFolder + "maparam.vts");
-        MaData.ReadFile(s.SiteFolder + "madata.vts");
-        MaReport.ReadFile(s.SiteFolder + "mareport.vts");
-        MaReport.BindExternal("madata.vts", &MaData);
-        MaReport.Recalc();
-        MaWeek.ReadFile(s.RootFolder + "maweek.vts");
-        if (MaReport.SheetCount() < kSummarySheet || MaWeek.SheetCount() < maweek::WorkSheet)
+        read_.Read(params_, s.CompanyFolder + "maparam.vts");
+        siteData_.ReadFile(s.SiteFolder + "madata.vts");
+        report_.ReadFile(s.SiteFolder + "mareport.vts");
+        report_.BindExternal("madata.vts", &siteData_);
+        report_.Recalc();
+        weeklyReport_.ReadFile(s.RootFolder + "maweek.vts");
+        if (report_.SheetCount() < kSummarySheet || weeklyReport_.SheetCount() < maweek::WorkSheet)
             throw std::runtime_error("the report or the weekly controls template lacks sheets");
     } catch (const std::exception& e) {
         EndBusy();
@@ -101,43 +101,43 @@ bool WeekControl::Load() {
             Buttons::OK, Icon::Exclamation);
         return false;
     }
-    style_ = CellNumber(MaParam, maparam::ReportStyle) == 2 ? 2 : 1;
+    style_ = CellNumber(params_, maparam::ReportStyle) == 2 ? 2 : 1;
     Clipboard::Instance().Clear();
     Clipboard::Wait(100);
-    MaReport.SetActiveSheet(kSummarySheet);
-    MaReport.SetSelection(1, 1, maweek::SourceRows, maweek::SourceCols);
-    MaReport.CopySelection();
+    report_.SetActiveSheet(kSummarySheet);
+    report_.SetSelection(1, 1, maweek::SourceRows, maweek::SourceCols);
+    report_.CopySelection();
     Clipboard::Wait(100);
-    MaWeek.SetActiveSheet(maweek::SourceSheet);
-    MaWeek.SetSelection(1, 1, maweek::SourceRows, maweek::SourceCols);
-    MaWeek.PasteValues();
-    MaWeek.Recalc();
+    weeklyReport_.SetActiveSheet(maweek::SourceSheet);
+    weeklyReport_.SetSelection(1, 1, maweek::SourceRows, maweek::SourceCols);
+    weeklyReport_.PasteValues();
+    weeklyReport_.Recalc();
 
-    Text1->setText(Q(NumberToText(CellNumber(MaParam, maparam::DaysInMonth))));
-    Text2->setText(Q(NumberToText(CellNumber(MaParam, maparam::CumulativeDays))));
+    totalDaysEdit_->setText(Q(NumberToText(CellNumber(params_, maparam::DaysInMonth))));
+    cumulativeDaysEdit_->setText(Q(NumberToText(CellNumber(params_, maparam::CumulativeDays))));
     const maweek::StyleCells& cells = maweek::CellsOf(style_);
-    Label4->setText(Q("NB - You must generate the accounts for month ending " +
-                      CellText(MaWeek, cells.Note()) +
-                      " using the latest download file before printing the weekly report"));
+    monthEndingLabel_->setText(Q("NB - You must generate the accounts for month ending " +
+                                 CellText(weeklyReport_, cells.Note()) +
+                                 " using the latest download file before printing the weekly report"));
     EndBusy();
     return true;
 }
 
-bool WeekControl::PrepareReport() {
+bool WeeklyControlsWindow::PrepareReport() {
     double total = 0, cumulative = 0;
-    if (!TextToNumber(Text1->text().toStdString(), total) ||
-        !TextToNumber(Text2->text().toStdString(), cumulative)) {
+    if (!TextToNumber(totalDaysEdit_->text().toStdString(), total) ||
+        !TextToNumber(cumulativeDaysEdit_->text().toStdString(), cumulative)) {
         Ask("The days in the month must be numbers", kCaption, Buttons::OK, Icon::Exclamation);
         return false;
     }
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Weekly Controls", kCaption))
         return false;
-    SetCellNumber(MaParam, maparam::DaysInMonth, total);
-    SetCellNumber(MaParam, maparam::CumulativeDays, cumulative);
-    MaParam.Recalc();
+    SetCellNumber(params_, maparam::DaysInMonth, total);
+    SetCellNumber(params_, maparam::CumulativeDays, cumulative);
+    params_.Recalc();
     try {
-        MaParam.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
+        params_.WriteFile(Session().CompanyFolder + "maparam.vts", FileType::Workbook);
         read_.Note(Session().CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
         Ask(std::string("The day counts could not be saved: ") + e.what(), kCaption, Buttons::OK,
@@ -147,20 +147,20 @@ bool WeekControl::PrepareReport() {
     const maweek::StyleCells& cells = maweek::CellsOf(style_);
     const workbooks::Cell to = cells.TotalDays(), toLast = cells.CumulativeDays();
     const workbooks::Cell from = maparam::DaysInMonth, fromLast = maparam::CumulativeDays;
-    MaWeek.CopyRangeFrom(to.sheet, to.row, to.col, toLast.row, toLast.col, MaParam, from.sheet,
-                         from.row, from.col, fromLast.row, fromLast.col);
-    MaWeek.Recalc();
-    MaWeek.SetActiveSheet(maweek::ReportSheet);
+    weeklyReport_.CopyRangeFrom(to.sheet, to.row, to.col, toLast.row, toLast.col, params_, from.sheet, from.row,
+                                from.col, fromLast.row, fromLast.col);
+    weeklyReport_.Recalc();
+    weeklyReport_.SetActiveSheet(maweek::ReportSheet);
     for (int r = 1; r <= maweek::MarkerRows; ++r)
-        if (MaWeek.CellText(maweek::ReportSheet, r, cells.marker1) == "H" &&
-            MaWeek.CellText(maweek::ReportSheet, r, cells.marker2) == "H")
-            MaWeek.SetRowsHidden(r, r, true);
+        if (weeklyReport_.CellText(maweek::ReportSheet, r, cells.marker1) == "H" &&
+            weeklyReport_.CellText(maweek::ReportSheet, r, cells.marker2) == "H")
+            weeklyReport_.SetRowsHidden(r, r, true);
     return true;
 }
 
-void WeekControl::PrintWeek_Click() {
+void WeeklyControlsWindow::OnPrintClicked() {
     // Copies as the print dialog takes them: a whole number 0 to 99.
-    const int copies = printing::ParseCopies(Text3->text().toStdString());
+    const int copies = printing::ParseCopies(copiesEdit_->text().toStdString());
     if (copies < 0) {
         Ask("The number of copies must be a whole number from 0 to 99.", kCaption, Buttons::OK,
             Icon::Exclamation);
@@ -171,11 +171,10 @@ void WeekControl::PrintWeek_Click() {
         CursorWait wait;
         if (!PrepareReport()) return;
         Session().Copies = copies;
-        MaWeek.SetPrintAreaRef(maweek::CellsOf(style_).printArea);
-        MaWeek.SetPrintScale(100, true, 1, 1);
+        weeklyReport_.SetPrintAreaRef(maweek::CellsOf(style_).printArea);
+        weeklyReport_.SetPrintScale(100, true, 1, 1);
         try {
-            for (int n = 1; n <= Session().Copies; ++n)
-                saved = PrintSheet(MaWeek, "Weekly Controls");
+            for (int n = 1; n <= Session().Copies; ++n) saved = PrintSheet(weeklyReport_, "Weekly Controls");
         } catch (const std::exception& e) {
             Ask(std::string("Nothing more was printed - ") + e.what(), kCaption, Buttons::OK,
                 Icon::Exclamation);
@@ -186,10 +185,10 @@ void WeekControl::PrintWeek_Click() {
     accept();
 }
 
-void WeekControl::ExportWeek_Click() {
+void WeeklyControlsWindow::OnExportClicked() {
     SessionState& s = Session();
     try {
-        if (!DefaultExportName(MaParam, MaDate, "WeekControls.xlsx")) return;
+        if (!DefaultExportName(params_, dates_, "WeekControls.xlsx")) return;
     } catch (const std::exception& e) {
         Ask(std::string("The export could not be prepared: ") + e.what(), kCaption, Buttons::OK,
             Icon::Exclamation);
@@ -218,14 +217,14 @@ void WeekControl::ExportWeek_Click() {
     try {
         // Values first: the working columns and sheets the formulas read go next. The used
         // block is the whole sheet as far as its cells go.
-        MaWeek.SetSelection(1, 1, std::max(1, MaWeek.LastRow(1)), std::max(1, MaWeek.LastCol(1)));
-        MaWeek.CopySelection();
-        MaWeek.PasteValues();
-        MaWeek.DeleteRange(1, cells.workFirst, 16384, cells.workLast, ShiftDirection::Columns);
-        MaWeek.DeleteSheets(2, 2);
-        MaWeek.SetSheetName(1, maweek::kExportSheetName);
-        MaWeek.SetSelection(1, 1, 1, 1);
-        MaWeek.WriteFile(path, FileType::Excel);
+        weeklyReport_.SetSelection(1, 1, std::max(1, weeklyReport_.LastRow(1)), std::max(1, weeklyReport_.LastCol(1)));
+        weeklyReport_.CopySelection();
+        weeklyReport_.PasteValues();
+        weeklyReport_.DeleteRange(1, cells.workFirst, 16384, cells.workLast, ShiftDirection::Columns);
+        weeklyReport_.DeleteSheets(2, 2);
+        weeklyReport_.SetSheetName(1, maweek::kExportSheetName);
+        weeklyReport_.SetSelection(1, 1, 1, 1);
+        weeklyReport_.WriteFile(path, FileType::Excel);
     } catch (const std::exception&) {
         EndBusy();
         Ask("The Excel file " + picked + " may be open -  if so please close it and try  again",
@@ -240,10 +239,10 @@ void WeekControl::ExportWeek_Click() {
     accept();
 }
 
-void WeekControl::Cancel_Click() { reject(); }
+void WeeklyControlsWindow::OnCancelClicked() { reject(); }
 
 void ShowWeekControls(QWidget* parent) {
-    WeekControl window(parent);
+    WeeklyControlsWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }

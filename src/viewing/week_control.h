@@ -1,5 +1,5 @@
 #pragma once
-// WeekControl: "Print Weekly Management Controls". The site's company summary (report
+// WeeklyControlsWindow: "Print Weekly Management Controls". The site's company summary (report
 // sheet 25) goes into the maweek.vts template, which divides the month's budget by the two
 // day counts typed here; Print prints the report on one page, Export saves it as an Excel
 // workbook of one sheet, values only. The day counts are kept in maparam.vts.
@@ -16,24 +16,25 @@ class QPushButton;
 
 namespace corvanel {
 
-class WeekControl : public QDialog {
+class WeeklyControlsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit WeekControl(QWidget* parent = nullptr);
+    explicit WeeklyControlsWindow(QWidget* parent = nullptr);
 
     // Reads the workbooks and fills the template. False, after a message, when one cannot be
     // read; the window must not open then.
     bool Load();
 
-    QLineEdit* Text1 = nullptr;   // total days in the month
-    QLineEdit* Text2 = nullptr;   // cumulative days
-    QLineEdit* Text3 = nullptr;   // copies
-    QLabel* Label4 = nullptr;     // the month-ending note
-    QPushButton* PrintWeek = nullptr;
-    QPushButton* ExportWeek = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLineEdit* totalDaysEdit_ = nullptr;  // total days in the month
+    QLineEdit* cumulativeDaysEdit_ = nullptr;
+    QLineEdit* copiesEdit_ = nullptr;
+    QLabel* monthEndingLabel_ = nullptr;  // the month-ending note
+    QPushButton* printButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
-    Book MaParam, MaData, MaReport, MaWeek, MaDate;
+    // maparam.vts, madata.vts, mareport.vts, the filled maweek.vts and madate.vts.
+    Book params_, siteData_, report_, weeklyReport_, dates_;
 
     int Style() const { return style_; }
 
@@ -42,9 +43,9 @@ private:
     // rows hidden. False, after a message, when a count is not a number or maparam.vts
     // cannot be saved.
     bool PrepareReport();
-    void PrintWeek_Click();
-    void ExportWeek_Click();
-    void Cancel_Click();
+    void OnPrintClicked();
+    void OnExportClicked();
+    void OnCancelClicked();
 
     int style_ = 1;
     ReadStamps read_;  // maparam.vts as read, for the day counts' save

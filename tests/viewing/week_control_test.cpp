@@ -99,13 +99,12 @@ TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
     });
     PdfPrints prints(root.File("prints"));
     dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
-        auto& week = static_cast<WeekControl&>(w);
+        auto& week = static_cast<WeeklyControlsWindow&>(w);
         EXPECT_EQ(TextOf(w, "Text1"), "22");
         EXPECT_EQ(TextOf(w, "Text2"), "9");
-        EXPECT_EQ(TextOf(w, "Label4"),
-                  "NB - You must generate the accounts for month ending " +
-                      CellText(week.MaWeek, Style1.Note()) +
-                      " using the latest download file before printing the weekly report");
+        EXPECT_EQ(TextOf(w, "Label4"), "NB - You must generate the accounts for month ending " +
+                                           CellText(week.weeklyReport_, Style1.Note()) +
+                                           " using the latest download file before printing the weekly report");
         SetText(w, "Text1", "20");
         SetText(w, "Text2", "10");
         SetText(w, "Text3", "2");
@@ -113,10 +112,10 @@ TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
                                          Buttons::OK, Icon::Information, 1},
                                         AnswerOK);
         Click(w, "PrintWeek");
-        EXPECT_EQ(CellNumber(week.MaWeek, Style1.TotalDays()), 20);
-        EXPECT_EQ(CellNumber(week.MaWeek, Style1.CumulativeDays()), 10);
-        EXPECT_TRUE(week.MaWeek.RowHidden(100));
-        EXPECT_EQ(week.MaWeek.PrintAreaRef(), "A1:L123");
+        EXPECT_EQ(CellNumber(week.weeklyReport_, Style1.TotalDays()), 20);
+        EXPECT_EQ(CellNumber(week.weeklyReport_, Style1.CumulativeDays()), 10);
+        EXPECT_TRUE(week.weeklyReport_.RowHidden(100));
+        EXPECT_EQ(week.weeklyReport_.PrintAreaRef(), "A1:L123");
         return w.result();
     });
     ShowWeekControls(nullptr);
