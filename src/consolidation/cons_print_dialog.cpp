@@ -12,66 +12,66 @@
 
 namespace corvanel {
 
-ConsPrin::ConsPrin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+ConsolidationPrintWindow::ConsolidationPrintWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
     setObjectName("ConsPrin");
     setWindowTitle("Consolidation Print Options");
 
-    Label1 = new QLabel("Select Print Option", this);
-    Label1->setObjectName("Label1");
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName("Frame1");
-    Label2 = new QLabel("Print consolidated reports only", Frame1);
-    Label2->setObjectName("Label2");
-    Label3 = new QLabel("Print all reports including\nindividual site reports", Frame1);
-    Label3->setObjectName("Label3");
-    Option1 = new QRadioButton(Frame1);
-    Option1->setObjectName("Option1");
-    Option1->setChecked(true);
-    Option2 = new QRadioButton(Frame1);
-    Option2->setObjectName("Option2");
-    Label2->setBuddy(Option1);
-    Label3->setBuddy(Option2);
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    titleLabel_ = new QLabel("Select Print Option", this);
+    titleLabel_->setObjectName("Label1");
+    optionsGroup_ = new QGroupBox(this);
+    optionsGroup_->setObjectName("Frame1");
+    consolidatedOnlyLabel_ = new QLabel("Print consolidated reports only", optionsGroup_);
+    consolidatedOnlyLabel_->setObjectName("Label2");
+    allReportsLabel_ = new QLabel("Print all reports including\nindividual site reports", optionsGroup_);
+    allReportsLabel_->setObjectName("Label3");
+    consolidatedOnlyOption_ = new QRadioButton(optionsGroup_);
+    consolidatedOnlyOption_->setObjectName("Option1");
+    consolidatedOnlyOption_->setChecked(true);
+    allReportsOption_ = new QRadioButton(optionsGroup_);
+    allReportsOption_->setObjectName("Option2");
+    consolidatedOnlyLabel_->setBuddy(consolidatedOnlyOption_);
+    allReportsLabel_->setBuddy(allReportsOption_);
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     // Each option with its label on the right, as radio buttons read everywhere else; OK
     // above Cancel on the right.
-    auto* options = new QGridLayout(Frame1);
-    options->addWidget(Option1, 0, 0, Qt::AlignTop);
-    options->addWidget(Label2, 0, 1);
-    options->addWidget(Option2, 1, 0, Qt::AlignTop);
-    options->addWidget(Label3, 1, 1);
+    auto* options = new QGridLayout(optionsGroup_);
+    options->addWidget(consolidatedOnlyOption_, 0, 0, Qt::AlignTop);
+    options->addWidget(consolidatedOnlyLabel_, 0, 1);
+    options->addWidget(allReportsOption_, 1, 0, Qt::AlignTop);
+    options->addWidget(allReportsLabel_, 1, 1);
     options->setColumnStretch(1, 1);
     auto* buttons = new QVBoxLayout();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     auto* body = new QHBoxLayout();
-    body->addWidget(Frame1);
+    body->addWidget(optionsGroup_);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(titleLabel_);
     layout->addLayout(body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(OK, &QPushButton::clicked, this, &ConsPrin::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &ConsPrin::Cancel_Click);
+    connect(okButton_, &QPushButton::clicked, this, &ConsolidationPrintWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ConsolidationPrintWindow::OnCancelClicked);
 }
 
-void ConsPrin::OK_Click() {
-    Session().ListChoice = Option1->isChecked() ? "PrintCons" : "";
+void ConsolidationPrintWindow::OnOkClicked() {
+    Session().ListChoice = consolidatedOnlyOption_->isChecked() ? "PrintCons" : "";
     accept();
 }
 
-void ConsPrin::Cancel_Click() { reject(); }
+void ConsolidationPrintWindow::OnCancelClicked() { reject(); }
 
 // The close box and Esc count as Cancel: printing must not start on a choice nobody made.
-void ConsPrin::reject() {
+void ConsolidationPrintWindow::reject() {
     Session().FormMode = "ConsQuit";
     QDialog::reject();
 }

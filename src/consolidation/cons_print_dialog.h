@@ -1,8 +1,8 @@
 #pragma once
-// ConsPrin: the choice between the consolidated reports alone and the consolidated reports
-// followed by every active site's. OK hands the choice back in ListChoice ("PrintCons" for
-// the consolidated reports only, "" for all); Cancel, Esc and the close box leave
-// "ConsQuit" in FormMode, so that nothing prints without a choice.
+// ConsolidationPrintWindow: the choice between the consolidated reports alone and the
+// consolidated reports followed by every active site's. OK hands the choice back in ListChoice
+// ("PrintCons" for the consolidated reports only, "" for all); Cancel, Esc and the close box
+// leave "ConsQuit" in FormMode, so that nothing prints without a choice.
 #include <QDialog>
 
 class QLabel;
@@ -12,25 +12,25 @@ class QRadioButton;
 
 namespace corvanel {
 
-class ConsPrin : public QDialog {
+class ConsolidationPrintWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ConsPrin(QWidget* parent = nullptr);
+    explicit ConsolidationPrintWindow(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QGroupBox* optionsGroup_ = nullptr;
+    QRadioButton* consolidatedOnlyOption_ = nullptr;
+    QRadioButton* allReportsOption_ = nullptr;
+    QLabel* consolidatedOnlyLabel_ = nullptr;
+    QLabel* allReportsLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     void reject() override;
 
 private:
-    void OK_Click();
-    void Cancel_Click();
+    void OnOkClicked();
+    void OnCancelClicked();
 };
 
 }  // namespace corvanel

@@ -120,7 +120,7 @@ void ConsolidateAndPrint(Corvanel& w) {
 
     QApplication::changeOverrideCursor(Qt::ArrowCursor);
     {
-        ConsPrin choice(&w);
+        ConsolidationPrintWindow choice(&w);
         TheDialogs().ShowModal(choice);
     }
     QApplication::changeOverrideCursor(Qt::WaitCursor);

@@ -29,7 +29,7 @@ using test::RootTest;
 
 // ---- The print-option dialog ----------------------------------------------------------------
 
-TEST(ConsPrinDialog, HandsBackTheChoiceOrTheCancelWord) {
+TEST(ConsolidationPrintWindowTest, HandsBackTheChoiceOrTheCancelWord) {
     struct Case { const char* name; const char* option; const char* button; const char* listChoice; const char* formMode; };
     const Case cases[] = {
         {"consolidated only", "Option1", "OK", "PrintCons", "Accounts"},
@@ -41,9 +41,9 @@ TEST(ConsPrinDialog, HandsBackTheChoiceOrTheCancelWord) {
         ResetSession();
         Session().FormMode = "Accounts";
         Session().ListChoice = "unchanged";
-        ConsPrin dialog;
+        ConsolidationPrintWindow dialog;
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Consolidation Print Options");
-        EXPECT_TRUE(dialog.Option1->isChecked());  // the consolidated reports by default
+        EXPECT_TRUE(dialog.consolidatedOnlyOption_->isChecked());  // the consolidated reports by default
         dialog.show();
         test::Click(dialog, c.option);
         test::Click(dialog, c.button);
@@ -53,10 +53,10 @@ TEST(ConsPrinDialog, HandsBackTheChoiceOrTheCancelWord) {
     }
 }
 
-TEST(ConsPrinDialog, ClosingTheWindowIsACancel) {
+TEST(ConsolidationPrintWindowTest, ClosingTheWindowIsACancel) {
     ResetSession();
     Session().FormMode = "Schedules";
-    ConsPrin dialog;
+    ConsolidationPrintWindow dialog;
     dialog.show();
     dialog.close();
     EXPECT_EQ(Session().FormMode, "ConsQuit");
