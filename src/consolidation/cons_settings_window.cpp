@@ -40,43 +40,44 @@ QFrame* VerticalLine(QWidget* parent) {
 
 }  // namespace
 
-ConsSet::ConsSet(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+ConsolidationSettingsWindow::ConsolidationSettingsWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
     setObjectName("ConsSet");
     setWindowTitle(kCaption);
-    SSTab1 = Named(new QTabWidget(this), "SSTab1");
+    tabs_ = Named(new QTabWidget(this), "SSTab1");
 
     // Tab 0: departments, each row a box to consolidate and its two-page box.
     auto* departments = new QWidget;
     auto* dg = new QGridLayout(departments);
     dg->addWidget(Named(new QLabel("Click the boxes to left of names to select reports to consolidate",
                                    departments), "Label3"), 0, 0, 1, 5);
-    Label10 = Named(new QLabel("Print on 2 Pages", departments), "Label10");
-    Label2 = Named(new QLabel("Print on 2 Pages", departments), "Label2");
-    dg->addWidget(Label10, 1, 1);
-    dg->addWidget(Label2, 1, 4);
+    leftTwoPagesLabel_ = Named(new QLabel("Print on 2 Pages", departments), "Label10");
+    rightTwoPagesLabel_ = Named(new QLabel("Print on 2 Pages", departments), "Label2");
+    dg->addWidget(leftTwoPagesLabel_, 1, 1);
+    dg->addWidget(rightTwoPagesLabel_, 1, 4);
     dg->addWidget(VerticalLine(departments), 1, 2, kLeftHalf + 1, 1);
     for (int d = 1; d <= 25; ++d) {
-        Check[d - 1] = Named(new QCheckBox(departments), "Check" + Index(d));
-        Check2[d - 1] = Named(new QCheckBox(departments), "Check2" + Index(d));
+        consolidateChecks_[d - 1] = Named(new QCheckBox(departments), "Check" + Index(d));
+        twoPageChecks_[d - 1] = Named(new QCheckBox(departments), "Check2" + Index(d));
         const int row = 2 + (d <= kLeftHalf ? d - 1 : d - 1 - kLeftHalf);
         const int col = d <= kLeftHalf ? 0 : 3;
-        dg->addWidget(Check[d - 1], row, col);
-        dg->addWidget(Check2[d - 1], row, col + 1, Qt::AlignHCenter);
+        dg->addWidget(consolidateChecks_[d - 1], row, col);
+        dg->addWidget(twoPageChecks_[d - 1], row, col + 1, Qt::AlignHCenter);
     }
-    Label15 = Named(new QLabel("NB - Reports will print on 1 pages unless boxes are checked to print on 2 pages",
-                               departments), "Label15");
-    dg->addWidget(Label15, 2 + kLeftHalf, 0, 1, 5);
+    footnoteLabel_ = Named(
+        new QLabel("NB - Reports will print on 1 pages unless boxes are checked to print on 2 pages", departments),
+        "Label15");
+    dg->addWidget(footnoteLabel_, 2 + kLeftHalf, 0, 1, 5);
 
     // Tab 1: schedules, hidden until named.
     auto* schedules = new QWidget;
     auto* sg = new QGridLayout(schedules);
     sg->addWidget(Named(new QLabel("Select schedules to consolidate", schedules), "Label4"), 0, 0, 1, 2);
     for (int s = 1; s <= 12; ++s) {
-        Check1[s - 1] = Named(new QCheckBox(schedules), "Check1" + Index(s));
-        Check1[s - 1]->setVisible(false);
-        sg->addWidget(Check1[s - 1], 1 + (s - 1) % 6, (s - 1) / 6);
+        scheduleChecks_[s - 1] = Named(new QCheckBox(schedules), "Check1" + Index(s));
+        scheduleChecks_[s - 1]->setVisible(false);
+        sg->addWidget(scheduleChecks_[s - 1], 1 + (s - 1) % 6, (s - 1) / 6);
     }
     sg->setRowStretch(7, 1);
 
@@ -86,49 +87,49 @@ ConsSet::ConsSet(QWidget* parent)
     ng->addWidget(Named(new QLabel("Change department name", names), "Label5"), 0, 0, 1, 4);
     for (int d = 1; d <= 25; ++d) {
         const QString caption = d <= 21 ? "Dept " + QString::number(d) : "Summary " + QString::number(d - 21);
-        Label1[d - 1] = Named(new QLabel(caption, names), "Label1" + Index(d));
-        Text1[d - 1] = Named(new QLineEdit(names), "Text1" + Index(d));
+        departmentLabels_[d - 1] = Named(new QLabel(caption, names), "Label1" + Index(d));
+        nameEdits_[d - 1] = Named(new QLineEdit(names), "Text1" + Index(d));
         const int row = 1 + (d <= kLeftHalf ? d - 1 : d - 1 - kLeftHalf);
         const int col = d <= kLeftHalf ? 0 : 2;
-        ng->addWidget(Label1[d - 1], row, col);
-        ng->addWidget(Text1[d - 1], row, col + 1);
+        ng->addWidget(departmentLabels_[d - 1], row, col);
+        ng->addWidget(nameEdits_[d - 1], row, col + 1);
     }
 
-    SSTab1->addTab(departments, "Department Selection");
-    SSTab1->addTab(schedules, "Schedule Selection");
-    SSTab1->addTab(names, "Department Names");
+    tabs_->addTab(departments, "Department Selection");
+    tabs_->addTab(schedules, "Schedule Selection");
+    tabs_->addTab(names, "Department Names");
 
-    OK = Named(new QPushButton("Save", this), "OK");
-    Cancel = Named(new QPushButton("Cancel", this), "Cancel");
+    saveButton_ = Named(new QPushButton("Save", this), "OK");
+    cancelButton_ = Named(new QPushButton("Cancel", this), "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1);
+    layout->addWidget(tabs_);
     layout->addLayout(buttons);
     setFixedSize(10125 / 15, 7035 / 15);
 
-    connect(OK, &QPushButton::clicked, this, &ConsSet::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &ConsSet::Cancel_Click);
+    connect(saveButton_, &QPushButton::clicked, this, &ConsolidationSettingsWindow::OnSaveClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ConsolidationSettingsWindow::OnCancelClicked);
 }
 
-bool ConsSet::Load() {
+bool ConsolidationSettingsWindow::Load() {
     const SessionState& s = Session();
-    SSTab1->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
     ConsolidationSettings settings;
     try {
-        read_.Read(Param, s.CompanyFolder + "maparam.vts");
-        read_.Read(MaCons, s.CompanyFolder + "macons.vts");
-        settings = ReadConsolidationSettings(Param, MaCons);
+        read_.Read(params_, s.CompanyFolder + "maparam.vts");
+        read_.Read(consolidationBook_, s.CompanyFolder + "macons.vts");
+        settings = ReadConsolidationSettings(params_, consolidationBook_);
     } catch (const std::exception& e) {
         TheDialogs().Msg(e.what(), kCaption, Buttons::OK, Icon::Critical);
         return false;
     }
     for (int d = 1; d <= 25; ++d) {
         const ConsDepartment& dep = settings.departments[d - 1];
-        QCheckBox* check = Check[d - 1];
-        QCheckBox* twoPages = Check2[d - 1];
+        QCheckBox* check = consolidateChecks_[d - 1];
+        QCheckBox* twoPages = twoPageChecks_[d - 1];
         check->setText(LiteralText(dep.caption));
         check->setChecked(dep.consolidated);
         check->setEnabled(dep.choosable);
@@ -136,37 +137,37 @@ bool ConsSet::Load() {
         twoPages->setChecked(dep.twoPages);
         twoPages->setVisible(settings.twoPagePrinting);
         if (dep.enabled) {
-            Label1[d - 1]->setText(Q(dep.label));
+            departmentLabels_[d - 1]->setText(Q(dep.label));
         } else {
-            Label1[d - 1]->clear();
-            Label1[d - 1]->setEnabled(false);
-            Text1[d - 1]->setEnabled(false);
+            departmentLabels_[d - 1]->clear();
+            departmentLabels_[d - 1]->setEnabled(false);
+            nameEdits_[d - 1]->setEnabled(false);
         }
-        Text1[d - 1]->setText(Q(dep.name));
+        nameEdits_[d - 1]->setText(Q(dep.name));
     }
-    Label10->setVisible(settings.twoPagePrinting);
-    Label2->setVisible(settings.twoPagePrinting);
-    Label15->setVisible(settings.twoPagePrinting);
+    leftTwoPagesLabel_->setVisible(settings.twoPagePrinting);
+    rightTwoPagesLabel_->setVisible(settings.twoPagePrinting);
+    footnoteLabel_->setVisible(settings.twoPagePrinting);
     for (int k = 1; k <= 12; ++k) {
         const ConsSchedule& sch = settings.schedules[k - 1];
         if (!sch.name.empty()) {
-            Check1[k - 1]->setText(LiteralText(sch.name));
-            Check1[k - 1]->setVisible(true);
+            scheduleChecks_[k - 1]->setText(LiteralText(sch.name));
+            scheduleChecks_[k - 1]->setVisible(true);
         }
-        Check1[k - 1]->setChecked(sch.consolidated);
+        scheduleChecks_[k - 1]->setChecked(sch.consolidated);
     }
     return true;
 }
 
-void ConsSet::OK_Click() {
+void ConsolidationSettingsWindow::OnSaveClicked() {
     ConsolidationSettings settings;
     for (int d = 1; d <= 25; ++d) {
         ConsDepartment& dep = settings.departments[d - 1];
-        dep.consolidated = Check[d - 1]->isChecked();
-        dep.twoPages = Check2[d - 1]->isChecked();
-        dep.name = Text1[d - 1]->text().toStdString();
+        dep.consolidated = consolidateChecks_[d - 1]->isChecked();
+        dep.twoPages = twoPageChecks_[d - 1]->isChecked();
+        dep.name = nameEdits_[d - 1]->text().toStdString();
     }
-    for (int k = 1; k <= 12; ++k) settings.schedules[k - 1].consolidated = Check1[k - 1]->isChecked();
+    for (int k = 1; k <= 12; ++k) settings.schedules[k - 1].consolidated = scheduleChecks_[k - 1]->isChecked();
 
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Consolidation Settings", kCaption))
@@ -174,8 +175,8 @@ void ConsSet::OK_Click() {
     BeginBusy();
     SetBusyText("  Saving files - please wait...   ");
     try {
-        ApplyConsolidationSettings(settings, Param, MaCons);
-        SaveConsolidationBooks(Param, MaCons, Session().CompanyFolder);
+        ApplyConsolidationSettings(settings, params_, consolidationBook_);
+        SaveConsolidationBooks(params_, consolidationBook_, Session().CompanyFolder);
     } catch (const std::exception& e) {
         EndBusy();
         // Neither workbook was written; the window stays open with what was chosen, and a
@@ -188,10 +189,10 @@ void ConsSet::OK_Click() {
     accept();
 }
 
-void ConsSet::Cancel_Click() { reject(); }
+void ConsolidationSettingsWindow::OnCancelClicked() { reject(); }
 
 void ShowConsolidationSettings(QWidget* parent) {
-    ConsSet window(parent);
+    ConsolidationSettingsWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }

@@ -39,7 +39,7 @@ std::string I(int i) { return "(" + std::to_string(i) + ")"; }
 // Departments of the fixture: 3 consolidated and choosable; 7 consolidated but not
 // choosable; 19 not ENABLED (the template's own); 23 a summary with a two-page flag.
 // Schedule 2 named, schedule 11 unnamed but flagged.
-class ConsSetTest : public RootTest {
+class ConsolidationSettingsWindowTest : public RootTest {
 protected:
     void SetUp() override {
         TemplateCompany c;
@@ -67,21 +67,21 @@ protected:
         });
     }
     // Opens the window and lets drive use it; what drive returns closes it.
-    void Open(const std::function<int(ConsSet&)>& drive) {
-        dialogs.ExpectModal("ConsSet", [&](QDialog& w) { return drive(static_cast<ConsSet&>(w)); });
+    void Open(const std::function<int(ConsolidationSettingsWindow&)>& drive) {
+        dialogs.ExpectModal("ConsSet", [&](QDialog& w) { return drive(static_cast<ConsolidationSettingsWindow&>(w)); });
         ShowConsolidationSettings(nullptr);
     }
-    std::string Param(workbooks::Cell c) { return CellTextOf(folder_ + "maparam.vts", c.sheet, c.row, c.col); }
+    std::string StoredSetting(workbooks::Cell c) { return CellTextOf(folder_ + "maparam.vts", c.sheet, c.row, c.col); }
     std::string Cons(workbooks::Cell c) { return CellTextOf(folder_ + "macons.vts", c.sheet, c.row, c.col); }
 
     std::string folder_;
     std::string twoPagePrinting_ = "Y";
 };
 
-TEST_F(ConsSetTest, LoadFillsTheThreeTabs) {
-    Open([](ConsSet& w) {
-        EXPECT_EQ(w.SSTab1->currentIndex(), 0);
-        EXPECT_EQ(w.SSTab1->tabText(2).toStdString(), "Department Names");
+TEST_F(ConsolidationSettingsWindowTest, LoadFillsTheThreeTabs) {
+    Open([](ConsolidationSettingsWindow& w) {
+        EXPECT_EQ(w.tabs_->currentIndex(), 0);
+        EXPECT_EQ(w.tabs_->tabText(2).toStdString(), "Department Names");
         struct Case {
             int d;
             std::string caption;
@@ -98,66 +98,66 @@ TEST_F(ConsSetTest, LoadFillsTheThreeTabs) {
         };
         for (const Case& k : cases) {
             SCOPED_TRACE("department " + std::to_string(k.d));
-            QCheckBox* check = w.Check[k.d - 1];
+            QCheckBox* check = w.consolidateChecks_[k.d - 1];
             EXPECT_EQ(check->text().toStdString(), k.caption);
             EXPECT_EQ(check->isChecked(), k.checked);
             EXPECT_EQ(check->isEnabled(), k.enabled);
-            EXPECT_EQ(w.Check2[k.d - 1]->isEnabled(), k.enabled);
-            EXPECT_EQ(w.Check2[k.d - 1]->isChecked(), k.twoPages);
-            EXPECT_FALSE(w.Check2[k.d - 1]->isHidden());
-            EXPECT_EQ(w.Label1[k.d - 1]->text().toStdString(), k.label);
-            EXPECT_EQ(w.Text1[k.d - 1]->text().toStdString(), k.name);
-            EXPECT_EQ(w.Text1[k.d - 1]->isEnabled(), k.nameEnabled);
+            EXPECT_EQ(w.twoPageChecks_[k.d - 1]->isEnabled(), k.enabled);
+            EXPECT_EQ(w.twoPageChecks_[k.d - 1]->isChecked(), k.twoPages);
+            EXPECT_FALSE(w.twoPageChecks_[k.d - 1]->isHidden());
+            EXPECT_EQ(w.departmentLabels_[k.d - 1]->text().toStdString(), k.label);
+            EXPECT_EQ(w.nameEdits_[k.d - 1]->text().toStdString(), k.name);
+            EXPECT_EQ(w.nameEdits_[k.d - 1]->isEnabled(), k.nameEnabled);
         }
-        EXPECT_FALSE(w.Check1[1]->isHidden());
-        EXPECT_EQ(w.Check1[1]->text().toStdString(), "New Fleet Schedule");
-        EXPECT_FALSE(w.Check1[1]->isChecked());
-        EXPECT_TRUE(w.Check1[10]->isHidden());
-        EXPECT_TRUE(w.Check1[10]->isChecked()) << "a hidden box still carries its flag";
+        EXPECT_FALSE(w.scheduleChecks_[1]->isHidden());
+        EXPECT_EQ(w.scheduleChecks_[1]->text().toStdString(), "New Fleet Schedule");
+        EXPECT_FALSE(w.scheduleChecks_[1]->isChecked());
+        EXPECT_TRUE(w.scheduleChecks_[10]->isHidden());
+        EXPECT_TRUE(w.scheduleChecks_[10]->isChecked()) << "a hidden box still carries its flag";
         return int(QDialog::Rejected);
     });
 }
 
-TEST_F(ConsSetTest, SaveWithoutChangesKeepsTheSettings) {
-    Open([](ConsSet& w) {
+TEST_F(ConsolidationSettingsWindowTest, SaveWithoutChangesKeepsTheSettings) {
+    Open([](ConsolidationSettingsWindow& w) {
         Click(w, "OK");
         return w.result();
     });
     for (int d = 1; d <= 25; ++d) {
         SCOPED_TRACE("department " + std::to_string(d));
         const std::string flag = d == 8 || d == 19 || d == 20 ? "N" : "Y";
-        EXPECT_EQ(Param(mp::DepartmentTable.Consolidate(d)), flag);
-        EXPECT_EQ(Param(mp::TwoPageTable.Consolidated(d)), d == 3 || d == 23 ? "Y" : "N");
+        EXPECT_EQ(StoredSetting(mp::DepartmentTable.Consolidate(d)), flag);
+        EXPECT_EQ(StoredSetting(mp::TwoPageTable.Consolidated(d)), d == 3 || d == 23 ? "Y" : "N");
         if (d <= 21) {
             EXPECT_EQ(Cons(macons::ListTable.DepartmentUsed(d)), flag) << "the copy follows maparam";
         }
     }
     EXPECT_EQ(Cons(macons::ListTable.DepartmentName(3)), "Group New Cars");
     EXPECT_EQ(Cons(macons::ListTable.DepartmentName(19)), "") << "a department not ENABLED loses its name";
-    EXPECT_EQ(Param(mp::ScheduleTable.Consolidate(2)), "N");
-    EXPECT_EQ(Param(mp::ScheduleTable.Consolidate(11)), "Y");
-    EXPECT_EQ(Param(mp::ScheduleTable.Consolidate(1)), "Y");
+    EXPECT_EQ(StoredSetting(mp::ScheduleTable.Consolidate(2)), "N");
+    EXPECT_EQ(StoredSetting(mp::ScheduleTable.Consolidate(11)), "Y");
+    EXPECT_EQ(StoredSetting(mp::ScheduleTable.Consolidate(1)), "Y");
 }
 
-TEST_F(ConsSetTest, ChangesAreStoredAsTyped) {
-    Open([](ConsSet& w) {
+TEST_F(ConsolidationSettingsWindowTest, ChangesAreStoredAsTyped) {
+    Open([](ConsolidationSettingsWindow& w) {
         Click(w, "Check" + I(3));       // off
         Click(w, "Check" + I(8));       // on
         Click(w, "Check2" + I(5));      // two pages on
         Click(w, "Check" + I(24));      // a summary off
-        w.SSTab1->setCurrentIndex(1);
+        w.tabs_->setCurrentIndex(1);
         Click(w, "Check1" + I(2));      // schedule 2 on
-        w.SSTab1->setCurrentIndex(2);
+        w.tabs_->setCurrentIndex(2);
         SetText(w, "Text1" + I(4), "4321");
         SetText(w, "Text1" + I(22), "Group Vehicles");
         Click(w, "OK");
         return w.result();
     });
-    EXPECT_EQ(Param(mp::DepartmentTable.Consolidate(3)), "N");
-    EXPECT_EQ(Param(mp::DepartmentTable.Consolidate(8)), "Y");
-    EXPECT_EQ(Param(mp::DepartmentTable.Consolidate(24)), "N");
-    EXPECT_EQ(Param(mp::TwoPageTable.Consolidated(5)), "Y");
-    EXPECT_EQ(Param(mp::ScheduleTable.Consolidate(2)), "Y");
+    EXPECT_EQ(StoredSetting(mp::DepartmentTable.Consolidate(3)), "N");
+    EXPECT_EQ(StoredSetting(mp::DepartmentTable.Consolidate(8)), "Y");
+    EXPECT_EQ(StoredSetting(mp::DepartmentTable.Consolidate(24)), "N");
+    EXPECT_EQ(StoredSetting(mp::TwoPageTable.Consolidated(5)), "Y");
+    EXPECT_EQ(StoredSetting(mp::ScheduleTable.Consolidate(2)), "Y");
     EXPECT_EQ(Cons(macons::ListTable.DepartmentUsed(3)), "N");
     EXPECT_EQ(Cons(macons::ListTable.DepartmentUsed(8)), "Y");
     Book cons;
@@ -170,33 +170,33 @@ TEST_F(ConsSetTest, ChangesAreStoredAsTyped) {
         << "summaries have no flag in macons.vts";
 }
 
-TEST_F(ConsSetTest, TwoPagePrintingOffHidesAndClearsTheBoxes) {
+TEST_F(ConsolidationSettingsWindowTest, TwoPagePrintingOffHidesAndClearsTheBoxes) {
     twoPagePrinting_ = "N";
     SetUp();
-    Open([](ConsSet& w) {
+    Open([](ConsolidationSettingsWindow& w) {
         for (int d = 1; d <= 25; ++d) {
-            EXPECT_TRUE(w.Check2[d - 1]->isHidden()) << d;
-            EXPECT_FALSE(w.Check2[d - 1]->isChecked()) << d;
+            EXPECT_TRUE(w.twoPageChecks_[d - 1]->isHidden()) << d;
+            EXPECT_FALSE(w.twoPageChecks_[d - 1]->isChecked()) << d;
         }
-        EXPECT_TRUE(w.Label10->isHidden());
-        EXPECT_TRUE(w.Label2->isHidden());
-        EXPECT_TRUE(w.Label15->isHidden());
+        EXPECT_TRUE(w.leftTwoPagesLabel_->isHidden());
+        EXPECT_TRUE(w.rightTwoPagesLabel_->isHidden());
+        EXPECT_TRUE(w.footnoteLabel_->isHidden());
         Click(w, "OK");
         return w.result();
     });
-    for (int d = 1; d <= 25; ++d) EXPECT_EQ(Param(mp::TwoPageTable.Consolidated(d)), "N") << d;
+    for (int d = 1; d <= 25; ++d) EXPECT_EQ(StoredSetting(mp::TwoPageTable.Consolidated(d)), "N") << d;
 }
 
-TEST_F(ConsSetTest, CancelAndCloseBoxWriteNothing) {
+TEST_F(ConsolidationSettingsWindowTest, CancelAndCloseBoxWriteNothing) {
     const std::string param = Bytes(folder_ + "maparam.vts"), cons = Bytes(folder_ + "macons.vts");
-    Open([](ConsSet& w) {
+    Open([](ConsolidationSettingsWindow& w) {
         Click(w, "Check" + I(3));
-        w.SSTab1->setCurrentIndex(2);
+        w.tabs_->setCurrentIndex(2);
         SetText(w, "Text1" + I(3), "Changed");
         Click(w, "Cancel");
         return w.result();
     });
-    Open([](ConsSet& w) {
+    Open([](ConsolidationSettingsWindow& w) {
         Click(w, "Check" + I(3));
         w.close();
         return w.result();
@@ -205,11 +205,11 @@ TEST_F(ConsSetTest, CancelAndCloseBoxWriteNothing) {
     EXPECT_EQ(Bytes(folder_ + "macons.vts"), cons);
 }
 
-TEST_F(ConsSetTest, FailedSaveWritesNeitherWorkbook) {
+TEST_F(ConsolidationSettingsWindowTest, FailedSaveWritesNeitherWorkbook) {
     const std::string cons = Bytes(folder_ + "macons.vts");
-    Open([&](ConsSet& w) {
+    Open([&](ConsolidationSettingsWindow& w) {
         Click(w, "Check" + I(3));
-        w.SSTab1->setCurrentIndex(2);
+        w.tabs_->setCurrentIndex(2);
         SetText(w, "Text1" + I(3), "Changed");
         // maparam.vts cannot be replaced: a folder stands in its place. That is a change
         // since the window read it, so the save stops before staging anything.
@@ -228,7 +228,7 @@ TEST_F(ConsSetTest, FailedSaveWritesNeitherWorkbook) {
     EXPECT_TRUE(fs::is_directory(folder_ + "maparam.vts"));
 }
 
-TEST_F(ConsSetTest, UnreadableWorkbookIsReportedAndTheWindowStaysShut) {
+TEST_F(ConsolidationSettingsWindowTest, UnreadableWorkbookIsReportedAndTheWindowStaysShut) {
     fs::remove(folder_ + "macons.vts");
     dialogs.ExpectMessageContaining({"macons.vts", "Consolidation Settings", Buttons::OK, Icon::Critical, 1}, 1);
     ShowConsolidationSettings(nullptr);
