@@ -165,11 +165,11 @@ void AssembleConsolidatedView(Book& view, Book& temp, const Book& param) {
     view.SetShowTabs(true);
 }
 
-void BuildConsolidatedView(const ConsViewBooks& b) {
+void BuildConsolidatedView(const ConsolidatedViewBooks& b) {
     ViewEnd end;
     SessionState& s = Session();
     SetBusyText("  Consolidating site files - please wait...   ");
-    BuildConsolidation({b.MaParam, b.MaCons, b.MaData, b.Temp, nullptr}, ViewSteps());
+    BuildConsolidation({b.MaParam, b.MaCons, b.MaData, b.Template, nullptr}, ViewSteps());
     // The report options of the maparam.vts the build read.
     s.ShowVarianceMonth = CellEntry(b.MaParam, mp::ShowVarianceMonth);
     s.ShowVarianceYtd = CellEntry(b.MaParam, mp::ShowVarianceYtd);
@@ -177,9 +177,9 @@ void BuildConsolidatedView(const ConsViewBooks& b) {
     s.ShowYtdPreviousYear = CellEntry(b.MaParam, mp::ShowYtdPreviousYear);
     s.ShowZeroValue = CellEntry(b.MaParam, mp::ShowZeroValue);
 
-    TitleAndFreeze(b.Temp, b.MaCons);
+    TitleAndFreeze(b.Template, b.MaCons);
     SetBusyProgress(60);
-    AssembleConsolidatedView(b.MaReport, b.Temp, b.MaParam);
+    AssembleConsolidatedView(b.MaReport, b.Template, b.MaParam);
 }
 
 }  // namespace corvanel

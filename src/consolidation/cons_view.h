@@ -8,9 +8,9 @@ namespace corvanel {
 
 class Book;
 
-struct ConsViewBooks {
+struct ConsolidatedViewBooks {
     Book& MaReport;  // the grid: the consolidated report as shown
-    Book& Temp;      // the report template, titled, frozen and given the consolidated names
+    Book& Template;  // the report template, titled, frozen and given the consolidated names
     Book& MaData;
     Book& MaCons;
     Book& MaParam;
@@ -19,7 +19,7 @@ struct ConsViewBooks {
 // The whole build with the busy state, ending on the first remaining sheet with its tabs
 // shown. SiteFolder and SiteName are put back, FormMode and SubMode emptied and the busy
 // state ended on every way out. Throws std::exception when a workbook cannot be read.
-void BuildConsolidatedView(const ConsViewBooks& books);
+void BuildConsolidatedView(const ConsolidatedViewBooks& books);
 
 // From the titled and frozen template (temp, 37 sheets) into view: department d's sheet at
 // its print position, the schedules after them in template order; widths and heights by

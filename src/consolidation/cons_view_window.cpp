@@ -24,43 +24,43 @@ constexpr int Px(int twips) { return twips / 15; }
 
 }  // namespace
 
-ConsView::ConsView(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+ConsolidatedViewWindow::ConsolidatedViewWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName("ConsView");
     setWindowTitle(kCaption);
-    Grid = Named(new GridView(this), "MaReport");
-    Cancel = Named(new QPushButton("Close", this), "Cancel");
-    Cancel->setFixedSize(Px(1215), Px(375));
-    connect(Cancel, &QPushButton::clicked, this, &ConsView::Cancel_Click);
+    grid_ = Named(new GridView(this), "MaReport");
+    closeButton_ = Named(new QPushButton("Close", this), "Cancel");
+    closeButton_->setFixedSize(Px(1215), Px(375));
+    connect(closeButton_, &QPushButton::clicked, this, &ConsolidatedViewWindow::OnCloseClicked);
     OpenLarge(*this);
 }
 
-bool ConsView::Load() {
+bool ConsolidatedViewWindow::Load() {
     try {
-        BuildConsolidatedView({MaReport, Temp, MaData, MaCons, MaParam});
+        BuildConsolidatedView({report_, reportTemplate_, data_, consolidationBook_, params_});
     } catch (const std::exception& e) {
         TheDialogs().Msg(e.what(), kCaption, Buttons::OK, Icon::Critical);
         return false;
     }
-    Grid->SetBook(&MaReport);
-    Grid->ShowSheet(1);
+    grid_->SetBook(&report_);
+    grid_->ShowSheet(1);
     return true;
 }
 
 // The grid fills the window but for the margins and the button row; never below zero.
-void ConsView::resizeEvent(QResizeEvent* event) {
+void ConsolidatedViewWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int w = width(), h = height();
-    Grid->setGeometry(Px(120), Px(120), std::max(0, w - Px(360)), std::max(0, h - Px(1500)));
-    Cancel->move(std::max(0, w - Px(1500)), std::max(0, h - Px(1200)));
+    grid_->setGeometry(Px(120), Px(120), std::max(0, w - Px(360)), std::max(0, h - Px(1500)));
+    closeButton_->move(std::max(0, w - Px(1500)), std::max(0, h - Px(1200)));
 }
 
-void ConsView::Cancel_Click() { reject(); }
+void ConsolidatedViewWindow::OnCloseClicked() { reject(); }
 
 void ShowConsolidatedView(QWidget* parent) {
     Session().FormMode = "ViewCons";
-    ConsView window(parent);
+    ConsolidatedViewWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// ConsView: "View Consolidated Accounts". Each opening builds the consolidated accounts
+// ConsolidatedViewWindow: "View Consolidated Accounts". Each opening builds the consolidated accounts
 // afresh in the window's own books and shows them as a locked grid with sheet tabs; there
 // is nothing to edit, save or print here.
 #include <QDialog>
@@ -12,25 +12,26 @@ namespace corvanel {
 
 class GridView;
 
-class ConsView : public QDialog {
+class ConsolidatedViewWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ConsView(QWidget* parent = nullptr);
+    explicit ConsolidatedViewWindow(QWidget* parent = nullptr);
 
     // The build. False, after a message, when a workbook cannot be read; the window must
     // not open then.
     bool Load();
 
-    GridView* Grid = nullptr;  // shows MaReport
-    QPushButton* Cancel = nullptr;
+    GridView* grid_ = nullptr;  // shows report_
+    QPushButton* closeButton_ = nullptr;
 
-    Book MaReport, Temp, MaData, MaCons, MaParam;
+    // The grid's report and the build's other books, as ConsolidatedViewBooks holds them.
+    Book report_, reportTemplate_, data_, consolidationBook_, params_;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Cancel_Click();
+    void OnCloseClicked();
 };
 
 // Consolidation > View Consolidation: the window, modal.

@@ -44,7 +44,7 @@ std::string Bytes(const std::string& path) {
 class ConsViewTest : public RootTest {
 protected:
     Book grid, temp, data, cons, param;
-    ConsViewBooks Books() { return {grid, temp, data, cons, param}; }
+    ConsolidatedViewBooks Books() { return {grid, temp, data, cons, param}; }
 
     void Make(const std::string& layout = "Standard") {
         TemplateCompany c;
@@ -222,17 +222,17 @@ TEST_F(ConsViewTest, WindowShowsTheGridAndCloses) {
     Make();
     Session().SiteFolder = folder_ + "site2/";
     dialogs.ExpectModal("ConsView", [](QDialog& w) {
-        auto& view = static_cast<ConsView&>(w);
+        auto& view = static_cast<ConsolidatedViewWindow&>(w);
         EXPECT_EQ(view.windowTitle().toStdString(), "View Consolidated Accounts");
-        EXPECT_EQ(view.Grid->ShownBook(), &view.MaReport);
-        EXPECT_EQ(view.Grid->Sheet(), 1);
+        EXPECT_EQ(view.grid_->ShownBook(), &view.report_);
+        EXPECT_EQ(view.grid_->Sheet(), 1);
         EXPECT_EQ(Session().FormMode, "");
         view.resize(300, 200);
-        EXPECT_EQ(view.Grid->geometry(), QRect(8, 8, 300 - 24, 200 - 100));
-        EXPECT_EQ(view.Cancel->pos(), QPoint(300 - 100, 200 - 80));
+        EXPECT_EQ(view.grid_->geometry(), QRect(8, 8, 300 - 24, 200 - 100));
+        EXPECT_EQ(view.closeButton_->pos(), QPoint(300 - 100, 200 - 80));
         view.resize(50, 40);
-        EXPECT_EQ(view.Grid->width(), 26);
-        EXPECT_EQ(view.Grid->height(), 0);
+        EXPECT_EQ(view.grid_->width(), 26);
+        EXPECT_EQ(view.grid_->height(), 0);
         EXPECT_EQ(TextOf(w, "Cancel"), "Close");
         Click(w, "Cancel");
         return w.result();
