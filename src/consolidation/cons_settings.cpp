@@ -21,7 +21,7 @@ ConsolidationSettings ReadConsolidationSettings(const Book& param, const Book& c
     ConsolidationSettings s;
     s.twoPagePrinting = CellText(param, mp::TwoPagePrinting) != "N";
     for (int d = 1; d <= mp::kDepartments; ++d) {
-        ConsDepartment& dep = s.departments[d - 1];
+        ConsolidatedDepartment& dep = s.departments[d - 1];
         dep.consolidated = CellText(param, mp::DepartmentTable.Consolidate(d)) == "Y";
         // With 2-Page Printing off the boxes are hidden and stay unticked.
         dep.twoPages = s.twoPagePrinting && CellText(param, mp::TwoPageTable.Consolidated(d)) == "Y";
@@ -32,7 +32,7 @@ ConsolidationSettings ReadConsolidationSettings(const Book& param, const Book& c
         dep.name = dep.enabled ? dep.caption : std::string();
     }
     for (int k = 1; k <= mp::kSchedules; ++k) {
-        ConsSchedule& sch = s.schedules[k - 1];
+        ConsolidatedSchedule& sch = s.schedules[k - 1];
         sch.name = CellText(param, mp::ScheduleTable.Name(k));
         sch.consolidated = CellText(param, mp::ScheduleTable.Consolidate(k)) == "Y";
     }
@@ -43,7 +43,7 @@ void ApplyConsolidationSettings(const ConsolidationSettings& s, Book& param, Boo
     if (cons.SheetCount() < macons::kHeadings)
         throw std::runtime_error("macons.vts has no consolidation headings sheet.");
     for (int d = 1; d <= mp::kDepartments; ++d) {
-        const ConsDepartment& dep = s.departments[d - 1];
+        const ConsolidatedDepartment& dep = s.departments[d - 1];
         SetCellText(param, mp::DepartmentTable.Consolidate(d), YN(dep.consolidated));
         SetCellText(param, mp::TwoPageTable.Consolidated(d), YN(dep.twoPages));
     }

@@ -10,7 +10,7 @@ namespace corvanel {
 
 class Book;
 
-struct ConsDepartment {
+struct ConsolidatedDepartment {
     bool consolidated = false;  // maparam C at row 44 + d
     bool twoPages = false;      // maparam F at row 124 + d
     bool choosable = false;     // maparam G at row 124 + d not empty
@@ -20,15 +20,15 @@ struct ConsDepartment {
     std::string name;           // the name Save stores: empty for a department not enabled
 };
 
-struct ConsSchedule {
+struct ConsolidatedSchedule {
     std::string name;           // maparam A at row 74 + s; empty: no such schedule
     bool consolidated = false;  // maparam C at row 74 + s
 };
 
 struct ConsolidationSettings {
-    std::array<ConsDepartment, 25> departments;  // [d - 1]: departments 1-21, summaries 22-25
-    std::array<ConsSchedule, 12> schedules;      // [s - 1]
-    bool twoPagePrinting = true;                 // maparam B38 not "N"
+    std::array<ConsolidatedDepartment, 25> departments;  // [d - 1]: departments 1-21, summaries 22-25
+    std::array<ConsolidatedSchedule, 12> schedules;      // [s - 1]
+    bool twoPagePrinting = true;                         // maparam B38 not "N"
 };
 
 // The settings as stored.

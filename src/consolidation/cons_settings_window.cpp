@@ -127,7 +127,7 @@ bool ConsolidationSettingsWindow::Load() {
         return false;
     }
     for (int d = 1; d <= 25; ++d) {
-        const ConsDepartment& dep = settings.departments[d - 1];
+        const ConsolidatedDepartment& dep = settings.departments[d - 1];
         QCheckBox* check = consolidateChecks_[d - 1];
         QCheckBox* twoPages = twoPageChecks_[d - 1];
         check->setText(LiteralText(dep.caption));
@@ -149,7 +149,7 @@ bool ConsolidationSettingsWindow::Load() {
     rightTwoPagesLabel_->setVisible(settings.twoPagePrinting);
     footnoteLabel_->setVisible(settings.twoPagePrinting);
     for (int k = 1; k <= 12; ++k) {
-        const ConsSchedule& sch = settings.schedules[k - 1];
+        const ConsolidatedSchedule& sch = settings.schedules[k - 1];
         if (!sch.name.empty()) {
             scheduleChecks_[k - 1]->setText(LiteralText(sch.name));
             scheduleChecks_[k - 1]->setVisible(true);
@@ -162,7 +162,7 @@ bool ConsolidationSettingsWindow::Load() {
 void ConsolidationSettingsWindow::OnSaveClicked() {
     ConsolidationSettings settings;
     for (int d = 1; d <= 25; ++d) {
-        ConsDepartment& dep = settings.departments[d - 1];
+        ConsolidatedDepartment& dep = settings.departments[d - 1];
         dep.consolidated = consolidateChecks_[d - 1]->isChecked();
         dep.twoPages = twoPageChecks_[d - 1]->isChecked();
         dep.name = nameEdits_[d - 1]->text().toStdString();
