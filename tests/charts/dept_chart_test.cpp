@@ -41,7 +41,7 @@ double WorkingCapital(int m) { return 1000.0 + m; }
 constexpr double kBudgetProfit = 80;
 constexpr int kStockRow = mahead::kFirstBalanceSheetMaRow + 8;  // a current asset
 
-class DeptChartTest : public ChartsTest {
+class DepartmentChartTest : public ChartsTest {
 protected:
     void History() {
         std::map<int, double> profit, units, capital, budget;
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(DeptChartTest, TheBuildFreezesTheActualFiguresUpToThePeriod) {
+TEST_F(DepartmentChartTest, TheBuildFreezesTheActualFiguresUpToThePeriod) {
     History();
     for (int period : {3, 12}) {
         SCOPED_TRACE(period);
@@ -104,7 +104,7 @@ TEST_F(DeptChartTest, TheBuildFreezesTheActualFiguresUpToThePeriod) {
     }
 }
 
-TEST_F(DeptChartTest, NoDepartmentInUseStopsBothCommandsBeforeTheBuild) {
+TEST_F(DepartmentChartTest, NoDepartmentInUseStopsBothCommandsBeforeTheBuild) {
     UseDepartments({});
     History();
     SetPeriod(4);
@@ -134,7 +134,7 @@ void Pick(QDialog& w, int row) { Find<QListWidget>(w, "Depts")->setCurrentRow(ro
 bool Enabled(QDialog& w, const char* name) { return Find<QWidget>(w, name)->isEnabled(); }
 bool Chosen(QDialog& w, const char* name) { return Find<QRadioButton>(w, name)->isChecked(); }
 
-TEST_F(DeptChartTest, TheSelectionOffersTheDataTypesEachDepartmentKeeps) {
+TEST_F(DepartmentChartTest, TheSelectionOffersTheDataTypesEachDepartmentKeeps) {
     UseDepartments({{1, "Admin"}, {2, "Overheads"}, {5, "Parts"}, {21, "Balance Sheet"}});
     SetPeriod(2);
     dialogs.ExpectModal("ChartSelect", [](QDialog& w) {
@@ -162,7 +162,7 @@ TEST_F(DeptChartTest, TheSelectionOffersTheDataTypesEachDepartmentKeeps) {
     EXPECT_EQ(Session().FormMode, "");
 }
 
-TEST_F(DeptChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
+TEST_F(DepartmentChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
     UseDepartments({{3, "New Cars"}, {7, "Service"}, {21, "Balance Sheet"}});
     SetPeriod(6);
     struct Shown { int sheet, row, column; std::string kind, title; int categories; };
@@ -206,7 +206,7 @@ TEST_F(DeptChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
     EXPECT_EQ(Session().FormMode, "");
 }
 
-TEST_F(DeptChartTest, ANameTwoDepartmentsShareChartsTheLowerNumberedOne) {
+TEST_F(DepartmentChartTest, ANameTwoDepartmentsShareChartsTheLowerNumberedOne) {
     UseDepartments({{4, "Service"}, {9, "Service"}});
     SetPeriod(1);
     int sheet = 0;
@@ -225,7 +225,7 @@ TEST_F(DeptChartTest, ANameTwoDepartmentsShareChartsTheLowerNumberedOne) {
     EXPECT_EQ(sheet, 4);
 }
 
-TEST_F(DeptChartTest, ThePrintWindowKeepsUnitsForTradingDepartments) {
+TEST_F(DepartmentChartTest, ThePrintWindowKeepsUnitsForTradingDepartments) {
     UseDepartments({{2, "Overheads"}, {6, "Used Cars"}});
     SetPeriod(2);
     dialogs.ExpectModal("ChartPrint", [](QDialog& w) {
@@ -254,7 +254,7 @@ TEST_F(DeptChartTest, ThePrintWindowKeepsUnitsForTradingDepartments) {
     EXPECT_EQ(Session().FormMode, "");
 }
 
-TEST_F(DeptChartTest, PrintingAllDepartmentsPrintsEachUsedOneUnderItsName) {
+TEST_F(DepartmentChartTest, PrintingAllDepartmentsPrintsEachUsedOneUnderItsName) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     UseDepartments({{1, "Admin"}, {5, "Parts"}, {21, "Balance Sheet"}});
     History();
@@ -287,7 +287,7 @@ TEST_F(DeptChartTest, PrintingAllDepartmentsPrintsEachUsedOneUnderItsName) {
     EXPECT_EQ(Session().SheetNumber, 21);
 }
 
-TEST_F(DeptChartTest, PrintingOneDepartmentPrintsItsChosenBlock) {
+TEST_F(DepartmentChartTest, PrintingOneDepartmentPrintsItsChosenBlock) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     UseDepartments({{5, "Parts"}, {6, "Used Cars"}});
     History();

@@ -43,7 +43,7 @@ std::string Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ConsBuildTest : public RootTest {
+class ConsolidationBuildTest : public RootTest {
 protected:
     Book param, cons, data, report, dates;
     ConsolidationBooks Books() { return {param, cons, data, report, &dates}; }
@@ -77,7 +77,7 @@ protected:
     std::string folder_;
 };
 
-TEST_F(ConsBuildTest, AddsActiveSitesOnlyAndKeepsLineIdentity) {
+TEST_F(ConsolidationBuildTest, AddsActiveSitesOnlyAndKeepsLineIdentity) {
     TemplateCompany c;
     c.sites = {{"North"}, {"Closed", false}, {"South"}};
     Make(c);
@@ -132,7 +132,7 @@ TEST_F(ConsBuildTest, AddsActiveSitesOnlyAndKeepsLineIdentity) {
     EXPECT_EQ(Session().PeriodNumber, static_cast<int>(CellNumber(dates, madate::CurrentPeriod)));
 }
 
-TEST_F(ConsBuildTest, WritesNothingToDisk) {
+TEST_F(ConsolidationBuildTest, WritesNothingToDisk) {
     TemplateCompany c;
     c.sites = {{"North"}, {"South"}};
     Make(c);
@@ -150,7 +150,7 @@ TEST_F(ConsBuildTest, WritesNothingToDisk) {
         << "maparam, madate, macons and the two site folders only";
 }
 
-TEST_F(ConsBuildTest, NoActiveSiteGivesTheStoredSiteSheetsImage) {
+TEST_F(ConsolidationBuildTest, NoActiveSiteGivesTheStoredSiteSheetsImage) {
     TemplateCompany c;
     c.sites = {{"North", false}};
     Make(c);
@@ -183,7 +183,7 @@ std::vector<std::string> Sheet15(const Book& b) {
     return out;
 }
 
-TEST_F(ConsBuildTest, TemplateAndSwitchCellsByLayout) {
+TEST_F(ConsolidationBuildTest, TemplateAndSwitchCellsByLayout) {
     std::map<std::string, std::vector<std::string>> templates;
     for (const char* name : {"mareport.vts", "mareport1.vts", "mareport2.vts"}) {
         Book t;
@@ -235,7 +235,7 @@ TEST_F(ConsBuildTest, TemplateAndSwitchCellsByLayout) {
     }
 }
 
-TEST_F(ConsBuildTest, CheckStopsTheBuildAtTheSite) {
+TEST_F(ConsolidationBuildTest, CheckStopsTheBuildAtTheSite) {
     TemplateCompany c;
     c.sites = {{"North"}, {"South"}};
     Make(c);
@@ -255,7 +255,7 @@ TEST_F(ConsBuildTest, CheckStopsTheBuildAtTheSite) {
     EXPECT_EQ(Session().SiteName, "Before");
 }
 
-TEST_F(ConsBuildTest, RefusesAnActiveSiteBeyondTheTwentySheets) {
+TEST_F(ConsolidationBuildTest, RefusesAnActiveSiteBeyondTheTwentySheets) {
     TemplateCompany c;
     c.sites = {{"North"}};
     Make(c);
@@ -285,7 +285,7 @@ TEST_F(ConsBuildTest, RefusesAnActiveSiteBeyondTheTwentySheets) {
     }
 }
 
-TEST_F(ConsBuildTest, UnreadableSiteWorkbookIsNamed) {
+TEST_F(ConsolidationBuildTest, UnreadableSiteWorkbookIsNamed) {
     TemplateCompany c;
     c.sites = {{"North"}, {"South"}};
     Make(c);

@@ -19,9 +19,9 @@ namespace {
 namespace cf = madata::cons_file;
 using test::RootTest;
 
-class ConsFileContent : public RootTest {
+class ConsolidationFileTest : public RootTest {
 protected:
-    ConsFileContent() {
+    ConsolidationFileTest() {
         company.sites = {{"North"}, {"South"}};
         company.layoutGroup = "Tolverin";
         test::MakeTemplateCompany(root, company);
@@ -43,7 +43,7 @@ protected:
     Book data, report;
 };
 
-TEST_F(ConsFileContent, StacksEachReportSheetAsItsValuesAtItsBlock) {
+TEST_F(ConsolidationFileTest, StacksEachReportSheetAsItsValuesAtItsBlock) {
     data.SetCellText(madata::kExport, 500, 1, "site's own row");
     data.SetCellText(madata::kExport, 12500, 2, "also kept");
     Book reference;
@@ -87,7 +87,7 @@ TEST_F(ConsFileContent, StacksEachReportSheetAsItsValuesAtItsBlock) {
     data.SetActiveSheet(madata::kData);
 }
 
-TEST_F(ConsFileContent, FreezesSheetsOneToThreeAsTheyShowAndLeavesSheetOneAtA1) {
+TEST_F(ConsolidationFileTest, FreezesSheetsOneToThreeAsTheyShowAndLeavesSheetOneAtA1) {
     // Sheet 2 works its controls out from sheet 1: its values must stay those it showed.
     std::vector<std::pair<std::pair<int, int>, std::string>> shown;
     for (int r = 1; r <= 200; ++r)
@@ -110,7 +110,7 @@ TEST_F(ConsFileContent, FreezesSheetsOneToThreeAsTheyShowAndLeavesSheetOneAtA1) 
     EXPECT_EQ(data.SelectionRef(), "A1");
 }
 
-TEST_F(ConsFileContent, DravelEmptiesOnlyTheZerosOfItsStatisticsColumns) {
+TEST_F(ConsolidationFileTest, DravelEmptiesOnlyTheZerosOfItsStatisticsColumns) {
     const int row = madata::YearDaysLine.row;
     struct Case { int col; const char* entry; const char* dravel; const char* other; };
     const Case cases[] = {
@@ -133,7 +133,7 @@ TEST_F(ConsFileContent, DravelEmptiesOnlyTheZerosOfItsStatisticsColumns) {
     }
 }
 
-TEST_F(ConsFileContent, AnUnreadableTemplateThrowsAndNamesIt) {
+TEST_F(ConsolidationFileTest, AnUnreadableTemplateThrowsAndNamesIt) {
     try {
         MakeConsolidationFile(data, report, root.File("missing-report.vts"), false);
         FAIL() << "no error";

@@ -42,9 +42,9 @@ std::string Bytes(const std::string& path) {
 }
 
 // Sites North and East active, South (row 2) deleted; the session at North.
-class ConsExport : public RootTest {
+class ConsolidatedExcelTest : public RootTest {
 protected:
-    ConsExport() {
+    ConsolidatedExcelTest() {
         company.sites = {{"North"}, {"South", false}, {"East"}};
         company.layoutGroup = "Tolverin";
         companyFolder = test::MakeTemplateCompany(root, company);
@@ -99,7 +99,7 @@ protected:
     std::string companyFolder, exports, offered, caption;
 };
 
-TEST_F(ConsExport, BothExportsOfferTheSiteFolderAndNameByItsConvention) {
+TEST_F(ConsolidatedExcelTest, BothExportsOfferTheSiteFolderAndNameByItsConvention) {
     test::WithBook(companyFolder + "madate.vts", [](Book& d) {
         SetCellText(d, madate::MonthWord, "MAR");
         SetCellText(d, madate::PeriodCaption, "March 2019");
@@ -131,7 +131,7 @@ TEST_F(ConsExport, BothExportsOfferTheSiteFolderAndNameByItsConvention) {
     }
 }
 
-TEST_F(ConsExport, TheSiteIdFormWithoutASiteNumberStopsBeforeThePicker) {
+TEST_F(ConsolidatedExcelTest, TheSiteIdFormWithoutASiteNumberStopsBeforeThePicker) {
     Param([](Book& p) {
         SetCellText(p, mp::SiteExportFormat.Of(1), "Y");
         SetCellText(p, mp::SiteId.Of(1), "");
@@ -149,7 +149,7 @@ TEST_F(ConsExport, TheSiteIdFormWithoutASiteNumberStopsBeforeThePicker) {
     }
 }
 
-TEST_F(ConsExport, ExcelWorkbookHoldsTheConsolidatedReportsInPrintOrderLeavingOutThoseNotConsolidated) {
+TEST_F(ConsolidatedExcelTest, ExcelWorkbookHoldsTheConsolidatedReportsInPrintOrderLeavingOutThoseNotConsolidated) {
     // Departments 1 and 2 swap print positions; department 3 and schedule 2 are not consolidated.
     Param([](Book& p) {
         AllConsolidated(p);
@@ -205,7 +205,7 @@ TEST_F(ConsExport, ExcelWorkbookHoldsTheConsolidatedReportsInPrintOrderLeavingOu
     EXPECT_EQ(withDeleted, 0);
 }
 
-TEST_F(ConsExport, ExcelSheetsCarryTheirHidingAndPageSetup) {
+TEST_F(ConsolidatedExcelTest, ExcelSheetsCarryTheirHidingAndPageSetup) {
     Param([](Book& p) {
         AllConsolidated(p);
         SetCellText(p, mp::ShowVarianceMonth, "N");
@@ -274,7 +274,7 @@ TEST_F(ConsExport, ExcelSheetsCarryTheirHidingAndPageSetup) {
     for (int r = 101; r <= 104; ++r) EXPECT_TRUE(t.RowHidden(r)) << r;
 }
 
-TEST_F(ConsExport, ExcelPartsHeadingsFollowThePrintPositions) {
+TEST_F(ConsolidatedExcelTest, ExcelPartsHeadingsFollowThePrintPositions) {
     // Standard style 1 with the parts lines hidden; department 16 prints third, department 3
     // sixteenth.
     Session().LayoutGroup = "Standard";
@@ -309,7 +309,7 @@ TEST_F(ConsExport, ExcelPartsHeadingsFollowThePrintPositions) {
     }
 }
 
-TEST_F(ConsExport, ConsolidationFileHoldsTheSumsTheLastSitesOtherCellsAndTheGroupName) {
+TEST_F(ConsolidatedExcelTest, ConsolidationFileHoldsTheSumsTheLastSitesOtherCellsAndTheGroupName) {
     const std::string path = exports + "/North.vts";
     const std::string before = Bytes(Site(1) + "madata.vts") + Bytes(Site(3) + "madata.vts") +
                                Bytes(companyFolder + "macons.vts");
@@ -336,7 +336,7 @@ TEST_F(ConsExport, ConsolidationFileHoldsTheSumsTheLastSitesOtherCellsAndTheGrou
     EXPECT_GT(sums, 0);
 }
 
-TEST_F(ConsExport, FailedOrRefusedSavesWriteNothingAndPutTheSiteBack) {
+TEST_F(ConsolidatedExcelTest, FailedOrRefusedSavesWriteNothingAndPutTheSiteBack) {
     const std::string missing = root.File("no-such-folder/North.vts");
     const MessageInfo failed{"Export was unsuccessful - the folder that has been set up in utilites settings "
                              "may not exist - create folder and retry",
@@ -364,7 +364,7 @@ TEST_F(ConsExport, FailedOrRefusedSavesWriteNothingAndPutTheSiteBack) {
     EXPECT_EQ(Bytes(own), before);
 }
 
-TEST_F(ConsExport, NothingToConsolidateIsSaidAndNothingWritten) {
+TEST_F(ConsolidatedExcelTest, NothingToConsolidateIsSaidAndNothingWritten) {
     struct Case { bool excel; std::function<void(Book&)> change; const char* text; };
     const Case cases[] = {
         {false, [](Book& p) { for (int n = 1; n <= 3; ++n) SetCellText(p, mp::SiteTable.Active(n), "N"); },

@@ -31,9 +31,9 @@ namespace mr = mareport;
 using test::RootTest;
 
 // Sites North, South and East; the session at North, period "March 2019".
-class ConsPrintRun : public RootTest {
+class ConsolidatedPrintRunTest : public RootTest {
 protected:
-    ConsPrintRun() {
+    ConsolidatedPrintRunTest() {
         company.sites = {{"North"}, {"South"}, {"East"}};
         company.layoutGroup = "Tolverin";
         companyFolder = test::MakeTemplateCompany(root, company);
@@ -95,7 +95,7 @@ protected:
     std::unique_ptr<test::PdfPrints> prints;
 };
 
-TEST_F(ConsPrintRun, CancelAtTheQuestionOrTheChoicePrintsNothing) {
+TEST_F(ConsolidatedPrintRunTest, CancelAtTheQuestionOrTheChoicePrintsNothing) {
     for (bool atQuestion : {true, false}) {
         SCOPED_TRACE(atQuestion ? "question" : "choice");
         Corvanel w;
@@ -106,7 +106,7 @@ TEST_F(ConsPrintRun, CancelAtTheQuestionOrTheChoicePrintsNothing) {
     }
 }
 
-TEST_F(ConsPrintRun, SchedulesAreRefusedWhileAnActiveSitesControlsDoNotTotalZero) {
+TEST_F(ConsolidatedPrintRunTest, SchedulesAreRefusedWhileAnActiveSitesControlsDoNotTotalZero) {
     // South's controls are out by 12.5; a deleted site's would not count.
     test::WithBook(Site(2) + "madata.vts", [](Book& d) {
         const int row = static_cast<int>(CellNumber(d, madata::ControlTotalRow));
@@ -131,7 +131,7 @@ TEST_F(ConsPrintRun, SchedulesAreRefusedWhileAnActiveSitesControlsDoNotTotalZero
     }
 }
 
-TEST_F(ConsPrintRun, ConsolidatedAccountsPrintTheirDepartmentsInPrintOrderWithTheTwoPageSplit) {
+TEST_F(ConsolidatedPrintRunTest, ConsolidatedAccountsPrintTheirDepartmentsInPrintOrderWithTheTwoPageSplit) {
     if (!test::CanReadPdf()) GTEST_SKIP() << "pdftotext is not available";
     Param([](Book& p) {
         SetCellText(p, mp::TwoPagePrinting, "Y");
@@ -171,7 +171,7 @@ TEST_F(ConsPrintRun, ConsolidatedAccountsPrintTheirDepartmentsInPrintOrderWithTh
     EXPECT_NE(pages[2].find(first), std::string::npos) << pages[2];
 }
 
-TEST_F(ConsPrintRun, AllReportsPrintTheConsolidationThenEachActiveSiteByItsOwnFlags) {
+TEST_F(ConsolidatedPrintRunTest, AllReportsPrintTheConsolidationThenEachActiveSiteByItsOwnFlags) {
     if (!test::CanReadPdf()) GTEST_SKIP() << "pdftotext is not available";
     Param([](Book& p) {
         SetCellText(p, mp::DepartmentTable.Consolidate(2), "N");
@@ -201,7 +201,7 @@ TEST_F(ConsPrintRun, AllReportsPrintTheConsolidationThenEachActiveSiteByItsOwnFl
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(has(pages[i], "CONSOLIDATED")) << pages[i];
 }
 
-TEST_F(ConsPrintRun, AccountsAndSchedulesTakeTheirOwnPageSetupColumn) {
+TEST_F(ConsolidatedPrintRunTest, AccountsAndSchedulesTakeTheirOwnPageSetupColumn) {
     Param([](Book& p) {
         SetCellNumber(p, mp::AccountsFontSize, 7);
         SetCellNumber(p, mp::page::At(mp::page::Accounts, mp::page::TopMargin), 0.75);
@@ -226,7 +226,7 @@ TEST_F(ConsPrintRun, AccountsAndSchedulesTakeTheirOwnPageSetupColumn) {
     }
 }
 
-TEST_F(ConsPrintRun, TheMenuItemsAskForTheirOwnKind) {
+TEST_F(ConsolidatedPrintRunTest, TheMenuItemsAskForTheirOwnKind) {
     for (const char* item : {"mnuConsAccounts", "mnuConsSched"}) {
         SCOPED_TRACE(item);
         const CommandTable::Handler* handler = Commands().Find(item);

@@ -64,9 +64,9 @@ TEST(ConsolidationPrintWindowTest, ClosingTheWindowIsACancel) {
 
 // ---- Printing a set --------------------------------------------------------------------------
 
-class ConsPrintSet : public RootTest {
+class ConsolidatedPrintSetTest : public RootTest {
 protected:
-    ConsPrintSet() {
+    ConsolidatedPrintSetTest() {
         company.name = "Alpha Motors";
         company.sites = {{"North"}, {"South"}, {"East"}};
         company.layoutGroup = "Tolverin";
@@ -82,7 +82,7 @@ protected:
         std::filesystem::create_directories(root.File("prints"));
         prints = std::make_unique<test::PdfPrints>(root.File("prints"));
     }
-    ~ConsPrintSet() override { report.BindExternal("madata.vts", nullptr); }
+    ~ConsolidatedPrintSetTest() override { report.BindExternal("madata.vts", nullptr); }
 
     // Schedule k's consolidate flag and site 2's flag.
     void Schedules(const std::vector<int>& consolidated, const std::vector<int>& site2) {
@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<test::PdfPrints> prints;
 };
 
-TEST_F(ConsPrintSet, ConsolidatedSchedulesPrintTheirFlaggedSheetsInSheetOrderWithTitles) {
+TEST_F(ConsolidatedPrintSetTest, ConsolidatedSchedulesPrintTheirFlaggedSheetsInSheetOrderWithTitles) {
     if (!test::CanReadPdf()) GTEST_SKIP() << "pdftotext is not available";
     Schedules({3, 1}, {});
     int sheets = 0;
@@ -129,7 +129,7 @@ TEST_F(ConsPrintSet, ConsolidatedSchedulesPrintTheirFlaggedSheetsInSheetOrderWit
     for (const std::string& page : pages) EXPECT_NE(page.find("Revision - 3.28"), std::string::npos);
 }
 
-TEST_F(ConsPrintSet, ASiteSetFollowsItsOwnColumnAndCarriesNoConsolidatedTitle) {
+TEST_F(ConsolidatedPrintSetTest, ASiteSetFollowsItsOwnColumnAndCarriesNoConsolidatedTitle) {
     Schedules({1, 2, 3}, {2});
     const std::string before = report.CellText(mr::ScheduleSheet(2), 1, 1);
     int sheets = 0;
@@ -138,7 +138,7 @@ TEST_F(ConsPrintSet, ASiteSetFollowsItsOwnColumnAndCarriesNoConsolidatedTitle) {
     EXPECT_EQ(report.CellText(mr::ScheduleSheet(2), 1, 1), before);
 }
 
-TEST_F(ConsPrintSet, SchedulePageSetupKeepsTheRoadMapScaleAndPutsTheRevisionRight) {
+TEST_F(ConsolidatedPrintSetTest, SchedulePageSetupKeepsTheRoadMapScaleAndPutsTheRevisionRight) {
     Schedules({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {});
     SetCellText(param, mp::page::At(mp::page::Schedules, mp::page::RevisionInFooter), "N");
     Session().RevisionInFooter = "N";  // the schedules footer shows it all the same
@@ -170,7 +170,7 @@ TEST_F(ConsPrintSet, SchedulePageSetupKeepsTheRoadMapScaleAndPutsTheRevisionRigh
     }
 }
 
-TEST_F(ConsPrintSet, ScheduleSheetsShowZerosOnlyWhenTheOptionSaysSo) {
+TEST_F(ConsolidatedPrintSetTest, ScheduleSheetsShowZerosOnlyWhenTheOptionSaysSo) {
     Schedules({}, {});
     for (const char* option : {"Y", "N"}) {
         Session().ShowZeroValue = option;

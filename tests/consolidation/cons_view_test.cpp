@@ -41,7 +41,7 @@ std::string Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ConsViewTest : public RootTest {
+class ConsolidatedViewTest : public RootTest {
 protected:
     Book grid, temp, data, cons, param;
     ConsolidatedViewBooks Books() { return {grid, temp, data, cons, param}; }
@@ -77,7 +77,7 @@ protected:
     std::string folder_;
 };
 
-TEST_F(ConsViewTest, PrintOrderSettingsAndNamesShapeTheSheets) {
+TEST_F(ConsolidatedViewTest, PrintOrderSettingsAndNamesShapeTheSheets) {
     Make();
     // Departments 1 and 2 change places; department 3 and schedule 2 are left out;
     // department 4 has a consolidated name.
@@ -137,7 +137,7 @@ TEST_F(ConsViewTest, PrintOrderSettingsAndNamesShapeTheSheets) {
     EXPECT_EQ(Bytes(folder_ + "macons.vts"), consBytes);
 }
 
-TEST_F(ConsViewTest, ShowsConsolidatedFiguresFrozen) {
+TEST_F(ConsolidatedViewTest, ShowsConsolidatedFiguresFrozen) {
     Make();
     BuildConsolidatedView(Books());
     ASSERT_EQ(grid.SheetCount(), 37 - 2) << "the template leaves departments 19 and 20 out";
@@ -147,7 +147,7 @@ TEST_F(ConsViewTest, ShowsConsolidatedFiguresFrozen) {
     EXPECT_FALSE(grid.CellIsFormula(3, mr::kFirstLineRow, mr::StandardColumns.monthActual));
 }
 
-TEST_F(ConsViewTest, NamesThatCannotBeSheetNamesKeepTheTemplates) {
+TEST_F(ConsolidatedViewTest, NamesThatCannotBeSheetNamesKeepTheTemplates) {
     Make();
     Cons([&](Book& m) {
         SetCellText(m, macons::ListTable.DepartmentName(1), "");
@@ -164,7 +164,7 @@ TEST_F(ConsViewTest, NamesThatCannotBeSheetNamesKeepTheTemplates) {
     EXPECT_EQ(grid.SheetName(6), "Used");
 }
 
-TEST_F(ConsViewTest, APrintOrderGivenTwiceShowsTheLaterDepartmentOnce) {
+TEST_F(ConsolidatedViewTest, APrintOrderGivenTwiceShowsTheLaterDepartmentOnce) {
     Make();
     Param([](Book& p) { SetCellNumber(p, mp::DepartmentTable.PrintOrder(2), 1); });
     BuildConsolidatedView(Books());
@@ -173,7 +173,7 @@ TEST_F(ConsViewTest, APrintOrderGivenTwiceShowsTheLaterDepartmentOnce) {
     EXPECT_EQ(grid.SheetName(2), TemplateName(3)) << "the empty position is gone";
 }
 
-TEST_F(ConsViewTest, NothingToConsolidateLeavesOneEmptySheet) {
+TEST_F(ConsolidatedViewTest, NothingToConsolidateLeavesOneEmptySheet) {
     Make();
     Param([](Book& p) {
         for (int d = 1; d <= 25; ++d) SetCellText(p, mp::DepartmentTable.Consolidate(d), "N");
@@ -184,7 +184,7 @@ TEST_F(ConsViewTest, NothingToConsolidateLeavesOneEmptySheet) {
     EXPECT_EQ(grid.LastRow(1), 0);
 }
 
-TEST_F(ConsViewTest, LayoutRules) {
+TEST_F(ConsolidatedViewTest, LayoutRules) {
     struct Case {
         std::string layout;
         std::string splitRow;          // department 1's split row
@@ -218,7 +218,7 @@ TEST_F(ConsViewTest, LayoutRules) {
     }
 }
 
-TEST_F(ConsViewTest, WindowShowsTheGridAndCloses) {
+TEST_F(ConsolidatedViewTest, WindowShowsTheGridAndCloses) {
     Make();
     Session().SiteFolder = folder_ + "site2/";
     dialogs.ExpectModal("ConsView", [](QDialog& w) {
@@ -242,7 +242,7 @@ TEST_F(ConsViewTest, WindowShowsTheGridAndCloses) {
     EXPECT_EQ(Session().SiteFolder, folder_ + "site2/");
 }
 
-TEST_F(ConsViewTest, UnreadableWorkbookIsReportedAndNothingOpens) {
+TEST_F(ConsolidatedViewTest, UnreadableWorkbookIsReportedAndNothingOpens) {
     Make();
     fs::remove(folder_ + "site1/madata.vts");
     Session().SiteFolder = folder_ + "site2/";

@@ -33,9 +33,9 @@ const char* const kNoTitle = "";
 struct ExportCase { bool byMa; const char* file; };
 const ExportCase kExports[] = {{true, "ma.xlsx"}, {false, "nominal.xlsx"}};
 
-class NomPrintTest : public ViewingTest {
+class NominalBalancesWindowTest : public ViewingTest {
 protected:
-    NomPrintTest() {
+    NominalBalancesWindowTest() {
         WriteRecords(SitePath(1, "madbase.vts"),
                      {{"4000", "Retail sales", 120, -1000, 0, -300},
                       {"1000", "Bank", 250, 800, 0, 100},
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(NomPrintTest, CodeChecksAsTyped) {
+TEST_F(NominalBalancesWindowTest, CodeChecksAsTyped) {
     struct Case {
         const char *start, *finish;
         std::vector<std::string> messages;
@@ -99,7 +99,7 @@ TEST_F(NomPrintTest, CodeChecksAsTyped) {
     EXPECT_EQ(CellTextOf(Param(), maparam::ShowMonthBalances), before);
 }
 
-TEST_F(NomPrintTest, PrintKeepsTheOptions) {
+TEST_F(NominalBalancesWindowTest, PrintKeepsTheOptions) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     PdfPrints prints(root.File("prints"));
     Open([&](QDialog& w) {
@@ -123,7 +123,7 @@ TEST_F(NomPrintTest, PrintKeepsTheOptions) {
     EXPECT_NE(text.find("-1,000.00"), std::string::npos) << text;
 }
 
-TEST_F(NomPrintTest, NoCodeInUseFailsAndKeepsTheOptions) {
+TEST_F(NominalBalancesWindowTest, NoCodeInUseFailsAndKeepsTheOptions) {
     Open([&](QDialog& w) {
         SetText(w, "Text1", "3100");
         Find<QCheckBox>(w, "Check3")->setChecked(true);
@@ -137,7 +137,7 @@ TEST_F(NomPrintTest, NoCodeInUseFailsAndKeepsTheOptions) {
 }
 
 // Exports through the window to exports/<file>; returns the path.
-std::string NomPrintTest::Export(const ExportCase& c) {
+std::string NominalBalancesWindowTest::Export(const ExportCase& c) {
     fs::create_directories(root.File("exports"));
     WithBook(Param(), [](Book& b) { SetCellText(b, maparam::SiteExportName.Of(1), "ABC"); });
     const std::string out = root.File(std::string("exports/") + c.file);
@@ -155,7 +155,7 @@ std::string NomPrintTest::Export(const ExportCase& c) {
 }
 
 // The export read back through the engine's reader.
-TEST_F(NomPrintTest, ExportsInBothOrders) {
+TEST_F(NominalBalancesWindowTest, ExportsInBothOrders) {
     for (const ExportCase& c : kExports) {
         SCOPED_TRACE(c.file);
         const std::string out = Export(c);
@@ -184,7 +184,7 @@ TEST_F(NomPrintTest, ExportsInBothOrders) {
 }
 
 // The export converted to CSV by another program: the same figures.
-TEST_F(NomPrintTest, LibreOfficeReadsTheExports) {
+TEST_F(NominalBalancesWindowTest, LibreOfficeReadsTheExports) {
     const QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty()) GTEST_SKIP() << "soffice (LibreOffice) is not on PATH";
     for (const ExportCase& c : kExports) {
@@ -201,7 +201,7 @@ TEST_F(NomPrintTest, LibreOfficeReadsTheExports) {
     }
 }
 
-TEST_F(NomPrintTest, ExportRefusesTheProgramsOwnWorkbooksAndAsksBeforeReplacing) {
+TEST_F(NominalBalancesWindowTest, ExportRefusesTheProgramsOwnWorkbooksAndAsksBeforeReplacing) {
     const std::string own = Param();
     const std::string before = CellTextOf(own, maparam::CompanyName);
     Open([&](QDialog& w) {
@@ -230,7 +230,7 @@ TEST_F(NomPrintTest, ExportRefusesTheProgramsOwnWorkbooksAndAsksBeforeReplacing)
     EXPECT_EQ(kept, "keep me");
 }
 
-TEST_F(NomPrintTest, SiteNumberNamesNeedASiteNo) {
+TEST_F(NominalBalancesWindowTest, SiteNumberNamesNeedASiteNo) {
     WithBook(Param(), [](Book& b) { SetCellText(b, maparam::SiteExportFormat.Of(1), "Y"); });
     Open([&](QDialog& w) {
         dialogs.ExpectMessage({"You must enter a Site No in [utilities] [settings] before you can "

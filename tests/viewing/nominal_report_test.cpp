@@ -23,7 +23,7 @@ class NominalReportTest : public ViewingTest {
 protected:
     // Records of the given MA codes, in a shuffled database order, balances 10 x code.
     int Load(const std::vector<int>& codes) {
-        std::vector<NomRecord> records;
+        std::vector<NominalRecord> records;
         for (std::size_t i = 0; i < codes.size(); ++i) {
             const int ma = codes[codes.size() - 1 - i];
             records.push_back({std::to_string(9000 - ma), "Line " + std::to_string(ma), ma,

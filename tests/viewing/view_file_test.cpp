@@ -158,9 +158,9 @@ TEST_F(DemoViewTest, EverySalesLineDrillsToItsOwnCostOfSales) {
     EXPECT_GT(checked, 20);
 }
 
-class ViewFileTest : public RootTest {};
+class ReportSampleTest : public RootTest {};
 
-TEST_F(ViewFileTest, SampleShowsItsStyleLocked) {
+TEST_F(ReportSampleTest, SampleShowsItsStyleLocked) {
     for (int style : {1, 2}) {
         dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
             auto& view = static_cast<WorkbookViewWindow&>(w);
@@ -179,7 +179,7 @@ TEST_F(ViewFileTest, SampleShowsItsStyleLocked) {
 }
 
 // The report-style choice's "Sample..." buttons open the sample through the session's hook.
-TEST_F(ViewFileTest, SampleButtonsOfTheStyleChoice) {
+TEST_F(ReportSampleTest, SampleButtonsOfTheStyleChoice) {
     const auto registered = Hooks().ShowReportSample;
     Hooks().ShowReportSample = nullptr;
     {

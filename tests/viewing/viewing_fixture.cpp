@@ -6,13 +6,13 @@
 
 namespace corvanel::test {
 
-void WriteRecords(const std::string& dbasePath, const std::vector<NomRecord>& records) {
+void WriteRecords(const std::string& dbasePath, const std::vector<NominalRecord>& records) {
     WithBook(dbasePath, [&](Book& b) {
         using madbase::Record;
         namespace rec = madbase::rec;
         SetCellNumber(b, madbase::RecordCount, static_cast<double>(records.size()));
         int row = madbase::kFirstRecordRow;
-        for (const NomRecord& r : records) {
+        for (const NominalRecord& r : records) {
             const std::string n = std::to_string(row);
             SetCellText(b, Record(row, rec::Code), r.code);
             SetCellText(b, Record(row, rec::Description), r.description);

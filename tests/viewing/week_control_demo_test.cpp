@@ -19,9 +19,9 @@
 namespace corvanel::test {
 namespace {
 
-class WeekControlDemo : public RootTest, public ::testing::WithParamInterface<const char*> {};
+class WeeklyControlsDemoTest : public RootTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(WeekControlDemo, PrintsTheSummarysLinesAndNoHeadingAsALine) {
+TEST_P(WeeklyControlsDemoTest, PrintsTheSummarysLinesAndNoHeadingAsALine) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     CopyGeneratedDemo(root, GetParam());
     const bool standard = std::string(GetParam()) == "Standard";
@@ -56,7 +56,7 @@ TEST_P(WeekControlDemo, PrintsTheSummarysLinesAndNoHeadingAsALine) {
     EXPECT_EQ(printed.find("(continued)"), std::string::npos) << printed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, WeekControlDemo, ::testing::Values("Standard", "Dravel", "Tolverin"));
+INSTANTIATE_TEST_SUITE_P(Layouts, WeeklyControlsDemoTest, ::testing::Values("Standard", "Dravel", "Tolverin"));
 
 }  // namespace
 }  // namespace corvanel::test

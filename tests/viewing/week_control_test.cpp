@@ -87,12 +87,12 @@ TEST(WeekTemplate, FiguresOfEitherStyle) {
     }
 }
 
-class WeekControlTest : public ViewingTest {
+class WeeklyControlsTest : public ViewingTest {
 protected:
     std::string Param() const { return companyFolder + "maparam.vts"; }
 };
 
-TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
+TEST_F(WeeklyControlsTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
     WithBook(Param(), [](Book& b) {
         SetCellNumber(b, maparam::DaysInMonth, 22);
         SetCellNumber(b, maparam::CumulativeDays, 9);
@@ -124,7 +124,7 @@ TEST_F(WeekControlTest, PrintKeepsTheDayCountsAndHidesMarkedRows) {
     EXPECT_EQ(CellNumberOf(Param(), maparam::CumulativeDays), 10);
 }
 
-TEST_F(WeekControlTest, CopiesAreAWholeNumberFrom0To99AsInThePrintDialog) {
+TEST_F(WeeklyControlsTest, CopiesAreAWholeNumberFrom0To99AsInThePrintDialog) {
     PdfPrints prints(root.File("prints"));
     dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
         for (const char* wrong : {"100000", "100", "1.5", "-1", "two"}) {
@@ -143,7 +143,7 @@ TEST_F(WeekControlTest, CopiesAreAWholeNumberFrom0To99AsInThePrintDialog) {
     EXPECT_EQ(prints.Files().size(), 0u);
 }
 
-TEST_F(WeekControlTest, CancelKeepsTheOldCounts) {
+TEST_F(WeeklyControlsTest, CancelKeepsTheOldCounts) {
     dialogs.ExpectModal("WeekControl", [&](QDialog& w) {
         SetText(w, "Text1", "31");
         Click(w, "Cancel");
@@ -153,7 +153,7 @@ TEST_F(WeekControlTest, CancelKeepsTheOldCounts) {
     EXPECT_EQ(CellNumberOf(Param(), maparam::DaysInMonth), 0);
 }
 
-TEST_F(WeekControlTest, ExportIsOneSheetOfValuesWithoutWorkingColumns) {
+TEST_F(WeeklyControlsTest, ExportIsOneSheetOfValuesWithoutWorkingColumns) {
     const std::string out = root.File("exports/012week.xlsx");
     std::filesystem::create_directories(root.File("exports"));
     WithBook(Param(), [](Book& b) {
