@@ -222,18 +222,7 @@ const std::string& Chart::DataError() const { return impl_->dataError; }
 const ChartLook& Chart::Look() const { return impl_->state.look; }
 
 bool PrintChartAndTell(Chart& chart, const std::string& title) {
-    std::string pdfPath;
-    try {
-        pdfPath = chart.PrintOutChart();
-    } catch (const std::exception& e) {
-        TheDialogs().Message({std::string("Nothing was printed - ") + e.what(), title,
-                              Buttons::OK, Icon::Exclamation, 1});
-        return false;
-    }
-    if (!pdfPath.empty())
-        TheDialogs().Message({"The print has been saved as - " + pdfPath, title, Buttons::OK,
-                              Icon::Information, 1});
-    return true;
+    return PrintAndTell([&] { return chart.PrintOutChart(); }, title);
 }
 
 }  // namespace corvanel

@@ -447,10 +447,10 @@ std::string PrintSheet(const Book& book, const std::string& document) {
     return job.Finish();
 }
 
-bool PrintSheetAndTell(const Book& book, const std::string& document, const std::string& title) {
+bool PrintAndTell(const std::function<std::string()>& print, const std::string& title) {
     std::string pdfPath;
     try {
-        pdfPath = PrintSheet(book, document);
+        pdfPath = print();
     } catch (const std::exception& e) {
         TheDialogs().Message({std::string("Nothing was printed - ") + e.what(), title,
                               Buttons::OK, Icon::Exclamation, 1});
@@ -460,6 +460,10 @@ bool PrintSheetAndTell(const Book& book, const std::string& document, const std:
         TheDialogs().Message({"The print has been saved as - " + pdfPath, title, Buttons::OK,
                               Icon::Information, 1});
     return true;
+}
+
+bool PrintSheetAndTell(const Book& book, const std::string& document, const std::string& title) {
+    return PrintAndTell([&] { return PrintSheet(book, document); }, title);
 }
 
 }  // namespace corvanel

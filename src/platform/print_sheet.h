@@ -3,6 +3,7 @@
 // as its print settings lay it out: print area (or the used cells), repeated titles,
 // margins, header and footer, scale or fit to pages, grid lines, orientation, centring and
 // breaks. Hidden rows and columns are left out; cells print their displayed text.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,11 @@ private:
 // Prints the active sheet as the job `document` (also the stem of the PDF printer's file).
 // Returns the PDF file written when the PDF printer printed it, "" for a real printer.
 std::string PrintSheet(const Book& book, const std::string& document);
+
+// A print for a window's button: runs `print`, which gives the PDF file written ("" for a
+// real printer), and tells the user (message title `title`) where the PDF printer put the
+// file, or why nothing was printed. True when printed.
+bool PrintAndTell(const std::function<std::string()>& print, const std::string& title);
 
 // PrintSheet for a window's button: tells the user (message title `title`) where the PDF
 // printer put the file, or why nothing was printed. True when printed.
