@@ -285,66 +285,99 @@ std::string NewPdfPrintPath(const std::string& document, const std::string& fall
     return path.toStdString();
 }
 
+OpenedPrinter::OpenedPrinter(const std::string& document, const std::string& fallback, std::string pdfPath)
+    : printerName_(CurrentPrinter()) {
+    if (printerName_ == kPdfFilePrinter) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        pdfPath_ = pdfPath.empty() ? NewPdfPrintPath(document, fallback) : std::move(pdfPath);
+        const QFileInfo target(Q(pdfPath_));
+        if (!QDir().mkpath(target.absolutePath()))
+            throw PrintError("The folder " + target.absolutePath().toStdString() +
+                             " for the PDF file could not be made");
+        tempPath_ = target.absoluteDir()
+                        .filePath("." + target.fileName() + ".tmp-" +
+                                  QString::number(QCoreApplication::applicationPid()))
+                        .toStdString();
+        printer_->setOutputFileName(Q(tempPath_));
+    } else {
+        printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(Q(printerName_)),
+                                              QPrinter::HighResolution);
+        if (!printer_->isValid()) throw PrintError("The printer " + printerName_ + " cannot be used");
+    }
+    printer_->setDocName(Q(document.empty() ? fallback : document));
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+OpenedPrinter::~OpenedPrinter() { Discard(); }
+
+std::string OpenedPrinter::StartFailed() const {
+    return pdfPath_.empty() ? "The printer " + printerName_ + " could not be started"
+                            : "The PDF file " + pdfPath_ + " could not be written";
+}
+
+std::string OpenedPrinter::Failed() const {
+    return pdfPath_.empty() ? "The printer " + printerName_ + " failed to print"
+                            : "The PDF file " + pdfPath_ + " could not be written";
+}
+
+std::string OpenedPrinter::Close(QPainter& painter) {
+    const bool ended = painter.end() && printer_->printerState() != QPrinter::Error;
+    printer_.reset();
+    if (!ended) {
+        Discard();
+        throw PrintError(Failed());
+    }
+    if (tempPath_.empty()) return "";
+    std::error_code ec;
+    std::filesystem::rename(tempPath_, pdfPath_, ec);
+    if (ec) {
+        Discard();
+        throw PrintError("The PDF file " + pdfPath_ + " could not be written: " + ec.message());
+    }
+    tempPath_.clear();
+    return pdfPath_;
+}
+
+void OpenedPrinter::Discard() {
+    printer_.reset();
+    if (!tempPath_.empty()) QFile::remove(Q(tempPath_));
+    tempPath_.clear();
+}
+
 struct PrintJob::Impl {
-    std::string document, pdfPath, tempPath, printerName;
-    std::unique_ptr<QPrinter> printer;
+    std::string document, pdfPath;
+    std::unique_ptr<OpenedPrinter> target;
     QPainter painter;
     int sheets = 0, pages = 0;
     bool finished = false;
     std::vector<std::string> filled, cut, pagesWithoutLines;
     std::vector<PrintJob::SheetFigures> figurePoints;
 
-    std::string Failed() const {
-        return pdfPath.empty() ? "The printer " + printerName + " failed to print"
-                               : "The PDF file " + pdfPath + " could not be written";
-    }
     void Abandon() {
         if (painter.isActive()) painter.end();
-        printer.reset();
-        if (!tempPath.empty()) QFile::remove(Q(tempPath));
+        target.reset();
         finished = true;
-    }
-    void Start() {
-        printerName = CurrentPrinter();
-        if (printerName == kPdfFilePrinter) {
-            printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            if (pdfPath.empty()) pdfPath = NewPdfPrintPath(document, "Print");
-            const QFileInfo target(Q(pdfPath));
-            if (!QDir().mkpath(target.absolutePath()))
-                throw PrintError("The folder " + target.absolutePath().toStdString() +
-                                 " for the PDF file could not be made");
-            tempPath = target.absoluteDir()
-                           .filePath("." + target.fileName() + ".tmp-" +
-                                     QString::number(QCoreApplication::applicationPid()))
-                           .toStdString();
-            printer->setOutputFileName(Q(tempPath));
-        } else {
-            printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(Q(printerName)),
-                                                 QPrinter::HighResolution);
-            if (!printer->isValid()) throw PrintError("The printer " + printerName + " cannot be used");
-        }
-        printer->setDocName(Q(document));
-        printer->setFullPage(true);
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     }
 
     void Add(const Book& book) {
         const PrintSettings& ps = book.Print();
         const std::vector<CellRange> areas = Areas(book);
         const printlayout::Titles titles = Titles(book);
-        if (!printer) Start();
+        if (!target) target = std::make_unique<OpenedPrinter>(document, "Print", pdfPath);
+        QPrinter& printer = target->Printer();
         // Each sheet keeps its own orientation; the PDF engine takes a new layout at a new page.
-        printer->setPageOrientation(ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Point);
+        printer.setPageOrientation(ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
         const double left = ps.leftMargin * kPointsPerInch, top = ps.topMargin * kPointsPerInch;
         const double roomWidth = paper.width() - left - ps.rightMargin * kPointsPerInch;
         const double roomHeight = paper.height() - top - ps.bottomMargin * kPointsPerInch;
         if (roomWidth <= 0 || roomHeight <= 0)
             throw PrintError("The margins of the sheet \"" + SheetName(book) + "\" leave no room to print");
 
-        PagePainter sheetPages(painter, *printer, book);
+        PagePainter sheetPages(painter, printer, book);
         const printlayout::Plan plan = printlayout::PlanPages(
             areas, titles, ps,
             {[&](int r) { return sheetPages.RowPoints(r); }, [&](int c) { return sheetPages.ColPoints(c); }},
@@ -358,11 +391,9 @@ struct PrintJob::Impl {
                                       static_cast<int>(plan.pages.size())};
         for (std::size_t n = 0; n < plan.pages.size(); ++n) {
             if (!painter.isActive()) {
-                if (!painter.begin(printer.get()))
-                    throw PrintError(pdfPath.empty() ? "The printer " + printerName + " could not be started"
-                                                     : "The PDF file " + pdfPath + " could not be written");
-            } else if (!printer->newPage()) {
-                throw PrintError(Failed());
+                if (!painter.begin(&printer)) throw PrintError(target->StartFailed());
+            } else if (!printer.newPage()) {
+                throw PrintError(target->Failed());
             }
             const printlayout::Page& page = plan.pages[n];
             double x = left, y = top;
@@ -411,7 +442,7 @@ const std::vector<std::string>& PrintJob::TextsCut() const { return impl_->cut; 
 const std::vector<std::string>& PrintJob::PagesWithoutLines() const { return impl_->pagesWithoutLines; }
 const std::vector<PrintJob::SheetFigures>& PrintJob::FigurePoints() const { return impl_->figurePoints; }
 bool PrintJob::ToPdf() const {
-    return impl_->printer ? !impl_->pdfPath.empty() : CurrentPrinter() == kPdfFilePrinter;
+    return impl_->target ? impl_->target->ToPdf() : CurrentPrinter() == kPdfFilePrinter;
 }
 
 std::string PrintJob::Finish() {
@@ -421,24 +452,17 @@ std::string PrintJob::Finish() {
         j.Abandon();
         return "";
     }
-    const bool ended = j.painter.end() && j.printer->printerState() != QPrinter::Error;
-    if (!ended) {
-        const std::string failed = j.Failed();
-        j.Abandon();
-        throw PrintError(failed);
-    }
-    j.printer.reset();
     j.finished = true;
-    if (j.tempPath.empty()) return "";
-    std::error_code ec;
-    std::filesystem::rename(j.tempPath, j.pdfPath, ec);
-    if (ec) {
-        QFile::remove(Q(j.tempPath));
-        throw PrintError("The PDF file " + j.pdfPath + " could not be written: " + ec.message());
+    std::string pdfPath;
+    try {
+        pdfPath = j.target->Close(j.painter);
+    } catch (...) {
+        j.target.reset();
+        throw;
     }
-    j.tempPath.clear();
-    NotifyPdfWritten(j.pdfPath);
-    return j.pdfPath;
+    j.target.reset();
+    if (!pdfPath.empty()) NotifyPdfWritten(pdfPath);
+    return pdfPath;
 }
 
 std::string PrintSheet(const Book& book, const std::string& document) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+class QPrinter;
+
 namespace corvanel {
 
 class Book;
@@ -22,6 +25,36 @@ public:
 // A new file in the PDF printer's folder, named after the document (fallback when it has
 // no name) and the time, never over an earlier print. Throws PrintError.
 std::string NewPdfPrintPath(const std::string& document, const std::string& fallback);
+
+// The current printer (printers.h) opened for one print, A4, full page, without margins. The
+// PDF printer writes under a temporary name beside the PDF file until Close puts it in place,
+// so that a failed or abandoned print leaves no file behind.
+class OpenedPrinter {
+public:
+    // `pdfPath`: the file the PDF printer writes; "" = a new file in its folder named after
+    // the document (`fallback` when it has no name). Throws PrintError when the printer
+    // cannot be used.
+    OpenedPrinter(const std::string& document, const std::string& fallback, std::string pdfPath = "");
+    ~OpenedPrinter();  // a print not closed is discarded
+    OpenedPrinter(const OpenedPrinter&) = delete;
+    OpenedPrinter& operator=(const OpenedPrinter&) = delete;
+
+    QPrinter& Printer() { return *printer_; }
+    bool ToPdf() const { return !pdfPath_.empty(); }
+    // Why nothing printed, for the user: the painter could not begin on the printer
+    // (StartFailed), or a new page or the end of the print failed (Failed).
+    std::string StartFailed() const;
+    std::string Failed() const;
+    // Ends the painter's print: the PDF file put in place and its path given, "" for a real
+    // printer. Throws PrintError (nothing is left behind then).
+    std::string Close(QPainter& painter);
+    // The printer closed without a print; the temporary file removed.
+    void Discard();
+
+private:
+    std::string printerName_, pdfPath_, tempPath_;
+    std::unique_ptr<QPrinter> printer_;
+};
 
 // One print job on the current printer (printers.h): the sheets added print one after
 // another into one document, each with its own print settings and orientation. For the PDF
