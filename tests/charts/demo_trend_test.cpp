@@ -131,15 +131,15 @@ TEST_F(DemoTrendTest, TheProfileWindowShowsItsSourcesWhole) {
         SetCellText(profile, mp::LineCell(T, kCol, line, mp::field::Site), site);
     }
     profile.WriteFile(root.File("maprofile.vts"), FileType::Workbook);
-    charts::TrendProfile w;
+    charts::TrendProfileEditor w;
     ASSERT_TRUE(w.Load());
     w.show();
-    emit w.List1->itemClicked(w.List1->item(0));
+    emit w.profileList_->itemClicked(w.profileList_->item(0));
     QApplication::processEvents();
     for (int line : {1, 2}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(w.Combo1[line - 1]->currentText().toStdString(), company);
-        EXPECT_FALSE(w.Combo2[line - 1]->currentText().isEmpty());
+        EXPECT_EQ(w.companyCombos_[line - 1]->currentText().toStdString(), company);
+        EXPECT_FALSE(w.siteCombos_[line - 1]->currentText().isEmpty());
     }
     const std::vector<std::string> faults = ScreenFaults(w);
     EXPECT_TRUE(faults.empty()) << Lines(faults);
