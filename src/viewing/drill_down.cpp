@@ -203,27 +203,27 @@ void WritePrintBlock(Book& drill, int n, const std::string& caption, const Book*
 
 }  // namespace drill
 
-DrillDown::DrillDown(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+DrillDownWindow::DrillDownWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
     setObjectName("DrillDown");
     setWindowTitle(kCaption);
-    Text1 = Box(this, "Text1", false);
-    Text2 = Box(this, "Text2", true);
-    Text3 = Box(this, "Text3", true);
-    Upper = Named(new GridView(this), "MaDrill");
-    Label6 = Label(this, "Label6", "Total", true);
-    PrintDrill = Named(new QPushButton("Print", this), "PrintDrill");
-    Cancel = Named(new QPushButton("Close", this), "Cancel");
-    for (QPushButton* b : {PrintDrill, Cancel}) b->setFixedSize(1095 / 15, 375 / 15);
+    upperCaptionEdit_ = Box(this, "Text1", false);
+    upperMonthTotalEdit_ = Box(this, "Text2", true);
+    upperYtdTotalEdit_ = Box(this, "Text3", true);
+    upperGrid_ = Named(new GridView(this), "MaDrill");
+    upperTotalLabel_ = Label(this, "Label6", "Total", true);
+    printButton_ = Named(new QPushButton("Print", this), "PrintDrill");
+    closeButton_ = Named(new QPushButton("Close", this), "Cancel");
+    for (QPushButton* b : {printButton_, closeButton_}) b->setFixedSize(1095 / 15, 375 / 15);
 
     lowerHalf_ = new QWidget(this);
-    Text4 = Box(lowerHalf_, "Text4", false);
-    Text5 = Box(lowerHalf_, "Text5", true);
-    Text6 = Box(lowerHalf_, "Text6", true);
-    Text7 = Box(lowerHalf_, "Text7", true);
-    Text8 = Box(lowerHalf_, "Text8", true);
-    Lower = Named(new GridView(lowerHalf_), "MaDrill2");
+    lowerCaptionEdit_ = Box(lowerHalf_, "Text4", false);
+    lowerMonthTotalEdit_ = Box(lowerHalf_, "Text5", true);
+    lowerYtdTotalEdit_ = Box(lowerHalf_, "Text6", true);
+    grossProfitMonthEdit_ = Box(lowerHalf_, "Text7", true);
+    grossProfitYtdEdit_ = Box(lowerHalf_, "Text8", true);
+    lowerGrid_ = Named(new GridView(lowerHalf_), "MaDrill2");
 
     const char* upperNames[] = {"Label2", "Label3", "Label5", "Label4"};
     const char* lowerNames[] = {"Label11", "Label10", "Label8", "Label9"};
@@ -237,52 +237,51 @@ DrillDown::DrillDown(QWidget* parent)
     };
     auto* caption = new QHBoxLayout;
     caption->addWidget(Label(this, "Label1", "MA Code", true));
-    caption->addWidget(Text1, 1);
+    caption->addWidget(upperCaptionEdit_, 1);
 
     auto* lower = new QVBoxLayout(lowerHalf_);
     lower->setContentsMargins(0, 0, 0, 0);
     auto* caption2 = new QHBoxLayout;
     caption2->addWidget(Label(lowerHalf_, "Label12", "MA Code", true));
-    caption2->addWidget(Text4, 1);
+    caption2->addWidget(lowerCaptionEdit_, 1);
     lower->addLayout(caption2);
     lowerHeadings_ = Headings(lowerHalf_, lowerNames);
     lower->addWidget(lowerHeadings_);
-    lower->addWidget(Lower, 1);
-    lower->addLayout(totals(lowerHalf_, Label(lowerHalf_, "Label7", "Total Cost of Sales", true),
-                            Text5, Text6));
-    lower->addLayout(totals(lowerHalf_,
-                            Label(lowerHalf_, "Label13", "Gross Profit (+) / Loss (-)", true),
-                            Text7, Text8));
+    lower->addWidget(lowerGrid_, 1);
+    lower->addLayout(totals(lowerHalf_, Label(lowerHalf_, "Label7", "Total Cost of Sales", true), lowerMonthTotalEdit_,
+                            lowerYtdTotalEdit_));
+    lower->addLayout(totals(lowerHalf_, Label(lowerHalf_, "Label13", "Gross Profit (+) / Loss (-)", true),
+                            grossProfitMonthEdit_, grossProfitYtdEdit_));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(PrintDrill);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(caption);
     upperHeadings_ = Headings(this, upperNames);
     layout->addWidget(upperHeadings_);
-    layout->addWidget(Upper, 1);
-    layout->addLayout(totals(this, Label6, Text2, Text3));
+    layout->addWidget(upperGrid_, 1);
+    layout->addLayout(totals(this, upperTotalLabel_, upperMonthTotalEdit_, upperYtdTotalEdit_));
     layout->addWidget(lowerHalf_, 1);
     layout->addLayout(buttons);
     OpenLarge(*this, 0.75);
     // The captions follow their grid's columns as the grid is resized or scrolled.
     upperHeadings_->installEventFilter(this);
     lowerHeadings_->installEventFilter(this);
-    for (GridView* grid : {Upper, Lower}) {
+    for (GridView* grid : {upperGrid_, lowerGrid_}) {
         grid->Table()->viewport()->installEventFilter(this);
         connect(grid->Table()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceAllHeadings(); });
         connect(grid->Table()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceAllHeadings(); });
     }
 
-    connect(PrintDrill, &QPushButton::clicked, this, &DrillDown::PrintDrill_Click);
-    connect(Cancel, &QPushButton::clicked, this, &DrillDown::Cancel_Click);
+    connect(printButton_, &QPushButton::clicked, this, &DrillDownWindow::OnPrintClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &DrillDownWindow::OnCloseClicked);
 }
 
 // As wide as the list's four columns, so that the balances show without scrolling.
-void DrillDown::OpenWideEnough() {
-    const QTableView* t = Upper->Table();
+void DrillDownWindow::OpenWideEnough() {
+    const QTableView* t = upperGrid_->Table();
     int need = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width() + 8;
     if (!t->verticalHeader()->isHidden()) need += t->verticalHeader()->sizeHint().width();
     for (int c = 0; c < 4; ++c) need += t->columnWidth(c);
@@ -291,38 +290,37 @@ void DrillDown::OpenWideEnough() {
     if (width() < need) resize(need, height());
 }
 
-void DrillDown::PlaceAllHeadings() {
-    PlaceHeadings(*upperHeadings_, *Upper);
-    PlaceHeadings(*lowerHeadings_, *Lower);
+void DrillDownWindow::PlaceAllHeadings() {
+    PlaceHeadings(*upperHeadings_, *upperGrid_);
+    PlaceHeadings(*lowerHeadings_, *lowerGrid_);
 }
 
-bool DrillDown::eventFilter(QObject* watched, QEvent* event) {
+bool DrillDownWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) PlaceAllHeadings();
     return QDialog::eventFilter(watched, event);
 }
 
-DrillDown::~DrillDown() {
-    Upper->SetBook(nullptr);
-    Lower->SetBook(nullptr);
+DrillDownWindow::~DrillDownWindow() {
+    upperGrid_->SetBook(nullptr);
+    lowerGrid_->SetBook(nullptr);
 }
 
-bool DrillDown::Load() {
+bool DrillDownWindow::Load() {
     const int line = Session().DrillLine;
     try {
-        MaDbase.ReadFile(Session().SiteFolder + "madbase.vts");
-        if (MaDbase.SheetCount() < kRecords)
-            throw std::runtime_error("the nominal database has no record sheet");
+        database_.ReadFile(Session().SiteFolder + "madbase.vts");
+        if (database_.SheetCount() < kRecords) throw std::runtime_error("the nominal database has no record sheet");
     } catch (const std::exception& e) {
         TheDialogs().Msg(std::string("The nominal database could not be read: ") + e.what(),
                          kCaption, Buttons::OK, Icon::Exclamation);
         return false;
     }
-    sales_ = CellText(MaDbase, madbase::MaSecondText(line)) == "SALES";
-    upperCount_ = drill::FillList(MaDrill, MaDbase, line);
-    Text1->setText(Q(drill::Caption(MaDbase, line)));
-    ShowAmount(Text2, MaDrill.CellNumber(1, 1, 10));
-    ShowAmount(Text3, MaDrill.CellNumber(1, 1, 11));
-    Upper->SetBook(&MaDrill);
+    sales_ = CellText(database_, madbase::MaSecondText(line)) == "SALES";
+    upperCount_ = drill::FillList(upperRecords_, database_, line);
+    upperCaptionEdit_->setText(Q(drill::Caption(database_, line)));
+    ShowAmount(upperMonthTotalEdit_, upperRecords_.CellNumber(1, 1, 10));
+    ShowAmount(upperYtdTotalEdit_, upperRecords_.CellNumber(1, 1, 11));
+    upperGrid_->SetBook(&upperRecords_);
     OpenWideEnough();
     if (!sales_) {
         // The upper half alone, in a window that can still be enlarged.
@@ -330,32 +328,32 @@ bool DrillDown::Load() {
         resize(width(), std::max(minimumSizeHint().height(), height() / 2));
         return true;
     }
-    Label6->setText("Total Sales");
+    upperTotalLabel_->setText("Total Sales");
     // The sales line's own cost of sales, where the headings place it; none for a sales
     // line that has no cost line.
-    const int cost = drill::CostLineOf(MaDbase, line);
-    lowerCount_ = drill::FillList(MaDrill2, MaDbase, cost ? cost : -1);
-    Text4->setText(cost ? Q(drill::Caption(MaDbase, cost)) : QString());
-    ShowAmount(Text5, MaDrill2.CellNumber(1, 1, 10));
-    ShowAmount(Text6, MaDrill2.CellNumber(1, 1, 11));
-    ShowAmount(Text7, -(MaDrill.CellNumber(1, 1, 10) + MaDrill2.CellNumber(1, 1, 10)));
-    ShowAmount(Text8, -(MaDrill.CellNumber(1, 1, 11) + MaDrill2.CellNumber(1, 1, 11)));
-    Lower->SetBook(&MaDrill2);
+    const int cost = drill::CostLineOf(database_, line);
+    lowerCount_ = drill::FillList(lowerRecords_, database_, cost ? cost : -1);
+    lowerCaptionEdit_->setText(cost ? Q(drill::Caption(database_, cost)) : QString());
+    ShowAmount(lowerMonthTotalEdit_, lowerRecords_.CellNumber(1, 1, 10));
+    ShowAmount(lowerYtdTotalEdit_, lowerRecords_.CellNumber(1, 1, 11));
+    ShowAmount(grossProfitMonthEdit_, -(upperRecords_.CellNumber(1, 1, 10) + lowerRecords_.CellNumber(1, 1, 10)));
+    ShowAmount(grossProfitYtdEdit_, -(upperRecords_.CellNumber(1, 1, 11) + lowerRecords_.CellNumber(1, 1, 11)));
+    lowerGrid_->SetBook(&lowerRecords_);
     return true;
 }
 
-void DrillDown::PrintDrill_Click() {
-    drill::WritePrintBlock(MaDrill, upperCount_, Text1->text().toStdString(),
-                           sales_ ? &MaDrill2 : nullptr, lowerCount_, Text4->text().toStdString());
-    PrintSheetAndTell(MaDrill, "Drill-Down " + std::to_string(Session().DrillLine), kCaption);
-    MaDrill.SetSelection(1, 1, 1, 1);
-    Upper->Refresh();
+void DrillDownWindow::OnPrintClicked() {
+    drill::WritePrintBlock(upperRecords_, upperCount_, upperCaptionEdit_->text().toStdString(),
+                           sales_ ? &lowerRecords_ : nullptr, lowerCount_, lowerCaptionEdit_->text().toStdString());
+    PrintSheetAndTell(upperRecords_, "Drill-Down " + std::to_string(Session().DrillLine), kCaption);
+    upperRecords_.SetSelection(1, 1, 1, 1);
+    upperGrid_->Refresh();
 }
 
-void DrillDown::Cancel_Click() { accept(); }
+void DrillDownWindow::OnCloseClicked() { accept(); }
 
 void ShowDrillDown(QWidget* parent) {
-    DrillDown window(parent);
+    DrillDownWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }

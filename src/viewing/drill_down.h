@@ -1,8 +1,9 @@
 #pragma once
-// DrillDown: the nominal records of the current site mapped to one MA line (DrillLine),
-// with their month and year-to-date balances and totals; for a "SALES" line also its cost
-// of sales line, where the headings place it, and the gross profit of the two. Print writes both lists into a
-// print block beside the upper list and prints it. The window reads madbase.vts only.
+// DrillDownWindow: the nominal records of the current site mapped to one MA line
+// (DrillLine), with their month and year-to-date balances and totals; for a "SALES" line also
+// its cost of sales line, where the headings place it, and the gross profit of the two. Print
+// writes both lists into a print block beside the upper list and prints it. The window reads
+// madbase.vts only.
 #include <QDialog>
 
 #include <string>
@@ -34,25 +35,29 @@ void WritePrintBlock(Book& drill, int n, const std::string& caption, const Book*
                      const std::string& caption2);
 }  // namespace drill
 
-class DrillDown : public QDialog {
+class DrillDownWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit DrillDown(QWidget* parent = nullptr);
-    ~DrillDown() override;
+    explicit DrillDownWindow(QWidget* parent = nullptr);
+    ~DrillDownWindow() override;
 
     // Reads the site's madbase.vts and fills both lists. False, after a message, when it
     // cannot be read.
     bool Load();
 
-    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr,
-              *Text5 = nullptr, *Text6 = nullptr, *Text7 = nullptr, *Text8 = nullptr;
-    QLabel* Label6 = nullptr;
-    GridView* Upper = nullptr;  // MaDrill
-    GridView* Lower = nullptr;  // MaDrill2
-    QPushButton* PrintDrill = nullptr;
-    QPushButton* Cancel = nullptr;
+    // The upper list is the line's records, the lower one its cost of sales line's.
+    QLineEdit* upperCaptionEdit_ = nullptr;
+    QLineEdit *upperMonthTotalEdit_ = nullptr, *upperYtdTotalEdit_ = nullptr;
+    QLineEdit* lowerCaptionEdit_ = nullptr;
+    QLineEdit *lowerMonthTotalEdit_ = nullptr, *lowerYtdTotalEdit_ = nullptr;
+    QLineEdit *grossProfitMonthEdit_ = nullptr, *grossProfitYtdEdit_ = nullptr;
+    QLabel* upperTotalLabel_ = nullptr;  // "Total", or "Total Sales" for a sales line
+    GridView* upperGrid_ = nullptr;      // shows upperRecords_
+    GridView* lowerGrid_ = nullptr;      // shows lowerRecords_
+    QPushButton* printButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 
-    Book MaDbase, MaDrill, MaDrill2;
+    Book database_, upperRecords_, lowerRecords_;  // madbase.vts and the two lists
 
     bool IsSales() const { return sales_; }
 
@@ -60,8 +65,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PrintDrill_Click();
-    void Cancel_Click();
+    void OnPrintClicked();
+    void OnCloseClicked();
     void PlaceAllHeadings();
     void OpenWideEnough();
 

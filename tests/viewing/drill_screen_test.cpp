@@ -100,17 +100,17 @@ TEST_F(DrillScreenTest, ShowsWholeFiguresUnderTheirCaptionsAndCanBeEnlarged) {
         SCOPED_TRACE("MA " + std::to_string(line) + " " + CellText(dbase_, madbase::MaText(line)));
         ASSERT_GT(line, 0);
         Session().DrillLine = line;
-        DrillDown drill;
+        DrillDownWindow drill;
         ASSERT_TRUE(drill.Load());
         ASSERT_EQ(drill.IsSales(), sales);
         drill.show();
         QApplication::processEvents();
         EXPECT_TRUE(ScreenFaults(drill).empty()) << Lines(ScreenFaults(drill));
-        ExpectColumnsAsDrawn(drill, *drill.Upper, upper);
-        if (sales) ExpectColumnsAsDrawn(drill, *drill.Lower, lower);
+        ExpectColumnsAsDrawn(drill, *drill.upperGrid_, upper);
+        if (sales) ExpectColumnsAsDrawn(drill, *drill.lowerGrid_, lower);
 
         // The line's text says its type once: "RETAIL SALES", not "RETAIL SALES SALES".
-        const std::string caption = drill.Text1->text().toStdString();
+        const std::string caption = drill.upperCaptionEdit_->text().toStdString();
         EXPECT_EQ(caption.rfind(std::to_string(line) + " - " + CellText(dbase_, madbase::MaText(line)), 0), 0u)
             << caption;
         for (const std::string doubled : {"SALES SALES", "COST COST", "  "})
@@ -120,14 +120,14 @@ TEST_F(DrillScreenTest, ShowsWholeFiguresUnderTheirCaptionsAndCanBeEnlarged) {
         EXPECT_LT(drill.minimumWidth(), drill.maximumWidth());
         EXPECT_LT(drill.minimumHeight(), drill.maximumHeight());
         EXPECT_FALSE(drill.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
-        const QSize before = drill.size(), grid = drill.Upper->size();
+        const QSize before = drill.size(), grid = drill.upperGrid_->size();
         drill.resize(before + QSize(160, 120));
         QApplication::processEvents();
         EXPECT_EQ(drill.size(), before + QSize(160, 120));
-        EXPECT_GT(drill.Upper->width(), grid.width());
-        EXPECT_GT(drill.Upper->height(), grid.height());
+        EXPECT_GT(drill.upperGrid_->width(), grid.width());
+        EXPECT_GT(drill.upperGrid_->height(), grid.height());
         EXPECT_TRUE(ScreenFaults(drill).empty()) << Lines(ScreenFaults(drill));
-        ExpectColumnsAsDrawn(drill, *drill.Upper, upper);
+        ExpectColumnsAsDrawn(drill, *drill.upperGrid_, upper);
     }
 }
 

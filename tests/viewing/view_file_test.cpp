@@ -112,12 +112,12 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
         EXPECT_EQ(cell.data().toString().toStdString(), view.shownBook_.CellText(sheet, row, kTextCol));
         view.grid_->SetActiveCell(row, 1);
         dialogs.ExpectModal("DrillDown", [&](QDialog& d) {
-            auto& drill = static_cast<DrillDown&>(d);
-            EXPECT_EQ(drill.Text1->text().toStdString().rfind(std::to_string(ma) + " - ", 0), 0u);
-            EXPECT_DOUBLE_EQ(drill.MaDrill.CellNumber(1, 1, 10), month);
-            EXPECT_DOUBLE_EQ(drill.MaDrill.CellNumber(1, 1, 11), ytd);
-            EXPECT_FALSE(drill.MaDrill.CellText(1, records, 1).empty());
-            EXPECT_TRUE(drill.MaDrill.CellText(1, records + 1, 1).empty());
+            auto& drill = static_cast<DrillDownWindow&>(d);
+            EXPECT_EQ(drill.upperCaptionEdit_->text().toStdString().rfind(std::to_string(ma) + " - ", 0), 0u);
+            EXPECT_DOUBLE_EQ(drill.upperRecords_.CellNumber(1, 1, 10), month);
+            EXPECT_DOUBLE_EQ(drill.upperRecords_.CellNumber(1, 1, 11), ytd);
+            EXPECT_FALSE(drill.upperRecords_.CellText(1, records, 1).empty());
+            EXPECT_TRUE(drill.upperRecords_.CellText(1, records + 1, 1).empty());
             Click(d, "Cancel");
             return 0;
         });
@@ -139,11 +139,11 @@ TEST_F(DemoViewTest, EverySalesLineDrillsToItsOwnCostOfSales) {
         if (CellText(dbase, madbase::MaSecondText(line)) != "SALES") continue;
         SCOPED_TRACE("MA " + std::to_string(line) + " " + CellText(dbase, madbase::MaText(line)));
         Session().DrillLine = line;
-        DrillDown drill;
+        DrillDownWindow drill;
         ASSERT_TRUE(drill.Load());
         ASSERT_TRUE(drill.IsSales());
         const std::string sales = CellText(dbase, madbase::MaText(line));
-        const std::string cost = drill.Text4->text().toStdString();
+        const std::string cost = drill.lowerCaptionEdit_->text().toStdString();
         const std::string kinds[] = {"RETAIL", "TRADE", "FLEET", "INTERNAL"};
         for (const std::string& kind : kinds)
             if (sales == kind + " SALES") {
@@ -151,8 +151,8 @@ TEST_F(DemoViewTest, EverySalesLineDrillsToItsOwnCostOfSales) {
             }
         EXPECT_EQ(cost.find("SALES SALES"), std::string::npos) << "a sales line is no cost: " << cost;
         // Gross profit: the sales (credits) less their cost, shown positive for a profit.
-        const double gross = -(drill.MaDrill.CellNumber(1, 1, 11) + drill.MaDrill2.CellNumber(1, 1, 11));
-        EXPECT_EQ(drill.Text8->text().toStdString(), FormatNumber(gross, "#,##0.00"));
+        const double gross = -(drill.upperRecords_.CellNumber(1, 1, 11) + drill.lowerRecords_.CellNumber(1, 1, 11));
+        EXPECT_EQ(drill.grossProfitYtdEdit_->text().toStdString(), FormatNumber(gross, "#,##0.00"));
         ++checked;
     }
     EXPECT_GT(checked, 20);
