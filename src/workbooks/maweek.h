@@ -7,8 +7,8 @@
 
 namespace corvanel::maweek {
 
-constexpr int ReportSheet = 1;    // `WeekReportSheet`
-constexpr int SourceSheet = 2;    // `WeekSourceSheet`
+constexpr int ReportSheet = 1;    // the report the template's formulas compute
+constexpr int SourceSheet = 2;    // report sheet 25's values, refilled at each opening
 constexpr int WorkSheet = 3;      // deleted by the export with the source sheet
 inline constexpr const char* kExportSheetName = "Weekly Controls";  // the export's one sheet
 constexpr int SourceRows = 500, SourceCols = 50;  // report sheet 25's A1:AX500
