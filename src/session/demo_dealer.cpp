@@ -9,6 +9,7 @@
 
 #include "platform/book.h"
 #include "platform/numformat.h"
+#include "session/demo_schedules.h"
 #include "workbooks/madata.h"
 #include "workbooks/mahead.h"
 #include "workbooks/mahist.h"
@@ -483,36 +484,6 @@ std::string SageReportExport(const std::string& company, const std::string& peri
     out += Line({"", "Totals:", Money(debit / 100.0), Money(credit / 100.0)});
     return out;
 }
-
-namespace {
-
-// The schedules' month as the schedule entry holds it: each closing line takes the ledger's
-// balance from the mapping, and the lines above it the balance brought forward from last
-// month's end and the month's movements, additions and deductions, which reconcile the one
-// to the other. The stock turns over about a quarter of its balance in a month, or more
-// when the balance moves by more.
-void WriteDemoSchedules(Book& data, int site, const DemoDealer& d) {
-    std::map<int, std::pair<long long, long long>> closing;  // SH code: balance now, a month before
-    for (const DemoAccount& a : d.accounts)
-        if (a.site == site && a.sh) {
-            closing[a.sh].first += Pence(a.balance);
-            closing[a.sh].second += Pence(a.lastMonthEnd);
-        }
-    for (const auto& [sh, balances] : closing) {
-        const auto [now, before] = balances;
-        const long long movement = now - before;
-        const long long turnover = std::max(std::llabs(before) / 4, std::llabs(movement));
-        const long long credit = before < 0 || (before == 0 && now < 0) ? -1 : 1;
-        const int first = sh - mahead::kClosingScheduleLine;
-        using madata::ShCell;
-        namespace sh_ = madata::sh;
-        SetCellNumber(data, ShCell(first, sh_::Entry), before / 100.0);
-        SetCellNumber(data, ShCell(first + 1, sh_::Entry), (movement + credit * turnover) / 100.0);
-        SetCellNumber(data, ShCell(first + 2, sh_::Entry), -credit * turnover / 100.0);
-    }
-}
-
-}  // namespace
 
 void WriteDemoHistory(const std::string& siteFolder, int site, const DemoDealer& d) {
     const int p = d.period;

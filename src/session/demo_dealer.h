@@ -54,8 +54,8 @@ std::string SageReportExport(const std::string& company, const std::string& peri
 
 // Puts the site's history into mahist.vts (last year on sheet 2, the budget on sheet 5, this
 // year's earlier months on sheet 1), the columns of madata.vts that month end would
-// have filled for the period (previous month, budget, last year), and the schedules'
-// balances brought forward and movements as the schedule entry holds them.
+// have filled for the period (previous month, budget, last year), and the schedules as the
+// schedule entry holds them (WriteDemoSchedules).
 void WriteDemoHistory(const std::string& siteFolder, int site, const DemoDealer& dealer);
 
 }  // namespace corvanel

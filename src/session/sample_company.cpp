@@ -13,6 +13,7 @@
 #include "platform/fileio.h"
 #include "platform/register_file.h"
 #include "session/demo_dealer.h"
+#include "session/demo_schedules.h"
 #include "session/company_create.h"
 #include "session/data_title.h"
 #include "session/coselect_support.h"
@@ -123,6 +124,11 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c, const Boo
     const bool tolverin = CellText(param, maparam::LayoutGroup) == "Tolverin";
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         const std::string folder = made.folder + "site" + std::to_string(s) + "/";
+        // The company's schedule headings, as its headings editor saves them at each site.
+        Book head;
+        head.ReadFile(folder + "mahead.vts");
+        WriteDemoScheduleHeadings(head);
+        head.WriteFile(folder + "mahead.vts", FileType::Workbook);
         Book dbase;
         dbase.ReadFile(folder + "madbase.vts");
         dbase.SetAutoRecalc(false);
@@ -155,11 +161,16 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c, const Boo
             ++r;
         }
         SetCellText(dbase, madbase::RecordCount, std::to_string(r - madbase::kFirstRecordRow));
+        WriteDemoScheduleList(dbase);
         dbase.SetAutoRecalc(true);
         dbase.WriteFile(folder + "madbase.vts", FileType::Workbook);
         WriteDemoHistory(folder, s, dealer);
         WithData(folder, [&](Book& data) { SetCellText(data, madata::Title, DataTitle(c.name, c.sites[s - 1])); });
     }
+    Book cons;
+    cons.ReadFile(made.folder + "macons.vts");
+    WriteDemoScheduleConsolidation(cons);
+    cons.WriteFile(made.folder + "macons.vts", FileType::Workbook);
     fileio::AtomicWriteFile(made.folder + c.trialBalanceFile,
                             SageReportExport(c.name + " Ltd", CellText(date, madate::PeriodCaption), dealer.accounts));
 }

@@ -116,40 +116,6 @@ TEST_F(DemoBooks, StoredFiguresAreTheTrialBalanceCodeByCodeAndLineByLine) {
     for (const auto& [code, balance] : tb) EXPECT_EQ(siteOf.count(code), 1u) << code;
 }
 
-// Each schedule of the demo reconciles its balance brought forward, through the month's
-// movements, to the balance carried forward, which agrees with the ledger.
-TEST_F(DemoBooks, EverySchedulesMovementsReconcile) {
-    namespace sc = mareport::schedule;
-    const auto& lines = mahead::kScheduleMovementLines;
-    for (int site : {1, 2}) {
-        SCOPED_TRACE("site " + std::to_string(site));
-        Book report;
-        report.ReadFile(SiteFile(site, "mareport.vts"));
-        int schedules = 0;
-        for (int sheet = mareport::ScheduleSheet(1); sheet < mareport::ScheduleSheet(mareport::kSchedules); ++sheet)
-            for (int r = sc::kFirstSectionRow; r <= sc::kMarkerRows; ++r) {
-                if (report.CellText(sheet, r, sc::kText) != lines[0]) continue;
-                SCOPED_TRACE(report.SheetName(sheet) + " row " + std::to_string(r));
-                double figures[mahead::kClosingScheduleLine + 1];
-                for (int i = 0; i <= mahead::kClosingScheduleLine; ++i) {
-                    ASSERT_EQ(report.CellText(sheet, r + i, sc::kText), lines[i]);
-                    figures[i] = report.CellNumber(sheet, r + i, sc::kTotal);
-                }
-                const double closing = figures[mahead::kClosingScheduleLine];
-                if (closing == 0) continue;
-                ++schedules;
-                EXPECT_NE(figures[0], 0) << "no balance brought forward to " << closing;
-                EXPECT_NE(figures[1], 0) << "no additions";
-                EXPECT_NE(figures[2], 0) << "no deductions";
-                EXPECT_NEAR(figures[0] + figures[1] + figures[2] + figures[3], closing, 0.005);
-            }
-        EXPECT_GT(schedules, 1);
-        Book data;
-        data.ReadFile(SiteFile(site, "madata.vts"));
-        EXPECT_EQ(CellNumber(data, madata::ControlTotal), 0);
-    }
-}
-
 TEST_F(DemoBooks, AnUnbalancedTrialBalanceGeneratesEverySiteAndValidates) {
     // The main dealership's petty cash off by 100.25, as a mistyped export would have it: the
     // difference goes to the balancing code, which site 1 maps, and that site balances again.
@@ -191,6 +157,70 @@ TEST_F(DemoBooks, AnUnbalancedTrialBalanceGeneratesEverySiteAndValidates) {
         EXPECT_NEAR(total, 0, 0.005);
     }
 }
+
+// Each schedule of the demo, in every layout group, reconciles its balance brought forward,
+// through the month's movements, to the balance carried forward, which agrees with the
+// ledger; the lines listed below it, each described as the site's headings have it, share
+// that balance out exactly.
+class DemoSchedules : public RootTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    DemoSchedules() { company = EnterGeneratedDemo(root, GetParam()); }
+    std::string company;
+};
+
+TEST_P(DemoSchedules, EverySchedulesMovementsReconcileAndItsListedLinesMakeUpItsBalance) {
+    namespace sc = mareport::schedule;
+    const auto& lines = mahead::kScheduleMovementLines;
+    constexpr int kClosing = mahead::kClosingScheduleLine;
+    for (int site : {1, 2}) {
+        SCOPED_TRACE("site " + std::to_string(site));
+        const std::string folder = company + "site" + std::to_string(site) + "/";
+        Book report, data, head, param;
+        report.ReadFile(folder + "mareport.vts");
+        data.ReadFile(folder + "madata.vts");
+        head.ReadFile(folder + "mahead.vts");
+        param.ReadFile(company + "maparam.vts");
+        int schedules = 0, listed = 0;
+        for (int k = 1; k < mareport::kSchedules; ++k) {
+            if (CellText(param, maparam::ScheduleTable.Site(k, site)) != "Y") continue;  // not printed here
+            const int sheet = mareport::ScheduleSheet(k);
+            for (int r = sc::kFirstSectionRow; r <= sc::kMarkerRows; ++r) {
+                if (report.CellText(sheet, r, sc::kText) != lines[0]) continue;
+                SCOPED_TRACE(report.SheetName(sheet) + " row " + std::to_string(r));
+                double figures[kClosing + 1];
+                for (int i = 0; i <= kClosing; ++i) {
+                    ASSERT_EQ(report.CellText(sheet, r + i, sc::kText), lines[i]);
+                    figures[i] = report.CellNumber(sheet, r + i, sc::kTotal);
+                }
+                // The lines below the carried-forward line: a description each, the one the
+                // headings give the line, and together the balance carried forward.
+                double total = 0;
+                for (int i = kClosing + 1; i < mahead::kScheduleLines; ++i) {
+                    const int sh = static_cast<int>(report.CellNumber(sheet, r + i, sc::kCode));
+                    const std::string text = report.CellText(sheet, r + i, sc::kText);
+                    EXPECT_NE(text, "") << "SH " << sh;
+                    EXPECT_EQ(text, CellText(head, mahead::ShLines.At(sh, mahead::sh_col::Text))) << "SH " << sh;
+                    EXPECT_EQ(CellText(data, madata::ShCell(sh, madata::sh::Use)), "Used") << "SH " << sh;
+                    total += report.CellNumber(sheet, r + i, sc::kTotal);
+                    ++listed;
+                }
+                const double closing = figures[kClosing];
+                EXPECT_NEAR(total, closing, 0.005);
+                if (closing == 0) continue;
+                ++schedules;
+                EXPECT_NE(figures[0], 0) << "no balance brought forward to " << closing;
+                EXPECT_NE(figures[1], 0) << "no additions";
+                EXPECT_NE(figures[2], 0) << "no deductions";
+                EXPECT_NEAR(figures[0] + figures[1] + figures[2] + figures[3], closing, 0.005);
+            }
+        }
+        EXPECT_GT(schedules, 1);
+        EXPECT_GT(listed, 0);
+        EXPECT_EQ(CellNumber(data, madata::ControlTotal), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, DemoSchedules, ::testing::Values("Standard", "Dravel", "Tolverin"));
 
 }  // namespace
 }  // namespace corvanel::test
