@@ -131,15 +131,21 @@ void EachListed(Put put) {
 
 long long Pence(double pounds) { return std::llround(pounds * 100); }
 
-// The listing's shares of `total` pence, rounded so that they add up to it exactly.
+// The listing's shares of `total` pence, rounded so that they add up to it exactly. Each
+// weight varies by up to a tenth, so that lines of the same weight do not show the same
+// figure.
 std::array<long long, kListed> Shares(long long total, const Listing& l) {
-    long long weights = 0;
-    for (const Item& item : l.items) weights += item.weight;
+    std::array<long long, kListed> weights{};
+    long long all = 0;
+    for (int i = 0; i < kListed; ++i) {
+        weights[i] = l.items[i].weight * (90LL + (i * 37 + l.schedule * 11) % 21);
+        all += weights[i];
+    }
     std::array<long long, kListed> shares{};
     long long before = 0, done = 0;
     for (int i = 0; i < kListed; ++i) {
-        done += l.items[i].weight;
-        const long long upTo = std::llround(static_cast<double>(total) * done / weights);
+        done += weights[i];
+        const long long upTo = std::llround(static_cast<double>(total) * done / all);
         shares[i] = upTo - before;
         before = upTo;
     }

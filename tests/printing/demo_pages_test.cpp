@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,64 @@ TEST_P(DemoPages, SiteSchedulesShowZerosOnlyWhenTheOptionSaysSo) {
         for (const PdfWord& w : PdfWords(pdf)) shown += w.text == "0";
         if (std::string(zeros) == "N") EXPECT_EQ(shown, 0);
         else EXPECT_GT(shown, 0);
+    }
+}
+
+// Every line of a schedule's sections prints, whatever its figures (only the schedules
+// named for it hide their empty lines): each printed line shows its description or a
+// figure beside its SH code, never the code alone. Read from the PDF, line by line.
+TEST_P(DemoPages, EveryPrintedScheduleLineShowsADescriptionOrAFigure) {
+    if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+    namespace sc = mareport::schedule;
+    for (int site : {1, 2}) {
+        SCOPED_TRACE("site " + std::to_string(site));
+        // The SH codes of the schedule sheets the site prints.
+        std::set<std::string> codes;
+        Book report, param;
+        report.ReadFile(Site(site) + "mareport.vts");
+        param.ReadFile(Company() + "maparam.vts");
+        for (int k = 1; k < mareport::kSchedules; ++k) {
+            if (CellText(param, mp::ScheduleTable.Site(k, site)) != "Y") continue;
+            for (int r = sc::kFirstSectionRow; r <= sc::kMarkerRows; ++r)
+                if (const double sh = report.CellNumber(mareport::ScheduleSheet(k), r, sc::kCode); sh > 0)
+                    codes.insert(std::to_string(static_cast<int>(sh)));
+        }
+        ASSERT_FALSE(codes.empty());
+
+        Session().SiteFolder = Site(site);
+        printing::PrintBooks books;
+        StartPrint(books, "Schedules");
+        printing::PrintRequest request;
+        request.all = true;
+        const std::string pdf = Pdf("schedules-site" + std::to_string(site) + ".pdf");
+        PrintJob job("lines", pdf);
+        printing::PrintSelection(books, request, job);
+        const std::vector<std::string> cut = job.TextsCut();
+        job.Finish();
+        EXPECT_TRUE(cut.empty()) << Listed(cut);
+
+        // The words of each printed line: the same page, the same baseline within a point.
+        std::vector<PdfWord> words = PdfWords(pdf);
+        std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.page != b.page ? a.page < b.page : a.yMax < b.yMax;
+        });
+        std::vector<std::vector<PdfWord>> lines;
+        for (const PdfWord& w : words) {
+            if (lines.empty() || lines.back()[0].page != w.page || w.yMax - lines.back()[0].yMax > 1)
+                lines.emplace_back();
+            lines.back().push_back(w);
+        }
+        int described = 0;
+        std::vector<std::string> bare;
+        for (const std::vector<PdfWord>& line : lines) {
+            const bool coded = std::any_of(line.begin(), line.end(),
+                                           [&](const PdfWord& w) { return codes.count(w.text) > 0; });
+            if (!coded) continue;
+            if (line.size() == 1) bare.push_back("page " + std::to_string(line[0].page) + " SH " + line[0].text);
+            else ++described;
+        }
+        EXPECT_TRUE(bare.empty()) << Listed(bare);
+        EXPECT_GT(described, 0);
     }
 }
 
