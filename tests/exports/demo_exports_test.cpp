@@ -295,6 +295,23 @@ TEST_F(DemoExports, NoExportWritesOverAnInstallationFile) {
 // accounts show: the lines the report marks, the second page's headings of a one-page
 // department, with and without 2-page printing; the marked schedules' lines likewise.
 TEST_F(DemoExports, TheExcelFileHidesWhatThePrintedReportHides) {
+    // The main dealership keeps no used stock: its headings leave that schedule's listed
+    // lines out of use, which the New Retail and Used Retail Schedules hide.
+    WithBook(Site("madata.vts"), [&](Book& d) {
+        for (int r = madata::ScheduleFirstRow(4) + 5; r <= madata::ScheduleLastRow(4); ++r) {
+            SetCellText(d, madata::ShCell(r, madata::sh::Text), "");
+            SetCellText(d, madata::ShCell(r, madata::sh::Use), "Not Used");
+        }
+    });
+    {  // the stored report, as every save of the data leaves it
+        Book data, report;
+        data.ReadFile(Site("madata.vts"));
+        report.ReadFile(Site("mareport.vts"));
+        report.BindExternal("madata.vts", &data);
+        report.Recalc();
+        report.BindExternal("madata.vts", nullptr);
+        report.WriteFile(Site("mareport.vts"), FileType::Workbook);
+    }
     for (const char* twoPages : {"Y", "N"}) {
         SCOPED_TRACE(std::string("2-page printing ") + twoPages);
         WithBook(company + "maparam.vts", [&](Book& p) {
@@ -338,16 +355,16 @@ TEST_F(DemoExports, TheExcelFileHidesWhatThePrintedReportHides) {
         // The marked schedule lines, read from the site's report as the print reads them.
         Book report;
         report.ReadFile(Site("mareport.vts"));
-        const int retail = file.FindSheet("New Retail Schedule");
+        const int retail = file.FindSheet("Used Retail Schedule");
         ASSERT_GT(retail, 0);
         file.SetActiveSheet(retail);
-        const int source = report.FindSheet("New Retail Schedule");
+        const int source = report.FindSheet("Used Retail Schedule");
         int marked = 0;
         for (int r = 1; r <= mareport::schedule::kMarkerRows; ++r) {
             const bool both = report.CellText(source, r, mareport::schedule::kMarker1) == "H" &&
                               report.CellText(source, r, mareport::schedule::kMarker2) == "H";
             marked += both;
-            EXPECT_EQ(file.RowHidden(r), both) << "New Retail Schedule row " << r;
+            EXPECT_EQ(file.RowHidden(r), both) << "Used Retail Schedule row " << r;
         }
         EXPECT_GT(marked, 5);
     }
