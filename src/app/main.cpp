@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     corvanel::UseInterfaceFont(app);
     corvanel::FitCaptionsOfEveryWindow(app);
     corvanel::RegisterAllCommands();
-    corvanel::Logon logon(&AfterLogon);
+    corvanel::LogonWindow logon(&AfterLogon);
     if (!logon.Load()) return 1;
     return QApplication::exec();
 }

@@ -52,14 +52,14 @@ void SelectFirst20(QLineEdit* box) {
 
 }  // namespace
 
-Logon::Logon(std::function<void()> onSuccess, QWidget* parent)
+LogonWindow::LogonWindow(std::function<void()> onSuccess, QWidget* parent)
     : QDialog(parent), onSuccess_(std::move(onSuccess)) {
     Build();
 }
 
-Logon::~Logon() = default;
+LogonWindow::~LogonWindow() = default;
 
-void Logon::Build() {
+void LogonWindow::Build() {
     setObjectName("Logon");
     setWindowTitle("Logon");
     // A tool window stays out of the task bar; fixed border, close box only.
@@ -68,17 +68,17 @@ void Logon::Build() {
     const int dpi = logicalDpiX();
     setFixedSize(TwipsToPixels(5490, dpi), TwipsToPixels(3660, dpi));
 
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName("Picture1");
-    Picture1->setAutoFillBackground(true);
-    QPalette banner = Picture1->palette();
+    bannerFrame_ = new QFrame(this);
+    bannerFrame_->setObjectName("Picture1");
+    bannerFrame_->setAutoFillBackground(true);
+    QPalette banner = bannerFrame_->palette();
     banner.setColor(QPalette::Window, QColor(192, 255, 255));
-    Picture1->setPalette(banner);
-    auto* icon = new QLabel(Picture1);
+    bannerFrame_->setPalette(banner);
+    auto* icon = new QLabel(bannerFrame_);
     icon->setObjectName("Icon");
     if (!QApplication::windowIcon().isNull())
         icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
-    auto* product = new QLabel("CORVANEL", Picture1);
+    auto* product = new QLabel("CORVANEL", bannerFrame_);
     product->setObjectName("ProductName");
     QFont productFont = product->font();
     productFont.setPointSizeF(13.5);
@@ -87,64 +87,64 @@ void Logon::Build() {
     QPalette red = product->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     product->setPalette(red);
-    auto* subtitle = new QLabel("Management Accounts Application", Picture1);
+    auto* subtitle = new QLabel("Management Accounts Application", bannerFrame_);
     subtitle->setObjectName("Subtitle");
     QFont subtitleFont = subtitle->font();
     subtitleFont.setPointSizeF(9.75);
     subtitleFont.setBold(true);
     subtitle->setFont(subtitleFont);
-    SupportLine = new QLabel(Picture1);
-    SupportLine->setObjectName("SupportLine");
+    supportLineLabel_ = new QLabel(bannerFrame_);
+    supportLineLabel_->setObjectName("SupportLine");
     auto* texts = new QVBoxLayout;
     texts->addWidget(product);
     texts->addWidget(subtitle);
-    texts->addWidget(SupportLine);
-    auto* bannerLayout = new QHBoxLayout(Picture1);
+    texts->addWidget(supportLineLabel_);
+    auto* bannerLayout = new QHBoxLayout(bannerFrame_);
     bannerLayout->addWidget(icon, 0, Qt::AlignTop);
     bannerLayout->addLayout(texts, 1);
 
-    Label1 = new QLabel("User ID", this);
-    Label1->setObjectName("Label1");
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Label2 = new QLabel("Password", this);
-    Label2->setObjectName("Label2");
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName("Text2");
-    MaskWithStars(Text2);
-    Text2->setText(kStars);
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    userIdLabel_ = new QLabel("User ID", this);
+    userIdLabel_->setObjectName("Label1");
+    userIdEdit_ = new QLineEdit(this);
+    userIdEdit_->setObjectName("Text1");
+    passwordLabel_ = new QLabel("Password", this);
+    passwordLabel_->setObjectName("Label2");
+    passwordEdit_ = new QLineEdit(this);
+    passwordEdit_->setObjectName("Text2");
+    MaskWithStars(passwordEdit_);
+    passwordEdit_->setText(kStars);
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     auto* fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(Text1, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Text2, 1, 1);
+    fields->addWidget(userIdLabel_, 0, 0);
+    fields->addWidget(userIdEdit_, 0, 1);
+    fields->addWidget(passwordLabel_, 1, 0);
+    fields->addWidget(passwordEdit_, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Picture1);
+    layout->addWidget(bannerFrame_);
     layout->addLayout(fields);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, OK);
-    setTabOrder(OK, Cancel);
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
-    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    setTabOrder(userIdEdit_, passwordEdit_);
+    setTabOrder(passwordEdit_, okButton_);
+    setTabOrder(okButton_, cancelButton_);
+    userIdEdit_->installEventFilter(this);
+    passwordEdit_->installEventFilter(this);
+    connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
 }
 
-std::string Logon::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
+std::string LogonWindow::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
 
-bool Logon::Load() {
+bool LogonWindow::Load() {
     SessionState& s = Session();
     s.RootFolder = CurrentFolder();
     try {
@@ -156,9 +156,9 @@ bool Logon::Load() {
     }
     s.SystemAccess = "";
     const std::string phone = CellText(Temp, macomp::SupportPhone);
-    SupportLine->setText(phone.empty() ? QString()
-                                       : QString::fromStdString("Telephone Support: " + phone));
-    SupportLine->setVisible(!phone.empty());
+    supportLineLabel_->setText(
+        phone.empty() ? QString() : QString::fromStdString("Telephone Support: " + phone));
+    supportLineLabel_->setVisible(!phone.empty());
 
     if (QScreen* screen = QApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -166,68 +166,68 @@ bool Logon::Load() {
         move(frame.topLeft());
     }
     show();
-    Text1->setText(QString::fromStdString(CellText(Temp, macomp::LastUserId)));
-    Text2->setFocus(Qt::OtherFocusReason);
-    SelectFirst20(Text1);
-    SelectFirst20(Text2);
+    userIdEdit_->setText(QString::fromStdString(CellText(Temp, macomp::LastUserId)));
+    passwordEdit_->setFocus(Qt::OtherFocusReason);
+    SelectFirst20(userIdEdit_);
+    SelectFirst20(passwordEdit_);
     return true;
 }
 
-bool Logon::eventFilter(QObject* watched, QEvent* event) {
+bool LogonWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        if (watched == Text1) return Text1_KeyPress(static_cast<QKeyEvent*>(event));
-        if (watched == Text2) return Text2_KeyPress(static_cast<QKeyEvent*>(event));
+        if (watched == userIdEdit_) return OnUserIdKeyPress(static_cast<QKeyEvent*>(event));
+        if (watched == passwordEdit_) return OnPasswordKeyPress(static_cast<QKeyEvent*>(event));
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool Logon::Text1_KeyPress(QKeyEvent* event) {
+bool LogonWindow::OnUserIdKeyPress(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Text2->setFocus(Qt::TabFocusReason);
+        passwordEdit_->setFocus(Qt::TabFocusReason);
         return true;
     }
     // IDs are stored in lower case: every typed character reaches the box lower-cased.
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint() && typed.toLower() != typed) {
-        Text1->insert(typed.toLower());
+        userIdEdit_->insert(typed.toLower());
         return true;
     }
     return false;
 }
 
-bool Logon::Text2_KeyPress(QKeyEvent* event) {
+bool LogonWindow::OnPasswordKeyPress(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OK_Click();
+        OnOkClicked();
         return true;
     }
     return false;
 }
 
-void Logon::Cancel_Click() { EndRun(0); }
+void LogonWindow::OnCancelClicked() { EndRun(0); }
 
 // The close box and Escape end the program as Cancel does: there is nothing to go back to.
-void Logon::closeEvent(QCloseEvent* event) {
+void LogonWindow::closeEvent(QCloseEvent* event) {
     if (!finished_) EndRun(0);
     event->accept();
 }
 
-void Logon::reject() {
+void LogonWindow::reject() {
     if (!finished_) EndRun(0);
 }
 
-void Logon::EndRun(int exitCode) {
+void LogonWindow::EndRun(int exitCode) {
     finished_ = true;
     hide();
     EndProgram(exitCode);
 }
 
-void Logon::Succeed() {
+void LogonWindow::Succeed() {
     finished_ = true;
     hide();
     if (onSuccess_) onSuccess_();
 }
 
-int Logon::Ask(const MessageInfo& info) {
+int LogonWindow::Ask(const MessageInfo& info) {
     // The register and the installation's files are named from its folder down.
     MessageInfo shown = info;
     shown.text = ShownPaths(info.text);
@@ -236,13 +236,13 @@ int Logon::Ask(const MessageInfo& info) {
     return answer;
 }
 
-void Logon::RegisterFailure(const std::string& what, const std::string& reason) {
+void LogonWindow::RegisterFailure(const std::string& what, const std::string& reason) {
     Ask(MessageInfo{what + RegisterPath() + "\n\n" + reason +
                         "\n\nThe program cannot continue without the company register.",
                     "Logon", Buttons::OK, Icon::Critical, 1});
 }
 
-bool Logon::SaveRegister(const std::function<void(Book&)>& change) {
+bool LogonWindow::SaveRegister(const std::function<void(Book&)>& change) {
     try {
         // The copy read when the window opened is only for showing: another program may have
         // changed the register since.
@@ -255,12 +255,12 @@ bool Logon::SaveRegister(const std::function<void(Book&)>& change) {
     }
 }
 
-bool Logon::SetLastLogonToday() {
+bool LogonWindow::SetLastLogonToday() {
     return SaveRegister(
         [](Book& reg) { SetCellNumber(reg, macomp::LastSystemLogon, CellNumber(reg, macomp::Today)); });
 }
 
-void Logon::OK_Click() {
+void LogonWindow::OnOkClicked() {
     try {
         RunOK();
     } catch (const std::exception& e) {
@@ -269,9 +269,9 @@ void Logon::OK_Click() {
     }
 }
 
-void Logon::RunOK() {
+void LogonWindow::RunOK() {
     SessionState& s = Session();
-    const std::string typedId = Text1->text().toStdString();
+    const std::string typedId = userIdEdit_->text().toStdString();
 
     // E2 keeps the last typed ID even when it proves wrong.
     if (!SaveRegister([&](Book& reg) {
@@ -292,8 +292,8 @@ void Logon::RunOK() {
                            column >= macomp::kFirstUserCol && column <= macomp::kLastCol;
         if (!known) {
             const int answer = Ask(typedId.empty() ? kNoUserId : kUnknownUserId);
-            Text1->setFocus(Qt::OtherFocusReason);
-            SelectFirst20(Text1);
+            userIdEdit_->setFocus(Qt::OtherFocusReason);
+            SelectFirst20(userIdEdit_);
             if (answer != AnswerRetry) EndRun(0);
             return;
         }
@@ -307,7 +307,7 @@ void Logon::RunOK() {
     if (CellNumber(Temp, macomp::LastSystemLogon) > CellNumber(Temp, macomp::Today))
         s.ClockSetBack = "N";
 
-    const std::string typedPassword = Text2->text().toStdString();
+    const std::string typedPassword = passwordEdit_->text().toStdString();
     const std::string systemPassword = CellText(Temp, macomp::SystemPassword);
     if (s.ClockSetBack == "N" && SecretMatches(systemPassword, typedPassword)) {
         Ask(kClockSetBack);
@@ -323,9 +323,9 @@ void Logon::RunOK() {
             SecretMatches(CellText(Temp, macomp::MasterPassword), typedPassword);
         if (!isSystem && !isMaster) {
             const int answer = Ask(kWrongPassword);
-            Text2->setText(kStars);
-            Text2->setFocus(Qt::OtherFocusReason);
-            SelectFirst20(Text2);
+            passwordEdit_->setText(kStars);
+            passwordEdit_->setFocus(Qt::OtherFocusReason);
+            SelectFirst20(passwordEdit_);
             s.WrongPasswordCount += 1;
             if (answer != AnswerRetry) EndRun(0);
             return;

@@ -1,6 +1,6 @@
 #pragma once
-// Logon: the first window of the run. Its load fixes RootFolder and reads the company
-// register macomp.vts; OK identifies the user (a user of the register or one of the two
+// LogonWindow: the first window of the run. Its load fixes RootFolder and reads the company
+// register macomp.vts; okButton_ identifies the user (a user of the register or one of the two
 // built-in IDs), checks the password against the user's own, the system and the master
 // password, sets the user variables of the session and hands over to what comes next.
 #include <QDialog>
@@ -19,12 +19,12 @@ class QPushButton;
 
 namespace corvanel {
 
-class Logon : public QDialog {
+class LogonWindow : public QDialog {
     Q_OBJECT
 public:
     // onSuccess runs after a successful logon, once the window has closed.
-    explicit Logon(std::function<void()> onSuccess, QWidget* parent = nullptr);
-    ~Logon() override;
+    explicit LogonWindow(std::function<void()> onSuccess, QWidget* parent = nullptr);
+    ~LogonWindow() override;
 
     // The window's load: sets RootFolder from the current directory, reads macomp.vts and
     // shows the window. False when the register cannot be read: the message has been shown
@@ -40,10 +40,10 @@ protected:
     void reject() override;
 
 private:
-    void OK_Click();
-    void Cancel_Click();
-    bool Text1_KeyPress(QKeyEvent* event);
-    bool Text2_KeyPress(QKeyEvent* event);
+    void OnOkClicked();
+    void OnCancelClicked();
+    bool OnUserIdKeyPress(QKeyEvent* event);
+    bool OnPasswordKeyPress(QKeyEvent* event);
 
     void Build();
     void RunOK();
@@ -61,14 +61,14 @@ private:
     std::function<void()> onSuccess_;
     bool finished_ = false;
 
-    QFrame* Picture1 = nullptr;
-    QLabel* SupportLine = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QFrame* bannerFrame_ = nullptr;
+    QLabel* supportLineLabel_ = nullptr;
+    QLabel* userIdLabel_ = nullptr;
+    QLineEdit* userIdEdit_ = nullptr;
+    QLabel* passwordLabel_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace corvanel

@@ -27,15 +27,15 @@ namespace {
 
 std::string Hashed(const std::string& password) { return CheapHash(password); }
 
-const MessageInfo kMsgA{"A User ID most be entered!", "User ID Error", Buttons::RetryCancel,
-                        Icon::Exclamation, 1};
-const MessageInfo kMsgB{"Incorrect User ID entered!", "User ID Error", Buttons::RetryCancel,
-                        Icon::Exclamation, 1};
-const MessageInfo kMsgC{
+const MessageInfo kIdMissingMessage{"A User ID most be entered!", "User ID Error",
+                                    Buttons::RetryCancel, Icon::Exclamation, 1};
+const MessageInfo kUnknownIdMessage{"Incorrect User ID entered!", "User ID Error",
+                                    Buttons::RetryCancel, Icon::Exclamation, 1};
+const MessageInfo kClockSetBackMessage{
     "The system date has been changed to an earlier date in order to access the system option!",
     "Password Error", Buttons::OK, Icon::Critical, 1};
-const MessageInfo kMsgD{"Incorrect password entered!", "Password Error", Buttons::RetryCancel,
-                        Icon::Exclamation, 1};
+const MessageInfo kWrongPasswordMessage{"Incorrect password entered!", "Password Error",
+                                        Buttons::RetryCancel, Icon::Exclamation, 1};
 
 class LogonTest : public RootTest {
 protected:
@@ -67,8 +67,8 @@ protected:
     std::string Register() const { return root.File("macomp.vts"); }
     double Today() const { return CellNumberOf(Register(), macomp::Today); }
 
-    Logon& Open() {
-        window = std::make_unique<Logon>([this] { ++successes; });
+    LogonWindow& Open() {
+        window = std::make_unique<LogonWindow>([this] { ++successes; });
         EXPECT_TRUE(window->Load());
         return *window;
     }
@@ -80,7 +80,7 @@ protected:
         Click(*window, "OK");
     }
 
-    std::unique_ptr<Logon> window;
+    std::unique_ptr<LogonWindow> window;
     int successes = 0;
 };
 
@@ -170,7 +170,7 @@ TEST_F(LogonTest, EnterMovesFromIdToPasswordAndPressesOkFromThere) {
 
 TEST_F(LogonTest, LoadOffersTheLastIdAndSelectsTheStars) {
     WithBook(Register(), [](Book& b) { SetCellText(b, macomp::LastUserId, "bob"); });
-    Logon& w = Open();
+    LogonWindow& w = Open();
     EXPECT_EQ(Session().SystemAccess, "");
     EXPECT_EQ(w.windowTitle().toStdString(), "Logon");
     EXPECT_TRUE(w.isVisible());
@@ -190,9 +190,9 @@ TEST_F(LogonTest, LoadOffersTheLastIdAndSelectsTheStars) {
     EXPECT_NE(TextOf(w, "SupportLine").find("01632 960000"), std::string::npos);
 }
 
-TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
+TEST_F(LogonTest, EmptyIdAsksForAnIdNeverCallsItUnknown) {
     Open();
-    dialogs.ExpectMessage(kMsgA, AnswerRetry);
+    dialogs.ExpectMessage(kIdMissingMessage, AnswerRetry);
     LogOn("", "annpass");
     EXPECT_EQ(Session().Answer, "4");
     EXPECT_TRUE(window->isVisible());
@@ -201,7 +201,7 @@ TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
     EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), "");
     EXPECT_EQ(successes, 0);
 
-    dialogs.ExpectMessage(kMsgA, AnswerCancel);
+    dialogs.ExpectMessage(kIdMissingMessage, AnswerCancel);
     Click(*window, "OK");
     EXPECT_EQ(Session().Answer, "2");
     EXPECT_FALSE(window->isVisible());
@@ -209,9 +209,9 @@ TEST_F(LogonTest, EmptyIdGivesMessageANeverB) {
     EXPECT_EQ(successes, 0);
 }
 
-TEST_F(LogonTest, UnknownIdGivesMessageBAndIsStillRemembered) {
+TEST_F(LogonTest, UnknownIdIsRefusedAndStillRemembered) {
     Open();
-    dialogs.ExpectMessage(kMsgB, AnswerRetry);
+    dialogs.ExpectMessage(kUnknownIdMessage, AnswerRetry);
     LogOn("zed", "annpass");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(FocusName(*window), "Text1");
@@ -225,16 +225,16 @@ TEST_F(LogonTest, UnknownIdGivesMessageBAndIsStillRemembered) {
     EXPECT_EQ(CellTextOf(Register(), macomp::LastUserId), "ann");
 
     Open();
-    dialogs.ExpectMessage(kMsgB, AnswerCancel);
+    dialogs.ExpectMessage(kUnknownIdMessage, AnswerCancel);
     LogOn("zed", "annpass");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 1);
 }
 
-TEST_F(LogonTest, WrongPasswordGivesMessageDAndCounts) {
+TEST_F(LogonTest, WrongPasswordIsRefusedAndCounts) {
     Open();
-    dialogs.ExpectMessage(kMsgD, AnswerRetry);
+    dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
     LogOn("ann", "AnnPass");  // case counts
     EXPECT_EQ(Session().WrongPasswordCount, 1);
     EXPECT_EQ(Session().Answer, "4");
@@ -244,11 +244,11 @@ TEST_F(LogonTest, WrongPasswordGivesMessageDAndCounts) {
     EXPECT_EQ(Find<QLineEdit>(*window, "Text2")->selectedText().toStdString(), "*****");
     EXPECT_EQ(Session().SystemAccess, "");
 
-    dialogs.ExpectMessage(kMsgD, AnswerRetry);
+    dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
     Click(*window, "OK");  // the untouched "*****" is no password of ann's
     EXPECT_EQ(Session().WrongPasswordCount, 2);
 
-    dialogs.ExpectMessage(kMsgD, AnswerCancel);
+    dialogs.ExpectMessage(kWrongPasswordMessage, AnswerCancel);
     LogOn("ann", "bobpass");  // another user's password
     EXPECT_EQ(Session().WrongPasswordCount, 3);
     EXPECT_FALSE(window->isVisible());
@@ -272,7 +272,7 @@ TEST_F(LogonTest, PlainTextPasswordFromAnEarlierFileStillLogsOn) {
         SetCellText(b, macomp::SystemPassword, "OldSystem");
     });
     Open();
-    dialogs.ExpectMessage(kMsgD, AnswerRetry);
+    dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
     LogOn("ann", "plain1");
     LogOn("ann", "Plain1");
     EXPECT_EQ(successes, 1);
@@ -298,7 +298,7 @@ TEST_F(LogonTest, EmptyPasswordCellsAcceptNothing) {
     };
     for (const auto& a : attempts) {
         SCOPED_TRACE(a.id);
-        dialogs.ExpectMessage(kMsgD, AnswerRetry);
+        dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
         LogOn(a.id, a.password);
         EXPECT_EQ(Session().SystemAccess, "");
     }
@@ -335,7 +335,7 @@ TEST_F(LogonTest, ClockSetBackRefusesTheSystemPasswordAndEndsTheProgram) {
         SetCellText(b, macomp::UserPassword(macomp::UserColumn(1)), Hashed("syspass"));
     });
     Open();
-    dialogs.ExpectMessage(kMsgC, AnswerOK);
+    dialogs.ExpectMessage(kClockSetBackMessage, AnswerOK);
     LogOn("ann", "syspass");
     EXPECT_EQ(Session().ClockSetBack, "N");
     EXPECT_EQ(Session().Answer, "1");
@@ -382,7 +382,7 @@ TEST_F(LogonTest, MissingRegisterIsNamedAndStopsTheLoad) {
                            "\n\nThe program cannot continue without the company register.",
                            "Logon", Buttons::OK, Icon::Critical, 1},
                           AnswerOK);
-    Logon w([this] { ++successes; });
+    LogonWindow w([this] { ++successes; });
     EXPECT_FALSE(w.Load());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(successes, 0);
@@ -453,7 +453,7 @@ TEST_F(LogonTest, AnotherProgramsChangeMadeWhileTheWindowIsOpenIsKept) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        if (!c.in) dialogs.ExpectMessage(kMsgD, AnswerCancel);
+        if (!c.in) dialogs.ExpectMessage(kWrongPasswordMessage, AnswerCancel);
         LogOn("ann", c.password);
         EXPECT_EQ(successes, c.in ? 1 : 0);
         c.check(Register());
@@ -483,7 +483,7 @@ TEST(LogonInstalled, ProvisionedUsersAndSecretsLogOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
-        Logon w([&] { ++successes; });
+        LogonWindow w([&] { ++successes; });
         ASSERT_TRUE(w.Load());
         EXPECT_NE(TextOf(w, "SupportLine").find("0800 000 000"), std::string::npos);
         SetText(w, "Text1", "carol");
