@@ -86,7 +86,7 @@ void RegisterSessionCommands(CommandTable& table) {
         Tell("Current User - " + Session().UserDisplayName, "User Name", Icon::Information);
     });
     table.Add("mnuExit", [](Corvanel&) { EndProgram(0); });
-    table.Add("mnuUtilPass", [](Corvanel& w) { ShowNewPass(&w); });
+    table.Add("mnuUtilPass", [](Corvanel& w) { ShowPasswordChange(&w); });
     // A site created here closes this window and returns to company selection.
     table.Add("mnuNewSite", [](Corvanel& w) {
         Session().FormMode = "SystemNew";

@@ -46,91 +46,96 @@ QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent)
 
 }  // namespace
 
-NewPass::NewPass(QWidget* parent) : QDialog(parent) {
+PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : QDialog(parent) {
     Build();
     // Load: typing replaces the initial text.
-    Text1->setFocus(Qt::OtherFocusReason);
-    SelectFirst20(Text1);
+    currentPasswordEdit_->setFocus(Qt::OtherFocusReason);
+    SelectFirst20(currentPasswordEdit_);
 }
 
-NewPass::~NewPass() {
-    Text1->removeEventFilter(this);
-    Text2->removeEventFilter(this);
+PasswordChangeWindow::~PasswordChangeWindow() {
+    currentPasswordEdit_->removeEventFilter(this);
+    newPasswordEdit_->removeEventFilter(this);
 }
 
-void NewPass::Build() {
+void PasswordChangeWindow::Build() {
     setObjectName("NewPass");
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    Label1 = new QLabel("Enter Current Password", this);
-    Label1->setObjectName("Label1");
-    Text1 = new QLineEdit(kStars, this);
-    Text1->setObjectName("Text1");
-    MaskWithStars(Text1);
-    Label2 = new QLabel("Enter New Password", this);
-    Label2->setObjectName("Label2");
-    Label2->hide();
-    Text2 = new QLineEdit(kStars, this);
-    Text2->setObjectName("Text2");
-    MaskWithStars(Text2);
-    Text2->hide();
-    OK = NamedButton("OK", "OK", this);
-    OK2 = NamedButton("OK2", "OK", this);
-    OK2->hide();
-    Cancel = NamedButton("Cancel", "Cancel", this);
+    currentPasswordLabel_ = new QLabel("Enter Current Password", this);
+    currentPasswordLabel_->setObjectName("Label1");
+    currentPasswordEdit_ = new QLineEdit(kStars, this);
+    currentPasswordEdit_->setObjectName("Text1");
+    MaskWithStars(currentPasswordEdit_);
+    newPasswordLabel_ = new QLabel("Enter New Password", this);
+    newPasswordLabel_->setObjectName("Label2");
+    newPasswordLabel_->hide();
+    newPasswordEdit_ = new QLineEdit(kStars, this);
+    newPasswordEdit_->setObjectName("Text2");
+    MaskWithStars(newPasswordEdit_);
+    newPasswordEdit_->hide();
+    checkCurrentButton_ = NamedButton("OK", "OK", this);
+    storeNewButton_ = NamedButton("OK2", "OK", this);
+    storeNewButton_->hide();
+    cancelButton_ = NamedButton("Cancel", "Cancel", this);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(Text1, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Text2, 1, 1);
+    fields->addWidget(currentPasswordLabel_, 0, 0);
+    fields->addWidget(currentPasswordEdit_, 0, 1);
+    fields->addWidget(newPasswordLabel_, 1, 0);
+    fields->addWidget(newPasswordEdit_, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(OK);  // OK2 takes its place once the current password is accepted
-    buttons->addWidget(OK2);
-    buttons->addWidget(Cancel);
+    // storeNewButton_ takes the place of checkCurrentButton_ once the current password is accepted
+    buttons->addWidget(checkCurrentButton_);
+    buttons->addWidget(storeNewButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
-    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(OK2, &QPushButton::clicked, this, [this] { OK2_Click(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    currentPasswordEdit_->installEventFilter(this);
+    newPasswordEdit_->installEventFilter(this);
+    connect(checkCurrentButton_, &QPushButton::clicked, this, [this] { OnCheckCurrentClicked(); });
+    connect(storeNewButton_, &QPushButton::clicked, this, [this] { OnStoreNewClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
 }
 
-std::string NewPass::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
+std::string PasswordChangeWindow::RegisterPath() const {
+    return Session().RootFolder + "macomp.vts";
+}
 
-int NewPass::Ask(const MessageInfo& info) {
+int PasswordChangeWindow::Ask(const MessageInfo& info) {
     const int answer = TheDialogs().Message(info);
     Session().Answer = std::to_string(answer);
     return answer;
 }
 
-bool NewPass::eventFilter(QObject* watched, QEvent* event) {
+bool PasswordChangeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        if (watched == Text1) return Text1_KeyPress(static_cast<QKeyEvent*>(event));
-        if (watched == Text2) return Text2_KeyPress(static_cast<QKeyEvent*>(event));
+        if (watched == currentPasswordEdit_)
+            return OnCurrentPasswordKeyPress(static_cast<QKeyEvent*>(event));
+        if (watched == newPasswordEdit_)
+            return OnNewPasswordKeyPress(static_cast<QKeyEvent*>(event));
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool NewPass::Text1_KeyPress(QKeyEvent* event) {
+bool PasswordChangeWindow::OnCurrentPasswordKeyPress(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
-    OK_Click();
+    OnCheckCurrentClicked();
     return true;
 }
 
-bool NewPass::Text2_KeyPress(QKeyEvent* event) {
+bool PasswordChangeWindow::OnNewPasswordKeyPress(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
-    OK2_Click();
+    OnStoreNewClicked();
     return true;
 }
 
-void NewPass::OK_Click() {
+void PasswordChangeWindow::OnCheckCurrentClicked() {
     try {
         CheckCurrentPassword();
     } catch (const std::exception& e) {
@@ -139,7 +144,7 @@ void NewPass::OK_Click() {
     }
 }
 
-void NewPass::OK2_Click() {
+void PasswordChangeWindow::OnStoreNewClicked() {
     try {
         StoreNewPassword();
     } catch (const std::exception& e) {
@@ -148,9 +153,9 @@ void NewPass::OK2_Click() {
     }
 }
 
-void NewPass::Cancel_Click() { reject(); }
+void PasswordChangeWindow::OnCancelClicked() { reject(); }
 
-bool NewPass::ReadRegister(Book& book) {
+bool PasswordChangeWindow::ReadRegister(Book& book) {
     try {
         users::ReadRegister(book, RegisterPath());
         book.Recalc();
@@ -164,7 +169,7 @@ bool NewPass::ReadRegister(Book& book) {
 
 // A user deleted in the users window since the logon moves the users to its right one
 // column left, so the logon's column may now hold someone else.
-bool NewPass::ColumnIsTheUsers(const Book& book) {
+bool PasswordChangeWindow::ColumnIsTheUsers(const Book& book) {
     const SessionState& s = Session();
     const bool builtIn = s.UserId == "kvx" && s.UserColumn == macomp::kBuiltInCol;
     const bool ownColumn = s.UserColumn >= macomp::kFirstUserCol && s.UserColumn <= macomp::kLastCol &&
@@ -177,26 +182,26 @@ bool NewPass::ColumnIsTheUsers(const Book& book) {
     return false;
 }
 
-void NewPass::CheckCurrentPassword() {
+void PasswordChangeWindow::CheckCurrentPassword() {
     SessionState& s = Session();
     if (!ReadRegister(Param)) return;
     if (!ColumnIsTheUsers(Param)) {
         reject();
         return;
     }
-    const std::string typed = Text1->text().toStdString();
+    const std::string typed = currentPasswordEdit_->text().toStdString();
     // An empty password cell accepts nothing, as at logon.
     const bool accepted =
         SecretMatches(CellText(Param, macomp::SystemPassword), typed) ||
         SecretMatches(CellText(Param, macomp::UserPassword(s.UserColumn)), typed) ||
         SecretMatches(CellText(Param, macomp::MasterPassword), typed);
     if (accepted) {
-        Label2->show();
-        Text2->show();
-        OK->hide();
-        OK2->show();
-        Text2->setFocus(Qt::OtherFocusReason);
-        SelectFirst20(Text2);
+        newPasswordLabel_->show();
+        newPasswordEdit_->show();
+        checkCurrentButton_->hide();
+        storeNewButton_->show();
+        newPasswordEdit_->setFocus(Qt::OtherFocusReason);
+        SelectFirst20(newPasswordEdit_);
         return;
     }
     if (s.WrongPasswordCount >= kWrongPasswordLimit) {
@@ -205,15 +210,15 @@ void NewPass::CheckCurrentPassword() {
         return;
     }
     const int answer = Ask(kWrongPassword);
-    Text1->setText(kStars);
-    Text1->setFocus(Qt::OtherFocusReason);
-    SelectFirst20(Text1);
+    currentPasswordEdit_->setText(kStars);
+    currentPasswordEdit_->setFocus(Qt::OtherFocusReason);
+    SelectFirst20(currentPasswordEdit_);
     s.WrongPasswordCount += 1;
     if (answer != AnswerRetry) reject();
 }
 
 // The register is read again here, so that what others wrote since the check is kept.
-void NewPass::StoreNewPassword() {
+void PasswordChangeWindow::StoreNewPassword() {
     CompanyLock lock;
     try {
         TakeRegisterLock(lock, Session().RootFolder);
@@ -229,7 +234,7 @@ void NewPass::StoreNewPassword() {
         return;
     }
     SetCellText(fresh, macomp::UserPassword(Session().UserColumn),
-                      HashPassword(Text2->text().toStdString()));
+                HashPassword(newPasswordEdit_->text().toStdString()));
     fresh.Recalc();
     try {
         fresh.WriteFile(RegisterPath(), FileType::Workbook);
@@ -242,8 +247,8 @@ void NewPass::StoreNewPassword() {
     accept();
 }
 
-void ShowNewPass(QWidget* parent) {
-    NewPass window(parent);
+void ShowPasswordChange(QWidget* parent) {
+    PasswordChangeWindow window(parent);
     if (QScreen* screen = QApplication::primaryScreen()) {
         QRect frame = window.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -1,7 +1,7 @@
 #pragma once
-// NewPass: the modal window in which the logged-on user changes the password of the user
-// column of the logon. The current password first (the user's own, the system or the
-// master password), then the new one, stored as a salted hash in macomp.vts.
+// PasswordChangeWindow: the modal window in which the logged-on user changes the password of the
+// user column of the logon. The current password first (the user's own, the system or the master
+// password), then the new one, stored as a salted hash in macomp.vts.
 #include <QDialog>
 
 #include <string>
@@ -16,11 +16,11 @@ class QPushButton;
 
 namespace corvanel {
 
-class NewPass : public QDialog {
+class PasswordChangeWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit NewPass(QWidget* parent = nullptr);
-    ~NewPass() override;
+    explicit PasswordChangeWindow(QWidget* parent = nullptr);
+    ~PasswordChangeWindow() override;
 
     // The window's copy of the register, read when the current password is checked.
     Book Param;
@@ -29,11 +29,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OK_Click();
-    void OK2_Click();
-    void Cancel_Click();
-    bool Text1_KeyPress(QKeyEvent* event);
-    bool Text2_KeyPress(QKeyEvent* event);
+    void OnCheckCurrentClicked();
+    void OnStoreNewClicked();
+    void OnCancelClicked();
+    bool OnCurrentPasswordKeyPress(QKeyEvent* event);
+    bool OnNewPasswordKeyPress(QKeyEvent* event);
 
     void Build();
     void CheckCurrentPassword();
@@ -45,16 +45,16 @@ private:
     int Ask(const MessageInfo& info);
     std::string RegisterPath() const;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* OK2 = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* currentPasswordLabel_ = nullptr;
+    QLineEdit* currentPasswordEdit_ = nullptr;
+    QLabel* newPasswordLabel_ = nullptr;
+    QLineEdit* newPasswordEdit_ = nullptr;
+    QPushButton* checkCurrentButton_ = nullptr;
+    QPushButton* storeNewButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 // Shows the password change modally (Utilities > Change Password...).
-void ShowNewPass(QWidget* parent);
+void ShowPasswordChange(QWidget* parent);
 
 }  // namespace corvanel

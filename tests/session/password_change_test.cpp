@@ -82,14 +82,14 @@ protected:
     }
     ~PasswordChangeTest() override { SetProgramEndHandler(nullptr); }
 
-    std::unique_ptr<NewPass> Open() {
-        auto w = std::make_unique<NewPass>();
+    std::unique_ptr<PasswordChangeWindow> Open() {
+        auto w = std::make_unique<PasswordChangeWindow>();
         w->show();
         return w;
     }
 
     // Current password typed and OK pressed.
-    static void EnterCurrent(NewPass& w, const std::string& typed) {
+    static void EnterCurrent(PasswordChangeWindow& w, const std::string& typed) {
         SetText(w, "Text1", typed);
         Click(w, "OK");
     }
@@ -223,7 +223,7 @@ TEST_F(PasswordChangeTest, OpensModallyAndEnterMovesOn) {
         EXPECT_FALSE(w.isVisible());
         return w.result();
     });
-    ShowNewPass(nullptr);
+    ShowPasswordChange(nullptr);
     EXPECT_TRUE(PasswordMatches(CellTextOf(Register(), macomp::UserPassword(kAnn)), "viaenter"));
 }
 
