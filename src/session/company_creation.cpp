@@ -27,7 +27,7 @@ struct WaitPointer {
 
 }  // namespace
 
-void CoSelect::NewCompany() {
+void CompanySelectionWindow::NewCompany() {
     SessionState& s = Session();
     if (Ask("Are you sure you want to create a new company?", "Create New Company",
             Buttons::YesNo, Icon::Critical, 2) != AnswerYes)

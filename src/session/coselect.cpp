@@ -32,8 +32,8 @@ namespace corvanel {
 
 namespace {
 
-QPointer<CoSelect>& Current() {
-    static QPointer<CoSelect> current;
+QPointer<CompanySelectionWindow>& Current() {
+    static QPointer<CompanySelectionWindow> current;
     return current;
 }
 
@@ -52,15 +52,15 @@ QLabel* BoldLabel(const QString& text, double points, QWidget* parent) {
 
 }  // namespace
 
-CoSelect* CompanySelection() { return Current().data(); }
+CompanySelectionWindow* CompanySelection() { return Current().data(); }
 
 void OpenCompanySelection() {
-    if (CoSelect* old = CompanySelection()) old->Unload();
-    auto* window = new CoSelect();
+    if (CompanySelectionWindow* old = CompanySelection()) old->Unload();
+    auto* window = new CompanySelectionWindow();
     window->Load();
 }
 
-CoSelect::CoSelect(QWidget* parent)
+CompanySelectionWindow::CompanySelectionWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       CoControl(std::make_unique<Book>()),
@@ -80,21 +80,21 @@ CoSelect::CoSelect(QWidget* parent)
     auto* bannerLayout = new QVBoxLayout(banner);
     auto* product = BoldLabel("Corvanel", 13.5, banner);
     auto* subtitle = BoldLabel("Management Accounts Application", 9.75, banner);
-    Label3 = new QLabel(banner);
-    Label3->setObjectName("Label3");
+    revisionLabel_ = new QLabel(banner);
+    revisionLabel_->setObjectName("Label3");
     bannerLayout->addWidget(product);
     bannerLayout->addWidget(subtitle);
-    SupportLine = new QLabel(banner);
-    SupportLine->setObjectName("SupportLine");
-    SupportLine->setVisible(false);
-    bannerLayout->addWidget(Label3);
-    bannerLayout->addWidget(SupportLine);
+    supportLineLabel_ = new QLabel(banner);
+    supportLineLabel_->setObjectName("SupportLine");
+    supportLineLabel_->setVisible(false);
+    bannerLayout->addWidget(revisionLabel_);
+    bannerLayout->addWidget(supportLineLabel_);
 
-    Label1 = BoldLabel("Select company to process:", font().pointSizeF(), this);
-    Label1->setObjectName("Label1");
-    Company = new QListWidget(this);
-    Company->setObjectName("Company");
-    Company->setSortingEnabled(false);
+    selectPromptLabel_ = BoldLabel("Select company to process:", font().pointSizeF(), this);
+    selectPromptLabel_->setObjectName("Label1");
+    companyList_ = new QListWidget(this);
+    companyList_->setObjectName("Company");
+    companyList_->setSortingEnabled(false);
 
     auto button = [this](const char* name, const char* caption, bool enabled) {
         auto* b = new QPushButton(caption, this);
@@ -103,40 +103,45 @@ CoSelect::CoSelect(QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    OpenCompanyButton = button("OpenCompany", "Open", true);
-    Security = button("Security", "Security...", false);
-    Upgrade = button("Upgrade", "Upgrade...", false);
-    Newco = button("Newco", "New Company", false);
-    Delete = button("Delete", "Delete Company", false);
-    Cancel = button("Cancel", "Exit", true);
-    Command1 = button("Command1", "Display Root Directory", true);
+    openButton_ = button("OpenCompany", "Open", true);
+    securityButton_ = button("Security", "Security...", false);
+    upgradeButton_ = button("Upgrade", "Upgrade...", false);
+    newCompanyButton_ = button("Newco", "New Company", false);
+    deleteButton_ = button("Delete", "Delete Company", false);
+    exitButton_ = button("Cancel", "Exit", true);
+    rootFolderButton_ = button("Command1", "Display Root Directory", true);
 
     auto* buttons = new QVBoxLayout();
-    for (QPushButton* b : {OpenCompanyButton, Security, Upgrade, Newco, Delete, Cancel})
+    for (QPushButton* b : {openButton_, securityButton_, upgradeButton_, newCompanyButton_,
+                           deleteButton_, exitButton_})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* middle = new QHBoxLayout();
-    middle->addWidget(Company, 1);
+    middle->addWidget(companyList_, 1);
     middle->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(banner);
-    layout->addWidget(Label1);
+    layout->addWidget(selectPromptLabel_);
     layout->addLayout(middle, 1);
-    layout->addWidget(Command1);
+    layout->addWidget(rootFolderButton_);
 
-    connect(OpenCompanyButton, &QPushButton::clicked, this, &CoSelect::OpenCompanyClick);
-    connect(Company, &QListWidget::itemDoubleClicked, this, &CoSelect::CompanyDblClick);
-    connect(Delete, &QPushButton::clicked, this, &CoSelect::DeleteClick);
-    connect(Newco, &QPushButton::clicked, this, &CoSelect::NewcoClick);
-    connect(Upgrade, &QPushButton::clicked, this, &CoSelect::UpgradeClick);
-    connect(Command1, &QPushButton::clicked, this, &CoSelect::Command1Click);
-    connect(Cancel, &QPushButton::clicked, this, &CoSelect::CancelClick);
-    connect(Security, &QPushButton::clicked, this, &CoSelect::SecurityClick);
+    connect(openButton_, &QPushButton::clicked, this, &CompanySelectionWindow::OnOpenClicked);
+    connect(companyList_, &QListWidget::itemDoubleClicked, this,
+            &CompanySelectionWindow::OnCompanyDoubleClicked);
+    connect(deleteButton_, &QPushButton::clicked, this, &CompanySelectionWindow::OnDeleteClicked);
+    connect(newCompanyButton_, &QPushButton::clicked, this,
+            &CompanySelectionWindow::OnNewCompanyClicked);
+    connect(upgradeButton_, &QPushButton::clicked, this, &CompanySelectionWindow::OnUpgradeClicked);
+    connect(rootFolderButton_, &QPushButton::clicked, this,
+            &CompanySelectionWindow::OnRootFolderClicked);
+    connect(exitButton_, &QPushButton::clicked, this, &CompanySelectionWindow::OnExitClicked);
+    connect(securityButton_, &QPushButton::clicked, this,
+            &CompanySelectionWindow::OnSecurityClicked);
 }
 
-CoSelect::~CoSelect() = default;
+CompanySelectionWindow::~CompanySelectionWindow() = default;
 
-void CoSelect::Unload() {
+void CompanySelectionWindow::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     if (Current() == this) Current() = nullptr;
@@ -146,27 +151,27 @@ void CoSelect::Unload() {
     deleteLater();
 }
 
-void CoSelect::Load() {
+void CompanySelectionWindow::Load() {
     SessionState& s = Session();
     try {
         show();
         if (QScreen* screen = QApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
-        OpenCompanyButton->setFocus();
+        openButton_->setFocus();
 
         if (s.SystemAccess == "Y") {
-            Newco->setEnabled(true);
-            Delete->setEnabled(true);
+            newCompanyButton_->setEnabled(true);
+            deleteButton_->setEnabled(true);
         }
         if (s.UserLevel == "S") {
-            Security->setEnabled(true);
-            Upgrade->setEnabled(true);
+            securityButton_->setEnabled(true);
+            upgradeButton_->setEnabled(true);
         }
 
         ReadRegister();
         const std::string phone = CellText(*CoControl, macomp::SupportPhone);
-        SupportLine->setText(QString::fromStdString("Telephone Support: " + phone));
-        SupportLine->setVisible(!phone.empty());
+        supportLineLabel_->setText(QString::fromStdString("Telephone Support: " + phone));
+        supportLineLabel_->setVisible(!phone.empty());
 
         const std::string pending = CellText(*MaFiles, mafiles::PendingAction);
         if (pending == "Update") {
@@ -176,11 +181,11 @@ void CoSelect::Load() {
             return;
         }
         if (pending == "Upgrade") {
-            Company->setEnabled(false);
-            Newco->setEnabled(false);
-            Delete->setEnabled(false);
-            Security->setEnabled(false);
-            OpenCompanyButton->setEnabled(s.SystemAccess == "Y");
+            companyList_->setEnabled(false);
+            newCompanyButton_->setEnabled(false);
+            deleteButton_->setEnabled(false);
+            securityButton_->setEnabled(false);
+            openButton_->setEnabled(s.SystemAccess == "Y");
             s.RevisionNumber = CellText(*CoControl, macomp::RevisionNumber);
             s.RevisionDate = CellText(*CoControl, macomp::RevisionDate);
         } else {
@@ -191,19 +196,19 @@ void CoSelect::Load() {
                 SetCellText(reg, macomp::RevisionDate, s.RevisionDate);
             });
         }
-        Label3->setText(QString::fromStdString("Revision " + s.RevisionNumber + " - " +
-                                               s.RevisionDate));
+        revisionLabel_->setText(
+            QString::fromStdString("Revision " + s.RevisionNumber + " - " + s.RevisionDate));
 
         s.CompanyRowCount = static_cast<int>(CellNumber(*CoControl, macomp::CompanyRows));
         s.CompanyCount = static_cast<int>(CellNumber(*CoControl, macomp::ActiveCompanies));
 
         if (s.CompanyRowCount <= 0) {
-            OpenCompanyButton->setEnabled(false);
-            Delete->setEnabled(false);
+            openButton_->setEnabled(false);
+            deleteButton_->setEnabled(false);
         } else {
             FillCompanyList();
-            if (Company->count() > 0) {
-                Company->setCurrentRow(0);
+            if (companyList_->count() > 0) {
+                companyList_->setCurrentRow(0);
                 return;
             }
         }
@@ -221,17 +226,17 @@ void CoSelect::Load() {
     }
 }
 
-void CoSelect::ReadRegister() {
+void CompanySelectionWindow::ReadRegister() {
     const std::string root = Session().RootFolder;
     MaFiles->ReadFile(root + "mafiles.vts");
     CoControl->ReadFile(root + "macomp.vts");
 }
 
-void CoSelect::FillCompanyList() {
+void CompanySelectionWindow::FillCompanyList() {
     const SessionState& s = Session();
     const bool builtIn = s.UserId == "kvx";
     const bool hasColumn = s.UserColumn >= 1 && s.UserColumn <= macomp::kLastCol;
-    Company->clear();
+    companyList_->clear();
     for (int n = 1; n <= s.CompanyRowCount; ++n) {
         const bool active = CellText(*CoControl, CompanyTable.Active(n)) == "Y";
         bool offered;
@@ -245,12 +250,12 @@ void CoSelect::FillCompanyList() {
         if (!offered) continue;
         // Names need not be unique: the entry keeps its own register line.
         auto* item = new QListWidgetItem(
-            QString::fromStdString(CellText(*CoControl, CompanyTable.Name(n))), Company);
+            QString::fromStdString(CellText(*CoControl, CompanyTable.Name(n))), companyList_);
         item->setData(Qt::UserRole, n);
     }
 }
 
-void CoSelect::OpenCompanyClick() {
+void CompanySelectionWindow::OnOpenClicked() {
     try {
         OpenCompany();
     } catch (const std::exception& e) {
@@ -259,13 +264,13 @@ void CoSelect::OpenCompanyClick() {
     }
 }
 
-void CoSelect::CompanyDblClick(QListWidgetItem*) {
-    if (!OpenCompanyButton->isEnabled()) return;
-    OpenCompanyClick();
+void CompanySelectionWindow::OnCompanyDoubleClicked(QListWidgetItem*) {
+    if (!openButton_->isEnabled()) return;
+    OnOpenClicked();
 }
 
-void CoSelect::OpenCompany() {
-    QListWidgetItem* item = Company->currentItem();
+void CompanySelectionWindow::OpenCompany() {
+    QListWidgetItem* item = companyList_->currentItem();
     if (!item) return;   // an empty list: nothing to open, the register stays as it is
     SessionState& s = Session();
     const std::string name = item->text().toStdString();
@@ -310,8 +315,8 @@ void CoSelect::OpenCompany() {
     OpenMainWindow();   // a load that fails has ended the program after its message
 }
 
-void CoSelect::DeleteClick() {
-    QListWidgetItem* item = Company->currentItem();
+void CompanySelectionWindow::OnDeleteClicked() {
+    QListWidgetItem* item = companyList_->currentItem();
     if (!item) return;   // nothing selected: the register is not touched
     Session().CompanyName = item->text().toStdString();
     deleteLine_ = item->data(Qt::UserRole).toInt();
@@ -324,7 +329,7 @@ void CoSelect::DeleteClick() {
     }
 }
 
-void CoSelect::DeleteCompany() {
+void CompanySelectionWindow::DeleteCompany() {
     SessionState& s = Session();
     const int answer = Ask("Are you sure you want to delete " + s.CompanyName + "?",
                            "Delete Company", Buttons::YesNo, Icon::Critical, 2);
@@ -359,7 +364,7 @@ void CoSelect::DeleteCompany() {
     s.FormMode = "";
 }
 
-void CoSelect::NewcoClick() {
+void CompanySelectionWindow::OnNewCompanyClicked() {
     try {
         NewCompany();
     } catch (const std::exception& e) {
@@ -369,9 +374,9 @@ void CoSelect::NewcoClick() {
     }
 }
 
-void CoSelect::SecurityClick() { OpenUserSec(); }
+void CompanySelectionWindow::OnSecurityClicked() { OpenUserSec(); }
 
-void CoSelect::UpgradeClick() {
+void CompanySelectionWindow::OnUpgradeClicked() {
     SessionState& s = Session();
     s.FormMode = "Upgrade";
     // The picker starts the chosen program and ends this one; otherwise it was cancelled.
@@ -381,16 +386,16 @@ void CoSelect::UpgradeClick() {
     if (result == QDialog::Accepted) Unload();
 }
 
-void CoSelect::Command1Click() {
+void CompanySelectionWindow::OnRootFolderClicked() {
     Ask("Root Directory - " + Session().RootFolder, "Root Directory", Buttons::OK,
         Icon::Information);
 }
 
-void CoSelect::CancelClick() { LeaveProgram(); }
+void CompanySelectionWindow::OnExitClicked() { LeaveProgram(); }
 
-void CoSelect::reject() {
+void CompanySelectionWindow::reject() {
     if (unloaded_) return;
-    CancelClick();
+    OnExitClicked();
 }
 
 }  // namespace corvanel

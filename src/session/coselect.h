@@ -1,5 +1,5 @@
 #pragma once
-// CoSelect: company selection, the modeless window between logon and the main window.
+// CompanySelectionWindow: the modeless window between logon and the main window.
 // Its load acts on the pending action of mafiles.vts, keeps the data revision of
 // macomp.vts in step with the installed one and lists the companies the user may open.
 #include <QDialog>
@@ -14,11 +14,11 @@ namespace corvanel {
 
 class Book;
 
-class CoSelect : public QDialog {
+class CompanySelectionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CoSelect(QWidget* parent = nullptr);
-    ~CoSelect() override;
+    explicit CompanySelectionWindow(QWidget* parent = nullptr);
+    ~CompanySelectionWindow() override;
 
     // The window's load. Shows the window; may end the program (pending update, no
     // company for the user, unreadable register).
@@ -31,14 +31,14 @@ public:
     void Unload();
 
 private:
-    void OpenCompanyClick();
-    void CompanyDblClick(QListWidgetItem* item);
-    void DeleteClick();
-    void NewcoClick();
-    void SecurityClick();
-    void UpgradeClick();
-    void Command1Click();
-    void CancelClick();
+    void OnOpenClicked();
+    void OnCompanyDoubleClicked(QListWidgetItem* item);
+    void OnDeleteClicked();
+    void OnNewCompanyClicked();
+    void OnSecurityClicked();
+    void OnUpgradeClicked();
+    void OnRootFolderClicked();
+    void OnExitClicked();
     // Esc and the close box end the program as Exit does.
     void reject() override;
 
@@ -47,17 +47,17 @@ private:
     void FillCompanyList();
     void ReadRegister();
 
-    QLabel* Label3 = nullptr;
-    QLabel* SupportLine = nullptr;
-    QLabel* Label1 = nullptr;
-    QListWidget* Company = nullptr;
-    QPushButton* OpenCompanyButton = nullptr;
-    QPushButton* Security = nullptr;
-    QPushButton* Upgrade = nullptr;
-    QPushButton* Newco = nullptr;
-    QPushButton* Delete = nullptr;
-    QPushButton* Cancel = nullptr;
-    QPushButton* Command1 = nullptr;
+    QLabel* revisionLabel_ = nullptr;
+    QLabel* supportLineLabel_ = nullptr;
+    QLabel* selectPromptLabel_ = nullptr;
+    QListWidget* companyList_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* securityButton_ = nullptr;
+    QPushButton* upgradeButton_ = nullptr;
+    QPushButton* newCompanyButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QPushButton* rootFolderButton_ = nullptr;
 
     std::unique_ptr<Book> CoControl;
     std::unique_ptr<Book> MaFiles;
@@ -67,6 +67,6 @@ private:
 };
 
 // The company selection window while it is open, else nullptr.
-CoSelect* CompanySelection();
+CompanySelectionWindow* CompanySelection();
 
 }  // namespace corvanel

@@ -15,7 +15,7 @@ namespace corvanel {
 namespace fs = std::filesystem;
 
 void LeaveProgram() {
-    if (CoSelect* w = CompanySelection()) w->Unload();
+    if (CompanySelectionWindow* w = CompanySelection()) w->Unload();
     CloseMainWindow();
     EndProgram();
 }

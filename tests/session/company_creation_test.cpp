@@ -68,7 +68,7 @@ protected:
     }
     // Logs on with system access, opens company selection and presses New Company.
     void PressNewCompany() {
-        CoSelect* w = CompanySelection();
+        CompanySelectionWindow* w = CompanySelection();
         if (!w) w = OpenWindow();
         ASSERT_NE(w, nullptr);
         Click(*w, "Newco");
@@ -125,13 +125,13 @@ TEST_F(CompanyCreationTest, TwoCompaniesCreatedByStyleAndOpenedEach) {
     EXPECT_EQ(Session().ReportStyle, 1);
     EXPECT_EQ(Session().FormMode, "");
 
-    CoSelect* w = CompanySelection();
+    CompanySelectionWindow* w = CompanySelection();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Listed(*w), (std::vector<std::string>{"New Company 1", "New Company 2"}));
 
     for (int n : {1, 2}) {
         SCOPED_TRACE(n);
-        CoSelect* sel = CompanySelection() ? CompanySelection() : OpenWindow();
+        CompanySelectionWindow* sel = CompanySelection() ? CompanySelection() : OpenWindow();
         ASSERT_NE(sel, nullptr);
         Select(*sel, "New Company " + std::to_string(n));
         Click(*sel, "OpenCompany");
@@ -149,7 +149,7 @@ TEST_F(CompanyCreationTest, YesToUserAccessOpensTheUsersWindow) {
     dialogs.ExpectMessage(Created("New Company 1"), AnswerYes);
     PressNewCompany();
     EXPECT_NE(TopLevel("UserSec"), nullptr);
-    CoSelect* w = CompanySelection();
+    CompanySelectionWindow* w = CompanySelection();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Listed(*w), std::vector<std::string>{"New Company 1"});
 }

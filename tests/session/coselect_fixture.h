@@ -46,7 +46,7 @@ protected:
     }
     ~CoSelectTest() override {
         SetProgramEndHandler(nullptr);
-        if (CoSelect* w = CompanySelection()) w->Unload();
+        if (CompanySelectionWindow* w = CompanySelection()) w->Unload();
         CloseMainWindow();
         if (QWidget* users = TopLevel("UserSec")) users->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -113,11 +113,11 @@ protected:
     }
 
     // Opens company selection as logon does; nullptr when its load ended the program.
-    CoSelect* OpenWindow() {
+    CompanySelectionWindow* OpenWindow() {
         OpenCompanySelection();
         return CompanySelection();
     }
-    static std::vector<std::string> Listed(CoSelect& w) {
+    static std::vector<std::string> Listed(CompanySelectionWindow& w) {
         std::vector<std::string> out;
         auto* list = Find<QListWidget>(w, "Company");
         if (!list) return out;
@@ -130,11 +130,11 @@ protected:
             if (w->objectName() == name && w->isVisible()) return w;
         return nullptr;
     }
-    static bool Enabled(CoSelect& w, const std::string& name) {
+    static bool Enabled(CompanySelectionWindow& w, const std::string& name) {
         QWidget* c = FindWidget(w, name);
         return c && c->isEnabled();
     }
-    static void Select(CoSelect& w, const std::string& company) {
+    static void Select(CompanySelectionWindow& w, const std::string& company) {
         auto* list = Find<QListWidget>(w, "Company");
         if (!list) return;
         const auto items = list->findItems(QString::fromStdString(company), Qt::MatchExactly);

@@ -57,7 +57,7 @@ TEST_F(RegisterTest, OffersCompaniesByAccessLetterInRegisterOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
         LogOnAs(c.user, c.column, "", "");
-        CoSelect* w = OpenWindow();
+        CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(Listed(*w), c.offered);
         EXPECT_EQ(Find<QListWidget>(*w, "Company")->currentRow(), 0);
@@ -83,7 +83,7 @@ TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
         SCOPED_TRACE(c.company);
         MakeCompanyFiles(c.number, c.company);
         LogOnAs(c.user, c.column, "", "");
-        CoSelect* w = OpenWindow();
+        CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         const std::string before = Bytes(Macomp());
         Select(*w, c.company);
@@ -103,7 +103,7 @@ TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
 
 TEST_F(RegisterTest, DoubleClickOpensTheCompany) {
     MakeCompanyFiles(5, "Echo");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     auto* list = Find<QListWidget>(*w, "Company");
     ASSERT_NE(list, nullptr);
@@ -117,7 +117,7 @@ TEST_F(RegisterTest, DoubleClickOpensTheCompany) {
 }
 
 TEST_F(RegisterTest, DeleteMarksTheRowAndKeepsNumberOrderOnDisk) {
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     Select(*w, "Echo");
     dialogs.ExpectMessage(DeleteQuestion("Echo"), AnswerYes);
@@ -137,14 +137,14 @@ TEST_F(RegisterTest, DeleteMarksTheRowAndKeepsNumberOrderOnDisk) {
     EXPECT_EQ(Session().CompanyNumber, 5);
     EXPECT_EQ(Session().FormMode, "");
     // The window opened again without the deleted company.
-    CoSelect* again = CompanySelection();
+    CompanySelectionWindow* again = CompanySelection();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, w);
     EXPECT_EQ(Listed(*again), (std::vector<std::string>{"Zeta Motors", "Alpha Cars", "Foxtrot"}));
 }
 
 TEST_F(RegisterTest, DeleteAnsweredNoChangesNothing) {
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     const std::string before = Bytes(Macomp());
     Select(*w, "Alpha Cars");
@@ -158,7 +158,7 @@ TEST_F(RegisterTest, DeleteAnsweredNoChangesNothing) {
 TEST_F(RegisterTest, ReadOnlyDeletedCompanyStaysOfferedToItsReader) {
     // Deleting a company takes it from the full-access users, not from a reader.
     SetAccess(8, 6, "R");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     Select(*w, "Foxtrot");
     dialogs.ExpectMessage(DeleteQuestion("Foxtrot"), AnswerYes);
@@ -166,7 +166,7 @@ TEST_F(RegisterTest, ReadOnlyDeletedCompanyStaysOfferedToItsReader) {
     CompanySelection()->Unload();
 
     LogOnAs("jo", 8, "O", "");
-    CoSelect* reader = OpenWindow();
+    CompanySelectionWindow* reader = OpenWindow();
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(Listed(*reader), (std::vector<std::string>{"Zeta Motors", "Delta", "Echo", "Foxtrot"}));
 }
@@ -189,7 +189,7 @@ TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon)
     EXPECT_EQ(endCodes, std::vector<int>{0});
 
     LogOnAs("kvx", 4, "", "Y");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(Listed(*w).empty());
     EXPECT_FALSE(Enabled(*w, "OpenCompany"));
@@ -200,7 +200,7 @@ TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon)
 
 TEST_F(CoSelectTest, OpenAndDeleteWithNothingListedLeaveTheRegisterAlone) {
     WriteCompanies({{1, "Gone", "N"}});
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(Listed(*w).empty());
     const std::string before = Bytes(Macomp());
@@ -228,7 +228,7 @@ TEST_F(CoSelectTest, ButtonsFollowTheLogon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.systemAccess) + "/" + c.level);
         LogOnAs("kvx", 4, c.level, c.systemAccess);
-        CoSelect* w = OpenWindow();
+        CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(Enabled(*w, "Newco"), c.newcoDelete);
         EXPECT_EQ(Enabled(*w, "Delete"), c.newcoDelete);
@@ -253,7 +253,7 @@ TEST_F(CoSelectTest, InstalledRevisionIsCopiedIntoTheRegister) {
         SetCellText(b, macomp::RevisionNumber, "3.27");
         SetCellText(b, macomp::RevisionDate, "1 May 2003");
     });
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(CellTextOf(Macomp(), macomp::RevisionNumber), "3.28");
     EXPECT_EQ(CellTextOf(Macomp(), macomp::RevisionDate), "12 March 2004");
@@ -284,7 +284,7 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
         SCOPED_TRACE(std::string(c.systemAccess) + "/" + c.level);
         LogOnAs("kvx", 4, c.level, c.systemAccess);
         const std::string before = Bytes(Macomp());
-        CoSelect* w = OpenWindow();
+        CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(Enabled(*w, "Company"));
         EXPECT_FALSE(Enabled(*w, "Newco"));
@@ -300,7 +300,7 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
 
     // A system logon still opens the first company.
     LogOnAs("kvx", 4, "", "Y");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     Click(*w, "OpenCompany");
     EXPECT_EQ(Session().CompanyName, "Only");
@@ -341,7 +341,7 @@ TEST_F(CoSelectTest, FolderTextLeadingOutsideTheRootIsRefused) {
         WriteCompanies({{1, "Crafty", "Y"}});
         WithBook(Macomp(), [&](Book& b) { SetCellText(b, macomp::CompanyTable.Folder(1), folder); });
         Session().CompanyName = "";
-        CoSelect* w = OpenWindow();
+        CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         dialogs.ExpectMessage({std::string("The folder \"") + folder +
                                    "\" of the company Crafty leads outside the root folder - "
@@ -358,7 +358,7 @@ TEST_F(CoSelectTest, FolderTextLeadingOutsideTheRootIsRefused) {
 
 TEST_F(CoSelectTest, DisplayRootDirectoryAndExit) {
     WriteCompanies({{1, "Only", "Y"}});
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectMessage({"Root Directory - " + root.Folder(), "Root Directory", Buttons::OK,
                            Icon::Information, 1},
@@ -374,7 +374,7 @@ TEST_F(CoSelectTest, DisplayRootDirectoryAndExit) {
 TEST_F(CoSelectTest, SecurityOpensTheUsersWindowBesideCompanySelection) {
     WriteCompanies({{1, "Only", "Y"}});
     LogOnAs("kvx", 4, "S", "");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(TopLevel("UserSec"), nullptr);
     Click(*w, "Security");
@@ -386,7 +386,7 @@ TEST_F(CoSelectTest, SecurityOpensTheUsersWindowBesideCompanySelection) {
 TEST_F(CoSelectTest, UpgradePickerCancelledKeepsCompanySelection) {
     WriteCompanies({{1, "Only", "Y"}});
     LogOnAs("kvx", 4, "S", "");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectModal("FindFile", [](QDialog& d) {
         EXPECT_EQ(Session().FormMode, "Upgrade");
@@ -412,7 +412,7 @@ TEST_F(CoSelectTest, UpgradeStartsTheChosenProgramAndEnds) {
     root.Enter();
     SetPending("Upgrade");
     LogOnAs("kvx", 4, "S", "");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectModal("FindFile", [](QDialog& d) {
         auto* files = Find<QListWidget>(d, "File1");
@@ -461,7 +461,7 @@ TEST_F(CoSelectTest, CompaniesOfOneNameOpenAndDeleteByTheirOwnRow) {
         SetAccess(8, 1, c.first);
         SetAccess(8, 2, "R");
         LogOnAs("dan", 8, "", "");
-        CoSelect* w = OpenWindow();
+        CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         auto* list = Find<QListWidget>(*w, "Company");
         ASSERT_NE(list, nullptr);
@@ -481,7 +481,7 @@ TEST_F(CoSelectTest, CompaniesOfOneNameOpenAndDeleteByTheirOwnRow) {
     }
 
     LogOnAs("kvx", 4, "", "Y");
-    CoSelect* w = OpenWindow();
+    CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     auto* list = Find<QListWidget>(*w, "Company");
     ASSERT_NE(list, nullptr);

@@ -25,7 +25,7 @@ TEST_F(CoSelectTest, UserGivenReadOnlyAccessSeesOnlyThatCompanyAndCannotChangeIt
 
     // The supervisor's visit to the users window.
     LogOnAs("kvx", 4, "S", "");
-    CoSelect* selection = OpenWindow();
+    CompanySelectionWindow* selection = OpenWindow();
     ASSERT_NE(selection, nullptr);
     Click(*selection, "Security");
     QWidget* users = TopLevel("UserSec");

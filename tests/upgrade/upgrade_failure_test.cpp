@@ -225,7 +225,7 @@ TEST_F(UpgradeFailureTest, CompanySelectionOpensAgainAfterTheUpgrade) {
     s.SystemAccess = "Y";
     const auto revisionShown = [] {
         OpenCompanySelection();
-        CoSelect* w = CompanySelection();
+        CompanySelectionWindow* w = CompanySelection();
         if (!w) return std::string("(no company selection)");
         auto* list = Find<QListWidget>(*w, "Company");
         const std::string shown = (list && list->isEnabled() ? "open " : "locked ") + TextOf(*w, "Label3");
