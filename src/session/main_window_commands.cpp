@@ -75,7 +75,7 @@ void RegisterSessionCommands(CommandTable& table) {
     });
     // Panel 1 is rewritten whether or not the site changed.
     table.Add("mnuChangeSite", [](Corvanel& w) {
-        SiteSel window(&w);
+        SiteSelectionWindow window(&w);
         TheDialogs().ShowModal(window);
         w.ShowActiveCompany();
     });
@@ -90,7 +90,7 @@ void RegisterSessionCommands(CommandTable& table) {
     // A site created here closes this window and returns to company selection.
     table.Add("mnuNewSite", [](Corvanel& w) {
         Session().FormMode = "SystemNew";
-        SiteSel window(&w);
+        SiteSelectionWindow window(&w);
         TheDialogs().ShowModal(window);
     });
     table.Add("mnuVavuVovo", [](Corvanel& w) { w.ShowHelp(); });

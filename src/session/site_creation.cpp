@@ -17,7 +17,7 @@ namespace {
 const char* const kTitle = "Create New Site";
 }  // namespace
 
-bool SiteSel::CreateNextSite() {
+bool SiteSelectionWindow::CreateNextSite() {
     SessionState& s = Session();
     if (Ask("Are you sure you want to create a new site?", kTitle, Buttons::YesNo,
             Icon::Critical, 2) != AnswerYes) {
@@ -25,9 +25,7 @@ bool SiteSel::CreateNextSite() {
         return false;
     }
 
-    // Qualified: the window's New Site button shares the name.
-    const CreatedSite made =
-        corvanel::CreateSite(s.RootFolder, s.CompanyFolder, s.LayoutGroup == "Standard");
+    const CreatedSite made = CreateSite(s.RootFolder, s.CompanyFolder, s.LayoutGroup == "Standard");
     if (made.result == SiteCreation::TooManySites) {
         Ask("A company can have no more than " + std::to_string(kMaxSites) + " sites.", kTitle,
             Buttons::OK, Icon::Critical);

@@ -29,7 +29,7 @@ constexpr int kMaxSiteRows = 16384 - SiteTable.headRow;
 constexpr double kRecordWarning = 14950;
 }  // namespace
 
-SiteSel::SiteSel(QWidget* parent)
+SiteSelectionWindow::SiteSelectionWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       Temp(std::make_unique<Book>()),
@@ -37,13 +37,13 @@ SiteSel::SiteSel(QWidget* parent)
     setObjectName("SiteSel");
     setWindowTitle("Corvanel - Site Selection");
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
-    Label1 = new QLabel("Select site to process", this);
-    Label1->setObjectName("Label1");
-    Site = new QListWidget(this);
-    Site->setObjectName("Site");
-    Site->setSortingEnabled(false);
+    companyNameLabel_ = new QLabel(this);
+    companyNameLabel_->setObjectName("Label2");
+    selectPromptLabel_ = new QLabel("Select site to process", this);
+    selectPromptLabel_->setObjectName("Label1");
+    siteList_ = new QListWidget(this);
+    siteList_->setObjectName("Site");
+    siteList_->setSortingEnabled(false);
 
     auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(caption, this);
@@ -51,42 +51,44 @@ SiteSel::SiteSel(QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    CreateSite = button("CreateSite", "New Site");
-    DeleteSite = button("DeleteSite", "Delete Site");
-    OpenSite = button("OpenSite", "Open");
-    Cancel = button("Cancel", "Cancel");
+    createButton_ = button("CreateSite", "New Site");
+    deleteButton_ = button("DeleteSite", "Delete Site");
+    openButton_ = button("OpenSite", "Open");
+    cancelButton_ = button("Cancel", "Cancel");
 
     auto* buttons = new QVBoxLayout();
-    for (QPushButton* b : {OpenSite, CreateSite, DeleteSite, Cancel}) buttons->addWidget(b);
+    for (QPushButton* b : {openButton_, createButton_, deleteButton_, cancelButton_})
+        buttons->addWidget(b);
     buttons->addStretch();
     auto* middle = new QHBoxLayout();
-    middle->addWidget(Site, 1);
+    middle->addWidget(siteList_, 1);
     middle->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label2);
-    layout->addWidget(Label1);
+    layout->addWidget(companyNameLabel_);
+    layout->addWidget(selectPromptLabel_);
     layout->addLayout(middle, 1);
 
-    connect(OpenSite, &QPushButton::clicked, this, &SiteSel::OpenSiteClick);
-    connect(Site, &QListWidget::itemDoubleClicked, this, &SiteSel::SiteDblClick);
-    connect(DeleteSite, &QPushButton::clicked, this, &SiteSel::DeleteSiteClick);
-    connect(CreateSite, &QPushButton::clicked, this, &SiteSel::CreateSiteClick);
-    connect(Cancel, &QPushButton::clicked, this, &SiteSel::CancelClick);
+    connect(openButton_, &QPushButton::clicked, this, &SiteSelectionWindow::OnOpenClicked);
+    connect(siteList_, &QListWidget::itemDoubleClicked, this,
+            &SiteSelectionWindow::OnSiteDoubleClicked);
+    connect(deleteButton_, &QPushButton::clicked, this, &SiteSelectionWindow::OnDeleteClicked);
+    connect(createButton_, &QPushButton::clicked, this, &SiteSelectionWindow::OnCreateClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &SiteSelectionWindow::OnCancelClicked);
 
     Load();
 }
 
-SiteSel::~SiteSel() = default;
+SiteSelectionWindow::~SiteSelectionWindow() = default;
 
-void SiteSel::Load() {
+void SiteSelectionWindow::Load() {
     SessionState& s = Session();
-    Label2->setText(QString::fromStdString("Company - " + s.CompanyName));
+    companyNameLabel_->setText(QString::fromStdString("Company - " + s.CompanyName));
     creationMode_ = s.FormMode == "SystemNew";
-    DeleteSite->setEnabled(!creationMode_);
-    OpenSite->setEnabled(!creationMode_);
+    deleteButton_->setEnabled(!creationMode_);
+    openButton_->setEnabled(!creationMode_);
     if (s.CompanyAccess == "R") {
-        CreateSite->setEnabled(false);
-        DeleteSite->setEnabled(false);
+        createButton_->setEnabled(false);
+        deleteButton_->setEnabled(false);
     }
     const std::string path = s.CompanyFolder + "maparam.vts";
     try {
@@ -96,23 +98,23 @@ void SiteSel::Load() {
         const int last = std::clamp(s.SiteRowCount, 0, kMaxSiteRows);
         for (int n = 1; n <= last; ++n)
             if (CellEntry(*Temp, SiteTable.Active(n)) == "Y")
-                Site->addItem(QString::fromStdString(CellText(*Temp, SiteTable.Name(n))));
-        if (Site->count() > 0) Site->setCurrentRow(0);
+                siteList_->addItem(QString::fromStdString(CellText(*Temp, SiteTable.Name(n))));
+        if (siteList_->count() > 0) siteList_->setCurrentRow(0);
         loaded_ = true;
     } catch (const std::exception& e) {
-        for (QPushButton* b : {CreateSite, DeleteSite, OpenSite}) b->setEnabled(false);
+        for (QPushButton* b : {createButton_, deleteButton_, openButton_}) b->setEnabled(false);
         Ask(std::string("The sites of this company cannot be listed: ") + e.what(), "File Error",
             Buttons::OK, Icon::Critical);
     }
 }
 
-void SiteSel::SortSitesBy(int key) {
+void SiteSelectionWindow::SortSitesBy(int key) {
     const int rows = std::clamp(Session().SiteRowCount, 0, kMaxSiteRows);
     if (rows > 0)
         Temp->SortRange(kFirstSiteRow, kColName, SiteTable.Row(rows), kColNumber, true, {{key, true}});
 }
 
-SiteSel::Found SiteSel::LookUpSite(const std::string& name) {
+SiteSelectionWindow::Found SiteSelectionWindow::LookUpSite(const std::string& name) {
     // The workbook's lookup needs the rows in name order; only Delete saves afterwards, and
     // it sorts them back by number first.
     SortSitesBy(1);
@@ -136,7 +138,7 @@ SiteSel::Found SiteSel::LookUpSite(const std::string& name) {
     return found;
 }
 
-void SiteSel::OpenSiteClick() {
+void SiteSelectionWindow::OnOpenClicked() {
     try {
         OpenSelectedSite();
     } catch (const std::exception& e) {
@@ -145,12 +147,12 @@ void SiteSel::OpenSiteClick() {
     }
 }
 
-void SiteSel::SiteDblClick(QListWidgetItem*) {
-    if (OpenSite->isEnabled()) OpenSiteClick();
+void SiteSelectionWindow::OnSiteDoubleClicked(QListWidgetItem*) {
+    if (openButton_->isEnabled()) OnOpenClicked();
 }
 
-void SiteSel::OpenSelectedSite() {
-    QListWidgetItem* item = Site->currentItem();
+void SiteSelectionWindow::OpenSelectedSite() {
+    QListWidgetItem* item = siteList_->currentItem();
     if (!item || !loaded_) return;
     SessionState& s = Session();
     const std::string name = item->text().toStdString();
@@ -188,7 +190,7 @@ void SiteSel::OpenSelectedSite() {
     accept();
 }
 
-void SiteSel::DeleteSiteClick() {
+void SiteSelectionWindow::OnDeleteClicked() {
     // Delete uses the site variables as scratch; they name the open site again afterwards,
     // whatever happened.
     SessionState& s = Session();
@@ -206,8 +208,8 @@ void SiteSel::DeleteSiteClick() {
     s.SiteNumber = keptNumber;
 }
 
-void SiteSel::DeleteSelectedSite(int activeSite) {
-    QListWidgetItem* item = Site->currentItem();
+void SiteSelectionWindow::DeleteSelectedSite(int activeSite) {
+    QListWidgetItem* item = siteList_->currentItem();
     if (!item || !loaded_) return;
     SessionState& s = Session();
     const std::string name = item->text().toStdString();
@@ -242,7 +244,7 @@ void SiteSel::DeleteSelectedSite(int activeSite) {
     s.FormMode = "";
 }
 
-void SiteSel::CreateSiteClick() {
+void SiteSelectionWindow::OnCreateClicked() {
     try {
         CreateNextSite();
     } catch (const std::exception& e) {
@@ -251,7 +253,7 @@ void SiteSel::CreateSiteClick() {
     }
 }
 
-void SiteSel::CancelClick() {
+void SiteSelectionWindow::OnCancelClicked() {
     Session().FormMode = "";
     reject();
 }

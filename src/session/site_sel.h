@@ -1,5 +1,5 @@
 #pragma once
-// SiteSel: the modal window in which the user opens another active site of the open
+// SiteSelectionWindow: the modal window in which the user opens another active site of the open
 // company, creates the next site or marks a site as deleted. The site register is the site
 // table of the company's maparam.vts.
 //
@@ -20,22 +20,22 @@ namespace corvanel {
 
 class Book;
 
-class SiteSel : public QDialog {
+class SiteSelectionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SiteSel(QWidget* parent = nullptr);
-    ~SiteSel() override;
+    explicit SiteSelectionWindow(QWidget* parent = nullptr);
+    ~SiteSelectionWindow() override;
 
     // False when maparam.vts could not be read (a message has been shown; only Cancel works).
     bool Loaded() const { return loaded_; }
 
 private:
     void Load();
-    void OpenSiteClick();
-    void SiteDblClick(QListWidgetItem* item);
-    void DeleteSiteClick();
-    void CreateSiteClick();
-    void CancelClick();
+    void OnOpenClicked();
+    void OnSiteDoubleClicked(QListWidgetItem* item);
+    void OnDeleteClicked();
+    void OnCreateClicked();
+    void OnCancelClicked();
 
     void OpenSelectedSite();
     void DeleteSelectedSite(int activeSite);
@@ -47,13 +47,13 @@ private:
     };
     Found LookUpSite(const std::string& name);
 
-    QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QListWidget* Site = nullptr;
-    QPushButton* CreateSite = nullptr;
-    QPushButton* DeleteSite = nullptr;
-    QPushButton* OpenSite = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* companyNameLabel_ = nullptr;
+    QLabel* selectPromptLabel_ = nullptr;
+    QListWidget* siteList_ = nullptr;
+    QPushButton* createButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     std::unique_ptr<Book> Temp;
     std::unique_ptr<Book> MaDbase;

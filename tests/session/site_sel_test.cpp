@@ -88,14 +88,14 @@ protected:
             WithBook(folder + "madbase.vts",
                      [&](Book& b) { SetCellEntry(b, madbase::RecordCount, recordCount); });
     }
-    static std::vector<std::string> ListedSites(SiteSel& w) {
+    static std::vector<std::string> ListedSites(SiteSelectionWindow& w) {
         std::vector<std::string> out;
         auto* list = Find<QListWidget>(w, "Site");
         for (int i = 0; list && i < list->count(); ++i)
             out.push_back(list->item(i)->text().toStdString());
         return out;
     }
-    static void SelectSite(SiteSel& w, const std::string& name) {
+    static void SelectSite(SiteSelectionWindow& w, const std::string& name) {
         auto* list = Find<QListWidget>(w, "Site");
         ASSERT_NE(list, nullptr);
         const auto items = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
@@ -114,7 +114,7 @@ TEST_F(SiteSelTest, ListsTheActiveSitesInNumberOrder) {
                 {4, "Lower", "y"},
                 {5, "Blank", ""},
                 {6, "Beta", "Y"}});
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     EXPECT_EQ(ListedSites(w), (std::vector<std::string>{"Main", "Alpha", "Beta"}));
     EXPECT_EQ(Find<QListWidget>(w, "Site")->currentRow(), 0);
@@ -139,7 +139,7 @@ TEST_F(SiteSelTest, ButtonsFollowModeAndAccess) {
         SCOPED_TRACE(std::string(c.mode) + "/" + c.access);
         Session().FormMode = c.mode;
         Session().CompanyAccess = c.access;
-        SiteSel w;
+        SiteSelectionWindow w;
         w.show();
         EXPECT_EQ(FindWidget(w, "CreateSite")->isEnabled(), c.create);
         EXPECT_EQ(FindWidget(w, "DeleteSite")->isEnabled(), c.remove);
@@ -165,7 +165,7 @@ TEST_F(SiteSelTest, OpenPointsTheSessionAtTheSiteAndSavesNothing) {
     MakeSiteFolder(3);
     const std::string before = Bytes(Maparam());
     Session().FormMode = "Kept";
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     SelectSite(w, "Alpha");
     Click(w, "OpenSite");
@@ -188,7 +188,7 @@ TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
         SCOPED_TRACE(c.count);
         MakeSiteFolder(2, c.count);
         if (c.warned) dialogs.ExpectMessage(DatabaseWarning("North"), AnswerOK);
-        SiteSel w;
+        SiteSelectionWindow w;
         w.show();
         SelectSite(w, "North");
         Click(w, "OpenSite");
@@ -199,7 +199,7 @@ TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
     MakeSiteFolder(2);
     WithBook(root.File("co1/site2/madbase.vts"), [](Book& b) { SetCellText(b, madbase::RecordCount, "20000"); });
     dialogs.ExpectMessage(DatabaseWarning("North"), AnswerOK);
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     SelectSite(w, "North");
     Click(w, "OpenSite");
@@ -208,7 +208,7 @@ TEST_F(SiteSelTest, RecordCountWarningAboveTheLimit) {
 TEST_F(SiteSelTest, FolderTextLeadingOutsideTheCompanyIsRefused) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     WithBook(Maparam(), [](Book& b) { SetCellText(b, maparam::SiteTable.Folder(2), "..\\..\\"); });
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     SelectSite(w, "North");
     dialogs.ExpectMessage({"The folder \"..\\..\\\" of the site North leads outside the company "
@@ -225,7 +225,7 @@ TEST_F(SiteSelTest, DeletingTheActiveSiteIsRefused) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     const std::string before = Bytes(Maparam());
     Session().FormMode = "Kept";
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     SelectSite(w, "Main");
     dialogs.ExpectMessage(DeleteQuestion("Main"), AnswerYes);
@@ -245,7 +245,7 @@ TEST_F(SiteSelTest, DeletingTheActiveSiteIsRefused) {
 TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
     WriteSites({{1, "Main", "Y"}, {2, "Zed", "Y"}, {3, "Alpha", "Y"}});
     MakeSiteFolder(2);
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     SelectSite(w, "Zed");
     dialogs.ExpectMessage(DeleteQuestion("Zed"), AnswerYes);
@@ -266,7 +266,7 @@ TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(w.isVisible());
 
-    SiteSel again;
+    SiteSelectionWindow again;
     EXPECT_EQ(ListedSites(again), (std::vector<std::string>{"Main", "Alpha"}));
 }
 
@@ -274,7 +274,7 @@ TEST_F(SiteSelTest, DeleteAnsweredNoWritesNothing) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     const std::string before = Bytes(Maparam());
     Session().FormMode = "Kept";
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     SelectSite(w, "North");
     dialogs.ExpectMessage(DeleteQuestion("North"), AnswerNo);
@@ -309,7 +309,7 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
         Session().LayoutGroup = c.group;
         Session().FormMode = "Kept";
 
-        SiteSel w;
+        SiteSelectionWindow w;
         w.show();
         dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
         Click(w, "CreateSite");
@@ -354,7 +354,7 @@ TEST_F(SiteSelTest, NewSiteReplacesFilesOfAnExistingFolder) {
     WriteSites({{1, "Main", "Y"}});
     fs::create_directories(root.File("co1/site2"));
     { std::ofstream(root.File("co1/site2/madbase.vts")) << "stale"; }
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     Click(w, "CreateSite");
@@ -366,7 +366,7 @@ TEST_F(SiteSelTest, CreationModeReturnsToCompanySelectionAndOutlastsANo) {
     Session().CompanyFolder = "co1\\";
     ASSERT_TRUE(OpenMainWindow());
     Session().FormMode = "SystemNew";
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerNo);
     Click(w, "CreateSite");
@@ -386,7 +386,7 @@ TEST_F(SiteSelTest, NewSiteRefusedWithoutAFittingReportStyle) {
     WriteSites({{1, "Main", "Y"}});
     WithBook(Maparam(), [](Book& b) { SetCellNumber(b, maparam::ReportStyle, 3); });
     const std::string before = Bytes(Maparam());
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     dialogs.ExpectMessage({"The report style of this company is neither 1 nor 2 - the new site "
@@ -402,7 +402,7 @@ TEST_F(SiteSelTest, NewSiteRefusedWithoutAFittingReportStyle) {
 TEST_F(SiteSelTest, NewSiteRefusedBeyondTheLastSiteColumn) {
     WithBook(Maparam(), [](Book& b) { SetCellNumber(b, maparam::SiteRows, 93); });
     const std::string before = Bytes(Maparam());
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     dialogs.ExpectMessage({"A company can have no more than 93 sites.", "Create New Site",
@@ -418,7 +418,7 @@ TEST_F(SiteSelTest, FailedCopyLeavesTheSiteTableUntouched) {
     // A folder in the way of one copy makes it fail halfway through the creation.
     fs::create_directories(root.File("co1/site2/mahead.vts/inner"));
     const std::string before = Bytes(Maparam());
-    SiteSel w;
+    SiteSelectionWindow w;
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     dialogs.ExpectMessage({"The new site could not be created: The template mahead.vts cannot "
@@ -468,7 +468,7 @@ TEST_F(SiteSelTest, WildcardCharactersInSiteNamesOpenOnlyThatSite) {
             });
         Session().SiteName = "Main";
         Session().SiteNumber = 1;
-        SiteSel w;
+        SiteSelectionWindow w;
         w.show();
         SelectSite(w, c.chosen);
         if (c.number == 0)
