@@ -139,9 +139,9 @@ void ChartProfileEditor::PickCode(QLineEdit* box) {
     // pick never hides changes that Update made and Save has not written.
     const std::string mark = s.FormMode == "Save" ? "Save" : "";
     s.FormMode = "";
-    SelCode picker(this);
+    CodePickerWindow picker(this);
     picker.Place(500, 1500);
-    picker.AddCode->setText("Add >>");
+    picker.addButton_->setText("Add >>");
     TheDialogs().ShowModal(picker);
     if (s.FormMode != "Abort") box->setText(Q(s.PickedCode));
     s.FormMode = mark;

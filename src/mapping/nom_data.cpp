@@ -241,7 +241,7 @@ int NomData::CompositeLastRow() const {
 void NomData::PickCode(const char* mode, QLineEdit* code, QLineEdit* description) {
     SessionState& s = Session();
     if (*mode) s.FormMode = mode;
-    SelCode picker(this);
+    CodePickerWindow picker(this);
     picker.Place(6500, 2500);
     TheDialogs().ShowModal(picker);
     if (s.FormMode != "Abort") {

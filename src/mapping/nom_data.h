@@ -1,7 +1,7 @@
 #pragma once
 // NomData: the nominal records of the current site (madbase.vts sheet 2), browsed, added,
 // edited, deleted, searched and sorted in the window's own copy, with their MA, SH and BM
-// codes checked against the site's lists and picked through SelCode. Save writes the whole
+// codes checked against the site's lists and picked through CodePickerWindow. Save writes the whole
 // book; Cancel writes nothing.
 #include "mapping/record_window.h"
 

@@ -163,7 +163,7 @@ void SchedData::SelectSH_Click() {
     s.FormMode = "SHCode";
     s.SubMode = "VehSched";
     {
-        SelCode picker(this);
+        CodePickerWindow picker(this);
         picker.Place(6500, 2500);
         TheDialogs().ShowModal(picker);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // SchedData: the vehicle schedule records of the current site (madbase.vts sheet 4),
 // browsed, searched and sorted in the window's own copy, each given an SH code and SH
-// description, typed or picked through SelCode in vehicle schedule mode. Records come and
+// description, typed or picked through CodePickerWindow in vehicle schedule mode. Records come and
 // go only with the build. Save writes the whole book; Cancel writes nothing.
 #include "mapping/record_window.h"
 

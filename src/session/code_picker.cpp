@@ -55,50 +55,50 @@ int TwipsToPixels(int twips, const QScreen* screen) {
 
 }  // namespace
 
-SelCode::SelCode(QWidget* parent) : QDialog(parent) {
+CodePickerWindow::CodePickerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("SelCode");
     setWindowTitle("Select MA Code");
-    Label1 = new QLabel("Select Code:", this);
-    Label1->setObjectName("Label1");
-    QFont bold = Label1->font();
+    promptLabel_ = new QLabel("Select Code:", this);
+    promptLabel_->setObjectName("Label1");
+    QFont bold = promptLabel_->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    List2 = new QListWidget(this);
-    List2->setObjectName("List2");
-    List2->hide();
-    List3 = new QListWidget(this);
-    List3->setObjectName("List3");
-    List3->hide();
-    AddCode = new QPushButton("<< Add", this);
-    AddCode->setObjectName("AddCode");
-    Command1 = new QPushButton("Cancel", this);
-    Command1->setObjectName("Command1");
+    promptLabel_->setFont(bold);
+    entryList_ = new QListWidget(this);
+    entryList_->setObjectName("List1");
+    codeList_ = new QListWidget(this);
+    codeList_->setObjectName("List2");
+    codeList_->hide();
+    descriptionList_ = new QListWidget(this);
+    descriptionList_->setObjectName("List3");
+    descriptionList_->hide();
+    addButton_ = new QPushButton("<< Add", this);
+    addButton_->setObjectName("AddCode");
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Command1");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 2);
-    grid->addWidget(List1, 1, 0, 1, 2);
-    grid->addWidget(AddCode, 2, 0);
-    grid->addWidget(Command1, 2, 1);
+    grid->addWidget(promptLabel_, 0, 0, 1, 2);
+    grid->addWidget(entryList_, 1, 0, 1, 2);
+    grid->addWidget(addButton_, 2, 0);
+    grid->addWidget(cancelButton_, 2, 1);
 
     SetPickerFrame(*this, 6135, 5235);
     Place(3960, 1995);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-    connect(AddCode, &QPushButton::clicked, this, [this] { AddCode_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(entryList_, &QListWidget::currentRowChanged, this, [this] { OnEntryChosen(); });
+    connect(entryList_, &QListWidget::itemDoubleClicked, this, [this] { OnEntryDoubleClicked(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] { OnAddClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
     Load();
 }
 
-void SelCode::Place(int leftTwips, int topTwips) {
+void CodePickerWindow::Place(int leftTwips, int topTwips) {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     move(origin + QPoint(TwipsToPixels(leftTwips, screen), TwipsToPixels(topTwips, screen)));
 }
 
-void SelCode::Load() {
+void CodePickerWindow::Load() {
     const SessionState& s = Session();
     // The site holds both workbooks while it is open; should one be unreadable all the same,
     // the list stays empty and says why, and the user can only cancel.
@@ -115,24 +115,24 @@ void SelCode::Load() {
             LoadMaCodes();
         }
     } catch (const std::exception& e) {
-        List1->clear();
-        List2->clear();
-        List3->clear();
+        entryList_->clear();
+        codeList_->clear();
+        descriptionList_->clear();
         Session().Answer = std::to_string(TheDialogs().Msg(
             std::string("The codes could not be read - ") + e.what(), "File Error", Buttons::OK,
             Icon::Critical));
     }
 }
 
-void SelCode::AddEntry(const std::string& shown, const std::string& code,
-                       const std::string& text) {
-    List1->addItem(Q(shown));
-    List2->addItem(Q(code));
-    List3->addItem(Q(text));
+void CodePickerWindow::AddEntry(const std::string& shown, const std::string& code,
+                                const std::string& text) {
+    entryList_->addItem(Q(shown));
+    codeList_->addItem(Q(code));
+    descriptionList_->addItem(Q(text));
 }
 
 // Marker texts compare exactly: "hidden" is not "Hidden".
-void SelCode::LoadMaCodes() {
+void CodePickerWindow::LoadMaCodes() {
     const Book& b = MaHead;
     using mahead::MaLines;
     // From department 1's first line, the first MA code.
@@ -150,7 +150,7 @@ void SelCode::LoadMaCodes() {
 }
 
 // Sections 1 to 120, or only the vehicle schedule sections 64 to 84. No "Hidden" test here.
-void SelCode::LoadShCodes(bool vehicleSchedules) {
+void CodePickerWindow::LoadShCodes(bool vehicleSchedules) {
     const Book& b = MaHead;
     using mahead::ShLines;
     using mahead::SectionLineRow;
@@ -171,7 +171,7 @@ void SelCode::LoadShCodes(bool vehicleSchedules) {
 }
 
 // Every composite, unfiltered; codes keep their text exactly (leading zeros included).
-void SelCode::LoadBmCodes() {
+void CodePickerWindow::LoadBmCodes() {
     const Book& b = MaDbase;
     const int before = madbase::kFirstListRow - 1;
     const double count = CellNumber(b, madbase::CompositeCount);
@@ -183,40 +183,40 @@ void SelCode::LoadBmCodes() {
     }
 }
 
-void SelCode::List1_Click() {
-    const int row = List1->currentRow();
-    List2->setCurrentRow(row);
-    List3->setCurrentRow(row);
+void CodePickerWindow::OnEntryChosen() {
+    const int row = entryList_->currentRow();
+    codeList_->setCurrentRow(row);
+    descriptionList_->setCurrentRow(row);
 }
 
-void SelCode::List1_DblClick() {
-    List1_Click();
-    AddCode_Click();
+void CodePickerWindow::OnEntryDoubleClicked() {
+    OnEntryChosen();
+    OnAddClicked();
 }
 
 // Nothing is checked: with no entry selected the code and text handed back are empty.
-void SelCode::AddCode_Click() {
+void CodePickerWindow::OnAddClicked() {
     SessionState& s = Session();
-    const int row = List1->currentRow();
-    const bool chosen = row >= 0 && row < List1->count();
-    s.PickedCode = chosen ? List2->item(row)->text().toStdString() : std::string();
+    const int row = entryList_->currentRow();
+    const bool chosen = row >= 0 && row < entryList_->count();
+    s.PickedCode = chosen ? codeList_->item(row)->text().toStdString() : std::string();
     if (!chosen) {
         s.PickedCodeText.clear();
     } else if (s.SubMode == "VehSched") {
         // The shown entry after its "code - ": the section title and the description.
-        s.PickedCodeText = List1->item(row)->text().mid(7, 100).toStdString();
+        s.PickedCodeText = entryList_->item(row)->text().mid(7, 100).toStdString();
     } else {
-        s.PickedCodeText = List3->item(row)->text().toStdString();
+        s.PickedCodeText = descriptionList_->item(row)->text().toStdString();
     }
     accept();
 }
 
-void SelCode::Command1_Click() {
+void CodePickerWindow::OnCancelClicked() {
     Session().FormMode = "Abort";
     QDialog::reject();
 }
 
 // Without this the caller would find no cancel word and take the previous pick again.
-void SelCode::reject() { Command1_Click(); }
+void CodePickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

@@ -1,5 +1,5 @@
 #pragma once
-// SelCode: the modal code picker. FormMode "SHCode" offers SH codes (SubMode "VehSched":
+// CodePickerWindow: the modal code picker. FormMode "SHCode" offers SH codes (SubMode "VehSched":
 // the vehicle schedule sections only), "BMCode" the composite codes, anything else the MA
 // codes of the current site. "<< Add" hands the chosen code back in PickedCode and its
 // description in PickedCodeText; Cancel (and the close box) sets FormMode to "Abort". The
@@ -14,20 +14,20 @@ class QPushButton;
 
 namespace corvanel {
 
-class SelCode : public QDialog {
+class CodePickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SelCode(QWidget* parent = nullptr);
+    explicit CodePickerWindow(QWidget* parent = nullptr);
 
     // Where the caller places the window, in twips from the screen's top left.
     void Place(int leftTwips, int topTwips);
 
-    QLabel* Label1 = nullptr;
-    QListWidget* List1 = nullptr;  // what the user reads
-    QListWidget* List2 = nullptr;  // hidden: the code of each entry
-    QListWidget* List3 = nullptr;  // hidden: the description of each entry
-    QPushButton* AddCode = nullptr;
-    QPushButton* Command1 = nullptr;
+    QLabel* promptLabel_ = nullptr;
+    QListWidget* entryList_ = nullptr;        // what the user reads
+    QListWidget* codeList_ = nullptr;         // hidden: the code of each entry
+    QListWidget* descriptionList_ = nullptr;  // hidden: the description of each entry
+    QPushButton* addButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     Book MaHead;
     Book MaDbase;
@@ -41,10 +41,10 @@ private:
     void LoadBmCodes();
     void AddEntry(const std::string& shown, const std::string& code, const std::string& text);
 
-    void List1_Click();
-    void List1_DblClick();
-    void AddCode_Click();
-    void Command1_Click();
+    void OnEntryChosen();
+    void OnEntryDoubleClicked();
+    void OnAddClicked();
+    void OnCancelClicked();
 };
 
 }  // namespace corvanel

@@ -150,14 +150,14 @@ void NominalBalancesWindow::OnByNominalCodeClicked() {
 }
 
 void NominalBalancesWindow::OnPickStartClicked() {
-    SelCode picker(this);
+    CodePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
     if (Session().FormMode != "Abort") startCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
     Session().FormMode.clear();
 }
 
 void NominalBalancesWindow::OnPickFinishClicked() {
-    SelCode picker(this);
+    CodePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
     if (Session().FormMode != "Abort") finishCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
     Session().FormMode.clear();

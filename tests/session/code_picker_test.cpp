@@ -103,16 +103,16 @@ TEST_F(CodePickerTest, MaModeOffersUsableLinesWithSectionAndDescription) {
         },
         {});
     Session().FormMode = "";
-    SelCode w;
+    CodePickerWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Select MA Code");
-    EXPECT_EQ(Items(*w.List1), (std::vector<std::string>{
-                                   "5 - ADMINISTRATION - SALARIES ",
-                                   "9 - ADMINISTRATION - RENT SALES",
-                                   "10 - ADMINISTRATION - RENT CONTINUED",
-                                   "3160 -  - LAST ",
-                               }));
-    EXPECT_EQ(Items(*w.List2), (std::vector<std::string>{"5", "9", "10", "3160"}));
-    EXPECT_EQ(Items(*w.List3),
+    EXPECT_EQ(Items(*w.entryList_), (std::vector<std::string>{
+                                        "5 - ADMINISTRATION - SALARIES ",
+                                        "9 - ADMINISTRATION - RENT SALES",
+                                        "10 - ADMINISTRATION - RENT CONTINUED",
+                                        "3160 -  - LAST ",
+                                    }));
+    EXPECT_EQ(Items(*w.codeList_), (std::vector<std::string>{"5", "9", "10", "3160"}));
+    EXPECT_EQ(Items(*w.descriptionList_),
               (std::vector<std::string>{"SALARIES ", "RENT SALES", "RENT CONTINUED", "LAST "}));
 }
 
@@ -126,10 +126,10 @@ TEST_F(CodePickerTest, ShModeSkipsNotUsedButNotHidden) {
     };
     WriteHeadings({}, sh);
     Session().FormMode = "SHCode";
-    SelCode w;
+    CodePickerWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Select SH Code");
-    EXPECT_EQ(Items(*w.List1), (std::vector<std::string>{"5 - NEW STOCK - BROUGHT FORWARD ",
-                                                         "3600 - NEW STOCK - LAST "}));
+    EXPECT_EQ(Items(*w.entryList_), (std::vector<std::string>{"5 - NEW STOCK - BROUGHT FORWARD ",
+                                                              "3600 - NEW STOCK - LAST "}));
 }
 
 TEST_F(CodePickerTest, VehicleScheduleModeScansOnlyItsSectionsAndHandsBackTheTitle) {
@@ -143,9 +143,9 @@ TEST_F(CodePickerTest, VehicleScheduleModeScansOnlyItsSectionsAndHandsBackTheTit
     SessionState& s = Session();
     s.FormMode = "SHCode";
     s.SubMode = "VehSched";
-    SelCode w;
-    ASSERT_EQ(Items(*w.List2), (std::vector<std::string>{"1895", "2519"}));
-    w.List1->setCurrentRow(0);
+    CodePickerWindow w;
+    ASSERT_EQ(Items(*w.codeList_), (std::vector<std::string>{"1895", "2519"}));
+    w.entryList_->setCurrentRow(0);
     Click(w, "AddCode");
     EXPECT_EQ(s.PickedCode, "1895");
     EXPECT_EQ(s.PickedCodeText, "NEW CAR STOCK - DEMONSTRATORS ");
@@ -159,8 +159,8 @@ TEST_F(CodePickerTest, VehicleScheduleTextIsCutAtOneHundredCharacters) {
                        {1895, longText.c_str(), "", 1895, "", "", 1894}});
     Session().FormMode = "SHCode";
     Session().SubMode = "VehSched";
-    SelCode w;
-    w.List1->setCurrentRow(0);
+    CodePickerWindow w;
+    w.entryList_->setCurrentRow(0);
     Click(w, "AddCode");
     EXPECT_EQ(Session().PickedCodeText, "T - " + std::string(96, 'X'));
 }
@@ -179,14 +179,14 @@ TEST_F(CodePickerTest, BmModeListsTheCountedCompositesWithTheirTextAsStored) {
     for (const Case& c : cases) {
         WriteComposites(c.count, {{"007", "SEVEN"}, {"ABC", "LETTERS"}, {"12", "TWELVE"}, {"99", "PAST THE COUNT"}});
         Session().FormMode = "BMCode";
-        SelCode w;
+        CodePickerWindow w;
         EXPECT_EQ(w.windowTitle().toStdString(), "Select BM Composite Code");
-        EXPECT_EQ(Items(*w.List2), c.codes) << "AI1 " << c.count;
+        EXPECT_EQ(Items(*w.codeList_), c.codes) << "AI1 " << c.count;
     }
     Session().FormMode = "BMCode";
-    SelCode w;
-    EXPECT_EQ(Items(*w.List1).front(), "007 - SEVEN");
-    w.List1->setCurrentRow(0);
+    CodePickerWindow w;
+    EXPECT_EQ(Items(*w.entryList_).front(), "007 - SEVEN");
+    w.entryList_->setCurrentRow(0);
     Click(w, "AddCode");
     EXPECT_EQ(Session().PickedCode, "007");
     EXPECT_EQ(Session().PickedCodeText, "SEVEN");
@@ -196,13 +196,13 @@ TEST_F(CodePickerTest, DoubleClickPicksAsAddDoes) {
     WriteHeadings({{4, "ADMIN", "", 0, "", "", 4}, {5, "SALARIES", "", 5, "", "", 4},
                    {6, "PENSIONS", "", 6, "", "", 4}},
                   {});
-    SelCode w;
-    w.List1->setCurrentRow(1);
-    emit w.List1->itemDoubleClicked(w.List1->item(1));
+    CodePickerWindow w;
+    w.entryList_->setCurrentRow(1);
+    emit w.entryList_->itemDoubleClicked(w.entryList_->item(1));
     EXPECT_EQ(Session().PickedCode, "6");
     EXPECT_EQ(Session().PickedCodeText, "PENSIONS ");
-    EXPECT_EQ(w.List2->currentRow(), 1);
-    EXPECT_EQ(w.List3->currentRow(), 1);
+    EXPECT_EQ(w.codeList_->currentRow(), 1);
+    EXPECT_EQ(w.descriptionList_->currentRow(), 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -210,7 +210,7 @@ TEST_F(CodePickerTest, AddWithNothingSelectedHandsBackEmptyCode) {
     WriteHeadings({{5, "SALARIES", "", 5, "", "", 0}}, {});
     Session().PickedCode = "old";
     Session().PickedCodeText = "old text";
-    SelCode w;
+    CodePickerWindow w;
     Click(w, "AddCode");
     EXPECT_EQ(Session().PickedCode, "");
     EXPECT_EQ(Session().PickedCodeText, "");
@@ -223,8 +223,8 @@ TEST_F(CodePickerTest, CancelAndCloseBoxAbortAndKeepThePreviousPick) {
         s.FormMode = "";
         s.PickedCode = "42";
         s.PickedCodeText = "EARLIER";
-        SelCode w;
-        w.List1->setCurrentRow(0);
+        CodePickerWindow w;
+        w.entryList_->setCurrentRow(0);
         if (closeBox) w.reject();
         else Click(w, "Command1");
         EXPECT_EQ(s.FormMode, "Abort") << (closeBox ? "close box" : "Cancel");
@@ -238,18 +238,18 @@ TEST_F(CodePickerTest, UnreadableHeadingsSayWhyAndOfferNothing) {
     std::filesystem::remove(site + "mahead.vts");
     dialogs.ExpectMessageContaining({"mahead.vts", "File Error", Buttons::OK, Icon::Critical, 1},
                                     AnswerOK);
-    SelCode w;
-    EXPECT_EQ(w.List1->count(), 0);
+    CodePickerWindow w;
+    EXPECT_EQ(w.entryList_->count(), 0);
 }
 
 TEST_F(CodePickerTest, ControlsAndCaptions) {
     WriteHeadings({}, {});
-    SelCode w;
+    CodePickerWindow w;
     EXPECT_EQ(TextOf(w, "Label1"), "Select Code:");
     EXPECT_EQ(TextOf(w, "AddCode"), "<< Add");
     EXPECT_EQ(TextOf(w, "Command1"), "Cancel");
-    EXPECT_FALSE(w.List2->isVisibleTo(&w));
-    EXPECT_FALSE(w.List3->isVisibleTo(&w));
+    EXPECT_FALSE(w.codeList_->isVisibleTo(&w));
+    EXPECT_FALSE(w.descriptionList_->isVisibleTo(&w));
 }
 
 }  // namespace
