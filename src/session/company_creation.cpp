@@ -68,7 +68,7 @@ void CompanySelectionWindow::NewCompany() {
                 " has been created. Do you want to go to user security to allow access to "
                 "this company?",
             "Allow User Access", Buttons::YesNo, Icon::Information, 1) == AnswerYes)
-        OpenUserSec();
+        OpenUsersWindow();
 }
 
 }  // namespace corvanel

@@ -374,7 +374,7 @@ void CompanySelectionWindow::OnNewCompanyClicked() {
     }
 }
 
-void CompanySelectionWindow::OnSecurityClicked() { OpenUserSec(); }
+void CompanySelectionWindow::OnSecurityClicked() { OpenUsersWindow(); }
 
 void CompanySelectionWindow::OnUpgradeClicked() {
     SessionState& s = Session();

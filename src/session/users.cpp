@@ -73,77 +73,78 @@ struct WaitPointer {
 
 }  // namespace
 
-UserSec::UserSec(QWidget* parent) : QDialog(parent), edits_(std::make_unique<UserEdits>()) {
+UsersWindow::UsersWindow(QWidget* parent) : QDialog(parent), edits_(std::make_unique<UserEdits>()) {
     Build();
 }
 
-UserSec::~UserSec() {
+UsersWindow::~UsersWindow() {
     // Controls lose the focus as they go; by then there is no register to write to.
-    for (QWidget* w : {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]),
-                       static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(userIdEdit_), static_cast<QWidget*>(passwordEdit_),
+          static_cast<QWidget*>(accessLevelCombo_), static_cast<QWidget*>(companyAccessCombo_)})
         w->removeEventFilter(this);
 }
 
-void UserSec::Build() {
+void UsersWindow::Build() {
     setObjectName("UserSec");
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    Record = NamedList("Record", this);
-    Text1[1] = new QLineEdit(this);
-    Text1[1]->setObjectName("Text1(1)");
-    Text1[2] = new QLineEdit(this);
-    Text1[2]->setObjectName("Text1(2)");
-    MaskWithStars(Text1[2]);
-    Combo1 = NamedCombo("Combo1", {"Operator", "Supervisor"}, this);
+    userList_ = NamedList("Record", this);
+    userIdEdit_ = new QLineEdit(this);
+    userIdEdit_->setObjectName("Text1(1)");
+    passwordEdit_ = new QLineEdit(this);
+    passwordEdit_->setObjectName("Text1(2)");
+    MaskWithStars(passwordEdit_);
+    accessLevelCombo_ = NamedCombo("Combo1", {"Operator", "Supervisor"}, this);
 
     auto* frame = new QGroupBox("Company Access", this);
     frame->setObjectName("Frame1");
-    UserCompany = NamedList("UserCompany", frame);
-    Company = NamedList("Company", frame);
-    Combo2 = NamedCombo("Combo2", {"Full Access", "Read Only"}, frame);
-    Add = NamedButton("Add", "<< Add", frame);
-    Remove = NamedButton("Remove", "Remove >>", frame);
+    allowedCompanyList_ = NamedList("UserCompany", frame);
+    availableCompanyList_ = NamedList("Company", frame);
+    companyAccessCombo_ = NamedCombo("Combo2", {"Full Access", "Read Only"}, frame);
+    addButton_ = NamedButton("Add", "<< Add", frame);
+    removeButton_ = NamedButton("Remove", "Remove >>", frame);
 
-    NewRec = NamedButton("NewRec", "New User", this);
-    Delete = NamedButton("Delete", "Delete User", this);
-    Save = NamedButton("Save", "Save", this);
-    Cancel = NamedButton("Cancel", "Cancel", this);
+    newUserButton_ = NamedButton("NewRec", "New User", this);
+    deleteButton_ = NamedButton("Delete", "Delete User", this);
+    saveButton_ = NamedButton("Save", "Save", this);
+    cancelButton_ = NamedButton("Cancel", "Cancel", this);
 
     auto* fields = new QGridLayout;
     fields->addWidget(NamedLabel("Label1", "User ID", this), 0, 0);
-    fields->addWidget(Text1[1], 0, 1);
+    fields->addWidget(userIdEdit_, 0, 1);
     fields->addWidget(NamedLabel("Label2", "User Password", this), 1, 0);
-    fields->addWidget(Text1[2], 1, 1);
+    fields->addWidget(passwordEdit_, 1, 1);
     fields->addWidget(NamedLabel("Label3", "User Access Level", this), 2, 0);
-    fields->addWidget(Combo1, 2, 1);
+    fields->addWidget(accessLevelCombo_, 2, 1);
     fields->setRowStretch(3, 1);
     auto* userColumn = new QVBoxLayout;
     userColumn->addWidget(NamedLabel("Label4", "User Name", this));
-    userColumn->addWidget(Record);
+    userColumn->addWidget(userList_);
     auto* top = new QHBoxLayout;
     top->addLayout(userColumn, 1);
     top->addLayout(fields, 2);
 
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);
-    moves->addWidget(Add);
-    moves->addWidget(Remove);
+    moves->addWidget(addButton_);
+    moves->addWidget(removeButton_);
     moves->addStretch(1);
     auto* allowed = new QVBoxLayout;
     allowed->addWidget(NamedLabel("Label5", "Allow Access to:", frame));
-    allowed->addWidget(UserCompany);
+    allowed->addWidget(allowedCompanyList_);
     auto* available = new QVBoxLayout;
     available->addWidget(NamedLabel("Label6", "Available Companies:", frame));
-    available->addWidget(Company);
+    available->addWidget(availableCompanyList_);
     auto* lists = new QHBoxLayout;
     lists->addLayout(allowed, 1);
     lists->addLayout(moves);
     lists->addLayout(available, 1);
     auto* level = new QHBoxLayout;
     level->addWidget(NamedLabel("Label7", "Access Level:", frame));
-    level->addWidget(Combo2);
+    level->addWidget(companyAccessCombo_);
     level->addWidget(NamedLabel("Label8", "Click on company name to show or change access level",
                                 frame), 1);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -151,51 +152,55 @@ void UserSec::Build() {
     frameLayout->addLayout(level);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(NewRec);
-    buttons->addWidget(Delete);
+    buttons->addWidget(newUserButton_);
+    buttons->addWidget(deleteButton_);
     buttons->addStretch(1);
-    buttons->addWidget(Save);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
 
-    for (QWidget* w : {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]),
-                       static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(userIdEdit_), static_cast<QWidget*>(passwordEdit_),
+          static_cast<QWidget*>(accessLevelCombo_), static_cast<QWidget*>(companyAccessCombo_)})
         w->installEventFilter(this);
 
     // A list's Click comes with a mouse click on any entry and with a keyboard move.
-    connect(Record, &QListWidget::currentRowChanged, this, [this](int i) { Record_Click(i); });
-    connect(Record, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Record_Click(Record->row(item)); });
-    connect(Company, &QListWidget::currentRowChanged, this, [this](int i) { Company_Click(i); });
-    connect(Company, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Company_Click(Company->row(item)); });
-    connect(UserCompany, &QListWidget::currentRowChanged, this,
-            [this](int i) { UserCompany_Click(i); });
-    connect(UserCompany, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { UserCompany_Click(UserCompany->row(item)); });
-    connect(Add, &QPushButton::clicked, this, [this] { Add_Click(); });
-    connect(Remove, &QPushButton::clicked, this, [this] { Remove_Click(); });
-    connect(NewRec, &QPushButton::clicked, this, [this] { NewRec_Click(); });
-    connect(Delete, &QPushButton::clicked, this, [this] { Delete_Click(); });
-    connect(Save, &QPushButton::clicked, this, [this] { Save_Click(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    connect(userList_, &QListWidget::currentRowChanged, this, [this](int i) { OnUserChosen(i); });
+    connect(userList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OnUserChosen(userList_->row(item)); });
+    connect(availableCompanyList_, &QListWidget::currentRowChanged, this,
+            [this](int i) { OnAvailableCompanyChosen(i); });
+    connect(availableCompanyList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        OnAvailableCompanyChosen(availableCompanyList_->row(item));
+    });
+    connect(allowedCompanyList_, &QListWidget::currentRowChanged, this,
+            [this](int i) { OnAllowedCompanyChosen(i); });
+    connect(allowedCompanyList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        OnAllowedCompanyChosen(allowedCompanyList_->row(item));
+    });
+    connect(addButton_, &QPushButton::clicked, this, [this] { OnAddClicked(); });
+    connect(removeButton_, &QPushButton::clicked, this, [this] { OnRemoveClicked(); });
+    connect(newUserButton_, &QPushButton::clicked, this, [this] { OnNewUserClicked(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { OnDeleteClicked(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { OnSaveClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
 }
 
-std::string UserSec::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
+std::string UsersWindow::RegisterPath() const { return Session().RootFolder + "macomp.vts"; }
 
-int UserSec::Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
-                 int defaultButton) {
+int UsersWindow::Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                     int defaultButton) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
     Session().Answer = std::to_string(answer);
     return answer;
 }
 
 template <class F>
-void UserSec::Guarded(F&& handler) {
+void UsersWindow::Guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -206,7 +211,7 @@ void UserSec::Guarded(F&& handler) {
 
 // ---- Load and display ------------------------------------------------------------------
 
-bool UserSec::Load() {
+bool UsersWindow::Load() {
     try {
         ReadRegister(Temp, RegisterPath());
         Temp.Recalc();
@@ -226,35 +231,37 @@ bool UserSec::Load() {
         move(frame.topLeft());
     }
     show();
-    FillRecord();
-    if (userCount_ > 0) Record->setCurrentRow(0);
+    FillUserList();
+    if (userCount_ > 0)
+        userList_->setCurrentRow(0);
     else DisplayRecord();
     return true;
 }
 
-void UserSec::FillRecord() {
-    const QSignalBlocker block(Record);
-    Record->clear();
+void UsersWindow::FillUserList() {
+    const QSignalBlocker block(userList_);
+    userList_->clear();
     for (int col = macomp::kFirstUserCol; col <= LastUserColumn(); ++col)
-        Record->addItem(QString::fromStdString(CellText(Temp, macomp::UserName(col))));
+        userList_->addItem(QString::fromStdString(CellText(Temp, macomp::UserName(col))));
 }
 
-void UserSec::SetButtonsEnabled(bool on) {
-    for (QPushButton* b : {Delete, NewRec, Save, Cancel}) b->setEnabled(on);
+void UsersWindow::SetButtonsEnabled(bool on) {
+    for (QPushButton* b : {deleteButton_, newUserButton_, saveButton_, cancelButton_})
+        b->setEnabled(on);
 }
 
-void UserSec::DisplayRecord() {
+void UsersWindow::DisplayRecord() {
     const int col = currentColumn_;
     SetButtonsEnabled(true);
-    Text1[1]->setText(QString::fromStdString(CellText(Temp, macomp::UserId(col))));
-    Text1[2]->clear();  // a stored password is never shown
-    Combo1->setCurrentIndex(CellText(Temp, macomp::UserLevel(col)) == "S" ? 1 : 0);
+    userIdEdit_->setText(QString::fromStdString(CellText(Temp, macomp::UserId(col))));
+    passwordEdit_->clear();  // a stored password is never shown
+    accessLevelCombo_->setCurrentIndex(CellText(Temp, macomp::UserLevel(col)) == "S" ? 1 : 0);
 
-    const QSignalBlocker blockAllowed(UserCompany);
-    const QSignalBlocker blockAvailable(Company);
-    const QSignalBlocker blockLevel(Combo2);
-    UserCompany->clear();
-    Company->clear();
+    const QSignalBlocker blockAllowed(allowedCompanyList_);
+    const QSignalBlocker blockAvailable(availableCompanyList_);
+    const QSignalBlocker blockLevel(companyAccessCombo_);
+    allowedCompanyList_->clear();
+    availableCompanyList_->clear();
     const int companies = std::clamp(
         static_cast<int>(CellNumber(Temp, macomp::CompanyRows)), 0,
         kMaxCompanyRows);
@@ -265,66 +272,63 @@ void UserSec::DisplayRecord() {
         const std::string letter = CellText(Temp, macomp::CompanyTable.At(n, col));
         // Read-only access stands even for a deleted company, as company selection offers it.
         if ((letter == "F" && active) || letter == "R") {
-            auto* item = new QListWidgetItem(name, UserCompany);
+            auto* item = new QListWidgetItem(name, allowedCompanyList_);
             item->setData(Qt::UserRole, row);
         }
         if (active) {
-            auto* item = new QListWidgetItem(name, Company);
+            auto* item = new QListWidgetItem(name, availableCompanyList_);
             item->setData(Qt::UserRole, row);
         }
     }
-    Combo2->setCurrentIndex(-1);
+    companyAccessCombo_->setCurrentIndex(-1);
     // The selected company stays selected from one user to the next: show it so.
-    for (QListWidget* list : {UserCompany, Company})
+    for (QListWidget* list : {allowedCompanyList_, availableCompanyList_})
         for (int i = 0; i < list->count(); ++i)
             if (RowOf(list->item(i)) == selectedRow_) list->setCurrentRow(i);
 }
 
 // ---- Events ----------------------------------------------------------------------------
 
-bool UserSec::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == Text1[1])
-        return Text1_KeyPress(static_cast<QKeyEvent*>(event));
+bool UsersWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == userIdEdit_)
+        return OnUserIdKeyPress(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::FocusOut) {
         // Opening a drop-down or leaving the window is not leaving the control.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == Text1[1]) Text1_LostFocus(1);
-            else if (watched == Text1[2]) Text1_LostFocus(2);
-            else if (watched == Combo1) Combo1_LostFocus();
-            else if (watched == Combo2) Combo2_LostFocus();
+            if (watched == userIdEdit_)
+                Guarded([this] { WriteUserId(); });
+            else if (watched == passwordEdit_)
+                Guarded([this] { WritePassword(); });
+            else if (watched == accessLevelCombo_)
+                OnAccessLevelLostFocus();
+            else if (watched == companyAccessCombo_)
+                OnCompanyAccessLostFocus();
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void UserSec::Record_Click(int index) {
+void UsersWindow::OnUserChosen(int index) {
     if (index < 0 || index >= userCount_) return;
     currentColumn_ = macomp::kFirstUserCol + index;
     Guarded([this] { DisplayRecord(); });
 }
 
-bool UserSec::Text1_KeyPress(QKeyEvent* event) {
+bool UsersWindow::OnUserIdKeyPress(QKeyEvent* event) {
     // IDs are stored in lower case: every typed character reaches the box lower-cased.
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint() && typed.toLower() != typed) {
-        Text1[1]->insert(typed.toLower());
+        userIdEdit_->insert(typed.toLower());
         return true;
     }
     return false;
 }
 
-void UserSec::Text1_LostFocus(int index) {
-    Guarded([this, index] {
-        if (index == 1) WriteUserId();
-        else WritePassword();
-    });
-}
-
-void UserSec::WriteUserId() {
+void UsersWindow::WriteUserId() {
     // A pasted ID is lower-cased as a typed one is.
-    const QString lower = Text1[1]->text().toLower();
-    if (lower != Text1[1]->text()) Text1[1]->setText(lower);
+    const QString lower = userIdEdit_->text().toLower();
+    if (lower != userIdEdit_->text()) userIdEdit_->setText(lower);
     const std::string id = lower.toStdString();
     for (int col = macomp::kFirstUserCol; col <= LastUserColumn(); ++col) {
         if (col == currentColumn_ || CellText(Temp, macomp::UserId(col)) != id) continue;
@@ -337,52 +341,52 @@ void UserSec::WriteUserId() {
         edits_->SetCell(Temp, macomp::kUserIdRow, currentColumn_, id);
 }
 
-void UserSec::WritePassword() {
-    const std::string typed = Text1[2]->text().toStdString();
+void UsersWindow::WritePassword() {
+    const std::string typed = passwordEdit_->text().toStdString();
     if (typed.empty()) return;  // an empty box keeps the stored password
-    Text1[2]->clear();
+    passwordEdit_->clear();
     edits_->SetCell(Temp, macomp::kUserPasswordRow, currentColumn_, HashPassword(typed));
 }
 
-void UserSec::Combo1_LostFocus() {
+void UsersWindow::OnAccessLevelLostFocus() {
     Guarded([this] {
         edits_->SetCell(Temp, macomp::kUserLevelRow, currentColumn_,
-                        Combo1->currentText() == "Supervisor" ? "S" : "O");
+                        accessLevelCombo_->currentText() == "Supervisor" ? "S" : "O");
     });
 }
 
-void UserSec::SelectCompany(int row) {
+void UsersWindow::SelectCompany(int row) {
     selectedRow_ = row;
     // The drop-down shows the level of the selected company, or nothing when it has none,
     // so that leaving it never grants a level the user did not choose.
     const std::string letter = Temp.CellText(macomp::kSheet, row, currentColumn_);
-    const QSignalBlocker block(Combo2);
-    Combo2->setCurrentIndex(letter == "F" ? 0 : letter == "R" ? 1 : -1);
+    const QSignalBlocker block(companyAccessCombo_);
+    companyAccessCombo_->setCurrentIndex(letter == "F" ? 0 : letter == "R" ? 1 : -1);
 }
 
-void UserSec::Company_Click(int index) {
+void UsersWindow::OnAvailableCompanyChosen(int index) {
     if (index < 0) return;
-    Guarded([this, index] { SelectCompany(RowOf(Company->item(index))); });
+    Guarded([this, index] { SelectCompany(RowOf(availableCompanyList_->item(index))); });
 }
 
-void UserSec::UserCompany_Click(int index) {
+void UsersWindow::OnAllowedCompanyChosen(int index) {
     if (index < 0) return;
     // Its entries all hold "F" or "R", so the drop-down shows "Full Access" or "Read Only".
-    Guarded([this, index] { SelectCompany(RowOf(UserCompany->item(index))); });
+    Guarded([this, index] { SelectCompany(RowOf(allowedCompanyList_->item(index))); });
 }
 
-void UserSec::Combo2_LostFocus() {
+void UsersWindow::OnCompanyAccessLostFocus() {
     Guarded([this] {
         SessionState& s = Session();
         // Nothing chosen in the drop-down writes nothing.
-        if (s.FormMode != "New" && selectedRow_ > 0 && Combo2->currentIndex() >= 0)
+        if (s.FormMode != "New" && selectedRow_ > 0 && companyAccessCombo_->currentIndex() >= 0)
             edits_->SetCell(Temp, selectedRow_, currentColumn_,
-                            Combo2->currentText() == "Read Only" ? "R" : "F");
+                            companyAccessCombo_->currentText() == "Read Only" ? "R" : "F");
         s.FormMode = "";
     });
 }
 
-void UserSec::WriteAccessLetter(const char* letter) {
+void UsersWindow::WriteAccessLetter(const char* letter) {
     if (selectedRow_ == 0) {
         Ask("No Company selected ", "Error", Buttons::OK, Icon::Exclamation);
         return;
@@ -391,15 +395,15 @@ void UserSec::WriteAccessLetter(const char* letter) {
     DisplayRecord();
 }
 
-void UserSec::Add_Click() {
+void UsersWindow::OnAddClicked() {
     Guarded([this] { WriteAccessLetter("F"); });
 }
 
-void UserSec::Remove_Click() {
+void UsersWindow::OnRemoveClicked() {
     Guarded([this] { WriteAccessLetter("N"); });
 }
 
-void UserSec::NewRec_Click() {
+void UsersWindow::OnNewUserClicked() {
     SessionState& s = Session();
     s.FormMode = "New";
     SetButtonsEnabled(false);
@@ -410,16 +414,16 @@ void UserSec::NewRec_Click() {
         if (name.empty()) return;
         ++userCount_;
         edits_->SetCell(Temp, macomp::kUserNameRow, LastUserColumn(), name);
-        FillRecord();
-        Record->setCurrentRow(userCount_ - 1);
-        Text1[1]->setFocus(Qt::OtherFocusReason);
+        FillUserList();
+        userList_->setCurrentRow(userCount_ - 1);
+        userIdEdit_->setFocus(Qt::OtherFocusReason);
     });
     SetButtonsEnabled(true);
     // The new-user step ends here, so that the next access level chosen is written.
     s.FormMode = "";
 }
 
-void UserSec::Delete_Click() {
+void UsersWindow::OnDeleteClicked() {
     if (userCount_ == 0) return;
     if (Ask("Delete this user?", "User Deletion", Buttons::OKCancel, Icon::Exclamation, 2) !=
         AnswerOK)
@@ -427,13 +431,13 @@ void UserSec::Delete_Click() {
     Guarded([this] {
         edits_->DeleteUser(Temp, currentColumn_);
         --userCount_;
-        FillRecord();
-        if (userCount_ > 0) Record->setCurrentRow(0);
+        FillUserList();
+        if (userCount_ > 0) userList_->setCurrentRow(0);
         DisplayRecord();
     });
 }
 
-void UserSec::Save_Click() {
+void UsersWindow::OnSaveClicked() {
     bool saved = false;
     {
         WaitPointer wait;
@@ -445,7 +449,7 @@ void UserSec::Save_Click() {
 // The register is read afresh and the window's edits applied to it, so that whatever
 // others wrote since the window opened (companies created or deleted, passwords changed)
 // is kept; it is then written once.
-bool UserSec::SaveRegister() {
+bool UsersWindow::SaveRegister() {
     const std::string path = RegisterPath();
     CompanyLock lock;
     Book fresh;
@@ -477,20 +481,20 @@ bool UserSec::SaveRegister() {
     return true;
 }
 
-void UserSec::Cancel_Click() { QDialog::reject(); }
+void UsersWindow::OnCancelClicked() { QDialog::reject(); }
 
-void UserSec::reject() { Cancel_Click(); }
+void UsersWindow::reject() { OnCancelClicked(); }
 
 // ---- Opening -----------------------------------------------------------------------------
 
-void OpenUserSec() {
-    static QPointer<UserSec> open;
+void OpenUsersWindow() {
+    static QPointer<UsersWindow> open;
     if (open) {
         open->raise();
         open->activateWindow();
         return;
     }
-    auto* window = new UserSec;
+    auto* window = new UsersWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->Load()) {
         delete window;

@@ -1,10 +1,9 @@
 #pragma once
-// UserSec: the users window, in which a supervisor keeps the users of the installation
+// UsersWindow: the users window, in which a supervisor keeps the users of the installation
 // (name, ID, password, level) and their access letter for every company. It edits its own
 // copy of the company register and writes the register only on Save.
 #include <QDialog>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -23,11 +22,11 @@ namespace users {
 class UserEdits;
 }
 
-class UserSec : public QDialog {
+class UsersWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit UserSec(QWidget* parent = nullptr);
-    ~UserSec() override;
+    explicit UsersWindow(QWidget* parent = nullptr);
+    ~UsersWindow() override;
 
     // The window's load: reads macomp.vts and shows the first user. False, after a message,
     // when the register cannot be read; the window is then not shown.
@@ -44,22 +43,21 @@ protected:
     void reject() override;  // the close box and Escape cancel
 
 private:
-    void Record_Click(int index);
-    bool Text1_KeyPress(QKeyEvent* event);
-    void Text1_LostFocus(int index);
-    void Combo1_LostFocus();
-    void Company_Click(int index);
-    void UserCompany_Click(int index);
-    void Combo2_LostFocus();
-    void Add_Click();
-    void Remove_Click();
-    void NewRec_Click();
-    void Delete_Click();
-    void Save_Click();
-    void Cancel_Click();
+    void OnUserChosen(int index);
+    bool OnUserIdKeyPress(QKeyEvent* event);
+    void OnAccessLevelLostFocus();
+    void OnAvailableCompanyChosen(int index);
+    void OnAllowedCompanyChosen(int index);
+    void OnCompanyAccessLostFocus();
+    void OnAddClicked();
+    void OnRemoveClicked();
+    void OnNewUserClicked();
+    void OnDeleteClicked();
+    void OnSaveClicked();
+    void OnCancelClicked();
 
     void Build();
-    void FillRecord();
+    void FillUserList();
     void SetButtonsEnabled(bool on);
     void SelectCompany(int row);
     void WriteAccessLetter(const char* letter);
@@ -80,21 +78,22 @@ private:
     int currentColumn_ = 8;
     int selectedRow_ = 0;  // the company row last clicked; 0 none
 
-    QListWidget* Record = nullptr;
-    std::array<QLineEdit*, 3> Text1{};  // as numbered: 1 user ID, 2 password
-    QComboBox* Combo1 = nullptr;
-    QListWidget* UserCompany = nullptr;
-    QListWidget* Company = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QPushButton* Add = nullptr;
-    QPushButton* Remove = nullptr;
-    QPushButton* NewRec = nullptr;
-    QPushButton* Delete = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Cancel = nullptr;
+    QListWidget* userList_ = nullptr;
+    QLineEdit* userIdEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QComboBox* accessLevelCombo_ = nullptr;
+    QListWidget* allowedCompanyList_ = nullptr;
+    QListWidget* availableCompanyList_ = nullptr;
+    QComboBox* companyAccessCombo_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QPushButton* newUserButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 // Opens the users window, modeless, or brings it forward when it is open already.
-void OpenUserSec();
+void OpenUsersWindow();
 
 }  // namespace corvanel

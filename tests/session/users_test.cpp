@@ -94,8 +94,8 @@ class UsersTest : public test::RegisterRootTest {
 protected:
     UsersTest() { test::WriteRegister(Register(), kCompanies, kUsers); }
 
-    std::unique_ptr<UserSec> Open() {
-        auto w = std::make_unique<UserSec>();
+    std::unique_ptr<UsersWindow> Open() {
+        auto w = std::make_unique<UsersWindow>();
         EXPECT_TRUE(w->Load());
         return w;
     }
@@ -419,7 +419,7 @@ TEST_F(UsersTest, UnreadableRegister) {
     const QByteArray good = Bytes(Register());
     QFile::remove(QString::fromStdString(Register()));
     {
-        UserSec w;
+        UsersWindow w;
         dialogs.ExpectMessageContaining({"Unable to open " + Register(), kTitle, Buttons::OK,
                                          Icon::Critical, 1},
                                         AnswerOK);
@@ -443,9 +443,9 @@ TEST_F(UsersTest, UnreadableRegister) {
     EXPECT_EQ(Bytes(Register()), QByteArray("not a workbook"));
 }
 
-TEST_F(UsersTest, OpenUserSecOpensOneWindow) {
-    OpenUserSec();
-    OpenUserSec();
+TEST_F(UsersTest, OpenUsersWindowOpensOneWindow) {
+    OpenUsersWindow();
+    OpenUsersWindow();
     std::vector<QWidget*> open;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "UserSec" && top->isVisible()) open.push_back(top);
