@@ -160,7 +160,7 @@ void ChartDataWindow::GetChartData() {
         DefaultExportFolder(params_);
         OfferExportName(ProfileName + " Chart Data.xlsx");
         QApplication::restoreOverrideCursor();
-        FindPath picker(this);
+        PathPickerWindow picker(this);
         TheDialogs().ShowModal(picker);
         if (s.FormMode == "Abort") {
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -157,7 +157,7 @@ void ImportBudgets(const BudgetBooks& b, QWidget* parent) {
         s.FormMode = "ImportBudgets";
     }
     {
-        FindPath picker(parent);
+        PathPickerWindow picker(parent);
         TheDialogs().ShowModal(picker);
     }
     if (s.FormMode == "Abort") return;

@@ -184,7 +184,7 @@ void UnMapped::ExportUnmapped_Click() {
     OfferExportName(s.CompanyName + " Unmapped Codes.xlsx");
     s.FormMode = "ExportUnmapped";
     {
-        FindPath picker(this);
+        PathPickerWindow picker(this);
         TheDialogs().ShowModal(picker);
     }
     if (s.FormMode == "Abort") {

@@ -165,7 +165,7 @@ void BackupRun::Run() {
     s_.StatusWord = "";
 
     s_.FormMode = "Backup";
-    FindPath dialog;
+    PathPickerWindow dialog;
     TheDialogs().ShowModal(dialog);
     if (s_.FormMode == "Abort" || s_.FormMode == "Abort Mend") return;
     ChooseFolder();

@@ -198,7 +198,7 @@ std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* paren
     SessionState& s = Session();
     s.FormMode = mode;
     {
-        FindPath picker(parent);
+        PathPickerWindow picker(parent);
         TheDialogs().ShowModal(picker);
     }
     if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return std::nullopt;

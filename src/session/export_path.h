@@ -65,7 +65,7 @@ struct ExportFile {
 };
 
 // Sets FormMode to the mode word (which gives the dialog its title and note) and shows
-// FindPath. Empty when the user cancelled, or when the path may not be written (a folder, a
+// PathPickerWindow. Empty when the user cancelled, or when the path may not be written (a folder, a
 // file of the installation, or an existing file the user chose not to replace; the user has
 // been asked or told).
 std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent = nullptr);

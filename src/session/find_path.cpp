@@ -50,73 +50,73 @@ const std::map<std::string, PathMode>& ExportModes() {
 }
 }  // namespace
 
-FindPath::FindPath(QWidget* parent) : QDialog(parent) {
+PathPickerWindow::PathPickerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("FindPath");
     setWindowTitle("Corvanel Folders");
-    Label2 = new QLabel("Select file:", this);
-    Label2->setObjectName("Label2");
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Find = new QPushButton("Browse...", this);
-    Find->setObjectName("Find");
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    QFont bold = Label1->font();
+    promptLabel_ = new QLabel("Select file:", this);
+    promptLabel_->setObjectName("Label2");
+    pathEdit_ = new QLineEdit(this);
+    pathEdit_->setObjectName("Text1");
+    browseButton_ = new QPushButton("Browse...", this);
+    browseButton_->setObjectName("Find");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
+    noteLabel_ = new QLabel(this);
+    noteLabel_->setObjectName("Label1");
+    QFont bold = noteLabel_->font();
     bold.setBold(true);
-    Label1->setFont(bold);
+    noteLabel_->setFont(bold);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label2, 0, 0);
-    grid->addWidget(Text1, 1, 0, 1, 3);
-    grid->addWidget(Find, 1, 3);
-    grid->addWidget(Label1, 2, 0, 1, 4);
-    grid->addWidget(OK, 3, 2);
-    grid->addWidget(Cancel, 3, 3);
+    grid->addWidget(promptLabel_, 0, 0);
+    grid->addWidget(pathEdit_, 1, 0, 1, 3);
+    grid->addWidget(browseButton_, 1, 3);
+    grid->addWidget(noteLabel_, 2, 0, 1, 4);
+    grid->addWidget(okButton_, 3, 2);
+    grid->addWidget(cancelButton_, 3, 3);
 
     SetPickerFrame(*this, 6615, 2235);
-    connect(Find, &QPushButton::clicked, this, &FindPath::Find_Click);
-    connect(OK, &QPushButton::clicked, this, &FindPath::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &FindPath::Cancel_Click);
+    connect(browseButton_, &QPushButton::clicked, this, &PathPickerWindow::OnBrowseClicked);
+    connect(okButton_, &QPushButton::clicked, this, &PathPickerWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &PathPickerWindow::OnCancelClicked);
     Load();
 }
 
-void FindPath::Load() {
+void PathPickerWindow::Load() {
     const SessionState& s = Session();
     mode_ = s.FormMode;
     const QString offered = JoinFolder(Q(s.DefaultFolder), Q(s.DefaultFileName));
     QString path = offered;
     if (auto it = ExportModes().find(mode_); it != ExportModes().end()) {
         setWindowTitle(it->second.caption);
-        Label1->setText(it->second.note);
+        noteLabel_->setText(it->second.note);
     } else if (mode_ == "CompExtract") {
         setWindowTitle("Export Composite Extract");
-        Label1->setText(s.LayoutGroup == "Dravel"
-                            ? " Note - the file must have a .prn extension"
-                            : " Note - the file must have a .csv extension");
+        noteLabel_->setText(s.LayoutGroup == "Dravel"
+                                ? " Note - the file must have a .prn extension"
+                                : " Note - the file must have a .csv extension");
     } else if (mode_ == "ImportBudgets") {
         setWindowTitle("Import Budgets from Pelgrave");
-        Label1->setText(" Note - the Pelgrave file must be pelvalues.vts");
+        noteLabel_->setText(" Note - the Pelgrave file must be pelvalues.vts");
         path = Q(s.DefaultFolder + s.DefaultFileName);  // the folder ends in its separator
     } else if (mode_ == "ImportBudgetsExcel") {
         setWindowTitle("Import Budgets from Excel");
-        Label1->setText(" Select the Excel file containing the budget data");
+        noteLabel_->setText(" Select the Excel file containing the budget data");
         path = Q(s.DefaultFolder);
     } else if (mode_ == "Backup") {
         setWindowTitle("Backup Folder");
-        Label1->setText("Change the default folder in utilities settings");
-        Label2->setText("Select backup folder:");
+        noteLabel_->setText("Change the default folder in utilities settings");
+        promptLabel_->setText("Select backup folder:");
         path = Q(s.LastFolder);
     }
-    Text1->setText(path);
-    Text1->setSelection(0, 250);
+    pathEdit_->setText(path);
+    pathEdit_->setSelection(0, 250);
 }
 
-void FindPath::Find_Click() {
+void PathPickerWindow::OnBrowseClicked() {
     SessionState& s = Session();
     if (mode_ == "ImportBudgetsExcel") {
         s.FormMode = mode_;
@@ -126,33 +126,35 @@ void FindPath::Find_Click() {
             s.FormMode = mode_;
             return;
         }
-        Text1->setText(Q(s.PickedPath));
+        pathEdit_->setText(Q(s.PickedPath));
         return;
     }
     s.FormMode = mode_;
     // The backup's folder picker opens on the folder the box names.
-    FindFolder picker(this, mode_ == "Backup" ? Text1->text().toStdString() : std::string());
+    FindFolder picker(this, mode_ == "Backup" ? pathEdit_->text().toStdString() : std::string());
     TheDialogs().ShowModal(picker);
     if (s.FormMode == "Abort") {
         s.FormMode = mode_;
         return;
     }
-    if (mode_ == "Backup") Text1->setText(Q(s.PickedPath));
-    else Text1->setText(JoinFolder(Q(s.PickedPath), Q(s.DefaultFileName)));
+    if (mode_ == "Backup")
+        pathEdit_->setText(Q(s.PickedPath));
+    else
+        pathEdit_->setText(JoinFolder(Q(s.PickedPath), Q(s.DefaultFileName)));
 }
 
-void FindPath::OK_Click() {
+void PathPickerWindow::OnOkClicked() {
     SessionState& s = Session();
-    s.PickedPath = Text1->text().toStdString();
+    s.PickedPath = pathEdit_->text().toStdString();
     s.LastFolder = s.PickedPath;
     accept();
 }
 
-void FindPath::Cancel_Click() {
+void PathPickerWindow::OnCancelClicked() {
     Session().FormMode = Session().SubMode == "MonthEnd" ? "Abort Mend" : "Abort";
     QDialog::reject();
 }
 
-void FindPath::reject() { Cancel_Click(); }
+void PathPickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

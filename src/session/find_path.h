@@ -1,5 +1,5 @@
 #pragma once
-// FindPath: the modal path dialog. It offers a path by FormMode (DefaultFolder and
+// PathPickerWindow: the modal path dialog. It offers a path by FormMode (DefaultFolder and
 // DefaultFileName, or LastFolder for a backup) that the user may type over or browse for;
 // OK hands it back in PickedPath (and LastFolder); Cancel sets "Abort", or "Abort Mend"
 // during a month-end backup.
@@ -11,25 +11,25 @@ class QPushButton;
 
 namespace corvanel {
 
-class FindPath : public QDialog {
+class PathPickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FindPath(QWidget* parent = nullptr);
+    explicit PathPickerWindow(QWidget* parent = nullptr);
 
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Find = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* promptLabel_ = nullptr;
+    QLineEdit* pathEdit_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
 
     void reject() override;  // the close box and Escape cancel
 
 private:
     void Load();
-    void Find_Click();
-    void OK_Click();
-    void Cancel_Click();
+    void OnBrowseClicked();
+    void OnOkClicked();
+    void OnCancelClicked();
 
     std::string mode_;  // the mode word the window was opened with
 };

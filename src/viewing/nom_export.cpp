@@ -45,7 +45,7 @@ void NominalBalancesWindow::OnExportClicked() {
     }
     s.FormMode = "ExportNomBal";
     {
-        FindPath picker(this);
+        PathPickerWindow picker(this);
         TheDialogs().ShowModal(picker);
     }
     if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return;

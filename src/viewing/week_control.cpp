@@ -196,7 +196,7 @@ void WeeklyControlsWindow::OnExportClicked() {
     }
     s.FormMode = "ExportWeek";
     {
-        FindPath picker(this);
+        PathPickerWindow picker(this);
         TheDialogs().ShowModal(picker);
     }
     if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return;

@@ -39,7 +39,8 @@ public:
     // Called with each viewer's grid once it is shown, before its tabs are clicked through
     // (a test's own checks).
     std::function<void(QDialog&, GridView&)> onViewer;
-    // The path typed into the next file or folder box (FindPath) instead of the offered one.
+    // The path typed into the next file or folder box (PathPickerWindow) instead of the offered
+    // one.
     std::optional<std::string> typePath;
     // The file picked from the next file list (FindFile) instead of the first offered.
     std::optional<std::string> pickFile;

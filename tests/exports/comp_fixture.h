@@ -48,7 +48,7 @@ protected:
     // maparam.vts C4, the customer word.
     void SetCustomer(const std::string& word);
 
-    // The next FindPath: its caption, note and offered text are checked, then path is typed
+    // The next PathPickerWindow: its caption, note and offered text are checked, then path is typed
     // and OK pressed.
     void ExpectPath(const std::string& caption, const std::string& note, const std::string& offered,
                     const std::string& path);

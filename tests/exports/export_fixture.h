@@ -22,7 +22,7 @@ protected:
     void SetExportSettings(const ExportSettings& settings);
     // The period of madate.vts: month word (C4) and caption (C5).
     void SetPeriod(const std::string& month, const std::string& caption);
-    // The next FindPath shown: checks its caption and offered text when given (non-empty),
+    // The next PathPickerWindow shown: checks its caption and offered text when given (non-empty),
     // then types path and presses OK.
     void ExpectPath(const std::string& path, const std::string& caption = "",
                     const std::string& offered = "");

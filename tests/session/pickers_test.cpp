@@ -302,7 +302,7 @@ TEST_F(PickerTest, FindFolderCaptionAndOkByMode) {
     }
 }
 
-// ---- FindPath ----------------------------------------------------------------------------
+// ---- PathPickerWindow --------------------------------------------------------------------
 
 struct PathCase {
     std::string formMode, subMode, layoutGroup;
@@ -359,12 +359,12 @@ TEST_F(PickerTest, FindPathModesSetCaptionNoteAndOfferedPath) {
         s.DefaultFolder = "/data/out";
         s.DefaultFileName = "file.ext";
         s.LastFolder = "/media/backups";
-        FindPath w;
+        PathPickerWindow w;
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label1"), c.note);
         EXPECT_EQ(TextOf(w, "Text1"), c.path);
         EXPECT_EQ(TextOf(w, "Label2"), c.formMode == "Backup" ? "Select backup folder:" : "Select file:");
-        EXPECT_EQ(w.Text1->selectedText().toStdString(), c.path);
+        EXPECT_EQ(w.pathEdit_->selectedText().toStdString(), c.path);
     }
 }
 
@@ -372,16 +372,16 @@ TEST_F(PickerTest, FindPathSelectsTheFirst250Characters) {
     Session().FormMode = "ExportTextFile";
     Session().DefaultFolder = "/" + std::string(300, 'f');
     Session().DefaultFileName = "a.txt";
-    FindPath w;
-    EXPECT_EQ(w.Text1->selectionStart(), 0);
-    EXPECT_EQ(w.Text1->selectedText().size(), 250);
+    PathPickerWindow w;
+    EXPECT_EQ(w.pathEdit_->selectionStart(), 0);
+    EXPECT_EQ(w.pathEdit_->selectedText().size(), 250);
 }
 
 TEST_F(PickerTest, FindPathOkHandsBackTheTypedPath) {
     Session().FormMode = "ExportExcelFile";
     Session().DefaultFolder = "/data";
     Session().DefaultFileName = "a.xls";
-    FindPath w;
+    PathPickerWindow w;
     w.show();
     SetText(w, "Text1", "/elsewhere/typed.xlsx");
     Click(w, "OK");
@@ -404,7 +404,7 @@ TEST_F(PickerTest, FindPathCancelWordFollowsSubMode) {
         Session().FormMode = "Backup";
         Session().SubMode = c.subMode;
         Session().PickedPath = "unchanged";
-        FindPath w;
+        PathPickerWindow w;
         w.show();
         if (c.closeBox) w.reject();
         else Click(w, "Cancel");
@@ -417,7 +417,7 @@ TEST_F(PickerTest, FindPathBrowseForAFolderAddsTheDefaultFileName) {
     Session().FormMode = "ExportTextFile";
     Session().DefaultFolder = "/data";
     Session().DefaultFileName = "group.txt";
-    FindPath w;
+    PathPickerWindow w;
     w.show();
     dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
         SelectFolder(*test::Find<FolderList>(picker, "Dir1"), root + "/sub");
@@ -435,7 +435,7 @@ TEST_F(PickerTest, FindPathBrowseForAFolderAddsTheDefaultFileName) {
 TEST_F(PickerTest, FindPathBrowseOpensOnTheFolderOfItsBox) {
     Session().FormMode = "Backup";
     Session().LastFolder = (root + "/sub").toStdString();
-    FindPath w;
+    PathPickerWindow w;
     w.show();
     ASSERT_EQ(TextOf(w, "Text1"), Session().LastFolder);
     dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
@@ -451,7 +451,7 @@ TEST_F(PickerTest, FindPathBrowseCancelledKeepsModeAndText) {
     Session().FormMode = "ExportTextFile";
     Session().DefaultFolder = "/data";
     Session().DefaultFileName = "group.txt";
-    FindPath w;
+    PathPickerWindow w;
     w.show();
     dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
         Click(picker, "Cancel");
@@ -468,7 +468,7 @@ TEST_F(PickerTest, FindPathBrowseInBackupModeTakesTheFolderAlone) {
     Session().FormMode = "Backup";
     Session().LastFolder = "/media/backups";
     Session().DefaultFileName = "ignored.zip";
-    FindPath w;
+    PathPickerWindow w;
     w.show();
     dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
         EXPECT_EQ(picker.windowTitle().toStdString(), "Backup Drive/Folder");
@@ -484,7 +484,7 @@ TEST_F(PickerTest, FindPathBrowseInBackupModeTakesTheFolderAlone) {
 TEST_F(PickerTest, FindPathBrowseForABudgetWorkbookUsesTheFilePicker) {
     Session().FormMode = "ImportBudgetsExcel";
     Session().DefaultFolder = root.toStdString();
-    FindPath w;
+    PathPickerWindow w;
     w.show();
     dialogs.ExpectModal("FindFile", [&](QDialog& picker) {
         EXPECT_EQ(picker.windowTitle().toStdString(), "Import Budgets from Excel File");
