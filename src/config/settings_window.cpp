@@ -295,7 +295,7 @@ void SettingsWindow::OnFindImportClicked() {
     SessionState& s = Session();
     s.FormMode.clear();
     s.FindFileCaption = "Find Import File";
-    FindFile picker(this);
+    FilePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
     if (s.FormMode != "Abort") importPathEdit_->setText(Q(s.PickedPath));
 }
@@ -305,7 +305,7 @@ namespace {
 bool PickFolder(QWidget* parent, const char* caption) {
     SessionState& s = Session();
     s.FormMode.clear();
-    FindFolder picker(parent);
+    FolderPickerWindow picker(parent);
     picker.setWindowTitle(caption);
     TheDialogs().ShowModal(picker);
     return s.FormMode != "Abort";

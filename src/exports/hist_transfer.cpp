@@ -40,7 +40,7 @@ bool Confirmed(const std::string& text, const std::string& title) {
 bool FilePicked(QWidget* parent) {
     SessionState& s = Session();
     {
-        FindFile picker(parent);
+        FilePickerWindow picker(parent);
         TheDialogs().ShowModal(picker);
     }
     return s.FormMode != "Abort" && !s.PickedPath.empty();

@@ -28,7 +28,7 @@ const HistoryYear* FindHistoryYear(const std::string& subMode);
 // goes into Answer.
 bool Confirmed(const std::string& text, const std::string& title);
 
-// Shows FindFile with FormMode already set by the caller. True when a file was picked (not
+// Shows FilePickerWindow with FormMode already set by the caller. True when a file was picked (not
 // cancelled, a path given); FormMode comes back "Abort" after a Cancel.
 bool FilePicked(QWidget* parent);
 

@@ -137,7 +137,7 @@ void ImportHeads::Load() {
 // picked, a further browse lists every file.
 void ImportHeads::Find_Click() {
     SessionState& s = Session();
-    FindFile picker(this);
+    FilePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
     if (s.FormMode == "Abort") {
         s.FormMode = "ImportHeads";

@@ -41,7 +41,7 @@ bool FilePicked(const std::string& mode) {
     SessionState& s = Session();
     s.FormMode = mode;
     {
-        FindFile picker(QApplication::activeWindow());
+        FilePickerWindow picker(QApplication::activeWindow());
         TheDialogs().ShowModal(picker);
     }
     const bool cancelled = s.FormMode == "Abort";

@@ -40,7 +40,7 @@ void RegisterMappingCommand(Book& maParam) {
 
     s.FormMode = "ImportMapping";
     {
-        FindFile picker(QApplication::activeWindow());
+        FilePickerWindow picker(QApplication::activeWindow());
         TheDialogs().ShowModal(picker);
     }
     const bool cancelled = s.FormMode == "Abort";

@@ -146,7 +146,7 @@ void RestoreOptions::Text1_Change() {
 void RestoreOptions::Find_Click() {
     SessionState& s = Session();
     s.FormMode = "Restore";
-    FindFolder picker(this, Text1->text().toStdString());
+    FolderPickerWindow picker(this, Text1->text().toStdString());
     TheDialogs().ShowModal(picker);
     Text1->setText(Q(s.LastFolder));
 }

@@ -380,7 +380,7 @@ void CompanySelectionWindow::OnUpgradeClicked() {
     SessionState& s = Session();
     s.FormMode = "Upgrade";
     // The picker starts the chosen program and ends this one; otherwise it was cancelled.
-    FindFile picker(this);
+    FilePickerWindow picker(this);
     const int result = TheDialogs().ShowModal(picker);
     s.FormMode = "";
     if (result == QDialog::Accepted) Unload();

@@ -28,49 +28,49 @@ QString StartFolder() {
 }
 }  // namespace
 
-FindFile::FindFile(QWidget* parent) : QDialog(parent) {
+FilePickerWindow::FilePickerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("FindFile");
-    Label1 = new QLabel("Select Drive:", this);
-    Label1->setObjectName("Label1");
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName("Drive1");
-    Label2 = new QLabel("Select Folder:", this);
-    Label2->setObjectName("Label2");
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName("Dir1");
-    Label3 = new QLabel(this);
-    Label3->setObjectName("Label3");
-    File1 = new QListWidget(this);
-    File1->setObjectName("File1");
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    driveLabel_ = new QLabel("Select Drive:", this);
+    driveLabel_->setObjectName("Label1");
+    driveList_ = new DriveList(this);
+    driveList_->setObjectName("Drive1");
+    folderLabel_ = new QLabel("Select Folder:", this);
+    folderLabel_->setObjectName("Label2");
+    folderList_ = new FolderList(this);
+    folderList_->setObjectName("Dir1");
+    fileLabel_ = new QLabel(this);
+    fileLabel_->setObjectName("Label3");
+    fileList_ = new QListWidget(this);
+    fileList_->setObjectName("File1");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Drive1, 1, 0);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(Dir1, 3, 0);
-    grid->addWidget(Label3, 0, 1);
-    grid->addWidget(File1, 1, 1, 3, 1);
+    grid->addWidget(driveLabel_, 0, 0);
+    grid->addWidget(driveList_, 1, 0);
+    grid->addWidget(folderLabel_, 2, 0);
+    grid->addWidget(folderList_, 3, 0);
+    grid->addWidget(fileLabel_, 0, 1);
+    grid->addWidget(fileList_, 1, 1, 3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     grid->addLayout(buttons, 4, 0, 1, 2);
 
     SetPickerFrame(*this, 7350, 3735);
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1, &FolderList::FolderOpened, this, &FindFile::Dir1_Change);
-    connect(File1, &QListWidget::itemDoubleClicked, this, [this] { OK_Click(); });
-    connect(OK, &QPushButton::clicked, this, &FindFile::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &FindFile::Cancel_Click);
+    connect(driveList_, &QComboBox::currentIndexChanged, this, [this] { OnDriveChanged(); });
+    connect(folderList_, &FolderList::FolderOpened, this, &FilePickerWindow::OnFolderOpened);
+    connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] { OnOkClicked(); });
+    connect(okButton_, &QPushButton::clicked, this, &FilePickerWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &FilePickerWindow::OnCancelClicked);
     Load();
 }
 
-void FindFile::Load() {
+void FilePickerWindow::Load() {
     const SessionState& s = Session();
     const std::string& mode = s.FormMode;
     QString caption = "Find File";
@@ -107,40 +107,40 @@ void FindFile::Load() {
         patterns_ = {"*"};
     }
     setWindowTitle(caption);
-    Label3->setText(label);
+    fileLabel_->setText(label);
 
     const QString start = StartFolder();
-    Drive1->SelectDriveOf(start);
-    Dir1->Open(start);
+    driveList_->SelectDriveOf(start);
+    folderList_->Open(start);
 }
 
-void FindFile::Drive1_Change() {
-    const QString drive = Drive1->Drive();
+void FilePickerWindow::OnDriveChanged() {
+    const QString drive = driveList_->Drive();
     if (!DriveReadable(drive)) {
         done(QDialog::Rejected);
         if (AskDriveRetry()) {
-            FindFile again(parentWidget());
+            FilePickerWindow again(parentWidget());
             TheDialogs().ShowModal(again);
         }
         return;
     }
-    Dir1->Open(drive);
+    folderList_->Open(drive);
 }
 
-void FindFile::Dir1_Change(const QString& folder) {
-    File1->clear();
+void FilePickerWindow::OnFolderOpened(const QString& folder) {
+    fileList_->clear();
     QDir dir(folder);
     QDir::Filters filters = QDir::Files | QDir::NoDotAndDotDot;
     if (upgrade_) filters |= QDir::Executable;
     else dir.setNameFilters(patterns_);
-    File1->addItems(dir.entryList(filters, QDir::Name | QDir::IgnoreCase));
-    if (File1->count() > 0) File1->setCurrentRow(0);
+    fileList_->addItems(dir.entryList(filters, QDir::Name | QDir::IgnoreCase));
+    if (fileList_->count() > 0) fileList_->setCurrentRow(0);
 }
 
-void FindFile::OK_Click() {
-    const QListWidgetItem* item = File1->currentItem();
+void FilePickerWindow::OnOkClicked() {
+    const QListWidgetItem* item = fileList_->currentItem();
     const QString name = item ? item->text() : QString();
-    const QString path = JoinFolder(Dir1->SelectedFolder(), name);
+    const QString path = JoinFolder(folderList_->SelectedFolder(), name);
     if (upgrade_) {
         StartUpgrade(path, name);
         return;
@@ -152,7 +152,7 @@ void FindFile::OK_Click() {
 
 // Starts the chosen program with no arguments in the current directory (the root folder,
 // which it works on), then this program ends so that the two never touch the data at once.
-void FindFile::StartUpgrade(const QString& program, const QString& name) {
+void FilePickerWindow::StartUpgrade(const QString& program, const QString& name) {
     Session().FileName = program.toStdString();
     QFileInfo info(program);
     const bool started = info.isFile() && info.isExecutable() &&
@@ -169,11 +169,11 @@ void FindFile::StartUpgrade(const QString& program, const QString& name) {
     EndProgram(0);
 }
 
-void FindFile::Cancel_Click() {
+void FilePickerWindow::OnCancelClicked() {
     Session().FormMode = "Abort";
     QDialog::reject();
 }
 
-void FindFile::reject() { Cancel_Click(); }
+void FilePickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

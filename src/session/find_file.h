@@ -1,5 +1,5 @@
 #pragma once
-// FindFile: the modal file picker (drive, folder and file lists). The caller sets FormMode
+// FilePickerWindow: the modal file picker (drive, folder and file lists). The caller sets FormMode
 // (and SubMode, FindFileCaption as the mode needs), shows it through TheDialogs().ShowModal,
 // then reads PickedPath and PickedFileName unless FormMode came back "Abort".
 #include <QDialog>
@@ -13,32 +13,32 @@ namespace corvanel {
 class DriveList;
 class FolderList;
 
-class FindFile : public QDialog {
+class FilePickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FindFile(QWidget* parent = nullptr);
+    explicit FilePickerWindow(QWidget* parent = nullptr);
 
     // The file patterns of the mode in force ("*" when every file is listed; empty in
     // "Upgrade" mode, which lists the programs of a folder).
     QStringList Patterns() const { return patterns_; }
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    DriveList* Drive1 = nullptr;
-    FolderList* Dir1 = nullptr;
-    QListWidget* File1 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* driveLabel_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    DriveList* driveList_ = nullptr;
+    FolderList* folderList_ = nullptr;
+    QListWidget* fileList_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     void reject() override;  // the close box and Escape cancel
 
 private:
     void Load();
-    void Drive1_Change();
-    void Dir1_Change(const QString& folder);
-    void OK_Click();
-    void Cancel_Click();
+    void OnDriveChanged();
+    void OnFolderOpened(const QString& folder);
+    void OnOkClicked();
+    void OnCancelClicked();
     void StartUpgrade(const QString& program, const QString& name);
 
     QStringList patterns_;

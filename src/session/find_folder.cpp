@@ -12,42 +12,43 @@
 
 namespace corvanel {
 
-FindFolder::FindFolder(QWidget* parent, const std::string& start) : QDialog(parent) {
+FolderPickerWindow::FolderPickerWindow(QWidget* parent, const std::string& start)
+    : QDialog(parent) {
     setObjectName("FindFolder");
     setWindowTitle("Find Folder");
-    Label1 = new QLabel("Select Drive:", this);
-    Label1->setObjectName("Label1");
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName("Drive1");
-    Label2 = new QLabel("Double-Click Folder to Select:", this);
-    Label2->setObjectName("Label2");
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName("Dir1");
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    driveLabel_ = new QLabel("Select Drive:", this);
+    driveLabel_->setObjectName("Label1");
+    driveList_ = new DriveList(this);
+    driveList_->setObjectName("Drive1");
+    folderLabel_ = new QLabel("Double-Click Folder to Select:", this);
+    folderLabel_->setObjectName("Label2");
+    folderList_ = new FolderList(this);
+    folderList_->setObjectName("Dir1");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Drive1, 1, 0);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(Dir1, 3, 0);
+    grid->addWidget(driveLabel_, 0, 0);
+    grid->addWidget(driveList_, 1, 0);
+    grid->addWidget(folderLabel_, 2, 0);
+    grid->addWidget(folderList_, 3, 0);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     grid->addLayout(buttons, 1, 1, 3, 1);
 
     SetPickerFrame(*this, 5430, 3270);
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(OK, &QPushButton::clicked, this, &FindFolder::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &FindFolder::Cancel_Click);
+    connect(driveList_, &QComboBox::currentIndexChanged, this, [this] { OnDriveChanged(); });
+    connect(okButton_, &QPushButton::clicked, this, &FolderPickerWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &FolderPickerWindow::OnCancelClicked);
     Load(start);
 }
 
-void FindFolder::Load(const std::string& start) {
+void FolderPickerWindow::Load(const std::string& start) {
     const std::string& mode = Session().FormMode;
     if (mode == "Backup") setWindowTitle("Backup Drive/Folder");
     else if (mode == "Restore") setWindowTitle("Restore Drive/Folder");
@@ -56,38 +57,38 @@ void FindFolder::Load(const std::string& start) {
     const QString folder = !given.isEmpty() && QDir(given).exists() ? given
                            : root.empty()                          ? QDir::currentPath()
                                                                    : QString::fromStdString(root);
-    Drive1->SelectDriveOf(folder);
-    Dir1->Open(folder);
+    driveList_->SelectDriveOf(folder);
+    folderList_->Open(folder);
 }
 
-void FindFolder::Drive1_Change() {
-    const QString drive = Drive1->Drive();
+void FolderPickerWindow::OnDriveChanged() {
+    const QString drive = driveList_->Drive();
     if (!DriveReadable(drive)) {
         const QString caption = windowTitle();  // a caption the caller set stays on the retry
         done(QDialog::Rejected);
         if (AskDriveRetry()) {
-            FindFolder again(parentWidget());
+            FolderPickerWindow again(parentWidget());
             again.setWindowTitle(caption);
             TheDialogs().ShowModal(again);
         }
         return;
     }
-    Dir1->Open(drive);
+    folderList_->Open(drive);
 }
 
-void FindFolder::OK_Click() {
+void FolderPickerWindow::OnOkClicked() {
     SessionState& s = Session();
-    s.PickedPath = Dir1->SelectedFolder().toStdString();
+    s.PickedPath = folderList_->SelectedFolder().toStdString();
     s.LastFolder = s.PickedPath;
     accept();
     if (s.FormMode != "Backup") s.FormMode = "";
 }
 
-void FindFolder::Cancel_Click() {
+void FolderPickerWindow::OnCancelClicked() {
     Session().FormMode = "Abort";
     QDialog::reject();
 }
 
-void FindFolder::reject() { Cancel_Click(); }
+void FolderPickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

@@ -120,7 +120,7 @@ void PathPickerWindow::OnBrowseClicked() {
     SessionState& s = Session();
     if (mode_ == "ImportBudgetsExcel") {
         s.FormMode = mode_;
-        FindFile picker(this);
+        FilePickerWindow picker(this);
         TheDialogs().ShowModal(picker);
         if (s.FormMode == "Abort") {
             s.FormMode = mode_;
@@ -131,7 +131,8 @@ void PathPickerWindow::OnBrowseClicked() {
     }
     s.FormMode = mode_;
     // The backup's folder picker opens on the folder the box names.
-    FindFolder picker(this, mode_ == "Backup" ? pathEdit_->text().toStdString() : std::string());
+    FolderPickerWindow picker(this,
+                              mode_ == "Backup" ? pathEdit_->text().toStdString() : std::string());
     TheDialogs().ShowModal(picker);
     if (s.FormMode == "Abort") {
         s.FormMode = mode_;

@@ -1,6 +1,6 @@
 #pragma once
-// The drive and folder lists shared by FindFile and FindFolder, and the frame every picker
-// shares. A "drive" here is a file-system root the user can browse from: "/", the mounted
+// The drive and folder lists shared by FilePickerWindow and FolderPickerWindow, and the frame every
+// picker shares. A "drive" here is a file-system root the user can browse from: "/", the mounted
 // volumes, and the removable-media folder that stands in for the floppy drive.
 #include <QComboBox>
 #include <QListWidget>
@@ -24,7 +24,7 @@ bool DriveReadable(const QString& root);
 // question. True for Retry; Cancel sets FormMode to "Abort" and gives false.
 bool AskDriveRetry();
 
-// Drive1: the roots to browse from; the entry's text is the root path.
+// The pickers' drive list: the roots to browse from; the entry's text is the root path.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
@@ -34,8 +34,8 @@ public:
     QString Drive() const;
 };
 
-// Dir1: the open folder with its parents above it and its subfolders below it, as a folder
-// list box shows them. A double click opens an entry; a single click only selects it.
+// The pickers' folder list: the open folder with its parents above it and its subfolders below it,
+// as a folder list box shows them. A double click opens an entry; a single click only selects it.
 class FolderList : public QListWidget {
     Q_OBJECT
 public:

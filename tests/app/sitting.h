@@ -42,7 +42,7 @@ public:
     // The path typed into the next file or folder box (PathPickerWindow) instead of the offered
     // one.
     std::optional<std::string> typePath;
-    // The file picked from the next file list (FindFile) instead of the first offered.
+    // The file picked from the next file list (FilePickerWindow) instead of the first offered.
     std::optional<std::string> pickFile;
     // How the next window of this name is driven, instead of accepting what it offers.
     std::map<std::string, std::function<void(QDialog&)>> drive;

@@ -55,7 +55,7 @@ protected:
     Book Temp, MaParam, MaDate, MaData, MaHist, MaHead, MaReport, MaPlan;
 };
 
-// Drives FindFile: picks `name` from the file list of the root folder and presses OK;
+// Drives FilePickerWindow: picks `name` from the file list of the root folder and presses OK;
 // records the caption.
 inline std::function<int(QDialog&)> PickFile(const std::string& name, std::string* caption = nullptr) {
     return [name, caption](QDialog& w) {

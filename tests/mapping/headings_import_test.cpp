@@ -293,11 +293,11 @@ TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
     EXPECT_EQ(Session().FormMode, "ImportHeads");
 
     dialogs.ExpectModal("FindFile", [&](QDialog& picker) {
-        auto& find = static_cast<FindFile&>(picker);
-        find.Dir1->Open(QString::fromStdString(Session().CompanyFolder + "site2"));
-        const auto found = find.File1->findItems("mahead.vts", Qt::MatchExactly);
+        auto& find = static_cast<FilePickerWindow&>(picker);
+        find.folderList_->Open(QString::fromStdString(Session().CompanyFolder + "site2"));
+        const auto found = find.fileList_->findItems("mahead.vts", Qt::MatchExactly);
         EXPECT_EQ(found.size(), 1);
-        if (!found.empty()) find.File1->setCurrentItem(found.front());
+        if (!found.empty()) find.fileList_->setCurrentItem(found.front());
         Click(picker, "OK");
         return picker.result();
     });
@@ -306,7 +306,7 @@ TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
     EXPECT_EQ(Session().FormMode, "");
     // A further browse lists every file.
     dialogs.ExpectModal("FindFile", [](QDialog& picker) {
-        EXPECT_EQ(static_cast<FindFile&>(picker).Patterns(), QStringList{"*"});
+        EXPECT_EQ(static_cast<FilePickerWindow&>(picker).Patterns(), QStringList{"*"});
         Click(picker, "Cancel");
         return picker.result();
     });

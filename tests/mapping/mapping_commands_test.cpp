@@ -33,7 +33,7 @@ MessageInfo ReallySure(const std::string& path) {
 const MessageInfo kImported{"Database successfully imported!", "Import Database", Buttons::OK,
                             Icon::Information, 1};
 
-// Drives FindFile: the file list of the root folder holds `name`; OK picks it.
+// Drives FilePickerWindow: the file list of the root folder holds `name`; OK picks it.
 std::function<int(QDialog&)> PickFile(const std::string& name, std::string* caption = nullptr) {
     return [name, caption](QDialog& w) {
         if (caption) *caption = w.windowTitle().toStdString();

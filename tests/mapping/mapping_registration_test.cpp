@@ -64,7 +64,7 @@ std::string Bytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Drives FindFile: the file list of the root folder; OK on `name` ("" presses OK on an
+// Drives FilePickerWindow: the file list of the root folder; OK on `name` ("" presses OK on an
 // empty list), or Cancel when name is nullptr.
 std::function<int(QDialog&)> Pick(const char* name, std::string* caption = nullptr) {
     return [name, caption](QDialog& w) {

@@ -60,15 +60,16 @@ protected:
     }
     ~PickerTest() override { SetProgramEndHandler(nullptr); }
 
-    static std::vector<std::string> Files(const FindFile& w) {
+    static std::vector<std::string> Files(const FilePickerWindow& w) {
         std::vector<std::string> out;
-        for (int i = 0; i < w.File1->count(); ++i) out.push_back(w.File1->item(i)->text().toStdString());
+        for (int i = 0; i < w.fileList_->count(); ++i)
+            out.push_back(w.fileList_->item(i)->text().toStdString());
         return out;
     }
-    static void SelectFile(FindFile& w, const QString& name) {
-        const auto found = w.File1->findItems(name, Qt::MatchExactly);
+    static void SelectFile(FilePickerWindow& w, const QString& name) {
+        const auto found = w.fileList_->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
-        w.File1->setCurrentItem(found.front());
+        w.fileList_->setCurrentItem(found.front());
     }
     static void SelectFolder(FolderList& list, const QString& folder) {
         const int row = list.IndexOf(folder);
@@ -134,18 +135,18 @@ TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
         s.SystemCode = c.systemCode;
         s.LayoutGroup = c.layoutGroup;
         s.FindFileCaption = "Find Import File";
-        FindFile w;
+        FilePickerWindow w;
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label3"), c.label3);
         EXPECT_EQ(Files(w), c.files);
-        EXPECT_EQ(w.Dir1->OpenFolder().toStdString(), root.toStdString());
-        EXPECT_EQ(w.Dir1->SelectedFolder().toStdString(), root.toStdString());
+        EXPECT_EQ(w.folderList_->OpenFolder().toStdString(), root.toStdString());
+        EXPECT_EQ(w.folderList_->SelectedFolder().toStdString(), root.toStdString());
     }
 }
 
 TEST_F(PickerTest, FindFileOkHandsBackPathAndNameAndKeepsTheMode) {
     Session().FormMode = "ImportHeads";
-    FindFile w;
+    FilePickerWindow w;
     w.show();
     SelectFile(w, "mapping1.vts");
     Click(w, "OK");
@@ -157,13 +158,13 @@ TEST_F(PickerTest, FindFileOkHandsBackPathAndNameAndKeepsTheMode) {
 
 TEST_F(PickerTest, FindFileListsAnOpenedFolderAndTakesTheSelectedFolderEntry) {
     Session().FormMode = "ImportHeads";
-    FindFile w;
+    FilePickerWindow w;
     w.show();
-    OpenFolder(*w.Dir1, root + "/sub");
+    OpenFolder(*w.folderList_, root + "/sub");
     EXPECT_EQ(Files(w), std::vector<std::string>{"e.vts"});
 
     // Selecting the parent without opening it: the files listed stay, OK takes the entry.
-    SelectFolder(*w.Dir1, root);
+    SelectFolder(*w.folderList_, root);
     Click(w, "OK");
     EXPECT_EQ(Session().PickedPath, root.toStdString() + "/e.vts");
 }
@@ -179,8 +180,10 @@ TEST_F(PickerTest, CancelAndCloseBoxHandBackAbort) {
         Session().FormMode = "ImportHeads";
         Session().PickedPath = "unchanged";
         std::unique_ptr<QDialog> w;
-        if (c.window == "FindFile") w = std::make_unique<FindFile>();
-        else w = std::make_unique<FindFolder>();
+        if (c.window == "FindFile")
+            w = std::make_unique<FilePickerWindow>();
+        else
+            w = std::make_unique<FolderPickerWindow>();
         w->show();
         if (c.closeBox) w->reject();
         else Click(*w, "Cancel");
@@ -203,12 +206,12 @@ TEST_F(PickerTest, FolderJoinUsesExactlyOneSeparator) {
 
 TEST_F(PickerTest, FindFileAtTheRootOfADriveGivesOneSeparator) {
     Session().FormMode = "";
-    FindFile w;
+    FilePickerWindow w;
     w.show();
-    OpenFolder(*w.Dir1, "/");
-    EXPECT_EQ(w.Dir1->OpenFolder().toStdString(), "/");
-    w.File1->addItem("picked.txt");  // whatever the root holds, the join is what matters
-    w.File1->setCurrentRow(w.File1->count() - 1);
+    OpenFolder(*w.folderList_, "/");
+    EXPECT_EQ(w.folderList_->OpenFolder().toStdString(), "/");
+    w.fileList_->addItem("picked.txt");  // whatever the root holds, the join is what matters
+    w.fileList_->setCurrentRow(w.fileList_->count() - 1);
     Click(w, "OK");
     EXPECT_EQ(Session().PickedPath, "/picked.txt");
 }
@@ -233,8 +236,10 @@ TEST_F(PickerTest, UnreadableDriveRetryReopensTheSameModeAndCancelAborts) {
         });
         {
             std::unique_ptr<QDialog> w;
-            if (c.window == "FindFile") w = std::make_unique<FindFile>();
-            else w = std::make_unique<FindFolder>();
+            if (c.window == "FindFile")
+                w = std::make_unique<FilePickerWindow>();
+            else
+                w = std::make_unique<FolderPickerWindow>();
             w->show();
             ChooseDeadDrive(*test::Find<QComboBox>(*w, "Drive1"));
             EXPECT_FALSE(w->isVisible());
@@ -249,8 +254,10 @@ TEST_F(PickerTest, UnreadableDriveRetryReopensTheSameModeAndCancelAborts) {
         dialogs.ExpectMessage(kDriveError, AnswerCancel);
         {
             std::unique_ptr<QDialog> w;
-            if (c.window == "FindFile") w = std::make_unique<FindFile>();
-            else w = std::make_unique<FindFolder>();
+            if (c.window == "FindFile")
+                w = std::make_unique<FilePickerWindow>();
+            else
+                w = std::make_unique<FolderPickerWindow>();
             w->show();
             ChooseDeadDrive(*test::Find<QComboBox>(*w, "Drive1"));
         }
@@ -268,16 +275,16 @@ TEST_F(PickerTest, FindFolderRetryKeepsTheCaptionTheCallerSet) {
         Click(again, "OK");
         return again.result();
     });
-    FindFolder w;
+    FolderPickerWindow w;
     w.setWindowTitle("Select Backup Folder");
     w.show();
-    ChooseDeadDrive(*w.Drive1);
+    ChooseDeadDrive(*w.driveList_);
     dialogs.Verify();
     EXPECT_EQ(retriedTitle, "Select Backup Folder");
     EXPECT_EQ(Session().PickedPath, root.toStdString());
 }
 
-// ---- FindFolder --------------------------------------------------------------------------
+// ---- FolderPickerWindow ------------------------------------------------------------------
 
 TEST_F(PickerTest, FindFolderCaptionAndOkByMode) {
     struct Case {
@@ -290,11 +297,11 @@ TEST_F(PickerTest, FindFolderCaptionAndOkByMode) {
         SCOPED_TRACE(c.mode);
         Session().FormMode = c.mode;
         Session().PickedPath = Session().LastFolder = "";
-        FindFolder w;
+        FolderPickerWindow w;
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label2"), "Double-Click Folder to Select:");
         w.show();
-        SelectFolder(*w.Dir1, root + "/sub");
+        SelectFolder(*w.folderList_, root + "/sub");
         Click(w, "OK");
         EXPECT_EQ(Session().PickedPath, root.toStdString() + "/sub");
         EXPECT_EQ(Session().LastFolder, root.toStdString() + "/sub");
@@ -503,7 +510,7 @@ TEST_F(PickerTest, FindPathBrowseForABudgetWorkbookUsesTheFilePicker) {
 
 TEST_F(PickerTest, UpgradeStartsTheChosenProgramInTheCurrentFolderAndEnds) {
     Session().FormMode = "Upgrade";
-    FindFile w;
+    FilePickerWindow w;
     w.show();
     SelectFile(w, "prog");
     Click(w, "OK");
@@ -521,7 +528,7 @@ TEST_F(PickerTest, UpgradeStartsTheChosenProgramInTheCurrentFolderAndEnds) {
 TEST_F(PickerTest, UpgradeProgramThatCannotStartIsReportedAndNothingIsDeleted) {
     WriteFile(root + "/broken", "\x7f" "not a program", true);
     Session().FormMode = "Upgrade";
-    FindFile w;
+    FilePickerWindow w;
     w.show();
     SelectFile(w, "broken");
     dialogs.ExpectMessage({"File broken cannot be opened", "File Error", Buttons::OK,
