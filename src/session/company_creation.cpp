@@ -41,7 +41,7 @@ void CompanySelectionWindow::NewCompany() {
         const bool standard = CellText(*Temp, maparam::LayoutGroup) == "Standard";
         if (standard) {
             s.FormMode = "";
-            SelReport styleWindow(this);
+            ReportStyleWindow styleWindow(this);
             TheDialogs().ShowModal(styleWindow);
             if (s.FormMode == "Abort") {
                 s.FormMode = "";

@@ -13,7 +13,7 @@
 
 namespace corvanel {
 
-SelReport::SelReport(QWidget* parent)
+ReportStyleWindow::ReportStyleWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName("SelReport");
@@ -26,53 +26,56 @@ SelReport::SelReport(QWidget* parent)
     bold.setBold(true);
     label->setFont(bold);
 
-    Option1 = new QRadioButton("Standard 1 - square borders - no colour", this);
-    Option1->setObjectName("Option1");
-    Option1->setChecked(true);
-    Option2 = new QRadioButton("Standard 2 - coloured areas - no borders", this);
-    Option2->setObjectName("Option2");
-    Sample1 = new QPushButton("Sample...", this);
-    Sample1->setObjectName("Sample1");
-    Sample2 = new QPushButton("Sample...", this);
-    Sample2->setObjectName("Sample2");
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    style1Option_ = new QRadioButton("Standard 1 - square borders - no colour", this);
+    style1Option_->setObjectName("Option1");
+    style1Option_->setChecked(true);
+    style2Option_ = new QRadioButton("Standard 2 - coloured areas - no borders", this);
+    style2Option_->setObjectName("Option2");
+    style1SampleButton_ = new QPushButton("Sample...", this);
+    style1SampleButton_->setObjectName("Sample1");
+    style2SampleButton_ = new QPushButton("Sample...", this);
+    style2SampleButton_->setObjectName("Sample2");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     auto* options = new QGridLayout();
-    options->addWidget(Option1, 0, 0);
-    options->addWidget(Sample1, 0, 1);
-    options->addWidget(Option2, 1, 0);
-    options->addWidget(Sample2, 1, 1);
+    options->addWidget(style1Option_, 0, 0);
+    options->addWidget(style1SampleButton_, 0, 1);
+    options->addWidget(style2Option_, 1, 0);
+    options->addWidget(style2SampleButton_, 1, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(options);
     layout->addLayout(buttons);
 
     // The samples are shown by the viewer, when the program has one.
-    for (QPushButton* sample : {Sample1, Sample2}) sample->setEnabled(bool(Hooks().ShowReportSample));
-    connect(Sample1, &QPushButton::clicked, this, [this] { Hooks().ShowReportSample(1, this); });
-    connect(Sample2, &QPushButton::clicked, this, [this] { Hooks().ShowReportSample(2, this); });
-    connect(OK, &QPushButton::clicked, this, &SelReport::OKClick);
-    connect(Cancel, &QPushButton::clicked, this, &SelReport::CancelClick);
+    for (QPushButton* sample : {style1SampleButton_, style2SampleButton_})
+        sample->setEnabled(bool(Hooks().ShowReportSample));
+    connect(style1SampleButton_, &QPushButton::clicked, this,
+            [this] { Hooks().ShowReportSample(1, this); });
+    connect(style2SampleButton_, &QPushButton::clicked, this,
+            [this] { Hooks().ShowReportSample(2, this); });
+    connect(okButton_, &QPushButton::clicked, this, &ReportStyleWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ReportStyleWindow::OnCancelClicked);
 }
 
-void SelReport::OKClick() {
-    Session().ReportStyle = Option2->isChecked() ? 2 : 1;
+void ReportStyleWindow::OnOkClicked() {
+    Session().ReportStyle = style2Option_->isChecked() ? 2 : 1;
     accept();
 }
 
-void SelReport::CancelClick() { reject(); }
+void ReportStyleWindow::OnCancelClicked() { reject(); }
 
 // Closing the window any other way than OK is a cancel: the creation must not go on with
 // a style nobody chose.
-void SelReport::reject() {
+void ReportStyleWindow::reject() {
     Session().FormMode = "Abort";
     QDialog::reject();
 }

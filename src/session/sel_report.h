@@ -1,5 +1,5 @@
 #pragma once
-// SelReport: the choice of report style 1 or 2 for a new company of the "Standard"
+// ReportStyleWindow: the choice of report style 1 or 2 for a new company of the "Standard"
 // layout group. OK hands the style back in Session().ReportStyle; Cancel (and Esc or the
 // close box) leaves "Abort" in Session().FormMode.
 #include <QDialog>
@@ -9,22 +9,22 @@ class QRadioButton;
 
 namespace corvanel {
 
-class SelReport : public QDialog {
+class ReportStyleWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SelReport(QWidget* parent = nullptr);
+    explicit ReportStyleWindow(QWidget* parent = nullptr);
 
 private:
-    void OKClick();
-    void CancelClick();
+    void OnOkClicked();
+    void OnCancelClicked();
     void reject() override;
 
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QPushButton* Sample1 = nullptr;
-    QPushButton* Sample2 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QRadioButton* style1Option_ = nullptr;
+    QRadioButton* style2Option_ = nullptr;
+    QPushButton* style1SampleButton_ = nullptr;
+    QPushButton* style2SampleButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace corvanel

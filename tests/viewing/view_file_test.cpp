@@ -183,11 +183,11 @@ TEST_F(ReportSampleTest, SampleButtonsOfTheStyleChoice) {
     const auto registered = Hooks().ShowReportSample;
     Hooks().ShowReportSample = nullptr;
     {
-        SelReport choice;
+        ReportStyleWindow choice;
         EXPECT_FALSE(Find<QPushButton>(choice, "Sample1")->isEnabled());
     }
     Hooks().ShowReportSample = [](int style, QWidget* parent) { ShowReportSample(style, parent); };
-    SelReport choice;
+    ReportStyleWindow choice;
     dialogs.ExpectModal("ViewFile", [&](QDialog& w) {
         EXPECT_EQ(w.windowTitle().toStdString(), "View Accounts Sample - Report 2");
         return 0;
