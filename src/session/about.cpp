@@ -24,7 +24,7 @@ std::string SupportTelephone() {
     }
 }
 
-AboutApp::AboutApp(QWidget* parent) : QDialog(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutApp");
     setWindowTitle("About Corvanel");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -40,9 +40,9 @@ AboutApp::AboutApp(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     line->setFont(bold);
     const SessionState& s = Session();
-    Revision = new QLabel(
+    revisionLabel_ = new QLabel(
         QString::fromStdString("Revision " + s.RevisionNumber + " - " + s.RevisionDate), this);
-    Revision->setObjectName("Revision");
+    revisionLabel_->setObjectName("Revision");
     auto* notice = new QLabel(
         "Copyright \u00A9 Corvanel. All rights reserved.\n"
         "This program is protected by copyright law. Unauthorised copying or distribution of "
@@ -50,22 +50,22 @@ AboutApp::AboutApp(QWidget* parent) : QDialog(parent) {
         this);
     notice->setWordWrap(true);
     auto* support = new QLabel(QString::fromStdString("Support: " + SupportTelephone()), this);
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     for (QWidget* w : {static_cast<QWidget*>(product), static_cast<QWidget*>(line),
-                       static_cast<QWidget*>(Revision), static_cast<QWidget*>(notice),
+                       static_cast<QWidget*>(revisionLabel_), static_cast<QWidget*>(notice),
                        static_cast<QWidget*>(support)})
         layout->addWidget(w);
-    layout->addWidget(OK, 0, Qt::AlignRight);
+    layout->addWidget(okButton_, 0, Qt::AlignRight);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    connect(OK, &QPushButton::clicked, this, &AboutApp::OK_Click);
+    connect(okButton_, &QPushButton::clicked, this, &AboutWindow::OnOkClicked);
 }
 
-void AboutApp::OK_Click() { accept(); }
+void AboutWindow::OnOkClicked() { accept(); }
 
 }  // namespace corvanel

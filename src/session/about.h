@@ -1,5 +1,5 @@
 #pragma once
-// AboutApp: the About window, and the support telephone number that it and the program's
+// AboutWindow: the About window, and the support telephone number that it and the program's
 // error messages give.
 #include <QDialog>
 #include <string>
@@ -13,16 +13,16 @@ namespace corvanel {
 // when it cannot be read.
 std::string SupportTelephone();
 
-class AboutApp : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutApp(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
-    QLabel* Revision = nullptr;  // "Revision " & RevisionNumber & " - " & RevisionDate
-    QPushButton* OK = nullptr;
+    QLabel* revisionLabel_ = nullptr;  // "Revision " & RevisionNumber & " - " & RevisionDate
+    QPushButton* okButton_ = nullptr;
 
 private:
-    void OK_Click();
+    void OnOkClicked();
 };
 
 }  // namespace corvanel

@@ -95,7 +95,7 @@ void RegisterSessionCommands(CommandTable& table) {
     });
     table.Add("mnuVavuVovo", [](Corvanel& w) { w.ShowHelp(); });
     table.Add("mnuAbout", [](Corvanel& w) {
-        AboutApp about(&w);
+        AboutWindow about(&w);
         TheDialogs().ShowModal(about);
     });
 }
