@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     corvanel::UseInterfaceFont(app);
     using namespace corvanel::upgrade;
     PrepareState(State(), corvanel::CurrentFolder());
-    auto* form = new OpenForm;
+    auto* form = new StartWindow;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Load();
     form->show();

@@ -17,41 +17,41 @@
 
 namespace corvanel::upgrade {
 
-Main::Main(QWidget* parent) : QMainWindow(parent) {
+UpgradeMainWindow::UpgradeMainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Main");
     setWindowTitle("Corvanel Upgrade");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    mnuExit = menuBar()->addAction("E&xit");
-    mnuExit->setObjectName("mnuExit");
-    mnuUpgrade = menuBar()->addAction("&Upgrade");
-    mnuUpgrade->setObjectName("mnuUpgrade");
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
+    exitAction_ = menuBar()->addAction("E&xit");
+    exitAction_->setObjectName("mnuExit");
+    upgradeAction_ = menuBar()->addAction("&Upgrade");
+    upgradeAction_->setObjectName("mnuUpgrade");
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName("StatusBar1");
+    statusBar_->setSizeGripEnabled(false);
     for (int i = 0; i < 2; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QString("Panel%1").arg(i + 1));
-        StatusBar1->addWidget(panels_[i], 1);
+        statusBar_->addWidget(panels_[i], 1);
     }
-    setStatusBar(StatusBar1);
+    setStatusBar(statusBar_);
     setCentralWidget(new QWidget(this));
     setFixedSize(10815 / 15, 6375 / 15);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    connect(mnuExit, &QAction::triggered, this, &Main::mnuExit_Click);
-    connect(mnuUpgrade, &QAction::triggered, this, &Main::mnuUpgrade_Click);
+    connect(exitAction_, &QAction::triggered, this, &UpgradeMainWindow::OnExitTriggered);
+    connect(upgradeAction_, &QAction::triggered, this, &UpgradeMainWindow::OnUpgradeTriggered);
 }
 
-void Main::Load() {
+void UpgradeMainWindow::Load() {
     setWindowTitle(QString::fromStdString("Corvanel " + State().UpgradeRevision + " Upgrade"));
     for (QLabel* panel : panels_) panel->hide();
 }
 
-void Main::mnuExit_Click() { EndUpgradeProgram(0); }
+void UpgradeMainWindow::OnExitTriggered() { EndUpgradeProgram(0); }
 
-void Main::mnuUpgrade_Click() {
+void UpgradeMainWindow::OnUpgradeTriggered() {
     UpgradeState& s = State();
     s.Answer = TheDialogs().Msg("Are you sure you want to upgrade your system at this time?",
                                 "Corvanel Upgrade", Buttons::OKCancel, Icon::Question, 2);

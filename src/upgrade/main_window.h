@@ -1,6 +1,6 @@
 #pragma once
-// Main: the upgrade program's main window. Its Upgrade menu item runs the upgrade of every
-// active company and site and ends the program; Exit ends it at once.
+// UpgradeMainWindow: the upgrade program's main window. Its Upgrade menu item runs the upgrade of
+// every active company and site and ends the program; Exit ends it at once.
 #include <QMainWindow>
 
 class QAction;
@@ -9,19 +9,19 @@ class QStatusBar;
 
 namespace corvanel::upgrade {
 
-class Main : public QMainWindow {
+class UpgradeMainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Main(QWidget* parent = nullptr);
+    explicit UpgradeMainWindow(QWidget* parent = nullptr);
 
     // Caption with the revision; status panels hidden.
     void Load();
-    void mnuExit_Click();
-    void mnuUpgrade_Click();
+    void OnExitTriggered();
+    void OnUpgradeTriggered();
 
-    QAction* mnuExit = nullptr;
-    QAction* mnuUpgrade = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* upgradeAction_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
     QLabel* Panel(int index) const { return panels_[index - 1]; }
 
 private:

@@ -32,7 +32,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, double
 }
 }  // namespace
 
-OpenForm::OpenForm(QWidget* parent) : QDialog(parent) {
+StartWindow::StartWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("OpenForm");
     setWindowTitle("Corvanel Upgrade");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -48,10 +48,10 @@ OpenForm::OpenForm(QWidget* parent) : QDialog(parent) {
     auto* image = new QLabel(panel);
     image->setObjectName("Image1");
     image->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
-    auto* label1 = MakeLabel(panel, "Label1", "Corvanel", 14.25, true);
-    auto* label2 = MakeLabel(panel, "Label2", "Management Accounts Upgrade", 9.75, true);
-    Label3 = MakeLabel(panel, "Label3", "Revision ", 8.25);
-    Label5 = MakeLabel(panel, "Label5", "Telephone - ", 6.75);
+    auto* productLabel = MakeLabel(panel, "Label1", "Corvanel", 14.25, true);
+    auto* subtitleLabel = MakeLabel(panel, "Label2", "Management Accounts Upgrade", 9.75, true);
+    revisionLabel_ = MakeLabel(panel, "Label3", "Revision ", 8.25);
+    telephoneLabel_ = MakeLabel(panel, "Label5", "Telephone - ", 6.75);
     auto* note = MakeLabel(this, "Label7",
                            "Note: This program will upgrade all companies             and "
                            "sites within your current version of             Corvanel ",
@@ -60,24 +60,24 @@ OpenForm::OpenForm(QWidget* parent) : QDialog(parent) {
 
     auto* grid = new QGridLayout(panel);
     grid->addWidget(image, 0, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(label1, 0, 1);
-    grid->addWidget(label2, 1, 1);
-    grid->addWidget(Label3, 2, 1);
-    grid->addWidget(Label5, 3, 1);
+    grid->addWidget(productLabel, 0, 1);
+    grid->addWidget(subtitleLabel, 1, 1);
+    grid->addWidget(revisionLabel_, 2, 1);
+    grid->addWidget(telephoneLabel_, 3, 1);
 
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
     QFont buttonFont("Arial");
     buttonFont.setPointSizeF(9);
-    OK->setFont(buttonFont);
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
+    okButton_->setFont(buttonFont);
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
 
     auto* bottom = new QGridLayout;
     bottom->addWidget(note, 0, 0, 2, 1);
-    bottom->addWidget(OK, 0, 1);
-    bottom->addWidget(Cancel, 1, 1);
+    bottom->addWidget(okButton_, 0, 1);
+    bottom->addWidget(cancelButton_, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addLayout(bottom);
@@ -85,18 +85,18 @@ OpenForm::OpenForm(QWidget* parent) : QDialog(parent) {
     setFixedSize(Px(4725), Px(3480));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    connect(OK, &QPushButton::clicked, this, &OpenForm::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &OpenForm::Cancel_Click);
+    connect(okButton_, &QPushButton::clicked, this, &StartWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &StartWindow::OnCancelClicked);
 }
 
-void OpenForm::Load() {
+void StartWindow::Load() {
     const UpgradeState& s = State();
-    Label3->setText(QString::fromStdString("Revision " + s.UpgradeRevision + " - " +
-                                           s.UpgradeRevisionDate));
-    Label5->setText(QString::fromStdString("Telephone - " + s.SupportTelephone));
+    revisionLabel_->setText(
+        QString::fromStdString("Revision " + s.UpgradeRevision + " - " + s.UpgradeRevisionDate));
+    telephoneLabel_->setText(QString::fromStdString("Telephone - " + s.SupportTelephone));
 }
 
-void OpenForm::OK_Click() {
+void StartWindow::OnOkClicked() {
     // A run killed while it replaced the register and the catalogue is finished or undone
     // before the register's revision decides whether to upgrade.
     RecoverRootAndTell(State().RootFolder);
@@ -105,19 +105,19 @@ void OpenForm::OK_Click() {
         EndUpgradeProgram(0);
         return;
     }
-    // Main is shown before this window goes, so that the program never lacks a window.
-    auto* main = new Main;
+    // The main window is shown before this window goes, so that the program never lacks a window.
+    auto* main = new UpgradeMainWindow;
     main->Load();
     main->show();
     hide();
     deleteLater();
 }
 
-void OpenForm::Cancel_Click() {
+void StartWindow::OnCancelClicked() {
     hide();
     EndUpgradeProgram(0);
 }
 
-void OpenForm::reject() { Cancel_Click(); }
+void StartWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel::upgrade

@@ -1,7 +1,7 @@
 #pragma once
-// OpenForm: the upgrade program's start window. It says what the program does and which
-// revision it brings; OK checks the data set's revision and hands over to Main, Cancel
-// ends the program.
+// StartWindow: the upgrade program's start window. It says what the program does and which
+// revision it brings; OK checks the data set's revision and hands over to the main window,
+// Cancel ends the program.
 #include <QDialog>
 
 class QLabel;
@@ -9,20 +9,20 @@ class QPushButton;
 
 namespace corvanel::upgrade {
 
-class OpenForm : public QDialog {
+class StartWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit OpenForm(QWidget* parent = nullptr);
+    explicit StartWindow(QWidget* parent = nullptr);
 
     // Sets the revision label from the program's state (PrepareState has run).
     void Load();
-    void OK_Click();
-    void Cancel_Click();
+    void OnOkClicked();
+    void OnCancelClicked();
 
-    QLabel* Label3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* revisionLabel_ = nullptr;
+    QLabel* telephoneLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
 protected:
     void reject() override;

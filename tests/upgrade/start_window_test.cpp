@@ -16,11 +16,13 @@ namespace {
 class StartWindowTest : public UpgradeTest {
 protected:
     ~StartWindowTest() override {
-        if (upgrade::Main* w = OpenMain()) w->close();
+        if (upgrade::UpgradeMainWindow* w = OpenMain()) w->close();
     }
-    static upgrade::Main* OpenMain() {
+    static upgrade::UpgradeMainWindow* OpenMain() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<upgrade::Main*>(w); main && main->isVisible()) return main;
+            if (auto* main = qobject_cast<upgrade::UpgradeMainWindow*>(w);
+                main && main->isVisible())
+                return main;
         return nullptr;
     }
     void SetRevision(const std::string& entry) {
@@ -30,7 +32,7 @@ protected:
 
 TEST_F(StartWindowTest, ShowsTheRevisionAndTheInstallationsTelephone) {
     Start();
-    upgrade::OpenForm w;
+    upgrade::StartWindow w;
     w.Load();
     EXPECT_EQ(w.windowTitle().toStdString(), "Corvanel Upgrade");
     EXPECT_EQ(TextOf(w, "Label3"), "Revision 3.29 - January 2019");
@@ -72,7 +74,7 @@ TEST_F(StartWindowTest, RevisionCheckTable) {
         SetRevision(c.entry);
         const auto before = Snapshot();
         Start();
-        auto* w = new upgrade::OpenForm;
+        auto* w = new upgrade::StartWindow;
         w->Load();
         w->show();
         if (c.shown) {
@@ -86,7 +88,7 @@ TEST_F(StartWindowTest, RevisionCheckTable) {
         Click(*w, "OK");
         dialogs.Verify();
         EXPECT_FALSE(w->isVisible());
-        upgrade::Main* main = OpenMain();
+        upgrade::UpgradeMainWindow* main = OpenMain();
         if (c.shown) {
             EXPECT_EQ(upgradeEnded, std::vector<int>{0});
             EXPECT_EQ(main, nullptr);
@@ -107,7 +109,7 @@ TEST_F(StartWindowTest, RevisionCheckTable) {
 TEST_F(StartWindowTest, CancelEndsWithoutLookingAtTheData) {
     std::filesystem::remove(root.File("macomp.vts"));
     Start();
-    upgrade::OpenForm w;
+    upgrade::StartWindow w;
     w.Load();
     w.show();
     Click(w, "Cancel");
@@ -122,7 +124,7 @@ TEST_F(StartWindowTest, UnreadableRegisterIsReportedAndEnds) {
         std::ofstream out(root.File("macomp.vts"), std::ios::trunc);
         out << "\x89VTS\r\n\x1A\n" << "damaged";
     }
-    upgrade::OpenForm w;
+    upgrade::StartWindow w;
     w.Load();
     w.show();
     dialogs.ExpectMessageContaining({root.File("macomp.vts") + " cannot be read", "Upgrade Check",

@@ -104,7 +104,7 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
     LayDownRelease(root.Folder());
     Start();
     {
-        upgrade::Main w;
+        upgrade::UpgradeMainWindow w;
         w.Load();
         w.show();
         dialogs.ExpectMessage({"Are you sure you want to upgrade your system at this time?",
@@ -113,7 +113,7 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
         dialogs.ExpectMessageContaining({"The upgrade of all companies and sites has been successfully completed",
                                          "Upgrade Complete", Buttons::OK, Icon::Information, 1},
                                         AnswerOK);
-        w.mnuUpgrade->trigger();
+        w.upgradeAction_->trigger();
         dialogs.Verify();
     }
     ASSERT_EQ(upgradeEnded, std::vector<int>{0});

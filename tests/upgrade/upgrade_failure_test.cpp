@@ -46,9 +46,9 @@ protected:
         head.ReadFile(root.File(site) + "mahead.vts");
         return mahead::HasWideBlocks(head) && CellText(head, mahead::UpgradedRevision) == "3.29";
     }
-    // Runs the upgrade from Main; the messages after the confirmation are those given.
+    // Runs the upgrade from the main window; the messages after the confirmation are those given.
     void Run(const std::vector<MessageInfo>& after) {
-        upgrade::Main w;
+        upgrade::UpgradeMainWindow w;
         w.Load();
         w.show();
         dialogs.ExpectMessage(kConfirm, AnswerOK);
@@ -56,7 +56,7 @@ protected:
             if (m.title == kError.title) dialogs.ExpectMessageContaining(m, AnswerOK);
             else dialogs.ExpectMessage(m, AnswerOK);
         }
-        w.mnuUpgrade->trigger();
+        w.upgradeAction_->trigger();
         dialogs.Verify();
         EXPECT_FALSE(w.Panel(1)->isVisible());
         EXPECT_FALSE(w.Panel(2)->isVisible());
@@ -182,11 +182,11 @@ TEST_F(UpgradeFailureTest, CancelAtTheConfirmationChangesNothingAndMayRunAgain) 
     InstallRelease();
     const auto before = Snapshot();
     Start();
-    upgrade::Main w;
+    upgrade::UpgradeMainWindow w;
     w.Load();
     w.show();
     dialogs.ExpectMessage(kConfirm, AnswerCancel);
-    w.mnuUpgrade->trigger();
+    w.upgradeAction_->trigger();
     dialogs.Verify();
     EXPECT_TRUE(upgradeEnded.empty());
     EXPECT_TRUE(w.isVisible());
@@ -194,7 +194,7 @@ TEST_F(UpgradeFailureTest, CancelAtTheConfirmationChangesNothingAndMayRunAgain) 
 
     dialogs.ExpectMessage(kConfirm, AnswerOK);
     dialogs.ExpectMessage(kCompleted, AnswerOK);
-    w.mnuUpgrade->trigger();
+    w.upgradeAction_->trigger();
     dialogs.Verify();
     EXPECT_EQ(upgradeEnded, std::vector<int>{0});
     EXPECT_TRUE(SiteUpgraded("co2/site1/"));
@@ -205,10 +205,10 @@ TEST_F(UpgradeFailureTest, ExitEndsAtOnce) {
     InstallRelease();
     const auto before = Snapshot();
     Start();
-    upgrade::Main w;
+    upgrade::UpgradeMainWindow w;
     w.Load();
     w.show();
-    w.mnuExit->trigger();
+    w.exitAction_->trigger();
     EXPECT_EQ(upgradeEnded, std::vector<int>{0});
     EXPECT_EQ(Changed(before, Snapshot()), Files{});
 }

@@ -79,14 +79,15 @@ protected:
         Dialogs& previous = TheDialogs();
         SetDialogs(&answers);
         Start();
-        auto* start = new upgrade::OpenForm;
+        auto* start = new upgrade::StartWindow;
         start->Load();
         start->show();
         Click(*start, "OK");
-        upgrade::Main* main = nullptr;
+        upgrade::UpgradeMainWindow* main = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<upgrade::Main*>(w); m && m->isVisible()) main = m;
-        if (main) main->mnuUpgrade->trigger();
+            if (auto* m = qobject_cast<upgrade::UpgradeMainWindow*>(w); m && m->isVisible())
+                main = m;
+        if (main) main->upgradeAction_->trigger();
         if (main) main->close();
         delete start;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

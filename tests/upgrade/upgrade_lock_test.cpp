@@ -34,7 +34,7 @@ const MessageInfo kError{std::string("The upgrade program has encountered a prob
 class UpgradeLockTest : public UpgradeTest {
 protected:
     void Run(const std::vector<MessageInfo>& after) {
-        upgrade::Main w;
+        upgrade::UpgradeMainWindow w;
         w.Load();
         w.show();
         dialogs.ExpectMessage(kConfirm, AnswerOK);
@@ -42,7 +42,7 @@ protected:
             if (m.text == kError.text) dialogs.ExpectMessageContaining(m, AnswerOK);
             else dialogs.ExpectMessage(m, AnswerOK);
         }
-        w.mnuUpgrade->trigger();
+        w.upgradeAction_->trigger();
         dialogs.Verify();
     }
     bool Upgraded(const std::string& site) {

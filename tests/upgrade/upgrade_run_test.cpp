@@ -73,7 +73,7 @@ protected:
         return rows;
     }
     void RunThroughWindow(int expectedExit) {
-        upgrade::Main w;
+        upgrade::UpgradeMainWindow w;
         w.Load();
         w.show();
         dialogs.ExpectMessage({"Are you sure you want to upgrade your system at this time?",
@@ -82,7 +82,7 @@ protected:
         if (expectedExit == 0)
             dialogs.ExpectMessage({kCompleted, "Upgrade Complete", Buttons::OK, Icon::Information, 1},
                                   AnswerOK);
-        w.mnuUpgrade->trigger();
+        w.upgradeAction_->trigger();
         dialogs.Verify();
         EXPECT_EQ(upgradeEnded, std::vector<int>{expectedExit});
     }
