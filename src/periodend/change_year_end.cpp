@@ -139,7 +139,7 @@ void ChangeYearEnd(const PeriodEndBooks& books, const PeriodEndServices& service
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Change Year End", "Change Year End")) return;
     try {
-        ChangeYEnd window;
+        ChangeYearEndWindow window;
         TheDialogs().ShowModal(window);
         if (s.YearEndMode == "ChangeYearEnd") YearEnd(books, services);
     } catch (...) {

@@ -1,5 +1,5 @@
 #pragma once
-// Change of year end: System > Change Year End... opens the ChangeYEnd window, which
+// Change of year end: System > Change Year End... opens the ChangeYearEndWindow, which
 // prepares newmadate.vts; on its confirmation the year end runs in its change mode, moving
 // every active site's stored years so that each month lands in its place in the new
 // financial year.

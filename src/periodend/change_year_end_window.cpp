@@ -28,58 +28,59 @@ QLineEdit* ReadOnlyBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-ChangeYEnd::ChangeYEnd(QWidget* parent) : QDialog(parent) {
+ChangeYearEndWindow::ChangeYearEndWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("ChangeYEnd");
     setWindowTitle("Change Year End");
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Current First Period of Financial Year (1-12)", this), 0, 0);
-    Text1 = ReadOnlyBox(this, "Text1");
-    grid->addWidget(Text1, 0, 1);
+    currentFirstPeriodEdit_ = ReadOnlyBox(this, "Text1");
+    grid->addWidget(currentFirstPeriodEdit_, 0, 1);
     grid->addWidget(new QLabel("New First Period of Financial Year (1-12)", this), 1, 0);
-    Text2 = ReadOnlyBox(this, "Text2");
-    grid->addWidget(Text2, 1, 1);
+    newFirstPeriodEdit_ = ReadOnlyBox(this, "Text2");
+    grid->addWidget(newFirstPeriodEdit_, 1, 1);
 
-    Label3 = new QLabel(
+    warningLabel_ = new QLabel(
         "WARNING - The periods above cannot be changed - if you continue, the current "
         "processing period will become the first period of the new year and all historical "
         "data will be changed to reflect this",
         this);
-    Label3->setObjectName("Label3");
-    Label3->setWordWrap(true);
-    QFont bold = Label3->font();
+    warningLabel_->setObjectName("Label3");
+    warningLabel_->setWordWrap(true);
+    QFont bold = warningLabel_->font();
     bold.setBold(true);
-    Label3->setFont(bold);
+    warningLabel_->setFont(bold);
 
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
+    connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(Label3);
+    layout->addWidget(warningLabel_);
     layout->addLayout(buttons);
 
     Load();
 }
 
-void ChangeYEnd::Load() {
+void ChangeYearEndWindow::Load() {
     SessionState& s = Session();
-    OK->setEnabled(false);
+    okButton_->setEnabled(false);
     try {
         MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
-        Label3->setText(QString::fromStdString(std::string(e.what()) +
-                                               " - the year end cannot be changed."));
+        warningLabel_->setText(
+            QString::fromStdString(std::string(e.what()) + " - the year end cannot be changed."));
         return;
     }
-    Text1->setText(QString::fromStdString(NumberToText(CellNumber(MaDate, madate::FirstMonth))));
+    currentFirstPeriodEdit_->setText(
+        QString::fromStdString(NumberToText(CellNumber(MaDate, madate::FirstMonth))));
     const std::string month = CellText(MaDate, madate::MonthWord);
     int period = 0;
     for (int p = 1; p <= 12 && !period; ++p)
@@ -87,7 +88,7 @@ void ChangeYEnd::Load() {
     const double first = period ? CellNumber(MaDate, madate::PeriodMonth(period)) : 0;
     if (!period || first < 1 || first > 12 || first != static_cast<int>(first)) {
         // Nothing to change to: no file is written and nothing can be handed over.
-        Label3->setText(QString::fromStdString(
+        warningLabel_->setText(QString::fromStdString(
             "The month of the current processing period (" + month +
             ") is not in the month table of madate.vts - the year end cannot be changed."));
         return;
@@ -95,7 +96,7 @@ void ChangeYEnd::Load() {
     newFirstPeriod_ = static_cast<int>(first);
     // The months move by the current period's place in the year.
     shift_ = period - 1;
-    Text2->setText(QString::number(newFirstPeriod_));
+    newFirstPeriodEdit_->setText(QString::number(newFirstPeriod_));
     s.PeriodShift = shift_;
 
     SetCellNumber(MaDate, madate::FirstMonth, newFirstPeriod_);
@@ -103,10 +104,10 @@ void ChangeYEnd::Load() {
         SetCellNumber(MaDate, madate::FirstYear, CellNumber(MaDate, madate::FirstYear) - 1);
     MaDate.Recalc();
     MaDate.WriteFile(s.CompanyFolder + "newmadate.vts", FileType::Workbook);
-    OK->setEnabled(true);
+    okButton_->setEnabled(true);
 }
 
-void ChangeYEnd::OK_Click() {
+void ChangeYearEndWindow::OnOkClicked() {
     SessionState& s = Session();
     // The question defaults to No: Yes rewrites the whole history of every site.
     const int answer = TheDialogs().Msg(
@@ -121,6 +122,6 @@ void ChangeYEnd::OK_Click() {
     accept();
 }
 
-void ChangeYEnd::Cancel_Click() { reject(); }
+void ChangeYearEndWindow::OnCancelClicked() { reject(); }
 
 }  // namespace corvanel

@@ -1,5 +1,5 @@
 #pragma once
-// ChangeYEnd: the change-of-year-end window. On opening it takes the new first period of
+// ChangeYearEndWindow: the change-of-year-end window. On opening it takes the new first period of
 // the financial year from the month of the current processing period, writes the prepared
 // periods workbook newmadate.vts and shows both periods; OK asks for confirmation and hands
 // the change over (ColumnNumber, PeriodShift, YearEndMode "ChangeYearEnd"). While the
@@ -14,21 +14,21 @@ class QPushButton;
 
 namespace corvanel {
 
-class ChangeYEnd : public QDialog {
+class ChangeYearEndWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ChangeYEnd(QWidget* parent = nullptr);
+    explicit ChangeYearEndWindow(QWidget* parent = nullptr);
 
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLineEdit* currentFirstPeriodEdit_ = nullptr;
+    QLineEdit* newFirstPeriodEdit_ = nullptr;
+    QLabel* warningLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
 private:
     void Load();
-    void OK_Click();
-    void Cancel_Click();
+    void OnOkClicked();
+    void OnCancelClicked();
 
     Book MaDate;
     int newFirstPeriod_ = 0;
