@@ -1,8 +1,8 @@
 #pragma once
-// FileMaint: the file maintenance window (modeless), for system-level logons only. The user
-// picks a category of the file catalogue (system, company or site files) and one of its
-// files, and runs a maintenance option on it. The chosen category is the window's own, so
-// that what runs from the main window meanwhile cannot change what its next OK acts on.
+// FileMaintenanceWindow: the file maintenance window (modeless), for system-level logons only. The
+// user picks a category of the file catalogue (system, company or site files) and one of its files,
+// and runs a maintenance option on it. The chosen category is the window's own, so that what runs
+// from the main window meanwhile cannot change what its next OK acts on.
 #include <QDialog>
 
 #include <string>
@@ -17,24 +17,24 @@ class QRadioButton;
 
 namespace corvanel {
 
-class FileMaint : public QDialog {
+class FileMaintenanceWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FileMaint(QWidget* parent = nullptr);
+    explicit FileMaintenanceWindow(QWidget* parent = nullptr);
 
-    QListWidget* FileList = nullptr;
-    QPushButton* SysFiles = nullptr;
-    QPushButton* CoFiles = nullptr;
-    QPushButton* SiteFiles = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QRadioButton* Option3 = nullptr;
-    QRadioButton* Option4 = nullptr;
-    QRadioButton* Option5 = nullptr;
-    QRadioButton* Option6 = nullptr;
-    QRadioButton* Option7 = nullptr;
-    QPushButton* OK = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QPushButton* Cancel = nullptr;
+    QListWidget* fileList_ = nullptr;
+    QPushButton* systemFilesButton_ = nullptr;
+    QPushButton* companyFilesButton_ = nullptr;
+    QPushButton* siteFilesButton_ = nullptr;
+    QRadioButton* openFileOption_ = nullptr;
+    QRadioButton* recoverFromBackupOption_ = nullptr;
+    QRadioButton* copyFromRootOption_ = nullptr;
+    QRadioButton* checkCorruptOption_ = nullptr;
+    QRadioButton* recoverImportOption_ = nullptr;
+    QRadioButton* rebuildMadbaseOption_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QCheckBox* errorTrappingOffCheck_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     Book MaFiles, Temp, MaDbase;
 
@@ -42,11 +42,11 @@ public:
 
 private:
     void Load();
-    void ListButton_Click(const std::string& mode);
-    void Option3_Click();
-    void OK_Click();
-    void Cancel_Click();
-    void ApplyCheck();
+    void OnListButtonClicked(const std::string& mode);
+    void OnRecoverFromBackupClicked();
+    void OnOkClicked();
+    void OnCancelClicked();
+    void ApplyErrorTrappingChoice();
 
     FileCategory category_;
 };

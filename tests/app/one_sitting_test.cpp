@@ -169,9 +169,9 @@ const Writer kWriters[] = {
     {"FileMaintenanceRebuildsTheDatabase",
      [](OneSitting& t) {
          t.Run("mnuFileMaintenenace");
-         FileMaint* window = nullptr;
+         FileMaintenanceWindow* window = nullptr;
          for (QWidget* w : QApplication::topLevelWidgets())
-             if (auto* f = qobject_cast<FileMaint*>(w); f && f->isVisible()) window = f;
+             if (auto* f = qobject_cast<FileMaintenanceWindow*>(w); f && f->isVisible()) window = f;
          ASSERT_NE(window, nullptr) << t.user.All();
          Click(*window, "SiteFiles");
          Find<QRadioButton>(*window, "Option7")->click();

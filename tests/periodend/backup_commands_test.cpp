@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 class BackupCommandsTest : public MainWindowTest {};
 
-FileMaint* OpenFileMaint() {
+FileMaintenanceWindow* OpenFileMaintenanceWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<FileMaint*>(w); f && f->isVisible()) return f;
+        if (auto* f = qobject_cast<FileMaintenanceWindow*>(w); f && f->isVisible()) return f;
     return nullptr;
 }
 
@@ -49,7 +49,7 @@ TEST_F(BackupCommandsTest, MenuItemsRunTheirProcedures) {
     EXPECT_EQ(w->Panel(1)->text().toStdString(), "   Active Company : Alpha Motors - Main Site   ");
 
     w->Item("mnuFileMaintenenace")->trigger();
-    FileMaint* maintenance = OpenFileMaint();
+    FileMaintenanceWindow* maintenance = OpenFileMaintenanceWindow();
     ASSERT_NE(maintenance, nullptr);
     EXPECT_FALSE(maintenance->isModal());
     maintenance->close();

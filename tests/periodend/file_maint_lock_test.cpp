@@ -21,20 +21,21 @@ class FileMaintLockTest : public BackupFixture {
 protected:
     FileMaintLockTest() {
         Session().SystemAccess = "Y";
-        window = new FileMaint;
+        window = new FileMaintenanceWindow;
         window->show();
     }
     ~FileMaintLockTest() override { delete window.data(); }
     void Choose(const char* listButton, const std::string& file, const char* option) {
         Click(*window, listButton);
         if (!file.empty()) {
-            auto items = window->FileList->findItems(QString::fromStdString(file), Qt::MatchExactly);
+            auto items =
+                window->fileList_->findItems(QString::fromStdString(file), Qt::MatchExactly);
             ASSERT_EQ(items.size(), 1) << file;
-            window->FileList->setCurrentItem(items.front());
+            window->fileList_->setCurrentItem(items.front());
         }
         Click(*window, option);
     }
-    QPointer<FileMaint> window;
+    QPointer<FileMaintenanceWindow> window;
 };
 
 TEST_F(FileMaintLockTest, RepairsAreRefusedWhileAnotherProgramHoldsTheCompany) {

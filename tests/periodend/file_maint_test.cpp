@@ -39,18 +39,18 @@ class FileMaintTest : public BackupFixture {
 protected:
     FileMaintTest() {
         Session().SystemAccess = "Y";
-        window = new FileMaint;
+        window = new FileMaintenanceWindow;
         window->show();
     }
     ~FileMaintTest() override { delete window.data(); }
-    QPointer<FileMaint> window;
+    QPointer<FileMaintenanceWindow> window;
 
     void Choose(const char* listButton, const std::string& file, const char* option) {
         Click(*window, listButton);
-        auto items = window->FileList->findItems(QString::fromStdString(file), Qt::MatchExactly);
+        auto items = window->fileList_->findItems(QString::fromStdString(file), Qt::MatchExactly);
         if (!file.empty()) {
             ASSERT_EQ(items.size(), 1) << file;
-            window->FileList->setCurrentItem(items.front());
+            window->fileList_->setCurrentItem(items.front());
         }
         Click(*window, option);
     }
@@ -62,8 +62,8 @@ protected:
     }
     std::vector<std::string> Listed() {
         std::vector<std::string> names;
-        for (int i = 0; i < window->FileList->count(); ++i)
-            names.push_back(window->FileList->item(i)->text().toStdString());
+        for (int i = 0; i < window->fileList_->count(); ++i)
+            names.push_back(window->fileList_->item(i)->text().toStdString());
         return names;
     }
 };
@@ -79,22 +79,23 @@ TEST_F(FileMaintTest, ListButtonsFillTheListAndEnableTheirOptions) {
         {"CoFiles", {"maparam", "madate", "macons"}, true, true, true, false},
         {"SiteFiles", {"madata", "madbase", "mahead", "mahist", "mareport"}, true, true, false, true},
     };
-    EXPECT_FALSE(window->OK->isEnabled());
+    EXPECT_FALSE(window->okButton_->isEnabled());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Click(*window, c.button);
         const auto listed = Listed();
         ASSERT_GE(listed.size(), c.first.size());
         EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + c.first.size()), c.first);
-        EXPECT_EQ(window->FileList->currentRow(), 0);
-        EXPECT_TRUE(window->Option2->isEnabled());
-        EXPECT_TRUE(window->Option2->isChecked());  // "Open File", never a recovery, after each list
-        EXPECT_EQ(window->Option3->isEnabled(), c.recover);
-        EXPECT_EQ(window->Option4->isEnabled(), c.copy);
-        EXPECT_TRUE(window->Option5->isEnabled());
-        EXPECT_EQ(window->Option6->isEnabled(), c.import);
-        EXPECT_EQ(window->Option7->isEnabled(), c.rebuild);
-        EXPECT_TRUE(window->OK->isEnabled());
+        EXPECT_EQ(window->fileList_->currentRow(), 0);
+        EXPECT_TRUE(window->openFileOption_->isEnabled());
+        // "Open File", never a recovery, after each list
+        EXPECT_TRUE(window->openFileOption_->isChecked());
+        EXPECT_EQ(window->recoverFromBackupOption_->isEnabled(), c.recover);
+        EXPECT_EQ(window->copyFromRootOption_->isEnabled(), c.copy);
+        EXPECT_TRUE(window->checkCorruptOption_->isEnabled());
+        EXPECT_EQ(window->recoverImportOption_->isEnabled(), c.import);
+        EXPECT_EQ(window->rebuildMadbaseOption_->isEnabled(), c.rebuild);
+        EXPECT_TRUE(window->okButton_->isEnabled());
     }
     // The category is the window's: the session's mode words do not change it.
     Session().FormMode = "System";
@@ -229,7 +230,7 @@ TEST_F(FileMaintTest, CheckForCorruptFiles) {
 
     std::ofstream(Site(1) + "madbase.vts") << "damaged";
     Choose("SiteFiles", "", "Option5");
-    window->Check1->setChecked(true);
+    window->errorTrappingOffCheck_->setChecked(true);
     Notice("File madbase.vts is corrupt!", "File Corruption");
     Click(*window, "OK");
     EXPECT_EQ(Session().ErrorTrapping, "") << "a corrupt file ends the handler before the box";
@@ -318,8 +319,8 @@ TEST_F(FileMaintTest, OpenFileShowsTheChosenWorkbookInTheViewer) {
     const auto listed = Listed();
     const auto it = std::find(listed.begin(), listed.end(), "madata");
     ASSERT_NE(it, listed.end());
-    window->FileList->setCurrentRow(int(it - listed.begin()));
-    window->Option2->setChecked(true);
+    window->fileList_->setCurrentRow(int(it - listed.begin()));
+    window->openFileOption_->setChecked(true);
     Click(*window, "OK");
     QWidget* viewer = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -331,7 +332,7 @@ TEST_F(FileMaintTest, OpenFileShowsTheChosenWorkbookInTheViewer) {
 }
 
 TEST_F(FileMaintTest, TurnOffErrorTrappingAppliesOnClose) {
-    window->Check1->setChecked(true);
+    window->errorTrappingOffCheck_->setChecked(true);
     Click(*window, "Cancel");
     EXPECT_EQ(Session().ErrorTrapping, "N");
 }
