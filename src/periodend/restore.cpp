@@ -40,7 +40,7 @@ void RestoreData(Corvanel& w) {
                          "Restore", Buttons::OK, Icon::None);
 
     // A folder that cannot be listed (no medium, no such folder) is said before the window.
-    while (!s.LastFolder.empty() && !RestoreOptions::Archives(s.LastFolder)) {
+    while (!s.LastFolder.empty() && !RestoreWindow::Archives(s.LastFolder)) {
         const int answer = TheDialogs().Msg(
             ShownPaths("The default path in utilities settings - " + s.LastFolder +
                        " - is not accessible!  There may be no media in the drive - insert media and re-try"),
@@ -54,9 +54,9 @@ void RestoreData(Corvanel& w) {
     }
 
     Book temp2, backup;
-    RestoreOptions window({w.Temp, temp2, w.MaParam, w.MaDbase, w.MaHead, w.MaData, w.MaHist,
-                           backup, w.MaReport},
-                          &w);
+    RestoreWindow window(
+        {w.Temp, temp2, w.MaParam, w.MaDbase, w.MaHead, w.MaData, w.MaHist, backup, w.MaReport},
+        &w);
     TheDialogs().ShowModal(window);
     if (s.FormMode == "AbortBackup") return;
 

@@ -47,7 +47,7 @@ std::string FolderOf(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> RestoreOptions::Archives(const std::string& folder) {
+std::optional<std::vector<std::string>> RestoreWindow::Archives(const std::string& folder) {
     const std::string path = FolderOf(folder);
     if (path.empty()) return std::nullopt;
     std::error_code ec;
@@ -62,45 +62,48 @@ std::optional<std::vector<std::string>> RestoreOptions::Archives(const std::stri
     return names;
 }
 
-RestoreOptions::RestoreOptions(const RestoreBooks& books, QWidget* parent)
+RestoreWindow::RestoreWindow(const RestoreBooks& books, QWidget* parent)
     : QDialog(parent), books_(books) {
     setObjectName("RestoreOptions");
     setWindowTitle("Restore Options");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Select folder containing backup files:"));
     auto* row = new QHBoxLayout;
-    row->addWidget(Text1 = Named(new QLineEdit, "Text1"));
-    row->addWidget(Find = Named(new QPushButton("Browse..."), "Find"));
+    row->addWidget(folderEdit_ = Named(new QLineEdit, "Text1"));
+    row->addWidget(browseButton_ = Named(new QPushButton("Browse..."), "Find"));
     layout->addLayout(row);
 
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("Available backup files:"));
-    left->addWidget(File1 = Named(new QListWidget, "File1"));
-    File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    left->addWidget(availableList_ = Named(new QListWidget, "File1"));
+    availableList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lists->addLayout(left);
     auto* middle = new QVBoxLayout;
-    middle->addWidget(Add = Named(new QPushButton("Add >>"), "Add"));
-    middle->addWidget(Remove = Named(new QPushButton("<< Remove"), "Remove"));
+    middle->addWidget(addButton_ = Named(new QPushButton("Add >>"), "Add"));
+    middle->addWidget(removeButton_ = Named(new QPushButton("<< Remove"), "Remove"));
     lists->addLayout(middle);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Files to restore:"));
-    right->addWidget(List1 = Named(new QListWidget, "List1"));
-    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    right->addWidget(toRestoreList_ = Named(new QListWidget, "List1"));
+    toRestoreList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lists->addLayout(right);
     layout->addLayout(lists);
 
     auto* frame = new QGroupBox("Folder options");
     auto* options = new QVBoxLayout(frame);
-    options->addWidget(Check1 = Named(new QCheckBox("Restore import file folder and name"), "Check1"));
-    options->addWidget(Check2 = Named(new QCheckBox("Restore backup folder"), "Check2"));
-    options->addWidget(Check3 = Named(new QCheckBox("Restore export file folder"), "Check3"));
+    options->addWidget(restoreImportFolderCheck_ =
+                           Named(new QCheckBox("Restore import file folder and name"), "Check1"));
+    options->addWidget(restoreBackupFolderCheck_ =
+                           Named(new QCheckBox("Restore backup folder"), "Check2"));
+    options->addWidget(restoreExportFolderCheck_ =
+                           Named(new QCheckBox("Restore export file folder"), "Check3"));
     options->addWidget(new QLabel("Remove tick to retain the folder(s) set-up on your PC"));
     layout->addWidget(frame);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OK = Named(new QPushButton("Restore"), "OK"));
-    buttons->addWidget(Cancel = Named(new QPushButton("Cancel"), "Cancel"));
+    buttons->addWidget(restoreButton_ = Named(new QPushButton("Restore"), "OK"));
+    buttons->addWidget(cancelButton_ = Named(new QPushButton("Cancel"), "Cancel"));
     layout->addLayout(buttons);
     auto* note = new QLabel(
         "Note - the files to restore must be in the same site order as the company you are "
@@ -111,77 +114,82 @@ RestoreOptions::RestoreOptions(const RestoreBooks& books, QWidget* parent)
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    connect(Find, &QPushButton::clicked, this, [this] { Find_Click(); });
-    connect(Add, &QPushButton::clicked, this, [this] { Add_Click(); });
-    connect(Remove, &QPushButton::clicked, this, [this] { Remove_Click(); });
-    connect(List1, &QListWidget::itemClicked, this, [this] { Remove->setEnabled(true); });
-    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    connect(folderEdit_, &QLineEdit::textChanged, this, [this] { OnFolderChanged(); });
+    connect(browseButton_, &QPushButton::clicked, this, [this] { OnBrowseClicked(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] { OnAddClicked(); });
+    connect(removeButton_, &QPushButton::clicked, this, [this] { OnRemoveClicked(); });
+    connect(toRestoreList_, &QListWidget::itemClicked, this,
+            [this] { removeButton_->setEnabled(true); });
+    connect(restoreButton_, &QPushButton::clicked, this, [this] { OnRestoreClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancelClicked(); });
     Load();
 }
 
-bool RestoreOptions::Floppy() const { return IsFloppyDrive(Session().LastFolder); }
+bool RestoreWindow::Floppy() const { return IsFloppyDrive(Session().LastFolder); }
 
-void RestoreOptions::Load() {
-    for (QCheckBox* c : {Check1, Check2, Check3}) c->setChecked(true);
-    Text1->setText(Q(Session().LastFolder));
+void RestoreWindow::Load() {
+    for (QCheckBox* c :
+         {restoreImportFolderCheck_, restoreBackupFolderCheck_, restoreExportFolderCheck_})
+        c->setChecked(true);
+    folderEdit_->setText(Q(Session().LastFolder));
     if (Floppy()) {
         // One disk per site: each is read when its site comes.
-        if (File1->count() > 0) List1->addItem(File1->item(0)->text());
-        for (QWidget* w : {static_cast<QWidget*>(File1), static_cast<QWidget*>(List1),
-                           static_cast<QWidget*>(Add)})
+        if (availableList_->count() > 0) toRestoreList_->addItem(availableList_->item(0)->text());
+        for (QWidget* w :
+             {static_cast<QWidget*>(availableList_), static_cast<QWidget*>(toRestoreList_),
+              static_cast<QWidget*>(addButton_)})
             w->setEnabled(false);
     }
-    Remove->setEnabled(false);
+    removeButton_->setEnabled(false);
 }
 
 // A folder that cannot be listed shows an empty list: the user may be typing its name.
-void RestoreOptions::Text1_Change() {
-    File1->clear();
-    if (const auto names = Archives(Text1->text().toStdString()))
-        for (const std::string& n : *names) File1->addItem(Q(n));
+void RestoreWindow::OnFolderChanged() {
+    availableList_->clear();
+    if (const auto names = Archives(folderEdit_->text().toStdString()))
+        for (const std::string& n : *names) availableList_->addItem(Q(n));
 }
 
-void RestoreOptions::Find_Click() {
+void RestoreWindow::OnBrowseClicked() {
     SessionState& s = Session();
     s.FormMode = "Restore";
-    FolderPickerWindow picker(this, Text1->text().toStdString());
+    FolderPickerWindow picker(this, folderEdit_->text().toStdString());
     TheDialogs().ShowModal(picker);
-    Text1->setText(Q(s.LastFolder));
+    folderEdit_->setText(Q(s.LastFolder));
 }
 
-void RestoreOptions::Add_Click() {
-    for (int i = 0; i < File1->count(); ++i) {
-        QListWidgetItem* item = File1->item(i);
+void RestoreWindow::OnAddClicked() {
+    for (int i = 0; i < availableList_->count(); ++i) {
+        QListWidgetItem* item = availableList_->item(i);
         if (!item->isSelected()) continue;
-        List1->addItem(item->text());
+        toRestoreList_->addItem(item->text());
         item->setSelected(false);
     }
 }
 
-void RestoreOptions::Remove_Click() {
-    for (int i = List1->count() - 1; i >= 0; --i)
-        if (List1->item(i)->isSelected()) delete List1->takeItem(i);
-    Remove->setEnabled(false);
+void RestoreWindow::OnRemoveClicked() {
+    for (int i = toRestoreList_->count() - 1; i >= 0; --i)
+        if (toRestoreList_->item(i)->isSelected()) delete toRestoreList_->takeItem(i);
+    removeButton_->setEnabled(false);
 }
 
-void RestoreOptions::OK_Click() {
+void RestoreWindow::OnRestoreClicked() {
     SessionState& s = Session();
     s.FormMode = "";
     const bool floppy = Floppy();
-    if (!floppy && List1->count() == 0) {
+    if (!floppy && toRestoreList_->count() == 0) {
         TheDialogs().Msg("No files have been selected to restore", "Restore Error", Buttons::OK,
                          Icon::Exclamation);
         return;
     }
     RestoreChoice choice;
-    choice.importPath = Check1->isChecked();
-    choice.backupFolder = Check2->isChecked();
-    choice.exportFolders = Check3->isChecked();
-    const std::string folder = FolderOf(Text1->text().toStdString());
+    choice.importPath = restoreImportFolderCheck_->isChecked();
+    choice.backupFolder = restoreBackupFolderCheck_->isChecked();
+    choice.exportFolders = restoreExportFolderCheck_->isChecked();
+    const std::string folder = FolderOf(folderEdit_->text().toStdString());
     std::vector<std::string> entries;
-    for (int i = 0; i < List1->count(); ++i) entries.push_back(List1->item(i)->text().toStdString());
+    for (int i = 0; i < toRestoreList_->count(); ++i)
+        entries.push_back(toRestoreList_->item(i)->text().toStdString());
 
     auto checkCount = [&](int active) {
         if (floppy || static_cast<int>(entries.size()) >= active) return;
@@ -190,7 +198,7 @@ void RestoreOptions::OK_Click() {
     };
     auto source = [&](int k, const std::string& siteName) -> std::string {
         if (!floppy) {
-            List1->setCurrentRow(k);
+            toRestoreList_->setCurrentRow(k);
             if (folder.empty()) throw std::runtime_error("the folder cannot be found");
             return folder + entries[static_cast<std::size_t>(k)];
         }
@@ -201,10 +209,10 @@ void RestoreOptions::OK_Click() {
         const auto names = Archives(Session().LastFolder);
         if (!medium || !names || names->empty())
             throw std::runtime_error("no backup file was found on the removable medium");
-        File1->clear();
-        for (const std::string& n : *names) File1->addItem(Q(n));
-        List1->clear();
-        List1->addItem(Q(names->front()));
+        availableList_->clear();
+        for (const std::string& n : *names) availableList_->addItem(Q(n));
+        toRestoreList_->clear();
+        toRestoreList_->addItem(Q(names->front()));
         return *medium + names->front();
     };
     const RestoreResult result = RunRestore(books_, choice, checkCount, source);
@@ -213,11 +221,11 @@ void RestoreOptions::OK_Click() {
     done(result == RestoreResult::Restored ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void RestoreOptions::Cancel_Click() {
+void RestoreWindow::OnCancelClicked() {
     Session().FormMode = "AbortBackup";
     QDialog::reject();
 }
 
-void RestoreOptions::reject() { Cancel_Click(); }
+void RestoreWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

@@ -1,5 +1,5 @@
 #pragma once
-// RestoreOptions: the restore window. It lists the archives ("corv*.zip*") of a folder, lets
+// RestoreWindow: the restore window. It lists the archives ("corv*.zip*") of a folder, lets
 // the user put them in the order of the company's active sites and choose which of this
 // PC's folder settings to keep, and runs the restore (restore_run.h). Cancel, a refused
 // archive and an abandoned failure hand back FormMode "AbortBackup".
@@ -14,22 +14,22 @@ class QPushButton;
 
 namespace corvanel {
 
-class RestoreOptions : public QDialog {
+class RestoreWindow : public QDialog {
     Q_OBJECT
 public:
-    RestoreOptions(const RestoreBooks& books, QWidget* parent = nullptr);
+    RestoreWindow(const RestoreBooks& books, QWidget* parent = nullptr);
 
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Find = nullptr;
-    QListWidget* File1 = nullptr;
-    QPushButton* Add = nullptr;
-    QPushButton* Remove = nullptr;
-    QListWidget* List1 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLineEdit* folderEdit_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QListWidget* availableList_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QListWidget* toRestoreList_ = nullptr;
+    QCheckBox* restoreImportFolderCheck_ = nullptr;
+    QCheckBox* restoreBackupFolderCheck_ = nullptr;
+    QCheckBox* restoreExportFolderCheck_ = nullptr;
+    QPushButton* restoreButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     void reject() override;  // the close box cancels too
 
@@ -39,12 +39,12 @@ public:
 
 private:
     void Load();
-    void Text1_Change();
-    void Find_Click();
-    void Add_Click();
-    void Remove_Click();
-    void OK_Click();
-    void Cancel_Click();
+    void OnFolderChanged();
+    void OnBrowseClicked();
+    void OnAddClicked();
+    void OnRemoveClicked();
+    void OnRestoreClicked();
+    void OnCancelClicked();
     bool Floppy() const;
 
     RestoreBooks books_;

@@ -143,7 +143,8 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
 
     answers.shown.clear();
     Session().LastFolder = root.File("archives/");
-    RestoreOptions window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
+    RestoreWindow window(
+        {Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
     answers.ShowModal(window);
     ASSERT_EQ(Session().FormMode, "") << (answers.shown.empty() ? "" : answers.shown.back());
 

@@ -106,7 +106,7 @@ protected:
         });
         if (inside) inside();
         Session().LastFolder = backups;
-        RestoreOptions window(RBooks());
+        RestoreWindow window(RBooks());
         TheDialogs().ShowModal(window);
         return result;
     }
@@ -325,7 +325,7 @@ TEST_F(RestoreTest, AbsolutePathsOutsideTheCompanyAreRefused) {
             return w.result();
         });
         Session().LastFolder = backups;
-        RestoreOptions window(RBooks());
+        RestoreWindow window(RBooks());
         TheDialogs().ShowModal(window);
         dialogs.Verify();
         EXPECT_EQ(Session().FormMode, "");
@@ -369,7 +369,7 @@ TEST_F(RestoreTest, UntickedFolderOptionsKeepThisPCsFolders) {
         return w.result();
     });
     Session().LastFolder = backups;
-    RestoreOptions window(RBooks());
+    RestoreWindow window(RBooks());
     TheDialogs().ShowModal(window);
     EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::ImportFile), "C:\\here\\tb.csv");
     EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::SiteExportFolder.Of(1)), "C:\\exports\\");
@@ -508,7 +508,7 @@ TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen)
                            "Restore", Buttons::YesNo, Icon::Critical, 2},
                           AnswerNo);
     Session().LastFolder = backups;
-    RestoreOptions window(RBooks());
+    RestoreWindow window(RBooks());
     TheDialogs().ShowModal(window);
     EXPECT_TRUE(open);
     EXPECT_TRUE(Live() == live);

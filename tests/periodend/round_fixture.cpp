@@ -146,7 +146,8 @@ void RoundTest::Backup() {
 void RoundTest::Restore() {
     answers.shown.clear();
     Session().LastFolder = archives;
-    RestoreOptions window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
+    RestoreWindow window(
+        {Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
     answers.ShowModal(window);
     ASSERT_EQ(Session().FormMode, "") << answers.All();
 }

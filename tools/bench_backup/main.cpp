@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         s.LastFolder = archives;
         {
-            RestoreOptions window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
+            RestoreWindow window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
             dialogs.ShowModal(window);
         }
         const double restore = Seconds(start);
