@@ -103,16 +103,16 @@ void CompData::BuildControls() {
     grid->addWidget(Text1[1], 1, 1);
     grid->addWidget(Label2, 2, 0);
     grid->addWidget(Text1[2], 2, 1, 1, 2);
-    grid->addWidget(Frame1, 3, 0, 1, 2);
+    grid->addWidget(recordSelectionFrame_, 3, 0, 1, 2);
     grid->addWidget(Frame2, 3, 2);
-    grid->addLayout(ButtonRow({NewRec, Delete, Save, Cancel}), 4, 0, 1, 3);
+    grid->addLayout(ButtonRow({NewRec, Delete, saveButton_, cancelButton_}), 4, 0, 1, 3);
 
     ConnectGuarded(NewRec, [this] { NewRec_Click(); });
     ConnectGuarded(Edit, [this] { Edit_Click(); });
     ConnectGuarded(UpDate, [this] { UpDate_Click(); });
     ConnectGuarded(Delete, [this] { Delete_Click(); });
     ConnectGuarded(Sort, [this] { Sort_Click(); });
-    ConnectGuarded(Save, [this] { Save_Click(); });
+    ConnectGuarded(saveButton_, [this] { Save_Click(); });
 }
 
 void CompData::Open(QWidget* parent) {
@@ -132,17 +132,22 @@ bool CompData::Load() {
 
 void CompData::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {NextRec, Previous, Search, Delete, Sort, Edit, NewRec, Save, Cancel})
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Delete, Sort, Edit, NewRec,
+                           saveButton_, cancelButton_})
         b->setEnabled(true);
     UpDate->setEnabled(false);
     if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {NextRec, Previous, Search, Sort}) b->setEnabled(false);
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Sort})
+            b->setEnabled(false);
     } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b : {NextRec, Previous, Search, Delete, Sort, Edit}) b->setEnabled(false);
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Delete, Sort, Edit})
+            b->setEnabled(false);
     }
     for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow)
+        previousButton_->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow)
+        nextButton_->setEnabled(false);
     Text1[1]->setText(Q(Entry(s.CurrentRow, kBmCodeCol)));
     Text1[2]->setText(Q(Entry(s.CurrentRow, kBmDescCol)));
     ShowPosition();
@@ -151,7 +156,8 @@ void CompData::DisplayRecord() {
 // ---- New and Edit --------------------------------------------------------------------------
 
 void CompData::SetEditing() {
-    for (QPushButton* b : {NextRec, Previous, Search, NewRec, Delete, Edit, Sort, Save, Cancel})
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, NewRec, Delete, Edit, Sort,
+                           saveButton_, cancelButton_})
         b->setEnabled(false);
     UpDate->setEnabled(true);
 }
@@ -189,7 +195,7 @@ void CompData::EndDuplicate(int existingRow, const std::string& code) {
     DisplayRecord();
 }
 
-void CompData::Text1_LostFocus(int index) {
+void CompData::OnBoxLostFocus(int index) {
     if (index != 1) return;
     const std::string code = Trimmed(S(Text1[1]));
     if (!code.empty())
@@ -220,9 +226,10 @@ void CompData::UpDate_Click() {
             return;
         }
 
-    NextRec->setEnabled(s.CurrentRow != s.LastRow);
-    Previous->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {Search, NewRec, Delete, Edit, Sort, Save, Cancel}) b->setEnabled(true);
+    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
+    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
+    for (QPushButton* b : {searchButton_, NewRec, Delete, Edit, Sort, saveButton_, cancelButton_})
+        b->setEnabled(true);
     UpDate->setEnabled(false);
 
     if (s.StatusWord == "NewRecord") {
@@ -232,7 +239,7 @@ void CompData::UpDate_Click() {
         MaDbase.CopyRangeFrom(kLists, s.LastRow, kBmBalanceCol, s.LastRow, kBmBalanceCol,
                               *MaDbase.BookHandle(), formula.sheet, formula.row, formula.col,
                               formula.row, formula.col);
-        NextRec->setEnabled(false);
+        nextButton_->setEnabled(false);
         ShowPosition();
         s.StatusWord.clear();
     }

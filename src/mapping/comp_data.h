@@ -44,7 +44,7 @@ private:
     void Delete_Click();
     void Sort_Click();
     void Save_Click();
-    void Text1_LostFocus(int index) override;
+    void OnBoxLostFocus(int index) override;
 };
 
 }  // namespace corvanel

@@ -69,12 +69,12 @@ Journals::Journals(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
     grid->addWidget(totalLabel, 4, 2);
     grid->addWidget(Text2, 4, 3);
 
-    grid->addWidget(Frame1, 5, 0, 1, 4);
+    grid->addWidget(recordSelectionFrame_, 5, 0, 1, 4);
     Enter = MakeButton(this, "Enter", "Enter");
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {NextRec, Previous, Search}) buttons->addWidget(b);
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_}) buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton* b : {Enter, Save, Cancel}) buttons->addWidget(b);
+    for (QPushButton* b : {Enter, saveButton_, cancelButton_}) buttons->addWidget(b);
     grid->addLayout(buttons, 6, 0, 1, 4);
     Label5 = new QLabel(
         "Note - You must re-generate the management accounts for these journals to be effective",
@@ -83,7 +83,7 @@ Journals::Journals(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
     grid->addWidget(Label5, 7, 0, 1, 4);
 
     ConnectGuarded(Enter, [this] { Enter_Click(); });
-    ConnectGuarded(Save, [this] { Save_Click(); });
+    ConnectGuarded(saveButton_, [this] { Save_Click(); });
     FinishFrame();
 }
 
@@ -104,11 +104,13 @@ bool Journals::Load() {
 void Journals::DisplayRecord() {
     const SessionState& s = Session();
     const bool several = s.LastRow > kFirstRecordRow;
-    for (QPushButton* b : {NextRec, Previous, Search}) b->setEnabled(several);
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_}) b->setEnabled(several);
     Enter->setEnabled(s.LastRow >= kFirstRecordRow);
     for (int i = 1; i <= 5; ++i) Text1[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow)
+        previousButton_->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow)
+        nextButton_->setEnabled(false);
 
     const int row = s.CurrentRow;
     const double balance = MaDbase.CellNumber(kRecords, row, rec::Balance);

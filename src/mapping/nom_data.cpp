@@ -113,16 +113,16 @@ void NomData::BuildControls() {
         grid->addWidget(textLabels[i], 3 + i, 3);
         grid->addWidget(texts[i], 3 + i, 4);
     }
-    grid->addWidget(Frame1, 6, 0, 1, 3);
+    grid->addWidget(recordSelectionFrame_, 6, 0, 1, 3);
     grid->addWidget(Frame2, 6, 3, 1, 2);
-    grid->addLayout(ButtonRow({NewRec, Delete, Save, Cancel}), 7, 0, 1, 5);
+    grid->addLayout(ButtonRow({NewRec, Delete, saveButton_, cancelButton_}), 7, 0, 1, 5);
 
     ConnectGuarded(Sort, [this] { Sort_Click(); });
     ConnectGuarded(NewRec, [this] { NewRec_Click(); });
     ConnectGuarded(Edit, [this] { Edit_Click(); });
     ConnectGuarded(UpDate, [this] { UpDate_Click(); });
     ConnectGuarded(Delete, [this] { Delete_Click(); });
-    ConnectGuarded(Save, [this] { Save_Click(); });
+    ConnectGuarded(saveButton_, [this] { Save_Click(); });
     ConnectGuarded(SelectMA, [this] { SelectMA_Click(); });
     ConnectGuarded(SelectSH, [this] { SelectSH_Click(); });
     ConnectGuarded(SelectBM, [this] { SelectBM_Click(); });
@@ -181,18 +181,23 @@ void NomData::ShowCompositeControls() {
 
 void NomData::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {NextRec, Previous, Search, Delete, Sort, Edit, NewRec, Save, Cancel})
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Delete, Sort, Edit, NewRec,
+                           saveButton_, cancelButton_})
         b->setEnabled(true);
     UpDate->setEnabled(false);
     if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {NextRec, Previous, Search, Sort}) b->setEnabled(false);
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Sort})
+            b->setEnabled(false);
     } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b : {NextRec, Previous, Search, Delete, Sort, Edit}) b->setEnabled(false);
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Delete, Sort, Edit})
+            b->setEnabled(false);
     }
     ShowCompositeControls();
     for (int i = 1; i <= 5; ++i) Text1[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow)
+        previousButton_->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow)
+        nextButton_->setEnabled(false);
     for (int i = 1; i <= 5; ++i) Text1[i]->setText(Q(Entry(s.CurrentRow, i + 4)));
     ShowDescriptions();
     ShowPosition();

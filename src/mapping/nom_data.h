@@ -67,7 +67,7 @@ private:
     void SelectMA_Click();
     void SelectSH_Click();
     void SelectBM_Click();
-    void Text1_LostFocus(int index) override;
+    void OnBoxLostFocus(int index) override;
 
     bool restrictMa_ = false;        // Edit keeps the MA code closed
     bool compositeReporting_ = true;

@@ -25,7 +25,8 @@ std::string S(const QLineEdit* box) { return box->text().toStdString(); }
 // ---- New and Edit --------------------------------------------------------------------------
 
 void NomData::SetEditing() {
-    for (QPushButton* b : {NextRec, Previous, Search, NewRec, Delete, Edit, Sort, Save, Cancel})
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, NewRec, Delete, Edit, Sort,
+                           saveButton_, cancelButton_})
         b->setEnabled(false);
     for (QPushButton* b : {UpDate, SelectMA, SelectSH, SelectBM}) b->setEnabled(true);
 }
@@ -72,7 +73,7 @@ void NomData::EndDuplicate(int existingRow, const std::string& code) {
     DisplayRecord();
 }
 
-void NomData::Text1_LostFocus(int index) {
+void NomData::OnBoxLostFocus(int index) {
     QLineEdit* box = Text1[index];
     const std::string text = S(box);
     bool found = false;
@@ -150,9 +151,10 @@ void NomData::UpDate_Click() {
         }
     }
 
-    NextRec->setEnabled(s.CurrentRow != s.LastRow);
-    Previous->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {Search, NewRec, Delete, Edit, Sort, Save, Cancel}) b->setEnabled(true);
+    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
+    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
+    for (QPushButton* b : {searchButton_, NewRec, Delete, Edit, Sort, saveButton_, cancelButton_})
+        b->setEnabled(true);
     for (QPushButton* b : {UpDate, SelectMA, SelectSH, SelectBM}) b->setEnabled(false);
 
     if (s.StatusWord == "NewRecord") {
@@ -162,7 +164,7 @@ void NomData::UpDate_Click() {
         const workbooks::Cell first = RecordTemplate(rec::Balance), last = RecordTemplate(rec::Check);
         MaDbase.CopyRangeFrom(kRecords, s.LastRow, rec::Balance, s.LastRow, rec::Check, MaDbase,
                               first.sheet, first.row, first.col, last.row, last.col);
-        NextRec->setEnabled(false);
+        nextButton_->setEnabled(false);
         ShowPosition();
         s.StatusWord.clear();
     }

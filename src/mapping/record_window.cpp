@@ -75,34 +75,34 @@ BusyScope::~BusyScope() { EndBusy(); }
 
 RecordWindow::RecordWindow(RecordBlock block, QWidget* parent)
     : QDialog(parent), block_(std::move(block)) {
-    Frame1 = new QGroupBox("Record Selection", this);
-    Frame1->setObjectName("Frame1");
-    Record = new QComboBox(Frame1);
-    Record->setObjectName("Record");
+    recordSelectionFrame_ = new QGroupBox("Record Selection", this);
+    recordSelectionFrame_->setObjectName("Frame1");
+    recordCombo_ = new QComboBox(recordSelectionFrame_);
+    recordCombo_->setObjectName("Record");
     // The text names the record shown ("code - description") and need not be an entry.
-    Record->setEditable(true);
-    Record->lineEdit()->setReadOnly(true);
-    Record->setInsertPolicy(QComboBox::NoInsert);
-    Record->setMinimumContentsLength(40);
-    Label6 = new QLabel("Current Record", Frame1);
-    Label6->setObjectName("Label6");
-    Label6->setAlignment(Qt::AlignCenter);
-    auto* frameLayout = new QVBoxLayout(Frame1);
-    frameLayout->addWidget(Record);
-    frameLayout->addWidget(Label6);
+    recordCombo_->setEditable(true);
+    recordCombo_->lineEdit()->setReadOnly(true);
+    recordCombo_->setInsertPolicy(QComboBox::NoInsert);
+    recordCombo_->setMinimumContentsLength(40);
+    positionLabel_ = new QLabel("Current Record", recordSelectionFrame_);
+    positionLabel_->setObjectName("Label6");
+    positionLabel_->setAlignment(Qt::AlignCenter);
+    auto* frameLayout = new QVBoxLayout(recordSelectionFrame_);
+    frameLayout->addWidget(recordCombo_);
+    frameLayout->addWidget(positionLabel_);
 
-    NextRec = MakeButton(this, "NextRec", "Next");
-    Previous = MakeButton(this, "Previous", "Previous");
-    Search = MakeButton(this, "Search", "Search");
-    Save = MakeButton(this, "Save", "Save");
-    Cancel = MakeButton(this, "Cancel", "Cancel");
+    nextButton_ = MakeButton(this, "NextRec", "Next");
+    previousButton_ = MakeButton(this, "Previous", "Previous");
+    searchButton_ = MakeButton(this, "Search", "Search");
+    saveButton_ = MakeButton(this, "Save", "Save");
+    cancelButton_ = MakeButton(this, "Cancel", "Cancel");
 
-    ConnectGuarded(NextRec, [this] { NextRec_Click(); });
-    ConnectGuarded(Previous, [this] { Previous_Click(); });
-    ConnectGuarded(Search, [this] { Search_Click(); });
-    ConnectGuarded(Cancel, [this] { Cancel_Click(); });
-    connect(Record, &QComboBox::activated, this,
-            [this](int index) { Guarded([this, index] { Record_Click(index); }); });
+    ConnectGuarded(nextButton_, [this] { OnNextClicked(); });
+    ConnectGuarded(previousButton_, [this] { OnPreviousClicked(); });
+    ConnectGuarded(searchButton_, [this] { OnSearchClicked(); });
+    ConnectGuarded(cancelButton_, [this] { OnCancelClicked(); });
+    connect(recordCombo_, &QComboBox::activated, this,
+            [this](int index) { Guarded([this, index] { OnRecordChosen(index); }); });
 }
 
 void RecordWindow::FinishFrame() {
@@ -193,24 +193,23 @@ std::string RecordWindow::Joined(int row, const char* separator) const {
 }
 
 void RecordWindow::FillRecordList(const std::function<std::string(int row)>& entry) {
-    const QString text = Record->currentText();
+    const QString text = recordCombo_->currentText();
     QStringList entries;
     for (int row = kFirstRecordRow; row <= Session().LastRow; ++row) entries << Q(entry(row));
-    Record->clear();
-    Record->addItems(entries);
-    Record->setCurrentIndex(-1);
-    Record->setEditText(text);
+    recordCombo_->clear();
+    recordCombo_->addItems(entries);
+    recordCombo_->setCurrentIndex(-1);
+    recordCombo_->setEditText(text);
 }
 
-void RecordWindow::SetRecordText(const std::string& text) { Record->setEditText(Q(text)); }
+void RecordWindow::SetRecordText(const std::string& text) { recordCombo_->setEditText(Q(text)); }
 
 void RecordWindow::ShowPosition() {
     const SessionState& s = Session();
     const int count = s.LastRow - kFirstRecordRow + 1;
-    Label6->setText(count <= 0 ? QString("Record 0 of 0")
-                               : QString("Record %1 of %2")
-                                     .arg(s.CurrentRow - kFirstRecordRow + 1)
-                                     .arg(count));
+    positionLabel_->setText(
+        count <= 0 ? QString("Record 0 of 0")
+                   : QString("Record %1 of %2").arg(s.CurrentRow - kFirstRecordRow + 1).arg(count));
 }
 
 int RecordWindow::FindRecord(const std::string& code) const {
@@ -240,29 +239,29 @@ int RecordWindow::Tell(const std::string& text, const std::string& title, Button
 
 QLayout* RecordWindow::ButtonRow(std::initializer_list<QPushButton*> right) {
     auto* row = new QHBoxLayout;
-    for (QPushButton* b : {NextRec, Previous, Search}) row->addWidget(b);
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_}) row->addWidget(b);
     row->addStretch();
     for (QPushButton* b : right) row->addWidget(b);
     return row;
 }
 
-void RecordWindow::NextRec_Click() {
+void RecordWindow::OnNextClicked() {
     SessionState& s = Session();
     if (s.CurrentRow < s.LastRow) ++s.CurrentRow;
     ShowRecordText(s.CurrentRow);
     DisplayRecord();
-    Record->setFocus();
+    recordCombo_->setFocus();
 }
 
-void RecordWindow::Previous_Click() {
+void RecordWindow::OnPreviousClicked() {
     SessionState& s = Session();
     if (s.CurrentRow > kFirstRecordRow) --s.CurrentRow;
     ShowRecordText(s.CurrentRow);
     DisplayRecord();
-    Record->setFocus();
+    recordCombo_->setFocus();
 }
 
-void RecordWindow::Search_Click() {
+void RecordWindow::OnSearchClicked() {
     SessionState& s = Session();
     const std::string answer =
         TheDialogs().Input(block_.searchPrompt, "Record Search", "").value_or("");
@@ -276,10 +275,10 @@ void RecordWindow::Search_Click() {
         }
     }
     DisplayRecord();
-    Record->setFocus();
+    recordCombo_->setFocus();
 }
 
-void RecordWindow::Record_Click(int index) {
+void RecordWindow::OnRecordChosen(int index) {
     SessionState& s = Session();
     if (index < 0 || kFirstRecordRow + index > s.LastRow) return;
     // A choice in the list drops an addition or an edit in progress.
@@ -288,7 +287,7 @@ void RecordWindow::Record_Click(int index) {
     DisplayRecord();
 }
 
-void RecordWindow::Cancel_Click() { reject(); }
+void RecordWindow::OnCancelClicked() { reject(); }
 
 void RecordWindow::reject() {
     if (Session().StatusWord == "NewRecord") Session().StatusWord.clear();
@@ -320,7 +319,7 @@ void RecordWindow::WatchLostFocus(QWidget* box, int index) {
     box->installEventFilter(this);
 }
 
-void RecordWindow::Text1_LostFocus(int) {}
+void RecordWindow::OnBoxLostFocus(int) {}
 
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && handling_ == 0) {
@@ -330,7 +329,7 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
         if (it != watched_.end() && reason != Qt::PopupFocusReason &&
             reason != Qt::ActiveWindowFocusReason && isVisible()) {
             const int index = it->second;
-            Guarded([this, index] { Text1_LostFocus(index); });
+            Guarded([this, index] { OnBoxLostFocus(index); });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -2,7 +2,7 @@
 // RecordWindow: what the record windows (nominal records, journals, composites, vehicle
 // schedule records) share. Each works on its own hidden copy of madbase.vts; the cursor is
 // the session's CurrentRow and LastRow (records from row 5, LastRow = count + 4); the
-// Record drop-down holds one entry per record, entry i being row i + 5; NextRec, Previous
+// Record drop-down holds one entry per record, entry i being row i + 5; Next, Previous
 // and Search move the cursor. Nothing reaches the file before Save, which writes the whole
 // book once; Cancel and the close box write nothing.
 #include <QDialog>
@@ -64,14 +64,14 @@ public:
 
     Book MaDbase;  // the window's own copy of madbase.vts
 
-    QGroupBox* Frame1 = nullptr;
-    QComboBox* Record = nullptr;
-    QLabel* Label6 = nullptr;
-    QPushButton* NextRec = nullptr;
-    QPushButton* Previous = nullptr;
-    QPushButton* Search = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Cancel = nullptr;
+    QGroupBox* recordSelectionFrame_ = nullptr;
+    QComboBox* recordCombo_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
+    QPushButton* nextButton_ = nullptr;
+    QPushButton* previousButton_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     // Cancel and the close box: the window closes without writing; an addition ends.
     void reject() override;
@@ -103,7 +103,7 @@ protected:
     void FillRecordList() { FillRecordList([this](int row) { return Joined(row, "-"); }); }
     void SetRecordText(const std::string& text);
     void ShowRecordText(int row) { SetRecordText(Joined(row, " - ")); }
-    // Label6: "Record n of m", "Record 0 of 0" without records.
+    // positionLabel_: "Record n of m", "Record 0 of 0" without records.
     void ShowPosition();
     // The first row from 5 to LastRow whose code entry equals code exactly; 0 when none.
     int FindRecord(const std::string& code) const;
@@ -128,11 +128,11 @@ protected:
              Icon icon = Icon::Exclamation, int defaultButton = 1);
 
     // Handlers shared by the windows.
-    void NextRec_Click();
-    void Previous_Click();
-    void Search_Click();
-    void Record_Click(int index);
-    void Cancel_Click();
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnSearchClicked();
+    void OnRecordChosen(int index);
+    void OnCancelClicked();
 
     // Runs a handler so that no exception leaves it (it is shown instead) and the focus
     // changes it makes are not taken for the user leaving a box.
@@ -140,10 +140,10 @@ protected:
     // A button whose click runs handler through Guarded.
     void ConnectGuarded(QPushButton* button, std::function<void()> handler);
 
-    // LostFocus of a text box: a watched box reports Text1_LostFocus(index) when the user
+    // LostFocus of a text box: a watched box reports OnBoxLostFocus(index) when the user
     // leaves it.
     void WatchLostFocus(QWidget* box, int index);
-    virtual void Text1_LostFocus(int index);
+    virtual void OnBoxLostFocus(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Fixed dialog border, no minimise or maximise box, sized to its contents, centred.

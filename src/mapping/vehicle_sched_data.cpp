@@ -99,15 +99,15 @@ void SchedData::BuildControls() {
     frame2Layout->addWidget(UpDate, 0, 2);
     frame2Layout->addWidget(Label7, 1, 0, 1, 3);
 
-    grid->addWidget(Frame1, 5, 0, 1, 2);
+    grid->addWidget(recordSelectionFrame_, 5, 0, 1, 2);
     grid->addWidget(Frame2, 5, 2, 1, 2);
-    grid->addLayout(ButtonRow({Save, Cancel}), 6, 0, 1, 4);
+    grid->addLayout(ButtonRow({saveButton_, cancelButton_}), 6, 0, 1, 4);
 
     ConnectGuarded(Edit, [this] { Edit_Click(); });
     ConnectGuarded(Sort, [this] { Sort_Click(); });
     ConnectGuarded(UpDate, [this] { UpDate_Click(); });
     ConnectGuarded(SelectSH, [this] { SelectSH_Click(); });
-    ConnectGuarded(Save, [this] { Save_Click(); });
+    ConnectGuarded(saveButton_, [this] { Save_Click(); });
 }
 
 void SchedData::Open(QWidget* parent) {
@@ -131,17 +131,23 @@ bool SchedData::Load() {
 // closes with it.
 void SchedData::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {NextRec, Previous, Search, Sort, Edit, Save, Cancel}) b->setEnabled(true);
+    for (QPushButton* b :
+         {nextButton_, previousButton_, searchButton_, Sort, Edit, saveButton_, cancelButton_})
+        b->setEnabled(true);
     UpDate->setEnabled(false);
     SelectSH->setEnabled(false);
     if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {NextRec, Previous, Search, Sort}) b->setEnabled(false);
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Sort})
+            b->setEnabled(false);
     } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b : {NextRec, Previous, Search, Sort, Edit}) b->setEnabled(false);
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Sort, Edit})
+            b->setEnabled(false);
     }
     for (int i = 1; i <= 4; ++i) Text1[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow) Previous->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow) NextRec->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow)
+        previousButton_->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow)
+        nextButton_->setEnabled(false);
     for (int i = 1; i <= 4; ++i) Text1[i]->setText(Q(Entry(s.CurrentRow, veh::Code + i - 1)));
     ShowPosition();
 }
@@ -150,7 +156,9 @@ void SchedData::DisplayRecord() {
 
 // The nominal code and description come from the mapping and stay as they are.
 void SchedData::Edit_Click() {
-    for (QPushButton* b : {NextRec, Previous, Search, Edit, Sort, Save, Cancel}) b->setEnabled(false);
+    for (QPushButton* b :
+         {nextButton_, previousButton_, searchButton_, Edit, Sort, saveButton_, cancelButton_})
+        b->setEnabled(false);
     for (QPushButton* b : {UpDate, SelectSH}) b->setEnabled(true);
     Text1[3]->setEnabled(true);
     Text1[4]->setEnabled(true);
@@ -192,7 +200,7 @@ void SchedData::EndDuplicate(int existingRow, const std::string& code) {
     DisplayRecord();
 }
 
-void SchedData::Text1_LostFocus(int index) {
+void SchedData::OnBoxLostFocus(int index) {
     QLineEdit* box = Text1[index];
     if (index == 1) {
         // Compared as UpDate will store it, so that "123 " cannot slip past "123".
@@ -236,9 +244,10 @@ void SchedData::UpDate_Click() {
     }
     Text1[3]->setText(Q(Trimmed(S(Text1[3]))));
 
-    NextRec->setEnabled(s.CurrentRow != s.LastRow);
-    Previous->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {Search, Edit, Sort, Save, Cancel}) b->setEnabled(true);
+    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
+    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
+    for (QPushButton* b : {searchButton_, Edit, Sort, saveButton_, cancelButton_})
+        b->setEnabled(true);
     for (QPushButton* b : {UpDate, SelectSH}) b->setEnabled(false);
 
     Text1[1]->setEnabled(false);

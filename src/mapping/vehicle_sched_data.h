@@ -39,7 +39,7 @@ private:
     void SelectSH_Click();
     void UpDate_Click();
     void Save_Click();
-    void Text1_LostFocus(int index) override;
+    void OnBoxLostFocus(int index) override;
 
     // The first row from 5 on whose SH code entry equals code exactly; 0 when none.
     int FindShCode(const std::string& code) const;
