@@ -86,7 +86,7 @@ void RegisterMappingCommands(CommandTable& table) {
     table.Add("mnuNomRecords", records);
     table.Add("NominalRecords", records);
     table.Add("mnuJournals", [](Corvanel& w) { Journals::Open(&w); });
-    table.Add("mnuCompRecords", [](Corvanel& w) { CompData::Open(&w); });
+    table.Add("mnuCompRecords", [](Corvanel& w) { CompositeRecordsWindow::Open(&w); });
     table.Add("mnuSchedMap", [](Corvanel& w) { SchedData::Open(&w); });
 
     table.Add("mnuImportDatabase", Locked("Import Mapping", [](Corvanel& w) {

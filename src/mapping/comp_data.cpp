@@ -66,63 +66,65 @@ std::string StoredEntry(const std::string& text) {
 
 }  // namespace
 
-CompData::CompData(QWidget* parent) : RecordWindow(CompositeBlock(), parent) {
+CompositeRecordsWindow::CompositeRecordsWindow(QWidget* parent)
+    : RecordWindow(CompositeBlock(), parent) {
     setObjectName("CompData");
     setWindowTitle("Composite Database");
     BuildControls();
     FinishFrame();
 }
 
-void CompData::BuildControls() {
-    Label9 = MakeLabel(this, "Label9", "Enter Details:");
-    QFont bold = Label9->font();
+void CompositeRecordsWindow::BuildControls() {
+    detailsLabel_ = MakeLabel(this, "Label9", "Enter Details:");
+    QFont bold = detailsLabel_->font();
     bold.setBold(true);
-    Label9->setFont(bold);
-    Label1 = MakeLabel(this, "Label1", "BM Composite Code");
-    Label2 = MakeLabel(this, "Label2", "BM Composite Description");
+    detailsLabel_->setFont(bold);
+    codeLabel_ = MakeLabel(this, "Label1", "BM Composite Code");
+    descriptionLabel_ = MakeLabel(this, "Label2", "BM Composite Description");
     for (int i = 1; i <= 2; ++i) {
-        Text1[i] = new QLineEdit(this);
-        Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
-        Text1[i]->setMinimumWidth(i == 1 ? 160 : 320);
-        WatchLostFocus(Text1[i], i);
+        fieldEdits_[i] = new QLineEdit(this);
+        fieldEdits_[i]->setObjectName(QString("Text1(%1)").arg(i));
+        fieldEdits_[i]->setMinimumWidth(i == 1 ? 160 : 320);
+        WatchLostFocus(fieldEdits_[i], i);
     }
 
-    Frame2 = new QGroupBox("Record Maintenance", this);
-    Frame2->setObjectName("Frame2");
-    Edit = MakeButton(Frame2, "Edit", "Edit");
-    Sort = MakeButton(Frame2, "Sort", "Sort");
-    UpDate = MakeButton(Frame2, "UpDate", "UpDate");
-    auto* frame2Layout = new QHBoxLayout(Frame2);
-    for (QPushButton* b : {Edit, Sort, UpDate}) frame2Layout->addWidget(b);
-    NewRec = MakeButton(this, "NewRec", "New");
-    Delete = MakeButton(this, "Delete", "Delete");
+    maintenanceFrame_ = new QGroupBox("Record Maintenance", this);
+    maintenanceFrame_->setObjectName("Frame2");
+    editButton_ = MakeButton(maintenanceFrame_, "Edit", "Edit");
+    sortButton_ = MakeButton(maintenanceFrame_, "Sort", "Sort");
+    updateButton_ = MakeButton(maintenanceFrame_, "UpDate", "UpDate");
+    auto* maintenanceLayout = new QHBoxLayout(maintenanceFrame_);
+    for (QPushButton* b : {editButton_, sortButton_, updateButton_})
+        maintenanceLayout->addWidget(b);
+    newButton_ = MakeButton(this, "NewRec", "New");
+    deleteButton_ = MakeButton(this, "Delete", "Delete");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label9, 0, 0, 1, 2);
-    grid->addWidget(Label1, 1, 0);
-    grid->addWidget(Text1[1], 1, 1);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(Text1[2], 2, 1, 1, 2);
+    grid->addWidget(detailsLabel_, 0, 0, 1, 2);
+    grid->addWidget(codeLabel_, 1, 0);
+    grid->addWidget(fieldEdits_[1], 1, 1);
+    grid->addWidget(descriptionLabel_, 2, 0);
+    grid->addWidget(fieldEdits_[2], 2, 1, 1, 2);
     grid->addWidget(recordSelectionFrame_, 3, 0, 1, 2);
-    grid->addWidget(Frame2, 3, 2);
-    grid->addLayout(ButtonRow({NewRec, Delete, saveButton_, cancelButton_}), 4, 0, 1, 3);
+    grid->addWidget(maintenanceFrame_, 3, 2);
+    grid->addLayout(ButtonRow({newButton_, deleteButton_, saveButton_, cancelButton_}), 4, 0, 1, 3);
 
-    ConnectGuarded(NewRec, [this] { NewRec_Click(); });
-    ConnectGuarded(Edit, [this] { Edit_Click(); });
-    ConnectGuarded(UpDate, [this] { UpDate_Click(); });
-    ConnectGuarded(Delete, [this] { Delete_Click(); });
-    ConnectGuarded(Sort, [this] { Sort_Click(); });
-    ConnectGuarded(saveButton_, [this] { Save_Click(); });
+    ConnectGuarded(newButton_, [this] { OnNewClicked(); });
+    ConnectGuarded(editButton_, [this] { OnEditClicked(); });
+    ConnectGuarded(updateButton_, [this] { OnUpdateClicked(); });
+    ConnectGuarded(deleteButton_, [this] { OnDeleteClicked(); });
+    ConnectGuarded(sortButton_, [this] { OnSortClicked(); });
+    ConnectGuarded(saveButton_, [this] { OnSaveClicked(); });
 }
 
-void CompData::Open(QWidget* parent) {
-    CompData window(parent);
+void CompositeRecordsWindow::Open(QWidget* parent) {
+    CompositeRecordsWindow window(parent);
     if (window.Load()) TheDialogs().ShowModal(window);
 }
 
 // ---- Load and display ----------------------------------------------------------------------
 
-bool CompData::Load() {
+bool CompositeRecordsWindow::Load() {
     if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
     FillRecordList();
     ShowRecordText(kFirstRecordRow);
@@ -130,59 +132,60 @@ bool CompData::Load() {
     return true;
 }
 
-void CompData::DisplayRecord() {
+void CompositeRecordsWindow::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Delete, Sort, Edit, NewRec,
-                           saveButton_, cancelButton_})
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_,
+                           editButton_, newButton_, saveButton_, cancelButton_})
         b->setEnabled(true);
-    UpDate->setEnabled(false);
+    updateButton_->setEnabled(false);
     if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Sort})
+        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, sortButton_})
             b->setEnabled(false);
     } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, Delete, Sort, Edit})
+        for (QPushButton* b :
+             {nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_, editButton_})
             b->setEnabled(false);
     }
-    for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
+    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(false);
     if (s.CurrentRow == kFirstRecordRow)
         previousButton_->setEnabled(false);
     else if (s.CurrentRow == s.LastRow)
         nextButton_->setEnabled(false);
-    Text1[1]->setText(Q(Entry(s.CurrentRow, kBmCodeCol)));
-    Text1[2]->setText(Q(Entry(s.CurrentRow, kBmDescCol)));
+    fieldEdits_[1]->setText(Q(Entry(s.CurrentRow, kBmCodeCol)));
+    fieldEdits_[2]->setText(Q(Entry(s.CurrentRow, kBmDescCol)));
     ShowPosition();
 }
 
 // ---- New and Edit --------------------------------------------------------------------------
 
-void CompData::SetEditing() {
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, NewRec, Delete, Edit, Sort,
-                           saveButton_, cancelButton_})
+void CompositeRecordsWindow::SetEditing() {
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, newButton_, deleteButton_,
+                           editButton_, sortButton_, saveButton_, cancelButton_})
         b->setEnabled(false);
-    UpDate->setEnabled(true);
+    updateButton_->setEnabled(true);
 }
 
-void CompData::NewRec_Click() {
+void CompositeRecordsWindow::OnNewClicked() {
     SessionState& s = Session();
     if (!RoomForRecord()) return;
     SetEditing();
-    for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(true);
-    Text1[1]->setFocus();
+    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(true);
+    fieldEdits_[1]->setFocus();
     s.CurrentRow = s.LastRow + 1;  // the first free row
-    for (int i = 1; i <= 2; ++i) Text1[i]->clear();
+    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->clear();
     s.StatusWord = "NewRecord";
 }
 
 // A stored composite keeps its code: only its description can change.
-void CompData::Edit_Click() {
+void CompositeRecordsWindow::OnEditClicked() {
     SetEditing();
-    Text1[2]->setEnabled(true);
-    Text1[2]->setFocus();
+    fieldEdits_[2]->setEnabled(true);
+    fieldEdits_[2]->setFocus();
 }
 
 // ---- The code box --------------------------------------------------------------------------
 
-void CompData::EndDuplicate(int existingRow, const std::string& code) {
+void CompositeRecordsWindow::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
     if (s.StatusWord == "NewRecord") {
@@ -195,28 +198,28 @@ void CompData::EndDuplicate(int existingRow, const std::string& code) {
     DisplayRecord();
 }
 
-void CompData::OnBoxLostFocus(int index) {
+void CompositeRecordsWindow::OnBoxLostFocus(int index) {
     if (index != 1) return;
-    const std::string code = Trimmed(S(Text1[1]));
+    const std::string code = Trimmed(S(fieldEdits_[1]));
     if (!code.empty())
         if (const int row = FindRecord(StoredEntry(code))) {
             EndDuplicate(row, code);
             return;
         }
-    Text1[1]->setEnabled(false);
+    fieldEdits_[1]->setEnabled(false);
 }
 
-// ---- UpDate --------------------------------------------------------------------------------
+// ---- Update --------------------------------------------------------------------------------
 
-void CompData::UpDate_Click() {
+void CompositeRecordsWindow::OnUpdateClicked() {
     SessionState& s = Session();
-    const std::string code = Trimmed(S(Text1[1]));
-    Text1[1]->setText(Q(code));
+    const std::string code = Trimmed(S(fieldEdits_[1]));
+    fieldEdits_[1]->setText(Q(code));
     if (code.empty()) {
         Tell("BM Code must be entered - if necessary enter a fictitious code then delete it",
              "Invalid Entry");
-        Text1[1]->setEnabled(true);
-        Text1[1]->setFocus();
+        fieldEdits_[1]->setEnabled(true);
+        fieldEdits_[1]->setFocus();
         return;
     }
     // A code typed into the reopened box may reach here without the box being left.
@@ -228,9 +231,10 @@ void CompData::UpDate_Click() {
 
     nextButton_->setEnabled(s.CurrentRow != s.LastRow);
     previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {searchButton_, NewRec, Delete, Edit, Sort, saveButton_, cancelButton_})
+    for (QPushButton* b : {searchButton_, newButton_, deleteButton_, editButton_, sortButton_,
+                           saveButton_, cancelButton_})
         b->setEnabled(true);
-    UpDate->setEnabled(false);
+    updateButton_->setEnabled(false);
 
     if (s.StatusWord == "NewRecord") {
         ++s.LastRow;
@@ -243,9 +247,9 @@ void CompData::UpDate_Click() {
         ShowPosition();
         s.StatusWord.clear();
     }
-    for (int i = 1; i <= 2; ++i) Text1[i]->setEnabled(false);
+    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(false);
     WriteEntry(MaDbase, s.CurrentRow, kBmCodeCol, code);
-    WriteEntry(MaDbase, s.CurrentRow, kBmDescCol, S(Text1[2]));
+    WriteEntry(MaDbase, s.CurrentRow, kBmDescCol, S(fieldEdits_[2]));
     FillRecordList();
     ShowRecordText(s.CurrentRow);
 }
@@ -254,7 +258,7 @@ void CompData::UpDate_Click() {
 
 // The balance formulas below move up with their codes; the nominal records that name the
 // deleted code keep it.
-void CompData::Delete_Click() {
+void CompositeRecordsWindow::OnDeleteClicked() {
     SessionState& s = Session();
     if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
              Icon::Exclamation, 2) == AnswerOK &&
@@ -275,14 +279,14 @@ void CompData::Delete_Click() {
 
 // Codes and descriptions only: each balance formula stays in its row, reading the code
 // beside it.
-void CompData::SortCodes() {
+void CompositeRecordsWindow::SortCodes() {
     const int lastRow = Session().LastRow;
     MaDbase.SetActiveSheet(kLists);
     if (lastRow > kFirstRecordRow)
         MaDbase.SortRange(kFirstRecordRow, kBmCodeCol, lastRow, kBmDescCol, true, {{1}});
 }
 
-void CompData::Sort_Click() {
+void CompositeRecordsWindow::OnSortClicked() {
     SortCodes();
     FillRecordList([this](int row) { return Joined(row, " - "); });
     ShowRecordText(kFirstRecordRow);
@@ -290,7 +294,7 @@ void CompData::Sort_Click() {
     DisplayRecord();
 }
 
-void CompData::Save_Click() {
+void CompositeRecordsWindow::OnSaveClicked() {
     const SessionState& s = Session();
     bool saved = false;
     {
@@ -312,7 +316,7 @@ void CompData::Save_Click() {
         return;
     }
     // The copy is sorted now: the list and the cursor follow it, as after Sort.
-    Sort_Click();
+    OnSortClicked();
 }
 
 }  // namespace corvanel

@@ -1,6 +1,6 @@
 #pragma once
-// CompData: the BM composite records of the current site (madbase.vts sheet 1, AA code, AB
-// description, AC balance formula; AI1 their number), browsed, added, described, deleted
+// CompositeRecordsWindow: the BM composite records of the current site (madbase.vts sheet 1, AA
+// code, AB description, AC balance formula; AI1 their number), browsed, added, described, deleted
 // and sorted in the window's own copy. Save writes the whole book in code order; Cancel
 // writes nothing.
 #include "mapping/record_window.h"
@@ -9,10 +9,10 @@ class QLineEdit;
 
 namespace corvanel {
 
-class CompData : public RecordWindow {
+class CompositeRecordsWindow : public RecordWindow {
     Q_OBJECT
 public:
-    explicit CompData(QWidget* parent = nullptr);
+    explicit CompositeRecordsWindow(QWidget* parent = nullptr);
 
     // Loads madbase.vts and shows the window modally; an unreadable book is reported instead.
     static void Open(QWidget* parent = nullptr);
@@ -21,16 +21,16 @@ public:
     bool Load();
     void DisplayRecord() override;
 
-    QLabel* Label9 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text1[3] = {};  // 1 code (AA), 2 description (AB)
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* Edit = nullptr;
-    QPushButton* Sort = nullptr;
-    QPushButton* UpDate = nullptr;
-    QPushButton* NewRec = nullptr;
-    QPushButton* Delete = nullptr;
+    QLabel* detailsLabel_ = nullptr;
+    QLabel* codeLabel_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    QLineEdit* fieldEdits_[3] = {};  // 1 code (AA), 2 description (AB)
+    QGroupBox* maintenanceFrame_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* sortButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
 
 private:
     void BuildControls();
@@ -38,12 +38,12 @@ private:
     void EndDuplicate(int existingRow, const std::string& code);
     void SortCodes();
 
-    void NewRec_Click();
-    void Edit_Click();
-    void UpDate_Click();
-    void Delete_Click();
-    void Sort_Click();
-    void Save_Click();
+    void OnNewClicked();
+    void OnEditClicked();
+    void OnUpdateClicked();
+    void OnDeleteClicked();
+    void OnSortClicked();
+    void OnSaveClicked();
     void OnBoxLostFocus(int index) override;
 };
 

@@ -68,13 +68,14 @@ protected:
                                 from.sheet, from.row, from.col, from.row, from.col);
         });
     }
-    std::unique_ptr<CompData> OpenWindow() {
-        auto w = std::make_unique<CompData>();
+    std::unique_ptr<CompositeRecordsWindow> OpenWindow() {
+        auto w = std::make_unique<CompositeRecordsWindow>();
         EXPECT_TRUE(w->Load());
         w->show();
         return w;
     }
-    void TypeNew(CompData& w, const std::string& code, const std::string& description) {
+    void TypeNew(CompositeRecordsWindow& w, const std::string& code,
+                 const std::string& description) {
         Click(w, "NewRec");
         SetText(w, "Text1(1)", code);
         Leave(w, "Text1(1)");
@@ -115,8 +116,8 @@ TEST_F(CompDataTest, LoadShowsTheFirstRecordAndOneEntryPerRecord) {
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 3");
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "100");
     EXPECT_EQ(TextOf(*w, "Text1(2)"), "PARTS");
-    EXPECT_FALSE(w->Text1[1]->isEnabled());
-    EXPECT_FALSE(w->Text1[2]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[1]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[2]->isEnabled());
     EXPECT_EQ(Session().CurrentRow, 5);
     EXPECT_EQ(Session().LastRow, 7);
 }
@@ -214,8 +215,8 @@ TEST_F(CompDataTest, NewRecordsTakeTheNextRowTheCountAndTheBalanceFormula) {
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 1");
     // The boxes keep what was typed, now read-only.
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "0123");
-    EXPECT_FALSE(w->Text1[1]->isEnabled());
-    EXPECT_FALSE(w->Text1[2]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[1]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[2]->isEnabled());
     EXPECT_EQ(UsableButtons(*w),
               (std::set<std::string>{"Search", "NewRec", "Delete", "Edit", "Sort", "Save", "Cancel"}));
     EXPECT_EQ(Entries(*w, "Record"), std::vector<std::string>{"123-GROUP"});
@@ -273,7 +274,7 @@ TEST_F(CompDataTest, ADuplicateCodeAbandonsTheNewRecordAndShowsTheStoredOne) {
         SetText(*w, "Text1(1)", c.typed);
         if (!c.existingRow) {
             Leave(*w, "Text1(1)");
-            EXPECT_FALSE(w->Text1[1]->isEnabled()) << c.typed;
+            EXPECT_FALSE(w->fieldEdits_[1]->isEnabled()) << c.typed;
             EXPECT_EQ(Session().StatusWord, "NewRecord") << c.typed;
             continue;
         }
@@ -304,12 +305,12 @@ TEST_F(CompDataTest, AnEmptyCodeIsAskedForAgain) {
     auto w = OpenWindow();
     Click(*w, "NewRec");
     Leave(*w, "Text1(1)");
-    EXPECT_FALSE(w->Text1[1]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[1]->isEnabled());
     SetText(*w, "Text1(2)", "NO CODE");
     dialogs.ExpectMessage(kNoCode, AnswerOK);
     Click(*w, "UpDate");
     dialogs.Verify();
-    EXPECT_TRUE(w->Text1[1]->isEnabled());
+    EXPECT_TRUE(w->fieldEdits_[1]->isEnabled());
     EXPECT_EQ(FocusName(*w), "Text1(1)");
     EXPECT_EQ(UsableButtons(*w), kEditing);
     EXPECT_EQ(Session().StatusWord, "NewRecord");
@@ -335,8 +336,8 @@ TEST_F(CompDataTest, EditChangesTheDescriptionOnly) {
     auto w = OpenWindow();
     Click(*w, "NextRec");
     Click(*w, "Edit");
-    EXPECT_FALSE(w->Text1[1]->isEnabled());
-    EXPECT_TRUE(w->Text1[2]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[1]->isEnabled());
+    EXPECT_TRUE(w->fieldEdits_[2]->isEnabled());
     EXPECT_EQ(FocusName(*w), "Text1(2)");
     EXPECT_EQ(UsableButtons(*w), kEditing);
     SetText(*w, "Text1(2)", "WORKSHOP");
@@ -444,7 +445,7 @@ TEST_F(CompDataTest, SaveFromTheMenuWritesTheBookInCodeOrderAndCloses) {
     PutRecords({{"1000", "A", "5", "", "5", 12.5}});
     PutWithBalances({{"9", "NINE"}});
     dialogs.ExpectModal("CompData", [this](QDialog& d) {
-        auto& w = static_cast<CompData&>(d);
+        auto& w = static_cast<CompositeRecordsWindow&>(d);
         TypeNew(w, "5", "FIVE");
         Click(w, "UpDate");
         Click(w, "Save");
@@ -452,7 +453,7 @@ TEST_F(CompDataTest, SaveFromTheMenuWritesTheBookInCodeOrderAndCloses) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         return w.result();
     });
-    CompData::Open();
+    CompositeRecordsWindow::Open();
     dialogs.Verify();
     const Book b = Stored();
     EXPECT_EQ(Rows(b), (std::vector<std::string>{"5|FIVE|12.5", "9|NINE|0"}));
@@ -526,7 +527,7 @@ TEST_F(CompDataTest, ABookThatCannotBeReadOpensNothing) {
         else std::filesystem::remove(Madbase());
         dialogs.ExpectMessageContaining({c.named, "File Error", Buttons::OK, Icon::Critical, 1},
                                         AnswerOK);
-        CompData::Open();  // no modal window is expected
+        CompositeRecordsWindow::Open();  // no modal window is expected
         dialogs.Verify();
     }
 }
