@@ -81,7 +81,7 @@ void RegisterHeadingsCommands(CommandTable& table) {
 }  // namespace
 
 void RegisterMappingCommands(CommandTable& table) {
-    const auto records = [](Corvanel& w) { NomData::Open(&w); };
+    const auto records = [](Corvanel& w) { NominalRecordsWindow::Open(&w); };
     table.Add("mnuRecords", records);
     table.Add("mnuNomRecords", records);
     table.Add("NominalRecords", records);

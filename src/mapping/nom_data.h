@@ -1,6 +1,6 @@
 #pragma once
-// NomData: the nominal records of the current site (madbase.vts sheet 2), browsed, added,
-// edited, deleted, searched and sorted in the window's own copy, with their MA, SH and BM
+// NominalRecordsWindow: the nominal records of the current site (madbase.vts sheet 2), browsed,
+// added, edited, deleted, searched and sorted in the window's own copy, with their MA, SH and BM
 // codes checked against the site's lists and picked through CodePickerWindow. Save writes the whole
 // book; Cancel writes nothing.
 #include "mapping/record_window.h"
@@ -9,10 +9,10 @@ class QLineEdit;
 
 namespace corvanel {
 
-class NomData : public RecordWindow {
+class NominalRecordsWindow : public RecordWindow {
     Q_OBJECT
 public:
-    explicit NomData(QWidget* parent = nullptr);
+    explicit NominalRecordsWindow(QWidget* parent = nullptr);
 
     // Loads the books and shows the window modally; an unreadable book is reported instead.
     static void Open(QWidget* parent = nullptr);
@@ -21,23 +21,24 @@ public:
     bool Load();
     void DisplayRecord() override;
 
-    QLabel* Label9 = nullptr;
-    QLineEdit* Text1[6] = {};  // 1 code, 2 description, 3 MA, 4 SH, 5 BM code (columns 5 to 9)
-    QLineEdit* Text2 = nullptr;  // MA description
-    QLineEdit* Text3 = nullptr;  // SH description
-    QLineEdit* Text4 = nullptr;  // BM description
-    QPushButton* SelectMA = nullptr;
-    QPushButton* SelectSH = nullptr;
-    QPushButton* SelectBM = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* Edit = nullptr;
-    QPushButton* Sort = nullptr;
-    QPushButton* UpDate = nullptr;
-    QLabel* Label7 = nullptr;
-    QPushButton* NewRec = nullptr;
-    QPushButton* Delete = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
+    QLabel* detailsLabel_ = nullptr;
+    // 1 code, 2 description, 3 MA, 4 SH, 5 BM code (columns 5 to 9)
+    QLineEdit* fieldEdits_[6] = {};
+    QLineEdit* maDescriptionEdit_ = nullptr;  // MA description
+    QLineEdit* shDescriptionEdit_ = nullptr;  // SH description
+    QLineEdit* bmDescriptionEdit_ = nullptr;  // BM description
+    QPushButton* pickMaButton_ = nullptr;
+    QPushButton* pickShButton_ = nullptr;
+    QPushButton* pickBmButton_ = nullptr;
+    QGroupBox* maintenanceFrame_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* sortButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QLabel* sortedByLabel_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QLabel* bmCodeLabel_ = nullptr;
+    QLabel* bmDescriptionLabel_ = nullptr;
 
     Book MaParam;
 
@@ -58,15 +59,15 @@ private:
     int CompositeLastRow() const;
 
     // Handlers (nom_data_edit.cpp, but for the pickers).
-    void Sort_Click();
-    void NewRec_Click();
-    void Edit_Click();
-    void UpDate_Click();
-    void Delete_Click();
-    void Save_Click();
-    void SelectMA_Click();
-    void SelectSH_Click();
-    void SelectBM_Click();
+    void OnSortClicked();
+    void OnNewClicked();
+    void OnEditClicked();
+    void OnUpdateClicked();
+    void OnDeleteClicked();
+    void OnSaveClicked();
+    void OnPickMaClicked();
+    void OnPickShClicked();
+    void OnPickBmClicked();
     void OnBoxLostFocus(int index) override;
 
     bool restrictMa_ = false;        // Edit keeps the MA code closed

@@ -1,5 +1,5 @@
-// NomData: adding, editing, checking, deleting, sorting and saving records. Every change
-// stays in the window's copy of madbase.vts until Save.
+// NominalRecordsWindow: adding, editing, checking, deleting, sorting and saving records. Every
+// change stays in the window's copy of madbase.vts until Save.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,43 +24,45 @@ std::string S(const QLineEdit* box) { return box->text().toStdString(); }
 
 // ---- New and Edit --------------------------------------------------------------------------
 
-void NomData::SetEditing() {
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, NewRec, Delete, Edit, Sort,
-                           saveButton_, cancelButton_})
+void NominalRecordsWindow::SetEditing() {
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, newButton_, deleteButton_,
+                           editButton_, sortButton_, saveButton_, cancelButton_})
         b->setEnabled(false);
-    for (QPushButton* b : {UpDate, SelectMA, SelectSH, SelectBM}) b->setEnabled(true);
+    for (QPushButton* b : {updateButton_, pickMaButton_, pickShButton_, pickBmButton_})
+        b->setEnabled(true);
 }
 
-void NomData::NewRec_Click() {
+void NominalRecordsWindow::OnNewClicked() {
     SessionState& s = Session();
     if (!RoomForRecord()) return;
     SetEditing();
     for (int i = 1; i <= 5; ++i) {
-        Text1[i]->setEnabled(true);
-        Text1[i]->clear();
+        fieldEdits_[i]->setEnabled(true);
+        fieldEdits_[i]->clear();
     }
-    for (QLineEdit* box : {Text2, Text3, Text4}) box->clear();
-    Text1[1]->setFocus();
+    for (QLineEdit* box : {maDescriptionEdit_, shDescriptionEdit_, bmDescriptionEdit_})
+        box->clear();
+    fieldEdits_[1]->setFocus();
     s.CurrentRow = s.LastRow + 1;  // the new record follows the last one
     s.StatusWord = "NewRecord";
 }
 
 // The code of a stored record stays as it is.
-void NomData::Edit_Click() {
+void NominalRecordsWindow::OnEditClicked() {
     SetEditing();
-    for (int i = 2; i <= 5; ++i) Text1[i]->setEnabled(true);
+    for (int i = 2; i <= 5; ++i) fieldEdits_[i]->setEnabled(true);
     if (restrictMa_) {
-        Text1[3]->setEnabled(false);
-        SelectMA->setEnabled(false);
-        Text1[4]->setFocus();
+        fieldEdits_[3]->setEnabled(false);
+        pickMaButton_->setEnabled(false);
+        fieldEdits_[4]->setFocus();
     } else {
-        Text1[2]->setFocus();
+        fieldEdits_[2]->setFocus();
     }
 }
 
 // ---- Checks as a box is left ---------------------------------------------------------------
 
-void NomData::EndDuplicate(int existingRow, const std::string& code) {
+void NominalRecordsWindow::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
     if (s.StatusWord == "NewRecord") {
@@ -73,20 +75,20 @@ void NomData::EndDuplicate(int existingRow, const std::string& code) {
     DisplayRecord();
 }
 
-void NomData::OnBoxLostFocus(int index) {
-    QLineEdit* box = Text1[index];
+void NominalRecordsWindow::OnBoxLostFocus(int index) {
+    QLineEdit* box = fieldEdits_[index];
     const std::string text = S(box);
     bool found = false;
     switch (index) {
     case 1:
-        // Compared as UpDate will store it, so that "123 " cannot slip past "123".
+        // Compared as Update will store it, so that "123 " cannot slip past "123".
         if (const int row = FindRecord(Trimmed(text))) EndDuplicate(row, Trimmed(text));
         else box->setEnabled(false);
         return;
     case 3: {
         const std::string description = MaDescription(text, &found, true);
         if (found) {
-            Text2->setText(Q(description));
+            maDescriptionEdit_->setText(Q(description));
             return;
         }
         Tell("MA Code is invalid", "Invalid Entry");
@@ -95,7 +97,7 @@ void NomData::OnBoxLostFocus(int index) {
     case 4: {
         const std::string description = ShDescription(text, &found, true);
         if (found) {
-            Text3->setText(Q(description));
+            shDescriptionEdit_->setText(Q(description));
             return;
         }
         Tell("SH Code is invalid", "Invalid Entry");
@@ -104,7 +106,7 @@ void NomData::OnBoxLostFocus(int index) {
     case 5: {
         const std::string description = BmDescription(text, &found, true);
         if (found || text.empty()) {
-            Text4->setText(Q(description));
+            bmDescriptionEdit_->setText(Q(description));
             return;
         }
         Tell("BM Code is invalid", "Invalid Entry");
@@ -117,29 +119,29 @@ void NomData::OnBoxLostFocus(int index) {
     box->setFocus();
 }
 
-// ---- UpDate --------------------------------------------------------------------------------
+// ---- Update --------------------------------------------------------------------------------
 
-void NomData::RefillRecordList() {
+void NominalRecordsWindow::RefillRecordList() {
     FillRecordList();
     ShowRecordText(Session().CurrentRow);
 }
 
-void NomData::UpDate_Click() {
+void NominalRecordsWindow::OnUpdateClicked() {
     SessionState& s = Session();
-    const std::string code = Trimmed(S(Text1[1]));
-    Text1[1]->setText(Q(code));
+    const std::string code = Trimmed(S(fieldEdits_[1]));
+    fieldEdits_[1]->setText(Q(code));
     if (code.empty()) {
         Tell("Nominal Code must be entered - if necessary enter a fictitious code then delete it",
              "Invalid Entry");
-        Text1[1]->setEnabled(true);
-        Text1[1]->setFocus();
+        fieldEdits_[1]->setEnabled(true);
+        fieldEdits_[1]->setFocus();
         return;
     }
-    const std::string ma = Trimmed(S(Text1[3]));
-    Text1[3]->setText(Q(ma));
+    const std::string ma = Trimmed(S(fieldEdits_[3]));
+    fieldEdits_[3]->setText(Q(ma));
     if (ma.empty()) {
         Tell("A valid MA Code must be entered", "Invalid Entry");
-        Text1[3]->setFocus();
+        fieldEdits_[3]->setFocus();
         return;
     }
     // A code typed into a reopened box reaches here without leaving it: the records must
@@ -153,9 +155,11 @@ void NomData::UpDate_Click() {
 
     nextButton_->setEnabled(s.CurrentRow != s.LastRow);
     previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {searchButton_, NewRec, Delete, Edit, Sort, saveButton_, cancelButton_})
+    for (QPushButton* b : {searchButton_, newButton_, deleteButton_, editButton_, sortButton_,
+                           saveButton_, cancelButton_})
         b->setEnabled(true);
-    for (QPushButton* b : {UpDate, SelectMA, SelectSH, SelectBM}) b->setEnabled(false);
+    for (QPushButton* b : {updateButton_, pickMaButton_, pickShButton_, pickBmButton_})
+        b->setEnabled(false);
 
     if (s.StatusWord == "NewRecord") {
         ++s.LastRow;
@@ -168,13 +172,13 @@ void NomData::UpDate_Click() {
         ShowPosition();
         s.StatusWord.clear();
     }
-    Text1[1]->setEnabled(false);
+    fieldEdits_[1]->setEnabled(false);
     WriteCode(MaDbase, kRecords, s.CurrentRow, rec::Code, code);
-    Text1[2]->setEnabled(false);
-    WriteTyped(MaDbase, kRecords, s.CurrentRow, rec::Description, S(Text1[2]));
+    fieldEdits_[2]->setEnabled(false);
+    WriteTyped(MaDbase, kRecords, s.CurrentRow, rec::Description, S(fieldEdits_[2]));
     for (int i = 3; i <= 5; ++i) {
-        Text1[i]->setEnabled(false);
-        WriteTyped(MaDbase, kRecords, s.CurrentRow, rec::MaCode + i - 3, S(Text1[i]));
+        fieldEdits_[i]->setEnabled(false);
+        WriteTyped(MaDbase, kRecords, s.CurrentRow, rec::MaCode + i - 3, S(fieldEdits_[i]));
     }
     RefillRecordList();
 }
@@ -183,7 +187,7 @@ void NomData::UpDate_Click() {
 
 // The month movement and last month-end balance (columns 14 and 16) move up with the
 // records below, as a sort moves them, so that each stays with its own record.
-void NomData::Delete_Click() {
+void NominalRecordsWindow::OnDeleteClicked() {
     SessionState& s = Session();
     if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
              Icon::Exclamation, 2) != AnswerOK) {
@@ -207,17 +211,17 @@ void NomData::Delete_Click() {
 
 // ---- Sort ----------------------------------------------------------------------------------
 
-void NomData::Sort_Click() {
+void NominalRecordsWindow::OnSortClicked() {
     const std::string sorted =
         SortRecords("Sort by nominal code or MA code (N/M)", 'M', rec::MaCode, rec::LastMonthEnd,
                     "Records sorted by MA code");
-    if (!sorted.empty()) Label7->setText(QString::fromStdString(sorted));
+    if (!sorted.empty()) sortedByLabel_->setText(QString::fromStdString(sorted));
     DisplayRecord();
 }
 
 // ---- Save ----------------------------------------------------------------------------------
 
-void NomData::Save_Click() {
+void NominalRecordsWindow::OnSaveClicked() {
     SaveRecords(rec::MaCode, rec::BmCode, HAlign::Centre);
 }
 

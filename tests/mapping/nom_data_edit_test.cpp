@@ -110,14 +110,14 @@ TEST_F(NomDataTest, UpDateRefusesADuplicateTypedIntoTheReopenedCodeBox) {
     auto w = OpenWindow();
     Click(*w, "NewRec");
     Leave(*w, "Text1(1)");  // left empty: the box closes
-    EXPECT_FALSE(w->Text1[1]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[1]->isEnabled());
     SetText(*w, "Text1(3)", "5");
     dialogs.ExpectMessage(Warning("Nominal Code must be entered - if necessary enter a fictitious "
                                   "code then delete it",
                                   "Invalid Entry"),
                           AnswerOK);
     Click(*w, "UpDate");
-    EXPECT_TRUE(w->Text1[1]->isEnabled());
+    EXPECT_TRUE(w->fieldEdits_[1]->isEnabled());
     EXPECT_EQ(FocusName(*w), "Text1(1)");
     SetText(*w, "Text1(1)", "0456");
     dialogs.ExpectMessage(Warning("Nominal code 0456 already exists", "Duplicate Record"), AnswerOK);
@@ -169,7 +169,12 @@ TEST_F(NomDataTest, CodesAreCheckedAgainstTheListsAsTheBoxIsLeft) {
     };
     auto w = OpenWindow();
     Click(*w, "Edit");
-    QLineEdit* descriptions[6] = {nullptr, nullptr, nullptr, w->Text2, w->Text3, w->Text4};
+    QLineEdit* descriptions[6] = {nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  w->maDescriptionEdit_,
+                                  w->shDescriptionEdit_,
+                                  w->bmDescriptionEdit_};
     for (const Case& c : cases) {
         const std::string box = "Text1(" + std::to_string(c.box) + ")";
         descriptions[c.box]->clear();
@@ -214,7 +219,7 @@ TEST_F(NomDataTest, LeavingTheBoxByTheKeyboardRunsTheCheck) {
     SetText(*w, "Text1(3)", "");
     TypeKeys(*w, "Text1(3)", "27");
     dialogs.ExpectMessage(Warning("MA Code is invalid", "Invalid Entry"), AnswerOK);
-    w->Text1[4]->setFocus(Qt::TabFocusReason);
+    w->fieldEdits_[4]->setFocus(Qt::TabFocusReason);
     dialogs.Verify();
     EXPECT_EQ(TextOf(*w, "Text1(3)"), "");
 }

@@ -26,14 +26,14 @@ inline MessageInfo Warning(const std::string& text, const std::string& title) {
 class NomDataTest : public SiteTest {
 protected:
     // Loaded and shown, as after the main window's command.
-    std::unique_ptr<NomData> OpenWindow() {
-        auto w = std::make_unique<NomData>();
+    std::unique_ptr<NominalRecordsWindow> OpenWindow() {
+        auto w = std::make_unique<NominalRecordsWindow>();
         EXPECT_TRUE(w->Load());
         w->show();
         return w;
     }
     // A new record typed in and the boxes left one by one, as a user tabs through them.
-    void TypeNew(NomData& w, const std::string& code, const std::string& description,
+    void TypeNew(NominalRecordsWindow& w, const std::string& code, const std::string& description,
                  const std::string& ma) {
         Click(w, "NewRec");
         SetText(w, "Text1(1)", code);

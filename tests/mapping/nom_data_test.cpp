@@ -45,7 +45,7 @@ TEST_F(NomDataTest, LoadShowsTheFirstRecordWithItsDescriptions) {
     EXPECT_EQ(TextOf(*w, "Text2"), "SALARIES");
     EXPECT_EQ(TextOf(*w, "Text1(4)"), "5");
     EXPECT_EQ(TextOf(*w, "Text3"), "BALANCE BROUGHT FORWARD");
-    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(w->Text1[i]->isEnabled()) << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(w->fieldEdits_[i]->isEnabled()) << i;
     EXPECT_EQ(Session().CurrentRow, 5);
     EXPECT_EQ(Session().LastRow, 7);
 }
@@ -197,10 +197,10 @@ TEST_F(NomDataTest, DataSourcesRestrictNewDeleteAndTheMaCode) {
         EXPECT_EQ(Usable(*w, "Edit"), c.edit) << what;
         if (!c.edit) continue;
         Click(*w, "Edit");
-        EXPECT_EQ(w->Text1[3]->isEnabled(), c.maOnEdit) << what;
+        EXPECT_EQ(w->fieldEdits_[3]->isEnabled(), c.maOnEdit) << what;
         EXPECT_EQ(Usable(*w, "SelectMA"), c.maOnEdit) << what;
-        EXPECT_TRUE(w->Text1[4]->isEnabled()) << what;
-        EXPECT_FALSE(w->Text1[1]->isEnabled()) << what;
+        EXPECT_TRUE(w->fieldEdits_[4]->isEnabled()) << what;
+        EXPECT_FALSE(w->fieldEdits_[1]->isEnabled()) << what;
         EXPECT_EQ(FocusName(*w), c.maOnEdit ? "Text1(2)" : "Text1(4)") << what;
     }
 }
@@ -232,7 +232,7 @@ TEST_F(NomDataTest, OpenedFromTheMenuSavesAlignedRecordsAndCloses) {
         EXPECT_FALSE(w.isVisible());
         return w.result();
     });
-    NomData::Open();
+    NominalRecordsWindow::Open();
     dialogs.Verify();
     const Book b = Stored();
     EXPECT_EQ(Format(b, Record(7, rec::Code)).hAlign, HAlign::Left);
@@ -279,7 +279,7 @@ TEST_F(NomDataTest, ABookThatCannotBeReadOpensNothing) {
         else std::filesystem::remove(Madbase());
         dialogs.ExpectMessageContaining({c.named, "File Error", Buttons::OK, Icon::Critical, 1},
                                         AnswerOK);
-        NomData::Open();  // no modal window is expected
+        NominalRecordsWindow::Open();  // no modal window is expected
         dialogs.Verify();
     }
 }
