@@ -87,7 +87,7 @@ void RegisterMappingCommands(CommandTable& table) {
     table.Add("NominalRecords", records);
     table.Add("mnuJournals", [](Corvanel& w) { Journals::Open(&w); });
     table.Add("mnuCompRecords", [](Corvanel& w) { CompositeRecordsWindow::Open(&w); });
-    table.Add("mnuSchedMap", [](Corvanel& w) { SchedData::Open(&w); });
+    table.Add("mnuSchedMap", [](Corvanel& w) { VehicleScheduleRecordsWindow::Open(&w); });
 
     table.Add("mnuImportDatabase", Locked("Import Mapping", [](Corvanel& w) {
                   ImportMappingCommand(w.MaParam, w.MaDbase, w.Temp);

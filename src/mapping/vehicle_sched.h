@@ -3,7 +3,7 @@
 // E the nominal code of a vehicle department's account, F its description, G the SH code
 // (empty: no schedule line), H the SH description. They give the "IR" nominal records their
 // SH codes, which the mapping matrix does not carry. No widgets here: the build command and
-// the code application; the window that edits the SH codes is SchedData.
+// the code application; the window that edits the SH codes is VehicleScheduleRecordsWindow.
 
 namespace corvanel {
 

@@ -1,6 +1,6 @@
 #pragma once
-// SchedData: the vehicle schedule records of the current site (madbase.vts sheet 4),
-// browsed, searched and sorted in the window's own copy, each given an SH code and SH
+// VehicleScheduleRecordsWindow: the vehicle schedule records of the current site (madbase.vts sheet
+// 4), browsed, searched and sorted in the window's own copy, each given an SH code and SH
 // description, typed or picked through CodePickerWindow in vehicle schedule mode. Records come and
 // go only with the build. Save writes the whole book; Cancel writes nothing.
 #include "mapping/record_window.h"
@@ -9,10 +9,10 @@ class QLineEdit;
 
 namespace corvanel {
 
-class SchedData : public RecordWindow {
+class VehicleScheduleRecordsWindow : public RecordWindow {
     Q_OBJECT
 public:
-    explicit SchedData(QWidget* parent = nullptr);
+    explicit VehicleScheduleRecordsWindow(QWidget* parent = nullptr);
 
     // Loads madbase.vts and shows the window modally; an unreadable book is reported instead.
     static void Open(QWidget* parent = nullptr);
@@ -21,24 +21,24 @@ public:
     bool Load();
     void DisplayRecord() override;
 
-    QLabel* Label9 = nullptr;
+    QLabel* detailsLabel_ = nullptr;
     // 1 nominal code, 2 nominal description, 3 SH code, 4 SH description (columns E to H).
-    QLineEdit* Text1[5] = {};
-    QPushButton* SelectSH = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLabel* Label7 = nullptr;
-    QPushButton* Edit = nullptr;
-    QPushButton* Sort = nullptr;
-    QPushButton* UpDate = nullptr;
+    QLineEdit* fieldEdits_[5] = {};
+    QPushButton* pickShButton_ = nullptr;
+    QGroupBox* maintenanceFrame_ = nullptr;
+    QLabel* sortedByLabel_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* sortButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
 
 private:
     void BuildControls();
 
-    void Edit_Click();
-    void Sort_Click();
-    void SelectSH_Click();
-    void UpDate_Click();
-    void Save_Click();
+    void OnEditClicked();
+    void OnSortClicked();
+    void OnPickShClicked();
+    void OnUpdateClicked();
+    void OnSaveClicked();
     void OnBoxLostFocus(int index) override;
 
     // The first row from 5 on whose SH code entry equals code exactly; 0 when none.

@@ -49,8 +49,8 @@ protected:
     void PutSchedule(const std::vector<VehRecord>& records) {
         WithBook(Madbase(), [&](Book& b) { PutVehicleRecords(b, records); });
     }
-    std::unique_ptr<SchedData> OpenWindow() {
-        auto w = std::make_unique<SchedData>();
+    std::unique_ptr<VehicleScheduleRecordsWindow> OpenWindow() {
+        auto w = std::make_unique<VehicleScheduleRecordsWindow>();
         EXPECT_TRUE(w->Load());
         w->show();
         return w;
@@ -90,8 +90,8 @@ TEST_F(SchedDataTest, LoadShowsTheFirstRecord) {
     EXPECT_EQ(TextOf(*w, "Label7"), "");
     const char* shown[] = {"110001000", "NEW CAR SALES", "1895", "DEMONSTRATORS"};
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(w->Text1[i]->text().toStdString(), shown[i - 1]) << i;
-        EXPECT_FALSE(w->Text1[i]->isEnabled()) << i;
+        EXPECT_EQ(w->fieldEdits_[i]->text().toStdString(), shown[i - 1]) << i;
+        EXPECT_FALSE(w->fieldEdits_[i]->isEnabled()) << i;
     }
     EXPECT_EQ(UsableButtons(*w), kBrowsing);
 }
@@ -202,10 +202,10 @@ TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
     Click(*w, "NextRec");
     Click(*w, "Edit");
     EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"UpDate", "SelectSH"}));
-    EXPECT_FALSE(w->Text1[1]->isEnabled());
-    EXPECT_FALSE(w->Text1[2]->isEnabled());
-    EXPECT_TRUE(w->Text1[3]->isEnabled());
-    EXPECT_TRUE(w->Text1[4]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[1]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[2]->isEnabled());
+    EXPECT_TRUE(w->fieldEdits_[3]->isEnabled());
+    EXPECT_TRUE(w->fieldEdits_[4]->isEnabled());
 
     // Cancelled: the boxes stay as they were.
     dialogs.ExpectModal("SelCode", [](QDialog& picker) {
@@ -236,7 +236,7 @@ TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
     Click(*w, "UpDate");
     EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"NextRec", "Previous", "Search", "Sort",
                                                         "Edit", "Save", "Cancel"}));
-    EXPECT_FALSE(w->Text1[3]->isEnabled());
+    EXPECT_FALSE(w->fieldEdits_[3]->isEnabled());
     EXPECT_EQ(TextOf(*w, "Record"), "0110001100 - USED CAR SALES");
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 2 of 3");
     EXPECT_EQ(FileBytes(Madbase()), before);
@@ -336,7 +336,7 @@ TEST_F(SchedDataTest, ChoosingARecordWhileEditingDropsTheEdit) {
     Choose(*w, "Record", 2);
     EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"Previous", "Search", "Sort", "Edit", "Save",
                                                         "Cancel"}));
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(w->Text1[i]->isEnabled()) << i;
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(w->fieldEdits_[i]->isEnabled()) << i;
     Choose(*w, "Record", 0);
     EXPECT_EQ(TextOf(*w, "Text1(3)"), "1895");
     Click(*w, "Save");
@@ -371,7 +371,7 @@ TEST_F(SchedDataTest, ARecordWithoutCodeNeedsOneThatNoOtherRecordHas) {
                               AnswerOK);
         Click(*w, "UpDate");
         dialogs.Verify();
-        EXPECT_TRUE(w->Text1[1]->isEnabled()) << c.typed;
+        EXPECT_TRUE(w->fieldEdits_[1]->isEnabled()) << c.typed;
         EXPECT_EQ(FocusName(*w), "Text1(1)") << c.typed;
 
         SetText(*w, "Text1(1)", c.typed);
@@ -380,7 +380,7 @@ TEST_F(SchedDataTest, ARecordWithoutCodeNeedsOneThatNoOtherRecordHas) {
                                   AnswerOK);
         if (c.leave) Leave(*w, "Text1(1)");
         if (!c.duplicate) {
-            EXPECT_FALSE(w->Text1[1]->isEnabled()) << c.typed;
+            EXPECT_FALSE(w->fieldEdits_[1]->isEnabled()) << c.typed;
         }
         if (!(c.leave && c.duplicate)) Click(*w, "UpDate");
         dialogs.Verify();
@@ -418,7 +418,7 @@ TEST_F(SchedDataTest, AnUnreadableBookOpensNothing) {
     std::filesystem::remove(Madbase());
     dialogs.ExpectMessageContaining({"madbase.vts", "File Error", Buttons::OK, Icon::Critical, 1},
                                     AnswerOK);
-    SchedData::Open();  // no modal window is expected
+    VehicleScheduleRecordsWindow::Open();  // no modal window is expected
     dialogs.Verify();
 }
 
