@@ -85,7 +85,7 @@ void RegisterMappingCommands(CommandTable& table) {
     table.Add("mnuRecords", records);
     table.Add("mnuNomRecords", records);
     table.Add("NominalRecords", records);
-    table.Add("mnuJournals", [](Corvanel& w) { Journals::Open(&w); });
+    table.Add("mnuJournals", [](Corvanel& w) { JournalsWindow::Open(&w); });
     table.Add("mnuCompRecords", [](Corvanel& w) { CompositeRecordsWindow::Open(&w); });
     table.Add("mnuSchedMap", [](Corvanel& w) { VehicleScheduleRecordsWindow::Open(&w); });
 

@@ -44,7 +44,7 @@ void RefuseValue(const std::string& typed, bool tooPrecise) {
 
 }  // namespace
 
-Journals::Journals(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
+JournalsWindow::JournalsWindow(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
     setObjectName("Journals");
     setWindowTitle("Nominal Journal Entry");
 
@@ -54,45 +54,45 @@ Journals::Journals(QWidget* parent) : RecordWindow(RecordBlock{}, parent) {
     for (int i = 1; i <= 5; ++i) {
         auto* label = new QLabel(captions[i], this);
         label->setObjectName(QString("Label%1").arg(i == 5 ? 7 : i));
-        Text1[i] = new QLineEdit(this);
-        Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
-        Text1[i]->setEnabled(false);
-        Text1[i]->setMinimumWidth(i == 2 ? 300 : 160);
+        fieldEdits_[i] = new QLineEdit(this);
+        fieldEdits_[i]->setObjectName(QString("Text1(%1)").arg(i));
+        fieldEdits_[i]->setEnabled(false);
+        fieldEdits_[i]->setMinimumWidth(i == 2 ? 300 : 160);
         grid->addWidget(label, i - 1, 0);
-        grid->addWidget(Text1[i], i - 1, 1, 1, i == 2 ? 3 : 1);
+        grid->addWidget(fieldEdits_[i], i - 1, 1, 1, i == 2 ? 3 : 1);
     }
     auto* totalLabel = new QLabel("Journal Total", this);
     totalLabel->setObjectName("Label8");
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName("Text2");
-    Text2->setEnabled(false);
+    totalEdit_ = new QLineEdit(this);
+    totalEdit_->setObjectName("Text2");
+    totalEdit_->setEnabled(false);
     grid->addWidget(totalLabel, 4, 2);
-    grid->addWidget(Text2, 4, 3);
+    grid->addWidget(totalEdit_, 4, 3);
 
     grid->addWidget(recordSelectionFrame_, 5, 0, 1, 4);
-    Enter = MakeButton(this, "Enter", "Enter");
+    enterButton_ = MakeButton(this, "Enter", "Enter");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {nextButton_, previousButton_, searchButton_}) buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton* b : {Enter, saveButton_, cancelButton_}) buttons->addWidget(b);
+    for (QPushButton* b : {enterButton_, saveButton_, cancelButton_}) buttons->addWidget(b);
     grid->addLayout(buttons, 6, 0, 1, 4);
-    Label5 = new QLabel(
+    regenerateNoteLabel_ = new QLabel(
         "Note - You must re-generate the management accounts for these journals to be effective",
         this);
-    Label5->setObjectName("Label5");
-    grid->addWidget(Label5, 7, 0, 1, 4);
+    regenerateNoteLabel_->setObjectName("Label5");
+    grid->addWidget(regenerateNoteLabel_, 7, 0, 1, 4);
 
-    ConnectGuarded(Enter, [this] { Enter_Click(); });
-    ConnectGuarded(saveButton_, [this] { Save_Click(); });
+    ConnectGuarded(enterButton_, [this] { OnEnterClicked(); });
+    ConnectGuarded(saveButton_, [this] { OnSaveClicked(); });
     FinishFrame();
 }
 
-void Journals::Open(QWidget* parent) {
-    Journals window(parent);
+void JournalsWindow::Open(QWidget* parent) {
+    JournalsWindow window(parent);
     if (window.Load()) TheDialogs().ShowModal(window);
 }
 
-bool Journals::Load() {
+bool JournalsWindow::Load() {
     if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
     JournalTotal = Decimal();
     ShowRecordText(kFirstRecordRow);
@@ -101,12 +101,12 @@ bool Journals::Load() {
     return true;
 }
 
-void Journals::DisplayRecord() {
+void JournalsWindow::DisplayRecord() {
     const SessionState& s = Session();
     const bool several = s.LastRow > kFirstRecordRow;
     for (QPushButton* b : {nextButton_, previousButton_, searchButton_}) b->setEnabled(several);
-    Enter->setEnabled(s.LastRow >= kFirstRecordRow);
-    for (int i = 1; i <= 5; ++i) Text1[i]->setEnabled(false);
+    enterButton_->setEnabled(s.LastRow >= kFirstRecordRow);
+    for (int i = 1; i <= 5; ++i) fieldEdits_[i]->setEnabled(false);
     if (s.CurrentRow == kFirstRecordRow)
         previousButton_->setEnabled(false);
     else if (s.CurrentRow == s.LastRow)
@@ -115,18 +115,18 @@ void Journals::DisplayRecord() {
     const int row = s.CurrentRow;
     const double balance = MaDbase.CellNumber(kRecords, row, rec::Balance);
     const double journal = MaDbase.CellNumber(kRecords, row, rec::Journal);
-    Text1[1]->setText(Q(Entry(row, rec::Code)));
-    Text1[2]->setText(Q(Entry(row, rec::Description)));
-    Text1[3]->setText(Q(AmountText(balance)));
-    Text1[4]->setText(Q(AmountText(journal)));
-    Text1[5]->setText(Q(AmountText(journal + balance)));
-    Text2->setText(Q(ShownAmount(JournalTotal.ToText())));
+    fieldEdits_[1]->setText(Q(Entry(row, rec::Code)));
+    fieldEdits_[2]->setText(Q(Entry(row, rec::Description)));
+    fieldEdits_[3]->setText(Q(AmountText(balance)));
+    fieldEdits_[4]->setText(Q(AmountText(journal)));
+    fieldEdits_[5]->setText(Q(AmountText(journal + balance)));
+    totalEdit_->setText(Q(ShownAmount(JournalTotal.ToText())));
     ShowPosition();
 }
 
 // A value that is not a number changes nothing. The record's amount is summed exactly, so
 // that 100 and then -100 leave it as it was.
-void Journals::Enter_Click() {
+void JournalsWindow::OnEnterClicked() {
     SessionState& s = Session();
     const std::string answer =
         TheDialogs()
@@ -159,7 +159,7 @@ void Journals::Enter_Click() {
     DisplayRecord();
 }
 
-void Journals::Save_Click() {
+void JournalsWindow::OnSaveClicked() {
     if (!JournalTotal.IsZero()) {
         Tell("Journal does not balance to zero", "Journal Balance");
         DisplayRecord();

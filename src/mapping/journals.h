@@ -10,10 +10,10 @@ class QLineEdit;
 
 namespace corvanel {
 
-class Journals : public RecordWindow {
+class JournalsWindow : public RecordWindow {
     Q_OBJECT
 public:
-    explicit Journals(QWidget* parent = nullptr);
+    explicit JournalsWindow(QWidget* parent = nullptr);
 
     // Loads madbase.vts and shows the window modally; an unreadable book is reported instead.
     static void Open(QWidget* parent = nullptr);
@@ -23,14 +23,14 @@ public:
     void DisplayRecord() override;
 
     // 1 code, 2 description, 3 balance, 4 journal, 5 total balance; they only show.
-    QLineEdit* Text1[6] = {};
-    QLineEdit* Text2 = nullptr;  // the journal total
-    QPushButton* Enter = nullptr;
-    QLabel* Label5 = nullptr;
+    QLineEdit* fieldEdits_[6] = {};
+    QLineEdit* totalEdit_ = nullptr;  // the journal total
+    QPushButton* enterButton_ = nullptr;
+    QLabel* regenerateNoteLabel_ = nullptr;
 
 private:
-    void Enter_Click();
-    void Save_Click();
+    void OnEnterClicked();
+    void OnSaveClicked();
 
     // The exact sum of the values entered since the window was loaded.
     Decimal JournalTotal;

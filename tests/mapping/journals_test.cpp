@@ -33,14 +33,14 @@ protected:
                     {"0456", "CASH", "42", "", "", 500, 25},
                     {"2000", "RENT", "19", "", "", -40, 0}});
     }
-    std::unique_ptr<Journals> OpenWindow() {
-        auto w = std::make_unique<Journals>();
+    std::unique_ptr<JournalsWindow> OpenWindow() {
+        auto w = std::make_unique<JournalsWindow>();
         EXPECT_TRUE(w->Load());
         w->show();
         return w;
     }
     // Enter on the record shown, answering the value box.
-    void EnterValue(Journals& w, std::optional<std::string> answer) {
+    void EnterValue(JournalsWindow& w, std::optional<std::string> answer) {
         dialogs.ExpectInput(kValueBox, std::move(answer));
         Click(w, "Enter");
         dialogs.Verify();
@@ -62,7 +62,7 @@ TEST_F(JournalsTest, LoadShowsTheRecordAndItsAmounts) {
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 2 of 3");
     EXPECT_EQ(TextOf(*w, "Label5"),
               "Note - You must re-generate the management accounts for these journals to be effective");
-    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(w->Text1[i]->isEnabled()) << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(w->fieldEdits_[i]->isEnabled()) << i;
 }
 
 TEST_F(JournalsTest, ABalancedJournalIsSavedAndTheWindowCloses) {
@@ -164,7 +164,7 @@ TEST_F(JournalsTest, AmountsAreReadAsTheOtherEntryWindowsReadThem) {
     struct Case {
         bool nonUk;
         std::vector<std::string> values;
-        const char* total;    // Text2, as shown
+        const char* total;    // totalEdit_, as shown
         const char* journal;  // the record's column 11 afterwards (was 25), as stored
     };
     const Case cases[] = {
