@@ -71,7 +71,7 @@ void MapThroughRegisteredWorkbook(GenerateContext& run, bool firstActiveSite);
 // is settled here; the others' are left to SettleLookup.
 bool SiteTail(GenerateContext& run);
 
-// unmapped_ending.cpp: unmapped.vts, the UnMapped window, its removal. The run then ends
+// unmapped_ending.cpp: unmapped.vts, the UnmappedListWindow, its removal. The run then ends
 // through the abort ending.
 void UnmappedCodesEnding(GenerateContext& run);
 

@@ -1,5 +1,5 @@
 // Codes that no site maps: the last site's database, as the lookup left it, becomes
-// unmapped.vts for the UnMapped window, which the user closes to end the run.
+// unmapped.vts for the UnmappedListWindow, which the user closes to end the run.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -68,7 +68,7 @@ void UnmappedCodesEnding(GenerateContext& run) {
     TemporaryFile file(path);
     db.WriteFile(path, FileType::Workbook);
     {
-        UnMapped window(MainWindow());
+        UnmappedListWindow window(MainWindow());
         TheDialogs().ShowModal(window);
     }
     file.Remove();

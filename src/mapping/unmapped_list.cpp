@@ -49,52 +49,52 @@ void Say(const MessageInfo& info) {
 
 }  // namespace
 
-UnMapped::UnMapped(QWidget* parent)
+UnmappedListWindow::UnmappedListWindow(QWidget* parent)
     : QDialog(parent),
       grid_(std::make_unique<Book>()),
       maParam_(std::make_unique<Book>()),
       temp_(std::make_unique<Book>()) {
     setObjectName("UnMapped");
     setWindowTitle("Unmapped Nominal Codes");
-    Label1 = Named(new QLabel(this), "Label1");
-    QFont bold = Label1->font();
+    summaryLabel_ = Named(new QLabel(this), "Label1");
+    QFont bold = summaryLabel_->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    Label2 = Named(new QLabel("Nominal Code", this), "Label2");
-    Label3 = Named(new QLabel("Amount", this), "Label3");
-    MaDbase = Named(new QTableWidget(this), "MaDbase");
-    PrintUnmapped = Named(new QPushButton("Print", this), "PrintUnmapped");
-    ExportUnmapped = Named(new QPushButton("Export", this), "ExportUnmapped");
-    Cancel = Named(new QPushButton("Close", this), "Cancel");
+    summaryLabel_->setFont(bold);
+    codeHeadingLabel_ = Named(new QLabel("Nominal Code", this), "Label2");
+    amountHeadingLabel_ = Named(new QLabel("Amount", this), "Label3");
+    unmappedGrid_ = Named(new QTableWidget(this), "MaDbase");
+    printButton_ = Named(new QPushButton("Print", this), "PrintUnmapped");
+    exportButton_ = Named(new QPushButton("Export", this), "ExportUnmapped");
+    cancelButton_ = Named(new QPushButton("Close", this), "Cancel");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 3);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(Label3, 1, 1);
-    grid->addWidget(MaDbase, 2, 0, 1, 3);
+    grid->addWidget(summaryLabel_, 0, 0, 1, 3);
+    grid->addWidget(codeHeadingLabel_, 1, 0);
+    grid->addWidget(amountHeadingLabel_, 1, 1);
+    grid->addWidget(unmappedGrid_, 2, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PrintUnmapped);
-    buttons->addWidget(ExportUnmapped);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(exportButton_);
     buttons->addStretch();
-    buttons->addWidget(Cancel);
+    buttons->addWidget(cancelButton_);
     grid->addLayout(buttons, 3, 0, 1, 3);
     SetPickerFrame(*this, 6255, 4320);
 
-    connect(PrintUnmapped, &QPushButton::clicked, this, &UnMapped::PrintUnmapped_Click);
-    connect(ExportUnmapped, &QPushButton::clicked, this, &UnMapped::ExportUnmapped_Click);
-    connect(Cancel, &QPushButton::clicked, this, &UnMapped::Cancel_Click);
+    connect(printButton_, &QPushButton::clicked, this, &UnmappedListWindow::OnPrintClicked);
+    connect(exportButton_, &QPushButton::clicked, this, &UnmappedListWindow::OnExportClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &UnmappedListWindow::OnCancelClicked);
     Load();
 }
 
-UnMapped::~UnMapped() = default;
+UnmappedListWindow::~UnmappedListWindow() = default;
 
-void UnMapped::Load() {
+void UnmappedListWindow::Load() {
     const SessionState& s = Session();
     // Generation left the wait pointer on.
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     QApplication::beep();
-    Label1->setText(Q("There are " + std::to_string(s.UnmappedCount) +
-                      " unmapped records totalling £  " + s.UnmappedTotal));
+    summaryLabel_->setText(Q("There are " + std::to_string(s.UnmappedCount) +
+                             " unmapped records totalling £  " + s.UnmappedTotal));
     try {
         grid_->ReadFile(s.CompanyFolder + "unmapped.vts");
     } catch (const std::exception& e) {
@@ -106,18 +106,18 @@ void UnMapped::Load() {
 }
 
 // Sheet 2, columns A to C, read-only, rows 1 to 4 hidden, at 85 % and 17 characters a column.
-void UnMapped::FillGrid() {
+void UnmappedListWindow::FillGrid() {
     const Book& b = *grid_;
     const int rows = b.SheetCount() >= kSheet ? b.LastRow(kSheet) : 0;
-    MaDbase->setColumnCount(kColumns);
-    MaDbase->setRowCount(rows);
-    MaDbase->setHorizontalHeaderLabels({"A", "B", "C"});
-    MaDbase->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QFont font = MaDbase->font();
+    unmappedGrid_->setColumnCount(kColumns);
+    unmappedGrid_->setRowCount(rows);
+    unmappedGrid_->setHorizontalHeaderLabels({"A", "B", "C"});
+    unmappedGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont font = unmappedGrid_->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
-    MaDbase->setFont(font);
+    unmappedGrid_->setFont(font);
     const int width = QFontMetrics(font).averageCharWidth() * 17;
-    for (int c = 0; c < kColumns; ++c) MaDbase->setColumnWidth(c, width);
+    for (int c = 0; c < kColumns; ++c) unmappedGrid_->setColumnWidth(c, width);
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             const std::string text = b.CellFormattedText(kSheet, r, c);
@@ -125,26 +125,27 @@ void UnMapped::FillGrid() {
             auto* item = new QTableWidgetItem(Q(text));
             if (b.CellValue(kSheet, r, c).IsNumber())
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            MaDbase->setItem(r - 1, c - 1, item);
+            unmappedGrid_->setItem(r - 1, c - 1, item);
         }
-        if (r <= kTitleRows) MaDbase->setRowHidden(r - 1, true);
+        if (r <= kTitleRows) unmappedGrid_->setRowHidden(r - 1, true);
     }
-    if (rows > kTitleRows) MaDbase->setCurrentCell(kTitleRows, 0);
-    MaDbase->scrollToTop();
+    if (rows > kTitleRows) unmappedGrid_->setCurrentCell(kTitleRows, 0);
+    unmappedGrid_->scrollToTop();
 }
 
 // The reminder shows each time the window becomes active again, but not on the return
 // from its own message box (which would ask again for ever).
-bool UnMapped::event(QEvent* e) {
+bool UnmappedListWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate && inReminder_) backFromReminder_ = true;
     if (e->type() == QEvent::WindowActivate) {
         if (backFromReminder_) backFromReminder_ = false;
-        else Form_Activate();
+        else
+            OnActivated();
     }
     return QDialog::event(e);
 }
 
-void UnMapped::Form_Activate() {
+void UnmappedListWindow::OnActivated() {
     if (Session().SystemCode != "IR") return;
     inReminder_ = true;
     Say({"Check that you have registered the latest mapping file before calling support over "
@@ -154,7 +155,7 @@ void UnMapped::Form_Activate() {
 }
 
 // The codes, their balances and the Total row two rows below them, under the title rows.
-void UnMapped::PrintUnmapped_Click() {
+void UnmappedListWindow::OnPrintClicked() {
     Book& b = *grid_;
     if (b.SheetCount() < kSheet) {
         Say({"Nothing was printed - the unmapped codes could not be read", kCaption, Buttons::OK,
@@ -171,7 +172,7 @@ void UnMapped::PrintUnmapped_Click() {
     b.SetRowsHidden(1, kTitleRows, true);
 }
 
-void UnMapped::ExportUnmapped_Click() {
+void UnmappedListWindow::OnExportClicked() {
     SessionState& s = Session();
     try {
         maParam_->ReadFile(s.CompanyFolder + "maparam.vts");
@@ -221,6 +222,6 @@ void UnMapped::ExportUnmapped_Click() {
          Buttons::OK, Icon::Information, 1});
 }
 
-void UnMapped::Cancel_Click() { done(QDialog::Rejected); }
+void UnmappedListWindow::OnCancelClicked() { done(QDialog::Rejected); }
 
 }  // namespace corvanel

@@ -1,5 +1,5 @@
 #pragma once
-// UnMapped: the codes that a generation run could not map, shown from unmapped.vts in the
+// UnmappedListWindow: the codes that a generation run could not map, shown from unmapped.vts in the
 // company folder (which generation writes before and deletes after), with their number
 // and total, and exported as an Excel workbook. Generation sets UnmappedCount,
 // UnmappedTotal and UnmappedRow and shows the window modally; it hands nothing back.
@@ -15,19 +15,19 @@ namespace corvanel {
 
 class Book;
 
-class UnMapped : public QDialog {
+class UnmappedListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit UnMapped(QWidget* parent = nullptr);
-    ~UnMapped() override;
+    explicit UnmappedListWindow(QWidget* parent = nullptr);
+    ~UnmappedListWindow() override;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QTableWidget* MaDbase = nullptr;  // the grid: sheet 2 of unmapped.vts, columns A to C
-    QPushButton* PrintUnmapped = nullptr;
-    QPushButton* ExportUnmapped = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* summaryLabel_ = nullptr;
+    QLabel* codeHeadingLabel_ = nullptr;
+    QLabel* amountHeadingLabel_ = nullptr;
+    QTableWidget* unmappedGrid_ = nullptr;  // the grid: sheet 2 of unmapped.vts, columns A to C
+    QPushButton* printButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     // The workbook the grid shows.
     const Book& GridBook() const { return *grid_; }
@@ -37,10 +37,10 @@ protected:
 
 private:
     void Load();
-    void Form_Activate();
-    void PrintUnmapped_Click();
-    void ExportUnmapped_Click();
-    void Cancel_Click();
+    void OnActivated();
+    void OnPrintClicked();
+    void OnExportClicked();
+    void OnCancelClicked();
     void FillGrid();
 
     std::unique_ptr<Book> grid_;

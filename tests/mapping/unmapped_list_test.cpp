@@ -54,32 +54,33 @@ protected:
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&w, &activate);
     }
-    static std::string Cell(const UnMapped& w, int row, int col) {
-        const QTableWidgetItem* item = w.MaDbase->item(row - 1, col - 1);
+    static std::string Cell(const UnmappedListWindow& w, int row, int col) {
+        const QTableWidgetItem* item = w.unmappedGrid_->item(row - 1, col - 1);
         return item ? item->text().toStdString() : "";
     }
 };
 
 TEST_F(UnmappedTest, ShowsTheCodesTheirCountAndTotal) {
-    UnMapped w;
+    UnmappedListWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Unmapped Nominal Codes");
-    EXPECT_EQ(w.Label1->text().toStdString(), "There are 2 unmapped records totalling £  150.00");
-    EXPECT_EQ(w.MaDbase->columnCount(), 3);
-    ASSERT_GE(w.MaDbase->rowCount(), 9);
-    for (int r = 1; r <= 4; ++r) EXPECT_TRUE(w.MaDbase->isRowHidden(r - 1)) << r;
-    EXPECT_FALSE(w.MaDbase->isRowHidden(4));
+    EXPECT_EQ(w.summaryLabel_->text().toStdString(),
+              "There are 2 unmapped records totalling £  150.00");
+    EXPECT_EQ(w.unmappedGrid_->columnCount(), 3);
+    ASSERT_GE(w.unmappedGrid_->rowCount(), 9);
+    for (int r = 1; r <= 4; ++r) EXPECT_TRUE(w.unmappedGrid_->isRowHidden(r - 1)) << r;
+    EXPECT_FALSE(w.unmappedGrid_->isRowHidden(4));
     EXPECT_EQ(Cell(w, 5, 1) + " " + Cell(w, 5, 2), "4000 100.5");
     EXPECT_EQ(Cell(w, 6, 1) + " " + Cell(w, 6, 2), "0123 49.5");
     EXPECT_EQ(Cell(w, 9, 1) + " " + Cell(w, 9, 2), "Total 150");
-    EXPECT_EQ(w.MaDbase->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(w.unmappedGrid_->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(UnmappedTest, MatrixSystemIsRemindedEachTimeTheWindowBecomesActive) {
-    UnMapped plain;
+    UnmappedListWindow plain;
     Activate(plain);  // not "IR": nothing to say
 
     Session().SystemCode = "IR";
-    UnMapped w;
+    UnmappedListWindow w;
     dialogs.ExpectMessage(kReminder, AnswerOK);
     Activate(w);
     dialogs.Verify();
@@ -94,7 +95,7 @@ TEST_F(UnmappedTest, ExportWritesTheListAsValuesInColumnsAToC) {
     std::filesystem::create_directories(folder);
     SetParam(maparam::SiteExportFolder.Of(2), folder + "/");
     Session().CompanyName = "Smith/Jones";  // a separator in a name is no folder
-    UnMapped w;
+    UnmappedListWindow w;
     const std::string offered = folder + "/Smith-Jones Unmapped Codes.xlsx";
     std::string shown;
     dialogs.ExpectModal("FindPath", [&shown](QDialog& d) {
@@ -121,7 +122,7 @@ TEST_F(UnmappedTest, ExportWritesTheListAsValuesInColumnsAToC) {
 }
 
 TEST_F(UnmappedTest, ExportThatCannotBeWrittenSaysSoAndCanBeRepeated) {
-    UnMapped w;
+    UnmappedListWindow w;
     const std::string path = root.File("no-such-folder/codes.xlsx");
     dialogs.ExpectModal("FindPath", [&path](QDialog& d) {
         SetText(d, "Text1", path);
@@ -154,7 +155,7 @@ TEST_F(UnmappedTest, PrintsTheCodesAndTheTotalUnderTheTitleRows) {
         SetCellText(b, madbase::Record(10, rec::UnmappedCode), "Below the list");
     });
     PdfPrints prints(root.File("prints"));
-    UnMapped w;
+    UnmappedListWindow w;
     dialogs.ExpectMessageContaining({"The print has been saved as - " + prints.Folder(),
                                      "Unmapped Nominal Codes", Buttons::OK, Icon::Information, 1},
                                     AnswerOK);
@@ -184,7 +185,7 @@ TEST_F(UnmappedTest, PrintingAListThatCouldNotBeReadSaysSo) {
                                      "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
     PdfPrints prints(root.File("prints"));
-    UnMapped w;
+    UnmappedListWindow w;
     dialogs.ExpectMessage({"Nothing was printed - the unmapped codes could not be read",
                            "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1},
                           AnswerOK);
@@ -198,9 +199,10 @@ TEST_F(UnmappedTest, UnreadableListIsReportedAndTheWindowStillOpens) {
     dialogs.ExpectMessageContaining({"The unmapped codes could not be read - ",
                                      "Unmapped Nominal Codes", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    UnMapped w;
-    EXPECT_EQ(w.MaDbase->rowCount(), 0);
-    EXPECT_EQ(w.Label1->text().toStdString(), "There are 2 unmapped records totalling £  150.00");
+    UnmappedListWindow w;
+    EXPECT_EQ(w.unmappedGrid_->rowCount(), 0);
+    EXPECT_EQ(w.summaryLabel_->text().toStdString(),
+              "There are 2 unmapped records totalling £  150.00");
 }
 
 }  // namespace
