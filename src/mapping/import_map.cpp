@@ -31,63 +31,66 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ImportMap::ImportMap(QWidget* parent) : QDialog(parent), maParam_(std::make_unique<Book>()) {
+ImportDepartmentsWindow::ImportDepartmentsWindow(QWidget* parent)
+    : QDialog(parent), maParam_(std::make_unique<Book>()) {
     setObjectName("ImportMap");
     setWindowTitle("Import Mapping by Department");
-    Label1 = Named(new QLabel("Select Kerridge departments to be imported for this site", this), "Label1");
-    Label2 = Named(new QLabel("Departments available:", this), "Label2");
-    List1 = Named(new QListWidget(this), "List1");
-    Add = Named(new QPushButton("Add >>", this), "Add");
-    Remove = Named(new QPushButton("<< Remove", this), "Remove");
-    Label3 = Named(new QLabel("Departments selected:", this), "Label3");
-    List2 = Named(new QListWidget(this), "List2");
-    Label4 = Named(new QLabel("Note:", this), "Label4");
-    QFont bold = Label4->font();
+    promptLabel_ = Named(
+        new QLabel("Select Kerridge departments to be imported for this site", this), "Label1");
+    availableLabel_ = Named(new QLabel("Departments available:", this), "Label2");
+    availableList_ = Named(new QListWidget(this), "List1");
+    addButton_ = Named(new QPushButton("Add >>", this), "Add");
+    removeButton_ = Named(new QPushButton("<< Remove", this), "Remove");
+    selectedLabel_ = Named(new QLabel("Departments selected:", this), "Label3");
+    selectedList_ = Named(new QListWidget(this), "List2");
+    noteTitleLabel_ = Named(new QLabel("Note:", this), "Label4");
+    QFont bold = noteTitleLabel_->font();
     bold.setBold(true);
-    Label4->setFont(bold);
-    Label5 = Named(new QLabel("Please select those departments that you actually use - if "
-                              "departments are selected that are not used the normal generate "
-                              "process will take longer than necessary",
-                              this),
-                   "Label5");
-    Label5->setWordWrap(true);
-    OK = Named(new QPushButton("OK", this), "OK");
-    Cancel = Named(new QPushButton("Cancel", this), "Cancel");
+    noteTitleLabel_->setFont(bold);
+    noteLabel_ = Named(new QLabel("Please select those departments that you actually use - if "
+                                  "departments are selected that are not used the normal generate "
+                                  "process will take longer than necessary",
+                                  this),
+                       "Label5");
+    noteLabel_->setWordWrap(true);
+    okButton_ = Named(new QPushButton("OK", this), "OK");
+    cancelButton_ = Named(new QPushButton("Cancel", this), "Cancel");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 3);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(Label3, 1, 2);
-    grid->addWidget(List1, 2, 0);
+    grid->addWidget(promptLabel_, 0, 0, 1, 3);
+    grid->addWidget(availableLabel_, 1, 0);
+    grid->addWidget(selectedLabel_, 1, 2);
+    grid->addWidget(availableList_, 2, 0);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
-    middle->addWidget(Add);
-    middle->addWidget(Remove);
+    middle->addWidget(addButton_);
+    middle->addWidget(removeButton_);
     middle->addStretch();
     grid->addLayout(middle, 2, 1);
-    grid->addWidget(List2, 2, 2);
+    grid->addWidget(selectedList_, 2, 2);
     auto* note = new QHBoxLayout;
-    note->addWidget(Label4, 0, Qt::AlignTop);
-    note->addWidget(Label5, 1);
+    note->addWidget(noteTitleLabel_, 0, Qt::AlignTop);
+    note->addWidget(noteLabel_, 1);
     grid->addLayout(note, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     grid->addLayout(buttons, 4, 0, 1, 3);
     SetPickerFrame(*this, 8880, 3930);
 
-    connect(Add, &QPushButton::clicked, this, &ImportMap::Add_Click);
-    connect(Remove, &QPushButton::clicked, this, &ImportMap::Remove_Click);
-    connect(OK, &QPushButton::clicked, this, &ImportMap::OK_Click);
-    connect(Cancel, &QPushButton::clicked, this, &ImportMap::Cancel_Click);
-    connect(List2, &QListWidget::itemClicked, this, &ImportMap::List2_Click);
+    connect(addButton_, &QPushButton::clicked, this, &ImportDepartmentsWindow::OnAddClicked);
+    connect(removeButton_, &QPushButton::clicked, this, &ImportDepartmentsWindow::OnRemoveClicked);
+    connect(okButton_, &QPushButton::clicked, this, &ImportDepartmentsWindow::OnOkClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &ImportDepartmentsWindow::OnCancelClicked);
+    connect(selectedList_, &QListWidget::itemClicked, this,
+            &ImportDepartmentsWindow::OnSelectedChosen);
     Load();
 }
 
-ImportMap::~ImportMap() = default;
+ImportDepartmentsWindow::~ImportDepartmentsWindow() = default;
 
-void ImportMap::Load() {
+void ImportDepartmentsWindow::Load() {
     SessionState& s = Session();
     try {
         maParam_->ReadFile(s.CompanyFolder + "maparam.vts");
@@ -99,33 +102,34 @@ void ImportMap::Load() {
         return;
     }
     loaded_ = true;
-    Remove->setEnabled(false);
+    removeButton_->setEnabled(false);
     s.RangeStart = DeptTableFirstRow(s.SystemCode);
     s.RangeEnd = DeptTableLastRow(s.SystemCode);
     newDept_ = s.FormMode == "NewDept";
     const int site = maparam::SiteColumn(s.SiteNumber);
     if (newDept_) {
         setWindowTitle("Import Mapping for New Department");
-        Label1->setText("Select departments to be added for this site - departments already "
-                        "imported are not inluded in the list");
+        promptLabel_->setText(
+            "Select departments to be added for this site - departments already "
+            "imported are not inluded in the list");
     }
     for (int r = s.RangeStart; r <= s.RangeEnd; ++r) {
         const bool named = !CellText(*maParam_, Dept(r, import_col::Name)).empty();
         const bool flagged = CellText(*maParam_, Dept(r, site)) == "Y";
-        if (named && !(newDept_ && flagged)) List1->addItem(Q(EntryOf(r)));
+        if (named && !(newDept_ && flagged)) availableList_->addItem(Q(EntryOf(r)));
     }
     if (!newDept_)
         for (int r = s.RangeStart; r <= s.RangeEnd; ++r)
-            if (CellText(*maParam_, Dept(r, site)) == "Y") List2->addItem(Q(EntryOf(r)));
-    if (List1->count() > 0) List1->setCurrentRow(0);
+            if (CellText(*maParam_, Dept(r, site)) == "Y") selectedList_->addItem(Q(EntryOf(r)));
+    if (availableList_->count() > 0) availableList_->setCurrentRow(0);
 }
 
-std::string ImportMap::EntryOf(int row) const {
+std::string ImportDepartmentsWindow::EntryOf(int row) const {
     return CellText(*maParam_, Dept(row, import_col::Code)) + " - " +
            CellText(*maParam_, Dept(row, import_col::Name));
 }
 
-void ImportMap::Flag(const std::string& entry, bool selected) {
+void ImportDepartmentsWindow::Flag(const std::string& entry, bool selected) {
     const SessionState& s = Session();
     const int site = maparam::SiteColumn(s.SiteNumber);
     for (int r = s.RangeStart; r <= s.RangeEnd; ++r) {
@@ -138,26 +142,26 @@ void ImportMap::Flag(const std::string& entry, bool selected) {
     }
 }
 
-void ImportMap::Add_Click() {
-    const QListWidgetItem* item = List1->currentItem();
+void ImportDepartmentsWindow::OnAddClicked() {
+    const QListWidgetItem* item = availableList_->currentItem();
     if (!item) return;
-    List2->addItem(item->text());
+    selectedList_->addItem(item->text());
     Flag(item->text().toStdString(), true);
 }
 
-void ImportMap::List2_Click() { Remove->setEnabled(true); }
+void ImportDepartmentsWindow::OnSelectedChosen() { removeButton_->setEnabled(true); }
 
-void ImportMap::Remove_Click() {
-    const int row = List2->currentRow();
+void ImportDepartmentsWindow::OnRemoveClicked() {
+    const int row = selectedList_->currentRow();
     if (row < 0) return;
-    Flag(List2->item(row)->text().toStdString(), false);
-    delete List2->takeItem(row);
-    Remove->setEnabled(false);
+    Flag(selectedList_->item(row)->text().toStdString(), false);
+    delete selectedList_->takeItem(row);
+    removeButton_->setEnabled(false);
 }
 
-void ImportMap::OK_Click() {
+void ImportDepartmentsWindow::OnOkClicked() {
     SessionState& s = Session();
-    if (List2->count() == 0) {
+    if (selectedList_->count() == 0) {
         s.Answer = std::to_string(
             TheDialogs().Msg("No departments have been selected", "Selection Error"));
         return;
@@ -173,17 +177,17 @@ void ImportMap::OK_Click() {
     accept();
 }
 
-void ImportMap::Cancel_Click() { reject(); }
+void ImportDepartmentsWindow::OnCancelClicked() { reject(); }
 
-void ImportMap::reject() {
+void ImportDepartmentsWindow::reject() {
     Session().FormMode = "Abort";
     QDialog::reject();
 }
 
 // Escape is the Cancel button, as is the close box (reject).
-void ImportMap::keyPressEvent(QKeyEvent* event) {
+void ImportDepartmentsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Cancel_Click();
+        OnCancelClicked();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,5 +1,5 @@
 #pragma once
-// ImportMap: the choice of the departments whose mapping the department-based imports
+// ImportDepartmentsWindow: the choice of the departments whose mapping the department-based imports
 // ("I", "IR") read for the current site. It edits the site's flags in the import
 // department table of its own copy of maparam.vts and saves the whole file on OK; the
 // caller then reads the table from disk. FormMode "NewDept" offers only the departments
@@ -19,27 +19,27 @@ namespace corvanel {
 
 class Book;
 
-class ImportMap : public QDialog {
+class ImportDepartmentsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ImportMap(QWidget* parent = nullptr);
-    ~ImportMap() override;
+    explicit ImportDepartmentsWindow(QWidget* parent = nullptr);
+    ~ImportDepartmentsWindow() override;
 
     // False when maparam.vts could not be read: the failure has been shown, FormMode is
     // "Abort" and the window is not to be shown.
     bool Loaded() const { return loaded_; }
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QListWidget* List1 = nullptr;
-    QPushButton* Add = nullptr;
-    QPushButton* Remove = nullptr;
-    QLabel* Label3 = nullptr;
-    QListWidget* List2 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QPushButton* OK = nullptr;
-    QPushButton* Cancel = nullptr;
+    QLabel* promptLabel_ = nullptr;
+    QLabel* availableLabel_ = nullptr;
+    QListWidget* availableList_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QLabel* selectedLabel_ = nullptr;
+    QListWidget* selectedList_ = nullptr;
+    QLabel* noteTitleLabel_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     // The window's own copy of maparam.vts.
     Book& MaParam() { return *maParam_; }
@@ -53,11 +53,11 @@ protected:
 
 private:
     void Load();
-    void Add_Click();
-    void Remove_Click();
-    void OK_Click();
-    void Cancel_Click();
-    void List2_Click();
+    void OnAddClicked();
+    void OnRemoveClicked();
+    void OnOkClicked();
+    void OnCancelClicked();
+    void OnSelectedChosen();
 
     // "code - name" of a table row.
     std::string EntryOf(int row) const;

@@ -28,7 +28,7 @@ enum class Selection { Saved, Cancelled, Unreadable };
 
 // The department selection. Unless it was saved FormMode comes back empty.
 Selection ChooseDepartments() {
-    ImportMap window(QApplication::activeWindow());
+    ImportDepartmentsWindow window(QApplication::activeWindow());
     if (window.Loaded()) TheDialogs().ShowModal(window);
     if (Session().FormMode != "Abort") return Selection::Saved;
     Session().FormMode.clear();

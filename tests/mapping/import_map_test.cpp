@@ -36,10 +36,10 @@ void Choose(QListWidget* list, const std::string& entry) {
     list->setCurrentItem(found.front());
 }
 
-// Clicks an entry of List2 as a user would: selects it and raises the click.
-void ClickSelected(ImportMap& w, const std::string& entry) {
-    Choose(w.List2, entry);
-    emit w.List2->itemClicked(w.List2->currentItem());
+// Clicks an entry of selectedList_ as a user would: selects it and raises the click.
+void ClickSelected(ImportDepartmentsWindow& w, const std::string& entry) {
+    Choose(w.selectedList_, entry);
+    emit w.selectedList_->itemClicked(w.selectedList_->currentItem());
 }
 
 const std::vector<std::string> kAll = {"10 - New Vehicles", "20 - Used Vehicles", "30 - Service",
@@ -53,22 +53,22 @@ TEST_F(ImportMapTest, NormalModeOffersEveryDepartmentAndShowsTheSitesSelection) 
     SetParam(kDepts.Code(51), "99");  // flagged, but holds no department name
     Flag(kDepts, {2, 51}, 2);
     Flag(kDepts, {3}, 1);  // another site's choice
-    ImportMap w;
+    ImportDepartmentsWindow w;
     ASSERT_TRUE(w.Loaded());
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping by Department");
-    EXPECT_EQ(Entries(w.List1), kAll);
-    EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "99 - "}));
-    EXPECT_EQ(w.List1->currentRow(), 0);
-    EXPECT_FALSE(w.Remove->isEnabled());
+    EXPECT_EQ(Entries(w.availableList_), kAll);
+    EXPECT_EQ(Entries(w.selectedList_), (std::vector<std::string>{"20 - Used Vehicles", "99 - "}));
+    EXPECT_EQ(w.availableList_->currentRow(), 0);
+    EXPECT_FALSE(w.removeButton_->isEnabled());
     EXPECT_EQ(Session().RangeStart, 200);
     EXPECT_EQ(Session().RangeEnd, 299);
 }
 
 TEST_F(ImportMapTest, MatrixSystemUsesItsOwnRows) {
     UseSite(1, "IR");
-    ImportMap w;
-    EXPECT_EQ(Entries(w.List1), kAll);
-    Choose(w.List1, "30 - Service");
+    ImportDepartmentsWindow w;
+    EXPECT_EQ(Entries(w.availableList_), kAll);
+    Choose(w.availableList_, "30 - Service");
     Click(w, "Add");
     Click(w, "OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -83,21 +83,23 @@ TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
     SetParam(kDepts.Code(9), "10");
     SetParam(kDepts.Name(9), "New Vehicles");
     Flag(kDepts, {2}, 2);
-    ImportMap w;
-    Choose(w.List1, "10 - New Vehicles");
+    ImportDepartmentsWindow w;
+    Choose(w.availableList_, "10 - New Vehicles");
     Click(w, "Add");
     Click(w, "Add");
-    EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles",
-                                                          "10 - New Vehicles"}));
+    EXPECT_EQ(
+        Entries(w.selectedList_),
+        (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles", "10 - New Vehicles"}));
     EXPECT_EQ(CellText(w.MaParam(), kDepts.Site(1, 2)), "Y");
     EXPECT_EQ(CellText(w.MaParam(), kDepts.Site(9, 2)), "Y");
     EXPECT_EQ(ParamText(kDepts.Site(1, 2)), "");  // nothing reaches the file before OK
 
     ClickSelected(w, "10 - New Vehicles");
-    ASSERT_TRUE(w.Remove->isEnabled());
+    ASSERT_TRUE(w.removeButton_->isEnabled());
     Click(w, "Remove");
-    EXPECT_FALSE(w.Remove->isEnabled());
-    EXPECT_EQ(Entries(w.List2), (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles"}));
+    EXPECT_FALSE(w.removeButton_->isEnabled());
+    EXPECT_EQ(Entries(w.selectedList_),
+              (std::vector<std::string>{"20 - Used Vehicles", "10 - New Vehicles"}));
 
     Click(w, "OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -110,7 +112,7 @@ TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
 
 TEST_F(ImportMapTest, OkWithoutASelectionIsRefused) {
     UseSite(2, "I");
-    ImportMap w;
+    ImportDepartmentsWindow w;
     dialogs.ExpectMessage(kNoSelection, AnswerOK);
     Click(w, "OK");
     EXPECT_NE(w.result(), QDialog::Accepted);
@@ -120,20 +122,20 @@ TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
     UseSite(2, "I");
     Flag(kDepts, {1, 3}, 2);
     Session().FormMode = "NewDept";
-    ImportMap w;
+    ImportDepartmentsWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping for New Department");
-    EXPECT_EQ(w.Label1->text().toStdString(),
+    EXPECT_EQ(w.promptLabel_->text().toStdString(),
               "Select departments to be added for this site - departments already imported are "
               "not inluded in the list");
-    EXPECT_EQ(Entries(w.List1), (std::vector<std::string>{"20 - Used Vehicles", "40 - Parts",
-                                                          "50 - Bodyshop", "60 - Administration",
-                                                          "70 - Fleet", "80 - Rental"}));
-    EXPECT_TRUE(Entries(w.List2).empty());
+    EXPECT_EQ(Entries(w.availableList_),
+              (std::vector<std::string>{"20 - Used Vehicles", "40 - Parts", "50 - Bodyshop",
+                                        "60 - Administration", "70 - Fleet", "80 - Rental"}));
+    EXPECT_TRUE(Entries(w.selectedList_).empty());
 
-    Choose(w.List1, "40 - Parts");
+    Choose(w.availableList_, "40 - Parts");
     Click(w, "Add");
     EXPECT_EQ(CellText(w.MaParam(), kDepts.NewMark(4)), "New");
-    Choose(w.List1, "50 - Bodyshop");
+    Choose(w.availableList_, "50 - Bodyshop");
     Click(w, "Add");
     ClickSelected(w, "50 - Bodyshop");
     Click(w, "Remove");
@@ -148,8 +150,8 @@ TEST_F(ImportMapTest, NewDepartmentModeWithEverythingSelectedCanOnlyBeCancelled)
     UseSite(2, "I");
     Flag(kDepts, {1, 2, 3, 4, 5, 6, 7, 8}, 2);
     Session().FormMode = "NewDept";
-    ImportMap w;
-    EXPECT_TRUE(Entries(w.List1).empty());
+    ImportDepartmentsWindow w;
+    EXPECT_TRUE(Entries(w.availableList_).empty());
     Click(w, "Add");
     dialogs.ExpectMessage(kNoSelection, AnswerOK);
     Click(w, "OK");
@@ -164,9 +166,9 @@ TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
         SCOPED_TRACE(static_cast<int>(way));
         UseSite(2, "I");
         Session().FormMode.clear();
-        ImportMap w;
+        ImportDepartmentsWindow w;
         w.show();
-        Choose(w.List1, "30 - Service");
+        Choose(w.availableList_, "30 - Service");
         Click(w, "Add");
         if (way == Way::Cancel) {
             Click(w, "Cancel");
@@ -187,7 +189,7 @@ TEST_F(ImportMapTest, UnreadableParametersAbortBeforeTheWindowShows) {
     dialogs.ExpectMessageContaining({"The company settings could not be read - ", "Import Error",
                                      Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    ImportMap w;
+    ImportDepartmentsWindow w;
     EXPECT_FALSE(w.Loaded());
     EXPECT_EQ(Session().FormMode, "Abort");
 }

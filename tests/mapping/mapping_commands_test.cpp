@@ -55,7 +55,7 @@ int Press(QDialog& w, const std::string& button) {
     return w.result();
 }
 
-// Adds one department in ImportMap and confirms.
+// Adds one department in ImportDepartmentsWindow and confirms.
 std::function<int(QDialog&)> ChooseDepartment(const std::string& entry) {
     return [entry](QDialog& w) {
         auto* list = Find<QListWidget>(w, "List1");
