@@ -44,7 +44,7 @@ void ShowHeadings(Corvanel& w, const char* mode) {
 }
 
 void ShowImportHeads(Corvanel& w) {
-    ImportHeads window(&w);
+    HeadingsImportWindow window(&w);
     if (window.Loaded()) TheDialogs().ShowModal(window);
 }
 

@@ -31,7 +31,7 @@ void Tell(const std::string& text, const std::string& title, Icon icon) {
 }
 }  // namespace
 
-ImportHeads::ImportHeads(QWidget* parent) : QDialog(parent) {
+HeadingsImportWindow::HeadingsImportWindow(QWidget* parent) : QDialog(parent) {
     Build();
     try {
         Load();
@@ -44,62 +44,62 @@ ImportHeads::ImportHeads(QWidget* parent) : QDialog(parent) {
     }
 }
 
-ImportHeads::~ImportHeads() = default;
+HeadingsImportWindow::~HeadingsImportWindow() = default;
 
-void ImportHeads::Build() {
+void HeadingsImportWindow::Build() {
     setObjectName("ImportHeads");
-    Label1 = new QLabel("Select headings file:", this);
-    Label1->setObjectName("Label1");
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Find = new QPushButton("Browse...", this);
-    Find->setObjectName("Find");
-    Find->setAutoDefault(false);
-    Frame1 = new QGroupBox("Import Options", this);
-    Frame1->setObjectName("Frame1");
-    Option1 = new QRadioButton("Import all headings", Frame1);
-    Option1->setObjectName("Option1");
-    Option2 = new QRadioButton("Import expense headings only", Frame1);
-    Option2->setObjectName("Option2");
-    auto* options = new QVBoxLayout(Frame1);
-    options->addWidget(Option1);
-    options->addWidget(Option2);
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    Cancel->setAutoDefault(false);
-    Label2 = new QLabel("Note:", this);
-    Label2->setObjectName("Label2");
-    QFont bold = Label2->font();
+    fileLabel_ = new QLabel("Select headings file:", this);
+    fileLabel_->setObjectName("Label1");
+    fileEdit_ = new QLineEdit(this);
+    fileEdit_->setObjectName("Text1");
+    browseButton_ = new QPushButton("Browse...", this);
+    browseButton_->setObjectName("Find");
+    browseButton_->setAutoDefault(false);
+    optionsFrame_ = new QGroupBox("Import Options", this);
+    optionsFrame_->setObjectName("Frame1");
+    allHeadingsOption_ = new QRadioButton("Import all headings", optionsFrame_);
+    allHeadingsOption_->setObjectName("Option1");
+    expenseHeadingsOption_ = new QRadioButton("Import expense headings only", optionsFrame_);
+    expenseHeadingsOption_->setObjectName("Option2");
+    auto* options = new QVBoxLayout(optionsFrame_);
+    options->addWidget(allHeadingsOption_);
+    options->addWidget(expenseHeadingsOption_);
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setObjectName("OK");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
+    cancelButton_->setAutoDefault(false);
+    noteTitleLabel_ = new QLabel("Note:", this);
+    noteTitleLabel_->setObjectName("Label2");
+    QFont bold = noteTitleLabel_->font();
     bold.setBold(true);
-    Label2->setFont(bold);
-    Label3 = new QLabel("The headings file can be imported from either Corvanel or Pelgrave sites",
-                        this);
-    Label3->setObjectName("Label3");
-    Label4 = new QLabel("The Corvanel filename is - mahead.vts", this);
-    Label4->setObjectName("Label4");
-    Label5 = new QLabel("The Pelgrave filename is - headings.vts", this);
-    Label5->setObjectName("Label5");
+    noteTitleLabel_->setFont(bold);
+    noteLabel_ = new QLabel(
+        "The headings file can be imported from either Corvanel or Pelgrave sites", this);
+    noteLabel_->setObjectName("Label3");
+    corvanelFileLabel_ = new QLabel("The Corvanel filename is - mahead.vts", this);
+    corvanelFileLabel_->setObjectName("Label4");
+    pelgraveFileLabel_ = new QLabel("The Pelgrave filename is - headings.vts", this);
+    pelgraveFileLabel_->setObjectName("Label5");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 2);
-    grid->addWidget(Text1, 1, 0);
-    grid->addWidget(Find, 1, 1);
-    grid->addWidget(Frame1, 2, 0);
+    grid->addWidget(fileLabel_, 0, 0, 1, 2);
+    grid->addWidget(fileEdit_, 1, 0);
+    grid->addWidget(browseButton_, 1, 1);
+    grid->addWidget(optionsFrame_, 2, 0);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     grid->addLayout(buttons, 2, 1);
-    grid->addWidget(Label2, 3, 0, 1, 2);
-    grid->addWidget(Label3, 4, 0, 1, 2);
-    grid->addWidget(Label4, 5, 0, 1, 2);
-    grid->addWidget(Label5, 6, 0, 1, 2);
+    grid->addWidget(noteTitleLabel_, 3, 0, 1, 2);
+    grid->addWidget(noteLabel_, 4, 0, 1, 2);
+    grid->addWidget(corvanelFileLabel_, 5, 0, 1, 2);
+    grid->addWidget(pelgraveFileLabel_, 6, 0, 1, 2);
 
     SetPickerFrame(*this, 6555, 3450);
-    auto guard = [this](void (ImportHeads::*handler)()) {
+    auto guard = [this](void (HeadingsImportWindow::*handler)()) {
         return [this, handler] {
             try {
                 (this->*handler)();
@@ -108,12 +108,14 @@ void ImportHeads::Build() {
             }
         };
     };
-    connect(Find, &QPushButton::clicked, this, guard(&ImportHeads::Find_Click));
-    connect(OK, &QPushButton::clicked, this, guard(&ImportHeads::OK_Click));
-    connect(Cancel, &QPushButton::clicked, this, guard(&ImportHeads::Cancel_Click));
+    connect(browseButton_, &QPushButton::clicked, this,
+            guard(&HeadingsImportWindow::OnBrowseClicked));
+    connect(okButton_, &QPushButton::clicked, this, guard(&HeadingsImportWindow::OnOkClicked));
+    connect(cancelButton_, &QPushButton::clicked, this,
+            guard(&HeadingsImportWindow::OnCancelClicked));
 }
 
-void ImportHeads::Load() {
+void HeadingsImportWindow::Load() {
     SessionState& s = Session();
     consolidation_ = s.SubMode == "ConsHeads";
     setWindowTitle(consolidation_ ? "Import Consolidation Headings" : "Import Headings");
@@ -123,19 +125,20 @@ void ImportHeads::Load() {
         param.ReadFile(s.CompanyFolder + "maparam.vts");
         standAlone = CellText(param, maparam::StandAlone) == "Y";
     }
-    Text1->setText(QString::fromStdString(DefaultHeadingsSource(s, consolidation_, standAlone)));
+    fileEdit_->setText(
+        QString::fromStdString(DefaultHeadingsSource(s, consolidation_, standAlone)));
     if (standAlone) {
-        Label3->setText("The headings file can be imported from any other Corvanel site");
-        Label5->hide();
+        noteLabel_->setText("The headings file can be imported from any other Corvanel site");
+        pelgraveFileLabel_->hide();
     }
     s.FormMode = "ImportHeads";
-    Text1->setSelection(0, 250);
-    Text1->setFocus();
+    fileEdit_->setSelection(0, 250);
+    fileEdit_->setFocus();
 }
 
 // The picker lists headings workbooks while FormMode is "ImportHeads"; after one file was
 // picked, a further browse lists every file.
-void ImportHeads::Find_Click() {
+void HeadingsImportWindow::OnBrowseClicked() {
     SessionState& s = Session();
     FilePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
@@ -144,24 +147,24 @@ void ImportHeads::Find_Click() {
         return;
     }
     s.FormMode = "";
-    Text1->setText(QString::fromStdString(s.PickedPath));
+    fileEdit_->setText(QString::fromStdString(s.PickedPath));
 }
 
-void ImportHeads::OK_Click() {
+void HeadingsImportWindow::OnOkClicked() {
     SessionState& s = Session();
-    if (!Option1->isChecked() && !Option2->isChecked()) {
+    if (!allHeadingsOption_->isChecked() && !expenseHeadingsOption_->isChecked()) {
         Tell("You must select an import option!", "Import Error", Icon::Exclamation);
         return;
     }
     BeginBusy();
     SetBusyText("  Importing headings - please wait...   ");
     SetBusyProgress(10);
-    s.PickedPath = Text1->text().toStdString();
+    s.PickedPath = fileEdit_->text().toStdString();
     HeadingsImportRequest request;
     request.sourcePath = s.PickedPath;
     request.consolidation = consolidation_;
-    request.scope = Option2->isChecked() ? HeadingsImportScope::ExpensesOnly
-                                         : HeadingsImportScope::All;
+    request.scope = expenseHeadingsOption_->isChecked() ? HeadingsImportScope::ExpensesOnly
+                                                        : HeadingsImportScope::All;
     try {
         ImportHeadings(s, request, [](int v) { SetBusyProgress(v); },
                        [](const std::string& text) { SetBusyText(text); });
@@ -182,11 +185,11 @@ void ImportHeads::OK_Click() {
     Close();
 }
 
-void ImportHeads::Cancel_Click() { Close(); }
+void HeadingsImportWindow::OnCancelClicked() { Close(); }
 
-void ImportHeads::reject() { Close(); }
+void HeadingsImportWindow::reject() { Close(); }
 
-void ImportHeads::Close() {
+void HeadingsImportWindow::Close() {
     Session().FormMode = "";
     Session().SubMode = "";
     QDialog::done(QDialog::Rejected);

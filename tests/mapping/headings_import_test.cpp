@@ -59,7 +59,7 @@ protected:
     }
     // Opens the window, picks the option and presses OK on the given path.
     void Import(const std::string& path, const char* option) {
-        ImportHeads w;
+        HeadingsImportWindow w;
         ASSERT_TRUE(w.Loaded());
         w.show();
         SetText(w, "Text1", path);
@@ -141,7 +141,7 @@ protected:
 };
 
 TEST_F(WideHeadingsImportTest, StandAloneSiteOffersThe95RowTemplate) {
-    ImportHeads w;
+    HeadingsImportWindow w;
     EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead95.vts"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {
     Session().LayoutGroup = "Tolverin";
     Session().SubMode = "ConsHeads";
     {
-        ImportHeads w;
+        HeadingsImportWindow w;
         EXPECT_EQ(w.windowTitle().toStdString(), "Import Consolidation Headings");
         EXPECT_EQ(TextOf(w, "Text1"), NativePath("c:\\mahead.vts"));
     }
@@ -209,21 +209,21 @@ TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {
     EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), headTime);
     // The next headings import is the site's again.
     EXPECT_EQ(Session().SubMode, "");
-    ImportHeads next;
+    HeadingsImportWindow next;
     EXPECT_EQ(next.windowTitle().toStdString(), "Import Headings");
 }
 
 TEST_F(HeadingsImportTest, StandAloneCompanyImportsTheInstallationsHeadings) {
     WithBook(site + "mahead.vts",
              [](Book& b) { SetCellText(b, HeadingCell(5, line_col::Text), "LOCAL WAGES"); });
-    ImportHeads w;  // the template company is stand-alone (maparam.vts B30 "Y")
+    HeadingsImportWindow w;  // the template company is stand-alone (maparam.vts B30 "Y")
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Headings");
     EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead.vts"));
     EXPECT_EQ(TextOf(w, "Label3"), "The headings file can be imported from any other Corvanel site");
-    EXPECT_FALSE(w.Label5->isVisible());
+    EXPECT_FALSE(w.pelgraveFileLabel_->isVisible());
     EXPECT_EQ(Session().FormMode, "ImportHeads");
-    EXPECT_FALSE(w.Option1->isChecked() || w.Option2->isChecked());
+    EXPECT_FALSE(w.allHeadingsOption_->isChecked() || w.expenseHeadingsOption_->isChecked());
     Click(w, "Option1");
     Click(w, "OK");
     EXPECT_EQ(Head(5), "SALARIES");
@@ -245,17 +245,17 @@ TEST_F(HeadingsImportTest, BudgetingProductsHeadingsFromItsMirrorFolder) {
     fs::create_directories(mirror);
     fs::copy_file(source, mirror + "headings.vts");
 
-    ImportHeads w;
+    HeadingsImportWindow w;
     w.show();
     EXPECT_EQ(TextOf(w, "Text1"), mirror + "headings.vts");
-    EXPECT_TRUE(w.Label5->isVisible());
+    EXPECT_TRUE(w.pelgraveFileLabel_->isVisible());
     Click(w, "Option1");
     Click(w, "OK");
     EXPECT_EQ(Head(133), "SOURCE 133");
 }
 
 TEST_F(HeadingsImportTest, NoOptionChosenReadsNothingAndStaysOpen) {
-    ImportHeads w;
+    HeadingsImportWindow w;
     w.show();
     SetText(w, "Text1", source);
     dialogs.ExpectMessage({"You must select an import option!", "Import Error", Buttons::OK,
@@ -280,7 +280,7 @@ TEST_F(HeadingsImportTest, MissingSourceChangesNoFile) {
 }
 
 TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
-    ImportHeads w;
+    HeadingsImportWindow w;
     w.show();
     const std::string offered = TextOf(w, "Text1");
     dialogs.ExpectModal("FindFile", [](QDialog& picker) {
@@ -315,13 +315,13 @@ TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
 
 TEST_F(HeadingsImportTest, CancelAndCloseBoxClearTheModes) {
     Session().SubMode = "ConsHeads";
-    ImportHeads w;
+    HeadingsImportWindow w;
     w.show();
     Click(w, "Cancel");
     EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(Session().SubMode, "");
     Session().SubMode = "ConsHeads";
-    ImportHeads again;
+    HeadingsImportWindow again;
     again.show();
     again.close();
     EXPECT_EQ(Session().SubMode, "");

@@ -166,7 +166,7 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
     });
     {
         Session().SubMode = "";
-        ImportHeads w;
+        HeadingsImportWindow w;
         ASSERT_TRUE(w.Loaded());
         w.show();
         SetText(w, "Text1", Site(2) + "mahead.vts");
