@@ -39,7 +39,7 @@ bool Confirm(const std::string& text, const std::string& title) {
 void ShowHeadings(Corvanel& w, const char* mode) {
     Session().FormMode = mode;
     Session().HeadingNumber = 1;
-    Headings window(&w);
+    HeadingsEditorWindow window(&w);
     if (window.Loaded()) TheDialogs().ShowModal(window);
 }
 

@@ -42,7 +42,7 @@ void Fail(const std::string& what, const std::string& title) {
 
 }  // namespace
 
-Headings::Headings(QWidget* parent) : QDialog(parent) {
+HeadingsEditorWindow::HeadingsEditorWindow(QWidget* parent) : QDialog(parent) {
     Build();
     try {
         Load();
@@ -54,89 +54,90 @@ Headings::Headings(QWidget* parent) : QDialog(parent) {
     }
 }
 
-Headings::~Headings() = default;
+HeadingsEditorWindow::~HeadingsEditorWindow() = default;
 
-void Headings::Build() {
+void HeadingsEditorWindow::Build() {
     setObjectName("Headings");
-    Department = new QLabel(this);
-    Department->setObjectName("Department");
-    Frame1 = new QGroupBox("Department", this);
-    Frame1->setObjectName("Frame1");
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setObjectName("Combo1");
-    (new QVBoxLayout(Frame1))->addWidget(Combo1);
-    List3 = new QListWidget(this);
-    List3->setObjectName("List3");
-    List3->hide();
-    Label1 = new QLabel("Select heading to change:", this);
-    Label1->setObjectName("Label1");
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    List2 = new QListWidget(this);
-    List2->setObjectName("List2");
-    List2->hide();
-    NextButton = new QPushButton("Next", this);
-    NextButton->setObjectName("NextButton");
-    Previous = new QPushButton("Previous", this);
-    Previous->setObjectName("Previous");
-    Frame2 = new QGroupBox("Change heading here:", this);
-    Frame2->setObjectName("Frame2");
-    Text1 = new QLineEdit(Frame2);
-    Text1->setObjectName("Text1");
-    Check1 = new QCheckBox("Hide row in print report for this heading", Frame2);
-    Check1->setObjectName("Check1");
-    auto* frame2Layout = new QVBoxLayout(Frame2);
-    frame2Layout->addWidget(Text1);
-    frame2Layout->addWidget(Check1);
-    Update = new QPushButton("Update Display", this);
-    Update->setObjectName("Update");
-    Save = new QPushButton("Save", this);
-    Save->setObjectName("Save");
-    Save->setDefault(true);
-    Save->setAutoDefault(true);
-    Cancel = new QPushButton("Cancel", this);
-    Cancel->setObjectName("Cancel");
-    Cancel->setAutoDefault(false);
-    More = new QPushButton("More...", this);
-    More->setObjectName("More");
-    More->setAutoDefault(false);
-    More->hide();
-    for (QPushButton* b : {NextButton, Previous, Update}) b->setAutoDefault(false);
+    departmentLabel_ = new QLabel(this);
+    departmentLabel_->setObjectName("Department");
+    departmentFrame_ = new QGroupBox("Department", this);
+    departmentFrame_->setObjectName("Frame1");
+    departmentCombo_ = new QComboBox(departmentFrame_);
+    departmentCombo_->setObjectName("Combo1");
+    (new QVBoxLayout(departmentFrame_))->addWidget(departmentCombo_);
+    entryNumberList_ = new QListWidget(this);
+    entryNumberList_->setObjectName("List3");
+    entryNumberList_->hide();
+    selectPromptLabel_ = new QLabel("Select heading to change:", this);
+    selectPromptLabel_->setObjectName("Label1");
+    headingList_ = new QListWidget(this);
+    headingList_->setObjectName("List1");
+    headingRowList_ = new QListWidget(this);
+    headingRowList_->setObjectName("List2");
+    headingRowList_->hide();
+    nextButton_ = new QPushButton("Next", this);
+    nextButton_->setObjectName("NextButton");
+    previousButton_ = new QPushButton("Previous", this);
+    previousButton_->setObjectName("Previous");
+    changeFrame_ = new QGroupBox("Change heading here:", this);
+    changeFrame_->setObjectName("Frame2");
+    headingEdit_ = new QLineEdit(changeFrame_);
+    headingEdit_->setObjectName("Text1");
+    hideInPrintCheck_ = new QCheckBox("Hide row in print report for this heading", changeFrame_);
+    hideInPrintCheck_->setObjectName("Check1");
+    auto* changeLayout = new QVBoxLayout(changeFrame_);
+    changeLayout->addWidget(headingEdit_);
+    changeLayout->addWidget(hideInPrintCheck_);
+    updateDisplayButton_ = new QPushButton("Update Display", this);
+    updateDisplayButton_->setObjectName("Update");
+    saveButton_ = new QPushButton("Save", this);
+    saveButton_->setObjectName("Save");
+    saveButton_->setDefault(true);
+    saveButton_->setAutoDefault(true);
+    cancelButton_ = new QPushButton("Cancel", this);
+    cancelButton_->setObjectName("Cancel");
+    cancelButton_->setAutoDefault(false);
+    moreButton_ = new QPushButton("More...", this);
+    moreButton_->setObjectName("More");
+    moreButton_->setAutoDefault(false);
+    moreButton_->hide();
+    for (QPushButton* b : {nextButton_, previousButton_, updateDisplayButton_})
+        b->setAutoDefault(false);
 
     lower_ = new QWidget(this);
     lower_->setObjectName("SummaryCodes");
-    Label2 = new QLabel("Expense summary code", lower_);
-    Label2->setObjectName("Label2");
-    Label3 = new QLabel("Trading summary code", lower_);
-    Label3->setObjectName("Label3");
-    Text2[1] = new QLineEdit(lower_);
-    Text2[1]->setObjectName("Text2(1)");
-    Text2[2] = new QLineEdit(lower_);
-    Text2[2]->setObjectName("Text2(2)");
+    expenseCodeLabel_ = new QLabel("Expense summary code", lower_);
+    expenseCodeLabel_->setObjectName("Label2");
+    tradingCodeLabel_ = new QLabel("Trading summary code", lower_);
+    tradingCodeLabel_->setObjectName("Label3");
+    summaryCodeEdits_[1] = new QLineEdit(lower_);
+    summaryCodeEdits_[1]->setObjectName("Text2(1)");
+    summaryCodeEdits_[2] = new QLineEdit(lower_);
+    summaryCodeEdits_[2]->setObjectName("Text2(2)");
     auto* lowerLayout = new QGridLayout(lower_);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->addWidget(Label2, 0, 0);
-    lowerLayout->addWidget(Text2[1], 0, 1);
-    lowerLayout->addWidget(Label3, 0, 2);
-    lowerLayout->addWidget(Text2[2], 0, 3);
+    lowerLayout->addWidget(expenseCodeLabel_, 0, 0);
+    lowerLayout->addWidget(summaryCodeEdits_[1], 0, 1);
+    lowerLayout->addWidget(tradingCodeLabel_, 0, 2);
+    lowerLayout->addWidget(summaryCodeEdits_[2], 0, 3);
     lower_->hide();
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Department, 0, 0, 1, 3);
-    grid->addWidget(Frame1, 1, 0);
-    grid->addWidget(Label1, 2, 0, 1, 3);
-    grid->addWidget(List1, 3, 0, 1, 3);
+    grid->addWidget(departmentLabel_, 0, 0, 1, 3);
+    grid->addWidget(departmentFrame_, 1, 0);
+    grid->addWidget(selectPromptLabel_, 2, 0, 1, 3);
+    grid->addWidget(headingList_, 3, 0, 1, 3);
     auto* steps = new QHBoxLayout;
-    steps->addWidget(Previous);
-    steps->addWidget(NextButton);
+    steps->addWidget(previousButton_);
+    steps->addWidget(nextButton_);
     grid->addLayout(steps, 1, 1);
-    grid->addWidget(Frame2, 4, 0, 1, 3);
+    grid->addWidget(changeFrame_, 4, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Update);
-    buttons->addWidget(More);
+    buttons->addWidget(updateDisplayButton_);
+    buttons->addWidget(moreButton_);
     buttons->addStretch();
-    buttons->addWidget(Save);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
     grid->addLayout(buttons, 5, 0, 1, 3);
     grid->addWidget(lower_, 6, 0, 1, 3);
     grid->setRowStretch(3, 1);
@@ -153,27 +154,36 @@ void Headings::Build() {
             }
         };
     };
-    connect(Combo1, &QComboBox::currentIndexChanged, this, guard(&Headings::Combo1_Click));
-    connect(List1, &QListWidget::currentRowChanged, this, guard(&Headings::List1_Click));
-    connect(Text1, &QLineEdit::textChanged, this, guard(&Headings::Text1_Change));
-    connect(Text2[1], &QLineEdit::textChanged, this, [this] { Text2_Change(1); });
-    connect(Text2[2], &QLineEdit::textChanged, this, [this] { Text2_Change(2); });
-    connect(Check1, &QCheckBox::stateChanged, this, guard(&Headings::Check1_Click));
-    connect(NextButton, &QPushButton::clicked, this, guard(&Headings::NextButton_Click));
-    connect(Previous, &QPushButton::clicked, this, guard(&Headings::Previous_Click));
-    connect(Update, &QPushButton::clicked, this, guard(&Headings::Update_Click));
-    connect(More, &QPushButton::clicked, this, guard(&Headings::More_Click));
-    connect(Save, &QPushButton::clicked, this, guard(&Headings::Save_Click));
-    connect(Cancel, &QPushButton::clicked, this, guard(&Headings::Cancel_Click));
+    connect(departmentCombo_, &QComboBox::currentIndexChanged, this,
+            guard(&HeadingsEditorWindow::OnDepartmentChosen));
+    connect(headingList_, &QListWidget::currentRowChanged, this,
+            guard(&HeadingsEditorWindow::OnHeadingChosen));
+    connect(headingEdit_, &QLineEdit::textChanged, this,
+            guard(&HeadingsEditorWindow::OnHeadingEdited));
+    connect(summaryCodeEdits_[1], &QLineEdit::textChanged, this,
+            [this] { OnSummaryCodeEdited(1); });
+    connect(summaryCodeEdits_[2], &QLineEdit::textChanged, this,
+            [this] { OnSummaryCodeEdited(2); });
+    connect(hideInPrintCheck_, &QCheckBox::stateChanged, this,
+            guard(&HeadingsEditorWindow::OnHideInPrintClicked));
+    connect(nextButton_, &QPushButton::clicked, this, guard(&HeadingsEditorWindow::OnNextClicked));
+    connect(previousButton_, &QPushButton::clicked, this,
+            guard(&HeadingsEditorWindow::OnPreviousClicked));
+    connect(updateDisplayButton_, &QPushButton::clicked, this,
+            guard(&HeadingsEditorWindow::OnUpdateDisplayClicked));
+    connect(moreButton_, &QPushButton::clicked, this, guard(&HeadingsEditorWindow::OnMoreClicked));
+    connect(saveButton_, &QPushButton::clicked, this, guard(&HeadingsEditorWindow::OnSaveClicked));
+    connect(cancelButton_, &QPushButton::clicked, this,
+            guard(&HeadingsEditorWindow::OnCancelClicked));
 }
 
-void Headings::SetHeightTwips(int twips) {
+void HeadingsEditorWindow::SetHeightTwips(int twips) {
     const QScreen* screen = this->screen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     setFixedHeight(static_cast<int>(twips * dpi / 1440.0 + 0.5));
 }
 
-void Headings::Load() {
+void HeadingsEditorWindow::Load() {
     SessionState& s = Session();
     SetHeightTwips(kHeight);
     s.ListChoice = "0";
@@ -201,27 +211,27 @@ void Headings::Load() {
     // The consolidation headings keep the ordinary blocks; a site's follow its own workbook.
     wideBlocks_ = mode_ != Mode::Consolidation && mahead::HasWideBlocks(MaHead);
     const bool departments = mode_ == Mode::Accounts || mode_ == Mode::Consolidation;
-    Check1->setVisible(departments);
-    More->setVisible(departments && s.SystemAccess == "Y");
+    hideInPrintCheck_->setVisible(departments);
+    moreButton_->setVisible(departments && s.SystemAccess == "Y");
 
     FillEntries();
     // Selecting the first entry shows it; the display then runs once more.
-    if (Combo1->count() > 0) {
-        Combo1->setCurrentIndex(0);
-        List3->setCurrentRow(0);
+    if (departmentCombo_->count() > 0) {
+        departmentCombo_->setCurrentIndex(0);
+        entryNumberList_->setCurrentRow(0);
     }
     Display();
 }
 
 // The entries in use: exactly "Y" in their flag column.
-void Headings::FillEntries() {
+void HeadingsEditorWindow::FillEntries() {
     const SessionState& s = Session();
-    const QSignalBlocker block(Combo1);
-    Combo1->clear();
-    List3->clear();
+    const QSignalBlocker block(departmentCombo_);
+    departmentCombo_->clear();
+    entryNumberList_->clear();
     auto add = [this](int row, int nameCol, const QString& number) {
-        Combo1->addItem(Upper(Cell(row, nameCol)));
-        List3->addItem(number);
+        departmentCombo_->addItem(Upper(Cell(row, nameCol)));
+        entryNumberList_->addItem(number);
     };
     // The lists have the same rows and columns on mahead.vts sheet 1 and macons.vts sheet 22.
     using namespace mahead::list_col;
@@ -242,47 +252,48 @@ void Headings::FillEntries() {
                 add(lists.Row(i), AnalysisHeading,
                     QString::fromStdString(Cell(lists.Row(i), AnalysisNumber)));
     }
-    Combo1->setCurrentIndex(-1);
+    departmentCombo_->setCurrentIndex(-1);
 }
 
-void Headings::Combo1_Click() {
-    const int index = Combo1->currentIndex();
-    if (index < 0 || index >= List3->count()) return;
-    List3->setCurrentRow(index);
-    Session().HeadingNumber = List3->item(index)->text().toInt();
+void HeadingsEditorWindow::OnDepartmentChosen() {
+    const int index = departmentCombo_->currentIndex();
+    if (index < 0 || index >= entryNumberList_->count()) return;
+    entryNumberList_->setCurrentRow(index);
+    Session().HeadingNumber = entryNumberList_->item(index)->text().toInt();
     Display();
 }
 
-void Headings::NextButton_Click() {
-    if (List1->count() > 0) List1->setCurrentRow(0);
+void HeadingsEditorWindow::OnNextClicked() {
+    if (headingList_->count() > 0) headingList_->setCurrentRow(0);
     Session().ListChoice = "0";
-    if (Combo1->currentIndex() + 1 < Combo1->count())
-        Combo1->setCurrentIndex(Combo1->currentIndex() + 1);
+    if (departmentCombo_->currentIndex() + 1 < departmentCombo_->count())
+        departmentCombo_->setCurrentIndex(departmentCombo_->currentIndex() + 1);
     Display();
 }
 
-void Headings::Previous_Click() {
-    if (List1->count() > 0) List1->setCurrentRow(0);
+void HeadingsEditorWindow::OnPreviousClicked() {
+    if (headingList_->count() > 0) headingList_->setCurrentRow(0);
     Session().ListChoice = "0";
-    if (Combo1->currentIndex() > 0) Combo1->setCurrentIndex(Combo1->currentIndex() - 1);
+    if (departmentCombo_->currentIndex() > 0)
+        departmentCombo_->setCurrentIndex(departmentCombo_->currentIndex() - 1);
     Display();
 }
 
-void Headings::Update_Click() { Display(); }
+void HeadingsEditorWindow::OnUpdateDisplayClicked() { Display(); }
 
-void Headings::More_Click() {
-    if (More->text() == "More...") {
+void HeadingsEditorWindow::OnMoreClicked() {
+    if (moreButton_->text() == "More...") {
         SetHeightTwips(kTallHeight);
-        More->setText("Less...");
+        moreButton_->setText("Less...");
         lower_->show();
     } else {
         lower_->hide();
         SetHeightTwips(kHeight);
-        More->setText("More...");
+        moreButton_->setText("More...");
     }
 }
 
-void Headings::Save_Click() {
+void HeadingsEditorWindow::OnSaveClicked() {
     SessionState& s = Session();
     // Applying the headings writes the site's other workbooks too: the whole save is one
     // writer's, and never over headings changed since the window read them.
@@ -311,7 +322,7 @@ void Headings::Save_Click() {
     accept();
 }
 
-void Headings::Cancel_Click() {
+void HeadingsEditorWindow::OnCancelClicked() {
     Session().FormMode = "";
     reject();
 }

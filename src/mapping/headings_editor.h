@@ -1,6 +1,6 @@
 #pragma once
-// Headings: the headings editor. Changes the heading texts, print-hide marks and summary
-// codes of a site's departments, schedules or account-analysis reports, or of the company's
+// HeadingsEditorWindow: the headings editor. Changes the heading texts, print-hide marks and
+// summary codes of a site's departments, schedules or account-analysis reports, or of the company's
 // consolidation headings, in its own copy of the workbook; Save writes it back and, for site
 // headings, applies them to the site's other workbooks. The caller sets FormMode
 // ("AccountsHeads", "SchedHeads", "AcctAnalHeads", "ConsHeads") and HeadingNumber, then
@@ -21,38 +21,38 @@ class QWidget;
 
 namespace corvanel {
 
-class Headings : public QDialog {
+class HeadingsEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Headings(QWidget* parent = nullptr);
-    ~Headings() override;
+    explicit HeadingsEditorWindow(QWidget* parent = nullptr);
+    ~HeadingsEditorWindow() override;
 
     // False when the workbook could not be read; the message has been shown and the
     // window must not be shown.
     bool Loaded() const { return loaded_; }
 
     // The display of the analysis mode.
-    void AnalDisplay();
+    void AnalysisDisplay();
 
-    QLabel* Department = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QListWidget* List3 = nullptr;  // hidden: entry numbers beside Combo1
-    QLabel* Label1 = nullptr;
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;  // hidden: sheet rows beside List1
-    QPushButton* NextButton = nullptr;
-    QPushButton* Previous = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QPushButton* Update = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Cancel = nullptr;
-    QPushButton* More = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Text2[3] = {nullptr, nullptr, nullptr};  // 1 expense, 2 trading summary code
+    QLabel* departmentLabel_ = nullptr;
+    QGroupBox* departmentFrame_ = nullptr;
+    QComboBox* departmentCombo_ = nullptr;
+    QListWidget* entryNumberList_ = nullptr;  // hidden: entry numbers beside departmentCombo_
+    QLabel* selectPromptLabel_ = nullptr;
+    QListWidget* headingList_ = nullptr;
+    QListWidget* headingRowList_ = nullptr;  // hidden: sheet rows beside headingList_
+    QPushButton* nextButton_ = nullptr;
+    QPushButton* previousButton_ = nullptr;
+    QGroupBox* changeFrame_ = nullptr;
+    QLineEdit* headingEdit_ = nullptr;
+    QCheckBox* hideInPrintCheck_ = nullptr;
+    QPushButton* updateDisplayButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* moreButton_ = nullptr;
+    QLabel* expenseCodeLabel_ = nullptr;
+    QLabel* tradingCodeLabel_ = nullptr;
+    QLineEdit* summaryCodeEdits_[3] = {};  // 1 expense, 2 trading summary code
 
     Book MaHead;  // mahead.vts, or macons.vts in the consolidation mode
 
@@ -66,8 +66,8 @@ private:
 
     // headings_editor_display.cpp
     void Display();  // the mode's display
-    void HeadsDisplay();
-    void SchedDisplay();
+    void HeadingsDisplay();
+    void ScheduleDisplay();
     void ShowBlock(int flagCol, int numberCol, int lastListRow, int firstRow, int lastRow,
                    bool codeFirst);
     int SelectedRow() const;
@@ -75,17 +75,17 @@ private:
     void Put(int row, int col, const QString& text);
 
     // One handler per control event.
-    void Combo1_Click();
-    void List1_Click();
-    void Text1_Change();
-    void Text2_Change(int index);
-    void Check1_Click();
-    void NextButton_Click();
-    void Previous_Click();
-    void Update_Click();
-    void More_Click();
-    void Save_Click();
-    void Cancel_Click();
+    void OnDepartmentChosen();
+    void OnHeadingChosen();
+    void OnHeadingEdited();
+    void OnSummaryCodeEdited(int index);
+    void OnHideInPrintClicked();
+    void OnNextClicked();
+    void OnPreviousClicked();
+    void OnUpdateDisplayClicked();
+    void OnMoreClicked();
+    void OnSaveClicked();
+    void OnCancelClicked();
 
     Mode mode_ = Mode::Accounts;
     int sheet_ = 1;

@@ -69,24 +69,24 @@ protected:
 TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     WithBook(site + "mahead.vts",
              [](Book& b) { SetCellText(b, HeadingCell(123, line_col::Text), "trade sales"); });
-    Headings w;
+    HeadingsEditorWindow w;
     ASSERT_TRUE(w.Loaded());
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Accounts Headings");
-    EXPECT_EQ(w.Frame1->title().toStdString(), "Department");
-    const std::vector<std::string> departments = Items(*w.Combo1);
+    EXPECT_EQ(w.departmentFrame_->title().toStdString(), "Department");
+    const std::vector<std::string> departments = Items(*w.departmentCombo_);
     EXPECT_EQ(departments.size(), 19u);  // 19 and 20 are not in use in a new company
     EXPECT_EQ(departments.front(), "ADMINISTRATION");
     EXPECT_EQ(departments.back(), "BALANCE SHEET");
     EXPECT_EQ(TextOf(w, "Department"), "ADMINISTRATION");
-    EXPECT_EQ(Items(*w.List1).front(), "5 - SALARIES");
-    EXPECT_FALSE(Has(Items(*w.List1), "27 - TOTAL ADMINISTRATION"));  // marked "N"
+    EXPECT_EQ(Items(*w.headingList_).front(), "5 - SALARIES");
+    EXPECT_FALSE(Has(Items(*w.headingList_), "27 - TOTAL ADMINISTRATION"));  // marked "N"
     EXPECT_EQ(TextOf(w, "Text1"), "SALARIES");
 
-    w.Combo1->setCurrentIndex(2);
+    w.departmentCombo_->setCurrentIndex(2);
     EXPECT_EQ(Session().HeadingNumber, 3);
     EXPECT_EQ(TextOf(w, "Department"), "NEW CARS");
-    EXPECT_EQ(Items(*w.List1).front(), "122 - RETAIL SALES");
+    EXPECT_EQ(Items(*w.headingList_).front(), "122 - RETAIL SALES");
     SetText(w, "Text1", "New Retail Sales");
     Click(w, "Check1");
     const int normalHeight = w.height();
@@ -96,9 +96,9 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     SetText(w, "Text2(1)", "e9");
     SetText(w, "Text2(2)", "s9");
     EXPECT_EQ(TextOf(w, "Text1"), "New Retail Sales");  // the box keeps what was typed
-    w.List1->setCurrentRow(1);  // only looked at: written back in the stored form
+    w.headingList_->setCurrentRow(1);  // only looked at: written back in the stored form
     Click(w, "Update");
-    EXPECT_EQ(Items(*w.List1).front(), "122 - NEW RETAIL SALES");
+    EXPECT_EQ(Items(*w.headingList_).front(), "122 - NEW RETAIL SALES");
     Click(w, "Save");
 
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -123,13 +123,13 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
 }
 
 TEST_F(HeadingsEditorTest, TickAndUntickTheHideMark) {
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     Click(w, "Check1");
     EXPECT_EQ(CellText(w.MaHead, HeadingCell(5, line_col::Hide)), "H");
     Click(w, "Check1");
     EXPECT_TRUE(CellIsEmpty(w.MaHead, HeadingCell(5, line_col::Hide)));
-    w.Check1->setCheckState(Qt::PartiallyChecked);  // the greyed state writes nothing
+    w.hideInPrintCheck_->setCheckState(Qt::PartiallyChecked);  // the greyed state writes nothing
     EXPECT_TRUE(CellIsEmpty(w.MaHead, HeadingCell(5, line_col::Hide)));
 }
 
@@ -140,13 +140,13 @@ TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
         for (int r = mahead::DepartmentFirstRow(2); r <= mahead::DepartmentLastRow(2); ++r)
             SetCellText(b, HeadingCell(r, line_col::Listed), "N");  // department 2
     });
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     ASSERT_EQ(Session().HeadingNumber, 1);
-    w.List1->setCurrentRow(3);
+    w.headingList_->setCurrentRow(3);
     Click(w, "NextButton");
     ASSERT_EQ(Session().HeadingNumber, 2);
-    ASSERT_EQ(w.List1->count(), 0);
+    ASSERT_EQ(w.headingList_->count(), 0);
     Click(w, "Check1");
     for (int r = mahead::DepartmentFirstRow(1); r <= mahead::DepartmentLastRow(2); ++r)
         EXPECT_TRUE(CellIsEmpty(w.MaHead, HeadingCell(r, line_col::Hide))) << r;
@@ -156,8 +156,8 @@ TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
 
 TEST_F(HeadingsEditorTest, TolverinNeverOffersDepartmentEight) {
     Session().LayoutGroup = "Tolverin";
-    Headings w;
-    const std::vector<std::string> departments = Items(*w.Combo1);
+    HeadingsEditorWindow w;
+    const std::vector<std::string> departments = Items(*w.departmentCombo_);
     EXPECT_FALSE(Has(departments, "TRADE SALES"));
     EXPECT_TRUE(Has(departments, "MOTABILITY"));
     EXPECT_EQ(departments.size(), 18u);
@@ -182,11 +182,11 @@ TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
             for (int d : c.used) SetCellText(b, mahead::ListTable.DepartmentUsed(d), "Y");
         });
         Session().HeadingNumber = 1;
-        Headings w;
+        HeadingsEditorWindow w;
         w.show();
         for (int i = 0; i < c.steps; ++i) Click(w, "NextButton");
-        EXPECT_EQ(w.NextButton->isEnabled(), c.next);
-        EXPECT_EQ(w.Previous->isEnabled(), c.previous);
+        EXPECT_EQ(w.nextButton_->isEnabled(), c.next);
+        EXPECT_EQ(w.previousButton_->isEnabled(), c.previous);
     }
     // The step resets the line position: the next entry opens on its first line.
     EXPECT_EQ(Session().ListChoice, "0");
@@ -195,11 +195,11 @@ TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
 
 TEST_F(HeadingsEditorTest, SummaryCodesOnlyForSystemAccess) {
     Session().SystemAccess = "N";
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
-    EXPECT_FALSE(w.More->isVisible());
-    EXPECT_FALSE(w.Text2[1]->isVisible());
-    EXPECT_TRUE(w.Check1->isVisible());
+    EXPECT_FALSE(w.moreButton_->isVisible());
+    EXPECT_FALSE(w.summaryCodeEdits_[1]->isVisible());
+    EXPECT_TRUE(w.hideInPrintCheck_->isVisible());
 }
 
 class ScheduleHeadingsTest : public HeadingsEditorTest {
@@ -208,13 +208,13 @@ protected:
 };
 
 TEST_F(ScheduleHeadingsTest, ListsTextsAloneAndAppliesTheScheduleLines) {
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Schedule Headings");
-    EXPECT_FALSE(w.Check1->isVisible());
-    EXPECT_FALSE(w.More->isVisible());
-    EXPECT_EQ(Items(*w.Combo1).front(), "NEW RETAIL STOCK");
-    EXPECT_EQ(Items(*w.List1).front(), "BALANCE BROUGHT FORWARD");
+    EXPECT_FALSE(w.hideInPrintCheck_->isVisible());
+    EXPECT_FALSE(w.moreButton_->isVisible());
+    EXPECT_EQ(Items(*w.departmentCombo_).front(), "NEW RETAIL STOCK");
+    EXPECT_EQ(Items(*w.headingList_).front(), "BALANCE BROUGHT FORWARD");
     SetText(w, "Text1", "Opening stock");
     Click(w, "Save");
     EXPECT_EQ(Heading(HeadingCell(2005, line_col::Text)), "OPENING STOCK");
@@ -237,13 +237,13 @@ protected:
 
 // Column D of an analysis line holds its SH code; the line edited is its own sheet row.
 TEST_F(AnalysisHeadingsTest, EditsTheSelectedLinesOwnRow) {
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Account Analysis Headings");
-    EXPECT_EQ(Items(*w.Combo1), std::vector<std::string>{"SALES ANALYSIS"});
+    EXPECT_EQ(Items(*w.departmentCombo_), std::vector<std::string>{"SALES ANALYSIS"});
     EXPECT_EQ(TextOf(w, "Department"), "ANALYSIS REPORT 1");
-    EXPECT_EQ(Items(*w.List1).front(), "4005 - ");
-    w.List1->setCurrentRow(2);
+    EXPECT_EQ(Items(*w.headingList_).front(), "4005 - ");
+    w.headingList_->setCurrentRow(2);
     SetText(w, "Text1", "Retail margin");
     Click(w, "Save");
     EXPECT_EQ(Heading(HeadingCell(3007, line_col::Text)), "RETAIL MARGIN");
@@ -258,7 +258,7 @@ protected:
 
 TEST_F(ConsolidationHeadingsTest, SaveWritesTheConsolidationWorkbookOnly) {
     const auto dataTime = std::filesystem::last_write_time(site + "madata.vts");
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Consolidation Headings");
     EXPECT_EQ(Session().SheetNumber, macons::kHeadings);
@@ -276,16 +276,16 @@ TEST_F(ConsolidationHeadingsTest, OneDepartmentInUseLeavesNextDisabled) {
         for (int d = 2; d <= macons::kFlaggedDepartments; ++d)
             SetCellText(b, macons::ListTable.DepartmentUsed(d), "N");
     });
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     EXPECT_EQ(Session().HeadingNumber, 1);
-    EXPECT_FALSE(w.NextButton->isEnabled());
-    EXPECT_FALSE(w.Previous->isEnabled());
+    EXPECT_FALSE(w.nextButton_->isEnabled());
+    EXPECT_FALSE(w.previousButton_->isEnabled());
 }
 
 TEST_F(HeadingsEditorTest, CancelWritesNothing) {
     const auto headTime = std::filesystem::last_write_time(site + "mahead.vts");
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     SetText(w, "Text1", "Changed");
     Click(w, "Cancel");
@@ -296,7 +296,7 @@ TEST_F(HeadingsEditorTest, CancelWritesNothing) {
 }
 
 TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     w.activateWindow();
     SetText(w, "Text1", "Wages");
@@ -307,13 +307,13 @@ TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
 TEST_F(HeadingsEditorTest, NoModeWordOpensTheAccountHeadings) {
     mode.clear();
     Session().FormMode = "";
-    Headings w;
+    HeadingsEditorWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Accounts Headings");
 }
 
 TEST_F(HeadingsEditorTest, SaveFailureIsReportedAndKeepsTheEdits) {
     std::filesystem::remove(site + "madata.vts");
-    Headings w;
+    HeadingsEditorWindow w;
     w.show();
     SetText(w, "Text1", "Wages");
     dialogs.ExpectMessageContaining({"madata.vts", "Change Accounts Headings", Buttons::OK,
@@ -331,7 +331,7 @@ TEST_F(HeadingsEditorTest, UnreadableHeadingsAreReported) {
     dialogs.ExpectMessageContaining({"mahead.vts", "Change Accounts Headings", Buttons::OK,
                                      Icon::Critical, 1},
                                     AnswerOK);
-    Headings w;
+    HeadingsEditorWindow w;
     EXPECT_FALSE(w.Loaded());
 }
 

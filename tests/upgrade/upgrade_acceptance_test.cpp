@@ -138,20 +138,21 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
     {
         Session().FormMode = "AccountsHeads";
         Session().HeadingNumber = 1;
-        Headings w;
+        HeadingsEditorWindow w;
         ASSERT_TRUE(w.Loaded());
         w.show();
         int entry = -1;
-        for (int i = 0; i < w.List3->count(); ++i)
-            if (w.List3->item(i)->text() == QString::number(kNewCars)) entry = i;
+        for (int i = 0; i < w.entryNumberList_->count(); ++i)
+            if (w.entryNumberList_->item(i)->text() == QString::number(kNewCars)) entry = i;
         ASSERT_GE(entry, 0);
-        w.Combo1->setCurrentIndex(entry);
+        w.departmentCombo_->setCurrentIndex(entry);
         ASSERT_EQ(Session().HeadingNumber, kNewCars);
         EXPECT_EQ(TextOf(w, "Department"), CellText(w.MaHead, HeadingCell(first - 1, line_col::Text)));
-        ASSERT_GT(w.List1->count(), 0);
-        EXPECT_EQ(w.List1->item(0)->text().toStdString(),
-                  std::to_string(ma) + " - " + CellText(w.MaHead, HeadingCell(first, line_col::Text)));
-        w.List1->setCurrentRow(0);
+        ASSERT_GT(w.headingList_->count(), 0);
+        EXPECT_EQ(
+            w.headingList_->item(0)->text().toStdString(),
+            std::to_string(ma) + " - " + CellText(w.MaHead, HeadingCell(first, line_col::Text)));
+        w.headingList_->setCurrentRow(0);
         SetText(w, "Text1", "Upgraded Retail Sales");
         Click(w, "Update");
         Click(w, "Save");
