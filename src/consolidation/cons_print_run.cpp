@@ -124,7 +124,7 @@ void ConsolidateAndPrint(Corvanel& w) {
         TheDialogs().ShowModal(choice);
     }
     QApplication::changeOverrideCursor(Qt::WaitCursor);
-    if (w.ProgressBar1) w.ProgressBar1->hide();
+    if (w.progressBar_) w.progressBar_->hide();
     if (s.FormMode == "ConsQuit") return;
 
     const bool accounts = mode == "Accounts";

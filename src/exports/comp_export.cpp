@@ -21,7 +21,7 @@ void ExportCompositeBalances(Book& maParam, Book& maDbase, Book& temp, QWidget* 
     if (!target) return;
     BeginBusy();
     SetBusyText(" Exporting composite data as formatted Excel file - please wait...   ");
-    if (Corvanel* w = MainWindow()) w->ProgressBar1->hide();  // no progress to show
+    if (Corvanel* w = MainWindow()) w->progressBar_->hide();  // no progress to show
     BuildCompositeExport(maDbase, temp);
     try {
         temp.WriteFile(target->path, FileType::Excel);

@@ -166,7 +166,7 @@ void JournalsWindow::OnSaveClicked() {
         return;
     }
     BusyScope busy;
-    if (Corvanel* main = MainWindow()) main->ProgressBar1->hide();
+    if (Corvanel* main = MainWindow()) main->progressBar_->hide();
     SetBusyText("   Saving journals - please wait...  ");
     if (WriteRecords(Session().SiteFolder + "madbase.vts")) accept();
 }

@@ -42,8 +42,8 @@ void BeginBusy() {
 
     // The right half of the screen, inside the status bar: a bar taller than the status bar
     // or wider than the window would hang below or beyond the window's edge.
-    QProgressBar* bar = main->ProgressBar1;
-    const QRect status = main->StatusBar1->geometry();
+    QProgressBar* bar = main->progressBar_;
+    const QRect status = main->statusBar_->geometry();
     const int margin = Pixels(60, *main);
     const int x = std::min(ScreenWidth(*main) / 2, main->width() / 2);
     const int width = std::min(ScreenWidth(*main) / 2 - Pixels(200, *main), main->width() - x - margin);
@@ -51,7 +51,7 @@ void BeginBusy() {
     bar->setGeometry(x, status.y() + (status.height() - height) / 2, std::max(1, width), height);
     bar->show();
     bar->raise();
-    main->StatusBar1->repaint();
+    main->statusBar_->repaint();
     bar->repaint();
 }
 
@@ -62,8 +62,8 @@ void EndBusy() {
     if (!main) return;
     main->ArrangeStatusBar(false);
     main->Panel(3)->clear();
-    main->ProgressBar1->hide();
-    main->StatusBar1->repaint();
+    main->progressBar_->hide();
+    main->statusBar_->repaint();
 }
 
 void SetBusyText(const std::string& text) {
@@ -76,8 +76,8 @@ void SetBusyText(const std::string& text) {
 void SetBusyProgress(int percent) {
     Corvanel* main = MainWindow();
     if (!main) return;
-    main->ProgressBar1->setValue(percent);
-    main->ProgressBar1->repaint();
+    main->progressBar_->setValue(percent);
+    main->progressBar_->repaint();
 }
 
 }  // namespace corvanel

@@ -119,7 +119,7 @@ void Corvanel::RunGuarded(bool restricted, const std::function<void()>& body) {
     } catch (...) {
         failure = "The command could not be completed.";
     }
-    if (ProgressBar1->isVisible() || Panel(3)->isVisible()) EndBusy();
+    if (progressBar_->isVisible() || Panel(3)->isVisible()) EndBusy();
     Session().Answer =
         std::to_string(TheDialogs().Msg(failure, "Corvanel - Error", Buttons::OK, Icon::Critical));
 }

@@ -38,9 +38,9 @@ public:
     Book MaParam, MaDate, MaDbase, MaData, MaHead, MaHist, MaReport, MaReport2, MaCons, MaText,
         MaPlan, MaImport, MaMap, Temp;
 
-    QToolBar* Toolbar1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
 
     // Status panels 1 to 3.
     QLabel* Panel(int index) const;
@@ -101,7 +101,7 @@ private:
     // main_window.cpp: every command starts here, so that a read-only user is refused a
     // command that changes data however it was reached.
     void RunMenuItem(QAction* item);
-    void Toolbar1_ButtonClick(QAction* button);
+    void OnToolBarButtonClicked(QAction* button);
     void RunGuarded(bool restricted, const std::function<void()>& body);
     bool RefuseReadOnly() const;
 

@@ -291,44 +291,45 @@ void Corvanel::BuildMenus() {
 }
 
 void Corvanel::BuildToolbar() {
-    Toolbar1 = addToolBar("Toolbar1");
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setMovable(false);
+    toolBar_ = addToolBar("Toolbar1");
+    toolBar_->setObjectName("Toolbar1");
+    toolBar_->setMovable(false);
     for (const ButtonDef& def : kButtons) {
         if (!def.key) {
-            Toolbar1->addSeparator();
+            toolBar_->addSeparator();
             continue;
         }
-        QAction* button = Toolbar1->addAction(DrawIcon(def.glyph, def.colour), def.tooltip);
+        QAction* button = toolBar_->addAction(DrawIcon(def.glyph, def.colour), def.tooltip);
         button->setObjectName(def.key);
         button->setToolTip(def.tooltip);
         buttons_[def.key] = button;
-        connect(button, &QAction::triggered, this, [this, button] { Toolbar1_ButtonClick(button); });
+        connect(button, &QAction::triggered, this,
+                [this, button] { OnToolBarButtonClicked(button); });
     }
 }
 
 void Corvanel::BuildStatusBar() {
-    StatusBar1 = statusBar();
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar_ = statusBar();
+    statusBar_->setObjectName("StatusBar1");
+    statusBar_->setSizeGripEnabled(false);
     const char* const tips[3] = {"Currently selected site", "Current processing period", ""};
     for (int i = 0; i < 3; ++i) {
-        panels_[i] = new QLabel(StatusBar1);
+        panels_[i] = new QLabel(statusBar_);
         panels_[i]->setObjectName(QString("Panel%1").arg(i + 1));
         if (*tips[i]) panels_[i]->setToolTip(tips[i]);
-        StatusBar1->addWidget(panels_[i], 1);
+        statusBar_->addWidget(panels_[i], 1);
     }
     panels_[2]->hide();  // the busy text shows only while busy
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->hide();
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName("ProgressBar1");
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->hide();
 
-    PdfNotice = new QLabel(StatusBar1);
+    PdfNotice = new QLabel(statusBar_);
     PdfNotice->setObjectName("PdfNotice");
-    StatusBar1->addWidget(PdfNotice, 1);
+    statusBar_->addWidget(PdfNotice, 1);
     PdfNotice->hide();
     pdfTimer_ = new QTimer(this);
     pdfTimer_->setSingleShot(true);
@@ -388,7 +389,7 @@ void Corvanel::RunMenuItem(QAction* item) {
     if (!RunCommand(name, ReadOnlyRefusedItem(name))) item->setEnabled(false);
 }
 
-void Corvanel::Toolbar1_ButtonClick(QAction* button) {
+void Corvanel::OnToolBarButtonClicked(QAction* button) {
     const ButtonDef* def = FindButton(button->objectName().toStdString());
     if (!def) return;
     if (!RunCommand(*def->twin ? def->twin : def->key, def->readOnlyRefused))

@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, RegistrationAndPurgeRunFromTheirMenuItems) {
     EXPECT_TRUE(
         CellTextOf(root.File("co1/site1/madbase.vts"), madbase::Record(5, rec::Code)).empty());
     EXPECT_FALSE(w->Panel(3)->isVisibleTo(w));
-    EXPECT_FALSE(w->ProgressBar1->isVisibleTo(w));
+    EXPECT_FALSE(w->progressBar_->isVisibleTo(w));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

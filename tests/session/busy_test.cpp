@@ -34,13 +34,13 @@ BarState StateOf(const Corvanel& w) {
     b.panel1 = w.Panel(1)->isVisible();
     b.panel2 = w.Panel(2)->isVisible();
     b.panel3 = w.Panel(3)->isVisible();
-    b.bar = w.ProgressBar1->isVisible();
+    b.bar = w.progressBar_->isVisible();
     b.wait = QApplication::overrideCursor() &&
              QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     b.text1 = w.Panel(1)->text().toStdString();
     b.text2 = w.Panel(2)->text().toStdString();
     b.text3 = w.Panel(3)->text().toStdString();
-    b.value = w.ProgressBar1->value();
+    b.value = w.progressBar_->value();
     return b;
 }
 
@@ -127,8 +127,8 @@ TEST_F(BusyTest, BarKeepsAnEarlierValueUntilTheOperationSetsItsOwn) {
     SetBusyProgress(100);
     EndBusy();
     BeginBusy();
-    EXPECT_TRUE(window->ProgressBar1->isVisible());
-    EXPECT_EQ(window->ProgressBar1->value(), 100);
+    EXPECT_TRUE(window->progressBar_->isVisible());
+    EXPECT_EQ(window->progressBar_->value(), 100);
     SetBusyText("   Importing budgets - please wait...   ");
     EXPECT_EQ(window->Panel(3)->text().toStdString(), "   Importing budgets - please wait...   ");
     EndBusy();
@@ -146,8 +146,8 @@ TEST_F(BusyTest, BarSitsInsideTheStatusBarOnTheRightHalf) {
         window->resize(size);
         QApplication::processEvents();
         BeginBusy();
-        const QRect bar = window->ProgressBar1->geometry();
-        const QRect status = window->StatusBar1->geometry();
+        const QRect bar = window->progressBar_->geometry();
+        const QRect status = window->statusBar_->geometry();
         EXPECT_TRUE(status.contains(bar)) << "bar " << bar.x() << "," << bar.y() << " " << bar.width() << "x"
                                           << bar.height() << " status " << status.y() << "+" << status.height();
         EXPECT_LE(bar.right(), window->width() - 1);

@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
     EXPECT_TRUE(w->Panel(1)->isVisible());
     EXPECT_TRUE(w->Panel(2)->isVisible());
     EXPECT_FALSE(w->Panel(3)->isVisible());
-    EXPECT_FALSE(w->ProgressBar1->isVisible());
+    EXPECT_FALSE(w->progressBar_->isVisible());
 
     // The hidden books hold what the procedures of the window expect after the load.
     EXPECT_EQ(CellText(w->Temp, maparam::CompanyName), "Alpha Motors");
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ToolbarButtonsStandInTheirOrderWithTheirTooltips) {
         {"ExportText", "Export Text File"}, {"ExportExcel", "Export Excel File"},
         {"ExportCorvanel", "Export Corvanel Consolidation File"}};
     std::vector<std::pair<std::string, std::string>> shown;
-    for (const QAction* a : w->Toolbar1->actions()) {
+    for (const QAction* a : w->toolBar_->actions()) {
         if (a->isSeparator()) shown.emplace_back("|", "");
         else shown.emplace_back(a->objectName().toStdString(), a->toolTip().toStdString());
     }
