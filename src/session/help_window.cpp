@@ -20,33 +20,33 @@ HelpWindow::HelpWindow(const std::string& path, QWidget* parent) : QWidget(paren
     setObjectName("HelpWindow");
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    Guide = new QTextBrowser(this);
-    Guide->setObjectName("Guide");
+    guideBrowser_ = new QTextBrowser(this);
+    guideBrowser_->setObjectName("Guide");
     // Links inside the guide move within it; links to the web go to the desktop's browser.
-    Guide->setOpenLinks(true);
-    Guide->setOpenExternalLinks(true);
-    Guide->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    OpenBrowser = new QPushButton("Open in Browser", this);
-    OpenBrowser->setObjectName("OpenBrowser");
-    OpenBrowser->setToolTip("Show the guide in the desktop's web browser");
-    Close = new QPushButton("Close", this);
-    Close->setObjectName("Close");
-    Close->setDefault(true);
+    guideBrowser_->setOpenLinks(true);
+    guideBrowser_->setOpenExternalLinks(true);
+    guideBrowser_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    openBrowserButton_ = new QPushButton("Open in Browser", this);
+    openBrowserButton_->setObjectName("OpenBrowser");
+    openBrowserButton_->setToolTip("Show the guide in the desktop's web browser");
+    closeButton_ = new QPushButton("Close", this);
+    closeButton_->setObjectName("Close");
+    closeButton_->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OpenBrowser);
+    buttons->addWidget(openBrowserButton_);
     buttons->addStretch(1);
-    buttons->addWidget(Close);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Guide, 1);
+    layout->addWidget(guideBrowser_, 1);
     layout->addLayout(buttons);
     OpenLarge(*this, 0.7);
 
-    connect(OpenBrowser, &QPushButton::clicked, this, &HelpWindow::OpenBrowser_Click);
-    connect(Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(openBrowserButton_, &QPushButton::clicked, this, &HelpWindow::OnOpenBrowserClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void HelpWindow::OpenBrowser_Click() {
+void HelpWindow::OnOpenBrowserClicked() {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path_))))
         TheDialogs().Msg("No web browser could be started for " + path_ + " - the guide stays in this window.",
                          kCaption, Buttons::OK, Icon::Information);

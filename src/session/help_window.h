@@ -16,12 +16,12 @@ public:
     // A window of its own beside `parent`, showing the guide at `path`.
     HelpWindow(const std::string& path, QWidget* parent);
 
-    QTextBrowser* Guide = nullptr;
-    QPushButton* OpenBrowser = nullptr;  // "Open in Browser"
-    QPushButton* Close = nullptr;
+    QTextBrowser* guideBrowser_ = nullptr;
+    QPushButton* openBrowserButton_ = nullptr;  // "Open in Browser"
+    QPushButton* closeButton_ = nullptr;
 
 private:
-    void OpenBrowser_Click();
+    void OnOpenBrowserClicked();
     std::string path_;
 };
 

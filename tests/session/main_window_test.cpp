@@ -647,7 +647,7 @@ TEST_F(MainWindowTest, HelpShowsTheInstalledGuideInAWindowOfItsOwn) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle().toStdString(), "Corvanel Help");
     EXPECT_TRUE(opened.urls.empty()) << "Help is not left to a launcher";
-    QTextBrowser& browser = *help->Guide;
+    QTextBrowser& browser = *help->guideBrowser_;
     const std::string text = browser.document()->toPlainText().toStdString();
     // The installed guide covers the month's work, not a placeholder.
     for (const char* topic : {"Generate Accounts", "Month End", "Year End", "Backup", "Restore",
