@@ -21,7 +21,7 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
-#include "support/demo_root.h"
+#include "support/generated_demo.h"
 #include "support/harness.h"
 #include "exports/window_exports.h"
 #include "workbooks/madata.h"
@@ -54,7 +54,7 @@ std::vector<std::vector<std::string>> TextLines(const std::string& path) {
 class DemoExports : public RootTest {
 protected:
     explicit DemoExports(const std::string& layoutGroup = "Standard") {
-        company = EnterGeneratedDemo(root, layoutGroup);
+        company = CopyGeneratedDemo(root, layoutGroup);
         out = root.File("Out");
         fs::create_directories(out);
         WithBook(company + "maparam.vts", [&](Book& p) {

@@ -18,7 +18,7 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
-#include "support/demo_root.h"
+#include "support/generated_demo.h"
 #include "support/hand_xlsx.h"
 #include "support/harness.h"
 #include "exports/window_exports.h"
@@ -62,7 +62,7 @@ std::function<int(QDialog&)> TypePath(const std::string& path) {
 class DemoImports : public RootTest {
 protected:
     explicit DemoImports(const std::string& layoutGroup = "Standard") {
-        company = EnterGeneratedDemo(root, layoutGroup);
+        company = CopyGeneratedDemo(root, layoutGroup);
         site = company + "site1/";
         RegisterExportsCommands(table);
         RegisterConsolidationCommands(table);

@@ -17,7 +17,6 @@
 #include "platform/book.h"
 #include "platform/fileio.h"
 #include "session/session_state.h"
-#include "support/demo_root.h"
 #include "support/generated_demo.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
@@ -38,7 +37,7 @@ constexpr char kTrialBalance[] = "sage-trial-balance.csv";
 
 class DemoBooks : public RootTest {
 protected:
-    DemoBooks() { company = EnterGeneratedDemo(root); }
+    DemoBooks() { company = CopyGeneratedDemo(root); }
 
     std::string SiteFile(int site, const std::string& name) const {
         return company + "site" + std::to_string(site) + "/" + name;

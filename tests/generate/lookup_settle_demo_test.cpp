@@ -18,7 +18,7 @@
 #include "platform/book.h"
 #include "platform/paths.h"
 #include "session/session_state.h"
-#include "support/demo_root.h"
+#include "support/generated_demo.h"
 #include "support/harness.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
@@ -42,7 +42,7 @@ std::string Bytes(const std::string& path) {
 
 class SettleOrderTest : public RootTest {
 protected:
-    SettleOrderTest() { company = EnterGeneratedDemo(root); }
+    SettleOrderTest() { company = CopyGeneratedDemo(root); }
 
     // The run's phases up to the site loop, in a book set of its own.
     void Parse(GenerateBooks& books, const std::vector<Line>& extra) const {

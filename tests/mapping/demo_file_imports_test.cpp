@@ -20,7 +20,7 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
-#include "support/demo_root.h"
+#include "support/generated_demo.h"
 #include "support/harness.h"
 #include "support/other_program.h"
 #include "workbooks/madbase.h"
@@ -47,7 +47,7 @@ std::string Utf16(const std::string& ascii) {
 class DemoFileImports : public RootTest {
 protected:
     DemoFileImports() {
-        company = EnterGeneratedDemo(root);
+        company = CopyGeneratedDemo(root);
         site = company + "site1/";
         RegisterMappingCommands(table);
         RegisterExportsCommands(table);
