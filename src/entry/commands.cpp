@@ -1,35 +1,28 @@
 #include "entry/commands.h"
 
-#include "entry/entry_support.h"
-
 #include "entry/anal_entry.h"
 #include "entry/anal_set.h"
 #include "entry/change_data.h"
 #include "entry/print_anal.h"
 #include "entry/sched_entry.h"
-#include "entry/statistics_sections.h"
 #include "entry/stats_entry.h"
-#include "platform/dialogs.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
 
 namespace corvanel {
 
-bool CheckStatistics(Corvanel& main) {
-    main.MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
-    if (!StatisticsSections(main.MaHead).empty()) return true;
-    SetupError("There are no departments setup in [utilities] [settings]");
-    return false;
-}
-
 namespace {
 
-// The menu item and the toolbar button make the same check.
-void Statistics(Corvanel& main) {
-    if (!CheckStatistics(main)) return;
+// The toolbar button opens the window without the menu's departments check; the window
+// itself refuses when it has no section to list.
+void StatisticsButton(Corvanel& main) {
     Session().StatsSection = 1;
     StatisticsEntryWindow::Open(&main);
+}
+
+void Statistics(Corvanel& main) {
+    if (main.CheckDepartments()) StatisticsButton(main);
 }
 
 void Schedules(Corvanel& main) {
@@ -58,7 +51,7 @@ void ChangeData(Corvanel& main, const char* mode) {
 
 void RegisterEntryCommands(CommandTable& table) {
     table.Add("mnuStatistics", Statistics);
-    table.Add("Statistics", Statistics);
+    table.Add("Statistics", StatisticsButton);
     table.Add("mnuSchedules", Schedules);
     table.Add("Schedules", Schedules);
     table.Add("mnuAccountAnal", AccountAnalysis);

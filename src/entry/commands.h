@@ -8,10 +8,4 @@ class CommandTable;
 
 void RegisterEntryCommands(CommandTable& table);
 
-// The set-up check of the Statistics command, from the menu or the toolbar: the current
-// site's mahead.vts read into main's MaHead, and true when the statistics window would list
-// at least one section; otherwise the "Setup Error" message has been shown.
-class Corvanel;
-bool CheckStatistics(Corvanel& main);
-
 }  // namespace corvanel

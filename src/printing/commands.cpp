@@ -40,12 +40,7 @@ struct Hourglass {
 };
 
 void PrintAccounts(Corvanel& w) {
-    w.MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
-    // H5:H29: the department flags and, as ever, the four cells below them.
-    int count = 0;
-    for (int n = 1; n <= maparam::kDepartments; ++n)
-        count += CellText(w.MaHead, mahead::ListTable.DepartmentUsed(n)) == "Y";
-    if (count == 0) return Refuse("There are no departments setup in [utilities] [settings]", "Setup Error", Icon::Critical);
+    if (!w.CheckDepartments(mahead::kAccountsPrintFlags)) return;
     Session().FormMode = "Accounts";
     Session().SubMode = "";
     ShowPrintcopies();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/book.h"
+#include "workbooks/mahead.h"
 
 class QAction;
 class QLabel;
@@ -67,8 +68,9 @@ public:
     static std::string ButtonCommand(const std::string& key);
 
     // Set-up checks: each reads its workbook afresh and, when nothing is set up, shows its
-    // "Setup Error" message and gives false.
-    bool CheckDepartments();
+    // "Setup Error" message and gives false. The departments' check counts the flags of
+    // departments 1 to flags (H5 down).
+    bool CheckDepartments(int flags = mahead::kDepartments);
     bool CheckSchedules();
     bool CheckAnalysisReports();
     bool CheckConsolidationDepartments();

@@ -37,10 +37,10 @@ bool CountSetUp(const Book& book, int sheet, int col, int firstRow, int lastRow,
 
 // ---- Set-up checks -----------------------------------------------------------------------
 
-bool Corvanel::CheckDepartments() {
+bool Corvanel::CheckDepartments(int flags) {
     MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
     const mahead::Lists& t = mahead::ListTable;
-    return CountSetUp(MaHead, mahead::kHeadings, mahead::list_col::DepartmentUsed, t.Row(1), t.Row(mahead::kDepartments),
+    return CountSetUp(MaHead, mahead::kHeadings, mahead::list_col::DepartmentUsed, t.Row(1), t.Row(flags),
                       "There are no departments setup in [utilities] [settings]");
 }
 

@@ -43,6 +43,10 @@ inline constexpr int kListHeadRow = 4;
 inline constexpr Lists ListTable{{kHeadings, kListHeadRow}};
 inline constexpr int kDepartments = 21, kHeadingSchedules = 30, kAnalysisReports = 30;
 inline constexpr int kLastListRow = kListHeadRow + kHeadingSchedules;  // 34
+// The departments' set-up check counts the flags of entries 1 to n: the 21 departments
+// (H5:H25), except that the accounts print has always counted down to H29, the switches and
+// first vehicle section below the list included.
+inline constexpr int kAccountsPrintFlags = 25;
 
 // Switches below the department list.
 inline constexpr Cell HidePartsLines{kHeadings, 26, 8};         // H26: "Y" hides them

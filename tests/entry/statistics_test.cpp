@@ -149,8 +149,8 @@ TEST_F(StatisticsTest, CancelAfterUpdateWritesNothing) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-// The menu and the toolbar count what the window would list: departments 1 and 2 in use
-// give the window nothing, and neither way in opens it (nor crashes on its empty list).
+// Departments 1 and 2 in use give the window nothing: the menu's check passes, yet neither
+// way in opens the window (nor crashes on its empty list).
 TEST_F(StatisticsTest, MenuAndToolbarRefuseAnEmptyList) {
     WithBook(Site("mahead.vts"), [](Book& h) {
         for (int k = 1; k <= mahead::kDepartmentStatistics; ++k)
@@ -183,6 +183,30 @@ TEST_F(StatisticsTest, MenuAndToolbarOpenTheWindowWhenSomethingIsListed) {
         (*table.Find(name))(main);
         dialogs.Verify();
     }
+}
+
+// The menu counts the departments in use, H5:H25; the toolbar button does not, so with
+// none in use it still opens the window on the general and personnel sections.
+TEST_F(StatisticsTest, OnlyTheMenuChecksTheDepartments) {
+    WithBook(Site("mahead.vts"), [](Book& h) {
+        for (int d = 1; d <= mahead::kDepartments; ++d) SetCellText(h, ListTable.DepartmentUsed(d), "N");
+    });
+    CommandTable table;
+    RegisterEntryCommands(table);
+    Corvanel main;
+    dialogs.ExpectMessage(kNoDepartments, AnswerOK);
+    (*table.Find("mnuStatistics"))(main);
+    dialogs.Verify();
+    EXPECT_TRUE(dialogs.Modals().empty());
+
+    Drive("StatsEntry", [](QDialog& w) {
+        auto* combo = Find<QComboBox>(w, "Combo1");
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->itemText(0).toStdString(), "General");
+        Click(w, "StatCancel");
+    });
+    (*table.Find("Statistics"))(main);
+    dialogs.Verify();
 }
 
 TEST_F(StatisticsTest, SectionsNotInUseCannotBeEntered) {

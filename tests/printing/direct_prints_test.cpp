@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // The department flags H5:H29 of the headings' list, one for each of the 25 report
 // departments: the list proper holds 21, the accounts' check reads all 25.
-constexpr int kFlagEntries = maparam::kDepartments;
+constexpr int kFlagEntries = mahead::kAccountsPrintFlags;
 constexpr int kPastTheList = mahead::kDepartments + 1;  // H26
 // The schedule controls' total, where the controls sheet says it stands.
 constexpr int kTotalRow = 40;

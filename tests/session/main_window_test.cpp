@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -706,12 +707,16 @@ TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
     struct Case {
         std::string what, file;
         workbooks::Cell first, last;  // the block, one column
-        bool (Corvanel::*check)();
+        std::function<bool(Corvanel&)> check;
         std::string message;
     };
     const std::vector<Case> cases = {
         {"departments", "co1/site1/mahead.vts", mahead::ListTable.DepartmentUsed(1),
-         mahead::ListTable.DepartmentUsed(mahead::kDepartments), &Corvanel::CheckDepartments,
+         mahead::ListTable.DepartmentUsed(mahead::kDepartments), [](Corvanel& c) { return c.CheckDepartments(); },
+         "There are no departments setup in [utilities] [settings]"},
+        {"departments for the accounts print", "co1/site1/mahead.vts", mahead::ListTable.DepartmentUsed(1),
+         mahead::ListTable.DepartmentUsed(mahead::kAccountsPrintFlags),
+         [](Corvanel& c) { return c.CheckDepartments(mahead::kAccountsPrintFlags); },
          "There are no departments setup in [utilities] [settings]"},
         {"schedules of site 1", "co1/maparam.vts", maparam::ScheduleTable.Site(1, 1),
          maparam::ScheduleTable.Site(maparam::kSchedules, 1), &Corvanel::CheckSchedules,
@@ -743,13 +748,13 @@ TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
         });
         dialogs.ExpectMessage({c.message, "Setup Error", Buttons::OK, Icon::Critical, 1},
                               AnswerOK);
-        EXPECT_FALSE((w->*c.check)());
+        EXPECT_FALSE(c.check(*w));
         dialogs.Verify();
 
         // One "Y" at the last row of the block, written after the window opened: each check
         // reads its workbook afresh.
         WithBook(path, [&](Book& b) { SetCellText(b, c.last, "Y"); });
-        EXPECT_TRUE((w->*c.check)());
+        EXPECT_TRUE(c.check(*w));
         EXPECT_EQ(Session().LoopIndex3, 1);
     }
 }
