@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -113,24 +115,63 @@ TEST_F(MainWindowTest, YearEndDueShowsInPanelTwoAndEnablesYearEnd) {
     }
 }
 
-TEST_F(MainWindowTest, ToolbarButtonsStandInTheirOrderWithTheirTooltips) {
-    WriteCompany(root, {});
+// A menu item as the user finds it: by the captions on the way to it, without their
+// access-key marks ("Process", "Print", "Accounts...").
+QAction* MenuItem(const Corvanel& w, const std::vector<std::string>& path) {
+    QList<QAction*> level = w.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const std::string& caption : path) {
+        found = nullptr;
+        for (QAction* a : level)
+            if (a->text().remove('&').toStdString() == caption) found = a;
+        if (!found) return nullptr;
+        if (found->menu()) level = found->menu()->actions();
+    }
+    return found;
+}
+
+// A toolbar button as the user finds it: by its tooltip.
+QAction* ButtonTipped(const Corvanel& w, const std::string& tooltip) {
+    for (QAction* a : w.Toolbar1->actions())
+        if (!a->isSeparator() && a->toolTip().toStdString() == tooltip) return a;
+    return nullptr;
+}
+
+// A toolbar button does what its menu twin does. Enter Statistics, Enter Schedules, View
+// Accounts and Nominal Records run commands of their own, tested with their windows.
+TEST_F(MainWindowTest, ToolbarButtonsRunTheirMenuTwins) {
+    CommandSpy spy(CommandSpy::Everything);
+    CompanyFiles files;
+    files.siteMenuCount = "2";  // Select Site shown
+    WriteCompany(root, files);
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Exit", "Exit Corvanel"}, {"Company", "Select Company"}, {"Site", "Select Site"},
-        {"|", ""}, {"Generate", "Generate Accounts"}, {"Statistics", "Enter Statistics"},
-        {"Schedules", "Enter Schedules"}, {"ViewAccounts", "View Accounts"},
-        {"NominalRecords", "Nominal Records"}, {"|", ""}, {"PrintAccts", "Print Accounts"},
-        {"PrintSched", "Print Schedules"}, {"|", ""}, {"MonthEnd", "Close Month End"}, {"|", ""},
-        {"ExportText", "Export Text File"}, {"ExportExcel", "Export Excel File"},
-        {"ExportCorvanel", "Export Corvanel Consolidation File"}};
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (const QAction* a : w->toolBar_->actions()) {
-        if (a->isSeparator()) shown.emplace_back("|", "");
-        else shown.emplace_back(a->objectName().toStdString(), a->toolTip().toStdString());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> twins = {
+        {"Exit Corvanel", {"File", "Exit"}},
+        {"Select Company", {"File", "Company Selection..."}},
+        {"Select Site", {"File", "Site Selection..."}},
+        {"Generate Accounts", {"Process", "Generate Accounts"}},
+        {"Print Accounts", {"Process", "Print", "Accounts..."}},
+        {"Print Schedules", {"Process", "Print", "Schedules..."}},
+        {"Close Month End", {"Process", "Month End"}},
+        {"Export Text File", {"File", "Export Accounts", "As Text File..."}},
+        {"Export Excel File", {"File", "Export Accounts", "As Excel File..."}},
+        {"Export Corvanel Consolidation File", {"File", "Export Accounts", "As Corvanel Consolidation File..."}},
+    };
+    for (const auto& [tooltip, path] : twins) {
+        SCOPED_TRACE(tooltip);
+        QAction* item = MenuItem(*w, path);
+        QAction* button = ButtonTipped(*w, tooltip);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(button->isEnabled());
+        spy.ran.clear();
+        item->trigger();
+        ASSERT_EQ(spy.ran.size(), 1u);
+        button->trigger();
+        EXPECT_EQ(spy.ran, std::vector<std::string>(2, spy.ran.front()));
     }
-    EXPECT_EQ(shown, expected);
     EXPECT_EQ(w->Panel(1)->toolTip().toStdString(), "Currently selected site");
     EXPECT_EQ(w->Panel(2)->toolTip().toStdString(), "Current processing period");
 }
