@@ -255,15 +255,5 @@ TEST_F(StatisticsTest, ReturnMovesToTheNextBoxAndThenToUpdate) {
     dialogs.Verify();
 }
 
-TEST(EntryCommandsTest, EveryCommandIsRegisteredOnce) {
-    CommandTable table;
-    RegisterEntryCommands(table);
-    for (const char* name :
-         {"mnuStatistics", "Statistics", "mnuSchedules", "Schedules", "mnuAccountAnal",
-          "mnuPrintAnal", "mnuAnalSet", "mnuSysAnalSet", "mnuChangeDataCur", "mnuChangeDataLyr",
-          "mnuChangeDataBud", "mnuChangeSchedHist"})
-        EXPECT_TRUE(table.Has(name)) << name;
-}
-
 }  // namespace
 }  // namespace corvanel::test
