@@ -132,7 +132,7 @@ QAction* MenuItem(const Corvanel& w, const std::vector<std::string>& path) {
 
 // A toolbar button as the user finds it: by its tooltip.
 QAction* ButtonTipped(const Corvanel& w, const std::string& tooltip) {
-    for (QAction* a : w.Toolbar1->actions())
+    for (QAction* a : w.toolBar_->actions())
         if (!a->isSeparator() && a->toolTip().toStdString() == tooltip) return a;
     return nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -420,24 +421,6 @@ TEST_F(PickerTest, FindPathCancelWordFollowsSubMode) {
     }
 }
 
-TEST_F(PickerTest, FindPathBrowseForAFolderAddsTheDefaultFileName) {
-    Session().FormMode = "ExportTextFile";
-    Session().DefaultFolder = "/data";
-    Session().DefaultFileName = "group.txt";
-    PathPickerWindow w;
-    w.show();
-    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
-        SelectFolder(*test::Find<FolderList>(picker, "Dir1"), root + "/sub");
-        Click(picker, "OK");
-        return picker.result();
-    });
-    Click(w, "Find");
-    dialogs.Verify();
-    EXPECT_EQ(TextOf(w, "Text1"), root.toStdString() + "/sub/group.txt");
-    EXPECT_EQ(Session().FormMode, "");  // the folder picker's OK empties it
-    EXPECT_TRUE(w.isVisible());
-}
-
 // Browse opens on the folder the box names (the backup folder), not on the installation.
 TEST_F(PickerTest, FindPathBrowseOpensOnTheFolderOfItsBox) {
     Session().FormMode = "Backup";
@@ -454,56 +437,60 @@ TEST_F(PickerTest, FindPathBrowseOpensOnTheFolderOfItsBox) {
     dialogs.Verify();
 }
 
-TEST_F(PickerTest, FindPathBrowseCancelledKeepsModeAndText) {
-    Session().FormMode = "ExportTextFile";
-    Session().DefaultFolder = "/data";
-    Session().DefaultFileName = "group.txt";
-    PathPickerWindow w;
-    w.show();
-    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
-        Click(picker, "Cancel");
-        return picker.result();
-    });
-    Click(w, "Find");
-    dialogs.Verify();
-    EXPECT_EQ(TextOf(w, "Text1"), "/data/group.txt");
-    EXPECT_EQ(Session().FormMode, "ExportTextFile");
-    EXPECT_TRUE(w.isVisible());
-}
-
-TEST_F(PickerTest, FindPathBrowseInBackupModeTakesTheFolderAlone) {
-    Session().FormMode = "Backup";
-    Session().LastFolder = "/media/backups";
-    Session().DefaultFileName = "ignored.zip";
-    PathPickerWindow w;
-    w.show();
-    dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
-        EXPECT_EQ(picker.windowTitle().toStdString(), "Backup Drive/Folder");
-        Click(picker, "OK");
-        return picker.result();
-    });
-    Click(w, "Find");
-    dialogs.Verify();
-    EXPECT_EQ(TextOf(w, "Text1"), root.toStdString());
-    EXPECT_EQ(Session().FormMode, "Backup");
-}
-
-TEST_F(PickerTest, FindPathBrowseForABudgetWorkbookUsesTheFilePicker) {
-    Session().FormMode = "ImportBudgetsExcel";
-    Session().DefaultFolder = root.toStdString();
-    PathPickerWindow w;
-    w.show();
-    dialogs.ExpectModal("FindFile", [&](QDialog& picker) {
-        EXPECT_EQ(picker.windowTitle().toStdString(), "Import Budgets from Excel File");
-        auto* files = test::Find<QListWidget>(picker, "File1");
-        files->setCurrentItem(files->findItems("c.xlsx", Qt::MatchExactly).front());
-        Click(picker, "OK");
-        return picker.result();
-    });
-    Click(w, "Find");
-    dialogs.Verify();
-    EXPECT_EQ(TextOf(w, "Text1"), root.toStdString() + "/c.xlsx");
-    EXPECT_EQ(Session().FormMode, "ImportBudgetsExcel");
+// Find opens the picker the mode calls for; what is picked goes into the path box (a folder
+// for a file with the default file name added, the backup's folder alone), a cancelled pick
+// leaves box and mode as they were, and the folder picker's OK empties the mode word but
+// the backup's.
+TEST_F(PickerTest, FindPathBrowseFillsThePathFromItsPicker) {
+    const std::string r = root.toStdString();
+    struct Case {
+        const char* what;
+        std::string formMode, defaultFolder, lastFolder, fileName;
+        const char* picker;
+        std::string pickerTitle;  // "" when any
+        std::function<void(QDialog&)> pick;
+        std::string text, formModeAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a folder for a file", "ExportTextFile", "/data", "", "group.txt", "FindFolder", "",
+         [&](QDialog& p) {
+             SelectFolder(*test::Find<FolderList>(p, "Dir1"), root + "/sub");
+             Click(p, "OK");
+         },
+         r + "/sub/group.txt", ""},
+        {"cancelled", "ExportTextFile", "/data", "", "group.txt", "FindFolder", "",
+         [](QDialog& p) { Click(p, "Cancel"); }, "/data/group.txt", "ExportTextFile"},
+        {"the backup's folder", "Backup", "", "/media/backups", "ignored.zip", "FindFolder",
+         "Backup Drive/Folder", [](QDialog& p) { Click(p, "OK"); }, r, "Backup"},
+        {"a budget workbook", "ImportBudgetsExcel", r, "", "", "FindFile", "Import Budgets from Excel File",
+         [](QDialog& p) {
+             auto* files = test::Find<QListWidget>(p, "File1");
+             files->setCurrentItem(files->findItems("c.xlsx", Qt::MatchExactly).front());
+             Click(p, "OK");
+         },
+         r + "/c.xlsx", "ImportBudgetsExcel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session().FormMode = c.formMode;
+        Session().DefaultFolder = c.defaultFolder;
+        Session().LastFolder = c.lastFolder;
+        Session().DefaultFileName = c.fileName;
+        PathPickerWindow w;
+        w.show();
+        dialogs.ExpectModal(c.picker, [&](QDialog& picker) {
+            if (!c.pickerTitle.empty()) {
+                EXPECT_EQ(picker.windowTitle().toStdString(), c.pickerTitle);
+            }
+            c.pick(picker);
+            return picker.result();
+        });
+        Click(w, "Find");
+        dialogs.Verify();
+        EXPECT_EQ(TextOf(w, "Text1"), c.text);
+        EXPECT_EQ(Session().FormMode, c.formModeAfter);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 // ---- Upgrade -----------------------------------------------------------------------------
