@@ -16,6 +16,7 @@
 #include "platform/book.h"
 #include "session/session_state.h"
 #include "mapping/mapping_fixture.h"
+#include "support/temp_dir.h"
 #include "templates/session_templates.h"
 #include "workbooks/madbase.h"
 
@@ -26,15 +27,9 @@ namespace rec = madbase::rec;
 
 namespace {
 
-std::string MakeTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-site-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    return pattern + "/";
-}
-
 // The three templates, built on first use and removed when the test program ends.
 struct TemplateFolder {
-    TemplateFolder() : path(MakeTempFolder()) {
+    TemplateFolder() : path(dir.Path() + "/") {
         const std::pair<const char*, void (*)(Book&)> defs[] = {
             {"maparam.vts", templates::BuildMaparam},
             {"madbase.vts", templates::BuildMadbase},
@@ -46,10 +41,7 @@ struct TemplateFolder {
             b.WriteFile(path + name, FileType::Workbook);
         }
     }
-    ~TemplateFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    TempDir dir{"site"};
     std::string path;
 };
 
@@ -62,7 +54,6 @@ const std::string& Templates() {
 
 SiteTest::SiteTest() {
     ResetSession();
-    folder = MakeTempFolder();
     fs::create_directories(folder + "co1/site1");
     fs::copy_file(Templates() + "maparam.vts", folder + "co1/maparam.vts");
     for (const char* name : {"madbase.vts", "mahead.vts"})
@@ -73,10 +64,7 @@ SiteTest::SiteTest() {
     s.SiteFolder = folder + "co1/site1/";
 }
 
-SiteTest::~SiteTest() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-}
+SiteTest::~SiteTest() = default;
 
 std::string SiteTest::Madbase() const { return folder + "co1/site1/madbase.vts"; }
 std::string SiteTest::Maparam() const { return folder + "co1/maparam.vts"; }

@@ -37,7 +37,8 @@ protected:
     // The file's bytes, to show that nothing was written.
     static std::string Bytes(const std::string& path);
 
-    std::string folder;  // ends '/'
+    TempDir dir{"site"};
+    std::string folder = dir.Path() + "/";
     ScriptedDialogs dialogs;
 };
 

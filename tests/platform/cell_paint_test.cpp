@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,11 +17,10 @@
 #include "platform/print_sheet.h"
 #include "support/pdf_prints.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
 
 namespace corvanel::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(CellLook, ShowsTheFormattedValueAndLeavesZerosBlankWhereTheSheetHidesThem) {
     Book b;
@@ -113,16 +110,10 @@ TEST(CellLook, TextRunsOverEmptyNeighboursNumbersAndWrappedTextKeepTheirCell) {
     }
 }
 
-std::string MakeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-paint-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    return pattern;
-}
-
 class PaperPainter : public ::testing::Test {
 protected:
-    PaperPainter() : folder(MakeFolder()), prints(folder) {}
-    ~PaperPainter() override { fs::remove_all(folder); }
+    PaperPainter() : folder(dir.Path()), prints(folder) {}
+    TempDir dir{"paint"};
     std::string folder;
     PdfPrints prints;
 };

@@ -4,21 +4,9 @@
 #include <string>
 
 #include "platform/book_data.h"
+#include "support/temp_dir.h"
 
 namespace corvanel::test {
-
-// A temporary folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-private:
-    std::string path_;
-};
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);

@@ -17,17 +17,13 @@
 #include "platform/print_sheet.h"
 #include "support/pdf_prints.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
 
 namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string MakeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-print-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    return pattern;
-}
 
 std::string Label(char col, int row) {
     char buf[8];
@@ -61,8 +57,8 @@ std::string ColumnsOf(const std::string& page) {
 
 class PrintFolder : public ::testing::Test {
 protected:
-    PrintFolder() : folder(MakeFolder()), prints(folder) {}
-    ~PrintFolder() override { fs::remove_all(folder); }
+    PrintFolder() : folder(dir.Path()), prints(folder) {}
+    TempDir dir{"print"};
     std::string folder;
     PdfPrints prints;
 };
@@ -350,8 +346,8 @@ TEST_F(PrintFolder, TheUserIsToldWhereThePdfWentOrWhyNothingWasPrinted) {
 }
 
 TEST(PdfPrinter, AFolderThatCannotBeMadeIsAnError) {
-    const std::string base = MakeFolder();
-    const std::string blocker = base + "/file";
+    const TempDir base("print");
+    const std::string blocker = base.File("file");
     { std::FILE* f = std::fopen(blocker.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
     {
         PdfPrints prints(blocker + "/prints");
@@ -365,7 +361,6 @@ TEST(PdfPrinter, AFolderThatCannotBeMadeIsAnError) {
                       "The folder " + blocker + "/prints for PDF prints could not be made");
         }
     }
-    fs::remove_all(base);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
+#include "support/temp_dir.h"
 #include "support/test_root.h"
 #include "templates/install.h"
 #include "templates/session_templates.h"
@@ -40,10 +41,9 @@ public:
     int ShowModal(QDialog&) override { return 0; }
 };
 
-std::string Generate(const std::string& group) {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-demo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    const std::string root = pattern + "/";
+// Generates the demo installation of the group into `folder`.
+std::string Generate(const std::string& group, const TempDir& folder) {
+    const std::string root = folder.Path() + "/";
     CreateInstallation(root, InstallOptions{});
     if (group != "Standard") {
         Book param;
@@ -72,14 +72,14 @@ std::string Generate(const std::string& group) {
 
 // One generated installation per layout group, made when first asked for.
 struct Pristine {
-    std::map<std::string, std::string> folders;
-    ~Pristine() {
-        std::error_code ec;
-        for (const auto& [group, folder] : folders) fs::remove_all(folder, ec);
-    }
+    std::map<std::string, TempDir> folders;
+    std::map<std::string, std::string> roots;
     const std::string& Of(const std::string& group) {
-        auto it = folders.find(group);
-        if (it == folders.end()) it = folders.emplace(group, Generate(group)).first;
+        auto it = roots.find(group);
+        if (it == roots.end()) {
+            const TempDir& folder = folders.try_emplace(group, "demo").first->second;
+            it = roots.emplace(group, Generate(group, folder)).first;
+        }
         return it->second;
     }
 };

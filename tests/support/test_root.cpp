@@ -26,23 +26,6 @@ namespace fs = std::filesystem;
 // what they need through WithBook.
 void ProvisionRoot(const std::string& folder) { CreateInstallation(folder, InstallOptions{}); }
 
-std::string MakeTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "corvanel-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("Cannot create a temporary folder");
-    return std::string(buf.data()) + "/";
-}
-
-// A folder of the process, removed when it ends.
-struct OwnedFolder {
-    std::string path;
-    ~OwnedFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 // Building the templates takes far longer than copying them, and ctest starts a process per
 // test. So the first process of a test program builds a pristine root beside the program,
 // named after the program's build time, and publishes it with one rename: a folder of that
@@ -76,9 +59,9 @@ std::string BuildPristine() {
             }
         }
     }
-    static OwnedFolder own{MakeTempFolder()};
-    ProvisionRoot(own.path);
-    return own.path;
+    static const TempDir own;
+    ProvisionRoot(own.Path() + "/");
+    return own.Path() + "/";
 }
 
 const std::string& Pristine() {
@@ -88,14 +71,14 @@ const std::string& Pristine() {
 
 }  // namespace
 
-TestRoot::TestRoot() : folder_(MakeTempFolder()) {
+TestRoot::TestRoot() : folder_(dir_.Path() + "/") {
     fs::copy(Pristine(), folder_, fs::copy_options::recursive);
 }
 
+// The folder itself goes with dir_, after the way out of it.
 TestRoot::~TestRoot() {
     std::error_code ec;
     if (!previousDir_.empty()) fs::current_path(previousDir_, ec);
-    fs::remove_all(folder_, ec);
 }
 
 std::string TestRoot::File(std::string_view relative) const {

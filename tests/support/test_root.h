@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
 
 namespace corvanel {
 class Book;
@@ -31,6 +32,7 @@ public:
     void Enter();
 
 private:
+    TempDir dir_;
     std::string folder_;
     std::string previousDir_;
 };

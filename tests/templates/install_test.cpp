@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "templates/macomp.h"
 #include "workbooks/macomp.h"
 #include "templates/templates.h"
+#include "support/temp_dir.h"
 
 using namespace corvanel;
 namespace fs = std::filesystem;
@@ -24,12 +24,7 @@ namespace {
 
 class Install : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("corvanel-install-" + std::to_string(rd()));
-        root_ = (dir_ / "root").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { root_ = dir_.File("root"); }
 
     static InstallOptions Options() {
         InstallOptions o;
@@ -51,7 +46,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
+    test::TempDir dir_{"install"};
     std::string root_;
 };
 

@@ -3,7 +3,6 @@
 // the input sheet, the sort of its lines by column A, the fill-down of the parser sheet
 // over F2 rows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "generate/trial_balance_read.h"
 #include "platform/book.h"
 #include "session/session_state.h"
+#include "support/temp_dir.h"
 #include "templates/maimport.h"
 #include "workbooks/maimport.h"
 
@@ -33,18 +33,12 @@ std::string Fixture(const std::string& name) {
 // goes when the program ends.
 const std::string& TemplatePath() {
     struct File {
-        std::string path;
+        test::TempDir dir{"maimport"};
+        std::string path = dir.File("maimport.vts");
         File() {
-            path = (std::filesystem::temp_directory_path() /
-                    ("maimport-test-" + std::to_string(::getpid()) + ".vts"))
-                       .string();
             Book book;
             templates::BuildMaimport(book);
             book.WriteFile(path, FileType::Workbook);
-        }
-        ~File() {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
         }
     };
     static const File file;

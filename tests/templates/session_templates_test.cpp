@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/book.h"
+#include "support/temp_dir.h"
 #include "templates/session_templates.h"
 #include "templates/templates.h"
 #include "workbooks/madate.h"
@@ -297,9 +296,8 @@ TEST(TemplateAgreement, SampleHasOneSheetPerStyle) {
 }
 
 TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("corvanel_session_templates_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir temp("session-templates");
+    const std::filesystem::path dir = temp.Path();
     BuildAll(dir.string());
     for (const char* name : {"maparam.vts", "madate.vts", "madbase.vts", "mahead.vts",
                              "madata.vts", "mahist.vts", "macons.vts", "mareport.vts",
@@ -314,7 +312,6 @@ TEST(TemplateFiles, EveryTemplateIsBuiltAndReadsBack) {
     Book param;
     param.ReadFile((dir / "maparam.vts").string());
     EXPECT_EQ(CellNumber(param, maparam::ActiveSites), 1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

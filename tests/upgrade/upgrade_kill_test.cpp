@@ -18,6 +18,7 @@
 #include "platform/file_set.h"
 #include "support/generated_demo.h"
 #include "support/named_cells.h"
+#include "support/temp_dir.h"
 #include "upgrade/main_window.h"
 #include "upgrade/open_form.h"
 #include "upgrade/upgrade_fixture.h"
@@ -58,13 +59,7 @@ protected:
     UpgradeKill() {
         CopyGeneratedDemo(root, GetParam());
         LayDownRelease(root.Folder());
-        pristine = fs::temp_directory_path() / ("corvanel-upgrade-kill-" + std::to_string(::getpid()));
-        fs::remove_all(pristine);
         fs::copy(root.Folder(), pristine, fs::copy_options::recursive);
-    }
-    ~UpgradeKill() override {
-        std::error_code ec;
-        fs::remove_all(pristine, ec);
     }
 
     // The installation as it was before any run.
@@ -118,7 +113,8 @@ protected:
         return files;
     }
 
-    fs::path pristine;
+    TempDir pristineDir{"upgrade-kill"};
+    fs::path pristine = pristineDir.Path();
 };
 
 TEST_P(UpgradeKill, AtEveryRenameThenASecondRun) {
