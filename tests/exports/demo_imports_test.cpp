@@ -18,6 +18,7 @@
 #include "session/command_table.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
+#include "support/file_bytes.h"
 #include "support/generated_demo.h"
 #include "support/hand_xlsx.h"
 #include "support/harness.h"
@@ -30,11 +31,6 @@ namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::function<int(QDialog&)> PickFile(const std::string& name) {
     return [name](QDialog& w) {
@@ -131,7 +127,7 @@ protected:
         std::vector<std::string> bytes;
         for (const std::string& f : {site + "mahist.vts", site + "madata.vts", site + "mareport.vts",
                                      company + "madate.vts"})
-            bytes.push_back(Bytes(f));
+            bytes.push_back(FileBytes(f));
         return bytes;
     }
 
@@ -406,7 +402,7 @@ TEST_F(DravelDemoImports, AnOrdinaryExcelBudgetIsImported) {
     }
     const std::string path = root.File("Our budget.xlsx");
     budget.WriteFile(path, FileType::Excel);
-    const std::string date = Bytes(company + "madate.vts");
+    const std::string date = FileBytes(company + "madate.vts");
 
     dialogs.ExpectModal("FindPath", TypePath(path));
     dialogs.ExpectMessage({"The file " + path +
@@ -425,7 +421,7 @@ TEST_F(DravelDemoImports, AnOrdinaryExcelBudgetIsImported) {
         EXPECT_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, 5, m)), 1000 + m) << m;
         EXPECT_DOUBLE_EQ(CellNumber(hist, mahist::Month(mahist::kBudget, 2290, m)), 1250.5 + (m % 10) / 100.0) << m;
     }
-    EXPECT_EQ(Bytes(company + "madate.vts"), date);
+    EXPECT_EQ(FileBytes(company + "madate.vts"), date);
 }
 
 }  // namespace

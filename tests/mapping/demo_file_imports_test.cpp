@@ -21,6 +21,7 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "support/generated_demo.h"
+#include "support/file_bytes.h"
 #include "support/harness.h"
 #include "support/other_program.h"
 #include "workbooks/madbase.h"
@@ -31,11 +32,6 @@ namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // UTF-16 text with its byte-order mark, as Notepad saves "Unicode".
 std::string Utf16(const std::string& ascii) {
@@ -81,14 +77,8 @@ protected:
         ASSERT_TRUE(fs::exists(root.File(file))) << file;
     }
 
-    // Every workbook and text of the installation, byte for byte.
-    std::map<std::string, std::string> Snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(root.Folder()))
-            if (e.is_regular_file() && e.path().string().find("/co1/") != std::string::npos)
-                files[e.path().string()] = Bytes(e.path().string());
-        return files;
-    }
+    // Every workbook and text of the company, byte for byte.
+    std::map<std::string, std::string> Snapshot() const { return FilesUnder(company); }
 
     // Imports headings from path through the menu; `then` is what the import says.
     void ImportHeadings(const std::string& path, const std::optional<MessageInfo>& then) {
@@ -197,7 +187,7 @@ TEST_F(DemoFileImports, TheProgramsOwnExportsStillImport) {
     Export("mnuExportDatabase", "Mapping.xlsx", "The Corvanel mapping file has been saved as - ");
     Book before;
     before.ReadFile(site + "madbase.vts");
-    const std::string heads = Bytes(site + "mahead.vts");
+    const std::string heads = FileBytes(site + "mahead.vts");
 
     ImportHeadings(root.File("Out/Headings.vts"), std::nullopt);  // no message when it succeeds
     dialogs.Verify();

@@ -14,6 +14,7 @@
 #include "templates/macomp.h"
 #include "workbooks/macomp.h"
 #include "templates/templates.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 using namespace corvanel;
@@ -40,10 +41,6 @@ protected:
         Book book;
         book.ReadFile(root_ + "/macomp.vts");
         return book;
-    }
-    std::string Bytes(const fs::path& p) const {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     test::TempDir dir_{"install"};
@@ -103,7 +100,7 @@ TEST_F(Install, NoSecretInClearInAnyCellOrFile) {
     int files = 0;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_)) {
         if (!e.is_regular_file()) continue;
-        const std::string bytes = Bytes(e.path());
+        const std::string bytes = test::FileBytes(e.path().string());
         for (const std::string& secret : secrets) EXPECT_EQ(bytes.find(secret), std::string::npos) << e.path();
         if (e.path().extension() != ".vts") continue;  // the user guide is checked as bytes only
         ++files;
@@ -141,12 +138,12 @@ TEST_F(Install, EmptyOptionalPasswordsLeaveTheirCellsEmpty) {
 TEST_F(Install, RefusesToReplaceAnInstallationUnlessAsked) {
     CreateInstallation(root_, Options());
     const fs::path reg = fs::path(root_) / "macomp.vts";
-    const std::string before = Bytes(reg);
+    const std::string before = test::FileBytes(reg.string());
 
     InstallOptions again = Options();
     again.systemPassword = "Other-Secret-71";
     EXPECT_THROW(CreateInstallation(root_, again), InstallError);
-    EXPECT_EQ(Bytes(reg), before);
+    EXPECT_EQ(test::FileBytes(reg.string()), before);
 
     again.overwrite = true;
     CreateInstallation(root_, again);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/book.h"
+#include "support/file_bytes.h"
+#include "support/other_program.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "templates/release.h"
@@ -23,19 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ReleaseTest : public RootTest {
 protected:
-    std::map<std::string, std::string> Snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(root.Folder()))
-            if (e.is_regular_file()) files[e.path().string()] = Bytes(e.path().string());
-        return files;
-    }
+    std::map<std::string, std::string> Snapshot() const { return FilesUnder(root.Folder()); }
 };
 
 TEST_F(ReleaseTest, InstallerMadeRootIsAt328) {
@@ -113,19 +105,14 @@ TEST_F(ReleaseTest, RefusesAnythingButA328Installation) {
         SCOPED_TRACE(c.what);
         TestRoot fresh;
         c.make(fresh);
-        std::map<std::string, std::string> before;
-        for (const auto& e : fs::recursive_directory_iterator(fresh.Folder()))
-            if (e.is_regular_file()) before[e.path().string()] = Bytes(e.path().string());
+        const auto before = FilesUnder(fresh.Folder());
         try {
             LayDownRelease(fresh.Folder());
             ADD_FAILURE() << "laid down";
         } catch (const ReleaseError& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
-        std::map<std::string, std::string> after;
-        for (const auto& e : fs::recursive_directory_iterator(fresh.Folder()))
-            if (e.is_regular_file()) after[e.path().string()] = Bytes(e.path().string());
-        EXPECT_TRUE(after == before) << "files changed";
+        EXPECT_TRUE(FilesUnder(fresh.Folder()) == before) << "files changed";
     }
 }
 
