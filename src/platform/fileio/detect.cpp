@@ -197,6 +197,16 @@ void CheckZipPackage(const std::string& path) {
 
 std::uint64_t ZipBytesChecked() { return zipBytesChecked.load(std::memory_order_relaxed); }
 
+std::string ReadZipPart(zip_file_t* f) {
+    std::string out;
+    if (!f) return out;
+    char buf[65536];
+    zip_int64_t n;
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    zip_fclose(f);
+    return out;
+}
+
 ExcelFlavour DetectExcelFlavour(const std::string& path) {
     std::string head = ReadFileHead(path, 8);
     if (head.starts_with(kOle2Signature)) return ExcelFlavour::Xls;

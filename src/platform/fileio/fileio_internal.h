@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace corvanel { struct BookData; }
+struct zip_file;
 
 namespace corvanel::fileio::detail {
 
@@ -67,6 +68,9 @@ inline constexpr std::uint64_t kMaxZipPackageBytes = std::uint64_t(512) << 20;
 void CheckZipPackage(const std::string& path);
 // The bytes CheckZipPackage has inflated in this process so far (tests bound its work).
 std::uint64_t ZipBytesChecked();
+// The whole of a part opened with zip_fopen or zip_fopen_index, which it closes; "" when the
+// part could not be opened (f null).
+std::string ReadZipPart(zip_file* f);
 
 // CRC-32 of data; pass the CRC of what came before to continue over several pieces.
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t previous = 0);

@@ -11,16 +11,7 @@
 namespace corvanel::fileio::detail {
 namespace {
 
-std::string Entry(zip_t* za, const std::string& name) {
-    std::string out;
-    zip_file_t* f = zip_fopen(za, name.c_str(), 0);
-    if (!f) return out;
-    char buf[65536];
-    zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    zip_fclose(f);
-    return out;
-}
+std::string Entry(zip_t* za, const std::string& name) { return ReadZipPart(zip_fopen(za, name.c_str(), 0)); }
 
 // The value of attribute `name` (matched with or without a namespace prefix) in a tag.
 std::string Attr(std::string_view tag, std::string_view name) {

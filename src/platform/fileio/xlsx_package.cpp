@@ -12,16 +12,7 @@
 namespace corvanel::fileio::detail {
 namespace {
 
-std::string Part(zip_t* za, zip_uint64_t index) {
-    std::string out;
-    zip_file_t* f = zip_fopen_index(za, index, 0);
-    if (!f) return out;
-    char buf[65536];
-    zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    zip_fclose(f);
-    return out;
-}
+std::string Part(zip_t* za, zip_uint64_t index) { return ReadZipPart(zip_fopen_index(za, index, 0)); }
 
 std::vector<std::string> Segments(std::string_view path) {
     std::vector<std::string> out;
