@@ -28,8 +28,8 @@ bool HugePagesOnRequest() {
     return line.find("[madvise]") != std::string::npos;
 }
 
-// Starts this test program as a program of its own (see test_main.cpp) with the user's
-// GLIBC_TUNABLES as given (nullopt: none) and returns the lines of its report.
+// Starts the allocator probe (allocator_probe/main.cpp) with the user's GLIBC_TUNABLES as
+// given (nullopt: none) and returns the lines of its report.
 std::vector<std::string> StartReported(const std::optional<std::string>& tunables,
                                        const std::vector<std::string>& args, const std::string& reportPath,
                                        const std::string& warming = "") {
@@ -46,11 +46,8 @@ std::vector<std::string> StartReported(const std::optional<std::string>& tunable
     env.push_back("CORVANEL_TEST_ALLOCATOR_REPORT=" + reportPath);
     if (!warming.empty()) env.push_back("CORVANEL_TEST_ALLOCATOR_WARMING=" + warming);
 
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    self[n] = '\0';
-    std::vector<std::string> argStrings{self};
+    const char* probe = CORVANEL_ALLOCATOR_PROBE;
+    std::vector<std::string> argStrings{probe};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (std::string& a : argStrings) argv.push_back(a.data());
@@ -59,7 +56,7 @@ std::vector<std::string> StartReported(const std::optional<std::string>& tunable
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv.data(), envp.data()) != 0) return {};
+    if (posix_spawn(&pid, probe, nullptr, nullptr, argv.data(), envp.data()) != 0) return {};
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     std::ifstream in(reportPath);
