@@ -21,6 +21,7 @@
 #include "session/session_state.h"
 #include "session/picker_lists.h"
 #include "session/windows.h"
+#include "workbooks/company_runs.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madbase.h"
 #include "workbooks/mafiles.h"
@@ -124,20 +125,20 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
     Book companies;
     companies.ReadFile(s.RootFolder + "macomp.vts");
     s.CompanyRowCount = static_cast<int>(CellNumber(companies, macomp::CompanyRows));
-    for (s.LoopIndex = 1; s.LoopIndex <= s.CompanyRowCount; ++s.LoopIndex) {
-        const int n = s.LoopIndex;
-        if (CellText(companies, macomp::CompanyTable.Active(n)) != "Y") continue;  // deleted company
-        s.CompanyName = CellText(companies, macomp::CompanyTable.Name(n));
-        s.SiteName.clear();
-        try {
-            // A stored folder that would lead outside the root is refused.
-            s.CompanyFolder = JoinStored(s.RootFolder, CellText(companies, macomp::CompanyTable.Folder(n)));
-            // What a killed update left half-replaced is put back together first.
-            RecoverCompanyAndTell(s.CompanyFolder);
-            UpdateCompany(s, say);
-        } catch (const std::exception& e) {
-            throw DataUpdateError(s.CompanyName, s.SiteName, e.what());
-        }
+    try {
+        macomp::ForEachCompanyInUse(
+            companies, s.RootFolder,
+            [&s](int n, const std::string& name) {
+                s.LoopIndex = n;
+                s.CompanyName = name;
+                s.SiteName.clear();
+            },
+            [&](const std::string& folder) {
+                s.CompanyFolder = folder;
+                UpdateCompany(s, say);
+            });
+    } catch (const std::exception& e) {
+        throw DataUpdateError(s.CompanyName, s.SiteName, e.what());
     }
     // The request is cleared last, so that an update that failed runs again at next start.
     Book files;

@@ -11,6 +11,7 @@
 #include "platform/register_file.h"
 #include "upgrade/upgrade_log.h"
 #include "upgrade/upgrade_state.h"
+#include "workbooks/company_runs.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
@@ -149,15 +150,16 @@ void UpgradeRun::UpgradeAll() {
     maComp_.ReadFile(s_.RootFolder + "macomp.vts");
     s_.CompanyRowCount = static_cast<int>(CellNumber(maComp_, macomp::CompanyRows));
     ReadTemplates();
-    for (int n = 1; n <= s_.CompanyRowCount; ++n) {
-        if (CellEntry(maComp_, macomp::CompanyTable.Active(n)) != "Y") continue;
-        s_.CompanyName = CellText(maComp_, macomp::CompanyTable.Name(n));
-        where_ = s_.CompanyName;
-        // A stored folder that would lead outside the root folder is refused.
-        s_.CompanyFolder = JoinStored(s_.RootFolder, CellText(maComp_, macomp::CompanyTable.Folder(n)));
-        RecoverCompanyAndTell(s_.CompanyFolder);
-        UpgradeCompany();
-    }
+    macomp::ForEachCompanyInUse(
+        maComp_, s_.RootFolder,
+        [this](int, const std::string& name) {
+            s_.CompanyName = name;
+            where_ = name;
+        },
+        [this](const std::string& folder) {
+            s_.CompanyFolder = folder;
+            UpgradeCompany();
+        });
 }
 
 void UpgradeRun::UpgradeCompany() {
