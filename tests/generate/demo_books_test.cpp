@@ -163,7 +163,7 @@ TEST_F(DemoBooks, AnUnbalancedTrialBalanceGeneratesEverySiteAndValidates) {
 // that balance out exactly.
 class DemoSchedules : public RootTest, public ::testing::WithParamInterface<std::string> {
 protected:
-    DemoSchedules() { company = EnterGeneratedDemo(root, GetParam()); }
+    DemoSchedules() { company = CopyGeneratedDemo(root, GetParam()); }
     std::string company;
 };
 
