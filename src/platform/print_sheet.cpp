@@ -338,6 +338,8 @@ std::string OpenedPrinter::Close(QPainter& painter) {
         throw PrintError("The PDF file " + pdfPath_ + " could not be written: " + ec.message());
     }
     tempPath_.clear();
+    // Every PDF is announced where it is put in place: sheets and charts alike.
+    NotifyPdfWritten(pdfPath_);
     return pdfPath_;
 }
 
@@ -461,7 +463,6 @@ std::string PrintJob::Finish() {
         throw;
     }
     j.target.reset();
-    if (!pdfPath.empty()) NotifyPdfWritten(pdfPath);
     return pdfPath;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/book.h"
 #include "platform/chart.h"
+#include "platform/printers.h"
 #include "support/harness.h"
 #include "support/pdf_prints.h"
 
@@ -210,6 +211,18 @@ TEST_F(ChartControlTest, PrintsTheChartWithItsTitleInsideTheMargins) {
         EXPECT_GE(LeftmostWord(pdf), c.margin / 20.0);
     }
     EXPECT_EQ(prints.Files().size(), 4u);
+}
+
+// The status bar names a chart's PDF as it names a sheet's.
+TEST_F(ChartControlTest, APrintedChartsPdfIsAnnounced) {
+    PdfPrints prints(root.File("prints"));
+    std::vector<std::string> announced;
+    SetPdfWrittenNotice([&](const std::string& path) { announced.push_back(path); });
+    chart.SetChartDataRange("Sheet5!A5:C8");
+    const std::string pdf = chart.PrintOutChart();
+    SetPdfWrittenNotice(nullptr);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(announced, std::vector<std::string>{pdf});
 }
 
 TEST_F(ChartControlTest, APrintWhoseMarginsLeaveNoRoomWritesNothing) {
