@@ -124,11 +124,7 @@ void ChartDataWindow::Load() {
         profileCombo_->setCurrentIndex(-1);
     }
     if (s.FormMode == "Profiles") {
-        int choice = -1;
-        try {
-            choice = std::stoi(s.ListChoice);
-        } catch (const std::exception&) {
-        }
+        const int choice = s.ListChoice;
         if (choice >= 0 && choice < profileCombo_->count()) profileCombo_->setCurrentIndex(choice);
     }
 }
@@ -196,10 +192,10 @@ void ChartDataWindow::OnViewClicked() {
         s.SubMode = "";
         return;
     }
-    s.ChartDataKind = monthlyOption_->isChecked() ? "Monthly" : "Cumulative";
+    s.ChartDataKind = monthlyOption_->isChecked() ? ChartData::Monthly : ChartData::Cumulative;
     s.FormMode = "ChartProfiles";
     ShowChartWindow();
-    s.ListChoice = "0";
+    s.ListChoice = 0;
 }
 
 void ChartDataWindow::OnPrintClicked() {
@@ -224,10 +220,10 @@ void ChartDataWindow::OnPrintClicked() {
         s.SubMode = "";
         return;
     }
-    s.ChartDataKind = monthlyOption_->isChecked() ? "Monthly" : "Cumulative";
+    s.ChartDataKind = monthlyOption_->isChecked() ? ChartData::Monthly : ChartData::Cumulative;
     const std::string range = CellText(chartData_, maprochart::ChartRange);
     const std::string caption = CellText(chartData_, maprochart::ChartCaption);
-    printChart_->SetChartTitle(caption + " - " + s.ChartDataKind);
+    printChart_->SetChartTitle(caption + " - " + ChartDataName(s.ChartDataKind));
     printChart_->SetChartDataBook("data");
     printChart_->SetChartDataRange("data!" + range);
     printChart_->SetChartType(bar2dOption_->isChecked()   ? kChartBar2D

@@ -154,7 +154,7 @@ void ChartProfileEditor::OnFindDataClicked() {
                          Buttons::OK, Icon::Exclamation);
         return;
     }
-    s.ListChoice = std::to_string(profileList_->selectedItems().isEmpty() ? -1 : profileList_->currentRow());
+    s.ListChoice = profileList_->selectedItems().isEmpty() ? -1 : profileList_->currentRow();
     s.FormMode = "Profiles";
     ChartDataWindow window(this);
     try {

@@ -98,7 +98,7 @@ void ChartWindow::LoadProfileChart() {
     chartBook_.ReadFile(ProfileChartPath());
     const std::string range = CellText(chartBook_, maprochart::ChartRange);
     const std::string caption = CellText(chartBook_, maprochart::ChartCaption);
-    profileChart_->SetChartTitle(caption + " - " + s.ChartDataKind);
+    profileChart_->SetChartTitle(caption + " - " + ChartDataName(s.ChartDataKind));
     profileChart_->SetChartDataBook("machart");
     profileChart_->SetChartDataRange(std::string(maprochart::kChartSheetName) + "!" + range);
 }
@@ -119,7 +119,7 @@ void ChartWindow::LoadDepartmentChart() {
     chartBook_.SetActiveSheet(d);
     const std::string range = chartBook_.CellText(d, s.CurrentRow, s.ColumnNumber);
     const std::string caption = chartBook_.CellText(d, s.CurrentRow - 1, 1);
-    departmentChart_->SetChartTitle(s.DeptName + " - " + s.ChartDataKind + " " + caption);
+    departmentChart_->SetChartTitle(s.DeptName + " - " + ChartDataName(s.ChartDataKind) + " " + caption);
     departmentChart_->SetChartDataRange("Sheet" + std::to_string(d) + "!" + range);
 }
 

@@ -125,7 +125,7 @@ void ChooseDepartmentChart(const Book& param, const std::string& name, bool unit
     if (const int d = DepartmentOfName(param, s.SiteNumber, name)) s.SheetNumber = d;
     s.CurrentRow = units ? machart::Units.rangeRow : machart::Values.rangeRow;
     s.ColumnNumber = cumulative ? machart::kCumulativeRangeCol : machart::kMonthlyRangeCol;
-    s.ChartDataKind = cumulative ? "Cumulative" : "Monthly";
+    s.ChartDataKind = cumulative ? ChartData::Cumulative : ChartData::Monthly;
 }
 
 }  // namespace corvanel

@@ -147,7 +147,7 @@ std::string DepartmentChartPrintWindow::PrintDepartment(int d, const std::string
     chartBook_.SetActiveSheet(d);
     const std::string range = chartBook_.CellText(d, s.CurrentRow, s.ColumnNumber);
     const std::string caption = chartBook_.CellText(d, s.CurrentRow - 1, 1);
-    printChart_->SetChartTitle(name + " - " + s.ChartDataKind + " " + caption);
+    printChart_->SetChartTitle(name + " - " + ChartDataName(s.ChartDataKind) + " " + caption);
     printChart_->SetChartDataRange("Sheet" + std::to_string(d) + "!" + range);
     if (!printChart_->DataError().empty()) throw PrintError(printChart_->DataError());
     ChartPrintSettings& p = printChart_->PrintSettings();

@@ -198,20 +198,19 @@ void ProfileEditor::OnNewClicked() {
                 findDataButton_},
                false);
     updateButton_->setEnabled(true);
-    const std::optional<std::string> answer = TheDialogs().Input("Enter name for new profile", "New Profile", "");
-    Session().Answer = answer.value_or("");
-    if (Session().Answer.empty()) {
+    const std::string name = TheDialogs().Input("Enter name for new profile", "New Profile", "").value_or("");
+    if (name.empty()) {
         for (std::size_t k = 0; k < frame.size(); ++k) frame[k]->setEnabled(before[k]);
         return;
     }
     try {
-        column_ = profile_.Add(Session().Answer);
+        column_ = profile_.Add(name);
     } catch (const std::exception& e) {
         for (std::size_t k = 0; k < frame.size(); ++k) frame[k]->setEnabled(before[k]);
         TheDialogs().Msg(e.what(), "New Profile", Buttons::OK, Icon::Exclamation);
         return;
     }
-    profileName_ = Session().Answer;
+    profileName_ = name;
     FillList();
     EmptySources();
     if (NewEmptiesAll()) {
@@ -297,7 +296,7 @@ void ProfileEditor::OnDeleteClicked() {
     updateButton_->setEnabled(true);
     const int answer = TheDialogs().Msg("Are you sure that you want to delete this profile? ", "Delete Profile",
                                         Buttons::YesNo, Icon::None, 2);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     if (answer != AnswerYes) {
         SetButtons({editButton_, newButton_, deleteButton_}, true);
     } else {

@@ -51,7 +51,7 @@ TrendProfileEditor::TrendProfileEditor(QWidget* parent) : ProfileEditor(mp::kTre
     connect(findDataButton_, &QPushButton::clicked, this, [this] { OnFindDataClicked(); });
 }
 
-bool TrendProfileEditor::ReadOnly() const { return Session().CompanyAccess == "R"; }
+bool TrendProfileEditor::ReadOnly() const { return Session().CompanyAccess == AccessLevel::ReadOnly; }
 
 bool TrendProfileEditor::Load() {
     SessionState& s = Session();

@@ -188,7 +188,7 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
 void PrintTrend(const TrendRequest& request) {
     SessionState& s = Session();
     if (s.FormMode == "Save") {
-        s.Answer = std::to_string(
+        s.Answer = AsAnswer(
             TheDialogs().Msg("You must save any changes made to the profiles before 'printing trends'!",
                              "Unsaved Changes", Buttons::OK, Icon::Exclamation));
         return;

@@ -225,7 +225,7 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
     bar(100);
 
     s.SystemCode = CellEntry(param, maparam::SystemCode);
-    s.NoMonthEndBackup = YN(e.noMonthEndBackup);
+    s.NoMonthEndBackup = e.noMonthEndBackup;
     s.NonUkNumbers = e.nonUkNumbers;
     return {out.reportBuilt};
 }

@@ -94,7 +94,7 @@ bool ConfigureWindow::ReadBooks() {
             read_.Read(*book, path);
         } catch (const std::exception&) {
             const std::string name = path.substr(path.find_last_of('/') + 1);
-            s.Answer = std::to_string(TheDialogs().Msg("Unable to open " + name + " file",
+            s.Answer = AsAnswer(TheDialogs().Msg("Unable to open " + name + " file",
                                                        "File Error", Buttons::OK, Icon::Critical));
             return false;
         }
@@ -213,7 +213,7 @@ void ConfigureWindow::Fill() {
 void ConfigureWindow::PeriodCheck(QLineEdit* box, const workbooks::Cell& stored) {
     if (restoringPeriod_ || ParsePeriod(S(box->text()))) return;
     SessionState& s = Session();
-    s.Answer = std::to_string(
+    s.Answer = AsAnswer(
         TheDialogs().Msg("Invalid Entry", "Entry Error", Buttons::OK, Icon::Exclamation));
     restoringPeriod_ = true;
     box->setText(Q(NumberToText(CellNumber(*MaDate, stored))));
@@ -278,7 +278,7 @@ void ConfigureWindow::OnSaveClicked() {
     // Every tab is checked before anything is written, so a bad value writes nothing.
     if (const auto problem = CheckConfigure(e)) {
         tabs_->setCurrentIndex(problem->tab);
-        s.Answer = std::to_string(
+        s.Answer = AsAnswer(
             TheDialogs().Msg(problem->text, problem->title, Buttons::OK, Icon::Exclamation));
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
@@ -288,7 +288,7 @@ void ConfigureWindow::OnSaveClicked() {
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Configuration", "Configuration Settings"))
         return;
-    s.Answer = std::to_string(TheDialogs().Msg(
+    s.Answer = AsAnswer(TheDialogs().Msg(
         "Some of these settings will not become operative until you restart the application",
         "Configuration Settings", Buttons::OK, Icon::Exclamation));
     // The window stays on screen under the busy state: hiding a modal window would end it
@@ -301,7 +301,7 @@ void ConfigureWindow::OnSaveClicked() {
         result = SaveConfigure({*MaParam, *MaDate, *MaHead}, e, s, SetBusyProgress);
     } catch (const std::exception& error) {
         EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             std::string("The configuration has not been saved - ") + error.what(), "File Error",
             Buttons::OK, Icon::Critical));
         // Nothing reached the disk; the window goes on from the workbooks as they stand.
@@ -310,7 +310,7 @@ void ConfigureWindow::OnSaveClicked() {
     }
     EndBusy();
     if (!result.reportRebuilt)
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             "The site's report workbook has not been rebuilt because no report style (1 or 2) "
             "is selected - choose a report style on the Accounts Presentation tab and save "
             "again",

@@ -92,8 +92,7 @@ void UpdateCompany(SessionState& s, const std::function<void(int, const std::str
     param.Recalc();
 
     FileSet files;
-    for (s.LoopIndex2 = 1; s.LoopIndex2 <= s.UpdateSiteRowCount; ++s.LoopIndex2) {
-        const int n = s.LoopIndex2;
+    for (int n = 1; n <= s.UpdateSiteRowCount; ++n) {
         if (CellText(param, maparam::SiteTable.Active(n)) != "Y") continue;
         s.SiteName = CellText(param, maparam::SiteTable.Name(n));
         // A stored folder that would lead outside the company's folder is refused.
@@ -128,8 +127,7 @@ void RunDataUpdate(SessionState& s, const std::function<void(int, const std::str
     try {
         macomp::ForEachCompanyInUse(
             companies, s.RootFolder,
-            [&s](int n, const std::string& name) {
-                s.LoopIndex = n;
+            [&s](int, const std::string& name) {
                 s.CompanyName = name;
                 s.SiteName.clear();
             },
@@ -170,7 +168,7 @@ DataUpdateWindow::~DataUpdateWindow() = default;
 
 void DataUpdateWindow::Load() {
     show();
-    Session().Answer = std::to_string(
+    Session().Answer = AsAnswer(
         TheDialogs().Msg("The Corvanel Application will now update your system as required",
                          "Corvanel Update", Buttons::OK, Icon::Critical));
     SystemUpdate();
@@ -194,12 +192,12 @@ void DataUpdateWindow::SystemUpdate() {
     QApplication::restoreOverrideCursor();
     for (QLabel* panel : panels_) panel->hide();
     if (!failure)
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             "The update of all companies and sites has been successfully completed - the "
             "revision number will not have been changed by this update",
             "Update Complete", Buttons::OK, Icon::Information));
     else
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             DataUpdateFailureText(*failure, SupportTelephone()), "Upgrade Error", Buttons::OK,
             Icon::Critical));
     close();

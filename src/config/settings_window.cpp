@@ -225,7 +225,7 @@ bool SettingsWindow::Load() {
     try {
         read_.Read(*MaParam, s.CompanyFolder + "maparam.vts");
     } catch (const std::exception&) {
-        s.Answer = std::to_string(TheDialogs().Msg("Unable to open maparam.vts file",
+        s.Answer = AsAnswer(TheDialogs().Msg("Unable to open maparam.vts file",
                                                    "File Error", Buttons::OK, Icon::Critical));
         return false;
     }
@@ -365,7 +365,7 @@ void SettingsWindow::OnSaveClicked() {
     const SettingsEntries e = Entries();
     if (const auto problem = CheckSettings(e)) {
         tabs_->setCurrentIndex(problem->tab);
-        s.Answer = std::to_string(
+        s.Answer = AsAnswer(
             TheDialogs().Msg(problem->text, problem->title, Buttons::OK, Icon::Exclamation));
         if (QWidget* w = findChild<QWidget*>(Q(problem->control))) w->setFocus();
         return;
@@ -380,7 +380,7 @@ void SettingsWindow::OnSaveClicked() {
         SaveSettings(*MaParam, e, s, SetBusyProgress);
     } catch (const std::exception& error) {
         EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             std::string("The settings have not been saved - ") + error.what(), "File Error",
             Buttons::OK, Icon::Critical));
         // Nothing reached the disk; the window goes on from the workbook as it stands.

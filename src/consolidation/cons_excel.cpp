@@ -197,10 +197,7 @@ void ExportConsolidatedExcel(Corvanel&) {
             [&] {
                 MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
                 s.SiteRowCount = static_cast<int>(CellNumber(MaParam, mp::SiteRows));
-                s.ShowVarianceMonth = CellText(MaParam, mp::ShowVarianceMonth);
-                s.ShowVarianceYtd = CellText(MaParam, mp::ShowVarianceYtd);
-                s.ShowMonthPreviousYtd = CellText(MaParam, mp::ShowMonthPreviousYtd);
-                s.ShowYtdPreviousYear = CellText(MaParam, mp::ShowYtdPreviousYear);
+                ReadReportOptions(MaParam);
                 any = AnyReportConsolidated(MaParam);
                 if (any) file = PickConsolidationPath(MaParam, MaDate, " consolidated.xlsx", "ExportExcelFile");
             },

@@ -64,7 +64,7 @@ ConsolidationPrintWindow::ConsolidationPrintWindow(QWidget* parent)
 }
 
 void ConsolidationPrintWindow::OnOkClicked() {
-    Session().ListChoice = consolidatedOnlyOption_->isChecked() ? "PrintCons" : "";
+    choice_ = consolidatedOnlyOption_->isChecked() ? ConsPrintChoice::ConsolidatedOnly : ConsPrintChoice::EverySite;
     accept();
 }
 
@@ -72,7 +72,7 @@ void ConsolidationPrintWindow::OnCancelClicked() { reject(); }
 
 // The close box and Esc count as Cancel: printing must not start on a choice nobody made.
 void ConsolidationPrintWindow::reject() {
-    Session().FormMode = "ConsQuit";
+    choice_ = ConsPrintChoice::Quit;
     QDialog::reject();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// ConsolidationPrintWindow: the choice between the consolidated reports alone and the
-// consolidated reports followed by every active site's. OK hands the choice back in ListChoice
-// ("PrintCons" for the consolidated reports only, "" for all); Cancel, Esc and the close box
-// leave "ConsQuit" in FormMode, so that nothing prints without a choice.
+// ConsolidationPrintWindow: the choice between the consolidated reports alone and the consolidated reports
+// followed by every active site's, handed back by Choice(). Cancel, Esc and the close box
+// give Quit, so that nothing prints without a choice.
 #include <QDialog>
 
 class QLabel;
@@ -11,6 +10,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace corvanel {
+
+enum class ConsolidationPrintWindowtChoice { Quit, ConsolidatedOnly, EverySite };
 
 class ConsolidationPrintWindow : public QDialog {
     Q_OBJECT
@@ -27,10 +28,13 @@ public:
     QPushButton* cancelButton_ = nullptr;
 
     void reject() override;
+    ConsPrintChoice Choice() const { return choice_; }
 
 private:
     void OnOkClicked();
     void OnCancelClicked();
+
+    ConsPrintChoice choice_ = ConsPrintChoice::Quit;
 };
 
 }  // namespace corvanel

@@ -17,6 +17,7 @@
 #include "printing/page_setup.h"
 #include "session/busy.h"
 #include "session/main_window.h"
+#include "session/report_prepare.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
 #include "workbooks/maparam.h"
@@ -55,7 +56,7 @@ bool ControlsAllowPrint(const Book& data, const Book& param) {
     if (row < 1 || row > madata::kLastRow) return true;
     const double total = data.CellNumber(madata::kControls, static_cast<int>(row), madata::ControlTotal.col);
     if (total == 0) return true;
-    s.Answer = std::to_string(TheDialogs().Msg(
+    s.Answer = AsAnswer(TheDialogs().Msg(
         "Schedules cannot be printed - controls for " + s.SiteName + " total to £ " + Plain(total) +
             " - they must be zero",
         "Schedule Control Difference", Buttons::OK, Icon::Exclamation));
@@ -65,11 +66,7 @@ bool ControlsAllowPrint(const Book& data, const Book& param) {
 // The report options, the accounts font size and the mode's page setup of the company.
 void LoadPrintSettings(const Book& param) {
     SessionState& s = Session();
-    s.ShowVarianceMonth = CellText(param, mp::ShowVarianceMonth);
-    s.ShowVarianceYtd = CellText(param, mp::ShowVarianceYtd);
-    s.ShowMonthPreviousYtd = CellText(param, mp::ShowMonthPreviousYtd);
-    s.ShowYtdPreviousYear = CellText(param, mp::ShowYtdPreviousYear);
-    s.ShowZeroValue = CellText(param, mp::ShowZeroValue);
+    ReadReportOptions(param);
     s.PrintFontSize = CellNumber(param, mp::AccountsFontSize);
     printing::LoadPageSetup(param, printing::PageSetupColumn(s.FormMode));
 }
@@ -97,7 +94,7 @@ void ConsolidateAndPrint(Corvanel& w) {
     const int answer = TheDialogs().Msg(
         "Consolidate and print " + mode + " for month ending - " + s.PeriodText + " ?", title,
         Buttons::OKCancel, Icon::Exclamation, 2);
-    s.Answer = std::to_string(answer);
+    s.Answer = AsAnswer(answer);
     if (answer != AnswerOK) return;
 
     BeginBusy();
@@ -112,27 +109,29 @@ void ConsolidateAndPrint(Corvanel& w) {
             return;
     } catch (const std::exception& e) {
         EndBusy();
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             std::string("The sites could not be consolidated - ") + e.what(), title, Buttons::OK,
             Icon::Exclamation));
         return;
     }
 
     QApplication::changeOverrideCursor(Qt::ArrowCursor);
+    ConsPrintChoice choice = ConsPrintChoice::Quit;
     {
-        ConsolidationPrintWindow choice(&w);
-        TheDialogs().ShowModal(choice);
+        ConsolidationPrintWindow dialog(&w);
+        TheDialogs().ShowModal(dialog);
+        choice = dialog.Choice();
     }
     QApplication::changeOverrideCursor(Qt::WaitCursor);
     if (w.progressBar_) w.progressBar_->hide();
-    if (s.FormMode == "ConsQuit") return;
+    if (choice == ConsPrintChoice::Quit) return;
 
     const bool accounts = mode == "Accounts";
     printing::PrintDirect("Consolidated " + mode, title, [&](PrintJob& job) {
         if (accounts) SetBusyText("  Printing consolidated accounts - please wait...  ");
         if (accounts) PrintAccountsSet(w.MaReport, w.MaParam, PrintSet{}, job);
         else PrintSchedulesSet(w.MaReport, w.MaParam, PrintSet{}, job);
-        if (s.ListChoice == "PrintCons") return;
+        if (choice == ConsPrintChoice::ConsolidatedOnly) return;
         const int rows = static_cast<int>(CellNumber(w.MaParam, mp::SiteRows));
         for (int n = 1; n <= rows && n <= mp::LastSiteRow - mp::SiteTable.headRow; ++n) {
             if (CellText(w.MaParam, mp::SiteTable.Active(n)) != "Y") continue;

@@ -167,15 +167,10 @@ void AssembleConsolidatedView(Book& view, Book& temp, const Book& param) {
 
 void BuildConsolidatedView(const ConsolidatedViewBooks& b) {
     ViewEnd end;
-    SessionState& s = Session();
     SetBusyText("  Consolidating site files - please wait...   ");
     BuildConsolidation({b.MaParam, b.MaCons, b.MaData, b.Template, nullptr}, ViewSteps());
     // The report options of the maparam.vts the build read.
-    s.ShowVarianceMonth = CellEntry(b.MaParam, mp::ShowVarianceMonth);
-    s.ShowVarianceYtd = CellEntry(b.MaParam, mp::ShowVarianceYtd);
-    s.ShowMonthPreviousYtd = CellEntry(b.MaParam, mp::ShowMonthPreviousYtd);
-    s.ShowYtdPreviousYear = CellEntry(b.MaParam, mp::ShowYtdPreviousYear);
-    s.ShowZeroValue = CellEntry(b.MaParam, mp::ShowZeroValue);
+    ReadReportOptions(b.MaParam);
 
     TitleAndFreeze(b.Template, b.MaCons);
     SetBusyProgress(60);

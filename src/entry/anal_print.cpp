@@ -25,10 +25,10 @@ void PageSetup(Book& report, const SessionState& s) {
     p.leftMargin = s.LeftMargin;
     p.rightMargin = s.RightMargin;
     p.footerMargin = s.FooterMargin;
-    p.hCentre = s.CentreAcross == "Y";
-    p.vCentre = s.CentreDown == "Y";
+    p.hCentre = s.CentreAcross;
+    p.vCentre = s.CentreDown;
     // Otherwise the template's own footer stands.
-    if (s.RevisionInFooter == "Y")
+    if (s.RevisionInFooter)
         p.footer = "&L&09          Printed - &D @ &T&RRevision - " + s.RevisionNumber;
 }
 

@@ -69,7 +69,6 @@ void ChangeDataWindow::AfterChange() {
 std::optional<double> ChangeDataWindow::AskAmount(const std::string& prompt,
                                                   const std::string& title) {
     const std::optional<std::string> answer = TheDialogs().Input(prompt, title, "");
-    Session().Answer = answer.value_or("");
     if (!answer || answer->empty()) return std::nullopt;
     const std::optional<double> n = ParseAmount(*answer);
     if (!n) Tell(NotAnAmount(*answer), title);
@@ -126,7 +125,7 @@ void ChangeDataWindow::SwitchView(bool statistics) {
 bool ChangeDataWindow::Balanced() {
     if (ScheduleMode()) return true;
     if (FirstUnbalancedMonth(MaHist, Session().SheetNumber) == 0) return true;
-    Session().Answer = std::to_string(
+    Session().Answer = AsAnswer(
         TheDialogs().Msg("One or more monthly trial balances do not equal zero",
                          "Entry Imbalance", Buttons::OK, Icon::Exclamation));
     return false;
@@ -166,7 +165,7 @@ bool ChangeDataWindow::WriteChanges(bool exiting) {
              windowTitle().toStdString());
         return false;
     }
-    s.Answer = std::to_string(TheDialogs().Msg(
+    s.Answer = AsAnswer(TheDialogs().Msg(
         "You may need to take the [utilities] [rebuild system] option for these changes to "
         "become effective!",
         "", Buttons::OK, Icon::Exclamation));

@@ -184,7 +184,7 @@ QPushButton* EntryButton(QWidget* parent, const char* name, const char* text, in
 }
 
 void Tell(const std::string& text, const std::string& title, Icon icon) {
-    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+    Session().Answer = AsAnswer(TheDialogs().Msg(text, title, Buttons::OK, icon));
 }
 
 bool ReadCompanyParam(Book& param, const std::string& title) {

@@ -208,16 +208,16 @@ void ScheduleEntryWindow::DisplaySection() {
     // The section's heading and name rows stand above its first line.
     headingLabel_->setText(HeadText(MaHead, s.FirstRow - 2));
     sectionLabel_->setText(HeadText(MaHead, s.FirstRow - 1));
-    s.LineCounter = 1;
+    int shown = 1;
     for (int k = 1; k <= kSlots; ++k) {
         const int row = s.FirstRow - 1 + k;
         LineSlot& line = lines_[k];
         const bool spacer = CellText(MaHead, ShLines.At(row, sh_col::Flag)) == "Space";
         if (spacer || CellText(MaHead, ShLines.At(row, sh_col::Used)) != "Not Used") {
             line.Show(true, !spacer);
-            ++s.LineCounter;
+            ++shown;
         }
-        line.Place(300 * (s.LineCounter + 1));
+        line.Place(300 * (shown + 1));
         line.caption->setText(QString::fromStdString(CellText(MaData, ShCell(row, sh::Text))));
         line.ledgerBox->setText(QString::fromStdString(
             NumberText(std::nearbyint(CellNumber(MaData, ShCell(row, sh::Ledger))))));
@@ -264,7 +264,7 @@ void ScheduleEntryWindow::OnUpdateClicked() {
     if (s.LayoutGroup == "Dravel") {
         for (const std::string& m : BadDebtDifferences(MaData, headingLabel_->text().toStdString(),
                                                        sectionLabel_->text().toStdString()))
-            s.Answer = std::to_string(
+            s.Answer = AsAnswer(
                 TheDialogs().Msg(m, "Entry Difference", Buttons::OK, Icon::Exclamation));
     }
     s.SubMode = "Update";

@@ -49,7 +49,7 @@ void ScreenWidths(Book& b) {
 void ScheduleEntryWindow::WarnControls() {
     const double total = ControlTotal(MaData);
     if (total == 0) return;
-    Session().Answer = std::to_string(TheDialogs().Msg(
+    Session().Answer = AsAnswer(TheDialogs().Msg(
         ControlWarning(total), "Schedule Control Difference", Buttons::OK, Icon::Exclamation));
 }
 
@@ -219,7 +219,7 @@ void ScheduleEntryWindow::OnViewSchedulesClicked() {
         const int answer = TheDialogs().Msg(
             "You must save any changes before the schedules can be viewed - save now?",
             "View Schedules", Buttons::YesNo, Icon::Exclamation, 1);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         if (answer != AnswerYes) return;
         // The data as it stands, without a recalculation or the month copy; the report
         // recalculated against it.
@@ -245,7 +245,7 @@ void ScheduleEntryWindow::OnViewValidationClicked() {
         const int answer = TheDialogs().Msg(
             "You must save any changes before the data validation can be viewed - save now?",
             "View Data Validation", Buttons::YesNo, Icon::Exclamation, 1);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         if (answer != AnswerYes) return;
         if (!WriteDataOnly()) return;
     }

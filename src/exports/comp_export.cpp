@@ -31,7 +31,7 @@ void ExportCompositeBalances(Book& maParam, Book& maDbase, Book& temp, QWidget* 
         return;
     }
     EndBusy();
-    s.Answer = std::to_string(TheDialogs().Msg(
+    s.Answer = AsAnswer(TheDialogs().Msg(
         "The composite data has been successfully exported as " + target->picked, "", Buttons::OK,
         Icon::Information));
 }

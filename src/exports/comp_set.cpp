@@ -22,7 +22,7 @@ constexpr const char* kTitle = "Composite Extract Options";
 
 int Say(const std::string& text) {
     const int answer = TheDialogs().Msg(text, kTitle, Buttons::OK, Icon::Exclamation);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 

@@ -122,7 +122,7 @@ void ExportText(Corvanel& w) {
             "There are validation entries that do not agree - please review these before exporting accounts - "
             "continue with export?",
             "Data Validation", Buttons::YesNo, Icon::Exclamation, 1);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         if (answer != AnswerYes) return;
     }
     MaHead.ReadFile(s.SiteFolder + "mahead.vts");

@@ -106,14 +106,14 @@ bool BuildTemplateText(Book& text, Book& data, const Book& heads, const std::str
     SetBusyProgress(70);
     text.Recalc();
     if (CellNumber(text, UnmappedCount) != 0) {
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             "WARNING - The text file contains " + CountText(text, UnmappedCount) +
                 " unmapped codes - the export will be aborted - you should contact support for assistance",
             "Export Error", Buttons::OK, Icon::Critical));
         try {
             text.WriteFile(s.RootFolder + "textexporterror.xlsx", FileType::Excel);
         } catch (const std::exception& e) {
-            s.Answer = std::to_string(TheDialogs().Msg(
+            s.Answer = AsAnswer(TheDialogs().Msg(
                 std::string("The copy of the text-export template for support could not be saved: ") + e.what(),
                 kExportTitle, Buttons::OK, Icon::Exclamation));
         }

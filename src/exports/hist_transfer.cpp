@@ -33,7 +33,7 @@ const HistoryYear* FindHistoryYear(const std::string& subMode) {
 
 bool Confirmed(const std::string& text, const std::string& title) {
     const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer == AnswerYes;
 }
 
@@ -49,7 +49,7 @@ bool FilePicked(QWidget* parent) {
 void Tell(const std::string& text, const std::string& title, bool exclamation) {
     const int answer = TheDialogs().Msg(text, title, Buttons::OK,
                                         exclamation ? Icon::Exclamation : Icon::Information);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
 }
 
 WaitPointer::WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -104,13 +104,13 @@ PhaseEnd DirectTrialBalances(GenerateContext& run) {
             "Trial balance totals to £  " + shown +
                 " - check the data source file to ensure that balances total to zero",
             "Trial Balance Error", Buttons::OK, Icon::Exclamation);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         return PhaseEnd::Abort;
     }
     if (!AnySiteBalance(run.Temp, run.MaParam, systemS)) {
         const int answer = TheDialogs().Msg(NoBalancesMessage(s.ImportFilePath, s.SystemCode),
                                             "Trial Balance Error", Buttons::OK, Icon::Exclamation);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         return PhaseEnd::Abort;
     }
     CheckedPeriod();

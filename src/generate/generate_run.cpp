@@ -35,7 +35,7 @@ constexpr int kMaxSiteRows = 16384 - maparam::SiteTable.headRow;  // to the shee
 int Say(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
         int defaultButton = 1) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -276,7 +276,7 @@ void GenerateAccounts(GenerateContext& run) {
 
     BeginBusy();
     SetBusyText("  Importing trial balance - please wait...  ");
-    const bool trapping = s.ErrorTrapping != "N";
+    const bool trapping = s.ErrorTrapping;
     bool failed = false;
     std::string cause, fullFolder;
     // Copies staged by a run that does not succeed are removed when it ends.

@@ -116,7 +116,7 @@ void RebuildSite(const RebuildBooks& b, const SessionState& s, bool dravel) {
 
 void Tell(const std::string& text) {
     Session().Answer =
-        std::to_string(TheDialogs().Msg(text, "Rebuild System", Buttons::OK, Icon::Critical));
+        AsAnswer(TheDialogs().Msg(text, "Rebuild System", Buttons::OK, Icon::Critical));
 }
 
 }  // namespace

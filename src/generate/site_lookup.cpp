@@ -179,7 +179,7 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
                 const int answer = TheDialogs().Msg(
                     "Nominal code " + code + " is duplicated - delete duplicates and re-generate",
                     "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation);
-                s.Answer = std::to_string(answer);
+                s.Answer = AsAnswer(answer);
                 return PhaseEnd::Abort;
             } else {
                 SetCellText(db, madbase::Record(s.UnmappedRow, rec::UnmappedCode), code);

@@ -57,7 +57,7 @@ PhaseEnd RefuseNoBalances() {
     SessionState& s = Session();
     const int answer = TheDialogs().Msg(NoBalancesMessage(s.ImportFilePath, s.SystemCode),
                                         "Trial Balance Error", Buttons::OK, Icon::Exclamation);
-    s.Answer = std::to_string(answer);
+    s.Answer = AsAnswer(answer);
     return PhaseEnd::Abort;
 }
 
@@ -185,7 +185,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy) {
     if (total != 0) {
         const int answer = TheDialogs().Msg(BalanceQuestion(total), "Trial Balance Error",
                                             Buttons::OKCancel, Icon::Exclamation, 2);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         if (answer != AnswerOK) return PhaseEnd::Abort;
         if (Corvanel* window = MainWindow()) window->repaint();
         ++s.LastRow;

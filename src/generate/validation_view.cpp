@@ -38,7 +38,7 @@ W* Named(W* w, const char* name) {
     return w;
 }
 
-void Say(const MessageInfo& info) { Session().Answer = std::to_string(TheDialogs().Message(info)); }
+void Say(const MessageInfo& info) { Session().Answer = AsAnswer(TheDialogs().Message(info)); }
 
 void SayUnreadable(const std::exception& e) {
     Say({std::string("The data validation sheet could not be read: ") + e.what(), kTitle,

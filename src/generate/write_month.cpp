@@ -47,7 +47,7 @@ void OneSiteBalanceTest(Book& data) {
         "this balance has been mapped to MA code " +
         CellEntry(data, madata::InterSiteCode) + " to force the management accounts to balance";
     const int answer = TheDialogs().Msg(text, "Mapping Error", Buttons::OK, Icon::Information);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
 }
 
 NoAutoRecalc::NoAutoRecalc(Book& b) : b_(b), was_(b.AutoRecalc()) { b_.SetAutoRecalc(false); }

@@ -32,7 +32,7 @@ CommandTable::Handler Locked(const char* operation, CommandTable::Handler run) {
 
 bool Confirm(const std::string& text, const std::string& title) {
     const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer != AnswerNo;
 }
 

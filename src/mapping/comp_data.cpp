@@ -173,7 +173,7 @@ void CompositeRecordsWindow::OnNewClicked() {
     fieldEdits_[1]->setFocus();
     s.CurrentRow = s.LastRow + 1;  // the first free row
     for (int i = 1; i <= 2; ++i) fieldEdits_[i]->clear();
-    s.StatusWord = "NewRecord";
+    s.NewRecord = true;
 }
 
 // A stored composite keeps its code: only its description can change.
@@ -188,11 +188,11 @@ void CompositeRecordsWindow::OnEditClicked() {
 void CompositeRecordsWindow::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
-    if (s.StatusWord == "NewRecord") {
+    if (s.NewRecord) {
         MaDbase.SetActiveSheet(kLists);
         MaDbase.ClearRange(s.CurrentRow, kBmCodeCol, s.CurrentRow, kBmDescCol, ClearKind::All);
     }
-    s.StatusWord.clear();
+    s.NewRecord = false;
     s.CurrentRow = existingRow;
     ShowRecordText(existingRow);
     DisplayRecord();
@@ -223,7 +223,7 @@ void CompositeRecordsWindow::OnUpdateClicked() {
         return;
     }
     // A code typed into the reopened box may reach here without the box being left.
-    if (s.StatusWord == "NewRecord")
+    if (s.NewRecord)
         if (const int row = FindRecord(StoredEntry(code))) {
             EndDuplicate(row, code);
             return;
@@ -236,7 +236,7 @@ void CompositeRecordsWindow::OnUpdateClicked() {
         b->setEnabled(true);
     updateButton_->setEnabled(false);
 
-    if (s.StatusWord == "NewRecord") {
+    if (s.NewRecord) {
         ++s.LastRow;
         WriteCount();
         constexpr workbooks::Cell formula = madbase::CompositeFormula;
@@ -245,7 +245,7 @@ void CompositeRecordsWindow::OnUpdateClicked() {
                               formula.row, formula.col);
         nextButton_->setEnabled(false);
         ShowPosition();
-        s.StatusWord.clear();
+        s.NewRecord = false;
     }
     for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(false);
     WriteEntry(MaDbase, s.CurrentRow, kBmCodeCol, code);

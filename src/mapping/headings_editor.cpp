@@ -36,7 +36,7 @@ constexpr int kWidth = 9960, kHeight = 5460, kTallHeight = 6720;
 QString Upper(const std::string& s) { return QString::fromStdString(s).toUpper(); }
 
 void Fail(const std::string& what, const std::string& title) {
-    Session().Answer = std::to_string(
+    Session().Answer = AsAnswer(
         TheDialogs().Msg(what, title, Buttons::OK, Icon::Critical));
 }
 
@@ -186,7 +186,7 @@ void HeadingsEditorWindow::SetHeightTwips(int twips) {
 void HeadingsEditorWindow::Load() {
     SessionState& s = Session();
     SetHeightTwips(kHeight);
-    s.ListChoice = "0";
+    s.ListChoice = 0;
     const std::string& mode = s.FormMode;
     std::string path = s.SiteFolder + "mahead.vts";
     if (mode == "SchedHeads") {
@@ -212,7 +212,7 @@ void HeadingsEditorWindow::Load() {
     wideBlocks_ = mode_ != Mode::Consolidation && mahead::HasWideBlocks(MaHead);
     const bool departments = mode_ == Mode::Accounts || mode_ == Mode::Consolidation;
     hideInPrintCheck_->setVisible(departments);
-    moreButton_->setVisible(departments && s.SystemAccess == "Y");
+    moreButton_->setVisible(departments && s.SystemAccess);
 
     FillEntries();
     // Selecting the first entry shows it; the display then runs once more.
@@ -265,7 +265,7 @@ void HeadingsEditorWindow::OnDepartmentChosen() {
 
 void HeadingsEditorWindow::OnNextClicked() {
     if (headingList_->count() > 0) headingList_->setCurrentRow(0);
-    Session().ListChoice = "0";
+    Session().ListChoice = 0;
     if (departmentCombo_->currentIndex() + 1 < departmentCombo_->count())
         departmentCombo_->setCurrentIndex(departmentCombo_->currentIndex() + 1);
     Display();
@@ -273,7 +273,7 @@ void HeadingsEditorWindow::OnNextClicked() {
 
 void HeadingsEditorWindow::OnPreviousClicked() {
     if (headingList_->count() > 0) headingList_->setCurrentRow(0);
-    Session().ListChoice = "0";
+    Session().ListChoice = 0;
     if (departmentCombo_->currentIndex() > 0)
         departmentCombo_->setCurrentIndex(departmentCombo_->currentIndex() - 1);
     Display();

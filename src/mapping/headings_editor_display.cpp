@@ -87,7 +87,7 @@ void HeadingsEditorWindow::ShowBlock(int flagCol, int numberCol, int lastListRow
     s.LastRow = lastRow;
     departmentLabel_->setText(QString::fromStdString(Cell(firstRow - 1, Text)));
 
-    const int choice = std::max(0, QString::fromStdString(s.ListChoice).toInt());
+    const int choice = std::max(0, s.ListChoice);
     {
         const QSignalBlocker block(headingList_);
         headingList_->clear();
@@ -120,7 +120,7 @@ void HeadingsEditorWindow::OnHeadingChosen() {
     SessionState& s = Session();
     headingRowList_->setCurrentRow(i);
     s.CurrentRow = SelectedRow();
-    s.ListChoice = std::to_string(i);
+    s.ListChoice = i;
     // Loading the boxes runs their change handlers, which write the line back in the
     // stored form (upper case, "H" or empty).
     headingEdit_->setText(QString::fromStdString(Cell(s.CurrentRow, Text)));

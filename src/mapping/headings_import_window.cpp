@@ -27,7 +27,7 @@ namespace corvanel {
 
 namespace {
 void Tell(const std::string& text, const std::string& title, Icon icon) {
-    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+    Session().Answer = AsAnswer(TheDialogs().Msg(text, title, Buttons::OK, icon));
 }
 }  // namespace
 

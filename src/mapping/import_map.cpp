@@ -95,7 +95,7 @@ void ImportDepartmentsWindow::Load() {
     try {
         maParam_->ReadFile(s.CompanyFolder + "maparam.vts");
     } catch (const std::exception& e) {
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             std::string("The company settings could not be read - ") + e.what(), "Import Error",
             Buttons::OK, Icon::Exclamation));
         s.FormMode = "Abort";
@@ -162,14 +162,14 @@ void ImportDepartmentsWindow::OnRemoveClicked() {
 void ImportDepartmentsWindow::OnOkClicked() {
     SessionState& s = Session();
     if (selectedList_->count() == 0) {
-        s.Answer = std::to_string(
+        s.Answer = AsAnswer(
             TheDialogs().Msg("No departments have been selected", "Selection Error"));
         return;
     }
     try {
         maParam_->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
     } catch (const std::exception& e) {
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             std::string("The department selection could not be saved - ") + e.what(),
             "Import Error", Buttons::OK, Icon::Exclamation));
         return;

@@ -37,7 +37,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
 // Text that is no amount keeps the window's own words; an amount beyond what a cell keeps
 // is told why.
 void RefuseValue(const std::string& typed, bool tooPrecise) {
-    Session().Answer = std::to_string(TheDialogs().Msg(
+    Session().Answer = AsAnswer(TheDialogs().Msg(
         tooPrecise ? NotAnAmount(typed) : "The journal value must be a number - precede credits with a minus (-)",
         "Journal Value Entry", Buttons::OK, Icon::Exclamation));
 }
@@ -133,7 +133,6 @@ void JournalsWindow::OnEnterClicked() {
             .Input("Enter the value for the journal - precede credits with a minus (-)",
                    "Journal Value Entry", "0")
             .value_or("");
-    s.Answer = answer;
     if (answer.empty() || s.CurrentRow < kFirstRecordRow || s.CurrentRow > s.LastRow) {
         DisplayRecord();
         return;

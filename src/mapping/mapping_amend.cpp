@@ -28,7 +28,7 @@ constexpr workbooks::Cell Dept(int row, int col) { return maparam::ImportDepartm
 const char* const kUnsuccessful = "Import was unsuccessful! Please check path of import file";
 
 void Say(const MessageInfo& info) {
-    Session().Answer = std::to_string(TheDialogs().Message(info));
+    Session().Answer = AsAnswer(TheDialogs().Message(info));
 }
 
 void Progress(double percent) { SetBusyProgress(static_cast<int>(percent)); }
@@ -164,7 +164,7 @@ MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::
                     const int answer = TheDialogs().Message(
                         {"Department " + code + " not found in import file - continue with import?",
                          "Import Error", Buttons::OKCancel, Icon::Exclamation, 2});
-                    s.Answer = std::to_string(answer);
+                    s.Answer = AsAnswer(answer);
                     if (answer != AnswerOK) {
                         Reload(maDbase_, s.SiteFolder + "madbase.vts");
                         EndBusy();

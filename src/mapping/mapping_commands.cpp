@@ -20,7 +20,7 @@ namespace {
 // A Yes/No question that must be answered Yes (critical icon, No the default).
 bool Confirmed(const std::string& text, const std::string& title) {
     const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer == AnswerYes;
 }
 
@@ -55,7 +55,7 @@ bool ParametersRead(Book& maParam, const std::string& title) {
         maParam.ReadFile(Session().CompanyFolder + "maparam.vts");
         return true;
     } catch (const std::exception& e) {
-        Session().Answer = std::to_string(TheDialogs().Msg(
+        Session().Answer = AsAnswer(TheDialogs().Msg(
             std::string("The company settings could not be read - ") + e.what(), title,
             Buttons::OK, Icon::Exclamation));
         return false;

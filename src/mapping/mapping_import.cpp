@@ -35,7 +35,7 @@ struct SourceError : std::runtime_error {
 };
 
 void Say(const MessageInfo& info) {
-    Session().Answer = std::to_string(TheDialogs().Message(info));
+    Session().Answer = AsAnswer(TheDialogs().Message(info));
 }
 
 void Progress(double percent) { SetBusyProgress(static_cast<int>(percent)); }
@@ -221,7 +221,7 @@ bool MappingImport::DepartmentMissing(const std::string& code) {
     const int answer = TheDialogs().Message(
         {"Department " + code + " not found in import file - continue with import?",
          "Import Error", Buttons::OKCancel, Icon::Exclamation, 2});
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer == AnswerOK;
 }
 

@@ -20,7 +20,7 @@ namespace {
 int Tell(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
          int defaultButton = 1) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 

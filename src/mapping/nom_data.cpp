@@ -141,7 +141,7 @@ void NominalRecordsWindow::Open(QWidget* parent) {
 void NominalRecordsWindow::ApplyLoadRestrictions() {
     const SessionState& s = Session();
     restrictMa_ = false;
-    if (s.MasterPasswordUsed == "Y") return;
+    if (s.MasterPasswordUsed) return;
     const bool tolverinLocked =
         s.LayoutGroup == "Tolverin" && (s.SystemCode == "D" || s.SystemCode == "C" || s.SystemCode == "SP");
     if (s.SystemCode == "IR") {

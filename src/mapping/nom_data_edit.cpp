@@ -44,7 +44,7 @@ void NominalRecordsWindow::OnNewClicked() {
         box->clear();
     fieldEdits_[1]->setFocus();
     s.CurrentRow = s.LastRow + 1;  // the new record follows the last one
-    s.StatusWord = "NewRecord";
+    s.NewRecord = true;
 }
 
 // The code of a stored record stays as it is.
@@ -65,11 +65,11 @@ void NominalRecordsWindow::OnEditClicked() {
 void NominalRecordsWindow::EndDuplicate(int existingRow, const std::string& code) {
     SessionState& s = Session();
     Tell("Nominal code " + code + " already exists", "Duplicate Record");
-    if (s.StatusWord == "NewRecord") {
+    if (s.NewRecord) {
         MaDbase.SetActiveSheet(kRecords);
         MaDbase.ClearRange(s.CurrentRow, rec::Code, s.CurrentRow, rec::BmCode, ClearKind::All);
     }
-    s.StatusWord.clear();
+    s.NewRecord = false;
     s.CurrentRow = existingRow;
     ShowRecordText(existingRow);
     DisplayRecord();
@@ -146,7 +146,7 @@ void NominalRecordsWindow::OnUpdateClicked() {
     }
     // A code typed into a reopened box reaches here without leaving it: the records must
     // stay unique all the same.
-    if (s.StatusWord == "NewRecord") {
+    if (s.NewRecord) {
         if (const int row = FindRecord(code)) {
             EndDuplicate(row, code);
             return;
@@ -161,7 +161,7 @@ void NominalRecordsWindow::OnUpdateClicked() {
     for (QPushButton* b : {updateButton_, pickMaButton_, pickShButton_, pickBmButton_})
         b->setEnabled(false);
 
-    if (s.StatusWord == "NewRecord") {
+    if (s.NewRecord) {
         ++s.LastRow;
         WriteCount();
         // The first values and formulas of columns J to M from their templates S2:V2.
@@ -170,7 +170,7 @@ void NominalRecordsWindow::OnUpdateClicked() {
                               first.sheet, first.row, first.col, last.row, last.col);
         nextButton_->setEnabled(false);
         ShowPosition();
-        s.StatusWord.clear();
+        s.NewRecord = false;
     }
     fieldEdits_[1]->setEnabled(false);
     WriteCode(MaDbase, kRecords, s.CurrentRow, rec::Code, code);

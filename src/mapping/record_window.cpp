@@ -231,7 +231,7 @@ bool RecordWindow::RoomForRecord() {
 int RecordWindow::Tell(const std::string& text, const std::string& title, Buttons buttons,
                        Icon icon, int defaultButton) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -265,7 +265,6 @@ void RecordWindow::OnSearchClicked() {
     SessionState& s = Session();
     const std::string answer =
         TheDialogs().Input(block_.searchPrompt, "Record Search", "").value_or("");
-    s.Answer = answer;
     if (!answer.empty()) {
         if (const int row = FindRecord(answer)) {
             s.CurrentRow = row;
@@ -282,7 +281,7 @@ void RecordWindow::OnRecordChosen(int index) {
     SessionState& s = Session();
     if (index < 0 || kFirstRecordRow + index > s.LastRow) return;
     // A choice in the list drops an addition or an edit in progress.
-    if (s.StatusWord == "NewRecord") s.StatusWord.clear();
+    if (s.NewRecord) s.NewRecord = false;
     s.CurrentRow = kFirstRecordRow + index;
     DisplayRecord();
 }
@@ -290,7 +289,7 @@ void RecordWindow::OnRecordChosen(int index) {
 void RecordWindow::OnCancelClicked() { reject(); }
 
 void RecordWindow::reject() {
-    if (Session().StatusWord == "NewRecord") Session().StatusWord.clear();
+    if (Session().NewRecord) Session().NewRecord = false;
     QDialog::reject();
 }
 
@@ -345,7 +344,6 @@ std::string RecordWindow::SortRecords(const std::string& prompt, char otherLette
     for (;;) {
         const std::string answer =
             TheDialogs().Input(prompt, "Sort Selection", "").value_or("");
-        s.Answer = answer;
         if (answer.empty()) return "";
         const bool byCode = answer == "N" || answer == "n";
         const bool byOther = answer == std::string(1, otherLetter) ||

@@ -44,7 +44,7 @@ constexpr const char* kCaption = "Unmapped Nominal Codes";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Say(const MessageInfo& info) {
-    Session().Answer = std::to_string(TheDialogs().Message(info));
+    Session().Answer = AsAnswer(TheDialogs().Message(info));
 }
 
 }  // namespace

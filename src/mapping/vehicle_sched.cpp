@@ -36,7 +36,7 @@ struct BuildError : std::runtime_error {
 };
 
 void Say(const std::string& text, Icon icon) {
-    Session().Answer = std::to_string(TheDialogs().Msg(text, kTitle, Buttons::OK, icon));
+    Session().Answer = AsAnswer(TheDialogs().Msg(text, kTitle, Buttons::OK, icon));
 }
 
 // One account row of the matrix that some prefix can match.

@@ -52,7 +52,7 @@ struct DeviceError : std::runtime_error {  // the removable medium failed: Retry
 // Files of the installation are named from its folder down (ShownPaths).
 int Ask(const std::string& text, const std::string& title, Buttons b, Icon i, int def = 1) {
     const int answer = TheDialogs().Msg(ShownPaths(text), title, b, i, def);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -162,7 +162,7 @@ void BackupRun::Run() {
         caption_ = CellText(b_.MaDate, madate::PeriodName(12));
         period_ = "the year end of " + caption_;
     }
-    s_.StatusWord = "";
+    s_.BackupFailed = false;
 
     s_.FormMode = "Backup";
     PathPickerWindow dialog;
@@ -520,10 +520,10 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
 
 void BackupData(const BackupBooks& books) {
     SessionState& s = Session();
-    s.StatusWord = "";
+    s.BackupFailed = false;
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Backup", kError)) {
-        s.StatusWord = "MonthEndAbort";
+        s.BackupFailed = true;
         return;
     }
     SiteGuard guard;
@@ -534,10 +534,10 @@ void BackupData(const BackupBooks& books) {
         Ask("Backup was unsuccessful - one of the site files cannot be read!", kError, Buttons::OK,
             Icon::Critical);
     } catch (const Stopped&) {
-        s.StatusWord = "MonthEndAbort";
+        s.BackupFailed = true;
     } catch (const std::exception& e) {
         EndBusy();
-        s.StatusWord = "MonthEndAbort";
+        s.BackupFailed = true;
         Ask(std::string("Backup was unsuccessful - ") + e.what(), kError, Buttons::OK,
             Icon::Critical);
     }

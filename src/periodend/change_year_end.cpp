@@ -134,14 +134,14 @@ void ChangeYearEnd(const PeriodEndBooks& books, const PeriodEndServices& service
     auto tidy = [&] {
         std::error_code ec;
         std::filesystem::remove(s.CompanyFolder + "newmadate.vts", ec);
-        s.YearEndMode.clear();
+        s.ChangingYearEnd = false;
     };
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Change Year End", "Change Year End")) return;
     try {
         ChangeYearEndWindow window;
         TheDialogs().ShowModal(window);
-        if (s.YearEndMode == "ChangeYearEnd") YearEnd(books, services);
+        if (s.ChangingYearEnd) YearEnd(books, services);
     } catch (...) {
         tidy();
         throw;

@@ -25,7 +25,7 @@ void RealignHistory(Book& hist, int shift, const std::vector<std::string>& month
 void ShiftBudget(Book& hist, int shift);
 
 // The menu handler: the window, then the year end in change mode when confirmed; then
-// newmadate.vts is deleted and YearEndMode emptied whatever happened.
+// newmadate.vts is deleted and ChangingYearEnd cleared whatever happened.
 void ChangeYearEnd(const PeriodEndBooks& books, const PeriodEndServices& services);
 
 }  // namespace corvanel

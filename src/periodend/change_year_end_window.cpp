@@ -114,11 +114,11 @@ void ChangeYearEndWindow::OnOkClicked() {
         "This option will run the year end for " + CellText(MaDate, madate::FinancialYear) +
             " - are you sure that you want to continue with this option to change the year end?",
         "Change Year End", Buttons::YesNo, Icon::Critical, 2);
-    s.Answer = std::to_string(answer);
+    s.Answer = AsAnswer(answer);
     if (answer != AnswerYes) return;
     s.ColumnNumber = newFirstPeriod_;
     s.PeriodShift = shift_;
-    s.YearEndMode = "ChangeYearEnd";
+    s.ChangingYearEnd = true;
     accept();
 }
 

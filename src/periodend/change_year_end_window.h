@@ -2,7 +2,7 @@
 // ChangeYearEndWindow: the change-of-year-end window. On opening it takes the new first period of
 // the financial year from the month of the current processing period, writes the prepared
 // periods workbook newmadate.vts and shows both periods; OK asks for confirmation and hands
-// the change over (ColumnNumber, PeriodShift, YearEndMode "ChangeYearEnd"). While the
+// the change over (ColumnNumber, PeriodShift, ChangingYearEnd). While the
 // current month is not found in the month table nothing is written and OK stays disabled.
 #include <QDialog>
 

@@ -162,7 +162,7 @@ void FileMaintenanceWindow::OnOkClicked() {
 }
 
 void FileMaintenanceWindow::ApplyErrorTrappingChoice() {
-    if (errorTrappingOffCheck_->isChecked()) Session().ErrorTrapping = "N";
+    if (errorTrappingOffCheck_->isChecked()) Session().ErrorTrapping = false;
 }
 
 void FileMaintenanceWindow::OnCancelClicked() {
@@ -171,7 +171,7 @@ void FileMaintenanceWindow::OnCancelClicked() {
 }
 
 void ShowFileMaintenance(QWidget* parent) {
-    if (Session().SystemAccess != "Y") {
+    if (!Session().SystemAccess) {
         TheDialogs().Msg("File Maintenance is only available to a system-level logon",
                          "File Maintenance", Buttons::OK, Icon::Exclamation);
         return;

@@ -23,13 +23,13 @@ namespace fs = std::filesystem;
 
 bool Question(const std::string& text, const std::string& title) {
     const int a = TheDialogs().Msg(text, title, Buttons::OKCancel, Icon::Exclamation, 2);
-    Session().Answer = std::to_string(a);
+    Session().Answer = AsAnswer(a);
     return a == AnswerOK;
 }
 
 void Notice(const std::string& text, const std::string& title) {
     const int a = TheDialogs().Msg(text, title, Buttons::OK, Icon::Exclamation);
-    Session().Answer = std::to_string(a);
+    Session().Answer = AsAnswer(a);
 }
 
 // Copies source over target through a temporary file renamed into place once checked whole.
@@ -89,7 +89,7 @@ void ShowLastBackup(const FileCategory& category, Book& temp) {
     }
     const int a = TheDialogs().Msg("These Files were last backed-up on " + date, "File Maintenance",
                                    Buttons::OK, Icon::Information);
-    Session().Answer = std::to_string(a);
+    Session().Answer = AsAnswer(a);
 }
 
 bool RecoverFromBackup(const FileCategory& category, const std::string& name, Book& temp) {

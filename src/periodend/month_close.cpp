@@ -168,7 +168,7 @@ bool CloseMonth(const PeriodEndBooks& books, const PeriodEndServices& services,
         s.PeriodText = savedText;
         s.PeriodNumber = savedNumber;
         const std::string site = where.empty() ? "" : " (site " + where + ")";
-        s.Answer = std::to_string(TheDialogs().Msg(
+        s.Answer = AsAnswer(TheDialogs().Msg(
             "Month end was stopped" + site + ": " + failure +
                 (secured.empty() ? " - no file of the company has been changed."
                                  : " - no figure of the company has been rolled; " + secured + "."),

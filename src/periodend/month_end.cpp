@@ -27,7 +27,7 @@ constexpr char kTitle[] = "Month-End";
 
 int Ask(const std::string& text, Buttons buttons, int defaultButton) {
     const int answer = TheDialogs().Msg(text, kTitle, buttons, Icon::Exclamation, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -64,7 +64,7 @@ bool CopiesInsteadOfBackup(const PeriodEndBooks& books) {
 bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
                 std::string& secured) {
     SessionState& s = Session();
-    if (s.NoMonthEndBackup == "Y") {
+    if (s.NoMonthEndBackup) {
         if (CellEntry(books.MaParam, maparam::BackupToHardDisk) == "Y")
             secured = "the safety copies made before it and the backup dates have been kept";
         return CopiesInsteadOfBackup(books);
@@ -82,7 +82,7 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
     secured = "the backup made before it (into " + s.LastFolder + ") has been kept";
     // A backup that did not complete stops the month end before anything is rolled.
     return outcome == BackupOutcome::Completed && s.FormMode != "Abort Mend" &&
-           s.FormMode != "Abort" && s.StatusWord != "MonthEndAbort";
+           s.FormMode != "Abort" && !s.BackupFailed;
 }
 
 // False when the user cancels the month end at the balances question.
@@ -97,7 +97,7 @@ bool OfferBalancesPrint(const PeriodEndServices& services) {
             services.PrintNominalBalances();
         } catch (const std::exception& e) {
             // The data has been secured by now: the chain goes on to the close question.
-            Session().Answer = std::to_string(TheDialogs().Msg(
+            Session().Answer = AsAnswer(TheDialogs().Msg(
                 std::string("The database balances could not be printed: ") + e.what(), kTitle,
                 Buttons::OK, Icon::Exclamation));
         }
@@ -123,7 +123,7 @@ std::vector<std::string> SitesOfTheBackup(const PeriodEndBooks& books,
                                           const PeriodEndServices& services) {
     const SessionState& s = Session();
     std::vector<std::string> folders;
-    if (s.NoMonthEndBackup == "Y" || !services.BackupData) return folders;
+    if (s.NoMonthEndBackup || !services.BackupData) return folders;
     try {
         for (const PeriodEndSite& site : ActiveSites(books.MaParam, s.CompanyFolder, s.SiteRowCount))
             folders.push_back(site.folder);
@@ -174,16 +174,16 @@ void MonthEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
     // month end runs shares the lock.
     CompanyLock lock;
     if (!TakeCompanyLock(lock, Session().CompanyFolder, "Month End", kTitle)) {
-        Session().StatusWord.clear();
+        Session().BackupFailed = false;
         return;
     }
     try {
         Chain(books, services);
     } catch (...) {
-        Session().StatusWord.clear();
+        Session().BackupFailed = false;
         throw;
     }
-    Session().StatusWord.clear();
+    Session().BackupFailed = false;
 }
 
 }  // namespace corvanel

@@ -44,7 +44,7 @@ BackupOutcome RunPeriodEndBackup(const BackupBooks& books) {
     SetDialogs(&inner);
     const SessionState& s = Session();
     if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return BackupOutcome::Cancelled;
-    if (s.StatusWord == "MonthEndAbort" || watch.failed) return BackupOutcome::Failed;
+    if (s.BackupFailed || watch.failed) return BackupOutcome::Failed;
     return BackupOutcome::Completed;
 }
 

@@ -45,7 +45,7 @@ void RestoreData(Corvanel& w) {
             ShownPaths("The default path in utilities settings - " + s.LastFolder +
                        " - is not accessible!  There may be no media in the drive - insert media and re-try"),
             "Drive Error", Buttons::RetryCancel, Icon::Exclamation);
-        s.Answer = std::to_string(answer);
+        s.Answer = AsAnswer(answer);
         if (answer != AnswerRetry) {
             s.LastFolder = "C:\\";
             s.FormMode = "AbortBackup";

@@ -51,7 +51,7 @@ struct Failure : std::runtime_error {
 // Files of the installation are named from its folder down (ShownPaths).
 int Ask(const std::string& text, const std::string& title, Buttons b, Icon i, int def = 1) {
     const int answer = TheDialogs().Msg(ShownPaths(text), title, b, i, def);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 

@@ -28,7 +28,7 @@ constexpr char kTitle[] = "Year End";
 
 int Ask(const std::string& text, const char* title, Buttons buttons, Icon icon, int defaultButton) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -37,7 +37,7 @@ int Ask(const std::string& text, const char* title, Buttons buttons, Icon icon, 
 bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
                 std::string& secured) {
     SessionState& s = Session();
-    if (s.NoMonthEndBackup == "Y") {
+    if (s.NoMonthEndBackup) {
         Ask("PLEASE NOTE - You have chosen not to back-up files to floppy disk!  You must take "
             "alternative steps to back-up Corvanel - if you do not then Ostrevy Computer Services "
             "can accept no responsibility for any future loss of data due to back-ups being "
@@ -60,7 +60,7 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
     const BackupOutcome outcome = services.BackupData();
     secured = "the backup made before it (into " + s.LastFolder + ") has been kept";
     return outcome == BackupOutcome::Completed && s.FormMode != "Abort" &&
-           s.FormMode != "Abort Mend" && s.StatusWord != "MonthEndAbort";
+           s.FormMode != "Abort Mend" && !s.BackupFailed;
 }
 
 YearEndInput ReadInput(const Book& date, const std::string& layoutGroup, bool change) {
@@ -146,7 +146,7 @@ bool Run(const PeriodEndBooks& books, const PeriodEndServices& services, bool ch
 void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
     SessionState& s = Session();
     const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
-    const bool change = s.YearEndMode == "ChangeYearEnd";
+    const bool change = s.ChangingYearEnd;
     std::string where, failure, secured;
     bool done = false;
     CompanyLock lock;
@@ -159,9 +159,9 @@ void YearEnd(const PeriodEndBooks& books, const PeriodEndServices& services) {
     }
     if (done) {
         if (services.EnableYearEnd) services.EnableYearEnd(false);
-        s.YearEndMode.clear();
+        s.ChangingYearEnd = false;
     }
-    if (s.YearEndMode == "ChangeYearEnd") {
+    if (s.ChangingYearEnd) {
         std::error_code ec;
         std::filesystem::remove(s.CompanyFolder + "newmadate.vts", ec);
     }

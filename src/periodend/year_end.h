@@ -1,6 +1,6 @@
 #pragma once
-// Year end: Process > Year End, and the change of year end's run (YearEndMode
-// "ChangeYearEnd", reading newmadate.vts). Reminds of the budgets, secures the data, and on
+// Year end: Process > Year End, and the change of year end's run (ChangingYearEnd,
+// reading newmadate.vts). Reminds of the budgets, secures the data, and on
 // confirmation rolls every active site's history years (or realigns them on the new first
 // period), resets its data workbook for period 1 and starts the new financial year.
 //

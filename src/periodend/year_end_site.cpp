@@ -40,7 +40,7 @@ bool KeepOldBudgets(const std::string& siteName) {
             " - do you want to keep the remaining budgets for the old financial year until you "
             "are ready to import new budgets?",
         "Year End", Buttons::YesNo, Icon::Question, 1);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer == AnswerYes;
 }
 

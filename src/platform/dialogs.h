@@ -16,6 +16,8 @@ namespace corvanel {
 // Answers of a message box, as the program stores them in Answer.
 enum Answer : int { AnswerOK = 1, AnswerCancel = 2, AnswerAbort = 3, AnswerRetry = 4,
                     AnswerIgnore = 5, AnswerYes = 6, AnswerNo = 7 };
+// The answer of a code that Message returned.
+inline Answer AsAnswer(int code) { return static_cast<Answer>(code); }
 
 enum class Buttons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class Icon { None, Critical, Question, Exclamation, Information };

@@ -30,7 +30,7 @@ namespace {
 using namespace printing;
 
 void Refuse(const std::string& text, const std::string& title, Icon icon) {
-    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+    Session().Answer = AsAnswer(TheDialogs().Msg(text, title, Buttons::OK, icon));
 }
 
 // The wait pointer while a direct print works, put back on every path.

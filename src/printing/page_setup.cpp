@@ -28,9 +28,9 @@ void LoadPageSetup(const Book& param, int column) {
     s.LeftMargin = CellNumber(param, page::At(column, page::LeftMargin));
     s.RightMargin = CellNumber(param, page::At(column, page::RightMargin));
     s.FooterMargin = CellNumber(param, page::At(column, page::FooterMargin));
-    s.CentreAcross = CellText(param, page::At(column, page::CentreAcross));
-    s.CentreDown = CellText(param, page::At(column, page::CentreDown));
-    s.RevisionInFooter = CellText(param, page::At(column, page::RevisionInFooter));
+    s.CentreAcross = CellText(param, page::At(column, page::CentreAcross)) == "Y";
+    s.CentreDown = CellText(param, page::At(column, page::CentreDown)) == "Y";
+    s.RevisionInFooter = CellText(param, page::At(column, page::RevisionInFooter)) == "Y";
 }
 
 void StorePageSetup(Book& param, int column) {
@@ -40,9 +40,9 @@ void StorePageSetup(Book& param, int column) {
     SetCellNumber(param, page::At(column, page::LeftMargin), s.LeftMargin);
     SetCellNumber(param, page::At(column, page::RightMargin), s.RightMargin);
     SetCellNumber(param, page::At(column, page::FooterMargin), s.FooterMargin);
-    SetCellText(param, page::At(column, page::CentreAcross), s.CentreAcross);
-    SetCellText(param, page::At(column, page::CentreDown), s.CentreDown);
-    SetCellText(param, page::At(column, page::RevisionInFooter), s.RevisionInFooter);
+    SetCellText(param, page::At(column, page::CentreAcross), s.CentreAcross ? "Y" : "N");
+    SetCellText(param, page::At(column, page::CentreDown), s.CentreDown ? "Y" : "N");
+    SetCellText(param, page::At(column, page::RevisionInFooter), s.RevisionInFooter ? "Y" : "N");
 }
 
 int MarginPosition(double inches) {
@@ -53,7 +53,7 @@ int MarginPosition(double inches) {
 
 std::string StandardFooter() {
     std::string footer = "&L&09          Printed - &D @ &T";
-    if (Session().RevisionInFooter == "Y") footer += "&CRevision - " + Session().RevisionNumber;
+    if (Session().RevisionInFooter) footer += "&CRevision - " + Session().RevisionNumber;
     return footer;
 }
 
@@ -74,8 +74,8 @@ void PrintWithPageSetup(Book& book, int sheet, const SheetPrint& how, PrintJob& 
     p.leftMargin = s.LeftMargin;
     p.rightMargin = s.RightMargin;
     p.footerMargin = s.FooterMargin;
-    p.hCentre = s.CentreAcross == "Y";
-    p.vCentre = s.CentreDown == "Y";
+    p.hCentre = s.CentreAcross;
+    p.vCentre = s.CentreDown;
     p.footer = how.footer ? *how.footer : StandardFooter();
     if (how.headerAndGrid) {
         p.header.clear();

@@ -27,7 +27,7 @@ void StorePageSetup(Book& param, int column);
 int MarginPosition(double inches);
 
 // The standard footer: "Printed - " date " @ " time, with "Revision - " and the revision
-// when RevisionInFooter is "Y".
+// when RevisionInFooter is on.
 std::string StandardFooter();
 
 // How one sheet is printed; what is left unset stays as the sheet has it.

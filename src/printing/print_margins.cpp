@@ -97,9 +97,9 @@ private:
         LoadPageSetup(param_, s.ColumnNumber);
         const double margins[] = {s.TopMargin, s.BottomMargin, s.LeftMargin, s.RightMargin, s.FooterMargin};
         for (int i = 0; i < 5; ++i) marginCombos_[i]->setCurrentIndex(MarginPosition(margins[i]));
-        centreAcrossCheck_->setChecked(s.CentreAcross == "Y");
-        centreDownCheck_->setChecked(s.CentreDown == "Y");
-        revisionCheck_->setChecked(s.RevisionInFooter == "Y");
+        centreAcrossCheck_->setChecked(s.CentreAcross);
+        centreDownCheck_->setChecked(s.CentreDown);
+        revisionCheck_->setChecked(s.RevisionInFooter);
     }
 
     void OnOkClicked() {
@@ -110,9 +110,9 @@ private:
         const SessionState before = s;
         double* margins[] = {&s.TopMargin, &s.BottomMargin, &s.LeftMargin, &s.RightMargin, &s.FooterMargin};
         for (int i = 0; i < 5; ++i) *margins[i] = std::max(marginCombos_[i]->currentIndex(), 0) / 4.0;
-        s.CentreAcross = centreAcrossCheck_->isChecked() ? "Y" : "N";
-        s.CentreDown = centreDownCheck_->isChecked() ? "Y" : "N";
-        s.RevisionInFooter = revisionCheck_->isChecked() ? "Y" : "N";
+        s.CentreAcross = centreAcrossCheck_->isChecked();
+        s.CentreDown = centreDownCheck_->isChecked();
+        s.RevisionInFooter = revisionCheck_->isChecked();
         try {
             StorePageSetup(param_, s.ColumnNumber);
             param_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);

@@ -10,6 +10,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_margins.h"
 #include "session/busy.h"
+#include "session/report_prepare.h"
 #include "session/session_state.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
@@ -79,11 +80,7 @@ std::vector<std::string> PrintEntries(const Book& param) {
 
 void LoadReportOptions(const Book& param) {
     SessionState& s = Session();
-    s.ShowVarianceMonth = CellText(param, mp::ShowVarianceMonth);
-    s.ShowVarianceYtd = CellText(param, mp::ShowVarianceYtd);
-    s.ShowMonthPreviousYtd = CellText(param, mp::ShowMonthPreviousYtd);
-    s.ShowYtdPreviousYear = CellText(param, mp::ShowYtdPreviousYear);
-    s.ShowZeroValue = CellText(param, mp::ShowZeroValue);
+    ReadReportOptions(param);
     s.PrintFontSize = CellNumber(param, mp::AccountsFontSize);
 }
 
@@ -92,7 +89,7 @@ void ShowPrintcopies() {
     auto books = std::make_unique<PrintBooks>();
     books->Param.ReadFile(s.CompanyFolder + "maparam.vts");
     const Book& param = books->Param;
-    s.BooksLoaded = "";
+    s.BooksLoaded = false;
     LoadReportOptions(param);
     if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
     if (s.ColumnNumber >= mp::page::Accounts && s.ColumnNumber <= mp::page::AcctAnal)
@@ -102,7 +99,7 @@ void ShowPrintcopies() {
         spec, [&](const PrintRequest& request) { RunPrint(*books, request, spec.caption); },
         [] { ShowPrintMargins(); });
     if (end == PrintDialogEnd::Cancel) {
-        s.BooksLoaded = "";
+        s.BooksLoaded = false;
         s.FormMode = "";
     }
 }
@@ -110,7 +107,7 @@ void ShowPrintcopies() {
 void PrintSelection(PrintBooks& books, const PrintRequest& request, PrintJob& job) {
     SessionState& s = Session();
     const std::string& mode = s.FormMode;
-    if (s.BooksLoaded != "Yes" && mode != "AccountsMap") {
+    if (!s.BooksLoaded && mode != "AccountsMap") {
         BeginBusy();
         SetBusyText(" Loading files - please wait...  ");
         books.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
@@ -125,14 +122,14 @@ void PrintSelection(PrintBooks& books, const PrintRequest& request, PrintJob& jo
         } else {
             PrepareReportBook(books);
         }
-        s.BooksLoaded = "Yes";
+        s.BooksLoaded = true;
     }
     s.Copies = request.copies;
     if (IsReportKind(mode)) PrintTrendSheets(books, request, job);
     else if (mode == "AccountsMap") PrintAccountsMapping(books, request, job);
     else if (mode == "Schedules") PrintScheduleSheets(books, request, job);
     else PrintAccountSheets(books, request, job);
-    if (mode == "AccountsMap") s.BooksLoaded = "Yes";
+    if (mode == "AccountsMap") s.BooksLoaded = true;
 }
 
 bool RunPrint(PrintBooks& books, const PrintRequest& request, const std::string& title) {

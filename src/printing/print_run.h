@@ -34,8 +34,8 @@ void LoadReportOptions(const Book& param);
 // The list the dialog offers for the kind: department, schedule or report names.
 std::vector<std::string> PrintEntries(const Book& param);
 
-// One OK: builds the books unless BooksLoaded is "Yes", then adds the chosen sheets, as many
-// copies as asked, to the job. BooksLoaded becomes "Yes" once the books are built.
+// One OK: builds the books unless BooksLoaded, then adds the chosen sheets, as many
+// copies as asked, to the job. BooksLoaded is set once the books are built.
 void PrintSelection(PrintBooks& books, const PrintRequest& request, PrintJob& job);
 
 // One OK as the dialog runs it: busy state, a print job on the current printer (to

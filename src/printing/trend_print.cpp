@@ -157,7 +157,7 @@ void PrepareTrendSheets(PrintBooks& books) {
         report.SetActiveSheet(d);
         if (CellText(param, mp::ShowMaCode) == "N") report.SetColsHidden(mt::kMaCodeCol, mt::kMaCodeCol, true);
         if (CellText(param, mp::ShowLineNo) == "N") report.SetColsHidden(mt::kLineNoCol, mt::kLineNoCol, true);
-        report.SetShowZeroCells(s.ShowZeroValue == "Y");
+        report.SetShowZeroCells(s.ShowZeroValue);
         for (int row = 1; row <= mt::kHideRows; ++row)
             if (report.CellText(d, row, mt::kHideCol) == "H") report.SetRowsHidden(row, row, true);
         s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(d)));

@@ -7,7 +7,7 @@ namespace corvanel {
 int Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
         int defaultButton) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 

@@ -118,7 +118,7 @@ void CodePickerWindow::Load() {
         entryList_->clear();
         codeList_->clear();
         descriptionList_->clear();
-        Session().Answer = std::to_string(TheDialogs().Msg(
+        Session().Answer = AsAnswer(TheDialogs().Msg(
             std::string("The codes could not be read - ") + e.what(), "File Error", Buttons::OK,
             Icon::Critical));
     }

@@ -159,11 +159,11 @@ void CompanySelectionWindow::Load() {
             move(screen->availableGeometry().center() - rect().center());
         openButton_->setFocus();
 
-        if (s.SystemAccess == "Y") {
+        if (s.SystemAccess) {
             newCompanyButton_->setEnabled(true);
             deleteButton_->setEnabled(true);
         }
-        if (s.UserLevel == "S") {
+        if (s.Supervisor) {
             securityButton_->setEnabled(true);
             upgradeButton_->setEnabled(true);
         }
@@ -185,7 +185,7 @@ void CompanySelectionWindow::Load() {
             newCompanyButton_->setEnabled(false);
             deleteButton_->setEnabled(false);
             securityButton_->setEnabled(false);
-            openButton_->setEnabled(s.SystemAccess == "Y");
+            openButton_->setEnabled(s.SystemAccess);
             s.RevisionNumber = CellText(*CoControl, macomp::RevisionNumber);
             s.RevisionDate = CellText(*CoControl, macomp::RevisionDate);
         } else {
@@ -285,11 +285,12 @@ void CompanySelectionWindow::OpenCompany() {
             "Company Selection", Buttons::OK, Icon::Critical);
         return;
     }
-    std::string access = "F";
+    AccessLevel access = AccessLevel::Full;
     if (s.UserId != "kvx") {
         const int col = static_cast<int>(CellNumber(*CoControl, macomp::FoundUserColumn));
-        access = (col >= 1 && col <= macomp::kLastCol) ? CellText(*CoControl, CompanyTable.At(n, col))
-                                                      : std::string();
+        const std::string letter =
+            (col >= 1 && col <= macomp::kLastCol) ? CellText(*CoControl, CompanyTable.At(n, col)) : std::string();
+        access = letter == "F" ? AccessLevel::Full : letter == "R" ? AccessLevel::ReadOnly : AccessLevel::None;
     }
     const std::string folder = CellText(*CoControl, CompanyTable.Folder(n));
     const int number = static_cast<int>(CellNumber(*CoControl, CompanyTable.Number(n)));

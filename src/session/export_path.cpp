@@ -145,7 +145,7 @@ bool DefaultExportName(const Book& param, Book& date, const ExportNaming& naming
     }
     OfferExportName(std::move(name));
     if (!named)
-        s.Answer = std::to_string(TheDialogs().Msg(naming.refusal, "", Buttons::OK, Icon::Information));
+        s.Answer = AsAnswer(TheDialogs().Msg(naming.refusal, "", Buttons::OK, Icon::Information));
     return named;
 }
 
@@ -174,13 +174,13 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
     std::error_code ec;
     const fs::path target = Normal(path);
     if (path.empty() || !target.has_filename() || fs::is_directory(target, ec)) {
-        Session().Answer = std::to_string(TheDialogs().Msg(
+        Session().Answer = AsAnswer(TheDialogs().Msg(
             "The path " + path + " is a folder - add a file name for the export", title, Buttons::OK,
             Icon::Exclamation));
         return false;
     }
     if (IsInstallationFile(path)) {
-        Session().Answer = std::to_string(TheDialogs().Msg(
+        Session().Answer = AsAnswer(TheDialogs().Msg(
             "The file " + path + " is one of the program's own workbooks - choose another name for the export",
             title, Buttons::OK, Icon::Exclamation));
         return false;
@@ -188,7 +188,7 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
     if (fs::exists(target, ec)) {
         const int answer = TheDialogs().Msg("The file " + path + " already exists - do you want to replace it?",
                                             title, Buttons::YesNo, Icon::Question, 2);
-        Session().Answer = std::to_string(answer);
+        Session().Answer = AsAnswer(answer);
         if (answer != AnswerYes) return false;
     }
     return true;
@@ -209,18 +209,18 @@ std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* paren
 
 void TellExported(const std::string& closing, const std::string& picked) {
     // As typed: file names are case-sensitive here, a lower-cased path names another file.
-    Session().Answer = std::to_string(
+    Session().Answer = AsAnswer(
         TheDialogs().Msg(closing + picked, kExportTitle, Buttons::OK, Icon::Information));
 }
 
 void TellExportFailed() {
     Session().Answer =
-        std::to_string(TheDialogs().Msg(kExportFailed, kExportTitle, Buttons::OK, Icon::Exclamation));
+        AsAnswer(TheDialogs().Msg(kExportFailed, kExportTitle, Buttons::OK, Icon::Exclamation));
 }
 
 void TellNotExported(const std::string& what, const std::string& reason, bool busy) {
     if (busy) EndBusy();
-    Session().Answer = std::to_string(TheDialogs().Msg("The " + what + " could not be exported: " + reason,
+    Session().Answer = AsAnswer(TheDialogs().Msg("The " + what + " could not be exported: " + reason,
                                                        kExportTitle, Buttons::OK, Icon::Exclamation));
 }
 

@@ -162,7 +162,7 @@ void FilePickerWindow::StartUpgrade(const QString& program, const QString& name)
         // folder that happens to share the name.
         const int answer = TheDialogs().Msg("File " + name.toStdString() + " cannot be opened",
                                             "File Error", Buttons::OK, Icon::Exclamation);
-        Session().Answer = std::to_string(answer);
+        Session().Answer = AsAnswer(answer);
         return;
     }
     accept();

@@ -154,7 +154,7 @@ bool LogonWindow::Load() {
         RegisterFailure("Unable to open ", e.what());
         return false;
     }
-    s.SystemAccess = "";
+    s.SystemAccess = false;
     const std::string phone = CellText(Temp, macomp::SupportPhone);
     supportLineLabel_->setText(
         phone.empty() ? QString() : QString::fromStdString("Telephone Support: " + phone));
@@ -232,7 +232,7 @@ int LogonWindow::Ask(const MessageInfo& info) {
     MessageInfo shown = info;
     shown.text = ShownPaths(info.text);
     const int answer = TheDialogs().Message(shown);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -283,7 +283,7 @@ void LogonWindow::RunOK() {
     if (typedId == "kvx" || typedId == "kvy") {
         s.UserId = "kvx";
         s.UserColumn = macomp::kBuiltInCol;
-        s.UserLevel = typedId == "kvy" ? "S" : "";
+        s.Supervisor = typedId == "kvy";
         s.UserDisplayName = typedId == "kvy" ? "logged on as supervisor" : "Logged on as system";
     } else {
         const std::string input = CellText(Temp, macomp::FindUserId);
@@ -299,17 +299,17 @@ void LogonWindow::RunOK() {
         }
         s.UserId = input;
         s.UserColumn = static_cast<int>(column);
-        s.UserLevel = CellText(Temp, macomp::UserLevel(s.UserColumn));
+        s.Supervisor = CellText(Temp, macomp::UserLevel(s.UserColumn)) == "S";
         s.UserDisplayName = CellText(Temp, macomp::UserName(s.UserColumn));
     }
 
     // The system password is refused for the run once its last use is dated after today.
     if (CellNumber(Temp, macomp::LastSystemLogon) > CellNumber(Temp, macomp::Today))
-        s.ClockSetBack = "N";
+        s.ClockSetBack = true;
 
     const std::string typedPassword = passwordEdit_->text().toStdString();
     const std::string systemPassword = CellText(Temp, macomp::SystemPassword);
-    if (s.ClockSetBack == "N" && SecretMatches(systemPassword, typedPassword)) {
+    if (s.ClockSetBack && SecretMatches(systemPassword, typedPassword)) {
         Ask(kClockSetBack);
         EndRun(0);
         return;
@@ -334,10 +334,10 @@ void LogonWindow::RunOK() {
             if (!SetLastLogonToday()) return;
         }
         if (isMaster) {
-            s.UserLevel = "S";
-            s.MasterPasswordUsed = "Y";
+            s.Supervisor = true;
+            s.MasterPasswordUsed = true;
         }
-        s.SystemAccess = "Y";
+        s.SystemAccess = true;
     } else if (CellNumber(Temp, macomp::LastSystemLogon) == 0 ||
                CellText(Temp, macomp::LastSystemLogon).empty()) {
         if (!SetLastLogonToday()) return;

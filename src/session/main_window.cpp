@@ -97,12 +97,12 @@ QAction* Corvanel::Button(const std::string& key) const {
 
 bool Corvanel::RefuseReadOnly() const {
     SessionState& s = Session();
-    if (s.CompanyAccess != "R") return false;
+    if (s.CompanyAccess != AccessLevel::ReadOnly) return false;
     const int answer = TheDialogs().Msg(
         "You have read-only access to " + s.CompanyName +
             " - this option is not available to you.",
         "Read-Only Access", Buttons::OK, Icon::Exclamation);
-    s.Answer = std::to_string(answer);
+    s.Answer = AsAnswer(answer);
     return true;
 }
 
@@ -121,7 +121,7 @@ void Corvanel::RunGuarded(bool restricted, const std::function<void()>& body) {
     }
     if (progressBar_->isVisible() || Panel(3)->isVisible()) EndBusy();
     Session().Answer =
-        std::to_string(TheDialogs().Msg(failure, "Corvanel - Error", Buttons::OK, Icon::Critical));
+        AsAnswer(TheDialogs().Msg(failure, "Corvanel - Error", Buttons::OK, Icon::Critical));
 }
 
 bool Corvanel::RunCommand(const std::string& name, bool restricted) {

@@ -19,17 +19,14 @@ namespace corvanel {
 
 namespace {
 void Tell(const std::string& text, const std::string& title, Icon icon) {
-    Session().Answer = std::to_string(TheDialogs().Msg(text, title, Buttons::OK, icon));
+    Session().Answer = AsAnswer(TheDialogs().Msg(text, title, Buttons::OK, icon));
 }
 
-// Counts the "Y" entries of a column block; 0 shows the check's message.
-bool CountSetUp(const Book& book, int sheet, int col, int firstRow, int lastRow,
-                const std::string& message) {
-    SessionState& s = Session();
-    s.LoopIndex3 = 0;
-    for (s.LoopIndex = firstRow; s.LoopIndex <= lastRow; ++s.LoopIndex)
-        if (book.CellText(sheet, s.LoopIndex, col) == "Y") ++s.LoopIndex3;
-    if (s.LoopIndex3 > 0) return true;
+// Whether a column block holds a "Y"; none shows the check's message.
+bool AnySetUp(const Book& book, int sheet, int col, int firstRow, int lastRow,
+              const std::string& message) {
+    for (int row = firstRow; row <= lastRow; ++row)
+        if (book.CellText(sheet, row, col) == "Y") return true;
     Tell(message, "Setup Error", Icon::Critical);
     return false;
 }
@@ -40,30 +37,30 @@ bool CountSetUp(const Book& book, int sheet, int col, int firstRow, int lastRow,
 bool Corvanel::CheckDepartments(int flags) {
     MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
     const mahead::Lists& t = mahead::ListTable;
-    return CountSetUp(MaHead, mahead::kHeadings, mahead::list_col::DepartmentUsed, t.Row(1), t.Row(flags),
-                      "There are no departments setup in [utilities] [settings]");
+    return AnySetUp(MaHead, mahead::kHeadings, mahead::list_col::DepartmentUsed, t.Row(1), t.Row(flags),
+                    "There are no departments setup in [utilities] [settings]");
 }
 
 bool Corvanel::CheckSchedules() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     const maparam::Schedules& t = maparam::ScheduleTable;
-    return CountSetUp(MaParam, maparam::kSheet, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(maparam::kSchedules),
-                      "There are no schedules setup in [utilities] [settings]");
+    return AnySetUp(MaParam, maparam::kSheet, maparam::SiteColumn(Session().SiteNumber), t.Row(1), t.Row(maparam::kSchedules),
+                    "There are no schedules setup in [utilities] [settings]");
 }
 
 bool Corvanel::CheckAnalysisReports() {
     MaHead.ReadFile(Session().SiteFolder + "mahead.vts");
     const mahead::Lists& t = mahead::ListTable;
-    return CountSetUp(MaHead, mahead::kHeadings, mahead::list_col::AnalysisUsed, t.Row(1), t.Row(mahead::kAnalysisReports),
-                      "There are no reports setup in [utilities] [account analysis settings]");
+    return AnySetUp(MaHead, mahead::kHeadings, mahead::list_col::AnalysisUsed, t.Row(1), t.Row(mahead::kAnalysisReports),
+                    "There are no reports setup in [utilities] [account analysis settings]");
 }
 
 bool Corvanel::CheckConsolidationDepartments() {
     MaParam.ReadFile(Session().CompanyFolder + "maparam.vts");
     // The 21 departments, not the summaries.
     const maparam::Departments& t = maparam::DepartmentTable;
-    return CountSetUp(MaParam, maparam::kSheet, t.Consolidate(1).col, t.Row(1), t.Row(maparam::kDepartments - maparam::kSummaries),
-                      "There are no departments setup in [consolidation] [consolidation settings]");
+    return AnySetUp(MaParam, maparam::kSheet, t.Consolidate(1).col, t.Row(1), t.Row(maparam::kDepartments - maparam::kSummaries),
+                    "There are no departments setup in [consolidation] [consolidation settings]");
 }
 
 // ---- The session's commands -------------------------------------------------------------

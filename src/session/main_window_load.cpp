@@ -62,7 +62,7 @@ void Corvanel::ShowFileError() {
     const int answer = TheDialogs().Msg(
         "Unable to open " + s.FileName + " file - Please contact support on " + SupportTelephone(),
         "File Error", Buttons::OK, Icon::Critical);
-    s.Answer = std::to_string(answer);
+    s.Answer = AsAnswer(answer);
 }
 
 void Corvanel::CheckRecordCount() {
@@ -73,7 +73,7 @@ void Corvanel::CheckRecordCount() {
             " database is approaching or has exceeded it's limit - the accuracy of the accounts "
             "cannot be guaranteed - please contact support for advice",
         "Database Warning", Buttons::OK, Icon::Critical);
-    s.Answer = std::to_string(answer);
+    s.Answer = AsAnswer(answer);
 }
 
 void Corvanel::SetShown(const char* name, bool shown) { items_.at(name)->setVisible(shown); }
@@ -98,7 +98,7 @@ void Corvanel::ApplyMenuRules() {
     // 1
     if (code == "S" || code == "E") SetShown("mnuNominal", false);
     // 2
-    SetShown("mnuSystem", s.SystemAccess == "Y");
+    SetShown("mnuSystem", s.SystemAccess);
     // 3
     SetShown("mnuChangeCo", s.CompanyCount > 1);
     SetButtonShown("Company", s.CompanyCount > 1);
@@ -155,7 +155,7 @@ void Corvanel::ApplyMenuRules() {
     // 12
     SetEnabled("mnuYearEnd", ParamFlag(p, maparam::YearEndDue));
     // 13
-    if (s.CompanyAccess == "R") {
+    if (s.CompanyAccess == AccessLevel::ReadOnly) {
         for (const char* name : {"mnuNominal", "mnuUtilities", "mnuSystem"}) SetShown(name, false);
         for (const char* name :
              {"mnuGenerate", "mnuStatistics", "mnuSchedules", "mnuAccountAnal", "mnuMonthEnd",

@@ -109,7 +109,7 @@ std::string PasswordChangeWindow::RegisterPath() const {
 
 int PasswordChangeWindow::Ask(const MessageInfo& info) {
     const int answer = TheDialogs().Message(info);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 

@@ -56,7 +56,7 @@ bool AskDriveRetry() {
         "The drive selected is not accessible!  There may be no media in the drive - insert "
         "media and re-try",
         "Drive Error", Buttons::RetryCancel, Icon::Exclamation);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     if (answer == AnswerRetry) return true;
     Session().FormMode = "Abort";
     return false;

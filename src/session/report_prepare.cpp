@@ -24,11 +24,20 @@ int Style(const Book& param) { return static_cast<int>(CellNumber(param, mp::Rep
 
 }  // namespace
 
+void ReadReportOptions(const Book& param) {
+    SessionState& s = Session();
+    s.ShowVarianceMonth = CellText(param, mp::ShowVarianceMonth) != "N";
+    s.ShowVarianceYtd = CellText(param, mp::ShowVarianceYtd) != "N";
+    s.ShowMonthPreviousYtd = CellText(param, mp::ShowMonthPreviousYtd) != "N";
+    s.ShowYtdPreviousYear = CellText(param, mp::ShowYtdPreviousYear) != "N";
+    s.ShowZeroValue = CellText(param, mp::ShowZeroValue) == "Y";
+}
+
 void HideOptionColumns(Book& report, int sheet, const Book& param) {
     const SessionState& s = Session();
     const mr::Columns& c = LayoutColumns();
     struct Option {
-        const std::string& value;
+        bool shown;
         int first, last;
     };
     // Each option's figure with the column(s) worked out from it.
@@ -40,7 +49,7 @@ void HideOptionColumns(Book& report, int sheet, const Book& param) {
     };
     report.SetActiveSheet(sheet);
     for (const Option& o : options)
-        if (o.value == "N") report.SetColsHidden(o.first, o.last, true);
+        if (!o.shown) report.SetColsHidden(o.first, o.last, true);
     if (Standard() && Style(param) == 1)
         for (int col : mr::kStandardSpacers) report.SetColsHidden(col, col, true);
     // The Dravel layout shows its MA code and line number in the second pair of columns.
@@ -52,7 +61,7 @@ void HideOptionColumns(Book& report, int sheet, const Book& param) {
 
 void ApplyZeroDisplay(Book& report, int sheet) {
     report.SetActiveSheet(sheet);
-    report.SetShowZeroCells(Session().ShowZeroValue == "Y");
+    report.SetShowZeroCells(Session().ShowZeroValue);
 }
 
 void HideMarkedRows(Book& report, int sheet, const Book& param) {

@@ -11,10 +11,14 @@ namespace corvanel {
 
 class Book;
 
-// Columns hidden by the report options ("N" hides), the style-1 spacers of the Standard
+// The report options of maparam.vts B24-B28 into the session (ShowVarianceMonth ..
+// ShowZeroValue).
+void ReadReportOptions(const Book& param);
+
+// Columns hidden by the report options (an option "N" hides), the style-1 spacers of the Standard
 // layout, and the MA code and line number columns (maparam.vts B34, B35 "N").
 void HideOptionColumns(Book& report, int sheet, const Book& param);
-// Zero values shown only while ShowZeroValue is "Y".
+// Zero values shown only while ShowZeroValue is on.
 void ApplyZeroDisplay(Book& report, int sheet);
 // Rows 1-1500 hidden by their markers: with Hide Rows with Zero Values (B29 "Y") by the
 // first marker column alone, otherwise when both marker columns hold "H".

@@ -20,6 +20,10 @@ SessionState& Session() { return Instance(); }
 
 void ResetSession() { Instance() = SessionState{}; }
 
+const char* ChartDataName(ChartData kind) {
+    return kind == ChartData::Cumulative ? "Cumulative" : "Monthly";
+}
+
 void NoteFoundCell(int row, int col) {
     Instance().FoundRow = row;
     Instance().FoundCol = col;
@@ -50,7 +54,7 @@ void TakeCompanySettings(const Book& param, const std::string& companyFolder) {
     s.CompanyName = CellText(param, maparam::CompanyName);
     s.SiteName = CellText(param, maparam::SiteName.Of(1));
     s.SiteMenuCount = WholeNumber(param, maparam::ActiveSites);
-    s.NoMonthEndBackup = CellText(param, maparam::NoBackupAtMonthEnd);
+    s.NoMonthEndBackup = CellText(param, maparam::NoBackupAtMonthEnd) == "Y";
     s.NonUkNumbers = CellText(param, maparam::NonUkNumbers) == "Y";
     s.SiteNumber = 1;
     s.LayoutGroup = CellText(param, maparam::LayoutGroup);

@@ -4,9 +4,18 @@
 // Folder variables end with '/'; texts are UTF-8.
 #include <string>
 
+#include "platform/dialogs.h"
+
 namespace corvanel {
 
 class Book;
+
+// What the user may do in the open company, from the register's company table ("F", "R").
+enum class AccessLevel { None, Full, ReadOnly };
+
+// Which figures a chart shows; its title names them (ChartDataName).
+enum class ChartData { Monthly, Cumulative };
+const char* ChartDataName(ChartData kind);
 
 struct SessionState {
     // Paths
@@ -35,12 +44,12 @@ struct SessionState {
     // User and access
     std::string UserId;
     std::string UserDisplayName;
-    std::string UserLevel;
+    bool Supervisor = false;     // register level "S", the supervisor ID or the master password
     int UserColumn = 0;
-    std::string CompanyAccess;
-    std::string SystemAccess;
-    std::string MasterPasswordUsed;
-    std::string ClockSetBack;
+    AccessLevel CompanyAccess = AccessLevel::None;
+    bool SystemAccess = false;
+    bool MasterPasswordUsed = false;
+    bool ClockSetBack = false;   // the system password's last use is dated after today
     int WrongPasswordCount = 0;
 
     // Settings copied when the company opens, and revision
@@ -51,7 +60,7 @@ struct SessionState {
     std::string ImportFilePath;
     int MaRoundingCode = 0;      // maparam.vts B17, set by each Generate Accounts run
     int MaInterSiteCode = 0;     // maparam.vts B19, likewise
-    std::string NoMonthEndBackup;
+    bool NoMonthEndBackup = false;  // maparam.vts "Y"
     bool NonUkNumbers = false;   // maparam.vts B36 "Y": amounts are typed as 1.234,56
     std::string RevisionNumber;
     std::string RevisionDate;
@@ -59,9 +68,10 @@ struct SessionState {
     // Mode words
     std::string FormMode;
     std::string SubMode;
-    std::string StatusWord;
-    std::string YearEndMode;
-    std::string ErrorTrapping;
+    bool NewRecord = false;          // a record window is adding a record, not changing one
+    bool BackupFailed = false;       // the last backup stopped or failed
+    bool ChangingYearEnd = false;    // the year end runs for a change of year end
+    bool ErrorTrapping = true;       // off: Generate lets a fault through (file maintenance)
     int StatsSection = 0;
     int SchedSection = 0;
     int AnalSection = 0;
@@ -78,14 +88,14 @@ struct SessionState {
     std::string PickedCode;
     std::string PickedCodeText;
     int ReportStyle = 0;
-    std::string ListChoice;
+    int ListChoice = 0;          // the list line a window hands to the next
     int FoundRow = 0;
     int FoundCol = 0;
     int FindCount = 0;
     int UnmappedCount = 0;
     std::string UnmappedTotal;
     int UnmappedRow = 0;
-    std::string Answer;          // a message box's code as text ("6") or an input box's text
+    corvanel::Answer Answer{};   // the last message box's answer
     std::string FileName;
     std::string ListText;
     std::string BusyText;
@@ -97,32 +107,32 @@ struct SessionState {
 
     // Page setup and report options
     double TopMargin = 0, BottomMargin = 0, LeftMargin = 0, RightMargin = 0, FooterMargin = 0;
-    std::string CentreAcross, CentreDown, RevisionInFooter;
+    bool CentreAcross = false, CentreDown = false, RevisionInFooter = false;
     double PrintFontSize = 0;
-    std::string ShowVarianceMonth, ShowVarianceYtd, ShowMonthPreviousYtd, ShowYtdPreviousYear,
-        ShowZeroValue;
+    // The report options of maparam.vts (ReadReportOptions): a column shows unless its option
+    // is "N", zero values only for "Y".
+    bool ShowVarianceMonth = true, ShowVarianceYtd = true, ShowMonthPreviousYtd = true,
+         ShowYtdPreviousYear = true, ShowZeroValue = false;
     int SplitRow = 0;
     int DrillLine = 0;           // the MA line the drill-down window shows
     int Copies = 0;
     std::string PrintArea;
-    // Printing: the print dialog's books built ("Yes"), the printer current when it opened,
-    // and the month a re-print prints
-    std::string BooksLoaded;
+    // Printing: the print dialog's books built, the printer current when it opened, and the
+    // month a re-print prints
+    bool BooksLoaded = false;
     int PreviousPrinterIndex = 0;
     int ReprintMonth = 0;
     std::string ReprintMonthText;
 
     // Scratch
     int FileType = 0;
-    int LoopIndex = 0, LoopIndex2 = 0, LoopIndex3 = 0;
-    int LineCounter = 0;
     int FirstRow = 0, LastRow = 0, CurrentRow = 0, ParentRow = 0;
     int RangeStart = 0, RangeEnd = 0;
     int ColumnNumber = 0;
     int PeriodShift = 0;         // months the history moves at a change of year end
     int SheetNumber = 0;
     std::string DeptName;
-    std::string ChartDataKind;   // "Monthly" or "Cumulative", for a chart's title
+    ChartData ChartDataKind = ChartData::Monthly;
 
     // History transfer: the last history export's year word, its label and sheet
     std::string HistoryYearWord;

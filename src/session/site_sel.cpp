@@ -86,7 +86,7 @@ void SiteSelectionWindow::Load() {
     creationMode_ = s.FormMode == "SystemNew";
     deleteButton_->setEnabled(!creationMode_);
     openButton_->setEnabled(!creationMode_);
-    if (s.CompanyAccess == "R") {
+    if (s.CompanyAccess == AccessLevel::ReadOnly) {
         createButton_->setEnabled(false);
         deleteButton_->setEnabled(false);
     }

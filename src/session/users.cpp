@@ -195,7 +195,7 @@ std::string UsersWindow::RegisterPath() const { return Session().RootFolder + "m
 int UsersWindow::Ask(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
                      int defaultButton) {
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 
@@ -410,7 +410,6 @@ void UsersWindow::OnNewUserClicked() {
     Guarded([this, &s] {
         const std::string name =
             TheDialogs().Input("Enter the new user name", "New User Name", "").value_or("");
-        s.Answer = name;
         if (name.empty()) return;
         ++userCount_;
         edits_->SetCell(Temp, macomp::kUserNameRow, LastUserColumn(), name);

@@ -55,11 +55,7 @@ void CopyValues(BookData& to, int toSheet, const BookData& from, int fromSheet) 
 void BuildAccountsView(Book& view, Book& temp, Book& param) {
     SessionState& s = Session();
     param.ReadFile(s.CompanyFolder + "maparam.vts");
-    s.ShowVarianceMonth = CellEntry(param, maparam::ShowVarianceMonth);
-    s.ShowVarianceYtd = CellEntry(param, maparam::ShowVarianceYtd);
-    s.ShowMonthPreviousYtd = CellEntry(param, maparam::ShowMonthPreviousYtd);
-    s.ShowYtdPreviousYear = CellEntry(param, maparam::ShowYtdPreviousYear);
-    s.ShowZeroValue = CellEntry(param, maparam::ShowZeroValue);
+    ReadReportOptions(param);
     // The view takes stored values only: the report's formulas are read but never worked
     // into a dependency graph, which is most of what loading a workbook costs.
     const std::string path = s.SiteFolder + "mareport.vts";
@@ -137,7 +133,7 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
                 }
             }
         }
-        view.SetShowZeroCells(s.ShowZeroValue == "Y");
+        view.SetShowZeroCells(s.ShowZeroValue);
         const mareport::Columns& c =
             group == Group::Standard || (berundelli && p == mareport::kCompanySummarySheet) ? kStd : kOther;
         view.SetColsHidden(c.marker1, c.tall, true);

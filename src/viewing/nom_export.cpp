@@ -25,7 +25,7 @@ constexpr const char* kCaption = "Print Nominal Balances";
 
 int Say(const std::string& text, const std::string& title, Buttons b, Icon i) {
     const int answer = TheDialogs().Msg(text, title, b, i);
-    Session().Answer = std::to_string(answer);
+    Session().Answer = AsAnswer(answer);
     return answer;
 }
 

@@ -210,7 +210,7 @@ void WorkbookViewWindow::OnDrillClicked() {
     const double n = v.IsNumber() ? v.number : 0;
     s.DrillLine = n >= 1 && n <= 16384 && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
     if (s.DrillLine == 0) {
-        s.Answer = std::to_string(TheDialogs().Msg("Drill-down is not available for this line",
+        s.Answer = AsAnswer(TheDialogs().Msg("Drill-down is not available for this line",
                                                    "Invalid selection", Buttons::OK,
                                                    Icon::Information));
         return;

@@ -89,8 +89,8 @@ protected:
         s.RootFolder = root.Folder();
         s.CompanyFolder = "co1\\";  // as company selection leaves it: the register's folder text
         s.CompanyNumber = 1;
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
         s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
         SetPdfPrinterDefault(true);
         SetPdfPrinterFolder(root.Folder());

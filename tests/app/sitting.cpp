@@ -210,8 +210,8 @@ Corvanel* SittingTest::Open() {
     SessionState& s = Session();
     s.CompanyFolder = "co1\\";
     s.CompanyNumber = 1;
-    s.CompanyAccess = "F";
-    s.SystemAccess = "Y";
+    s.CompanyAccess = AccessLevel::Full;
+    s.SystemAccess = true;
     s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
     EXPECT_TRUE(OpenMainWindow()) << user.All();
     main = MainWindow();

@@ -105,9 +105,9 @@ protected:
         TakeCompanySettings(param, company_);
         SessionState& s = Session();
         s.RootFolder = root.Folder();
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
-        s.UserLevel = "S";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
+        s.Supervisor = true;
         GenerateBooks books;
         const char* const title = "Generate Management Accounts";
         dialogs.ExpectMessage({"Generate accounts for month ending - " +

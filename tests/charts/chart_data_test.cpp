@@ -252,9 +252,9 @@ void Choose(QDialog& w, int profile, const char* data, const char* type = nullpt
 }
 
 TEST_F(ChartDataTest, TheWindowListsTheProfilesAndPicksTheOneHandedIn) {
-    struct Case { const char* mode; const char* choice; int picked; };
-    for (const Case c : {Case{"ChartProfiles", "", -1}, Case{"Profiles", "2", 2}, Case{"Profiles", "-1", -1}}) {
-        SCOPED_TRACE(c.mode + std::string(" ") + c.choice);
+    struct Case { const char* mode; int choice; int picked; };
+    for (const Case c : {Case{"ChartProfiles", 0, -1}, Case{"Profiles", 2, 2}, Case{"Profiles", -1, -1}}) {
+        SCOPED_TRACE(c.mode + std::string(" ") + std::to_string(c.choice));
         Session().FormMode = c.mode;
         Session().ListChoice = c.choice;
         ChartDataWindow w;
@@ -314,7 +314,7 @@ TEST_F(ChartDataTest, ViewShowsTheProfileChartAndTheWindowStaysOpen) {
     dialogs.Verify();
     EXPECT_EQ(title, "Beta - Cumulative");
     EXPECT_EQ(series, (std::vector<std::string>{"New Cars", "Plan"}));
-    EXPECT_EQ(Session().ListChoice, "0");
+    EXPECT_EQ(Session().ListChoice, 0);
     EXPECT_TRUE(w.isVisible());
 }
 

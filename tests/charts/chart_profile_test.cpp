@@ -203,7 +203,8 @@ TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
     WriteProfiles(C, {"One", "Two"});
     auto w = Open();
     emit w->profileList_->itemClicked(w->profileList_->item(1));
-    std::string choice, mode, shown;
+    int choice = 0;
+    std::string mode, shown;
     auto expectGetData = [&] {
         dialogs.ExpectModal("GetData", [&](QDialog& g) {
             choice = Session().ListChoice;
@@ -215,7 +216,7 @@ TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
     };
     expectGetData();
     Click(*w, "FindData");
-    EXPECT_EQ(choice, "1");
+    EXPECT_EQ(choice, 1);
     EXPECT_EQ(mode, "Profiles");
     EXPECT_EQ(shown, "Two");
     EXPECT_EQ(w->ProfileColumn(), 4);
@@ -226,7 +227,7 @@ TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
     Click(*w, "Save");
     expectGetData();
     Click(*w, "FindData");
-    EXPECT_EQ(choice, "-1");
+    EXPECT_EQ(choice, -1);
     EXPECT_EQ(shown, "");
     EXPECT_EQ(w->ProfileColumn(), 5);
 }

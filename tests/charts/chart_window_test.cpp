@@ -47,7 +47,7 @@ protected:
         s.CurrentRow = mc::Units.rangeRow;
         s.ColumnNumber = mc::kCumulativeRangeCol;
         s.DeptName = "Parts";
-        s.ChartDataKind = "Cumulative";
+        s.ChartDataKind = ChartData::Cumulative;
     }
 
     // A profile chart workbook as the chart data build leaves it: the name, the range text
@@ -165,7 +165,7 @@ TEST_F(ChartWindowTest, DefaultOpensAFreshWindowWithoutTheChanges) {
 TEST_F(ChartWindowTest, AProfileChartShowsTheProfileAgainAfterDefault) {
     ProfileWorkbook();
     Session().FormMode = "ChartProfiles";
-    Session().ChartDataKind = "Monthly";
+    Session().ChartDataKind = ChartData::Monthly;
     const auto check = [](QDialog& w) {
         ChartWindow& c = Of(w);
         EXPECT_EQ(&c.Shown(), c.profileChart_.get());

@@ -170,7 +170,7 @@ TEST_F(DepartmentChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
     const auto chart = [&](QDialog& w) {
         auto& c = static_cast<ChartWindow&>(w).Shown();
         const SessionState& s = Session();
-        shown.push_back({s.SheetNumber, s.CurrentRow, s.ColumnNumber, s.ChartDataKind, c.ChartTitle(),
+        shown.push_back({s.SheetNumber, s.CurrentRow, s.ColumnNumber, ChartDataName(s.ChartDataKind), c.ChartTitle(),
                          int(c.Figures().categories.size())});
         Click(w, "Cancel");
         return w.result();

@@ -22,7 +22,7 @@ ProfileTest::ProfileTest() {
     WithBook(root.File("co1/madate.vts"), [](Book& b) { SetCellNumber(b, madate::CurrentPeriod, 5); });
     SessionState& s = Session();
     s.UserId = "kvx";
-    s.CompanyAccess = "F";
+    s.CompanyAccess = AccessLevel::Full;
     s.FormMode = "";
 }
 

@@ -250,7 +250,7 @@ TEST_F(TrendProfileTest, DeletingTheOnlyProfileEmptiesTheWindow) {
 
 TEST_F(TrendProfileTest, ReadOnlyUserBrowsesAndPrintsOnly) {
     WriteProfiles(T, {"One"});
-    Session().CompanyAccess = "R";
+    Session().CompanyAccess = AccessLevel::ReadOnly;
     auto w = Open();
     EXPECT_EQ(Enabled(*w), "List1 Cancel");
     ClickEntry(*w, 0);

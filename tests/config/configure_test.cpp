@@ -174,7 +174,7 @@ TEST_F(ConfigureTest, SaveWritesEveryTabToItsCells) {
     // A name that looks like a number stays text in both workbooks.
     EXPECT_TRUE(CellValue(Load(companyFolder + "maparam.vts"), mp::SiteDepartmentName(2, kSite)).IsText());
     EXPECT_EQ(Session().SystemCode, "IR");
-    EXPECT_EQ(Session().NoMonthEndBackup, "Y");
+    EXPECT_TRUE(Session().NoMonthEndBackup);
 }
 
 TEST_F(ConfigureTest, NewLineColumnsReachHistoryDatabaseAndData) {

@@ -145,7 +145,6 @@ TEST_F(ConsolidatedPrintRunTest, ConsolidatedAccountsPrintTheirDepartmentsInPrin
     ExpectChoice("Option1");
     const std::string pdf = ExpectPdf("Accounts");
     Run(w, "Accounts");
-    EXPECT_EQ(Session().ListChoice, "PrintCons");
 
     const Book& r = w.MaReport;
     const PrintSettings& two = r.PrintOf(2);
@@ -186,7 +185,6 @@ TEST_F(ConsolidatedPrintRunTest, AllReportsPrintTheConsolidationThenEachActiveSi
     ExpectChoice("Option2");
     const std::string pdf = ExpectPdf("Accounts");
     Run(w, "Accounts");
-    EXPECT_EQ(Session().ListChoice, "");
 
     const std::vector<std::string> pages = test::PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 4u);

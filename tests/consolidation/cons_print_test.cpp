@@ -29,37 +29,35 @@ using test::RootTest;
 
 // ---- The print-option dialog ----------------------------------------------------------------
 
-TEST(ConsolidationPrintWindowTest, HandsBackTheChoiceOrTheCancelWord) {
-    struct Case { const char* name; const char* option; const char* button; const char* listChoice; const char* formMode; };
+TEST(ConsolidationPrintWindowTest, HandsBackTheChoiceOrQuit) {
+    struct Case { const char* name; const char* option; const char* button; ConsPrintChoice choice; };
     const Case cases[] = {
-        {"consolidated only", "Option1", "OK", "PrintCons", "Accounts"},
-        {"all reports", "Option2", "OK", "", "Accounts"},
-        {"cancel", "Option2", "Cancel", "unchanged", "ConsQuit"},
+        {"consolidated only", "Option1", "OK", ConsPrintChoice::ConsolidatedOnly},
+        {"all reports", "Option2", "OK", ConsPrintChoice::EverySite},
+        {"cancel", "Option2", "Cancel", ConsPrintChoice::Quit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetSession();
-        Session().FormMode = "Accounts";
-        Session().ListChoice = "unchanged";
         ConsolidationPrintWindow dialog;
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Consolidation Print Options");
         EXPECT_TRUE(dialog.consolidatedOnlyOption_->isChecked());  // the consolidated reports by default
         dialog.show();
         test::Click(dialog, c.option);
         test::Click(dialog, c.button);
-        EXPECT_EQ(Session().ListChoice, c.listChoice);
-        EXPECT_EQ(Session().FormMode, c.formMode);
+        EXPECT_EQ(dialog.Choice(), c.choice);
         EXPECT_FALSE(dialog.isVisible());
     }
 }
 
 TEST(ConsolidationPrintWindowTest, ClosingTheWindowIsACancel) {
     ResetSession();
-    Session().FormMode = "Schedules";
     ConsolidationPrintWindow dialog;
     dialog.show();
+    test::Click(dialog, "Option2");
     dialog.close();
-    EXPECT_EQ(Session().FormMode, "ConsQuit");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Choice(), ConsPrintChoice::Quit);
 }
 
 // ---- Printing a set --------------------------------------------------------------------------
@@ -73,7 +71,7 @@ protected:
         test::MakeTemplateCompany(root, company);
         test::EnterTemplateSite(root, company, 1);
         Session().RevisionNumber = "3.28";
-        Session().ShowZeroValue = "N";
+        Session().ShowZeroValue = false;
         param.ReadFile(root.File("co1/maparam.vts"));
         data.ReadFile(root.File("co1/site1/madata.vts"));
         report.ReadFile(root.File("co1/site1/mareport.vts"));
@@ -141,7 +139,7 @@ TEST_F(ConsolidatedPrintSetTest, ASiteSetFollowsItsOwnColumnAndCarriesNoConsolid
 TEST_F(ConsolidatedPrintSetTest, SchedulePageSetupKeepsTheRoadMapScaleAndPutsTheRevisionRight) {
     Schedules({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {});
     SetCellText(param, mp::page::At(mp::page::Schedules, mp::page::RevisionInFooter), "N");
-    Session().RevisionInFooter = "N";  // the schedules footer shows it all the same
+    Session().RevisionInFooter = false;  // the schedules footer shows it all the same
     int roadMap = 0;
     for (int k = 1; k <= mr::kSchedules; ++k)
         if (report.SheetName(mr::ScheduleSheet(k)) == "Road Map") roadMap = mr::ScheduleSheet(k);
@@ -172,7 +170,7 @@ TEST_F(ConsolidatedPrintSetTest, SchedulePageSetupKeepsTheRoadMapScaleAndPutsThe
 
 TEST_F(ConsolidatedPrintSetTest, ScheduleSheetsShowZerosOnlyWhenTheOptionSaysSo) {
     Schedules({}, {});
-    for (const char* option : {"Y", "N"}) {
+    for (const bool option : {true, false}) {
         Session().ShowZeroValue = option;
         int sheets = 0;
         PrintJob job("none", root.File("prints/none.pdf"));
@@ -181,7 +179,7 @@ TEST_F(ConsolidatedPrintSetTest, ScheduleSheetsShowZerosOnlyWhenTheOptionSaysSo)
         EXPECT_EQ(sheets, 0);
         for (int k = 1; k <= mr::kSchedules; ++k) {
             report.SetActiveSheet(mr::ScheduleSheet(k));
-            EXPECT_EQ(report.ShowZeroCells(), std::string(option) == "Y") << option << " schedule " << k;
+            EXPECT_EQ(report.ShowZeroCells(), option) << option << " schedule " << k;
         }
     }
 }

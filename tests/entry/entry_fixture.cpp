@@ -32,7 +32,7 @@ EntryTest::EntryTest() {
     TakeCompanySettings(param, company_);
     SessionState& s = Session();
     s.SiteRowCount = static_cast<int>(demo.sites.size());
-    s.CompanyAccess = "F";
+    s.CompanyAccess = AccessLevel::Full;
     site_ = s.SiteFolder;
 
     GenerateBooks books;

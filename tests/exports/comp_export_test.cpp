@@ -53,7 +53,7 @@ TEST_F(CompExportTest, WritesTheRecordsWhereTheUserSaid) {
     EXPECT_FALSE(out.CellIsFormula(1, 2, 3));
     EXPECT_EQ(Session().FormMode, "ExportComposite");
     EXPECT_EQ(Session().DefaultFileName, "Composite Data.xlsx");
-    EXPECT_EQ(Session().Answer, std::to_string(AnswerOK));
+    EXPECT_EQ(Session().Answer, AnswerOK);
 }
 
 TEST_F(CompExportTest, CancelLeavesEverythingAsItWas) {

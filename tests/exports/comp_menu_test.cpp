@@ -36,8 +36,8 @@ protected:
         });
         SessionState& s = Session();
         s.CompanyFolder = "co1\\";
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
         window = OpenMainWindow() ? MainWindow() : nullptr;
     }
     ~CompMenuTest() override {

@@ -58,7 +58,7 @@ void ChartData(ScriptedDialogs& dialogs, const std::string& path, const std::fun
     ServiceProfile();
     SessionState& s = Session();
     s.FormMode = "Profiles";
-    s.ListChoice = "0";
+    s.ListChoice = 0;
     ChartDataWindow w;
     w.Load();
     w.show();

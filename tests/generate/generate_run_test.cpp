@@ -72,7 +72,7 @@ TEST_F(RunTest, CancelAtTheConfirmationWritesNothing) {
     const SessionState& s = Session();
     EXPECT_EQ(s.ImportFilePath, tbPath);
     EXPECT_EQ(s.SiteRowCount, 1);
-    EXPECT_EQ(s.Answer, "1");
+    EXPECT_EQ(s.Answer, AnswerOK);
 }
 
 TEST_F(RunTest, MissingTrialBalanceEndsInTheErrorEnding) {
@@ -87,7 +87,7 @@ TEST_F(RunTest, MissingTrialBalanceEndsInTheErrorEnding) {
 }
 
 TEST_F(RunTest, WithoutErrorTrappingTheFailureIsNotTurnedIntoTheRunsMessages) {
-    Session().ErrorTrapping = "N";
+    Session().ErrorTrapping = false;
     ExpectConfirmation(AnswerOK);
     EXPECT_THROW(GenerateAccounts(books.run), std::exception);
     dialogs.Verify();

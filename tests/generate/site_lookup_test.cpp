@@ -101,7 +101,7 @@ TEST_F(LookupTest, DuplicatedCodeAbortsUnlessItsBalanceIsZero) {
                            "Nominal Code Duplicated", Buttons::OK, Icon::Exclamation, 1},
                           AnswerOK);
     EXPECT_EQ(LookUpSiteCodes(books.run, true), PhaseEnd::Abort);
-    EXPECT_EQ(Session().Answer, "1");
+    EXPECT_EQ(Session().Answer, AnswerOK);
     EXPECT_TRUE(Db().AutoRecalc());
 }
 

@@ -84,7 +84,7 @@ TEST_F(ParseTest, DifferenceIsBalancedToTheBalancingCodeOnOK) {
         using Row = std::pair<std::string, double>;
         EXPECT_EQ(Parsed(), (std::vector<Row>{{"1000", -234.5}, {"4000", -1000}, {"9999", 1234.5}}))
             << c.system;
-        EXPECT_EQ(s.Answer, "1");
+        EXPECT_EQ(s.Answer, AnswerOK);
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(ParseTest, CancelAtTheBalanceCheckAbortsWithoutALine) {
     EXPECT_EQ(ParseTrialBalance(books.run), PhaseEnd::Abort);
     EXPECT_EQ(Session().LastRow, 1);
     EXPECT_TRUE(CellIsEmpty(books.MaImport, Line(Session().SheetNumber, 2, col::Code)));
-    EXPECT_EQ(Session().Answer, "2");
+    EXPECT_EQ(Session().Answer, AnswerCancel);
 }
 
 TEST_F(ParseTest, SystemEGFillsItsExtraColumns) {

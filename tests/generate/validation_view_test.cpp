@@ -119,7 +119,7 @@ TEST_F(ValidationTest, TheMenuItemOpensTheWindowOnlyWhileEntriesDisagree) {
     dialogs.ExpectMessage(kNoneDisagree, AnswerOK);
     ValidationCommand(data, nullptr);
     dialogs.Verify();
-    EXPECT_EQ(Session().Answer, "1");
+    EXPECT_EQ(Session().Answer, AnswerOK);
 
     WriteSheet(3, 20, {});
     dialogs.ExpectModal("Validation", [](QDialog& w) {

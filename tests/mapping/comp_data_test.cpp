@@ -202,7 +202,7 @@ TEST_F(CompDataTest, SearchComparesTheStoredEntryExactly) {
 TEST_F(CompDataTest, NewRecordsTakeTheNextRowTheCountAndTheBalanceFormula) {
     auto w = OpenWindow();
     TypeNew(*w, "0123", "GROUP");
-    EXPECT_EQ(Session().StatusWord, "NewRecord");
+    EXPECT_TRUE(Session().NewRecord);
     EXPECT_EQ(Session().CurrentRow, 5);
     EXPECT_EQ(UsableButtons(*w), kEditing);
     Click(*w, "UpDate");
@@ -211,7 +211,7 @@ TEST_F(CompDataTest, NewRecordsTakeTheNextRowTheCountAndTheBalanceFormula) {
     EXPECT_EQ(CellText(b, madbase::CompositeCount), "1");
     EXPECT_EQ(CellEntry(b, List(5, kBmCodeCol)), "123");
     EXPECT_EQ(CellEntry(b, List(5, kBmBalanceCol)), BalanceFormula(b, 5));
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().NewRecord);
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 1");
     // The boxes keep what was typed, now read-only.
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "0123");
@@ -275,14 +275,14 @@ TEST_F(CompDataTest, ADuplicateCodeAbandonsTheNewRecordAndShowsTheStoredOne) {
         if (!c.existingRow) {
             Leave(*w, "Text1(1)");
             EXPECT_FALSE(w->fieldEdits_[1]->isEnabled()) << c.typed;
-            EXPECT_EQ(Session().StatusWord, "NewRecord") << c.typed;
+            EXPECT_TRUE(Session().NewRecord) << c.typed;
             continue;
         }
         dialogs.ExpectMessage(Duplicate(Trimmed(c.typed)), AnswerOK);
         Leave(*w, "Text1(1)");
         dialogs.Verify();
-        EXPECT_EQ(Session().Answer, std::to_string(AnswerOK));
-        EXPECT_EQ(Session().StatusWord, "") << c.typed;
+        EXPECT_EQ(Session().Answer, AnswerOK);
+        EXPECT_FALSE(Session().NewRecord) << c.typed;
         EXPECT_EQ(Session().CurrentRow, c.existingRow) << c.typed;
         EXPECT_EQ(TextOf(*w, "Text1(1)"), c.existingRow == 5 ? "100" : "ABC") << c.typed;
         EXPECT_EQ(TextOf(*w, "Record"), c.existingRow == 5 ? "100 - PARTS" : "ABC - SERVICE");
@@ -313,7 +313,7 @@ TEST_F(CompDataTest, AnEmptyCodeIsAskedForAgain) {
     EXPECT_TRUE(w->fieldEdits_[1]->isEnabled());
     EXPECT_EQ(FocusName(*w), "Text1(1)");
     EXPECT_EQ(UsableButtons(*w), kEditing);
-    EXPECT_EQ(Session().StatusWord, "NewRecord");
+    EXPECT_TRUE(Session().NewRecord);
     EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "1");
 
     // A stored code typed into the reopened box is refused even before the box is left.
@@ -322,7 +322,7 @@ TEST_F(CompDataTest, AnEmptyCodeIsAskedForAgain) {
     Click(*w, "UpDate");
     dialogs.Verify();
     EXPECT_EQ(CellText(w->MaDbase, madbase::CompositeCount), "1");
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().NewRecord);
 
     Click(*w, "NewRec");
     SetText(*w, "Text1(1)", "NEW");
@@ -357,7 +357,7 @@ TEST_F(CompDataTest, AChoiceInTheListDropsAnAdditionInProgress) {
     auto w = OpenWindow();
     TypeNew(*w, "NEW", "DROPPED");
     Choose(*w, "Record", 1);
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().NewRecord);
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "ABC");
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 2 of 2");
     Click(*w, "Edit");
@@ -486,7 +486,7 @@ TEST_F(CompDataTest, CancelAndTheCloseBoxWriteNothing) {
         TypeNew(*w, "50", "E");
         w->close();  // the title bar's close box, while the record is being added
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(Session().StatusWord, "");
+        EXPECT_FALSE(Session().NewRecord);
     }
     EXPECT_EQ(Bytes(Madbase()), before);
 }

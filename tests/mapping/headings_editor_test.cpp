@@ -52,7 +52,7 @@ protected:
         MakeTemplateCompany(root, company);
         EnterTemplateSite(root, company);
         site = Session().SiteFolder;
-        Session().SystemAccess = "Y";
+        Session().SystemAccess = true;
         Session().HeadingNumber = 1;
     }
     void SetUp() override { Session().FormMode = mode; }
@@ -189,12 +189,12 @@ TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
         EXPECT_EQ(w.previousButton_->isEnabled(), c.previous);
     }
     // The step resets the line position: the next entry opens on its first line.
-    EXPECT_EQ(Session().ListChoice, "0");
+    EXPECT_EQ(Session().ListChoice, 0);
     EXPECT_EQ(Session().HeadingNumber, 2);
 }
 
 TEST_F(HeadingsEditorTest, SummaryCodesOnlyForSystemAccess) {
-    Session().SystemAccess = "N";
+    Session().SystemAccess = false;
     HeadingsEditorWindow w;
     w.show();
     EXPECT_FALSE(w.moreButton_->isVisible());

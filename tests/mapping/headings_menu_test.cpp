@@ -25,8 +25,8 @@ protected:
         MakeTemplateCompany(root, TemplateCompany{});
         SessionState& s = Session();
         s.CompanyFolder = "co1\\";
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
         window = OpenMainWindow() ? MainWindow() : nullptr;
     }
     ~HeadingsMenuTest() override {

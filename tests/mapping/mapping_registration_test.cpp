@@ -241,7 +241,7 @@ TEST_F(RegistrationTest, PurgeAnsweredNoWritesNothing) {
     Purge();
     dialogs.Verify();
     EXPECT_EQ(Bytes(Dbase(1)), before);
-    EXPECT_EQ(Session().Answer, std::to_string(AnswerNo));
+    EXPECT_EQ(Session().Answer, AnswerNo);
 }
 
 TEST_F(RegistrationTest, AFailedPurgeSaysSoOnceAndEndsTheBusyState) {

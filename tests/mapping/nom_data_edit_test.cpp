@@ -38,9 +38,9 @@ TEST_F(NomDataTest, NewRecordsKeepTheirCodesExactly) {
     int row = 8;
     for (const Case& c : cases) {
         TypeNew(*w, c.typed, "NEW ONE", "5");
-        EXPECT_EQ(Session().StatusWord, "NewRecord") << c.typed;
+        EXPECT_TRUE(Session().NewRecord) << c.typed;
         Click(*w, "UpDate");
-        EXPECT_EQ(Session().StatusWord, "") << c.typed;
+        EXPECT_FALSE(Session().NewRecord) << c.typed;
         EXPECT_EQ(CellText(w->MaDbase, Record(row, rec::Code)), c.stored) << c.typed;
         EXPECT_EQ(CellValue(w->MaDbase, Record(row, rec::Code)).IsNumber(), c.number) << c.typed;
         EXPECT_FALSE(CellIsFormula(w->MaDbase, Record(row, rec::Code))) << c.typed;
@@ -92,7 +92,7 @@ TEST_F(NomDataTest, ADuplicateCodeShowsTheStoredRecordAndAddsNothing) {
     dialogs.ExpectMessage(Warning("Nominal code 2000 already exists", "Duplicate Record"), AnswerOK);
     Leave(*w, "Text1(1)");
     dialogs.Verify();
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().NewRecord);
     EXPECT_EQ(Session().CurrentRow, 7);
     EXPECT_EQ(TextOf(*w, "Text1(2)"), "RENT");
     EXPECT_TRUE(Usable(*w, "Edit"));
@@ -134,7 +134,7 @@ TEST_F(NomDataTest, UpDateWithoutAnMaCodeKeepsTheRecordOpen) {
     dialogs.ExpectMessage(Warning("A valid MA Code must be entered", "Invalid Entry"), AnswerOK);
     Click(*w, "UpDate");
     dialogs.Verify();
-    EXPECT_EQ(Session().StatusWord, "NewRecord");
+    EXPECT_TRUE(Session().NewRecord);
     EXPECT_EQ(Session().LastRow, 7);
     EXPECT_TRUE(Usable(*w, "UpDate"));
     EXPECT_EQ(FocusName(*w), "Text1(3)");
@@ -366,7 +366,7 @@ TEST_F(NomDataTest, DeleteAnsweredCancelKeepsTheRecord) {
                           AnswerCancel);
     Click(*w, "Delete");
     EXPECT_EQ(CellText(w->MaDbase, madbase::RecordCount), "3");
-    EXPECT_EQ(Session().Answer, "2");
+    EXPECT_EQ(Session().Answer, AnswerCancel);
     EXPECT_EQ(TextOf(*w, "Text1(1)"), "1000");
 }
 
@@ -382,7 +382,7 @@ TEST_F(NomDataTest, NoRecordIsAddedBeyondTheLastRowOfTheSheet) {
                           AnswerOK);
     Click(*w, "NewRec");
     dialogs.Verify();
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().NewRecord);
     EXPECT_FALSE(Usable(*w, "UpDate"));
     EXPECT_EQ(TextOf(*w, "Label6"), "Record 1 of 16380");
 }
@@ -394,7 +394,7 @@ TEST_F(NomDataTest, LeavingAnAdditionDropsIt) {
         TypeNew(*w, "8000", "ABANDONED", "5");
         if (byList) Choose(*w, "Record", 1);
         else w->close();
-        EXPECT_EQ(Session().StatusWord, "") << (byList ? "list" : "close box");
+        EXPECT_FALSE(Session().NewRecord) << (byList ? "list" : "close box");
         EXPECT_EQ(Session().LastRow, 7);
         if (!byList) continue;
         EXPECT_EQ(TextOf(*w, "Text1(1)"), "0456");

@@ -171,18 +171,18 @@ TEST_F(NomDataTest, DataSourcesRestrictNewDeleteAndTheMaCode) {
     struct Case {
         const char* system;
         const char* group;
-        const char* master;
+        bool master;
         bool newAndDelete, edit, maOnEdit;
     };
     const Case cases[] = {
-        {"A", "Standard", "", true, true, true},
-        {"I", "Standard", "", false, true, false},
-        {"IR", "Standard", "", false, false, false},
-        {"D", "Tolverin", "", false, true, false},
-        {"SP", "Tolverin", "", false, true, false},
-        {"D", "Standard", "", true, true, true},
-        {"IR", "Standard", "Y", true, true, true},
-        {"I", "Standard", "Y", true, true, true},
+        {"A", "Standard", false, true, true, true},
+        {"I", "Standard", false, false, true, false},
+        {"IR", "Standard", false, false, false, false},
+        {"D", "Tolverin", false, false, true, false},
+        {"SP", "Tolverin", false, false, true, false},
+        {"D", "Standard", false, true, true, true},
+        {"IR", "Standard", true, true, true, true},
+        {"I", "Standard", true, true, true, true},
     };
     PutRecords(kThreeRecords);
     for (const Case& c : cases) {
@@ -191,7 +191,7 @@ TEST_F(NomDataTest, DataSourcesRestrictNewDeleteAndTheMaCode) {
         s.LayoutGroup = c.group;
         s.MasterPasswordUsed = c.master;
         auto w = OpenWindow();
-        const std::string what = std::string(c.system) + "/" + c.group + "/" + c.master;
+        const std::string what = std::string(c.system) + "/" + c.group + (c.master ? "/master" : "");
         EXPECT_EQ(Usable(*w, "NewRec"), c.newAndDelete) << what;
         EXPECT_EQ(Usable(*w, "Delete"), c.newAndDelete) << what;
         EXPECT_EQ(Usable(*w, "Edit"), c.edit) << what;

@@ -35,7 +35,7 @@ class BackupTest : public BackupFixture {};
 TEST_F(BackupTest, ActiveSitesGetArchivesZipsCopiesAndTheDates) {
     BackUp();
     const SessionState& s = Session();
-    EXPECT_EQ(s.StatusWord, "");
+    EXPECT_FALSE(s.BackupFailed);
     EXPECT_EQ(s.SiteFolder, Site(1));
     EXPECT_EQ(s.SiteName, "North");
 
@@ -132,11 +132,11 @@ TEST_F(BackupTest, CancelledFolderChoiceWritesNothing) {
     for (const Case& c : {Case{"", "Abort"}, Case{"MonthEnd", "Abort Mend"}}) {
         SCOPED_TRACE(c.subMode);
         Session().SubMode = c.subMode;
-        Session().StatusWord = "MonthEndAbort";  // an earlier run's word does not survive
+        Session().BackupFailed = true;  // an earlier run's word does not survive
         ExpectFolder(false);
         BackupData(Books());
         EXPECT_EQ(Session().FormMode, c.formMode);
-        EXPECT_EQ(Session().StatusWord, "");
+        EXPECT_FALSE(Session().BackupFailed);
         EXPECT_TRUE(fs::is_empty(backups));
         EXPECT_FALSE(fs::exists(Site(1) + "backup"));
         EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
@@ -153,14 +153,14 @@ TEST_F(BackupTest, NoBakCopiesWhenHardDiskBackupIsOff) {
 // Each failure is told, and no date is written.
 class BackupFailureTest : public BackupFixture {
 protected:
-    void ExpectFailure(const std::string& message, const std::string& statusWord,
+    void ExpectFailure(const std::string& message, bool backupFailed,
                        bool folderAsked = true) {
         if (folderAsked) ExpectFolder();
         dialogs.ExpectMessageContaining({message, "Backup Error", Buttons::OK, Icon::Critical, 1},
                                         AnswerOK);
         BackupData(Books());
         dialogs.Verify();
-        EXPECT_EQ(Session().StatusWord, statusWord);
+        EXPECT_EQ(Session().BackupFailed, backupFailed);
         EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
         EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastHardDiskBackupDate), "");
         EXPECT_EQ(Session().SiteFolder, Site(1));
@@ -173,7 +173,7 @@ protected:
 TEST_F(BackupFailureTest, UnreadableSiteWorkbook) {
     for (int site : {1, 3}) std::ofstream(backups + ArchiveOf(site)) << "the earlier backup " << site;
     std::ofstream(Site(3) + "madbase.vts") << "not a workbook";
-    ExpectFailure("Backup was unsuccessful - one of the site files cannot be read!", "");
+    ExpectFailure("Backup was unsuccessful - one of the site files cannot be read!", false);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(backups)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -191,8 +191,7 @@ TEST_F(BackupFailureTest, FolderThatDoesNotExist) {
     fs::remove(backups);
     ExpectFolder();
     dialogs.ExpectMessage(CreateFolderOffer(backups), AnswerNo);
-    ExpectFailure("Backup was unsuccessful - the folder " + backups + " does not exist",
-                  "MonthEndAbort", false);
+    ExpectFailure("Backup was unsuccessful - the folder " + backups + " does not exist", true, false);
     EXPECT_FALSE(fs::exists(backups));
 }
 
@@ -208,8 +207,7 @@ TEST_F(BackupFailureTest, FolderThatDoesNotExistIsMadeWhenTheUserAgrees) {
 
 TEST_F(BackupFailureTest, SiteBackupFolderThatCannotBeMade) {
     std::ofstream(Site(1) + "backup") << "a file in the way";
-    ExpectFailure("Backup was unsuccessful - " + Site(1) + "backup/ cannot be made",
-                  "MonthEndAbort");
+    ExpectFailure("Backup was unsuccessful - " + Site(1) + "backup/ cannot be made", true);
     EXPECT_FALSE(fs::exists(backups + ArchiveOf(1)));
 }
 
@@ -219,21 +217,19 @@ TEST_F(BackupFailureTest, SafetyCopyThatCannotBeMade) {
     fs::create_directories(Site(3) + "backup/madbase.bak/in-the-way");
     ExpectFailure("Backup was unsuccessful - the safety copies below could not be made, so no "
                   "backup date has been written (the archives have been written to " +
-                      backups + "):\n" + Site(3) + "backup/madbase.bak",
-                  "MonthEndAbort");
+                      backups + "):\n" + Site(3) + "backup/madbase.bak", true);
     EXPECT_TRUE(fs::exists(backups + ArchiveOf(1)));
     EXPECT_TRUE(fs::exists(backups + ArchiveOf(3)));
 }
 
 TEST_F(BackupFailureTest, MissingCompanyFile) {
     fs::remove(co + "madate.vts");
-    ExpectFailure("Backup was unsuccessful - ", "MonthEndAbort", false);
+    ExpectFailure("Backup was unsuccessful - ", true, false);
 }
 
 TEST_F(BackupFailureTest, ArchiveThatCannotBeWritten) {
     fs::create_directories(backups + ArchiveOf(1));  // a folder where the archive goes
-    ExpectFailure("Backup was unsuccessful - " + backups + ArchiveOf(1) + ": cannot be written (a folder stands in its place)",
-                  "MonthEndAbort");
+    ExpectFailure("Backup was unsuccessful - " + backups + ArchiveOf(1) + ": cannot be written (a folder stands in its place)", true);
 }
 
 TEST_F(BackupTest, SecondProgramIsRefusedByTheLock) {
@@ -245,7 +241,7 @@ TEST_F(BackupTest, SecondProgramIsRefusedByTheLock) {
                                     AnswerOK);
     BackupData(Books());
     ::close(fd);
-    EXPECT_EQ(Session().StatusWord, "MonthEndAbort");
+    EXPECT_TRUE(Session().BackupFailed);
     EXPECT_TRUE(fs::is_empty(backups));
 }
 
@@ -324,7 +320,7 @@ TEST_F(RemovableMediumTest, TwoMediaAreRefusedUntilOneIsPicked) {
                           AnswerOK);
     BackupData(Books());
     dialogs.Verify();
-    EXPECT_EQ(Session().StatusWord, "MonthEndAbort");
+    EXPECT_TRUE(Session().BackupFailed);
     EXPECT_TRUE(fs::exists(stick + "notes.txt"));
     EXPECT_TRUE(fs::exists(root.File("media/CARD/photo.jpg")));
     EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");

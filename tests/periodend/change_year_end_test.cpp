@@ -93,7 +93,7 @@ TEST_F(ChangeYearEndTest, MovesEveryYearThreeMonthsOnTheNewFirstPeriod) {
     ChangeYearEnd(Books(), Services());
 
     EXPECT_FALSE(fs::exists(CompanyFile("newmadate.vts")));
-    EXPECT_EQ(Session().YearEndMode, "");
+    EXPECT_FALSE(Session().ChangingYearEnd);
     EXPECT_EQ(Session().PeriodShift, 3);
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 1);
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstMonth), 4);
@@ -152,7 +152,7 @@ TEST_F(ChangeYearEndTest, NoOnTheConfirmationRunsNothing) {
     DriveWindow("1", "4", AnswerNo);
     ChangeYearEnd(Books(), Services());
     EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
-    EXPECT_EQ(Session().YearEndMode, "");
+    EXPECT_FALSE(Session().ChangingYearEnd);
 }
 
 TEST_F(ChangeYearEndTest, AMonthNotInTheTableKeepsOKDisabledAndWritesNothing) {
@@ -169,7 +169,7 @@ TEST_F(ChangeYearEndTest, AMonthNotInTheTableKeepsOKDisabledAndWritesNothing) {
     ChangeYearEnd(Books(), Services());
     EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
     EXPECT_EQ(Session().PeriodShift, 7);
-    EXPECT_EQ(Session().YearEndMode, "");
+    EXPECT_FALSE(Session().ChangingYearEnd);
 }
 
 

@@ -39,7 +39,7 @@ protected:
             SetCellText(p, maparam::BackupFolder, archives);
             SetCellEntry(p, maparam::NoBackupAtMonthEnd, "N");
         });
-        Session().NoMonthEndBackup = "N";
+        Session().NoMonthEndBackup = false;
         Session().CompanyNumber = 1;
         SetPeriod(static_cast<int>(CellNumberOf(co + "madate.vts", madate::CurrentPeriod)));
     }

@@ -20,7 +20,7 @@ namespace {
 class FileMaintLockTest : public BackupFixture {
 protected:
     FileMaintLockTest() {
-        Session().SystemAccess = "Y";
+        Session().SystemAccess = true;
         window = new FileMaintenanceWindow;
         window->show();
     }

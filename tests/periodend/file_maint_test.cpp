@@ -38,7 +38,7 @@ std::string Bytes(const std::string& path) {
 class FileMaintTest : public BackupFixture {
 protected:
     FileMaintTest() {
-        Session().SystemAccess = "Y";
+        Session().SystemAccess = true;
         window = new FileMaintenanceWindow;
         window->show();
     }
@@ -233,7 +233,7 @@ TEST_F(FileMaintTest, CheckForCorruptFiles) {
     window->errorTrappingOffCheck_->setChecked(true);
     Notice("File madbase.vts is corrupt!", "File Corruption");
     Click(*window, "OK");
-    EXPECT_EQ(Session().ErrorTrapping, "") << "a corrupt file ends the handler before the box";
+    EXPECT_TRUE(Session().ErrorTrapping) << "a corrupt file ends the handler before the box";
 
     fs::copy_file(root.File("madbase.vts"), Site(1) + "madbase.vts", fs::copy_options::overwrite_existing);
     WithBook(Site(1) + "madbase.vts",
@@ -243,7 +243,7 @@ TEST_F(FileMaintTest, CheckForCorruptFiles) {
                            Icon::Exclamation, 1},
                           AnswerOK);
     Click(*window, "OK");
-    EXPECT_EQ(Session().ErrorTrapping, "N");
+    EXPECT_FALSE(Session().ErrorTrapping);
 }
 
 TEST_F(FileMaintTest, RecoverTheImportFile) {
@@ -334,12 +334,12 @@ TEST_F(FileMaintTest, OpenFileShowsTheChosenWorkbookInTheViewer) {
 TEST_F(FileMaintTest, TurnOffErrorTrappingAppliesOnClose) {
     window->errorTrappingOffCheck_->setChecked(true);
     Click(*window, "Cancel");
-    EXPECT_EQ(Session().ErrorTrapping, "N");
+    EXPECT_FALSE(Session().ErrorTrapping);
 }
 
 TEST(FileMaintAccess, OnlySystemLevelLogonsOpenIt) {
     ScriptedDialogs dialogs;
-    Session().SystemAccess = "N";
+    Session().SystemAccess = false;
     dialogs.ExpectMessage({"File Maintenance is only available to a system-level logon",
                            "File Maintenance", Buttons::OK, Icon::Exclamation, 1},
                           AnswerOK);

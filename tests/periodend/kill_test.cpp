@@ -153,15 +153,15 @@ protected:
         s.RootFolder = root.Folder();
         TakeCompanySettings(param, co);
         s.CompanyNumber = 1;
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
         s.SiteRowCount = static_cast<int>(CellNumber(param, maparam::SiteRows));
         s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
         s.PeriodNumber = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
         s.PeriodText = CellText(date, madate::PeriodCaption);
         s.FormMode.clear();
         s.SubMode.clear();
-        s.StatusWord.clear();
+        s.BackupFailed = false;
     }
 
     void Generate() {

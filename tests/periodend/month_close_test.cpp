@@ -49,7 +49,7 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
     EXPECT_EQ(backupSubModes, std::vector<std::string>{"MonthEnd"});
     EXPECT_EQ(prints, 1);
     EXPECT_EQ(Session().SubMode, "");
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().BackupFailed);
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
     const std::string may = CellTextOf(CompanyFile("madate.vts"), madate::PeriodCaption);
     EXPECT_NE(may, april);

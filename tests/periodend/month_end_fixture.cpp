@@ -79,7 +79,7 @@ void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
     EnterTemplateSite(root, company, 1);
     SessionState& s = Session();
     s.SystemCode = "K";
-    s.NoMonthEndBackup = "N";
+    s.NoMonthEndBackup = false;
     s.SiteRowCount = 2;
     SetParam(maparam::YearEndDue, "N");
     SetParam(maparam::BackupToHardDisk, "N");
@@ -173,7 +173,7 @@ PeriodEndServices PeriodEndTest::Services() {
     services.BackupData = [this] {
         SessionState& s = Session();
         backupSubModes.push_back(s.SubMode);
-        s.StatusWord.clear();
+        s.BackupFailed = false;
         if (backupAnswer == BackupOutcome::Cancelled)
             s.FormMode = s.SubMode == "MonthEnd" ? "Abort Mend" : "Abort";
         return backupAnswer;

@@ -59,12 +59,12 @@ protected:
 
 TEST_F(MonthEndTest, CancelAtTheFirstQuestionTouchesNothing) {
     const FolderBytes stored = ReadFolder(companyFolder);
-    Session().StatusWord = "MonthEndAbort";
+    Session().BackupFailed = true;
     ExpectProcess(AnswerCancel);
     MonthEnd(Books(), Services());
     EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
     EXPECT_TRUE(backupSubModes.empty());
-    EXPECT_EQ(Session().StatusWord, "");
+    EXPECT_FALSE(Session().BackupFailed);
 }
 
 // A backup that did not complete stops the month end before its other questions.
@@ -83,7 +83,7 @@ TEST_F(MonthEndTest, ABackupThatDidNotCompleteStopsTheMonthEnd) {
 }
 
 TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
-    Session().NoMonthEndBackup = "Y";
+    Session().NoMonthEndBackup = true;
     SetParam(maparam::BackupToHardDisk, "Y");
     fs::remove_all(SiteFile(2, "backup"));
     ExpectProcess(AnswerOK);
@@ -105,7 +105,7 @@ TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
 }
 
 TEST_F(MonthEndTest, WithoutBackupsOrCopiesOnlyTheNoteIsShown) {
-    Session().NoMonthEndBackup = "Y";
+    Session().NoMonthEndBackup = true;
     ExpectProcess(AnswerOK);
     dialogs.ExpectMessage({kPleaseNote, "Month-End", Buttons::OK, Icon::Exclamation, 1}, AnswerOK);
     ExpectPrint(AnswerCancel);
@@ -139,7 +139,7 @@ TEST_F(MonthEndTest, DirectTrialBalanceSystemsAreNotOfferedThePrint) {
 // A disk that cannot take every copy: the failure is told, no date is written and nothing is
 // rolled, for the month end and for the year end alike.
 TEST_F(MonthEndTest, WithoutBackupsAFailedCopyStopsTheRunAndWritesNoDate) {
-    Session().NoMonthEndBackup = "Y";
+    Session().NoMonthEndBackup = true;
     SetParam(maparam::BackupToHardDisk, "Y");
     // A folder where the copy must go: it cannot be replaced by a file.
     fs::create_directories(SiteFile(2, "backup/madata.bak/in-the-way"));
@@ -364,7 +364,7 @@ TEST_F(MonthEndBackupTest, ABackupThatCannotReadASiteStopsTheMonthEnd) {
                               AnswerOK);
         MonthEnd(Books(), WithRealBackup());
         dialogs.Verify();
-        EXPECT_EQ(Session().StatusWord, "") << workers;
+        EXPECT_FALSE(Session().BackupFailed) << workers;
         EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 4) << workers;
         for (const char* name : {"site1/madata.vts", "site1/mahist.vts", "site1/madbase.vts",
                                  "site2/madata.vts", "madate.vts"})

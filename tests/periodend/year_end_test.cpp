@@ -203,7 +203,7 @@ TEST_F(YearEndTest, IsRefusedWhenItIsNotDue) {
 
 TEST_F(YearEndTest, WithoutBackupsAFailedCopyStopsTheYearEnd) {
     CloseTheYear();
-    Session().NoMonthEndBackup = "Y";
+    Session().NoMonthEndBackup = true;
     SetParam(maparam::BackupToHardDisk, "Y");
     fs::create_directories(SiteFile(1, "backup/mahist.bak/in-the-way"));
     const FolderBytes before = ReadFolder(companyFolder);

@@ -180,7 +180,7 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
         SelectEntry(w, "New Cars");
         Click(w, "OK");
-        EXPECT_EQ(Session().BooksLoaded, "Yes");
+        EXPECT_TRUE(Session().BooksLoaded);
         fs::rename(report, report + ".away");
         SelectEntry(w, service);
         Click(w, "OK");
@@ -198,7 +198,7 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     const std::string serviceTitle = Squeezed(CellText(stored, mareport::Title(kService)));
     EXPECT_NE(Squeezed(PdfText(Pdf("first.pdf"))).find(newCars), std::string::npos);
     EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(serviceTitle), std::string::npos) << service;
-    EXPECT_EQ(Session().BooksLoaded, "");  // Cancel
+    EXPECT_FALSE(Session().BooksLoaded);  // Cancel
     EXPECT_EQ(Session().FormMode, "");
 }
 

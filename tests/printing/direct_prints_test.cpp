@@ -216,7 +216,7 @@ TEST_F(DirectPrints, EntriesRefuseWithoutTheirSetUp) {
         dialogs.ExpectMessage(c.refusal, AnswerOK);
         Run(c.command);
         dialogs.Verify();
-        EXPECT_EQ(Session().Answer, "1");
+        EXPECT_EQ(Session().Answer, AnswerOK);
     }
 }
 

@@ -34,7 +34,7 @@ void PrintTest::StartPrint(printing::PrintBooks& books, const std::string& mode,
     SessionState& s = Session();
     s.FormMode = mode;
     s.SubMode = subMode;
-    s.BooksLoaded = "";
+    s.BooksLoaded = false;
     books.Param.ReadFile(Company() + "maparam.vts");
     printing::LoadReportOptions(books.Param);
 }

@@ -40,8 +40,8 @@ protected:
         SessionState& s = Session();
         s.UserId = "kvx";
         s.UserColumn = 4;
-        s.UserLevel = "";
-        s.SystemAccess = "Y";
+        s.Supervisor = false;
+        s.SystemAccess = true;
         SetProgramEndHandler([this](int code) { endCodes.push_back(code); });
     }
     ~CoSelectTest() override {
@@ -65,12 +65,11 @@ protected:
             SetCellText(b, macomp::UserLevel(col), level);
         });
     }
-    void LogOnAs(const std::string& id, int col, const std::string& level,
-                 const std::string& systemAccess) {
+    void LogOnAs(const std::string& id, int col, bool supervisor, bool systemAccess) {
         SessionState& s = Session();
         s.UserId = id;
         s.UserColumn = col;
-        s.UserLevel = level;
+        s.Supervisor = supervisor;
         s.SystemAccess = systemAccess;
     }
 

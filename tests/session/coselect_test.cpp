@@ -56,7 +56,7 @@ TEST_F(RegisterTest, OffersCompaniesByAccessLetterInRegisterOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
-        LogOnAs(c.user, c.column, "", "");
+        LogOnAs(c.user, c.column, false, false);
         CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(Listed(*w), c.offered);
@@ -72,17 +72,17 @@ TEST_F(RegisterTest, OpenSetsTheCompanyAndLeavesTheRegisterInNumberOrder) {
         int column;
         const char* company;
         int number;
-        const char* access;
+        AccessLevel access;
     };
     const Case cases[] = {
-        {"jo", 8, "Delta", 4, "R"},
-        {"jo", 8, "Zeta Motors", 1, "F"},
-        {"kvx", 4, "Alpha Cars", 3, "F"},
+        {"jo", 8, "Delta", 4, AccessLevel::ReadOnly},
+        {"jo", 8, "Zeta Motors", 1, AccessLevel::Full},
+        {"kvx", 4, "Alpha Cars", 3, AccessLevel::Full},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.company);
         MakeCompanyFiles(c.number, c.company);
-        LogOnAs(c.user, c.column, "", "");
+        LogOnAs(c.user, c.column, false, false);
         CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         const std::string before = Bytes(Macomp());
@@ -152,7 +152,7 @@ TEST_F(RegisterTest, DeleteAnsweredNoChangesNothing) {
     Click(*w, "Delete");
     EXPECT_TRUE(SameBytes(Macomp(), before));
     EXPECT_EQ(CompanySelection(), w);
-    EXPECT_EQ(Session().Answer, "7");
+    EXPECT_EQ(Session().Answer, AnswerNo);
 }
 
 TEST_F(RegisterTest, ReadOnlyDeletedCompanyStaysOfferedToItsReader) {
@@ -165,7 +165,7 @@ TEST_F(RegisterTest, ReadOnlyDeletedCompanyStaysOfferedToItsReader) {
     Click(*w, "Delete");
     CompanySelection()->Unload();
 
-    LogOnAs("jo", 8, "O", "");
+    LogOnAs("jo", 8, false, false);
     CompanySelectionWindow* reader = OpenWindow();
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(Listed(*reader), (std::vector<std::string>{"Zeta Motors", "Delta", "Echo", "Foxtrot"}));
@@ -174,7 +174,7 @@ TEST_F(RegisterTest, ReadOnlyDeletedCompanyStaysOfferedToItsReader) {
 TEST_F(CoSelectTest, UserWithoutCompaniesEndsTheProgram) {
     WriteCompanies({{1, "Only", "Y"}});
     AddUser(8, "jo", "O");
-    LogOnAs("jo", 8, "O", "");
+    LogOnAs("jo", 8, false, false);
     dialogs.ExpectMessage(kUserSetupError, AnswerOK);
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
@@ -183,12 +183,12 @@ TEST_F(CoSelectTest, UserWithoutCompaniesEndsTheProgram) {
 
 TEST_F(CoSelectTest, EmptyRegisterEndsTheProgramForAUserButNotForTheSystemLogon) {
     WriteCompanies({});
-    LogOnAs("jo", 8, "O", "");
+    LogOnAs("jo", 8, false, false);
     dialogs.ExpectMessage(kUserSetupError, AnswerOK);
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(endCodes, std::vector<int>{0});
 
-    LogOnAs("kvx", 4, "", "Y");
+    LogOnAs("kvx", 4, false, true);
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(Listed(*w).empty());
@@ -214,20 +214,20 @@ TEST_F(CoSelectTest, OpenAndDeleteWithNothingListedLeaveTheRegisterAlone) {
 TEST_F(CoSelectTest, ButtonsFollowTheLogon) {
     WriteCompanies({{1, "Only", "Y"}});
     struct Case {
-        const char* systemAccess;
-        const char* level;
+        bool systemAccess;
+        bool supervisor;
         bool newcoDelete;
         bool securityUpgrade;
     };
     const Case cases[] = {
-        {"", "", false, false},
-        {"Y", "", true, false},
-        {"", "S", false, true},
-        {"Y", "S", true, true},
+        {false, false, false, false},
+        {true, false, true, false},
+        {false, true, false, true},
+        {true, true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.systemAccess) + "/" + c.level);
-        LogOnAs("kvx", 4, c.level, c.systemAccess);
+        SCOPED_TRACE(std::to_string(c.systemAccess) + "/" + std::to_string(c.supervisor));
+        LogOnAs("kvx", 4, c.supervisor, c.systemAccess);
         CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(Enabled(*w, "Newco"), c.newcoDelete);
@@ -276,13 +276,13 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
     SetPending("Upgrade");
 
     struct Case {
-        const char* systemAccess;
-        const char* level;
+        bool systemAccess;
+        bool supervisor;
     };
-    const Case cases[] = {{"", ""}, {"", "S"}, {"Y", ""}, {"Y", "S"}};
+    const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.systemAccess) + "/" + c.level);
-        LogOnAs("kvx", 4, c.level, c.systemAccess);
+        SCOPED_TRACE(std::to_string(c.systemAccess) + "/" + std::to_string(c.supervisor));
+        LogOnAs("kvx", 4, c.supervisor, c.systemAccess);
         const std::string before = Bytes(Macomp());
         CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
@@ -290,8 +290,8 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
         EXPECT_FALSE(Enabled(*w, "Newco"));
         EXPECT_FALSE(Enabled(*w, "Delete"));
         EXPECT_FALSE(Enabled(*w, "Security"));
-        EXPECT_EQ(Enabled(*w, "OpenCompany"), std::string(c.systemAccess) == "Y");
-        EXPECT_EQ(Enabled(*w, "Upgrade"), std::string(c.level) == "S");
+        EXPECT_EQ(Enabled(*w, "OpenCompany"), c.systemAccess);
+        EXPECT_EQ(Enabled(*w, "Upgrade"), c.supervisor);
         EXPECT_EQ(TextOf(*w, "Label3"), "Revision 3.28 - 12 March 2004");
         EXPECT_EQ(Session().RevisionNumber, "3.28");
         EXPECT_TRUE(SameBytes(Macomp(), before));
@@ -299,7 +299,7 @@ TEST_F(CoSelectTest, PendingUpgradeKeepsTheOldRevisionAndLocksTheList) {
     }
 
     // A system logon still opens the first company.
-    LogOnAs("kvx", 4, "", "Y");
+    LogOnAs("kvx", 4, false, true);
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     Click(*w, "OpenCompany");
@@ -373,7 +373,7 @@ TEST_F(CoSelectTest, DisplayRootDirectoryAndExit) {
 
 TEST_F(CoSelectTest, SecurityOpensTheUsersWindowBesideCompanySelection) {
     WriteCompanies({{1, "Only", "Y"}});
-    LogOnAs("kvx", 4, "S", "");
+    LogOnAs("kvx", 4, true, false);
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(TopLevel("UserSec"), nullptr);
@@ -385,7 +385,7 @@ TEST_F(CoSelectTest, SecurityOpensTheUsersWindowBesideCompanySelection) {
 
 TEST_F(CoSelectTest, UpgradePickerCancelledKeepsCompanySelection) {
     WriteCompanies({{1, "Only", "Y"}});
-    LogOnAs("kvx", 4, "S", "");
+    LogOnAs("kvx", 4, true, false);
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectModal("FindFile", [](QDialog& d) {
@@ -411,7 +411,7 @@ TEST_F(CoSelectTest, UpgradeStartsTheChosenProgramAndEnds) {
                                  std::filesystem::perm_options::add);
     root.Enter();
     SetPending("Upgrade");
-    LogOnAs("kvx", 4, "S", "");
+    LogOnAs("kvx", 4, true, false);
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectModal("FindFile", [](QDialog& d) {
@@ -449,18 +449,18 @@ TEST_F(CoSelectTest, CompaniesOfOneNameOpenAndDeleteByTheirOwnRow) {
         const char* first;   // dan's letter for company 1
         int entry;           // list entry chosen
         int number;
-        const char* access;
+        AccessLevel access;
     };
     const Case cases[] = {
-        {"read-only to the second only", "", 0, 2, "R"},
-        {"full to the first, choosing the second", "F", 1, 2, "R"},
-        {"full to the first, choosing the first", "F", 0, 1, "F"},
+        {"read-only to the second only", "", 0, 2, AccessLevel::ReadOnly},
+        {"full to the first, choosing the second", "F", 1, 2, AccessLevel::ReadOnly},
+        {"full to the first, choosing the first", "F", 0, 1, AccessLevel::Full},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetAccess(8, 1, c.first);
         SetAccess(8, 2, "R");
-        LogOnAs("dan", 8, "", "");
+        LogOnAs("dan", 8, false, false);
         CompanySelectionWindow* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         auto* list = Find<QListWidget>(*w, "Company");
@@ -474,13 +474,13 @@ TEST_F(CoSelectTest, CompaniesOfOneNameOpenAndDeleteByTheirOwnRow) {
         EXPECT_EQ(s.CompanyAccess, c.access);
         Corvanel* main = MainWindow();
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(main->Item("mnuNominal")->isVisible(), std::string(c.access) == "F");
-        EXPECT_EQ(main->Item("mnuGenerate")->isEnabled(), std::string(c.access) == "F");
+        EXPECT_EQ(main->Item("mnuNominal")->isVisible(), c.access == AccessLevel::Full);
+        EXPECT_EQ(main->Item("mnuGenerate")->isEnabled(), c.access == AccessLevel::Full);
         CloseMainWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    LogOnAs("kvx", 4, "", "Y");
+    LogOnAs("kvx", 4, false, true);
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     auto* list = Find<QListWidget>(*w, "Company");

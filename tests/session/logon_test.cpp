@@ -42,7 +42,7 @@ protected:
     LogonTest() {
         root.Enter();
         Session().RootFolder = "/elsewhere/";
-        Session().SystemAccess = "stale";
+        Session().SystemAccess = true;
         // Two users, the installation's passwords, and a built-in password in D7.
         WithBook(Register(), [](Book& b) {
             SetUser(b, 1, "Ann Smith", "ann", Hashed("annpass"), "O");
@@ -90,24 +90,24 @@ struct WayIn {
     const char* password;
     const char* userId;
     int userColumn;
-    const char* level;
+    bool supervisor;
     const char* displayName;
-    const char* systemAccess;
-    const char* masterUsed;
+    bool systemAccess;
+    bool masterUsed;
 };
 
 TEST_F(LogonTest, EachWayInSetsTheUserVariables) {
     const WayIn cases[] = {
-        {"own password", "bob", "bobpass", "bob", 9, "S", "Bob Jones", "", ""},
-        {"own password, operator", "ann", "annpass", "ann", 8, "O", "Ann Smith", "", ""},
-        {"system password", "ann", "syspass", "ann", 8, "O", "Ann Smith", "Y", ""},
-        {"master password", "ann", "master", "ann", 8, "S", "Ann Smith", "Y", "Y"},
-        {"kvx", "kvx", "builtin", "kvx", 4, "", "Logged on as system", "", ""},
-        {"kvy", "kvy", "builtin", "kvx", 4, "S", "logged on as supervisor", "", ""},
-        {"kvx with the master password", "kvx", "master", "kvx", 4, "S", "Logged on as system",
-         "Y", "Y"},
-        {"kvy with the system password", "kvy", "syspass", "kvx", 4, "S",
-         "logged on as supervisor", "Y", ""},
+        {"own password", "bob", "bobpass", "bob", 9, true, "Bob Jones", false, false},
+        {"own password, operator", "ann", "annpass", "ann", 8, false, "Ann Smith", false, false},
+        {"system password", "ann", "syspass", "ann", 8, false, "Ann Smith", true, false},
+        {"master password", "ann", "master", "ann", 8, true, "Ann Smith", true, true},
+        {"kvx", "kvx", "builtin", "kvx", 4, false, "Logged on as system", false, false},
+        {"kvy", "kvy", "builtin", "kvx", 4, true, "logged on as supervisor", false, false},
+        {"kvx with the master password", "kvx", "master", "kvx", 4, true, "Logged on as system",
+         true, true},
+        {"kvy with the system password", "kvy", "syspass", "kvx", 4, true,
+         "logged on as supervisor", true, false},
     };
     for (const WayIn& c : cases) {
         SCOPED_TRACE(c.label);
@@ -121,7 +121,7 @@ TEST_F(LogonTest, EachWayInSetsTheUserVariables) {
         EXPECT_EQ(endedWith, std::nullopt);
         EXPECT_EQ(Session().UserId, c.userId);
         EXPECT_EQ(Session().UserColumn, c.userColumn);
-        EXPECT_EQ(Session().UserLevel, c.level);
+        EXPECT_EQ(Session().Supervisor, c.supervisor);
         EXPECT_EQ(Session().UserDisplayName, c.displayName);
         EXPECT_EQ(Session().SystemAccess, c.systemAccess);
         EXPECT_EQ(Session().MasterPasswordUsed, c.masterUsed);
@@ -137,9 +137,9 @@ TEST_F(LogonTest, PasswordBothSystemAndMasterHasBothEffects) {
     Open();
     LogOn("ann", "syspass");
     EXPECT_EQ(successes, 1);
-    EXPECT_EQ(Session().SystemAccess, "Y");
-    EXPECT_EQ(Session().UserLevel, "S");
-    EXPECT_EQ(Session().MasterPasswordUsed, "Y");
+    EXPECT_TRUE(Session().SystemAccess);
+    EXPECT_TRUE(Session().Supervisor);
+    EXPECT_TRUE(Session().MasterPasswordUsed);
     EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), Today());
 }
 
@@ -152,7 +152,7 @@ TEST_F(LogonTest, CapitalsTypedIntoTheIdArriveInLowerCase) {
     Click(*window, "OK");
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(Session().UserId, "kvx");
-    EXPECT_EQ(Session().UserLevel, "S");
+    EXPECT_TRUE(Session().Supervisor);
 }
 
 TEST_F(LogonTest, EnterMovesFromIdToPasswordAndPressesOkFromThere) {
@@ -171,7 +171,7 @@ TEST_F(LogonTest, EnterMovesFromIdToPasswordAndPressesOkFromThere) {
 TEST_F(LogonTest, LoadOffersTheLastIdAndSelectsTheStars) {
     WithBook(Register(), [](Book& b) { SetCellText(b, macomp::LastUserId, "bob"); });
     LogonWindow& w = Open();
-    EXPECT_EQ(Session().SystemAccess, "");
+    EXPECT_FALSE(Session().SystemAccess);
     EXPECT_EQ(w.windowTitle().toStdString(), "Logon");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.width(), (5490 * w.logicalDpiX() + 720) / 1440);
@@ -194,7 +194,7 @@ TEST_F(LogonTest, EmptyIdAsksForAnIdNeverCallsItUnknown) {
     Open();
     dialogs.ExpectMessage(kIdMissingMessage, AnswerRetry);
     LogOn("", "annpass");
-    EXPECT_EQ(Session().Answer, "4");
+    EXPECT_EQ(Session().Answer, AnswerRetry);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(endedWith, std::nullopt);
     EXPECT_EQ(FocusName(*window), "Text1");
@@ -203,7 +203,7 @@ TEST_F(LogonTest, EmptyIdAsksForAnIdNeverCallsItUnknown) {
 
     dialogs.ExpectMessage(kIdMissingMessage, AnswerCancel);
     Click(*window, "OK");
-    EXPECT_EQ(Session().Answer, "2");
+    EXPECT_EQ(Session().Answer, AnswerCancel);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
@@ -237,12 +237,12 @@ TEST_F(LogonTest, WrongPasswordIsRefusedAndCounts) {
     dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
     LogOn("ann", "AnnPass");  // case counts
     EXPECT_EQ(Session().WrongPasswordCount, 1);
-    EXPECT_EQ(Session().Answer, "4");
+    EXPECT_EQ(Session().Answer, AnswerRetry);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(TextOf(*window, "Text2"), "*****");
     EXPECT_EQ(FocusName(*window), "Text2");
     EXPECT_EQ(Find<QLineEdit>(*window, "Text2")->selectedText().toStdString(), "*****");
-    EXPECT_EQ(Session().SystemAccess, "");
+    EXPECT_FALSE(Session().SystemAccess);
 
     dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
     Click(*window, "OK");  // the untouched "*****" is no password of ann's
@@ -276,13 +276,13 @@ TEST_F(LogonTest, PlainTextPasswordFromAnEarlierFileStillLogsOn) {
     LogOn("ann", "plain1");
     LogOn("ann", "Plain1");
     EXPECT_EQ(successes, 1);
-    EXPECT_EQ(Session().SystemAccess, "");
+    EXPECT_FALSE(Session().SystemAccess);
 
     ResetSession();
     Open();
     LogOn("ann", "OldSystem");
     EXPECT_EQ(successes, 2);
-    EXPECT_EQ(Session().SystemAccess, "Y");
+    EXPECT_TRUE(Session().SystemAccess);
 }
 
 TEST_F(LogonTest, EmptyPasswordCellsAcceptNothing) {
@@ -300,7 +300,7 @@ TEST_F(LogonTest, EmptyPasswordCellsAcceptNothing) {
         SCOPED_TRACE(a.id);
         dialogs.ExpectMessage(kWrongPasswordMessage, AnswerRetry);
         LogOn(a.id, a.password);
-        EXPECT_EQ(Session().SystemAccess, "");
+        EXPECT_FALSE(Session().SystemAccess);
     }
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(Session().WrongPasswordCount, 4);
@@ -337,28 +337,28 @@ TEST_F(LogonTest, ClockSetBackRefusesTheSystemPasswordAndEndsTheProgram) {
     Open();
     dialogs.ExpectMessage(kClockSetBackMessage, AnswerOK);
     LogOn("ann", "syspass");
-    EXPECT_EQ(Session().ClockSetBack, "N");
-    EXPECT_EQ(Session().Answer, "1");
+    EXPECT_TRUE(Session().ClockSetBack);
+    EXPECT_EQ(Session().Answer, AnswerOK);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(endedWith, 0);
     EXPECT_EQ(successes, 0);
-    EXPECT_EQ(Session().SystemAccess, "");
+    EXPECT_FALSE(Session().SystemAccess);
     EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), later);
 }
 
 TEST_F(LogonTest, ClockSetBackStillLetsOwnAndMasterPasswordsIn) {
     const double later = Today() + 10;
     WithBook(Register(), [&](Book& b) { SetCellNumber(b, macomp::LastSystemLogon, later); });
-    const struct { const char* id; const char* password; const char* systemAccess; } cases[] = {
-        {"bob", "bobpass", ""},
-        {"ann", "master", "Y"},
+    const struct { const char* id; const char* password; bool systemAccess; } cases[] = {
+        {"bob", "bobpass", false},
+        {"ann", "master", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
         ResetSession();
         Open();
         LogOn(c.id, c.password);
-        EXPECT_EQ(Session().ClockSetBack, "N");
+        EXPECT_TRUE(Session().ClockSetBack);
         EXPECT_EQ(Session().SystemAccess, c.systemAccess);
         EXPECT_EQ(CellNumberOf(Register(), macomp::LastSystemLogon), later);
     }
@@ -477,9 +477,9 @@ TEST(LogonInstalled, ProvisionedUsersAndSecretsLogOn) {
     root.Enter();  // the root puts the earlier current directory back
     ASSERT_EQ(chdir(installed.c_str()), 0);
     int successes = 0;
-    const struct { const char* password; const char* level; const char* systemAccess; } cases[] = {
-        {"Carol-1", "O", ""},
-        {"Master-1", "S", "Y"},
+    const struct { const char* password; bool supervisor; bool systemAccess; } cases[] = {
+        {"Carol-1", false, false},
+        {"Master-1", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
@@ -490,7 +490,7 @@ TEST(LogonInstalled, ProvisionedUsersAndSecretsLogOn) {
         SetText(w, "Text2", c.password);
         Click(w, "OK");
         EXPECT_EQ(Session().UserDisplayName, "Carol King");
-        EXPECT_EQ(Session().UserLevel, c.level);
+        EXPECT_EQ(Session().Supervisor, c.supervisor);
         EXPECT_EQ(Session().SystemAccess, c.systemAccess);
     }
     EXPECT_EQ(successes, 2);

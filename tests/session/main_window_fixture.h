@@ -94,8 +94,8 @@ protected:
         SessionState& s = Session();
         s.CompanyFolder = "co1\\";
         s.CompanyCount = 2;
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
     }
     ~MainWindowTest() override {
         CloseMainWindow();

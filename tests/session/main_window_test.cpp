@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
     EXPECT_EQ(s.ImportFilePath, "C:\\imports\\tb.txt");
     EXPECT_EQ(s.BalancingCode, "9999");
     EXPECT_EQ(s.DefaultFileName, "C:\\group\\text.txt");
-    EXPECT_EQ(s.NoMonthEndBackup, "N");
+    EXPECT_FALSE(s.NoMonthEndBackup);
     EXPECT_EQ(s.PeriodText, "April 24");
     EXPECT_EQ(s.FileName, "");
 
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowSettingsAndAccess) {
          {{"mnuNominal", false}}, {}, {{"NominalRecords", true}}, {{"NominalRecords", true}}},
         {"system code E hides Nominal", [](CompanyFiles& c, SessionState&) { c.systemCode = "E"; },
          {{"mnuNominal", false}}, {}, {}, {}},
-        {"no system access", [](CompanyFiles&, SessionState& s) { s.SystemAccess = ""; },
+        {"no system access", [](CompanyFiles&, SessionState& s) { s.SystemAccess = false; },
          {{"mnuSystem", false}}, {}, {}, {}},
         {"one company", [](CompanyFiles&, SessionState& s) { s.CompanyCount = 1; },
          {{"mnuChangeCo", false}}, {}, {{"Company", false}}, {}},
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowSettingsAndAccess) {
          [](CompanyFiles& c, SessionState&) { c.layout = "Dravel"; },
          {{"mnuWeekControls", false}, {"mnuChangeSchedHist", true}}, {}, {}, {}},
         {"read-only access, even with system access",
-         [](CompanyFiles&, SessionState& s) { s.CompanyAccess = "R"; },
+         [](CompanyFiles&, SessionState& s) { s.CompanyAccess = AccessLevel::ReadOnly; },
          {{"mnuNominal", false}, {"mnuUtilities", false}, {"mnuSystem", false},
           {"mnuProcess", true}, {"mnuFile", true}},
          {{"mnuGenerate", false}, {"mnuStatistics", false}, {"mnuSchedules", false},
@@ -280,8 +280,8 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowSettingsAndAccess) {
         SessionState& s = Session();
         s.CompanyFolder = "co1\\";
         s.CompanyCount = 2;
-        s.CompanyAccess = "F";
-        s.SystemAccess = "Y";
+        s.CompanyAccess = AccessLevel::Full;
+        s.SystemAccess = true;
         c.setup(files, s);
         WriteCompany(root, files);
         Corvanel* w = Open();
@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, EachCompanyGetsItsOwnMenus) {
 TEST_F(MainWindowTest, ReadOnlyUserIsRefusedCommandsThatChangeDataByAnyRoute) {
     CommandSpy spy(CommandSpy::Everything);
     WriteCompany(root, {});
-    Session().CompanyAccess = "R";
+    Session().CompanyAccess = AccessLevel::ReadOnly;
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
     // Nominal > Print keeps its shortcut while its menu is hidden; Import Consolidation
@@ -576,7 +576,7 @@ TEST_F(MainWindowTest, SiteIdAndCurrentUserMessages) {
     w->Item("mnuSiteID")->trigger();
     w->Item("mnuUserName")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(Session().Answer, std::to_string(AnswerOK));
+    EXPECT_EQ(Session().Answer, AnswerOK);
 }
 
 TEST_F(MainWindowTest, SiteSelectionRewritesPanelOneFromMenuAndToolbar) {
@@ -796,7 +796,6 @@ TEST_F(MainWindowTest, SetUpChecksCountTheirYesEntries) {
         // reads its workbook afresh.
         WithBook(path, [&](Book& b) { SetCellText(b, c.last, "Y"); });
         EXPECT_TRUE(c.check(*w));
-        EXPECT_EQ(Session().LoopIndex3, 1);
     }
 }
 

@@ -248,7 +248,7 @@ TEST_F(PickerTest, UnreadableDriveRetryReopensTheSameModeAndCancelAborts) {
         dialogs.Verify();
         EXPECT_EQ(retriedTitle, c.retriedCaption);
         EXPECT_EQ(Session().FormMode, "Abort");
-        EXPECT_EQ(Session().Answer, std::to_string(AnswerRetry));
+        EXPECT_EQ(Session().Answer, AnswerRetry);
 
         // Cancel: no picker again, "Abort".
         Session().FormMode = c.mode;

@@ -30,12 +30,13 @@ protected:
     ~ConsPrepareTest() override { ResetSession(); }
     void Options(const std::string& month, const std::string& ytd, const std::string& monthLy,
                  const std::string& ytdLy, const std::string& zero = "Y") {
-        SessionState& s = Session();
-        s.ShowVarianceMonth = month;
-        s.ShowVarianceYtd = ytd;
-        s.ShowMonthPreviousYtd = monthLy;
-        s.ShowYtdPreviousYear = ytdLy;
-        s.ShowZeroValue = zero;
+        // As an operation takes them from maparam.vts.
+        SetCellText(param, mp::ShowVarianceMonth, month);
+        SetCellText(param, mp::ShowVarianceYtd, ytd);
+        SetCellText(param, mp::ShowMonthPreviousYtd, monthLy);
+        SetCellText(param, mp::ShowYtdPreviousYear, ytdLy);
+        SetCellText(param, mp::ShowZeroValue, zero);
+        ReadReportOptions(param);
     }
     std::set<int> HiddenCols(int sheet) {
         report.SetActiveSheet(sheet);

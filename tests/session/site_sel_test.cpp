@@ -52,7 +52,7 @@ protected:
         SessionState& s = Session();
         s.CompanyName = "Acme";
         s.CompanyNumber = 1;
-        s.CompanyAccess = "F";
+        s.CompanyAccess = AccessLevel::Full;
         s.CompanyFolder = root.File("co1/");
         s.SiteFolder = root.File("co1/site1/");
         s.SiteName = "Main";
@@ -126,17 +126,17 @@ TEST_F(SiteSelTest, ButtonsFollowModeAndAccess) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     struct Case {
         const char* mode;
-        const char* access;
+        AccessLevel access;
         bool create, remove, open;
     };
     const Case cases[] = {
-        {"", "F", true, true, true},
-        {"SystemNew", "F", true, false, false},
-        {"", "R", false, false, true},
-        {"SystemNew", "R", false, false, false},
+        {"", AccessLevel::Full, true, true, true},
+        {"SystemNew", AccessLevel::Full, true, false, false},
+        {"", AccessLevel::ReadOnly, false, false, true},
+        {"SystemNew", AccessLevel::ReadOnly, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + "/" + c.access);
+        SCOPED_TRACE(std::string(c.mode) + (c.access == AccessLevel::ReadOnly ? "/read only" : "/full"));
         Session().FormMode = c.mode;
         Session().CompanyAccess = c.access;
         SiteSelectionWindow w;

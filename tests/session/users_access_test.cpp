@@ -24,7 +24,7 @@ TEST_F(CoSelectTest, UserGivenReadOnlyAccessSeesOnlyThatCompanyAndCannotChangeIt
     MakeCompanyFiles(2, "Beta Cars");
 
     // The supervisor's visit to the users window.
-    LogOnAs("kvx", 4, "S", "");
+    LogOnAs("kvx", 4, true, false);
     CompanySelectionWindow* selection = OpenWindow();
     ASSERT_NE(selection, nullptr);
     Click(*selection, "Security");
@@ -48,13 +48,13 @@ TEST_F(CoSelectTest, UserGivenReadOnlyAccessSeesOnlyThatCompanyAndCannotChangeIt
     selection->Unload();
 
     // Dan's run.
-    LogOnAs("dan", 8, "", "");
+    LogOnAs("dan", 8, false, false);
     selection = OpenWindow();
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(Listed(*selection), std::vector<std::string>{"Beta Cars"});
     Select(*selection, "Beta Cars");
     Click(*selection, "OpenCompany");
-    EXPECT_EQ(Session().CompanyAccess, "R");
+    EXPECT_EQ(Session().CompanyAccess, AccessLevel::ReadOnly);
     Corvanel* main = MainWindow();
     ASSERT_NE(main, nullptr);
     dialogs.ExpectMessage({"You have read-only access to Beta Cars - this option is not "

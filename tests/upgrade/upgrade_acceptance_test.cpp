@@ -83,7 +83,7 @@ protected:
         param.ReadFile(company + "maparam.vts");
         Session().RootFolder = root.Folder();
         TakeCompanySettings(param, company);
-        Session().SystemAccess = "Y";
+        Session().SystemAccess = true;
     }
     std::string company;
 };

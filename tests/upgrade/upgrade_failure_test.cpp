@@ -221,8 +221,8 @@ TEST_F(UpgradeFailureTest, CompanySelectionOpensAgainAfterTheUpgrade) {
     SessionState& s = Session();
     s.UserId = "kvx";
     s.UserColumn = 4;
-    s.UserLevel = "S";
-    s.SystemAccess = "Y";
+    s.Supervisor = true;
+    s.SystemAccess = true;
     const auto revisionShown = [] {
         OpenCompanySelection();
         CompanySelectionWindow* w = CompanySelection();

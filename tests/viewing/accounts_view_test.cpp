@@ -99,8 +99,8 @@ TEST_F(AccountsViewTest, OptionsHideColumnsAndTakeTheSession) {
                     kCols.ytdVarPct})
         EXPECT_FALSE(view.ColHidden(col)) << col;
     EXPECT_TRUE(view.ShowZeroCells());
-    EXPECT_EQ(Session().ShowVarianceMonth, "N");
-    EXPECT_EQ(Session().ShowZeroValue, "Y");
+    EXPECT_FALSE(Session().ShowVarianceMonth);
+    EXPECT_TRUE(Session().ShowZeroValue);
 }
 
 TEST_F(AccountsViewTest, ZeroLinesHideByTheFirstMarkerOrBoth) {
