@@ -86,8 +86,7 @@ void RegisterSessionCommands(CommandTable& table) {
     table.Add("mnuUtilPass", [](Corvanel& w) { ShowPasswordChange(&w); });
     // A site created here closes this window and returns to company selection.
     table.Add("mnuNewSite", [](Corvanel& w) {
-        Session().FormMode = "SystemNew";
-        SiteSelectionWindow window(&w);
+        SiteSelectionWindow window(&w, SiteSelectionMode::Create);
         TheDialogs().ShowModal(window);
     });
     table.Add("mnuVavuVovo", [](Corvanel& w) { w.ShowHelp(); });

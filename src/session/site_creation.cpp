@@ -21,7 +21,6 @@ bool SiteSelectionWindow::CreateNextSite() {
     SessionState& s = Session();
     if (Ask("Are you sure you want to create a new site?", kTitle, Buttons::YesNo,
             Icon::Critical, 2) != AnswerYes) {
-        s.FormMode = "";
         return false;
     }
 
@@ -53,7 +52,6 @@ bool SiteSelectionWindow::CreateNextSite() {
             },
             Qt::QueuedConnection);
     }
-    s.FormMode = "";
     return true;
 }
 

@@ -29,7 +29,7 @@ constexpr int kMaxSiteRows = 16384 - SiteTable.headRow;
 constexpr double kRecordWarning = 14950;
 }  // namespace
 
-SiteSelectionWindow::SiteSelectionWindow(QWidget* parent)
+SiteSelectionWindow::SiteSelectionWindow(QWidget* parent, SiteSelectionMode mode)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       Temp(std::make_unique<Book>()),
@@ -75,6 +75,7 @@ SiteSelectionWindow::SiteSelectionWindow(QWidget* parent)
     connect(createButton_, &QPushButton::clicked, this, &SiteSelectionWindow::OnCreateClicked);
     connect(cancelButton_, &QPushButton::clicked, this, &SiteSelectionWindow::OnCancelClicked);
 
+    creationMode_ = mode == SiteSelectionMode::Create;
     Load();
 }
 
@@ -83,7 +84,6 @@ SiteSelectionWindow::~SiteSelectionWindow() = default;
 void SiteSelectionWindow::Load() {
     SessionState& s = Session();
     companyNameLabel_->setText(QString::fromStdString("Company - " + s.CompanyName));
-    creationMode_ = s.FormMode == "SystemNew";
     deleteButton_->setEnabled(!creationMode_);
     openButton_->setEnabled(!creationMode_);
     if (s.CompanyAccess == AccessLevel::ReadOnly) {
@@ -241,7 +241,6 @@ void SiteSelectionWindow::DeleteSelectedSite(int activeSite) {
         Temp->WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
     }
     accept();
-    s.FormMode = "";
 }
 
 void SiteSelectionWindow::OnCreateClicked() {
@@ -254,7 +253,6 @@ void SiteSelectionWindow::OnCreateClicked() {
 }
 
 void SiteSelectionWindow::OnCancelClicked() {
-    Session().FormMode = "";
     reject();
 }
 

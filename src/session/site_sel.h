@@ -3,8 +3,8 @@
 // company, creates the next site or marks a site as deleted. The site register is the site
 // table of the company's maparam.vts.
 //
-// The caller sets FormMode to "SystemNew" for creation mode (or leaves it), constructs the
-// window (its constructor is the load) and shows it through TheDialogs().ShowModal.
+// The caller constructs the window in its mode (its constructor is the load) and shows it
+// through TheDialogs().ShowModal.
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -20,14 +20,18 @@ namespace corvanel {
 
 class Book;
 
+// Create: New Site's visit, which only creates and then returns to company selection.
+enum class SiteSelectionMode { Choose, Create };
+
 class SiteSelectionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SiteSelectionWindow(QWidget* parent = nullptr);
+    explicit SiteSelectionWindow(QWidget* parent = nullptr, SiteSelectionMode mode = SiteSelectionMode::Choose);
     ~SiteSelectionWindow() override;
 
     // False when maparam.vts could not be read (a message has been shown; only Cancel works).
     bool Loaded() const { return loaded_; }
+    bool CreationMode() const { return creationMode_; }
 
 private:
     void Load();

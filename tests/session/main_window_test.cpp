@@ -30,6 +30,7 @@
 #include "session/about.h"
 #include "session/coselect.h"
 #include "session/help_window.h"
+#include "session/site_sel.h"
 #include "main_window_fixture.h"
 #include "workbooks/maparam.h"
 #include "workbooks/madbase.h"
@@ -606,15 +607,15 @@ TEST_F(MainWindowTest, NewSiteOpensSiteSelectionInCreationMode) {
     WriteCompany(root, {});
     Corvanel* w = Open();
     ASSERT_NE(w, nullptr);
-    std::string mode;
+    bool creation = false;
     dialogs.ExpectModal("SiteSel", [&](QDialog& sites) {
-        mode = Session().FormMode;
+        creation = static_cast<SiteSel&>(sites).CreationMode();
         Click(sites, "Cancel");
         return sites.result();
     });
     w->Item("mnuNewSite")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(mode, "SystemNew");
+    EXPECT_TRUE(creation);
     EXPECT_EQ(MainWindow(), w);
 }
 

@@ -125,21 +125,21 @@ TEST_F(SiteSelTest, ListsTheActiveSitesInNumberOrder) {
 TEST_F(SiteSelTest, ButtonsFollowModeAndAccess) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     struct Case {
-        const char* mode;
+        SiteSelectionMode mode;
         AccessLevel access;
         bool create, remove, open;
     };
     const Case cases[] = {
-        {"", AccessLevel::Full, true, true, true},
-        {"SystemNew", AccessLevel::Full, true, false, false},
-        {"", AccessLevel::ReadOnly, false, false, true},
-        {"SystemNew", AccessLevel::ReadOnly, false, false, false},
+        {SiteSelectionMode::Choose, AccessLevel::Full, true, true, true},
+        {SiteSelectionMode::Create, AccessLevel::Full, true, false, false},
+        {SiteSelectionMode::Choose, AccessLevel::ReadOnly, false, false, true},
+        {SiteSelectionMode::Create, AccessLevel::ReadOnly, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.access == AccessLevel::ReadOnly ? "/read only" : "/full"));
-        Session().FormMode = c.mode;
+        SCOPED_TRACE(std::string(c.mode == SiteSelectionMode::Create ? "create" : "choose") +
+                     (c.access == AccessLevel::ReadOnly ? "/read only" : "/full"));
         Session().CompanyAccess = c.access;
-        SiteSelectionWindow w;
+        SiteSelectionWindow w(nullptr, c.mode);
         w.show();
         EXPECT_EQ(FindWidget(w, "CreateSite")->isEnabled(), c.create);
         EXPECT_EQ(FindWidget(w, "DeleteSite")->isEnabled(), c.remove);
@@ -164,7 +164,6 @@ TEST_F(SiteSelTest, OpenPointsTheSessionAtTheSiteAndSavesNothing) {
     WriteSites({{1, "Main", "Y"}, {2, "Zed", "Y"}, {3, "Alpha", "Y"}});
     MakeSiteFolder(3);
     const std::string before = Bytes(Maparam());
-    Session().FormMode = "Kept";
     SiteSelectionWindow w;
     w.show();
     SelectSite(w, "Alpha");
@@ -172,7 +171,6 @@ TEST_F(SiteSelTest, OpenPointsTheSessionAtTheSiteAndSavesNothing) {
     EXPECT_EQ(Session().SiteName, "Alpha");
     EXPECT_EQ(Session().SiteNumber, 3);
     EXPECT_EQ(Session().SiteFolder, root.File("co1/site3/"));
-    EXPECT_EQ(Session().FormMode, "Kept");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(SameBytes(Maparam(), before));
@@ -224,7 +222,6 @@ TEST_F(SiteSelTest, FolderTextLeadingOutsideTheCompanyIsRefused) {
 TEST_F(SiteSelTest, DeletingTheActiveSiteIsRefused) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     const std::string before = Bytes(Maparam());
-    Session().FormMode = "Kept";
     SiteSelectionWindow w;
     w.show();
     SelectSite(w, "Main");
@@ -235,7 +232,6 @@ TEST_F(SiteSelTest, DeletingTheActiveSiteIsRefused) {
                           AnswerOK);
     Click(w, "DeleteSite");
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(Session().FormMode, "Kept");
     EXPECT_EQ(Session().SiteName, "Main");
     EXPECT_EQ(Session().SiteNumber, 1);
     EXPECT_EQ(Session().SiteFolder, root.File("co1/site1/"));
@@ -263,7 +259,6 @@ TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
     EXPECT_EQ(Session().SiteName, "Main");
     EXPECT_EQ(Session().SiteNumber, 1);
     EXPECT_EQ(Session().SiteFolder, root.File("co1/site1/"));
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(w.isVisible());
 
     SiteSelectionWindow again;
@@ -273,7 +268,6 @@ TEST_F(SiteSelTest, DeleteMarksTheSiteAndKeepsNumberOrderOnDisk) {
 TEST_F(SiteSelTest, DeleteAnsweredNoWritesNothing) {
     WriteSites({{1, "Main", "Y"}, {2, "North", "Y"}});
     const std::string before = Bytes(Maparam());
-    Session().FormMode = "Kept";
     SiteSelectionWindow w;
     w.show();
     SelectSite(w, "North");
@@ -281,7 +275,6 @@ TEST_F(SiteSelTest, DeleteAnsweredNoWritesNothing) {
     Click(w, "DeleteSite");
     EXPECT_TRUE(SameBytes(Maparam(), before));
     EXPECT_EQ(Session().SiteName, "Main");
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -307,7 +300,6 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
             SetCellText(b, DepartmentTable.Marker(2), "");
         });
         Session().LayoutGroup = c.group;
-        Session().FormMode = "Kept";
 
         SiteSelectionWindow w;
         w.show();
@@ -343,7 +335,6 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
         // The session stays on its site; the window is gone.
         EXPECT_EQ(Session().SiteNumber, 1);
         EXPECT_EQ(Session().SiteRowCount, 3);
-        EXPECT_EQ(Session().FormMode, "");
         EXPECT_FALSE(w.isVisible());
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(CompanySelection(), nullptr);
@@ -365,13 +356,12 @@ TEST_F(SiteSelTest, CreationModeReturnsToCompanySelectionAndOutlastsANo) {
     WriteSites({{1, "Main", "Y"}});
     Session().CompanyFolder = "co1\\";
     ASSERT_TRUE(OpenMainWindow());
-    Session().FormMode = "SystemNew";
-    SiteSelectionWindow w;
+    SiteSelectionWindow w(nullptr, SiteSelectionMode::Create);
     w.show();
     dialogs.ExpectMessage(kCreateQuestion, AnswerNo);
     Click(w, "CreateSite");
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_TRUE(w.CreationMode());
 
     dialogs.ExpectMessage(kCreateQuestion, AnswerYes);
     dialogs.ExpectMessage(kBackToCompanies, AnswerOK);
