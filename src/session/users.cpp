@@ -377,12 +377,11 @@ void UsersWindow::OnAllowedCompanyChosen(int index) {
 
 void UsersWindow::OnCompanyAccessLostFocus() {
     Guarded([this] {
-        SessionState& s = Session();
         // Nothing chosen in the drop-down writes nothing.
-        if (s.FormMode != "New" && selectedRow_ > 0 && companyAccessCombo_->currentIndex() >= 0)
+        if (!addingUser_ && selectedRow_ > 0 && companyAccessCombo_->currentIndex() >= 0)
             edits_->SetCell(Temp, selectedRow_, currentColumn_,
                             companyAccessCombo_->currentText() == "Read Only" ? "R" : "F");
-        s.FormMode = "";
+        addingUser_ = false;
     });
 }
 
@@ -404,10 +403,9 @@ void UsersWindow::OnRemoveClicked() {
 }
 
 void UsersWindow::OnNewUserClicked() {
-    SessionState& s = Session();
-    s.FormMode = "New";
+    addingUser_ = true;
     SetButtonsEnabled(false);
-    Guarded([this, &s] {
+    Guarded([this] {
         const std::string name =
             TheDialogs().Input("Enter the new user name", "New User Name", "").value_or("");
         if (name.empty()) return;
@@ -419,7 +417,7 @@ void UsersWindow::OnNewUserClicked() {
     });
     SetButtonsEnabled(true);
     // The new-user step ends here, so that the next access level chosen is written.
-    s.FormMode = "";
+    addingUser_ = false;
 }
 
 void UsersWindow::OnDeleteClicked() {

@@ -38,6 +38,9 @@ public:
     // The window's copy of the register.
     Book Temp;
 
+    // New User is asking for the name: an access level chosen meanwhile is not written.
+    bool AddingUser() const { return addingUser_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;  // the close box and Escape cancel
@@ -77,6 +80,7 @@ private:
     int userCount_ = 0;
     int currentColumn_ = 8;
     int selectedRow_ = 0;  // the company row last clicked; 0 none
+    bool addingUser_ = false;
 
     QListWidget* userList_ = nullptr;
     QLineEdit* userIdEdit_ = nullptr;

@@ -609,7 +609,7 @@ TEST_F(MainWindowTest, NewSiteOpensSiteSelectionInCreationMode) {
     ASSERT_NE(w, nullptr);
     bool creation = false;
     dialogs.ExpectModal("SiteSel", [&](QDialog& sites) {
-        creation = static_cast<SiteSel&>(sites).CreationMode();
+        creation = static_cast<SiteSelectionWindow&>(sites).CreationMode();
         Click(sites, "Cancel");
         return sites.result();
     });

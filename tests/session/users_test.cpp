@@ -198,7 +198,7 @@ TEST_F(UsersTest, NewUserWithReadOnlyAccessToOneCompany) {
     EXPECT_EQ(Entries(*w, "UserCompany"), std::vector<std::string>{});
     EXPECT_EQ(test::FocusName(*w), "Text1(1)");
     EXPECT_TRUE(Find<QPushButton>(*w, "Save")->isEnabled());
-    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_FALSE(w->AddingUser());
 
     SetText(*w, "Text1(1)", "dan");
     LoseFocus(*w, "Text1(1)");
