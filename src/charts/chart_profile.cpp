@@ -134,17 +134,11 @@ bool ChartProfileEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChartProfileEditor::PickCode(QLineEdit* box) {
-    SessionState& s = Session();
-    // The picker's MA-code mode; the unsaved-changes mark is put back afterwards, so that a
-    // pick never hides changes that Update made and Save has not written.
-    const std::string mark = s.FormMode == "Save" ? "Save" : "";
-    s.FormMode = "";
     CodePickerWindow picker(this);
     picker.Place(500, 1500);
     picker.addButton_->setText("Add >>");
     TheDialogs().ShowModal(picker);
-    if (s.FormMode != "Abort") box->setText(Q(s.PickedCode));
-    s.FormMode = mark;
+    if (picker.Picked()) box->setText(Q(Session().PickedCode));
 }
 
 void ChartProfileEditor::OnFindDataClicked() {

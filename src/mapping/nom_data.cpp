@@ -251,25 +251,19 @@ int NominalRecordsWindow::CompositeLastRow() const {
 // ---- Pickers -------------------------------------------------------------------------------
 
 // The picked code is taken as it comes: the picker offers only codes of the lists.
-void NominalRecordsWindow::PickCode(const char* mode, QLineEdit* code, QLineEdit* description) {
-    SessionState& s = Session();
-    if (*mode) s.FormMode = mode;
-    CodePickerWindow picker(this);
+void NominalRecordsWindow::PickCode(CodeList list, QLineEdit* code, QLineEdit* description) {
+    const SessionState& s = Session();
+    CodePickerWindow picker(this, list);
     picker.Place(6500, 2500);
     TheDialogs().ShowModal(picker);
-    if (s.FormMode != "Abort") {
+    if (picker.Picked()) {
         code->setText(Q(s.PickedCode));
         description->setText(Q(s.PickedCodeText));
     }
-    s.FormMode.clear();
 }
 
-void NominalRecordsWindow::OnPickMaClicked() { PickCode("", fieldEdits_[3], maDescriptionEdit_); }
-void NominalRecordsWindow::OnPickShClicked() {
-    PickCode("SHCode", fieldEdits_[4], shDescriptionEdit_);
-}
-void NominalRecordsWindow::OnPickBmClicked() {
-    PickCode("BMCode", fieldEdits_[5], bmDescriptionEdit_);
-}
+void NominalRecordsWindow::OnPickMaClicked() { PickCode(CodeList::MaCodes, fieldEdits_[3], maDescriptionEdit_); }
+void NominalRecordsWindow::OnPickShClicked() { PickCode(CodeList::ShCodes, fieldEdits_[4], shDescriptionEdit_); }
+void NominalRecordsWindow::OnPickBmClicked() { PickCode(CodeList::BmCodes, fieldEdits_[5], bmDescriptionEdit_); }
 
 }  // namespace corvanel

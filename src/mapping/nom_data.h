@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace corvanel {
 
+enum class CodeList;
+
 class NominalRecordsWindow : public RecordWindow {
     Q_OBJECT
 public:
@@ -49,7 +51,7 @@ private:
     void SetEditing();                 // the buttons and pickers of New and Edit
     void ShowDescriptions();
     void EndDuplicate(int existingRow, const std::string& code);
-    void PickCode(const char* mode, QLineEdit* code, QLineEdit* description);
+    void PickCode(CodeList list, QLineEdit* code, QLineEdit* description);
     void RefillRecordList();
 
     // Descriptions of the lists of madbase.vts sheet 1.

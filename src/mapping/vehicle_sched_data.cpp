@@ -169,20 +169,18 @@ void VehicleScheduleRecordsWindow::OnEditClicked() {
 
 // The picked code is taken as it comes: the picker offers only vehicle schedule lines.
 void VehicleScheduleRecordsWindow::OnPickShClicked() {
-    SessionState& s = Session();
-    s.FormMode = "SHCode";
-    s.SubMode = "VehSched";
+    const SessionState& s = Session();
+    bool picked = false;
     {
-        CodePickerWindow picker(this);
+        CodePickerWindow picker(this, CodeList::VehicleSchedules);
         picker.Place(6500, 2500);
         TheDialogs().ShowModal(picker);
+        picked = picker.Picked();
     }
-    if (s.FormMode != "Abort") {
+    if (picked) {
         fieldEdits_[3]->setText(Q(s.PickedCode));
         fieldEdits_[4]->setText(Q(s.PickedCodeText));
     }
-    s.FormMode.clear();
-    s.SubMode.clear();
 }
 
 int VehicleScheduleRecordsWindow::FindShCode(const std::string& code) const {

@@ -55,7 +55,7 @@ int TwipsToPixels(int twips, const QScreen* screen) {
 
 }  // namespace
 
-CodePickerWindow::CodePickerWindow(QWidget* parent) : QDialog(parent) {
+CodePickerWindow::CodePickerWindow(QWidget* parent, CodeList list) : QDialog(parent), list_(list) {
     setObjectName("SelCode");
     setWindowTitle("Select MA Code");
     promptLabel_ = new QLabel("Select Code:", this);
@@ -104,10 +104,10 @@ void CodePickerWindow::Load() {
     // the list stays empty and says why, and the user can only cancel.
     try {
         MaHead.ReadFile(s.SiteFolder + "mahead.vts");
-        if (s.FormMode == "SHCode") {
+        if (list_ == CodeList::ShCodes || list_ == CodeList::VehicleSchedules) {
             setWindowTitle("Select SH Code");
-            LoadShCodes(s.SubMode == "VehSched");
-        } else if (s.FormMode == "BMCode") {
+            LoadShCodes(list_ == CodeList::VehicleSchedules);
+        } else if (list_ == CodeList::BmCodes) {
             setWindowTitle("Select BM Composite Code");
             MaDbase.ReadFile(s.SiteFolder + "madbase.vts");
             LoadBmCodes();
@@ -202,21 +202,22 @@ void CodePickerWindow::OnAddClicked() {
     s.PickedCode = chosen ? codeList_->item(row)->text().toStdString() : std::string();
     if (!chosen) {
         s.PickedCodeText.clear();
-    } else if (s.SubMode == "VehSched") {
+    } else if (list_ == CodeList::VehicleSchedules) {
         // The shown entry after its "code - ": the section title and the description.
         s.PickedCodeText = entryList_->item(row)->text().mid(7, 100).toStdString();
     } else {
         s.PickedCodeText = descriptionList_->item(row)->text().toStdString();
     }
+    picked_ = true;
     accept();
 }
 
 void CodePickerWindow::OnCancelClicked() {
-    Session().FormMode = "Abort";
+    picked_ = false;
     QDialog::reject();
 }
 
-// Without this the caller would find no cancel word and take the previous pick again.
+// Without this the close box would bypass Cancel.
 void CodePickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

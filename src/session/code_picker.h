@@ -1,9 +1,8 @@
 #pragma once
-// CodePickerWindow: the modal code picker. FormMode "SHCode" offers SH codes (SubMode "VehSched":
-// the vehicle schedule sections only), "BMCode" the composite codes, anything else the MA
-// codes of the current site. "<< Add" hands the chosen code back in PickedCode and its
-// description in PickedCodeText; Cancel (and the close box) sets FormMode to "Abort". The
-// list is built once, when the window is made; the caller clears FormMode and SubMode.
+// SelCode: the modal code picker of the current site's MA, SH or composite codes. "<< Add"
+// hands the chosen code back in PickedCode and its description in PickedCodeText, and
+// Picked() turns true; Cancel and the close box leave it false. The list is built once, when
+// the window is made.
 #include <QDialog>
 
 #include "platform/book.h"
@@ -14,10 +13,15 @@ class QPushButton;
 
 namespace corvanel {
 
+// VehicleSchedules: the SH codes of the vehicle schedule sections only.
+enum class CodeList { MaCodes, ShCodes, VehicleSchedules, BmCodes };
+
 class CodePickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CodePickerWindow(QWidget* parent = nullptr);
+    explicit CodePickerWindow(QWidget* parent = nullptr, CodeList list = CodeList::MaCodes);
+
+    bool Picked() const { return picked_; }
 
     // Where the caller places the window, in twips from the screen's top left.
     void Place(int leftTwips, int topTwips);
@@ -45,6 +49,9 @@ private:
     void OnEntryDoubleClicked();
     void OnAddClicked();
     void OnCancelClicked();
+
+    CodeList list_;
+    bool picked_ = false;
 };
 
 }  // namespace corvanel

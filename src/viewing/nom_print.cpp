@@ -152,15 +152,13 @@ void NominalBalancesWindow::OnByNominalCodeClicked() {
 void NominalBalancesWindow::OnPickStartClicked() {
     CodePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
-    if (Session().FormMode != "Abort") startCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
-    Session().FormMode.clear();
+    if (picker.Picked()) startCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
 }
 
 void NominalBalancesWindow::OnPickFinishClicked() {
     CodePickerWindow picker(this);
     TheDialogs().ShowModal(picker);
-    if (Session().FormMode != "Abort") finishCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
-    Session().FormMode.clear();
+    if (picker.Picked()) finishCodeEdit_->setText(QString::fromStdString(Session().PickedCode));
 }
 
 bool NominalBalancesWindow::CheckCodes(const char* verb, std::string& start, std::string& finish) {

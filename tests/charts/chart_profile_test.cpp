@@ -172,7 +172,7 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
     Click(*w, "Edit");
     ASSERT_EQ(Session().FormMode, "Save");
     dialogs.ExpectModal("SelCode", [](QDialog& picker) {
-        EXPECT_EQ(Session().FormMode, "");
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Select MA Code");
         EXPECT_EQ(TextOf(picker, "AddCode"), "Add >>");
         Click(picker, "Command1");
         return picker.result();

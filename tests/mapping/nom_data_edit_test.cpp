@@ -232,22 +232,22 @@ TEST_F(NomDataTest, PickedCodesFillTheBoxAndItsDescription) {
     Click(*w, "Edit");
     struct Case {
         const char* button;
-        const char* mode;  // FormMode the picker sees
+        const char* title;  // the picker's, naming its list
         int pick;          // entry picked, or -1 to cancel
         const char* box;
         const char* description;
     };
     const Case cases[] = {
-        {"SelectMA", "", 0, "Text1(3)", "Text2"},
-        {"SelectSH", "SHCode", 0, "Text1(4)", "Text3"},
-        {"SelectBM", "BMCode", 0, "Text1(5)", "Text4"},
-        {"SelectMA", "", -1, "Text1(3)", "Text2"},
+        {"SelectMA", "Select MA Code", 0, "Text1(3)", "Text2"},
+        {"SelectSH", "Select SH Code", 0, "Text1(4)", "Text3"},
+        {"SelectBM", "Select BM Composite Code", 0, "Text1(5)", "Text4"},
+        {"SelectMA", "Select MA Code", -1, "Text1(3)", "Text2"},
     };
     for (const Case& c : cases) {
         const std::string before = TextOf(*w, c.box);
         std::string code, text;
         dialogs.ExpectModal("SelCode", [&](QDialog& picker) {
-            EXPECT_EQ(Session().FormMode, c.mode);
+            EXPECT_EQ(picker.windowTitle().toStdString(), c.title);
             auto* list = Find<QListWidget>(picker, "List1");
             auto* codes = Find<QListWidget>(picker, "List2");
             auto* texts = Find<QListWidget>(picker, "List3");
@@ -263,7 +263,6 @@ TEST_F(NomDataTest, PickedCodesFillTheBoxAndItsDescription) {
         });
         Click(*w, c.button);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "") << c.button;
         if (c.pick < 0) {
             EXPECT_EQ(TextOf(*w, c.box), before);
             continue;

@@ -209,15 +209,12 @@ TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
 
     // Cancelled: the boxes stay as they were.
     dialogs.ExpectModal("SelCode", [](QDialog& picker) {
-        EXPECT_EQ(Session().FormMode, "SHCode");
-        EXPECT_EQ(Session().SubMode, "VehSched");
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Select SH Code");
         Click(picker, "Command1");
         return picker.result();
     });
     Click(*w, "SelectSH");
     EXPECT_EQ(TextOf(*w, "Text1(3)"), "");
-    EXPECT_EQ(Session().FormMode, "");
-    EXPECT_EQ(Session().SubMode, "");
 
     dialogs.ExpectModal("SelCode", [](QDialog& picker) {
         auto* list = Find<QListWidget>(picker, "List1");
@@ -230,8 +227,6 @@ TEST_F(SchedDataTest, PickedSHCodeReachesTheFileOnlyAtSave) {
     dialogs.Verify();
     EXPECT_EQ(TextOf(*w, "Text1(3)"), "1895");
     EXPECT_EQ(TextOf(*w, "Text1(4)"), "NEW CAR STOCK - DEMONSTRATORS ");
-    EXPECT_EQ(Session().FormMode, "");
-    EXPECT_EQ(Session().SubMode, "");
 
     Click(*w, "UpDate");
     EXPECT_EQ(UsableButtons(*w), (std::set<std::string>{"NextRec", "Previous", "Search", "Sort",

@@ -102,7 +102,6 @@ TEST_F(CodePickerTest, MaModeOffersUsableLinesWithSectionAndDescription) {
             {3161, "BEYOND", "", 3161, "", "", 4},
         },
         {});
-    Session().FormMode = "";
     CodePickerWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Select MA Code");
     EXPECT_EQ(Items(*w.entryList_), (std::vector<std::string>{
@@ -125,8 +124,7 @@ TEST_F(CodePickerTest, ShModeSkipsNotUsedButNotHidden) {
         {3601, "ANALYSIS", "", 3601, "", "", 3},
     };
     WriteHeadings({}, sh);
-    Session().FormMode = "SHCode";
-    CodePickerWindow w;
+    CodePickerWindow w(nullptr, CodeList::ShCodes);
     EXPECT_EQ(w.windowTitle().toStdString(), "Select SH Code");
     EXPECT_EQ(Items(*w.entryList_), (std::vector<std::string>{"5 - NEW STOCK - BROUGHT FORWARD ",
                                                               "3600 - NEW STOCK - LAST "}));
@@ -140,16 +138,14 @@ TEST_F(CodePickerTest, VehicleScheduleModeScansOnlyItsSectionsAndHandsBackTheTit
                           {2519, "LAST VEHICLE LINE", "", 2519, "", "Used", 1894},
                           {2520, "OUTSIDE", "", 2520, "", "Used", 1894},
                       });
-    SessionState& s = Session();
-    s.FormMode = "SHCode";
-    s.SubMode = "VehSched";
-    CodePickerWindow w;
+    const SessionState& s = Session();
+    CodePickerWindow w(nullptr, CodeList::VehicleSchedules);
     ASSERT_EQ(Items(*w.codeList_), (std::vector<std::string>{"1895", "2519"}));
     w.entryList_->setCurrentRow(0);
     Click(w, "AddCode");
     EXPECT_EQ(s.PickedCode, "1895");
     EXPECT_EQ(s.PickedCodeText, "NEW CAR STOCK - DEMONSTRATORS ");
-    EXPECT_EQ(s.FormMode, "SHCode");  // the caller clears it
+    EXPECT_TRUE(w.Picked());
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -157,9 +153,7 @@ TEST_F(CodePickerTest, VehicleScheduleTextIsCutAtOneHundredCharacters) {
     const std::string longText(150, 'X');
     WriteHeadings({}, {{1894, "T", "", 0, "", "", 1894},
                        {1895, longText.c_str(), "", 1895, "", "", 1894}});
-    Session().FormMode = "SHCode";
-    Session().SubMode = "VehSched";
-    CodePickerWindow w;
+    CodePickerWindow w(nullptr, CodeList::VehicleSchedules);
     w.entryList_->setCurrentRow(0);
     Click(w, "AddCode");
     EXPECT_EQ(Session().PickedCodeText, "T - " + std::string(96, 'X'));
@@ -178,13 +172,11 @@ TEST_F(CodePickerTest, BmModeListsTheCountedCompositesWithTheirTextAsStored) {
     WriteHeadings({}, {});
     for (const Case& c : cases) {
         WriteComposites(c.count, {{"007", "SEVEN"}, {"ABC", "LETTERS"}, {"12", "TWELVE"}, {"99", "PAST THE COUNT"}});
-        Session().FormMode = "BMCode";
-        CodePickerWindow w;
+        CodePickerWindow w(nullptr, CodeList::BmCodes);
         EXPECT_EQ(w.windowTitle().toStdString(), "Select BM Composite Code");
         EXPECT_EQ(Items(*w.codeList_), c.codes) << "AI1 " << c.count;
     }
-    Session().FormMode = "BMCode";
-    CodePickerWindow w;
+    CodePickerWindow w(nullptr, CodeList::BmCodes);
     EXPECT_EQ(Items(*w.entryList_).front(), "007 - SEVEN");
     w.entryList_->setCurrentRow(0);
     Click(w, "AddCode");
@@ -220,14 +212,13 @@ TEST_F(CodePickerTest, CancelAndCloseBoxAbortAndKeepThePreviousPick) {
     WriteHeadings({{5, "SALARIES", "", 5, "", "", 0}}, {});
     for (bool closeBox : {false, true}) {
         SessionState& s = Session();
-        s.FormMode = "";
         s.PickedCode = "42";
         s.PickedCodeText = "EARLIER";
         CodePickerWindow w;
         w.entryList_->setCurrentRow(0);
         if (closeBox) w.reject();
         else Click(w, "Command1");
-        EXPECT_EQ(s.FormMode, "Abort") << (closeBox ? "close box" : "Cancel");
+        EXPECT_FALSE(w.Picked()) << (closeBox ? "close box" : "Cancel");
         EXPECT_EQ(s.PickedCode, "42");
         EXPECT_EQ(s.PickedCodeText, "EARLIER");
         EXPECT_EQ(w.result(), QDialog::Rejected);
