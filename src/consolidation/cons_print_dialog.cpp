@@ -64,7 +64,7 @@ ConsolidationPrintWindow::ConsolidationPrintWindow(QWidget* parent)
 }
 
 void ConsolidationPrintWindow::OnOkClicked() {
-    choice_ = consolidatedOnlyOption_->isChecked() ? ConsPrintChoice::ConsolidatedOnly : ConsPrintChoice::EverySite;
+    choice_ = consolidatedOnlyOption_->isChecked() ? ConsolidationPrintChoice::ConsolidatedOnly : ConsolidationPrintChoice::EverySite;
     accept();
 }
 
@@ -72,7 +72,7 @@ void ConsolidationPrintWindow::OnCancelClicked() { reject(); }
 
 // The close box and Esc count as Cancel: printing must not start on a choice nobody made.
 void ConsolidationPrintWindow::reject() {
-    choice_ = ConsPrintChoice::Quit;
+    choice_ = ConsolidationPrintChoice::Quit;
     QDialog::reject();
 }
 

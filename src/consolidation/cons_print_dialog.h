@@ -1,7 +1,7 @@
 #pragma once
-// ConsolidationPrintWindow: the choice between the consolidated reports alone and the consolidated reports
-// followed by every active site's, handed back by Choice(). Cancel, Esc and the close box
-// give Quit, so that nothing prints without a choice.
+// ConsolidationPrintWindow: the choice between the consolidated reports alone and the
+// consolidated reports followed by every active site's, handed back by Choice(). Cancel, Esc
+// and the close box give Quit, so that nothing prints without a choice.
 #include <QDialog>
 
 class QLabel;
@@ -11,7 +11,7 @@ class QRadioButton;
 
 namespace corvanel {
 
-enum class ConsolidationPrintWindowtChoice { Quit, ConsolidatedOnly, EverySite };
+enum class ConsolidationPrintChoice { Quit, ConsolidatedOnly, EverySite };
 
 class ConsolidationPrintWindow : public QDialog {
     Q_OBJECT
@@ -28,13 +28,13 @@ public:
     QPushButton* cancelButton_ = nullptr;
 
     void reject() override;
-    ConsPrintChoice Choice() const { return choice_; }
+    ConsolidationPrintChoice Choice() const { return choice_; }
 
 private:
     void OnOkClicked();
     void OnCancelClicked();
 
-    ConsPrintChoice choice_ = ConsPrintChoice::Quit;
+    ConsolidationPrintChoice choice_ = ConsolidationPrintChoice::Quit;
 };
 
 }  // namespace corvanel

@@ -116,7 +116,7 @@ void ConsolidateAndPrint(Corvanel& w) {
     }
 
     QApplication::changeOverrideCursor(Qt::ArrowCursor);
-    ConsPrintChoice choice = ConsPrintChoice::Quit;
+    ConsolidationPrintChoice choice = ConsolidationPrintChoice::Quit;
     {
         ConsolidationPrintWindow dialog(&w);
         TheDialogs().ShowModal(dialog);
@@ -124,14 +124,14 @@ void ConsolidateAndPrint(Corvanel& w) {
     }
     QApplication::changeOverrideCursor(Qt::WaitCursor);
     if (w.progressBar_) w.progressBar_->hide();
-    if (choice == ConsPrintChoice::Quit) return;
+    if (choice == ConsolidationPrintChoice::Quit) return;
 
     const bool accounts = mode == "Accounts";
     printing::PrintDirect("Consolidated " + mode, title, [&](PrintJob& job) {
         if (accounts) SetBusyText("  Printing consolidated accounts - please wait...  ");
         if (accounts) PrintAccountsSet(w.MaReport, w.MaParam, PrintSet{}, job);
         else PrintSchedulesSet(w.MaReport, w.MaParam, PrintSet{}, job);
-        if (choice == ConsPrintChoice::ConsolidatedOnly) return;
+        if (choice == ConsolidationPrintChoice::ConsolidatedOnly) return;
         const int rows = static_cast<int>(CellNumber(w.MaParam, mp::SiteRows));
         for (int n = 1; n <= rows && n <= mp::LastSiteRow - mp::SiteTable.headRow; ++n) {
             if (CellText(w.MaParam, mp::SiteTable.Active(n)) != "Y") continue;

@@ -1,5 +1,5 @@
 #pragma once
-// SelCode: the modal code picker of the current site's MA, SH or composite codes. "<< Add"
+// CodePickerWindow: the modal code picker of the current site's MA, SH or composite codes. "<< Add"
 // hands the chosen code back in PickedCode and its description in PickedCodeText, and
 // Picked() turns true; Cancel and the close box leave it false. The list is built once, when
 // the window is made.
