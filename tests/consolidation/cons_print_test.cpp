@@ -30,11 +30,11 @@ using test::RootTest;
 // ---- The print-option dialog ----------------------------------------------------------------
 
 TEST(ConsolidationPrintWindowTest, HandsBackTheChoiceOrQuit) {
-    struct Case { const char* name; const char* option; const char* button; ConsPrintChoice choice; };
+    struct Case { const char* name; const char* option; const char* button; ConsolidationPrintChoice choice; };
     const Case cases[] = {
-        {"consolidated only", "Option1", "OK", ConsPrintChoice::ConsolidatedOnly},
-        {"all reports", "Option2", "OK", ConsPrintChoice::EverySite},
-        {"cancel", "Option2", "Cancel", ConsPrintChoice::Quit},
+        {"consolidated only", "Option1", "OK", ConsolidationPrintChoice::ConsolidatedOnly},
+        {"all reports", "Option2", "OK", ConsolidationPrintChoice::EverySite},
+        {"cancel", "Option2", "Cancel", ConsolidationPrintChoice::Quit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +57,7 @@ TEST(ConsolidationPrintWindowTest, ClosingTheWindowIsACancel) {
     test::Click(dialog, "Option2");
     dialog.close();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(dialog.Choice(), ConsPrintChoice::Quit);
+    EXPECT_EQ(dialog.Choice(), ConsolidationPrintChoice::Quit);
 }
 
 // ---- Printing a set --------------------------------------------------------------------------
