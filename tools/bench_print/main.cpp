@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         printing::LoadReportOptions(books.Param);
         s.FormMode = "Accounts";
         s.SubMode = "";
-        s.BooksLoaded = "";
+        s.BooksLoaded = false;
         printing::PrintRequest all;
         all.all = true;
         PrintJob job("Accounts - " + s.SiteName, pdf);
