@@ -36,12 +36,7 @@ bool Standard() { return Session().LayoutGroup == "Standard"; }
 struct ViewEnd {
     SavedSite site;
     ViewEnd() { BeginBusy(); }
-    ~ViewEnd() {
-        SessionState& s = Session();
-        s.SubMode.clear();
-        s.FormMode.clear();
-        EndBusy();
-    }  // then SavedSite puts SiteFolder and SiteName back
+    ~ViewEnd() { EndBusy(); }  // then SavedSite puts SiteFolder and SiteName back
 };
 
 // A name the book can give this sheet: a valid sheet name no other sheet bears.

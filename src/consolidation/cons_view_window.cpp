@@ -13,7 +13,6 @@
 #include "platform/grid_view.h"
 #include "platform/named.h"
 #include "platform/window_size.h"
-#include "session/session_state.h"
 
 namespace corvanel {
 
@@ -59,7 +58,6 @@ void ConsolidatedViewWindow::resizeEvent(QResizeEvent* event) {
 void ConsolidatedViewWindow::OnCloseClicked() { reject(); }
 
 void ShowConsolidatedView(QWidget* parent) {
-    Session().FormMode = "ViewCons";
     ConsolidatedViewWindow window(parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);

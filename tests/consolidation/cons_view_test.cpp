@@ -99,8 +99,6 @@ TEST_F(ConsolidatedViewTest, PrintOrderSettingsAndNamesShapeTheSheets) {
         t.SetActiveSheet(2);
         t.SetColWidth(2, 2, 2222);
     });
-    Session().FormMode = "ViewCons";
-    Session().SubMode = "x";
     const std::string before = Session().SiteFolder;
     const std::string consBytes = Bytes(folder_ + "macons.vts");
 
@@ -132,8 +130,6 @@ TEST_F(ConsolidatedViewTest, PrintOrderSettingsAndNamesShapeTheSheets) {
     EXPECT_TRUE(grid.ShowTabs());
     // Session and disk as before.
     EXPECT_EQ(Session().SiteFolder, before);
-    EXPECT_EQ(Session().FormMode, "");
-    EXPECT_EQ(Session().SubMode, "");
     EXPECT_EQ(Bytes(folder_ + "macons.vts"), consBytes);
 }
 
@@ -226,7 +222,6 @@ TEST_F(ConsolidatedViewTest, WindowShowsTheGridAndCloses) {
         EXPECT_EQ(view.windowTitle().toStdString(), "View Consolidated Accounts");
         EXPECT_EQ(view.grid_->ShownBook(), &view.report_);
         EXPECT_EQ(view.grid_->Sheet(), 1);
-        EXPECT_EQ(Session().FormMode, "");
         view.resize(300, 200);
         EXPECT_EQ(view.grid_->geometry(), QRect(8, 8, 300 - 24, 200 - 100));
         EXPECT_EQ(view.closeButton_->pos(), QPoint(300 - 100, 200 - 80));
@@ -252,7 +247,6 @@ TEST_F(ConsolidatedViewTest, UnreadableWorkbookIsReportedAndNothingOpens) {
     EXPECT_TRUE(dialogs.Modals().empty());
     EXPECT_EQ(Session().SiteFolder, folder_ + "site2/");
     EXPECT_EQ(Session().SiteName, "South");
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 }  // namespace
