@@ -219,9 +219,7 @@ void PrintTrend(const TrendRequest& request) {
         return;
     }
     EndBusy();
-    s.FormMode = "Trends";
-    s.SubMode = "Trend";
-    printing::ShowPrintcopies();
+    printing::ShowPrintcopies({.kind = printing::PrintKind::Trends});
 }
 
 }  // namespace corvanel::charts

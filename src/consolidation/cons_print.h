@@ -1,6 +1,8 @@
 #pragma once
 // Consolidated printing: the consolidated accounts or schedules of the month, and on request
 // every active site's after them, printed at once on the current printer. Nothing is saved.
+#include "printing/print_kind.h"
+
 namespace corvanel {
 
 class Book;
@@ -21,7 +23,7 @@ void PrintAccountsSet(Book& report, const Book& param, PrintSet set, PrintJob& j
 // One set's schedules, sheets 26 to 37 in sheet order.
 void PrintSchedulesSet(Book& report, const Book& param, PrintSet set, PrintJob& job);
 
-// ConsolidateAndPrint, for FormMode "Accounts" or "Schedules".
-void ConsolidateAndPrint(Corvanel& w);
+// ConsolidateAndPrint, of kind Accounts or Schedules.
+void ConsolidateAndPrint(Corvanel& w, printing::PrintKind kind);
 
 }  // namespace corvanel

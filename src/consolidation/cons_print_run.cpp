@@ -1,5 +1,5 @@
 // ConsolidateAndPrint: the question, the build, the choice of sets and the printing, with
-// the busy state ended, the current site put back and FormMode cleared on every way out.
+// the busy state ended and the current site put back on every way out.
 #include <QApplication>
 #include <QProgressBar>
 
@@ -35,7 +35,6 @@ struct PrintRunEnd {
         EndBusy();
         s.SiteFolder = s.SavedSiteFolder;
         s.SiteName = s.SavedSiteName;
-        s.FormMode.clear();
     }
 };
 
@@ -51,7 +50,7 @@ std::string Plain(double n) {
 // allows it. False, after the message, when the site's controls refuse the print.
 bool ControlsAllowPrint(const Book& data, const Book& param) {
     SessionState& s = Session();
-    if (s.FormMode != "Schedules" || CellText(param, mp::PrintWithDifference) != "N") return true;
+    if (CellText(param, mp::PrintWithDifference) != "N") return true;
     const double row = std::round(CellNumber(data, madata::ControlTotalRow));
     if (row < 1 || row > madata::kLastRow) return true;
     const double total = data.CellNumber(madata::kControls, static_cast<int>(row), madata::ControlTotal.col);
@@ -63,12 +62,12 @@ bool ControlsAllowPrint(const Book& data, const Book& param) {
     return false;
 }
 
-// The report options, the accounts font size and the mode's page setup of the company.
-void LoadPrintSettings(const Book& param) {
+// The report options, the accounts font size and the kind's page setup of the company.
+void LoadPrintSettings(const Book& param, printing::PrintKind kind) {
     SessionState& s = Session();
     ReadReportOptions(param);
     s.PrintFontSize = CellNumber(param, mp::AccountsFontSize);
-    printing::LoadPageSetup(param, printing::PageSetupColumn(s.FormMode));
+    printing::LoadPageSetup(param, printing::PageSetupColumn(kind));
 }
 
 // The site of site-table row n as the current site, its data and report books read.
@@ -84,12 +83,13 @@ void LoadSiteSet(Corvanel& w, int n) {
 
 }  // namespace
 
-void ConsolidateAndPrint(Corvanel& w) {
+void ConsolidateAndPrint(Corvanel& w, printing::PrintKind kind) {
     SessionState& s = Session();
     s.SavedSiteFolder = s.SiteFolder;
     s.SavedSiteName = s.SiteName;
     PrintRunEnd end;
-    const std::string mode = s.FormMode;
+    const bool accounts = kind == printing::PrintKind::Accounts;
+    const std::string mode = accounts ? "Accounts" : "Schedules";
     const std::string title = "Consolidate " + mode;
     const int answer = TheDialogs().Msg(
         "Consolidate and print " + mode + " for month ending - " + s.PeriodText + " ?", title,
@@ -102,9 +102,9 @@ void ConsolidateAndPrint(Corvanel& w) {
     SetBusyProgress(5);
     try {
         w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
-        LoadPrintSettings(w.MaParam);
+        LoadPrintSettings(w.MaParam, kind);
         BuildSteps steps = PrintingSteps();
-        steps.checkSite = [&](const Book& data) { return ControlsAllowPrint(data, w.MaParam); };
+        if (!accounts) steps.checkSite = [&](const Book& data) { return ControlsAllowPrint(data, w.MaParam); };
         if (!BuildConsolidation(ConsolidationBooks{w.MaParam, w.MaCons, w.MaData, w.MaReport, &w.MaDate}, steps))
             return;
     } catch (const std::exception& e) {
@@ -126,7 +126,6 @@ void ConsolidateAndPrint(Corvanel& w) {
     if (w.progressBar_) w.progressBar_->hide();
     if (choice == ConsolidationPrintChoice::Quit) return;
 
-    const bool accounts = mode == "Accounts";
     printing::PrintDirect("Consolidated " + mode, title, [&](PrintJob& job) {
         if (accounts) SetBusyText("  Printing consolidated accounts - please wait...  ");
         if (accounts) PrintAccountsSet(w.MaReport, w.MaParam, PrintSet{}, job);

@@ -20,6 +20,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "printing/page_setup.h"
+#include "printing/print_kind.h"
 #include "printing/print_margins.h"
 #include "session/session_state.h"
 #include "workbooks/maanal.h"
@@ -87,9 +88,7 @@ bool PrintAnalysisWindow::Load() {
     SessionState& s = Session();
     Book param;
     if (!ReadCompanyParam(param, kTitle)) return false;
-    s.FormMode = "AcctAnal";
-    s.ColumnNumber = maparam::page::AcctAnal;
-    printing::LoadPageSetup(param, maparam::page::AcctAnal);
+    printing::LoadPageSetup(param, printing::PageSetupColumn(printing::PrintKind::AccountAnalysis));
     using maparam::AnalysisTable;
     for (int r = 1; r <= maanal::kReports; ++r) {
         if (CellText(param, AnalysisTable.Site(r, s.SiteNumber)) != "Y") continue;
@@ -110,9 +109,8 @@ void PrintAnalysisWindow::Open(QWidget* parent) { OpenLoaded<PrintAnalysisWindow
 // The page-setup window edits the account-analysis column; its OK stores the values in
 // maparam.vts and in the session's page setup, which the next print here uses.
 void PrintAnalysisWindow::OnPageSetupClicked() {
-    Session().FormMode = "AcctAnal";
     try {
-        printing::ShowPrintMargins();
+        printing::ShowPrintMargins(printing::PrintKind::AccountAnalysis);
     } catch (const std::exception& e) {
         Tell(std::string("The page setup could not be read - ") + e.what(), kTitle);
     }

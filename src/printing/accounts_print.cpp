@@ -36,17 +36,17 @@ bool TwoPages(const Book& param, int d) {
     return CellText(param, mp::TwoPagePrinting) == "Y" && SiteFlag(param, mp::TwoPageTable.Row(d));
 }
 
-void PrepareReportBook(PrintBooks& books) {
+void PrepareReportBook(PrintBooks& books, bool reprint) {
     SessionState& s = Session();
     const Book& param = books.Param;
-    if (s.SubMode == "Reprint Accounts") RebuildReprintData(books);
+    if (reprint) RebuildReprintData(books);
     else books.Madata.ReadFile(s.SiteFolder + "madata.vts");
     Book& report = books.Report;
     report.ReadFile(s.SiteFolder + "mareport.vts");
     // The report's formulas read the data workbook as loaded, saved or not.
     report.BindExternal("madata.vts", &books.Madata);
     report.SetActiveSheet(1);
-    if (s.SubMode == "Reprint Accounts") report.Recalc();
+    if (reprint) report.Recalc();
     AdjustPartsHeadings(report, param, [](int d) { return d; });
 
     const bool standard = IsStandard();

@@ -1,5 +1,5 @@
 // The print entries of the main window: each checks the set-up its print needs, refuses
-// with its message when it is missing, and otherwise opens the print window in its mode.
+// with its message when it is missing, and otherwise opens the print window for its kind.
 #include "printing/commands.h"
 
 #include <QApplication>
@@ -41,9 +41,7 @@ struct Hourglass {
 
 void PrintAccounts(Corvanel& w) {
     if (!w.CheckDepartments(mahead::kAccountsPrintFlags)) return;
-    Session().FormMode = "Accounts";
-    Session().SubMode = "";
-    ShowPrintcopies();
+    ShowPrintcopies({.kind = PrintKind::Accounts});
 }
 
 void PrintSchedules(Corvanel& w) {
@@ -59,26 +57,16 @@ void PrintSchedules(Corvanel& w) {
                           " - they must be zero",
                       "Schedule Control Difference", Icon::Exclamation);
     if (!w.CheckSchedules()) return;
-    s.FormMode = "Schedules";
-    s.SubMode = "";
-    ShowPrintcopies();
+    ShowPrintcopies({.kind = PrintKind::Schedules});
 }
 
-CommandTable::Handler Report(const char* label, int sheet) {
-    return [label, sheet](Corvanel& w) {
-        if (!w.CheckDepartments()) return;
-        SessionState& s = Session();
-        s.FormMode = "Reports";
-        s.SubMode = label;
-        s.SheetNumber = sheet;
-        ShowPrintcopies();
+CommandTable::Handler Report(ReportYear year) {
+    return [year](Corvanel& w) {
+        if (w.CheckDepartments()) ShowPrintcopies({.kind = PrintKind::Reports, .year = year});
     };
 }
 
-void PrintAccountsMap(Corvanel&) {
-    Session().FormMode = "AccountsMap";
-    ShowPrintcopies();
-}
+void PrintAccountsMap(Corvanel&) { ShowPrintcopies({.kind = PrintKind::AccountsMapping}); }
 
 void RePrintAccounts(Corvanel& w) {
     SessionState& s = Session();
@@ -124,11 +112,11 @@ void RebuildReport(Corvanel& w) {
 void RegisterPrintingCommands(CommandTable& table) {
     table.Add("mnuPrintAccounts", PrintAccounts);
     table.Add("mnuPrintSchedules", PrintSchedules);
-    table.Add("mnuCurRep", Report("Current Year", 1));
-    table.Add("mnuLyrRep", Report("Last Year", 2));
-    table.Add("mnuPrev1Rep", Report("Previous Year 1", 3));
-    table.Add("mnuPrev2Rep", Report("Previous Year 2", 4));
-    table.Add("mnuBudRep", Report("Budgets", 5));
+    table.Add("mnuCurRep", Report(ReportYear::CurrentYear));
+    table.Add("mnuLyrRep", Report(ReportYear::LastYear));
+    table.Add("mnuPrev1Rep", Report(ReportYear::PreviousYear1));
+    table.Add("mnuPrev2Rep", Report(ReportYear::PreviousYear2));
+    table.Add("mnuBudRep", Report(ReportYear::Budgets));
     table.Add("mnuPrintAccountMap", PrintAccountsMap);
     table.Add("mnuPrintAnalMap", Mapping(MappingPrint::Analysis, "Account Analysis Mapping"));
     table.Add("mnuPrintSheduleMap", Mapping(MappingPrint::Schedules, "Schedules Mapping"));

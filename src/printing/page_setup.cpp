@@ -12,15 +12,6 @@ namespace corvanel::printing {
 
 namespace page = maparam::page;
 
-int PageSetupColumn(const std::string& formMode) {
-    if (formMode == "Accounts") return page::Accounts;
-    if (formMode == "Schedules") return page::Schedules;
-    if (formMode == "Reports" || formMode == "Trends") return page::Reports;
-    if (formMode == "AccountsMap") return page::AccountsMap;
-    if (formMode == "AcctAnal") return page::AcctAnal;
-    return 0;
-}
-
 void LoadPageSetup(const Book& param, int column) {
     SessionState& s = Session();
     s.TopMargin = CellNumber(param, page::At(column, page::TopMargin));

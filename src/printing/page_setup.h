@@ -1,8 +1,8 @@
 #pragma once
-// The page setup of each print kind (maparam.vts F1:J9, one column per kind), its load
-// into the session's page-setup variables, and the print set-up step that every print of
-// accounts, schedules, reports, trends, mappings and analyses applies to a sheet just
-// before printing it.
+// The page setup of each print kind (maparam.vts F1:J9, the column PageSetupColumn of
+// print_kind.h gives), its load into the session's page-setup variables, and the print
+// set-up step that every print of accounts, schedules, reports, trends, mappings and
+// analyses applies to a sheet just before printing it.
 #include <optional>
 #include <string>
 
@@ -12,10 +12,6 @@ class PrintJob;
 }
 
 namespace corvanel::printing {
-
-// The page-setup column (maparam::page) of a mode word ("Accounts", "Schedules", "Reports"
-// and "Trends", "AccountsMap", "AcctAnal"); 0 for any other word.
-int PageSetupColumn(const std::string& formMode);
 
 // Margins, centring and revision flag from page-setup column `column` of maparam.vts into
 // the session's TopMargin .. RevisionInFooter.

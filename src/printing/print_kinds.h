@@ -11,6 +11,7 @@ namespace corvanel::printing {
 
 struct PrintBooks;
 struct PrintRequest;
+struct PrintSubject;
 
 // Site and company settings the kinds read from maparam.vts.
 bool IsStandard();
@@ -21,16 +22,18 @@ bool SiteFlag(const Book& param, int row);
 // two-page flag of d.
 bool TwoPages(const Book& param, int d);
 
-// Accounts (and the preparation the schedules share).
-void PrepareReportBook(PrintBooks& books);
+// Accounts (and the preparation the schedules share); a re-print rebuilds the data of the
+// month ReprintMonth first.
+void PrepareReportBook(PrintBooks& books, bool reprint = false);
 void PrintAccountSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
 // The department (1-25) of an entry of the print list: the site's name for it, or its
 // sheet's name; 0 for none.
 int DepartmentOfEntry(const PrintBooks& books, const std::string& entry);
 void PrintScheduleSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
 
-// Reports and trends.
-void BuildTrendReportBook(PrintBooks& books);
+// Reports and trends: the trend report as the trend profile saved it, or the report
+// template filled from the subject's year.
+void BuildTrendReportBook(PrintBooks& books, const PrintSubject& subject);
 void PrepareTrendSheets(PrintBooks& books);
 void PrintTrendSheets(PrintBooks& books, const PrintRequest& request, PrintJob& job);
 // The accounts print area of a department with its last column made AC.

@@ -29,20 +29,23 @@ namespace corvanel::printing {
 
 namespace {
 
-const char* CaptionOf(const std::string& mode) {
-    if (mode == "Accounts") return "Accounts Page Setup";
-    if (mode == "Schedules") return "Schedules Page Setup";
-    if (mode == "Reports") return "Reports Page Setup";
-    if (mode == "AccountsMap") return "Mapping Page Setup";
-    if (mode == "AcctAnal") return "Accounts Analysis Page Setup";
+const char* PageSetupCaption(PrintKind kind) {
+    switch (kind) {
+    case PrintKind::Accounts: return "Accounts Page Setup";
+    case PrintKind::Schedules: return "Schedules Page Setup";
+    case PrintKind::Reports: return "Reports Page Setup";
+    case PrintKind::AccountsMapping: return "Mapping Page Setup";
+    case PrintKind::AccountAnalysis: return "Accounts Analysis Page Setup";
+    case PrintKind::Trends: break;  // the window's own title
+    }
     return "Set Print Margins";
 }
 
 class PrintMarginsWindow : public QDialog {
 public:
-    PrintMarginsWindow() {
+    explicit PrintMarginsWindow(PrintKind kind) : column_(PageSetupColumn(kind)) {
         setObjectName("PrintMargins");
-        setWindowTitle("Set Print Margins");
+        setWindowTitle(PageSetupCaption(kind));
         auto* margins = new QGroupBox("  Margins in inches", this);
         auto* form = new QFormLayout(margins);
         const char* names[] = {"Top", "Bottom", "Left", "Right", "Footer"};
@@ -79,6 +82,7 @@ public:
         layout->addLayout(buttons);
         connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
         connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
+        revisionCheck_->setEnabled(kind != PrintKind::AccountAnalysis);
         Load();
     }
 
@@ -86,15 +90,12 @@ private:
     void Load() {
         SessionState& s = Session();
         read_.Read(param_, s.CompanyFolder + "maparam.vts");
-        if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
-        if (s.FormMode != "Trends") setWindowTitle(CaptionOf(s.FormMode));
-        revisionCheck_->setEnabled(s.FormMode != "AcctAnal");
         const bool comma = CellText(param_, maparam::NonUkNumbers) == "Y";
         for (QComboBox* box : marginCombos_)
             for (int p = 0; p < maparam::kMarginEntries; ++p)
                 box->addItem(QString::fromStdString(
                     CellEntry(param_, comma ? maparam::MarginComma(p) : maparam::MarginPoint(p))));
-        LoadPageSetup(param_, s.ColumnNumber);
+        LoadPageSetup(param_, column_);
         const double margins[] = {s.TopMargin, s.BottomMargin, s.LeftMargin, s.RightMargin, s.FooterMargin};
         for (int i = 0; i < 5; ++i) marginCombos_[i]->setCurrentIndex(MarginPosition(margins[i]));
         centreAcrossCheck_->setChecked(s.CentreAcross);
@@ -114,7 +115,7 @@ private:
         s.CentreDown = centreDownCheck_->isChecked();
         s.RevisionInFooter = revisionCheck_->isChecked();
         try {
-            StorePageSetup(param_, s.ColumnNumber);
+            StorePageSetup(param_, column_);
             param_.WriteFile(s.CompanyFolder + "maparam.vts", FileType::Workbook);
         } catch (const std::exception& e) {
             s = before;
@@ -125,6 +126,7 @@ private:
         accept();
     }
 
+    const int column_;  // maparam::page
     Book param_;
     ReadStamps read_;  // maparam.vts as read, for the save's check
     std::array<QComboBox*, 5> marginCombos_{};
@@ -134,8 +136,8 @@ private:
 
 }  // namespace
 
-bool ShowPrintMargins() {
-    PrintMarginsWindow window;
+bool ShowPrintMargins(PrintKind kind) {
+    PrintMarginsWindow window(kind);
     return TheDialogs().ShowModal(window) == QDialog::Accepted;
 }
 

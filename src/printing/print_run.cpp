@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/dialogs.h"
 #include "platform/print_sheet.h"
@@ -21,55 +22,70 @@ namespace mp = maparam;
 
 namespace {
 
-bool IsReportKind(const std::string& mode) { return mode == "Reports" || mode == "Trends"; }
+bool IsReportKind(PrintKind kind) { return kind == PrintKind::Reports || kind == PrintKind::Trends; }
 
-PrintDialogSpec SpecOf(const Book& param) {
-    const SessionState& s = Session();
+// "Last Year", "Budgets", ... for a report; "Trend" for the trend report.
+std::string ReportsWord(const PrintSubject& subject) {
+    return subject.kind == PrintKind::Trends ? "Trend" : ReportYearLabel(subject.year);
+}
+
+PrintDialogSpec SpecOf(const PrintSubject& subject, const Book& param) {
     PrintDialogSpec spec;
     spec.printerSelection = CellText(param, mp::DisablePrinterSelection) != "Y";
-    spec.document = PrintDocumentName();
-    spec.entries = PrintEntries(param);
-    if (s.FormMode == "Accounts") {
-        spec.caption = s.SubMode == "Reprint Accounts" ? "Re-Print Accounts for " + s.ReprintMonthText
-                                                       : "Print Accounts";
-    } else if (s.FormMode == "Schedules") {
+    spec.document = PrintDocumentName(subject);
+    spec.entries = PrintEntries(subject.kind, param);
+    switch (subject.kind) {
+    case PrintKind::Accounts:
+        spec.caption = subject.reprint ? "Re-Print Accounts for " + Session().ReprintMonthText : "Print Accounts";
+        break;
+    case PrintKind::Schedules:
         spec.caption = "Print Schedules";
         spec.listLabel = "Select schedule to print";
         spec.allCaption = "Print all schedules";
-    } else if (IsReportKind(s.FormMode)) {
-        spec.caption = "Print " + s.SubMode + " Reports";
+        break;
+    case PrintKind::Reports:
+    case PrintKind::Trends:
+        spec.caption = "Print " + ReportsWord(subject) + " Reports";
         spec.listLabel = "Select report to print";
         spec.allCaption = "Print all reports";
-    } else if (s.FormMode == "AccountsMap") {
+        break;
+    case PrintKind::AccountsMapping:
         spec.caption = "Print Accounts Mapping";
         spec.showSummaries = true;
+        break;
+    case PrintKind::AccountAnalysis: break;  // refused by PrintDocumentName
     }
     return spec;
 }
 
 }  // namespace
 
-std::string PrintDocumentName() {
+std::string PrintDocumentName(const PrintSubject& subject) {
     const SessionState& s = Session();
-    std::string kind = s.FormMode;
-    if (s.FormMode == "Accounts" && s.SubMode == "Reprint Accounts") kind = "Accounts " + s.ReprintMonthText;
-    else if (IsReportKind(s.FormMode)) kind = s.SubMode + " Reports";
-    else if (s.FormMode == "AccountsMap") kind = "Accounts Mapping";
+    std::string kind;
+    switch (subject.kind) {
+    case PrintKind::Accounts: kind = subject.reprint ? "Accounts " + s.ReprintMonthText : "Accounts"; break;
+    case PrintKind::Schedules: kind = "Schedules"; break;
+    case PrintKind::Reports:
+    case PrintKind::Trends: kind = ReportsWord(subject) + " Reports"; break;
+    case PrintKind::AccountsMapping: kind = "Accounts Mapping"; break;
+    case PrintKind::AccountAnalysis: throw std::logic_error("The account analysis has its own print window");
+    }
     return s.SiteName.empty() ? kind : kind + " - " + s.SiteName;
 }
 
-std::vector<std::string> PrintEntries(const Book& param) {
+std::vector<std::string> PrintEntries(PrintKind kind, const Book& param) {
     const SessionState& s = Session();
     std::vector<std::string> entries;
-    if (s.FormMode == "Schedules") {
+    if (kind == PrintKind::Schedules) {
         for (int k = 1; k <= mp::kSchedules; ++k)
             if (SiteFlag(param, mp::ScheduleTable.Row(k))) entries.push_back(CellText(param, mp::ScheduleTable.Name(k)));
         return entries;
     }
     int n = 0;
-    if (s.FormMode == "Accounts") n = 25;
-    else if (IsReportKind(s.FormMode)) n = IsDravel() ? 25 : 21;
-    else if (s.FormMode == "AccountsMap") n = 21;
+    if (kind == PrintKind::Accounts) n = 25;
+    else if (IsReportKind(kind)) n = IsDravel() ? 25 : 21;
+    else if (kind == PrintKind::AccountsMapping) n = 21;
     for (int p = 1; p <= n; ++p)
         for (int d = 1; d <= n; ++d)
             if (SiteFlag(param, mp::DepartmentTable.Row(d)) &&
@@ -84,58 +100,56 @@ void LoadReportOptions(const Book& param) {
     s.PrintFontSize = CellNumber(param, mp::AccountsFontSize);
 }
 
-void ShowPrintcopies() {
+void ShowPrintcopies(const PrintSubject& subject) {
     SessionState& s = Session();
     auto books = std::make_unique<PrintBooks>();
     books->Param.ReadFile(s.CompanyFolder + "maparam.vts");
     const Book& param = books->Param;
     s.BooksLoaded = false;
     LoadReportOptions(param);
-    if (const int column = PageSetupColumn(s.FormMode)) s.ColumnNumber = column;
-    if (s.ColumnNumber >= mp::page::Accounts && s.ColumnNumber <= mp::page::AcctAnal)
-        LoadPageSetup(param, s.ColumnNumber);
-    const PrintDialogSpec spec = SpecOf(param);
+    LoadPageSetup(param, PageSetupColumn(subject.kind));
+    const PrintDialogSpec spec = SpecOf(subject, param);
     const PrintDialogEnd end = ShowPrintDialog(
-        spec, [&](const PrintRequest& request) { RunPrint(*books, request, spec.caption); },
-        [] { ShowPrintMargins(); });
-    if (end == PrintDialogEnd::Cancel) {
-        s.BooksLoaded = false;
-        s.FormMode = "";
-    }
+        spec, [&](const PrintRequest& request) { RunPrint(subject, *books, request, spec.caption); },
+        [&] { ShowPrintMargins(subject.kind); });
+    if (end == PrintDialogEnd::Cancel) s.BooksLoaded = false;
 }
 
-void PrintSelection(PrintBooks& books, const PrintRequest& request, PrintJob& job) {
+void PrintSelection(const PrintSubject& subject, PrintBooks& books, const PrintRequest& request,
+                    PrintJob& job) {
     SessionState& s = Session();
-    const std::string& mode = s.FormMode;
-    if (!s.BooksLoaded && mode != "AccountsMap") {
+    const PrintKind kind = subject.kind;
+    if (!s.BooksLoaded && kind != PrintKind::AccountsMapping) {
         BeginBusy();
         SetBusyText(" Loading files - please wait...  ");
         books.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
         // The current year's report shows the months filed before the current one: in the
         // first month it would be column headings only.
-        if (mode == "Reports" && s.SubMode == "Current Year" && CellNumber(books.MaDate, madate::CurrentPeriod) <= 1)
+        if (kind == PrintKind::Reports && subject.year == ReportYear::CurrentYear &&
+            CellNumber(books.MaDate, madate::CurrentPeriod) <= 1)
             throw PrintError("the current year has no month filed yet");
         s.Copies = request.copies;
-        if (IsReportKind(mode)) {
-            BuildTrendReportBook(books);
+        if (IsReportKind(kind)) {
+            BuildTrendReportBook(books, subject);
             PrepareTrendSheets(books);
         } else {
-            PrepareReportBook(books);
+            PrepareReportBook(books, subject.reprint);
         }
         s.BooksLoaded = true;
     }
     s.Copies = request.copies;
-    if (IsReportKind(mode)) PrintTrendSheets(books, request, job);
-    else if (mode == "AccountsMap") PrintAccountsMapping(books, request, job);
-    else if (mode == "Schedules") PrintScheduleSheets(books, request, job);
+    if (IsReportKind(kind)) PrintTrendSheets(books, request, job);
+    else if (kind == PrintKind::AccountsMapping) PrintAccountsMapping(books, request, job);
+    else if (kind == PrintKind::Schedules) PrintScheduleSheets(books, request, job);
     else PrintAccountSheets(books, request, job);
-    if (mode == "AccountsMap") s.BooksLoaded = true;
+    if (kind == PrintKind::AccountsMapping) s.BooksLoaded = true;
 }
 
-bool RunPrint(PrintBooks& books, const PrintRequest& request, const std::string& title) {
+bool RunPrint(const PrintSubject& subject, PrintBooks& books, const PrintRequest& request,
+              const std::string& title) {
     try {
-        PrintJob job(PrintDocumentName(), request.pdfPath);
-        PrintSelection(books, request, job);
+        PrintJob job(PrintDocumentName(subject), request.pdfPath);
+        PrintSelection(subject, books, request, job);
         if (job.Sheets() == 0 && request.copies > 0) {
             // Nothing chosen is set to print for the site: say so rather than stay silent.
             EndBusy();

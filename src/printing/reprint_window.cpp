@@ -65,8 +65,6 @@ private:
         SessionState& s = Session();
         s.ReprintMonth = monthCombo_->currentIndex() + 1;
         s.ReprintMonthText = monthCombo_->currentText().toStdString();
-        s.FormMode = "Accounts";
-        s.SubMode = "Reprint Accounts";
         chosen = true;
         accept();
     }
@@ -86,7 +84,7 @@ void ShowReprint() {
         TheDialogs().ShowModal(window);
         chosen = window.chosen;
     }
-    if (chosen) ShowPrintcopies();
+    if (chosen) ShowPrintcopies({.kind = PrintKind::Accounts, .reprint = true});
 }
 
 }  // namespace corvanel::printing

@@ -10,6 +10,7 @@
 #include "platform/sheet_name.h"
 #include "printing/page_setup.h"
 #include "printing/print_dialog.h"
+#include "printing/print_kind.h"
 #include "printing/print_kinds.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
@@ -32,16 +33,15 @@ std::string Upper(std::string s) {
     return s;
 }
 
-int YearsBack(const std::string& label) {
-    if (label == "Last Year") return 1;
-    if (label == "Previous Year 1") return 2;
-    if (label == "Previous Year 2") return 3;
-    return 0;  // "Current Year", "Budgets"
-}
-
-bool KnownLabel(const std::string& label) {
-    return label == "Current Year" || label == "Last Year" || label == "Previous Year 1" ||
-           label == "Previous Year 2" || label == "Budgets";
+int YearsBack(ReportYear year) {
+    switch (year) {
+    case ReportYear::LastYear: return 1;
+    case ReportYear::PreviousYear1: return 2;
+    case ReportYear::PreviousYear2: return 3;
+    case ReportYear::CurrentYear:
+    case ReportYear::Budgets: break;
+    }
+    return 0;
 }
 
 // The budget's months as running totals, like the history years (a line of month values,
@@ -80,11 +80,11 @@ std::string TrendPrintArea(const std::string& accountsArea, bool standard) {
     return area;
 }
 
-void BuildTrendReportBook(PrintBooks& books) {
+void BuildTrendReportBook(PrintBooks& books, const PrintSubject& subject) {
     SessionState& s = Session();
     Book& report = books.Report;
     s.PeriodNumber = static_cast<int>(CellNumber(books.MaDate, madate::CurrentPeriod));
-    if (s.FormMode == "Trends") {
+    if (subject.kind == PrintKind::Trends) {
         report.ReadFile(mt::trend::ReportPath());
         report.SetActiveSheet(1);
         return;
@@ -104,16 +104,16 @@ void BuildTrendReportBook(PrintBooks& books) {
     for (int d = 1; d <= sheets; ++d) {
         if (dravel)
             report.SetCellText(d, mt::kCaptionRow, mt::kCaptionCol, Upper(s.CompanyName + " - " + s.SiteName));
-        if (KnownLabel(s.SubMode))
-            report.SetCellText(d, mt::kTitleRow, s.ColumnNumber,
-                               "REPORT FOR " + Upper(s.SubMode) + " - " +
-                                   std::to_string(year - YearsBack(s.SubMode)));
-        const bool current = s.SubMode == "Current Year";
+        report.SetCellText(d, mt::kTitleRow, s.ColumnNumber,
+                           "REPORT FOR " + Upper(ReportYearLabel(subject.year)) + " - " +
+                               std::to_string(year - YearsBack(subject.year)));
+        const bool current = subject.year == ReportYear::CurrentYear;
         report.SetCellNumber(d, mt::kMonthCountRow, mt::kMonthCountCol, current ? s.PeriodNumber - 1 : 12);
         report.SetCellNumber(d, mt::kModeRow, mt::kModeCol, current ? 12 : 1);
     }
     const Book& hist = books.MaHist;
-    const bool budget = s.SubMode == "Budgets";
+    const bool budget = subject.year == ReportYear::Budgets;
+    const int sheet = HistorySheet(subject.year);
     if (dravel) {
         books.MaHead.ReadFile(s.SiteFolder + "mahead.vts");
         Clipboard::Instance().Clear();
@@ -129,11 +129,11 @@ void BuildTrendReportBook(PrintBooks& books) {
         report.SetSelection(1, 1, 1, 1);
         books.MaHead.SetSelection(1, 1, 1, 1);
         report.CopyRangeFrom(data, 1, mt::kDravelFirstMonthCol, mt::kDataRows, mt::kDravelLastCol, hist,
-                             s.SheetNumber, 1, mahist::kFirstMonthCol, mt::kDataRows, mt::kDataLastCol);
+                             sheet, 1, mahist::kFirstMonthCol, mt::kDataRows, mt::kDataLastCol);
         if (budget) BudgetRunningTotals(report, data, mt::kDravelFirstMonthCol, hist);
         report.SetCellText(data, mt::kGroupNameRow, mt::kGroupNameCol, Upper(CellText(books.Param, mp::GroupName)));
     } else {
-        report.CopyRangeFrom(data, 1, 1, mt::kDataRows, mt::kDataLastCol, hist, s.SheetNumber, 1, 1,
+        report.CopyRangeFrom(data, 1, 1, mt::kDataRows, mt::kDataLastCol, hist, sheet, 1, 1,
                              mt::kDataRows, mt::kDataLastCol);
         if (budget) BudgetRunningTotals(report, data, mt::kDataFirstMonthCol, hist);
     }

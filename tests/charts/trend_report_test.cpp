@@ -206,16 +206,14 @@ TEST_F(TrendReportTest, LinesOfCompaniesTheUserMayNotOpenAreLeftOut) {
                            "leaves it out.",
                            "Trend Report", Buttons::OK, Icon::Information, 1},
                           AnswerOK);
-    std::string mode, subMode;
+    std::string caption;
     dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
-        mode = Session().FormMode;
-        subMode = Session().SubMode;
+        caption = w.windowTitle().toStdString();
         Click(w, "Cancel");
         return w.result();
     });
     charts::PrintTrend(Request());
-    EXPECT_EQ(mode, "Trends");
-    EXPECT_EQ(subMode, "Trend");
+    EXPECT_EQ(caption, "Print Trend Reports");
     EXPECT_TRUE(CellTextOf(Temp(), mt::kDataSheet, 400, 5).empty());
     EXPECT_EQ(CellNumberOf(Temp(), mt::kDataSheet, 400, 7), 3);
 }

@@ -81,11 +81,9 @@ protected:
                             pdf);
         return pdf;
     }
-    void Run(Corvanel& w, const std::string& mode) {
-        Session().FormMode = mode;
-        ConsolidateAndPrint(w);
+    void Run(Corvanel& w, printing::PrintKind kind) {
+        ConsolidateAndPrint(w, kind);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
         EXPECT_EQ(Session().SiteFolder, Site(1));
         EXPECT_EQ(Session().SiteName, "North");
     }
@@ -101,7 +99,7 @@ TEST_F(ConsolidatedPrintRunTest, CancelAtTheQuestionOrTheChoicePrintsNothing) {
         Corvanel w;
         ExpectQuestion("Accounts", atQuestion ? AnswerCancel : AnswerOK);
         if (!atQuestion) ExpectChoice("Option1", true);
-        Run(w, "Accounts");
+        Run(w, printing::PrintKind::Accounts);
         EXPECT_TRUE(prints->Files().empty());
     }
 }
@@ -127,7 +125,7 @@ TEST_F(ConsolidatedPrintRunTest, SchedulesAreRefusedWhileAnActiveSitesControlsDo
                                    "Schedule Control Difference", Buttons::OK, Icon::Exclamation, 1},
                                   AnswerOK);
         else ExpectChoice("Option1", true);
-        Run(w, "Schedules");
+        Run(w, printing::PrintKind::Schedules);
     }
 }
 
@@ -144,7 +142,7 @@ TEST_F(ConsolidatedPrintRunTest, ConsolidatedAccountsPrintTheirDepartmentsInPrin
     ExpectQuestion("Accounts", AnswerOK);
     ExpectChoice("Option1");
     const std::string pdf = ExpectPdf("Accounts");
-    Run(w, "Accounts");
+    Run(w, printing::PrintKind::Accounts);
 
     const Book& r = w.MaReport;
     const PrintSettings& two = r.PrintOf(2);
@@ -184,7 +182,7 @@ TEST_F(ConsolidatedPrintRunTest, AllReportsPrintTheConsolidationThenEachActiveSi
     ExpectQuestion("Accounts", AnswerOK);
     ExpectChoice("Option2");
     const std::string pdf = ExpectPdf("Accounts");
-    Run(w, "Accounts");
+    Run(w, printing::PrintKind::Accounts);
 
     const std::vector<std::string> pages = test::PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 4u);
@@ -208,15 +206,16 @@ TEST_F(ConsolidatedPrintRunTest, AccountsAndSchedulesTakeTheirOwnPageSetupColumn
         SetCellText(p, mp::page::At(mp::page::Schedules, mp::page::CentreAcross), "N");
         for (int k = 1; k <= mp::kSchedules; ++k) SetCellText(p, mp::ScheduleTable.Consolidate(k), k == 1 ? "Y" : "N");
     });
-    struct Case { const char* mode; int sheet; double top; bool centred; bool accountsFont; };
-    const Case cases[] = {{"Accounts", 2, 0.75, true, true}, {"Schedules", mr::ScheduleSheet(1), 0.25, false, false}};
+    struct Case { printing::PrintKind kind; const char* mode; int sheet; double top; bool centred; bool accountsFont; };
+    const Case cases[] = {{printing::PrintKind::Accounts, "Accounts", 2, 0.75, true, true},
+                          {printing::PrintKind::Schedules, "Schedules", mr::ScheduleSheet(1), 0.25, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Corvanel w;
         ExpectQuestion(c.mode, AnswerOK);
         ExpectChoice("Option1");
         ExpectPdf(c.mode);
-        Run(w, c.mode);
+        Run(w, c.kind);
         const PrintSettings& p = w.MaReport.PrintOf(c.sheet);
         EXPECT_EQ(p.topMargin, c.top);
         EXPECT_EQ(p.hCentre, c.centred);
@@ -233,7 +232,6 @@ TEST_F(ConsolidatedPrintRunTest, TheMenuItemsAskForTheirOwnKind) {
         ExpectQuestion(std::string(item) == "mnuConsAccounts" ? "Accounts" : "Schedules", AnswerCancel);
         (*handler)(w);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
     }
 }
 

@@ -344,7 +344,6 @@ TEST_F(AnalysisPrintTest, PageSetupEditsTheAnalysisColumnForTheNextPrint) {
     EXPECT_FALSE(revisionEnabled);
     namespace page = maparam::page;
     EXPECT_EQ(CellNumberOf(Company("maparam.vts"), page::At(page::AcctAnal, page::TopMargin)), 2.0);
-    EXPECT_EQ(Session().FormMode, "AcctAnal");
     auto files = prints.Files();
     ASSERT_EQ(files.size(), 2u);
     ASSERT_FALSE(before.empty());

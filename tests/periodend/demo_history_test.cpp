@@ -46,16 +46,12 @@ protected:
         s.PeriodText = CellTextOf(co + "madate.vts", madate::PeriodCaption);
     }
 
-    // A history report of site 1 as the print builds it: "Current Year", "Last Year", "Budgets".
-    Book Report(const std::string& label, int sheet) {
-        SessionState& s = Session();
-        s.FormMode = "Reports";
-        s.SubMode = label;
-        s.SheetNumber = sheet;
+    // A history report of site 1 as the print builds it.
+    Book Report(printing::ReportYear year) {
         printing::PrintBooks books;
         books.Param.ReadFile(co + "maparam.vts");
         books.MaDate.ReadFile(co + "madate.vts");
-        printing::BuildTrendReportBook(books);
+        printing::BuildTrendReportBook(books, {.kind = printing::PrintKind::Reports, .year = year});
         return std::move(books.Report);
     }
 
@@ -94,12 +90,12 @@ TEST_P(DemoHistory, EachMonthsBalanceSheetBalancesAndTheBudgetsProfitIsACredit) 
     MonthEnd();
     {
         SCOPED_TRACE("current year");
-        const Book current = Report("Current Year", mahist::kCurrentYear);
+        const Book current = Report(printing::ReportYear::CurrentYear);
         ExpectBalances(current, 1);
     }
     {
         SCOPED_TRACE("last year");
-        const Book last = Report("Last Year", mahist::kLastYear);
+        const Book last = Report(printing::ReportYear::LastYear);
         ExpectBalances(last, 12);
         // No ledger moves its profits of earlier years during the year.
         for (int m = 2; m <= 12; ++m)
@@ -108,7 +104,7 @@ TEST_P(DemoHistory, EachMonthsBalanceSheetBalancesAndTheBudgetsProfitIsACredit) 
     }
     {
         SCOPED_TRACE("budget");
-        const Book budget = Report("Budgets", mahist::kBudget);
+        const Book budget = Report(printing::ReportYear::Budgets);
         ExpectBalances(budget, 12);
         EXPECT_NEAR(Figure(budget, "CURRENT YEAR PROFIT", 1), budgetedProfit, 0.5);
     }

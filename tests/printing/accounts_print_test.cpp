@@ -42,10 +42,8 @@ class AccountsPrint : public PrintTest {
 protected:
     void PrintAccounts(const std::string& pdf, const std::function<void(QDialog&)>& drive,
                        const std::string& caption = "Print Accounts") {
-        Session().FormMode = "Accounts";
-        Session().SubMode = "";
         PrintThroughDialog(caption, "Accounts - Main Dealership", pdf, drive);
-        printing::ShowPrintcopies();
+        printing::ShowPrintcopies({.kind = printing::PrintKind::Accounts});
         dialogs.Verify();
     }
     Book StoredReport() {
@@ -171,8 +169,6 @@ TEST_F(AccountsPrint, TwoPageDepartmentSplitsAtItsRow) {
 // A further OK prints from the books the first built: the report workbook is not read again.
 TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
-    Session().FormMode = "Accounts";
-    Session().SubMode = "";
     const std::string report = Site() + "mareport.vts";
     Book param;
     param.ReadFile(Company() + "maparam.vts");
@@ -190,7 +186,7 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     const std::string offered = prints->Folder() + "/Accounts - Main Dealership.pdf";
     dialogs.ExpectInput({"Save the print as the PDF file:", "Print Accounts", offered}, Pdf("first.pdf"));
     dialogs.ExpectInput({"Save the print as the PDF file:", "Print Accounts", offered}, Pdf("second.pdf"));
-    printing::ShowPrintcopies();
+    printing::ShowPrintcopies({.kind = printing::PrintKind::Accounts});
     dialogs.Verify();
     fs::rename(report + ".away", report);
     const Book stored = StoredReport();
@@ -199,21 +195,18 @@ TEST_F(AccountsPrint, SecondOkPrintsFromTheBooksAlreadyBuilt) {
     EXPECT_NE(Squeezed(PdfText(Pdf("first.pdf"))).find(newCars), std::string::npos);
     EXPECT_NE(Squeezed(PdfText(Pdf("second.pdf"))).find(serviceTitle), std::string::npos) << service;
     EXPECT_FALSE(Session().BooksLoaded);  // Cancel
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 // A failing print says so and leaves no file: here the print area stored for the
 // department is no range.
 TEST_F(AccountsPrint, FailedPrintIsReportedAndLeavesNoFile) {
     Param([](Book& p) { SetCellText(p, DepartmentTable.PrintArea(kNewCars), "nowhere"); });
-    Session().FormMode = "Accounts";
-    Session().SubMode = "";
     PrintThroughDialog("Print Accounts", "Accounts - Main Dealership", "failed.pdf",
                        [](QDialog& w) { SelectEntry(w, "New Cars"); });
     dialogs.ExpectMessageContaining({"Nothing was printed - The print area \"nowhere\"", "Print Accounts",
                                      Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    printing::ShowPrintcopies();
+    printing::ShowPrintcopies({.kind = printing::PrintKind::Accounts});
     dialogs.Verify();
     EXPECT_TRUE(prints->Files().empty());
     for (const auto& e : fs::directory_iterator(prints->Folder())) ADD_FAILURE() << e.path();

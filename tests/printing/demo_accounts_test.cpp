@@ -113,8 +113,6 @@ TEST_F(DemoAccounts, EachSitePrintsWhatItTradesInAndAnEmptyChoiceSaysSo) {
     Param([](Book& p) {
         for (int k = 1; k <= maparam::kSchedules; ++k) SetCellText(p, maparam::ScheduleTable.Site(k, 1), "N");
     });
-    Session().FormMode = "Schedules";
-    Session().SubMode = "";
     printing::PrintBooks books;
     books.Param.ReadFile(Company() + "maparam.vts");
     printing::PrintRequest request;
@@ -123,7 +121,7 @@ TEST_F(DemoAccounts, EachSitePrintsWhatItTradesInAndAnEmptyChoiceSaysSo) {
     dialogs.ExpectMessageContaining({"Nothing was printed - none of the sheets chosen is set to print",
                                      "Print Schedules", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    EXPECT_FALSE(printing::RunPrint(books, request, "Print Schedules"));
+    EXPECT_FALSE(printing::RunPrint({.kind = printing::PrintKind::Schedules}, books, request, "Print Schedules"));
     dialogs.Verify();
     EXPECT_TRUE(prints->Files().empty());
 }
@@ -149,7 +147,7 @@ TEST_F(DemoAccounts, DepartmentNamesASheetCannotTakeStillPrint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         printing::PrintBooks books;
-        StartPrint(books, "Accounts");
+        StartPrint(books);
         printing::PrintRequest request;
         request.all = c.entries.empty();
         if (!request.all) {
@@ -157,7 +155,7 @@ TEST_F(DemoAccounts, DepartmentNamesASheetCannotTakeStillPrint) {
             request.entry = c.entries.front();
         }
         PrintJob job("names", Pdf(std::string(c.name) + ".pdf"));
-        EXPECT_NO_THROW(printing::PrintSelection(books, request, job));
+        EXPECT_NO_THROW(printing::PrintSelection({.kind = printing::PrintKind::Accounts}, books, request, job));
         EXPECT_EQ(job.Sheets(), c.sheets);
         job.Finish();
     }

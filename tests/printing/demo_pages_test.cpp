@@ -58,7 +58,7 @@ protected:
     std::vector<std::string> PrintAccounts(int d, const std::string& pdf) {
         Session().SiteFolder = Site(1);
         printing::PrintBooks books;
-        StartPrint(books, "Accounts");
+        StartPrint(books);
         printing::PrintRequest request;
         request.all = d == 0;
         if (d) {
@@ -66,7 +66,7 @@ protected:
             request.entry = CellText(books.Param, mp::SiteDepartmentName(d, 1));
         }
         PrintJob job("pages", Pdf(pdf));
-        printing::PrintSelection(books, request, job);
+        printing::PrintSelection({.kind = printing::PrintKind::Accounts}, books, request, job);
         EXPECT_GT(job.Pages(), 0) << pdf;
         const std::vector<std::string> without = job.PagesWithoutLines();
         job.Finish();
@@ -109,12 +109,12 @@ TEST_P(DemoPages, SiteSchedulesShowZerosOnlyWhenTheOptionSaysSo) {
         Param([&](Book& p) { SetCellText(p, mp::ShowZeroValue, zeros); });
         Session().SiteFolder = Site(1);
         printing::PrintBooks books;
-        StartPrint(books, "Schedules");
+        StartPrint(books);
         printing::PrintRequest request;
         request.all = true;
         const std::string pdf = Pdf(std::string("schedules") + zeros + ".pdf");
         PrintJob job("zeros", pdf);
-        printing::PrintSelection(books, request, job);
+        printing::PrintSelection({.kind = printing::PrintKind::Schedules}, books, request, job);
         job.Finish();
         int shown = 0;
         for (const PdfWord& w : PdfWords(pdf)) shown += w.text == "0";
@@ -146,12 +146,12 @@ TEST_P(DemoPages, EveryPrintedScheduleLineShowsADescriptionOrAFigure) {
 
         Session().SiteFolder = Site(site);
         printing::PrintBooks books;
-        StartPrint(books, "Schedules");
+        StartPrint(books);
         printing::PrintRequest request;
         request.all = true;
         const std::string pdf = Pdf("schedules-site" + std::to_string(site) + ".pdf");
         PrintJob job("lines", pdf);
-        printing::PrintSelection(books, request, job);
+        printing::PrintSelection({.kind = printing::PrintKind::Schedules}, books, request, job);
         const std::vector<std::string> cut = job.TextsCut();
         job.Finish();
         EXPECT_TRUE(cut.empty()) << Listed(cut);
@@ -186,14 +186,15 @@ TEST_P(DemoPages, EveryPrintedScheduleLineShowsADescriptionOrAFigure) {
 TEST_P(DemoPages, CurrentYearReportInTheFirstMonthSaysNoMonthIsFiledAndPrintsNothing) {
     Session().SiteFolder = Site(1);
     printing::PrintBooks books;
-    StartPrint(books, "Reports", "Current Year");
+    StartPrint(books);
     printing::PrintRequest request;
     request.all = true;
     request.pdfPath = Pdf("current.pdf");
     dialogs.ExpectMessage({"Nothing was printed - the current year has no month filed yet",
                            "Print Current Year Reports", Buttons::OK, Icon::Exclamation, 1},
                           AnswerOK);
-    EXPECT_FALSE(printing::RunPrint(books, request, "Print Current Year Reports"));
+    EXPECT_FALSE(printing::RunPrint({.kind = printing::PrintKind::Reports, .year = printing::ReportYear::CurrentYear},
+                                    books, request, "Print Current Year Reports"));
     dialogs.Verify();
     EXPECT_TRUE(prints->Files().empty());
 }

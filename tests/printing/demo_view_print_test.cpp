@@ -26,11 +26,11 @@ TEST_F(DemoViewAndPrint, TheViewHidesTheScheduleLinesThePrintHides) {
         for (int k = 1; k <= maparam::kSchedules; ++k) SetCellText(p, maparam::ScheduleTable.Site(k, 1), "Y");
     });
     printing::PrintBooks books;
-    StartPrint(books, "Schedules");
+    StartPrint(books);
     printing::PrintRequest request;
     request.all = true;
     PrintJob job("schedules", Pdf("schedules.pdf"));
-    printing::PrintSelection(books, request, job);
+    printing::PrintSelection({.kind = printing::PrintKind::Schedules}, books, request, job);
     job.Finish();
     Book& paper = books.Report;
 

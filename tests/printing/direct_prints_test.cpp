@@ -234,5 +234,35 @@ TEST_F(DirectPrints, AccountsCheckReadsRowsTo29) {
     Run("mnuPrintAccounts");
 }
 
+// Each print entry opens the print dialog for its own kind, one after another in one main
+// window, under its own caption and with its own list.
+TEST_F(DirectPrints, EachEntryOpensThePrintDialogForItsKind) {
+    struct Case { const char* command; const char* caption; const char* all; };
+    const Case cases[] = {
+        {"mnuPrintAccounts", "Print Accounts", "Print all departments"},
+        {"mnuPrintSchedules", "Print Schedules", "Print all schedules"},
+        {"mnuCurRep", "Print Current Year Reports", "Print all reports"},
+        {"mnuLyrRep", "Print Last Year Reports", "Print all reports"},
+        {"mnuPrev1Rep", "Print Previous Year 1 Reports", "Print all reports"},
+        {"mnuPrev2Rep", "Print Previous Year 2 Reports", "Print all reports"},
+        {"mnuBudRep", "Print Budgets Reports", "Print all reports"},
+        {"mnuPrintAccountMap", "Print Accounts Mapping", "Print all departments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string caption, all;
+        dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
+            caption = w.windowTitle().toStdString();
+            all = TextOf(w, "PrintAll");
+            Click(w, "Cancel");
+            return w.result();
+        });
+        Run(c.command);
+        dialogs.Verify();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(all, c.all);
+    }
+}
+
 }  // namespace
 }  // namespace corvanel::test

@@ -59,24 +59,22 @@ class FigureFit : public PrintTest, public ::testing::WithParamInterface<std::st
 protected:
     FigureFit() : PrintTest(GetParam()) {}
 
-    // Prints every sheet of the kind (FormMode, SubMode) for site `site` at each font size,
-    // as further OKs of one opening of the print dialog do.
-    std::vector<Printed> PrintAtSizes(const std::string& mode, const std::string& subMode, int site = 1,
-                                      int histSheet = 0) {
+    // Prints every sheet of `subject` for site `site` at each font size, as further OKs of
+    // one opening of the print dialog do; `name` names the prints and the failures.
+    std::vector<Printed> PrintAtSizes(const printing::PrintSubject& subject, const std::string& name, int site = 1) {
         SessionState& s = Session();
-        s.SheetNumber = histSheet;
         s.SiteNumber = site;
         s.SiteFolder = Site(site);
         printing::PrintBooks books;
-        StartPrint(books, mode, subMode);
+        StartPrint(books);
         std::vector<Printed> printed;
         for (double size : kSizes) {
             s.PrintFontSize = size;
             printing::PrintRequest request;
             request.all = true;
-            PrintJob job("fit", Pdf(mode + subMode + std::to_string(site) + "-" + std::to_string(int(size)) + ".pdf"));
-            printing::PrintSelection(books, request, job);
-            EXPECT_GT(job.Pages(), 0) << mode << " " << subMode;
+            PrintJob job("fit", Pdf(name + std::to_string(site) + "-" + std::to_string(int(size)) + ".pdf"));
+            printing::PrintSelection(subject, books, request, job);
+            EXPECT_GT(job.Pages(), 0) << name;
             printed.push_back(Take(job));
             for (int d = 1; d <= mareport::kDepartments && d <= books.Report.SheetCount(); ++d)
                 printed.back().departments.insert(books.Report.SheetName(d));
@@ -86,11 +84,12 @@ protected:
 };
 
 TEST_P(FigureFit, AccountsAndSchedulesShowEveryFigureAndTextWholeAtFontSizes8To12) {
-    for (const char* kind : {"Accounts", "Schedules"})
+    using printing::PrintKind;
+    for (const auto& [kind, name] : {std::pair{PrintKind::Accounts, "Accounts"}, std::pair{PrintKind::Schedules, "Schedules"}})
         for (int site : {1, 2}) {
-            const std::vector<Printed> printed = PrintAtSizes(kind, "", site);
+            const std::vector<Printed> printed = PrintAtSizes({.kind = kind}, name, site);
             for (std::size_t i = 0; i < printed.size(); ++i)
-                ExpectWhole(printed[i], std::string(kind) + " site " + std::to_string(site) + " font " +
+                ExpectWhole(printed[i], std::string(name) + " site " + std::to_string(site) + " font " +
                                             std::to_string(int(kSizes[i])));
         }
 }
@@ -100,7 +99,7 @@ TEST_P(FigureFit, AccountsAndSchedulesShowEveryFigureAndTextWholeAtFontSizes8To1
 // (At font size 8 the page's width, not its rows, sets the scale.)
 TEST_P(FigureFit, DepartmentAndSummaryPagesPrintTheirFiguresAtSevenPointsOrMore) {
     for (int site : {1, 2}) {
-        const std::vector<Printed> printed = PrintAtSizes("Accounts", "", site);
+        const std::vector<Printed> printed = PrintAtSizes({.kind = printing::PrintKind::Accounts}, "Accounts", site);
         for (std::size_t i = 1; i < printed.size(); ++i) {
             int departments = 0;
             for (const PrintJob::SheetFigures& sheet : printed[i].points) {
@@ -115,9 +114,11 @@ TEST_P(FigureFit, DepartmentAndSummaryPagesPrintTheirFiguresAtSevenPointsOrMore)
 }
 
 TEST_P(FigureFit, LastYearAndBudgetReportsShowEveryFigureAndTextWhole) {
-    const std::pair<const char*, int> kinds[] = {{"Last Year", mahist::kLastYear}, {"Budgets", mahist::kBudget}};
-    for (const auto& [kind, sheet] : kinds) {
-        const std::vector<Printed> printed = PrintAtSizes("Reports", kind, 1, sheet);
+    using printing::ReportYear;
+    const std::pair<const char*, ReportYear> kinds[] = {{"Last Year", ReportYear::LastYear},
+                                                        {"Budgets", ReportYear::Budgets}};
+    for (const auto& [kind, year] : kinds) {
+        const std::vector<Printed> printed = PrintAtSizes({.kind = printing::PrintKind::Reports, .year = year}, kind);
         for (std::size_t i = 0; i < printed.size(); ++i)
             ExpectWhole(printed[i], std::string(kind) + " font " + std::to_string(int(kSizes[i])));
     }
@@ -127,13 +128,13 @@ TEST_P(FigureFit, LastYearAndBudgetReportsShowEveryFigureAndTextWhole) {
 TEST_P(FigureFit, AccountsMappingShowsEveryDescriptionWhole) {
     Session().SiteFolder = Site(1);
     printing::PrintBooks books;
-    StartPrint(books, "AccountsMap");
+    StartPrint(books);
     for (bool summaries : {false, true}) {
         printing::PrintRequest request;
         request.all = true;
         request.summaries = summaries;
         PrintJob job("map", Pdf(std::string("map") + (summaries ? "-codes" : "") + ".pdf"));
-        printing::PrintSelection(books, request, job);
+        printing::PrintSelection({.kind = printing::PrintKind::AccountsMapping}, books, request, job);
         const Printed printed = Take(job);
         EXPECT_TRUE(printed.filled.empty()) << Listed(printed.filled);
         EXPECT_TRUE(printed.cut.empty()) << "summaries " << summaries << ":" << Listed(printed.cut);
@@ -184,7 +185,7 @@ TEST_P(FigureFit, TrendReportShowsEveryFigureAndTextWhole) {
     request.headings = {"MDS LAST YEAR", "MDS BUDGET", "UCC BUDGET", "UCC LAST YEAR"};
     Session().PeriodNumber = 1;
     ASSERT_EQ(charts::BuildTrendReport(request), 4);
-    const std::vector<Printed> printed = PrintAtSizes("Trends", "Trend");
+    const std::vector<Printed> printed = PrintAtSizes({.kind = printing::PrintKind::Trends}, "Trend");
     for (std::size_t i = 0; i < printed.size(); ++i)
         ExpectWhole(printed[i], "font " + std::to_string(int(kSizes[i])));
     Book report;

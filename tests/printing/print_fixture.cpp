@@ -30,11 +30,8 @@ void PrintTest::Param(const std::function<void(Book&)>& change) {
     WithBook(Company() + "maparam.vts", change);
 }
 
-void PrintTest::StartPrint(printing::PrintBooks& books, const std::string& mode, const std::string& subMode) {
-    SessionState& s = Session();
-    s.FormMode = mode;
-    s.SubMode = subMode;
-    s.BooksLoaded = false;
+void PrintTest::StartPrint(printing::PrintBooks& books) {
+    Session().BooksLoaded = false;
     books.Param.ReadFile(Company() + "maparam.vts");
     printing::LoadReportOptions(books.Param);
 }

@@ -27,9 +27,9 @@ public:
     std::string Site(int s = 1) const { return root.File("co1/site" + std::to_string(s) + "/"); }
     // Changes the company's maparam.vts.
     void Param(const std::function<void(Book&)>& change);
-    // A print of the session's site as the print window starts one: the session in `mode`,
-    // nothing loaded yet, and the company's report options read into `books`.
-    void StartPrint(printing::PrintBooks& books, const std::string& mode, const std::string& subMode = "");
+    // A print of the session's site as the print window starts one: nothing loaded yet, and
+    // the company's report options read into `books`.
+    void StartPrint(printing::PrintBooks& books);
     // The site's stored report recalculated against its stored data and saved, as every
     // save of the data leaves it.
     void RecalcReport(int site = 1);

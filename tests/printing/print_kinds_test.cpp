@@ -1,4 +1,5 @@
 // The schedules, re-print, page setup, history and budget reports of the generated demo.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 
@@ -14,7 +15,9 @@
 #include "platform/print_sheet.h"
 #include "print_fixture.h"
 #include "printing/print_dialog.h"
+#include "printing/print_kind.h"
 #include "printing/print_kinds.h"
+#include "printing/print_margins.h"
 #include "printing/print_run.h"
 #include "printing/reprint_window.h"
 #include "session/session_state.h"
@@ -52,14 +55,12 @@ TEST_F(KindsPrint, SchedulesPrintAllInScheduleOrder) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     constexpr int kDebtors = 9;
     Param([](Book& p) { SetCellText(p, maparam::ScheduleTable.Site(kDebtors, 1), "N"); });
-    Session().FormMode = "Schedules";
-    Session().SubMode = "";
     std::vector<std::string> listed;
     PrintThroughDialog("Print Schedules", "Schedules - Main Dealership", "schedules.pdf", [&](QDialog& w) {
         listed = Entries(w);
         Click(w, "PrintAll");
     });
-    printing::ShowPrintcopies();
+    printing::ShowPrintcopies({.kind = printing::PrintKind::Schedules});
     dialogs.Verify();
     // The schedules the main dealership carries figures in, less the one turned off.
     EXPECT_EQ(listed, (std::vector<std::string>{"New Retail Schedule", "Used Retail Schedule", "Creditors Schedule",
@@ -108,13 +109,13 @@ TEST_F(KindsPrint, RePrintShowsTheEarlierMonthAndLeavesEveryFileAsItWas) {
 
 TEST_F(KindsPrint, RePrintCancelOpensNothing) {
     WithBook(Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::CurrentPeriod, 2); });
-    Session().FormMode = "Before";
     dialogs.ExpectModal("RePrint", [](QDialog& w) {
         Click(w, "Cancel");
         return w.result();
     });
     printing::ShowReprint();
-    EXPECT_EQ(Session().FormMode, "Before");
+    dialogs.Verify();
+    EXPECT_EQ(dialogs.Modals().size(), 1u);
 }
 
 // The page setup stores each margin by its list position (a quarter inch per step), also
@@ -124,7 +125,6 @@ TEST_F(KindsPrint, PageSetupStoresMarginsByListPosition) {
     for (const Case& c : {Case{"N", 2, 1, 0.5, 0.25, "0.5"}, Case{"Y", 3, 5, 0.75, 1.25, "0,75"}}) {
         SCOPED_TRACE(c.format);
         Param([&](Book& p) { SetCellText(p, maparam::NonUkNumbers, c.format); });
-        Session().FormMode = "Schedules";
         std::string shown, caption;
         dialogs.ExpectModal("Printcopies", [](QDialog& w) {
             Click(w, "Margins");
@@ -140,7 +140,7 @@ TEST_F(KindsPrint, PageSetupStoresMarginsByListPosition) {
             Click(w, "OK");
             return w.result();
         });
-        printing::ShowPrintcopies();
+        printing::ShowPrintcopies({.kind = printing::PrintKind::Schedules});
         dialogs.Verify();
         EXPECT_EQ(caption, "Schedules Page Setup");
         EXPECT_EQ(shown, c.shown);
@@ -167,21 +167,19 @@ TEST_F(KindsPrint, ReportBookTakesTheYearAndTitles) {
         SetCellText(h, mahist::At(kBudget, kRetail + 1, mahist::line::Flag), "M");
         for (int m = 1; m <= 3; ++m) SetCellNumber(h, mahist::Month(kBudget, kRetail + 1, m), -10.0 * m);
     });
-    struct Case { const char* label; int sheet; const char* title; int shown, mode; };
+    using printing::ReportYear;
+    struct Case { ReportYear year; const char* title; int shown, mode; };
     const Case cases[] = {
-        {"Last Year", mahist::kLastYear, "REPORT FOR LAST YEAR - 2018", 12, 1},
-        {"Current Year", mahist::kCurrentYear, "REPORT FOR CURRENT YEAR - 2019", 3, 12},
-        {"Budgets", mahist::kBudget, "REPORT FOR BUDGETS - 2019", 12, 1},
+        {ReportYear::LastYear, "REPORT FOR LAST YEAR - 2018", 12, 1},
+        {ReportYear::CurrentYear, "REPORT FOR CURRENT YEAR - 2019", 3, 12},
+        {ReportYear::Budgets, "REPORT FOR BUDGETS - 2019", 12, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Session().FormMode = "Reports";
-        Session().SubMode = c.label;
-        Session().SheetNumber = c.sheet;
+        SCOPED_TRACE(c.title);
         printing::PrintBooks books;
         books.Param.ReadFile(Company() + "maparam.vts");
         books.MaDate.ReadFile(Company() + "madate.vts");
-        printing::BuildTrendReportBook(books);
+        printing::BuildTrendReportBook(books, {.kind = printing::PrintKind::Reports, .year = c.year});
         const Book& r = books.Report;
         for (int d : {1, kNewCars, mt::kReportSheets}) {
             EXPECT_EQ(r.CellText(d, mt::kTitleRow, mt::kTitleCol), c.title);
@@ -190,7 +188,7 @@ TEST_F(KindsPrint, ReportBookTakesTheYearAndTitles) {
         }
         EXPECT_EQ(r.CellText(mt::kDataSheet, mt::kDataMonthRow, mt::kDataFirstMonthCol),
                   CellTextOf(Company() + "madate.vts", madate::PeriodWord(1)));
-        if (std::string(c.label) == "Budgets") {
+        if (c.year == ReportYear::Budgets) {
             for (int m = 1; m <= 3; ++m) {
                 const int col = mt::kDataFirstMonthCol + m - 1;
                 EXPECT_EQ(r.CellNumber(mt::kDataSheet, kRetail, col), -10.0 * m * (m + 1) / 2) << m;
@@ -209,13 +207,10 @@ TEST_F(KindsPrint, DravelTitlesStayWhereTheMonthNamesGo) {
     WithBook(Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::FirstYear, 2019); });
     Session().LayoutGroup = "Dravel";
     Session().CompanyName = "Demo Motors";
-    Session().FormMode = "Reports";
-    Session().SubMode = "Last Year";
-    Session().SheetNumber = mahist::kLastYear;
     printing::PrintBooks books;
     books.Param.ReadFile(Company() + "maparam.vts");
     books.MaDate.ReadFile(Company() + "madate.vts");
-    printing::BuildTrendReportBook(books);
+    printing::BuildTrendReportBook(books, {.kind = printing::PrintKind::Reports, .year = printing::ReportYear::LastYear});
     const Book& r = books.Report;
     // Sheet 22 is the other layouts' data sheet.
     for (int d : {1, mt::kDataSheet, mt::kReportSheetsDravel}) {
@@ -226,6 +221,95 @@ TEST_F(KindsPrint, DravelTitlesStayWhereTheMonthNamesGo) {
     EXPECT_EQ(r.CellText(mt::kDataSheet, mt::kDataMonthRow, mt::kDataFirstMonthCol), "");
     EXPECT_EQ(r.CellText(mt::kDataSheetDravel, mt::kDataMonthRow, mt::kDravelFirstMonthCol),
               CellTextOf(Company() + "madate.vts", madate::PeriodWord(1)));
+}
+
+// Each kind opens the print dialog under its own caption and document name, with its own
+// page-setup column loaded; its Page Setup shows and stores that column and no other.
+TEST_F(KindsPrint, EachKindHasItsCaptionsAndItsOwnPageSetupColumn) {
+    using printing::PrintKind;
+    using printing::ReportYear;
+    const int columns[] = {page::Accounts, page::Schedules, page::Reports, page::AccountsMap, page::AcctAnal};
+    Session().ReprintMonthText = "May";
+    struct Case {
+        printing::PrintSubject subject;
+        const char *caption, *document, *setupCaption;
+        int column;
+    };
+    const Case cases[] = {
+        {{.kind = PrintKind::Accounts}, "Print Accounts", "Accounts", "Accounts Page Setup", page::Accounts},
+        {{.kind = PrintKind::Accounts, .reprint = true}, "Re-Print Accounts for May", "Accounts May",
+         "Accounts Page Setup", page::Accounts},
+        {{.kind = PrintKind::Schedules}, "Print Schedules", "Schedules", "Schedules Page Setup", page::Schedules},
+        {{.kind = PrintKind::Reports, .year = ReportYear::CurrentYear}, "Print Current Year Reports",
+         "Current Year Reports", "Reports Page Setup", page::Reports},
+        {{.kind = PrintKind::Reports, .year = ReportYear::PreviousYear2}, "Print Previous Year 2 Reports",
+         "Previous Year 2 Reports", "Reports Page Setup", page::Reports},
+        {{.kind = PrintKind::Reports, .year = ReportYear::Budgets}, "Print Budgets Reports", "Budgets Reports",
+         "Reports Page Setup", page::Reports},
+        {{.kind = PrintKind::Trends}, "Print Trend Reports", "Trend Reports", "Set Print Margins", page::Reports},
+        {{.kind = PrintKind::AccountsMapping}, "Print Accounts Mapping", "Accounts Mapping", "Mapping Page Setup",
+         page::AccountsMap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        // Column k holds a top margin of k quarter inches.
+        Param([&](Book& p) {
+            for (int k = 0; k < 5; ++k) SetCellNumber(p, page::At(columns[k], page::TopMargin), 0.25 * (k + 1));
+        });
+        const double stored = 0.25 * (c.column - page::Accounts + 1);
+        std::string caption, setupCaption;
+        double loaded = 0;
+        int shown = -1;
+        bool revision = false;
+        dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
+            caption = w.windowTitle().toStdString();
+            loaded = Session().TopMargin;
+            Click(w, "Margins");
+            Click(w, "Cancel");
+            return w.result();
+        });
+        dialogs.ExpectModal("PrintMargins", [&](QDialog& w) {
+            setupCaption = w.windowTitle().toStdString();
+            shown = Find<QComboBox>(w, "Top")->currentIndex();
+            revision = Find<QCheckBox>(w, "Revision")->isEnabled();
+            Find<QComboBox>(w, "Top")->setCurrentIndex(8);
+            Click(w, "OK");
+            return w.result();
+        });
+        printing::ShowPrintcopies(c.subject);
+        dialogs.Verify();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(printing::PrintDocumentName(c.subject), std::string(c.document) + " - Main Dealership");
+        EXPECT_EQ(loaded, stored);
+        EXPECT_EQ(setupCaption, c.setupCaption);
+        EXPECT_EQ(shown, c.column - page::Accounts + 1);
+        EXPECT_TRUE(revision);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(CellNumberOf(Company() + "maparam.vts", page::At(columns[k], page::TopMargin)),
+                      columns[k] == c.column ? 2.0 : 0.25 * (k + 1))
+                << "column " << columns[k];
+    }
+}
+
+// The account analysis has a page setup of its own, without the revision in the footer.
+TEST_F(KindsPrint, AccountAnalysisPageSetupEditsItsOwnColumn) {
+    std::string caption;
+    bool revision = true;
+    dialogs.ExpectModal("PrintMargins", [&](QDialog& w) {
+        caption = w.windowTitle().toStdString();
+        revision = Find<QCheckBox>(w, "Revision")->isEnabled();
+        Find<QComboBox>(w, "Left")->setCurrentIndex(6);
+        Click(w, "OK");
+        return w.result();
+    });
+    EXPECT_TRUE(printing::ShowPrintMargins(printing::PrintKind::AccountAnalysis));
+    dialogs.Verify();
+    EXPECT_EQ(caption, "Accounts Analysis Page Setup");
+    EXPECT_FALSE(revision);
+    const std::string param = Company() + "maparam.vts";
+    EXPECT_EQ(CellNumberOf(param, page::At(page::AcctAnal, page::LeftMargin)), 1.5);
+    for (int column : {page::Accounts, page::Schedules, page::Reports, page::AccountsMap})
+        EXPECT_NE(CellNumberOf(param, page::At(column, page::LeftMargin)), 1.5) << column;
 }
 
 TEST(TrendArea, LastColumnBecomesAC) {

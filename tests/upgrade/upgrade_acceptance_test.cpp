@@ -190,8 +190,6 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
     Book report;
     report.ReadFile(Site(1) + "mareport.vts");
     const std::string sheet = report.SheetName(kNewCars);
-    Session().FormMode = "Accounts";
-    Session().SubMode = "";
     const std::string pdf = prints.Folder() + "/new-cars.pdf";
     dialogs.ExpectModal("Printcopies", [&](QDialog& w) {
         auto* list = w.findChild<QListWidget*>("Depts");
@@ -207,7 +205,7 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
     dialogs.ExpectInput({"Save the print as the PDF file:", "Print Accounts",
                          prints.Folder() + "/Accounts - " + Session().SiteName + ".pdf"},
                         pdf);
-    printing::ShowPrintcopies();
+    printing::ShowPrintcopies({.kind = printing::PrintKind::Accounts});
     dialogs.Verify();
     std::string text;
     for (const std::string& page : PdfPageTexts(pdf)) text += page;

@@ -99,16 +99,14 @@ int main(int argc, char** argv) {
         printing::PrintBooks books;
         books.Param.ReadFile(company + "maparam.vts");
         printing::LoadReportOptions(books.Param);
-        s.FormMode = "Accounts";
-        s.SubMode = "";
         s.BooksLoaded = false;
         printing::PrintRequest all;
         all.all = true;
         PrintJob job("Accounts - " + s.SiteName, pdf);
-        printing::PrintSelection(books, all, job);
+        printing::PrintSelection({.kind = printing::PrintKind::Accounts}, books, all, job);
         const int accountsPages = job.Pages();
-        s.FormMode = "Schedules";  // the same prepared report workbook
-        printing::PrintSelection(books, all, job);
+        // the same prepared report workbook
+        printing::PrintSelection({.kind = printing::PrintKind::Schedules}, books, all, job);
         const std::string written = job.Finish();
         const auto end = std::chrono::steady_clock::now();
         SetDialogs(nullptr);
