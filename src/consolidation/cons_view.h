@@ -17,7 +17,8 @@ struct ConsolidatedViewBooks {
 };
 
 // The whole build with the busy state, ending on the first remaining sheet with its tabs
-// shown. SiteFolder and SiteName are put back and the busy state ended on every way out. Throws std::exception when a workbook cannot be read.
+// shown. SiteFolder and SiteName are put back and the busy state ended on every way out.
+// Throws std::exception when a workbook cannot be read.
 void BuildConsolidatedView(const ConsolidatedViewBooks& books);
 
 // From the titled and frozen template (temp, 37 sheets) into view: department d's sheet at

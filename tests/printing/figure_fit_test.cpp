@@ -85,7 +85,9 @@ protected:
 
 TEST_P(FigureFit, AccountsAndSchedulesShowEveryFigureAndTextWholeAtFontSizes8To12) {
     using printing::PrintKind;
-    for (const auto& [kind, name] : {std::pair{PrintKind::Accounts, "Accounts"}, std::pair{PrintKind::Schedules, "Schedules"}})
+    const std::pair<PrintKind, const char*> kinds[] = {{PrintKind::Accounts, "Accounts"},
+                                                       {PrintKind::Schedules, "Schedules"}};
+    for (const auto& [kind, name] : kinds)
         for (int site : {1, 2}) {
             const std::vector<Printed> printed = PrintAtSizes({.kind = kind}, name, site);
             for (std::size_t i = 0; i < printed.size(); ++i)

@@ -210,7 +210,8 @@ TEST_F(KindsPrint, DravelTitlesStayWhereTheMonthNamesGo) {
     printing::PrintBooks books;
     books.Param.ReadFile(Company() + "maparam.vts");
     books.MaDate.ReadFile(Company() + "madate.vts");
-    printing::BuildTrendReportBook(books, {.kind = printing::PrintKind::Reports, .year = printing::ReportYear::LastYear});
+    printing::BuildTrendReportBook(books,
+                                   {.kind = printing::PrintKind::Reports, .year = printing::ReportYear::LastYear});
     const Book& r = books.Report;
     // Sheet 22 is the other layouts' data sheet.
     for (int d : {1, mt::kDataSheet, mt::kReportSheetsDravel}) {
