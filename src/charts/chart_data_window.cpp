@@ -156,10 +156,11 @@ void ChartDataWindow::GetChartData() {
         DefaultExportFolder(params_);
         OfferExportName(ProfileName + " Chart Data.xlsx");
         QApplication::restoreOverrideCursor();
-        PathPickerWindow picker(this);
+        PathPickerWindow picker(this, PathPickerMode::ExportChartData);
         TheDialogs().ShowModal(picker);
-        if (s.FormMode == "Abort") {
+        if (!picker.Picked()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            s.FormMode = "Abort";
             return;
         }
         // The one guard of every export: never a workbook of the installation, and an

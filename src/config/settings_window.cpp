@@ -303,12 +303,10 @@ void SettingsWindow::OnFindImportClicked() {
 namespace {
 // The folder picker with the caller's caption; true unless it was cancelled.
 bool PickFolder(QWidget* parent, const char* caption) {
-    SessionState& s = Session();
-    s.FormMode.clear();
     FolderPickerWindow picker(parent);
     picker.setWindowTitle(caption);
     TheDialogs().ShowModal(picker);
-    return s.FormMode != "Abort";
+    return picker.Picked();
 }
 }  // namespace
 

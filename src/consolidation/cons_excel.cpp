@@ -199,7 +199,9 @@ void ExportConsolidatedExcel(Corvanel&) {
                 s.SiteRowCount = static_cast<int>(CellNumber(MaParam, mp::SiteRows));
                 ReadReportOptions(MaParam);
                 any = AnyReportConsolidated(MaParam);
-                if (any) file = PickConsolidationPath(MaParam, MaDate, " consolidated.xlsx", "ExportExcelFile");
+                if (any)
+                    file = PickConsolidationPath(MaParam, MaDate, " consolidated.xlsx",
+                                                 PathPickerMode::ExportExcelFile);
             },
             false, "consolidation"))
         return;

@@ -85,7 +85,8 @@ void ExportConsolidationFile(Corvanel&) {
                 s.SiteRowCount = static_cast<int>(CellNumber(MaParam, maparam::SiteRows));
                 // Without an active site there is no consolidation to lay out.
                 sites = ActiveSiteRows(MaParam) != 0;
-                if (sites) file = PickConsolidationPath(MaParam, MaDate, ".vts", "ExportCorvConsFile");
+                if (sites)
+                    file = PickConsolidationPath(MaParam, MaDate, ".vts", PathPickerMode::ExportConsolidatedFile);
             },
             false, "consolidation"))
         return;

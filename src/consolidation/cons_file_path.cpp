@@ -14,7 +14,7 @@ int Tell(const std::string& text, Icon icon) {
 }
 
 std::optional<ExportFile> PickConsolidationPath(const Book& param, Book& date, const std::string& ending,
-                                                const std::string& mode) {
+                                                PathPickerMode mode) {
     if (!DefaultExportName(param, date, ending)) return std::nullopt;
     return PickExportPath(mode);
 }

@@ -17,10 +17,10 @@ class Book;
 int Tell(const std::string& text, Icon icon);
 
 // Proposes DefaultFolder and DefaultFileName (`ending` after the name; madate.vts is read
-// into `date` for the "nnnmmmyy" form), then the session's PickExportPath in `mode`. Empty
+// into `date` for the "nnnmmmyy" form), then PickExportPath in `mode`. Empty
 // when the Site No message was shown, the dialog was cancelled or the path was refused.
 std::optional<ExportFile> PickConsolidationPath(const Book& param, Book& date, const std::string& ending,
-                                                const std::string& mode);
+                                                PathPickerMode mode);
 
 // Counts the active rows of the site table of `param` (column 4 "Y").
 int ActiveSiteRows(const Book& param);

@@ -131,7 +131,6 @@ bool Build(const BudgetBooks& b, FileSet& files) {
 void Finish() {
     SetBusyProgress(100);
     EndBusy();
-    Session().FormMode.clear();
 }
 
 }  // namespace
@@ -148,19 +147,19 @@ void ImportBudgets(const BudgetBooks& b, QWidget* parent) {
         Tell(std::string("The company settings could not be read - ") + e.what(), "Import Budgets", true);
         return;
     }
-    if (CellText(b.MaParam, maparam::StandAlone) == "Y") {
+    const bool standAlone = CellText(b.MaParam, maparam::StandAlone) == "Y";
+    if (standAlone) {
         s.DefaultFolder = "C:\\";
-        s.FormMode = "ImportBudgetsExcel";
     } else {
         s.DefaultFolder = PelgraveFolder(s.SiteFolder);
         s.DefaultFileName = "pelvalues.vts";
-        s.FormMode = "ImportBudgets";
     }
     {
-        PathPickerWindow picker(parent);
+        PathPickerWindow picker(parent, standAlone ? PathPickerMode::ImportBudgetsFromExcel
+                                                   : PathPickerMode::ImportBudgetsFromPelgrave);
         TheDialogs().ShowModal(picker);
+        if (!picker.Picked()) return;
     }
-    if (s.FormMode == "Abort") return;
 
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Import Budgets", "Import Budgets")) return;

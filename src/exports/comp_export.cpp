@@ -17,7 +17,8 @@ void ExportCompositeBalances(Book& maParam, Book& maDbase, Book& temp, QWidget* 
     SessionState& s = Session();
     // Ours is an .xlsx workbook, whatever the dialog's note says of the extension.
     exports::NameFixedExport(maParam, "Composite Data.xlsx");
-    const std::optional<exports::ExportFile> target = exports::PickExportPath("ExportComposite", parent);
+    const std::optional<exports::ExportFile> target =
+        exports::PickExportPath(PathPickerMode::ExportComposite, parent);
     if (!target) return;
     BeginBusy();
     SetBusyText(" Exporting composite data as formatted Excel file - please wait...   ");

@@ -31,10 +31,7 @@ void CompositeExtract(const ExtractBooks& b, QWidget* parent) {
         if (!options.Loaded()) return;
         TheDialogs().ShowModal(options);
         // Only the window's own Cancel stops the extract; its close box does not.
-        if (options.Cancelled()) {
-            s.FormMode.clear();
-            return;
-        }
+        if (options.Cancelled()) return;
     }
 
     b.maDate.ReadFile(s.CompanyFolder + "madate.vts");
@@ -54,7 +51,8 @@ void CompositeExtract(const ExtractBooks& b, QWidget* parent) {
     naming.nnnSuffix = comma ? "CompositeExtract.csv" : "CompositeExtract.prn";
     naming.refusal = "You must enter a Site No in [utilities] [settings] before you can export the composite extract";
     if (!exports::NameExport(b.maParam, b.maDate, naming)) return;
-    const std::optional<exports::ExportFile> target = exports::PickExportPath("CompExtract", parent);
+    const std::optional<exports::ExportFile> target =
+        exports::PickExportPath(PathPickerMode::ExportCompositeExtract, parent);
     if (!target) return;
 
     exports::BeginExportBusy(" Exporting composite extract - please wait...   ");

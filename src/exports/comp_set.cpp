@@ -98,7 +98,6 @@ void CompositeExtractOptionsWindow::OnOkClicked() {
 }
 
 void CompositeExtractOptionsWindow::OnCancelClicked() {
-    Session().FormMode = "Abort";
     cancelled_ = true;
     reject();
 }

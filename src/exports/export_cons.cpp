@@ -45,7 +45,7 @@ void ExportExcelCons(Corvanel& w) {
     Book MaDate, MaParam, MaReport, Temp;
     SessionState& s = Session();
     if (!NameExport(MaParam, MaDate, {"ExCons.xlsx", "ExCons.xlsx"})) return;
-    const auto file = PickExportPath("ExportExcelFile", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportExcelFile, &w);
     if (!file) return;
     BeginExportBusy(" Exporting accounts as Excel consolidation file - please wait...   ");
     if (!BuildExport([&] {
@@ -64,7 +64,7 @@ void ExportCorvanelFile(Corvanel& w) {
     Book MaData, MaDate, MaParam, MaReport;
     SessionState& s = Session();
     if (!NameExport(MaParam, MaDate, {".vts", ".vts"})) return;
-    const auto file = PickExportPath("ExportCorvFile", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportConsolidationFile, &w);
     if (!file) return;
     BeginExportBusy(" Exporting accounts as Corvanel file - please wait...   ");
     if (!BuildExport([&] {

@@ -1,7 +1,7 @@
 #pragma once
 // What every export of accounts and files shares: the default name from the current site's
-// export settings in maparam.vts (standard or "nnnmmmyy" form), the path dialog with the
-// export's mode word, the busy state, the trapped final write and the closing messages.
+// export settings in maparam.vts (standard or "nnnmmmyy" form), the path dialog in the
+// export's mode, the busy state, the trapped final write and the closing messages.
 //
 // An export runs:  NameExport (or NameFixedExport) -> PickExportPath -> BeginExportBusy ->
 // build the content -> FinishExport. A false or empty result at any step means the user has

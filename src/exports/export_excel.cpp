@@ -228,7 +228,7 @@ void ExportExcelFormatted(Corvanel& w) {
     Book MaDate, MaParam, MaReport2, Temp;
     SessionState& s = Session();
     if (!NameExport(MaParam, MaDate, {".xlsx", ".xlsx"})) return;
-    const auto file = PickExportPath("ExportExcelFile", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportExcelFile, &w);
     if (!file) return;
     BeginExportBusy(" Exporting accounts as formatted Excel file - please wait...   ");
     if (!BuildExport([&] {

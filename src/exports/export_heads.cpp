@@ -32,7 +32,7 @@ void ExportHeadings(Corvanel& w) {
     // Scratch books of this export alone: the main window's stay as they are.
     Book MaParam;
     NameFixedExport(MaParam, "mahead.vts");
-    const auto file = PickExportPath("ExportHeadings", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportHeadings, &w);
     if (!file) return;
     const std::string source = Session().SiteFolder + "mahead.vts";
     FinishExport(*file, [&](const std::string& path) { fileio::AtomicWriteFile(path, ReadBytes(source)); },
@@ -46,7 +46,7 @@ void ExportMapping(Corvanel& w) {
     NameFixedExport(MaParam, "");
     // The site's own name leads the file name; a separator in it must not pick the folder.
     OfferExportName(CellEntry(MaParam, maparam::SiteName.Of(s.SiteNumber)) + " Mapping.xlsx");
-    const auto file = PickExportPath("ExportMapping", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportMapping, &w);
     if (!file) return;
 
     Book& db = MaDbase;
@@ -64,7 +64,7 @@ void ExportConsHeadings(Corvanel& w) {
     // Scratch books of this export alone: the main window's stay as they are.
     Book MaCons, MaParam;
     NameFixedExport(MaParam, "conshead.vts");
-    const auto file = PickExportPath("ExportHeadings", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportHeadings, &w);
     if (!file) return;
     FinishExport(*file,
                  [&](const std::string& path) {

@@ -137,7 +137,7 @@ void ExportText(Corvanel& w) {
     const std::string monthText = s.MonthName + " " + s.YearText;
     const std::string siteNo = CellEntry(MaParam, maparam::SiteId.Of(s.SiteNumber));
 
-    const auto file = PickExportPath("ExportTextFile", &w);
+    const auto file = PickExportPath(PathPickerMode::ExportTextFile, &w);
     if (!file) return;
     BeginExportBusy(" Exporting accounts as text file - please wait...   ");
     Book* out = &MaData;

@@ -178,7 +178,8 @@ void ExportHistory(const HistoryExportBooks& b, QWidget* parent) {
             false, "history"))
         return;
     if (!named) return;
-    const auto file = PickExportPath(year->sheet == mahist::kBudget ? "ExportBudget" : "ExportHistory", parent);
+    const auto file = PickExportPath(
+        year->sheet == mahist::kBudget ? PathPickerMode::ExportBudget : PathPickerMode::ExportHistory, parent);
     if (!file) return;
     BeginExportBusy(" Exporting history data as Excel file - please wait...   ");
     if (!BuildExport([&] { BuildHistoryWorkbook(b, *year, s.LayoutGroup == "Dravel"); }, true, "history"))

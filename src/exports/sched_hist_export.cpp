@@ -50,7 +50,6 @@ void BuildScheduleHistoryWorkbook(const ScheduleHistoryExportBooks& b, bool last
 }
 
 void ExportScheduleHistory(const ScheduleHistoryExportBooks& b, bool lastYear, QWidget* parent) {
-    SessionState& s = Session();
     const std::string part = lastYear ? "Last Year Schedule Data.xlsx" : "Current Year Schedule Data.xlsx";
     bool named = false;
     if (!BuildExport(
@@ -61,19 +60,17 @@ void ExportScheduleHistory(const ScheduleHistoryExportBooks& b, bool lastYear, Q
             false, "schedule history"))
         return;
     if (!named) return;
-    const auto file = PickExportPath(lastYear ? "ExportSchedLyr" : "ExportSchedCur", parent);
+    const auto file = PickExportPath(lastYear ? PathPickerMode::ExportScheduleHistoryLastYear
+                                                : PathPickerMode::ExportScheduleHistoryCurrentYear,
+                                       parent);
     if (!file) return;
     BeginExportBusy(lastYear
                         ? " Exporting schedule history for last year as Excel file - please wait...   "
                         : " Exporting schedule history for current year as Excel file - please wait...   ");
-    if (!BuildExport([&] { BuildScheduleHistoryWorkbook(b, lastYear); }, true, "schedule history")) {
-        s.FormMode.clear();
-        return;
-    }
+    if (!BuildExport([&] { BuildScheduleHistoryWorkbook(b, lastYear); }, true, "schedule history")) return;
     SetBusyProgress(90);
     FinishExport(*file, [&](const std::string& path) { b.Temp.WriteFile(path, FileType::Excel); },
                  "The Excel file has been saved as - ", true, 90);
-    s.FormMode.clear();
 }
 
 }  // namespace corvanel::exports

@@ -183,16 +183,11 @@ void UnmappedListWindow::OnExportClicked() {
     }
     DefaultExportFolder(*maParam_);
     OfferExportName(s.CompanyName + " Unmapped Codes.xlsx");
-    s.FormMode = "ExportUnmapped";
     {
-        PathPickerWindow picker(this);
+        PathPickerWindow picker(this, PathPickerMode::ExportUnmappedCodes);
         TheDialogs().ShowModal(picker);
+        if (!picker.Picked()) return;
     }
-    if (s.FormMode == "Abort") {
-        s.FormMode.clear();
-        return;
-    }
-    s.FormMode.clear();
     const std::string picked = s.PickedPath, path = ExportTarget(picked);
     if (!ExportPathAllowed(path, "File Export")) return;
 

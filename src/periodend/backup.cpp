@@ -115,8 +115,9 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
 
 class BackupRun {
 public:
-    explicit BackupRun(const BackupBooks& b) : b_(b), s_(Session()) {}
-    void Run();
+    BackupRun(const BackupBooks& b, BackupOccasion occasion) : b_(b), s_(Session()), occasion_(occasion) {}
+    // False when the user cancelled the choice of folder.
+    bool Run();
 
 private:
     void ChooseFolder();
@@ -128,9 +129,10 @@ private:
 
     const BackupBooks& b_;
     SessionState& s_;
+    const BackupOccasion occasion_;
     void AskBeforeReplacing(const std::vector<SiteJob>& jobs);
 
-    std::string month_, caption_, companyFolder_, rootFolder_, companyName_, subMode_;
+    std::string month_, caption_, companyFolder_, rootFolder_, companyName_;
     std::string period_;  // what the sets are written for, as their site identity says
     bool yearEnd_ = false;
     bool hardDiskCopies_ = false, tolverin_ = false, dravel_ = false;
@@ -145,7 +147,7 @@ private:
     RollAhead* ahead_ = nullptr;  // the month end's, which reads each site for its roll
 };
 
-void BackupRun::Run() {
+bool BackupRun::Run() {
     ReadWorkbook(b_.MaParam, s_.CompanyFolder + "maparam.vts");
     s_.SiteRowCount = static_cast<int>(CellNumber(b_.MaParam, maparam::SiteRows));
     s_.LastFolder = CellText(b_.MaParam, maparam::BackupFolder);
@@ -164,10 +166,11 @@ void BackupRun::Run() {
     }
     s_.BackupFailed = false;
 
-    s_.FormMode = "Backup";
-    PathPickerWindow dialog;
-    TheDialogs().ShowModal(dialog);
-    if (s_.FormMode == "Abort" || s_.FormMode == "Abort Mend") return;
+    {
+        PathPickerWindow dialog(nullptr, PathPickerMode::Backup);
+        TheDialogs().ShowModal(dialog);
+        if (!dialog.Picked()) return false;
+    }
     ChooseFolder();
     work_.emplace("corvanel-backup");
 
@@ -187,8 +190,7 @@ void BackupRun::Run() {
     companyFolder_ = s_.CompanyFolder;
     rootFolder_ = s_.RootFolder;
     companyName_ = s_.CompanyName;
-    subMode_ = s_.SubMode;
-    if (subMode_ == "MonthEnd") ahead_ = OfferedRollAhead();
+    if (occasion_ == BackupOccasion::MonthEnd) ahead_ = OfferedRollAhead();
     hardDiskCopies_ = CellText(b_.MaParam, maparam::BackupToHardDisk) == "Y";
     tolverin_ = s_.LayoutGroup == "Tolverin";
     dravel_ = s_.LayoutGroup == "Dravel";
@@ -230,6 +232,7 @@ void BackupRun::Run() {
         EndBusy();
     }
     Finish();
+    return true;
 }
 
 // The period an archive's set was written for, empty when it does not say (one written
@@ -421,7 +424,7 @@ void BackupRun::SiteFiles(const SiteBooks& b, const SiteJob& job, const std::str
     std::error_code ec;
     fs::create_directories(siteBackup, ec);
     if (ec) throw Failed(siteBackup + " cannot be made (" + ec.message() + ")");
-    const std::string siteZip = siteBackup + (subMode_ == "MonthEnd" ? "mendbackup.zip" : "mabackup.zip");
+    const std::string siteZip = siteBackup + (occasion_ == BackupOccasion::MonthEnd ? "mendbackup.zip" : "mabackup.zip");
     zip::WriteArchive(siteZip, {work + "mabackup.vts", work + "siteid.vts"});
 
     // The archive takes the two from the site zip as they are compressed there.
@@ -518,17 +521,18 @@ void ReadSiteForBackup(const SiteBooks& b, const std::string& folder, RollAhead*
 
 }  // namespace
 
-void BackupData(const BackupBooks& books) {
+BackupOutcome BackupData(const BackupBooks& books, BackupOccasion occasion) {
     SessionState& s = Session();
     s.BackupFailed = false;
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Backup", kError)) {
         s.BackupFailed = true;
-        return;
+        return BackupOutcome::Failed;
     }
     SiteGuard guard;
     try {
-        BackupRun(books).Run();
+        if (!BackupRun(books, occasion).Run()) return BackupOutcome::Cancelled;
+        return BackupOutcome::Completed;
     } catch (const SiteUnreadable&) {
         EndBusy();
         Ask("Backup was unsuccessful - one of the site files cannot be read!", kError, Buttons::OK,
@@ -541,6 +545,7 @@ void BackupData(const BackupBooks& books) {
         Ask(std::string("Backup was unsuccessful - ") + e.what(), kError, Buttons::OK,
             Icon::Critical);
     }
+    return BackupOutcome::Failed;
 }
 
 }  // namespace corvanel

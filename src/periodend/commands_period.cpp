@@ -24,10 +24,10 @@ PeriodEndBooks BooksOf(Corvanel& w) {
 
 PeriodEndServices ServicesOf(Corvanel& w) {
     PeriodEndServices services;
-    services.BackupData = [&w] {
+    services.BackupData = [&w](BackupOccasion occasion) {
         Book backup;  // the backup workbook, built afresh for each site
         return RunPeriodEndBackup(
-            {w.MaParam, w.MaDate, w.MaDbase, w.MaHead, w.MaHist, w.MaData, backup, w.Temp});
+            {w.MaParam, w.MaDate, w.MaDbase, w.MaHead, w.MaHist, w.MaData, backup, w.Temp}, occasion);
     };
     services.PrintNominalBalances = [&w] { PrintNominalBalances(w.MaParam, w.MaDbase); };
     services.ShowPeriod = [&w](bool due) { w.ShowPeriod(due); };

@@ -70,19 +70,10 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
         return CopiesInsteadOfBackup(books);
     }
     if (!services.BackupData) return false;
-    s.SubMode = "MonthEnd";
-    BackupOutcome outcome = BackupOutcome::Failed;
-    try {
-        outcome = services.BackupData();
-    } catch (...) {
-        s.SubMode.clear();
-        throw;
-    }
-    s.SubMode.clear();
+    const BackupOutcome outcome = services.BackupData(BackupOccasion::MonthEnd);
     secured = "the backup made before it (into " + s.LastFolder + ") has been kept";
     // A backup that did not complete stops the month end before anything is rolled.
-    return outcome == BackupOutcome::Completed && s.FormMode != "Abort Mend" &&
-           s.FormMode != "Abort" && !s.BackupFailed;
+    return outcome == BackupOutcome::Completed && !s.BackupFailed;
 }
 
 // False when the user cancels the month end at the balances question.

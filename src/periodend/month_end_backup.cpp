@@ -1,6 +1,5 @@
 #include "periodend/month_end_backup.h"
 
-#include "periodend/backup.h"
 #include "platform/dialogs.h"
 #include "session/session_state.h"
 
@@ -31,21 +30,21 @@ private:
 
 }  // namespace
 
-BackupOutcome RunPeriodEndBackup(const BackupBooks& books) {
+BackupOutcome RunPeriodEndBackup(const BackupBooks& books, BackupOccasion occasion) {
     Dialogs& inner = TheDialogs();
     FailureWatch watch(inner);
     SetDialogs(&watch);
+    BackupOutcome outcome = BackupOutcome::Failed;
     try {
-        BackupData(books);
+        outcome = BackupData(books, occasion);
     } catch (...) {
         SetDialogs(&inner);
         throw;
     }
     SetDialogs(&inner);
-    const SessionState& s = Session();
-    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return BackupOutcome::Cancelled;
-    if (s.BackupFailed || watch.failed) return BackupOutcome::Failed;
-    return BackupOutcome::Completed;
+    if (outcome == BackupOutcome::Completed && (Session().BackupFailed || watch.failed))
+        return BackupOutcome::Failed;
+    return outcome;
 }
 
 }  // namespace corvanel

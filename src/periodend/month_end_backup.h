@@ -1,14 +1,11 @@
 #pragma once
 // The backup as the month end and the year end run it: BackupData, and how it ended.
-#include "periodend/month_end_context.h"
+#include "periodend/backup.h"
 
 namespace corvanel {
 
-struct BackupBooks;
-
-// Runs BackupData. Cancelled: the folder choice or a disk prompt was cancelled. Failed: the
-// backup stopped on a failure (it has said which), also on the one that leaves no stop word,
-// a site workbook that cannot be read.
-BackupOutcome RunPeriodEndBackup(const BackupBooks& books);
+// Runs BackupData. Cancelled: the folder choice was cancelled. Failed: the backup stopped at
+// a prompt or on a failure (it has said which), also when it reported a failure and went on.
+BackupOutcome RunPeriodEndBackup(const BackupBooks& books, BackupOccasion occasion);
 
 }  // namespace corvanel

@@ -4,6 +4,8 @@
 // that the procedures run (and are tested and timed) without a main window.
 #include <functional>
 
+#include "periodend/backup.h"
+
 namespace corvanel {
 
 class Book;
@@ -18,13 +20,9 @@ struct PeriodEndBooks {
     Book& MaDbase;
 };
 
-// How a backup ended. Cancelled: the user cancelled the folder choice or a disk prompt.
-// Failed: the backup could not be completed (it has said why).
-enum class BackupOutcome { Completed, Cancelled, Failed };
-
 struct PeriodEndServices {
-    // The backup of every active site; SubMode tells it a month end is running.
-    std::function<BackupOutcome()> BackupData;
+    // The backup of every active site, told whether a month end runs it.
+    std::function<BackupOutcome(BackupOccasion)> BackupData;
     // The nominal balances of every active site, printed (month end only).
     std::function<void()> PrintNominalBalances;
     // Status panel 2 from PeriodText, or "RUN YEAR END" while the year end is due.

@@ -151,11 +151,9 @@ void RestoreWindow::OnFolderChanged() {
 }
 
 void RestoreWindow::OnBrowseClicked() {
-    SessionState& s = Session();
-    s.FormMode = "Restore";
-    FolderPickerWindow picker(this, folderEdit_->text().toStdString());
+    FolderPickerWindow picker(this, FolderPickerMode::Restore, folderEdit_->text().toStdString());
     TheDialogs().ShowModal(picker);
-    folderEdit_->setText(Q(s.LastFolder));
+    folderEdit_->setText(Q(Session().LastFolder));
 }
 
 void RestoreWindow::OnAddClicked() {

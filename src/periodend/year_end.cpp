@@ -57,10 +57,9 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
         return false;
     }
     if (!services.BackupData) return false;
-    const BackupOutcome outcome = services.BackupData();
+    const BackupOutcome outcome = services.BackupData(BackupOccasion::Ordinary);
     secured = "the backup made before it (into " + s.LastFolder + ") has been kept";
-    return outcome == BackupOutcome::Completed && s.FormMode != "Abort" &&
-           s.FormMode != "Abort Mend" && !s.BackupFailed;
+    return outcome == BackupOutcome::Completed && !s.BackupFailed;
 }
 
 YearEndInput ReadInput(const Book& date, const std::string& layoutGroup, bool change) {

@@ -194,14 +194,13 @@ bool ExportPathAllowed(const std::string& path, const std::string& title) {
     return true;
 }
 
-std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent) {
-    SessionState& s = Session();
-    s.FormMode = mode;
+std::optional<ExportFile> PickExportPath(PathPickerMode mode, QWidget* parent) {
+    const SessionState& s = Session();
     {
-        PathPickerWindow picker(parent);
+        PathPickerWindow picker(parent, mode);
         TheDialogs().ShowModal(picker);
+        if (!picker.Picked()) return std::nullopt;
     }
-    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return std::nullopt;
     ExportFile target{s.PickedPath, ExportTarget(s.PickedPath)};
     if (!ExportPathAllowed(target.path, kExportTitle)) return std::nullopt;
     return target;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-class QWidget;
+#include "session/find_path.h"
 
 namespace corvanel {
 
@@ -64,11 +64,10 @@ struct ExportFile {
     std::string path;
 };
 
-// Sets FormMode to the mode word (which gives the dialog its title and note) and shows
-// PathPickerWindow. Empty when the user cancelled, or when the path may not be written (a folder, a
-// file of the installation, or an existing file the user chose not to replace; the user has
-// been asked or told).
-std::optional<ExportFile> PickExportPath(const std::string& mode, QWidget* parent = nullptr);
+// Shows PathPickerWindow in mode (which gives the dialog its title and note). Empty when the
+// user cancelled, or when the path may not be written (a folder, a file of the installation,
+// or an existing file the user chose not to replace; the user has been asked or told).
+std::optional<ExportFile> PickExportPath(PathPickerMode mode, QWidget* parent = nullptr);
 
 inline constexpr const char* kExportTitle = "File Export";
 inline constexpr const char* kExportFailed =

@@ -12,7 +12,7 @@
 
 namespace corvanel {
 
-FolderPickerWindow::FolderPickerWindow(QWidget* parent, const std::string& start)
+FolderPickerWindow::FolderPickerWindow(QWidget* parent, FolderPickerMode mode, const std::string& start)
     : QDialog(parent) {
     setObjectName("FindFolder");
     setWindowTitle("Find Folder");
@@ -44,14 +44,13 @@ FolderPickerWindow::FolderPickerWindow(QWidget* parent, const std::string& start
     SetPickerFrame(*this, 5430, 3270);
     connect(driveList_, &QComboBox::currentIndexChanged, this, [this] { OnDriveChanged(); });
     connect(okButton_, &QPushButton::clicked, this, &FolderPickerWindow::OnOkClicked);
-    connect(cancelButton_, &QPushButton::clicked, this, &FolderPickerWindow::OnCancelClicked);
-    Load(start);
+    connect(cancelButton_, &QPushButton::clicked, this, &FolderPickerWindow::reject);
+    Load(mode, start);
 }
 
-void FolderPickerWindow::Load(const std::string& start) {
-    const std::string& mode = Session().FormMode;
-    if (mode == "Backup") setWindowTitle("Backup Drive/Folder");
-    else if (mode == "Restore") setWindowTitle("Restore Drive/Folder");
+void FolderPickerWindow::Load(FolderPickerMode mode, const std::string& start) {
+    if (mode == FolderPickerMode::Backup) setWindowTitle("Backup Drive/Folder");
+    else if (mode == FolderPickerMode::Restore) setWindowTitle("Restore Drive/Folder");
     const std::string& root = Session().RootFolder;
     const QString given = QString::fromStdString(start);
     const QString folder = !given.isEmpty() && QDir(given).exists() ? given
@@ -70,6 +69,7 @@ void FolderPickerWindow::OnDriveChanged() {
             FolderPickerWindow again(parentWidget());
             again.setWindowTitle(caption);
             TheDialogs().ShowModal(again);
+            picked_ = again.Picked();
         }
         return;
     }
@@ -80,15 +80,8 @@ void FolderPickerWindow::OnOkClicked() {
     SessionState& s = Session();
     s.PickedPath = folderList_->SelectedFolder().toStdString();
     s.LastFolder = s.PickedPath;
+    picked_ = true;
     accept();
-    if (s.FormMode != "Backup") s.FormMode = "";
 }
-
-void FolderPickerWindow::OnCancelClicked() {
-    Session().FormMode = "Abort";
-    QDialog::reject();
-}
-
-void FolderPickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

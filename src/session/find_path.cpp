@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <map>
+#include <string>
 
 #include "platform/dialogs.h"
 #include "session/find_file.h"
@@ -23,34 +23,45 @@ const char* const kTxtNote = " Note - the file must have a .txt extension";
 const char* const kXlsNote = " Note - the file must have a .xlsx extension";
 const char* const kVtsNote = " Note - the file must have a .vts extension";
 
-struct PathMode {
+struct PathTexts {
     const char* caption;
-    const char* note;
+    std::string note;
 };
 
-const std::map<std::string, PathMode>& ExportModes() {
-    static const std::map<std::string, PathMode> modes = {
-        {"ExportTextFile", {"Export Text File", kTxtNote}},
-        {"ExportExcelFile", {"Export Excel File", kXlsNote}},
-        {"ExportNomBal", {"Export Nominal Balances", kXlsNote}},
-        {"ExportWeek", {"Export Weekly Controls", kXlsNote}},
-        {"ExportUnmapped", {"Export Unmapped Nominal Codes", kXlsNote}},
-        {"ExportCorvFile", {"Export Corvanel Consolidation File", kVtsNote}},
-        {"ExportCorvConsFile", {"Export Consolidated Corvanel File", kVtsNote}},
-        {"ExportMapping", {"Export Mapping File", kXlsNote}},
-        {"ExportComposite", {"Export Composite File", kXlsNote}},
-        {"ExportHeadings", {"Export Headings File", kVtsNote}},
-        {"ExportChart", {"Export Chart Data File", kXlsNote}},
-        {"ExportSchedCur", {"Export Schedule History for Current Year", kXlsNote}},
-        {"ExportSchedLyr", {"Export Schedule History for Last Year", kXlsNote}},
-        {"ExportHistory", {"Export History File", kXlsNote}},
-        {"ExportBudget", {"Export Budget File", kXlsNote}},
-    };
-    return modes;
+PathTexts TextsOf(PathPickerMode mode) {
+    using M = PathPickerMode;
+    switch (mode) {
+    case M::ExportTextFile: return {"Export Text File", kTxtNote};
+    case M::ExportExcelFile: return {"Export Excel File", kXlsNote};
+    case M::ExportNominalBalances: return {"Export Nominal Balances", kXlsNote};
+    case M::ExportWeeklyControls: return {"Export Weekly Controls", kXlsNote};
+    case M::ExportUnmappedCodes: return {"Export Unmapped Nominal Codes", kXlsNote};
+    case M::ExportConsolidationFile: return {"Export Corvanel Consolidation File", kVtsNote};
+    case M::ExportConsolidatedFile: return {"Export Consolidated Corvanel File", kVtsNote};
+    case M::ExportMapping: return {"Export Mapping File", kXlsNote};
+    case M::ExportComposite: return {"Export Composite File", kXlsNote};
+    case M::ExportHeadings: return {"Export Headings File", kVtsNote};
+    case M::ExportChartData: return {"Export Chart Data File", kXlsNote};
+    case M::ExportScheduleHistoryCurrentYear: return {"Export Schedule History for Current Year", kXlsNote};
+    case M::ExportScheduleHistoryLastYear: return {"Export Schedule History for Last Year", kXlsNote};
+    case M::ExportHistory: return {"Export History File", kXlsNote};
+    case M::ExportBudget: return {"Export Budget File", kXlsNote};
+    case M::ExportCompositeExtract:
+        return {"Export Composite Extract", Session().LayoutGroup == "Dravel"
+                                                ? " Note - the file must have a .prn extension"
+                                                : " Note - the file must have a .csv extension"};
+    case M::ImportBudgetsFromPelgrave:
+        return {"Import Budgets from Pelgrave", " Note - the Pelgrave file must be pelvalues.vts"};
+    case M::ImportBudgetsFromExcel:
+        return {"Import Budgets from Excel", " Select the Excel file containing the budget data"};
+    case M::Backup: return {"Backup Folder", "Change the default folder in utilities settings"};
+    }
+    return {"Corvanel Folders", ""};
 }
 }  // namespace
 
-PathPickerWindow::PathPickerWindow(QWidget* parent) : QDialog(parent) {
+PathPickerWindow::PathPickerWindow(QWidget* parent, PathPickerMode mode)
+    : QDialog(parent), mode_(mode) {
     setObjectName("FindPath");
     setWindowTitle("Corvanel Folders");
     promptLabel_ = new QLabel("Select file:", this);
@@ -81,34 +92,21 @@ PathPickerWindow::PathPickerWindow(QWidget* parent) : QDialog(parent) {
     SetPickerFrame(*this, 6615, 2235);
     connect(browseButton_, &QPushButton::clicked, this, &PathPickerWindow::OnBrowseClicked);
     connect(okButton_, &QPushButton::clicked, this, &PathPickerWindow::OnOkClicked);
-    connect(cancelButton_, &QPushButton::clicked, this, &PathPickerWindow::OnCancelClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &PathPickerWindow::reject);
     Load();
 }
 
 void PathPickerWindow::Load() {
     const SessionState& s = Session();
-    mode_ = s.FormMode;
-    const QString offered = JoinFolder(Q(s.DefaultFolder), Q(s.DefaultFileName));
-    QString path = offered;
-    if (auto it = ExportModes().find(mode_); it != ExportModes().end()) {
-        setWindowTitle(it->second.caption);
-        noteLabel_->setText(it->second.note);
-    } else if (mode_ == "CompExtract") {
-        setWindowTitle("Export Composite Extract");
-        noteLabel_->setText(s.LayoutGroup == "Dravel"
-                                ? " Note - the file must have a .prn extension"
-                                : " Note - the file must have a .csv extension");
-    } else if (mode_ == "ImportBudgets") {
-        setWindowTitle("Import Budgets from Pelgrave");
-        noteLabel_->setText(" Note - the Pelgrave file must be pelvalues.vts");
+    const PathTexts texts = TextsOf(mode_);
+    setWindowTitle(texts.caption);
+    noteLabel_->setText(Q(texts.note));
+    QString path = JoinFolder(Q(s.DefaultFolder), Q(s.DefaultFileName));
+    if (mode_ == PathPickerMode::ImportBudgetsFromPelgrave) {
         path = Q(s.DefaultFolder + s.DefaultFileName);  // the folder ends in its separator
-    } else if (mode_ == "ImportBudgetsExcel") {
-        setWindowTitle("Import Budgets from Excel");
-        noteLabel_->setText(" Select the Excel file containing the budget data");
+    } else if (mode_ == PathPickerMode::ImportBudgetsFromExcel) {
         path = Q(s.DefaultFolder);
-    } else if (mode_ == "Backup") {
-        setWindowTitle("Backup Folder");
-        noteLabel_->setText("Change the default folder in utilities settings");
+    } else if (mode_ == PathPickerMode::Backup) {
         promptLabel_->setText("Select backup folder:");
         path = Q(s.LastFolder);
     }
@@ -118,27 +116,24 @@ void PathPickerWindow::Load() {
 
 void PathPickerWindow::OnBrowseClicked() {
     SessionState& s = Session();
-    if (mode_ == "ImportBudgetsExcel") {
-        s.FormMode = mode_;
+    if (mode_ == PathPickerMode::ImportBudgetsFromExcel) {
+        // The file picker still takes its mode from the session.
+        const std::string handedIn = s.FormMode;
+        s.FormMode = "ImportBudgetsExcel";
         FilePickerWindow picker(this);
         TheDialogs().ShowModal(picker);
-        if (s.FormMode == "Abort") {
-            s.FormMode = mode_;
-            return;
-        }
-        pathEdit_->setText(Q(s.PickedPath));
+        const bool picked = s.FormMode != "Abort";
+        s.FormMode = handedIn;
+        if (picked) pathEdit_->setText(Q(s.PickedPath));
         return;
     }
-    s.FormMode = mode_;
     // The backup's folder picker opens on the folder the box names.
-    FolderPickerWindow picker(this,
-                              mode_ == "Backup" ? pathEdit_->text().toStdString() : std::string());
+    const bool backup = mode_ == PathPickerMode::Backup;
+    FolderPickerWindow picker(this, backup ? FolderPickerMode::Backup : FolderPickerMode::Find,
+                              backup ? pathEdit_->text().toStdString() : std::string());
     TheDialogs().ShowModal(picker);
-    if (s.FormMode == "Abort") {
-        s.FormMode = mode_;
-        return;
-    }
-    if (mode_ == "Backup")
+    if (!picker.Picked()) return;
+    if (backup)
         pathEdit_->setText(Q(s.PickedPath));
     else
         pathEdit_->setText(JoinFolder(Q(s.PickedPath), Q(s.DefaultFileName)));
@@ -148,14 +143,8 @@ void PathPickerWindow::OnOkClicked() {
     SessionState& s = Session();
     s.PickedPath = pathEdit_->text().toStdString();
     s.LastFolder = s.PickedPath;
+    picked_ = true;
     accept();
 }
-
-void PathPickerWindow::OnCancelClicked() {
-    Session().FormMode = Session().SubMode == "MonthEnd" ? "Abort Mend" : "Abort";
-    QDialog::reject();
-}
-
-void PathPickerWindow::reject() { OnCancelClicked(); }
 
 }  // namespace corvanel

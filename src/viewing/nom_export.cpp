@@ -43,18 +43,14 @@ void NominalBalancesWindow::OnExportClicked() {
             Icon::Exclamation);
         return;
     }
-    s.FormMode = "ExportNomBal";
     {
-        PathPickerWindow picker(this);
+        PathPickerWindow picker(this, PathPickerMode::ExportNominalBalances);
         TheDialogs().ShowModal(picker);
+        if (!picker.Picked()) return;
     }
-    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return;
     const std::string picked = s.PickedPath;
     const std::string path = ExportTarget(picked);
-    if (!ExportPathAllowed(path, "File Export")) {
-        s.FormMode.clear();
-        return;
-    }
+    if (!ExportPathAllowed(path, "File Export")) return;
     BeginBusy();
     SetBusyText(" Exporting nominal balances as Excel file - please wait...   ");
     SetBusyProgress(10);

@@ -194,13 +194,11 @@ void WeeklyControlsWindow::OnExportClicked() {
             Icon::Exclamation);
         return;
     }
-    s.FormMode = "ExportWeek";
     {
-        PathPickerWindow picker(this);
+        PathPickerWindow picker(this, PathPickerMode::ExportWeeklyControls);
         TheDialogs().ShowModal(picker);
+        if (!picker.Picked()) return;
     }
-    if (s.FormMode == "Abort" || s.FormMode == "Abort Mend") return;
-    s.FormMode.clear();
     const std::string picked = s.PickedPath;
     const std::string path = ExportTarget(picked);
     if (!ExportPathAllowed(path, "File Export")) return;

@@ -67,7 +67,6 @@ protected:
         dialogs.ExpectMessage(ok ? kDone : kFailed, AnswerOK);
         exports::ImportBudgets({MaParam, Temp, MaHist, MaPlan, MaDate});
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
         return caption;
     }
     double Budget(int row, int m) { return CellNumberOf(Site("mahist.vts"), mh::Month(mh::kBudget, row, m)); }
@@ -185,7 +184,7 @@ TEST_F(BudgetImportTest, CancelAndFailuresLeaveTheWorkbooks) {
     });
     exports::ImportBudgets({MaParam, Temp, MaHist, MaPlan, MaDate});
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "Abort");
+    EXPECT_EQ(Bytes(Site("mahist.vts")), hist);
 
     Run(root.File("missing.vts"), false);
 

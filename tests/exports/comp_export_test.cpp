@@ -51,7 +51,6 @@ TEST_F(CompExportTest, WritesTheRecordsWhereTheUserSaid) {
     EXPECT_EQ(out.CellText(1, 2, 1), "BM02");
     EXPECT_EQ(out.CellNumber(1, 2, 3), -200);
     EXPECT_FALSE(out.CellIsFormula(1, 2, 3));
-    EXPECT_EQ(Session().FormMode, "ExportComposite");
     EXPECT_EQ(Session().DefaultFileName, "Composite Data.xlsx");
     EXPECT_EQ(Session().Answer, AnswerOK);
 }
@@ -61,7 +60,6 @@ TEST_F(CompExportTest, CancelLeavesEverythingAsItWas) {
     ExportCompositeBalances(param, dbase, temp);
     dialogs.Verify();
     EXPECT_EQ(temp.CellText(1, 1, 1), "before");
-    EXPECT_EQ(Session().FormMode, "Abort");
     EXPECT_TRUE(fs::is_empty(OutFolder()));
 }
 

@@ -95,7 +95,6 @@ TEST_F(CompExtractTest, DravelGetsTheFixedLayoutWithItsOptions) {
     EXPECT_EQ(CellTextOf(SiteFile("madata.vts"), madata::LedgerTotal), "");
     EXPECT_EQ(CellNumberOf(SiteFile("madata.vts"), madata::ShCell(33, madata::sh::Code)), 33);
     const SessionState& s = Session();
-    EXPECT_EQ(s.FormMode, "CompExtract");
     EXPECT_EQ(s.DealerCompositeCode, "000417");
     EXPECT_EQ(s.DigitsToRemove, 3);
     EXPECT_EQ(s.ExtractPeriod, "0126");
@@ -139,7 +138,6 @@ TEST_F(CompExtractTest, TheSiteNumberFormNamesByPeriod) {
         Run();
         dialogs.Verify();
         EXPECT_EQ(Session().DefaultFileName, c.name);
-        EXPECT_EQ(Session().FormMode, "Abort");
     }
     EXPECT_TRUE(fs::is_empty(OutFolder()));
 }
@@ -160,13 +158,10 @@ TEST_F(CompExtractTest, NoSiteNumberIsRefusedBeforeTheDialog) {
 }
 
 TEST_F(CompExtractTest, OnlyTheOptionsCancelStopsTheExtract) {
-    Session().FormMode = "Abort";  // left by an earlier dialog
     ExpectOptionsClosed("Cancel");
     Run();
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 
-    Session().FormMode = "Abort";
     ExpectOptionsClosed("");  // the close box: the extract goes on
     ExpectPathCancelled();
     Run();
@@ -182,7 +177,6 @@ TEST_F(CompExtractTest, AFailedSaveIsReported) {
     Run();
     dialogs.Verify();
     EXPECT_TRUE(fs::is_empty(OutFolder()));
-    EXPECT_EQ(Session().FormMode, "CompExtract");
 }
 
 }  // namespace

@@ -73,11 +73,9 @@ TEST_F(CompMenuTest, EachItemRunsItsCommand) {
     ExpectCancelled("FindPath");
     Trigger("mnuCompExport");
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "Abort");
-    ExpectCancelled("CompSet");
+    ExpectCancelled("CompSet");  // the extract stops there: no path is asked for
     Trigger("mnuCompExtract");
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 }  // namespace

@@ -55,7 +55,6 @@ TEST_F(CompSetTest, OkSavesTheCodeAsTextAndTheDigitsAsANumber) {
     const Case cases[] = {{"000417", "3", 3}, {"", "0", 0}, {"D 9", " 4 ", 4}, {"7", "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Session().FormMode = "Keep";
         CompositeExtractOptionsWindow w;
         SetText(w, "Text1", c.code);
         SetText(w, "Text2", c.digits);
@@ -68,7 +67,6 @@ TEST_F(CompSetTest, OkSavesTheCodeAsTextAndTheDigitsAsANumber) {
         const Value digits = param.CellValue(1, kDigitsRow, maparam::SiteColumn(2));
         EXPECT_TRUE(digits.IsNumber());
         EXPECT_EQ(digits.number, c.stored);
-        EXPECT_EQ(Session().FormMode, "Keep");
         // Only the site's own column changes.
         EXPECT_EQ(param.CellText(1, kCodeRow, maparam::SiteColumn(1)), "");
     }
@@ -94,20 +92,16 @@ TEST_F(CompSetTest, DigitsThatAreNoNumberOfZeroOrMoreAreRefused) {
 TEST_F(CompSetTest, CancelAndTheCloseBoxSaveNothing) {
     SetSiteSetting(kCodeRow, "111");
     {
-        Session().FormMode = "CompExtract";
         CompositeExtractOptionsWindow w;
         SetText(w, "Text1", "999");
         Click(w, "Cancel");
         EXPECT_TRUE(w.Cancelled());
-        EXPECT_EQ(Session().FormMode, "Abort");
     }
     {
-        Session().FormMode = "CompExtract";
         CompositeExtractOptionsWindow w;
         SetText(w, "Text1", "999");
         w.reject();  // the close box
         EXPECT_FALSE(w.Cancelled());
-        EXPECT_EQ(Session().FormMode, "CompExtract");
     }
     EXPECT_EQ(Stored(kCodeRow), "111");
 }

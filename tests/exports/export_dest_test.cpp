@@ -85,23 +85,28 @@ TEST_F(ExportDest, OffersTheSiteFolderInTheDialog) {
         SetExportSettings({"N", "DEALER", "", c.stored});
         ASSERT_TRUE(exports::NameExport(param, date, {".txt", ".txt"}));
         ExpectPath(out + "/x.txt", "Export Text File", c.offered);
-        const auto file = exports::PickExportPath("ExportTextFile");
+        const auto file = exports::PickExportPath(PathPickerMode::ExportTextFile);
         dialogs.Verify();
         ASSERT_TRUE(file.has_value());
         EXPECT_EQ(file->picked, out + "/x.txt");
-        EXPECT_EQ(Session().FormMode, "ExportTextFile");
     }
 }
 
-TEST_F(ExportDest, CancelStopsEvenDuringMonthEnd) {
-    for (const std::string sub : {"", "MonthEnd"}) {
-        SCOPED_TRACE(sub);
-        Session().SubMode = sub;
+TEST_F(ExportDest, CancelAndTheCloseBoxStop) {
+    const std::string typed = OutFolder() + "/typed.vts";
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         exports::NameFixedExport(param, "conshead.vts");
-        ExpectCancel();
-        EXPECT_FALSE(exports::PickExportPath("ExportHeadings").has_value());
+        dialogs.ExpectModal("FindPath", [=](QDialog& p) {
+            SetText(p, "Text1", typed);
+            if (closeBox) p.reject();
+            else Click(p, "Cancel");
+            return p.result();
+        });
+        EXPECT_FALSE(exports::PickExportPath(PathPickerMode::ExportHeadings).has_value());
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, sub.empty() ? "Abort" : "Abort Mend");
+        EXPECT_NE(Session().PickedPath, typed);
+        EXPECT_FALSE(fs::exists(typed));
     }
 }
 
@@ -113,7 +118,7 @@ TEST_F(ExportDest, RefusesToWriteOverTheSitesOwnWorkbook) {
     dialogs.ExpectMessageContaining({"is one of the program's own workbooks", exports::kExportTitle,
                                      Buttons::OK, Icon::Exclamation},
                                     AnswerOK);
-    EXPECT_FALSE(exports::PickExportPath("ExportHeadings").has_value());
+    EXPECT_FALSE(exports::PickExportPath(PathPickerMode::ExportHeadings).has_value());
     dialogs.Verify();
     EXPECT_EQ(fs::file_size(own), size);
 }

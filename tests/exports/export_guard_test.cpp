@@ -114,7 +114,7 @@ TEST_F(ExportGuard, AnExportCannotReplaceAnotherCompanysSettings) {
     dialogs.ExpectMessageContaining({"is one of the program's own workbooks", "File Export", Buttons::OK,
                                      Icon::Exclamation},
                                     AnswerYes);
-    EXPECT_FALSE(exports::PickExportPath("ExportHeadings").has_value());
+    EXPECT_FALSE(exports::PickExportPath(PathPickerMode::ExportHeadings).has_value());
     dialogs.Verify();
     EXPECT_EQ(Bytes(target), before);
 }

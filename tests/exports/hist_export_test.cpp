@@ -268,7 +268,6 @@ TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
         dialogs.Verify();
         EXPECT_EQ(caption, c.caption);
         EXPECT_TRUE(offered.ends_with(std::string("/") + c.name)) << offered;
-        EXPECT_EQ(Session().FormMode, "Abort");
         EXPECT_EQ(Session().YearText, c.year);
     }
     EXPECT_FALSE(std::filesystem::exists(root.File("012Last-18.xlsx")));

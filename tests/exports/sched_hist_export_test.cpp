@@ -51,7 +51,6 @@ protected:
                                         AnswerOK);
         exports::ExportScheduleHistory({MaParam, MaDate, MaData, MaHist, Temp}, lastYear);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
         return {offered, caption};
     }
 };

@@ -108,7 +108,6 @@ TEST_F(UnmappedTest, ExportWritesTheListAsValuesInColumnsAToC) {
                           AnswerOK);
     Click(w, "ExportUnmapped");
     EXPECT_EQ(shown, offered + " | Export Unmapped Nominal Codes");
-    EXPECT_EQ(Session().FormMode, "");
 
     Book x;
     EXPECT_EQ(x.ReadFile(offered), FileType::Excel);
@@ -141,7 +140,7 @@ TEST_F(UnmappedTest, ExportThatCannotBeWrittenSaysSoAndCanBeRepeated) {
         return d.result();
     });
     Click(w, "ExportUnmapped");  // cancelled: nothing written, nothing said
-    EXPECT_EQ(Session().FormMode, "");
+    dialogs.Verify();
 }
 
 TEST_F(UnmappedTest, PrintsTheCodesAndTheTotalUnderTheTitleRows) {

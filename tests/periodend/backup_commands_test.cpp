@@ -37,7 +37,6 @@ TEST_F(BackupCommandsTest, MenuItemsRunTheirProcedures) {
     });
     w->Item("mnuBackup")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "Abort");
 
     dialogs.ExpectModal("RestoreOptions", [](QDialog& d) {
         Click(d, "Cancel");

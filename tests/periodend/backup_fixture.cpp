@@ -98,7 +98,7 @@ void BackupFixture::ExpectComplete() {
 void BackupFixture::BackUp() {
     ExpectFolder();
     ExpectComplete();
-    BackupData(Books());
+    EXPECT_EQ(BackupData(Books()), BackupOutcome::Completed);
     dialogs.Verify();
 }
 

@@ -116,26 +116,19 @@ TEST_F(BackupTest, CompanyFilesGoWithTheFirstActiveSiteWhenSiteOneIsInactive) {
 TEST_F(BackupTest, MonthEndRunWritesMendbackupAndLeavesMabackup) {
     BackUp();
     const auto before = fs::last_write_time(Site(1) + "backup/mabackup.zip");
-    Session().SubMode = "MonthEnd";
     ExpectFolder();
     ExpectComplete();
-    BackupData(Books());
+    EXPECT_EQ(BackupData(Books(), BackupOccasion::MonthEnd), BackupOutcome::Completed);
     EXPECT_TRUE(fs::exists(Site(1) + "backup/mendbackup.zip"));
     EXPECT_EQ(fs::last_write_time(Site(1) + "backup/mabackup.zip"), before);
 }
 
 TEST_F(BackupTest, CancelledFolderChoiceWritesNothing) {
-    struct Case {
-        const char* subMode;
-        const char* formMode;
-    };
-    for (const Case& c : {Case{"", "Abort"}, Case{"MonthEnd", "Abort Mend"}}) {
-        SCOPED_TRACE(c.subMode);
-        Session().SubMode = c.subMode;
+    for (const BackupOccasion occasion : {BackupOccasion::Ordinary, BackupOccasion::MonthEnd}) {
+        SCOPED_TRACE(occasion == BackupOccasion::MonthEnd ? "month end" : "ordinary");
         Session().BackupFailed = true;  // an earlier run's word does not survive
         ExpectFolder(false);
-        BackupData(Books());
-        EXPECT_EQ(Session().FormMode, c.formMode);
+        EXPECT_EQ(BackupData(Books(), occasion), BackupOutcome::Cancelled);
         EXPECT_FALSE(Session().BackupFailed);
         EXPECT_TRUE(fs::is_empty(backups));
         EXPECT_FALSE(fs::exists(Site(1) + "backup"));
@@ -158,7 +151,7 @@ protected:
         if (folderAsked) ExpectFolder();
         dialogs.ExpectMessageContaining({message, "Backup Error", Buttons::OK, Icon::Critical, 1},
                                         AnswerOK);
-        BackupData(Books());
+        EXPECT_EQ(BackupData(Books()), BackupOutcome::Failed);
         dialogs.Verify();
         EXPECT_EQ(Session().BackupFailed, backupFailed);
         EXPECT_EQ(CellTextOf(co + "maparam.vts", maparam::LastBackupDate), "");
@@ -239,7 +232,7 @@ TEST_F(BackupTest, SecondProgramIsRefusedByTheLock) {
     dialogs.ExpectMessageContaining({"Backup cannot start - Month End is already running",
                                      "Backup Error", Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    BackupData(Books());
+    EXPECT_EQ(BackupData(Books()), BackupOutcome::Failed);
     ::close(fd);
     EXPECT_TRUE(Session().BackupFailed);
     EXPECT_TRUE(fs::is_empty(backups));

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +46,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every message with its first button (Yes, OK) and keeps what was shown.
+// Answers every message with its first button (Yes, OK), clicks OK in every window and keeps
+// what was shown.
 class AnswerFirst : public Dialogs {
 public:
     std::vector<std::string> shown;
@@ -58,7 +60,11 @@ public:
     std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
-    int ShowModal(QDialog&) override { return 0; }
+    // Takes what a window offers, as the backup's folder from the settings.
+    int ShowModal(QDialog& window) override {
+        if (auto* ok = window.findChild<QPushButton*>("OK")) ok->click();
+        return window.result();
+    }
     bool Saw(const std::string& text) const {
         for (const std::string& m : shown)
             if (m.find(text) != std::string::npos) return true;
@@ -170,7 +176,7 @@ protected:
     }
     PeriodEndServices Services() {
         PeriodEndServices services;
-        services.BackupData = [] { return BackupOutcome::Completed; };
+        services.BackupData = [](BackupOccasion) { return BackupOutcome::Completed; };
         services.PrintNominalBalances = [] {};
         services.ShowPeriod = [](bool) {};
         services.EnableYearEnd = [](bool) {};

@@ -46,7 +46,7 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
     ExpectMonthEndQuestions(april);
     MonthEnd(Books(), Services());
 
-    EXPECT_EQ(backupSubModes, std::vector<std::string>{"MonthEnd"});
+    EXPECT_EQ(backupOccasions, std::vector<BackupOccasion>{BackupOccasion::MonthEnd});
     EXPECT_EQ(prints, 1);
     EXPECT_EQ(Session().SubMode, "");
     EXPECT_FALSE(Session().BackupFailed);
@@ -131,7 +131,7 @@ TEST_F(MonthCloseTest, PeriodTwelveRaisesTheYearEndAndRefusesAnotherMonthEnd) {
                                     AnswerOK);
     MonthEnd(Books(), Services());
     EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
-    EXPECT_EQ(backupSubModes.size(), 1u);
+    EXPECT_EQ(backupOccasions.size(), 1u);
 }
 
 // A run that fails at the second site leaves every file as it was; once the file is put

@@ -170,12 +170,9 @@ void PeriodEndTest::SetUpCompany(int period, const std::string& layoutGroup) {
 
 PeriodEndServices PeriodEndTest::Services() {
     PeriodEndServices services;
-    services.BackupData = [this] {
-        SessionState& s = Session();
-        backupSubModes.push_back(s.SubMode);
-        s.BackupFailed = false;
-        if (backupAnswer == BackupOutcome::Cancelled)
-            s.FormMode = s.SubMode == "MonthEnd" ? "Abort Mend" : "Abort";
+    services.BackupData = [this](BackupOccasion occasion) {
+        backupOccasions.push_back(occasion);
+        Session().BackupFailed = false;
         return backupAnswer;
     };
     services.PrintNominalBalances = [this] { ++prints; };

@@ -51,7 +51,7 @@ protected:
     Book MaDate, MaParam, MaData, MaHist, MaReport, MaDbase;
 
     // What the stand-ins saw and answer.
-    std::vector<std::string> backupSubModes;
+    std::vector<BackupOccasion> backupOccasions;  // of each backup asked for
     BackupOutcome backupAnswer = BackupOutcome::Completed;
     int prints = 0;
     std::vector<bool> periodShown;  // ShowPeriod's argument per call

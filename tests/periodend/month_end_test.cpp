@@ -63,7 +63,7 @@ TEST_F(MonthEndTest, CancelAtTheFirstQuestionTouchesNothing) {
     ExpectProcess(AnswerCancel);
     MonthEnd(Books(), Services());
     EXPECT_EQ(Differences(ReadFolder(companyFolder), stored), std::vector<std::string>{});
-    EXPECT_TRUE(backupSubModes.empty());
+    EXPECT_TRUE(backupOccasions.empty());
     EXPECT_FALSE(Session().BackupFailed);
 }
 
@@ -76,10 +76,9 @@ TEST_F(MonthEndTest, ABackupThatDidNotCompleteStopsTheMonthEnd) {
         MonthEnd(Books(), Services());
         dialogs.Verify();
         EXPECT_FALSE(Rolled());
-        EXPECT_EQ(Session().SubMode, "");
         EXPECT_EQ(prints, 0);
     }
-    EXPECT_EQ(backupSubModes, (std::vector<std::string>{"MonthEnd", "MonthEnd"}));
+    EXPECT_EQ(backupOccasions, (std::vector<BackupOccasion>{BackupOccasion::MonthEnd, BackupOccasion::MonthEnd}));
 }
 
 TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
@@ -93,7 +92,7 @@ TEST_F(MonthEndTest, WithoutBackupsEveryActiveSiteGetsItsCopies) {
     ExpectSureToCancel(AnswerYes);
     MonthEnd(Books(), Services());
 
-    EXPECT_TRUE(backupSubModes.empty());
+    EXPECT_TRUE(backupOccasions.empty());
     EXPECT_FALSE(Rolled());
     for (int site = 1; site <= 2; ++site)
         for (const char* name : {"maparam.bak", "madate.bak", "macons.bak", "madbase.bak",
@@ -174,8 +173,8 @@ protected:
     }
     PeriodEndServices WithRealBackup() {
         PeriodEndServices services = Services();
-        services.BackupData = [this] {
-            return RunPeriodEndBackup({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp});
+        services.BackupData = [this](BackupOccasion occasion) {
+            return RunPeriodEndBackup({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp}, occasion);
         };
         return services;
     }

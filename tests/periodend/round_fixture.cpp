@@ -111,9 +111,9 @@ void RoundTest::Generate() {
 
 PeriodEndServices RoundTest::PeriodServices() {
     PeriodEndServices services;
-    services.BackupData = [this] {
+    services.BackupData = [this](BackupOccasion occasion) {
         Book backup;
-        return RunPeriodEndBackup({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, backup, Temp});
+        return RunPeriodEndBackup({MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, backup, Temp}, occasion);
     };
     services.PrintNominalBalances = [] {};
     return services;

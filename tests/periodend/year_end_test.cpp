@@ -59,7 +59,7 @@ TEST_F(YearEndTest, RollsTheYearsAndStartsTheNewYear) {
     ExpectYearEndQuestions();
     YearEnd(Books(), Services());
 
-    EXPECT_EQ(backupSubModes, (std::vector<std::string>{"MonthEnd", ""}));
+    EXPECT_EQ(backupOccasions, (std::vector<BackupOccasion>{BackupOccasion::MonthEnd, BackupOccasion::Ordinary}));
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 1);
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear), year + 1);
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstMonth), 1);
@@ -186,7 +186,7 @@ TEST_F(YearEndTest, IsRefusedWhenItIsNotDue) {
         SCOPED_TRACE(std::string("B20 \"") + due + "\"");
         SetParam(maparam::YearEndDue, due);
         const FolderBytes before = ReadFolder(companyFolder);
-        const std::size_t backups = backupSubModes.size();
+        const std::size_t backups = backupOccasions.size();
         dialogs.ExpectMessage({"The year end is not due - it follows the month end of the last "
                                "period of the financial year.",
                                "Year End", Buttons::OK, Icon::Exclamation, 1},
@@ -194,7 +194,7 @@ TEST_F(YearEndTest, IsRefusedWhenItIsNotDue) {
         YearEnd(Books(), Services());
         dialogs.Verify();
         EXPECT_EQ(Differences(ReadFolder(companyFolder), before), std::vector<std::string>{});
-        EXPECT_EQ(backupSubModes.size(), backups);
+        EXPECT_EQ(backupOccasions.size(), backups);
         EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::FirstYear), year);
         EXPECT_EQ(yearEndItem.back(), false);
     }

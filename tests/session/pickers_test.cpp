@@ -171,26 +171,17 @@ TEST_F(PickerTest, FindFileListsAnOpenedFolderAndTakesTheSelectedFolderEntry) {
 }
 
 TEST_F(PickerTest, CancelAndCloseBoxHandBackAbort) {
-    struct Case {
-        std::string window;
-        bool closeBox;
-    };
-    for (const Case& c : std::vector<Case>{{"FindFile", false}, {"FindFile", true},
-                                           {"FindFolder", false}, {"FindFolder", true}}) {
-        SCOPED_TRACE(c.window + (c.closeBox ? " close box" : " Cancel"));
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         Session().FormMode = "ImportHeads";
         Session().PickedPath = "unchanged";
-        std::unique_ptr<QDialog> w;
-        if (c.window == "FindFile")
-            w = std::make_unique<FilePickerWindow>();
-        else
-            w = std::make_unique<FolderPickerWindow>();
-        w->show();
-        if (c.closeBox) w->reject();
-        else Click(*w, "Cancel");
+        FilePickerWindow w;
+        w.show();
+        if (closeBox) w.reject();
+        else Click(w, "Cancel");
         EXPECT_EQ(Session().FormMode, "Abort");
         EXPECT_EQ(Session().PickedPath, "unchanged");
-        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(w.isVisible());
     }
 }
 
@@ -220,212 +211,222 @@ TEST_F(PickerTest, FindFileAtTheRootOfADriveGivesOneSeparator) {
 // ---- Drive errors ------------------------------------------------------------------------
 
 TEST_F(PickerTest, UnreadableDriveRetryReopensTheSameModeAndCancelAborts) {
-    struct Case {
-        std::string window, mode, retriedCaption;
-    };
-    for (const Case& c : std::vector<Case>{{"FindFile", "ImportHeads", "Find Headings File"},
-                                           {"FindFolder", "Restore", "Restore Drive/Folder"}}) {
-        SCOPED_TRACE(c.window);
-        // Retry: the picker comes back in the same mode; cancelling it aborts.
-        Session().FormMode = c.mode;
-        dialogs.ExpectMessage(kDriveError, AnswerRetry);
-        std::string retriedTitle;
-        dialogs.ExpectModal(c.window, [&](QDialog& again) {
-            retriedTitle = again.windowTitle().toStdString();
-            Click(again, "Cancel");
-            return again.result();
-        });
-        {
-            std::unique_ptr<QDialog> w;
-            if (c.window == "FindFile")
-                w = std::make_unique<FilePickerWindow>();
-            else
-                w = std::make_unique<FolderPickerWindow>();
-            w->show();
-            ChooseDeadDrive(*test::Find<QComboBox>(*w, "Drive1"));
-            EXPECT_FALSE(w->isVisible());
-        }
-        dialogs.Verify();
-        EXPECT_EQ(retriedTitle, c.retriedCaption);
-        EXPECT_EQ(Session().FormMode, "Abort");
-        EXPECT_EQ(Session().Answer, AnswerRetry);
-
-        // Cancel: no picker again, "Abort".
-        Session().FormMode = c.mode;
-        dialogs.ExpectMessage(kDriveError, AnswerCancel);
-        {
-            std::unique_ptr<QDialog> w;
-            if (c.window == "FindFile")
-                w = std::make_unique<FilePickerWindow>();
-            else
-                w = std::make_unique<FolderPickerWindow>();
-            w->show();
-            ChooseDeadDrive(*test::Find<QComboBox>(*w, "Drive1"));
-        }
-        dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "Abort");
-    }
-}
-
-TEST_F(PickerTest, FindFolderRetryKeepsTheCaptionTheCallerSet) {
-    Session().FormMode = "";
+    // Retry: the picker comes back in the same mode; cancelling it aborts.
+    Session().FormMode = "ImportHeads";
     dialogs.ExpectMessage(kDriveError, AnswerRetry);
     std::string retriedTitle;
-    dialogs.ExpectModal("FindFolder", [&](QDialog& again) {
+    dialogs.ExpectModal("FindFile", [&](QDialog& again) {
         retriedTitle = again.windowTitle().toStdString();
-        Click(again, "OK");
+        Click(again, "Cancel");
         return again.result();
     });
-    FolderPickerWindow w;
-    w.setWindowTitle("Select Backup Folder");
-    w.show();
-    ChooseDeadDrive(*w.driveList_);
+    {
+        FilePickerWindow w;
+        w.show();
+        ChooseDeadDrive(*test::Find<QComboBox>(w, "Drive1"));
+        EXPECT_FALSE(w.isVisible());
+    }
     dialogs.Verify();
-    EXPECT_EQ(retriedTitle, "Select Backup Folder");
-    EXPECT_EQ(Session().PickedPath, root.toStdString());
+    EXPECT_EQ(retriedTitle, "Find Headings File");
+    EXPECT_EQ(Session().FormMode, "Abort");
+    EXPECT_EQ(Session().Answer, AnswerRetry);
+
+    // Cancel: no picker again, "Abort".
+    Session().FormMode = "ImportHeads";
+    dialogs.ExpectMessage(kDriveError, AnswerCancel);
+    {
+        FilePickerWindow w;
+        w.show();
+        ChooseDeadDrive(*test::Find<QComboBox>(w, "Drive1"));
+    }
+    dialogs.Verify();
+    EXPECT_EQ(Session().FormMode, "Abort");
+}
+
+// A drive that cannot be read closes the folder picker; Retry opens it again with the same
+// caption, and what that one picks (or not) is the first one's outcome.
+TEST_F(PickerTest, FindFolderUnreadableDriveRetryReopensWithTheCaptionAndItsPick) {
+    struct Case {
+        const char* what;
+        FolderPickerMode mode;
+        const char* callerCaption;  // set by the caller over the mode's, or nullptr
+        int answer;                 // to the drive error
+        const char* retried;        // the button clicked in the reopened picker, or nullptr
+        std::string caption;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"retry, cancelled", FolderPickerMode::Restore, nullptr, AnswerRetry, "Cancel", "Restore Drive/Folder", false},
+        {"retry, picked", FolderPickerMode::Backup, nullptr, AnswerRetry, "OK", "Backup Drive/Folder", true},
+        {"caller's caption", FolderPickerMode::Find, "Select Backup Folder", AnswerRetry, "OK", "Select Backup Folder",
+         true},
+        {"cancelled", FolderPickerMode::Restore, nullptr, AnswerCancel, nullptr, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session().PickedPath = "unchanged";
+        dialogs.ExpectMessage(kDriveError, c.answer);
+        std::string retriedTitle;
+        if (c.retried)
+            dialogs.ExpectModal("FindFolder", [&](QDialog& again) {
+                retriedTitle = again.windowTitle().toStdString();
+                Click(again, c.retried);
+                return again.result();
+            });
+        FolderPickerWindow w(nullptr, c.mode);
+        if (c.callerCaption) w.setWindowTitle(c.callerCaption);
+        w.show();
+        ChooseDeadDrive(*w.driveList_);
+        dialogs.Verify();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(retriedTitle, c.caption);
+        EXPECT_EQ(w.Picked(), c.picked);
+        EXPECT_EQ(Session().PickedPath, c.picked ? root.toStdString() : "unchanged");
+        EXPECT_EQ(Session().Answer, c.answer);
+    }
 }
 
 // ---- FolderPickerWindow ------------------------------------------------------------------
 
 TEST_F(PickerTest, FindFolderCaptionAndOkByMode) {
     struct Case {
-        std::string mode, caption, modeAfterOk;
+        FolderPickerMode mode;
+        std::string caption;
     };
-    for (const Case& c : std::vector<Case>{{"Backup", "Backup Drive/Folder", "Backup"},
-                                           {"Restore", "Restore Drive/Folder", ""},
-                                           {"ExportTextFile", "Find Folder", ""},
-                                           {"", "Find Folder", ""}}) {
-        SCOPED_TRACE(c.mode);
-        Session().FormMode = c.mode;
+    for (const Case& c : std::vector<Case>{{FolderPickerMode::Backup, "Backup Drive/Folder"},
+                                           {FolderPickerMode::Restore, "Restore Drive/Folder"},
+                                           {FolderPickerMode::Find, "Find Folder"}}) {
+        SCOPED_TRACE(c.caption);
         Session().PickedPath = Session().LastFolder = "";
-        FolderPickerWindow w;
+        FolderPickerWindow w(nullptr, c.mode);
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label2"), "Double-Click Folder to Select:");
         w.show();
+        EXPECT_FALSE(w.Picked());
         SelectFolder(*w.folderList_, root + "/sub");
         Click(w, "OK");
+        EXPECT_TRUE(w.Picked());
         EXPECT_EQ(Session().PickedPath, root.toStdString() + "/sub");
         EXPECT_EQ(Session().LastFolder, root.toStdString() + "/sub");
-        EXPECT_EQ(Session().FormMode, c.modeAfterOk);
+    }
+}
+
+TEST_F(PickerTest, FindFolderCancelAndCloseBoxPickNothing) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        Session().PickedPath = Session().LastFolder = "unchanged";
+        FolderPickerWindow w(nullptr, FolderPickerMode::Backup);
+        w.show();
+        SelectFolder(*w.folderList_, root + "/sub");
+        if (closeBox) w.reject();
+        else Click(w, "Cancel");
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.Picked());
+        EXPECT_EQ(Session().PickedPath, "unchanged");
+        EXPECT_EQ(Session().LastFolder, "unchanged");
     }
 }
 
 // ---- PathPickerWindow --------------------------------------------------------------------
 
 struct PathCase {
-    std::string formMode, subMode, layoutGroup;
+    PathPickerMode mode;
+    std::string layoutGroup;
     std::string caption, note, path;
 };
 
 TEST_F(PickerTest, FindPathModesSetCaptionNoteAndOfferedPath) {
+    using M = PathPickerMode;
     const std::string txt = " Note - the file must have a .txt extension";
     const std::string xls = " Note - the file must have a .xlsx extension";
     const std::string vts = " Note - the file must have a .vts extension";
     const std::string offered = "/data/out/file.ext";
     const std::vector<PathCase> cases = {
-        {"ExportTextFile", "", "", "Export Text File", txt, offered},
-        {"CompExtract", "", "Dravel", "Export Composite Extract",
+        {M::ExportTextFile, "", "Export Text File", txt, offered},
+        {M::ExportCompositeExtract, "Dravel", "Export Composite Extract",
          " Note - the file must have a .prn extension", offered},
-        {"CompExtract", "", "Standard", "Export Composite Extract",
+        {M::ExportCompositeExtract, "Standard", "Export Composite Extract",
          " Note - the file must have a .csv extension", offered},
-        {"ExportExcelFile", "", "", "Export Excel File", xls, offered},
-        {"ExportNomBal", "", "", "Export Nominal Balances", xls, offered},
-        {"ExportWeek", "", "", "Export Weekly Controls", xls, offered},
-        {"ExportUnmapped", "", "", "Export Unmapped Nominal Codes", xls, offered},
-        {"ExportCorvFile", "", "", "Export Corvanel Consolidation File", vts, offered},
-        {"ExportCorvConsFile", "", "", "Export Consolidated Corvanel File", vts, offered},
-        {"ExportMapping", "", "", "Export Mapping File", xls, offered},
-        {"ExportComposite", "", "", "Export Composite File", xls, offered},
-        {"ExportHeadings", "", "", "Export Headings File", vts, offered},
-        {"ExportChart", "", "", "Export Chart Data File", xls, offered},
-        {"ExportSchedCur", "", "", "Export Schedule History for Current Year", xls, offered},
-        {"ExportSchedLyr", "", "", "Export Schedule History for Last Year", xls, offered},
+        {M::ExportExcelFile, "", "Export Excel File", xls, offered},
+        {M::ExportNominalBalances, "", "Export Nominal Balances", xls, offered},
+        {M::ExportWeeklyControls, "", "Export Weekly Controls", xls, offered},
+        {M::ExportUnmappedCodes, "", "Export Unmapped Nominal Codes", xls, offered},
+        {M::ExportConsolidationFile, "", "Export Corvanel Consolidation File", vts, offered},
+        {M::ExportConsolidatedFile, "", "Export Consolidated Corvanel File", vts, offered},
+        {M::ExportMapping, "", "Export Mapping File", xls, offered},
+        {M::ExportComposite, "", "Export Composite File", xls, offered},
+        {M::ExportHeadings, "", "Export Headings File", vts, offered},
+        {M::ExportChartData, "", "Export Chart Data File", xls, offered},
+        {M::ExportScheduleHistoryCurrentYear, "", "Export Schedule History for Current Year", xls, offered},
+        {M::ExportScheduleHistoryLastYear, "", "Export Schedule History for Last Year", xls, offered},
+        {M::ExportBudget, "", "Export Budget File", xls, offered},
+        {M::ExportHistory, "", "Export History File", xls, offered},
         // The budgeting product's folder ends in its separator: nothing goes between.
-        {"ImportBudgets", "", "", "Import Budgets from Pelgrave",
+        {M::ImportBudgetsFromPelgrave, "", "Import Budgets from Pelgrave",
          " Note - the Pelgrave file must be pelvalues.vts", "/data/outfile.ext"},
-        {"ImportBudgets", "Current", "", "Import Budgets from Pelgrave",
-         " Note - the Pelgrave file must be pelvalues.vts", "/data/outfile.ext"},
-        {"ImportBudgetsExcel", "Budget", "", "Import Budgets from Excel",
+        {M::ImportBudgetsFromExcel, "", "Import Budgets from Excel",
          " Select the Excel file containing the budget data", "/data/out"},
-        {"Backup", "Budget", "", "Backup Folder", "Change the default folder in utilities settings",
-         "/media/backups"},
-        {"ExportBudget", "", "", "Export Budget File", xls, offered},
-        {"ExportHistory", "", "", "Export History File", xls, offered},
-        // The title is the caller's mode alone: a year word left over from a history
-        // export changes nothing.
-        {"ExportExcelFile", "Prev1", "", "Export Excel File", xls, offered},
-        {"ExportTextFile", "Budget", "", "Export Text File", txt, offered},
-        {"", "Current", "", "Corvanel Folders", "", offered},
-        {"", "", "", "Corvanel Folders", "", offered},
+        {M::Backup, "", "Backup Folder", "Change the default folder in utilities settings", "/media/backups"},
     };
     for (const PathCase& c : cases) {
-        SCOPED_TRACE(c.formMode + "/" + c.subMode + "/" + c.layoutGroup);
+        SCOPED_TRACE(c.caption + "/" + c.layoutGroup);
         SessionState& s = Session();
-        s.FormMode = c.formMode;
-        s.SubMode = c.subMode;
         s.LayoutGroup = c.layoutGroup;
         s.DefaultFolder = "/data/out";
         s.DefaultFileName = "file.ext";
         s.LastFolder = "/media/backups";
-        PathPickerWindow w;
+        PathPickerWindow w(nullptr, c.mode);
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label1"), c.note);
         EXPECT_EQ(TextOf(w, "Text1"), c.path);
-        EXPECT_EQ(TextOf(w, "Label2"), c.formMode == "Backup" ? "Select backup folder:" : "Select file:");
+        EXPECT_EQ(TextOf(w, "Label2"), c.mode == M::Backup ? "Select backup folder:" : "Select file:");
         EXPECT_EQ(w.pathEdit_->selectedText().toStdString(), c.path);
+        EXPECT_FALSE(w.Picked());
     }
 }
 
 TEST_F(PickerTest, FindPathSelectsTheFirst250Characters) {
-    Session().FormMode = "ExportTextFile";
     Session().DefaultFolder = "/" + std::string(300, 'f');
     Session().DefaultFileName = "a.txt";
-    PathPickerWindow w;
+    PathPickerWindow w(nullptr, PathPickerMode::ExportTextFile);
     EXPECT_EQ(w.pathEdit_->selectionStart(), 0);
     EXPECT_EQ(w.pathEdit_->selectedText().size(), 250);
 }
 
 TEST_F(PickerTest, FindPathOkHandsBackTheTypedPath) {
-    Session().FormMode = "ExportExcelFile";
     Session().DefaultFolder = "/data";
     Session().DefaultFileName = "a.xls";
-    PathPickerWindow w;
+    PathPickerWindow w(nullptr, PathPickerMode::ExportExcelFile);
     w.show();
     SetText(w, "Text1", "/elsewhere/typed.xlsx");
     Click(w, "OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.Picked());
     EXPECT_EQ(Session().PickedPath, "/elsewhere/typed.xlsx");
     EXPECT_EQ(Session().LastFolder, "/elsewhere/typed.xlsx");
-    EXPECT_EQ(Session().FormMode, "ExportExcelFile");
 }
 
-TEST_F(PickerTest, FindPathCancelWordFollowsSubMode) {
-    struct Case {
-        std::string subMode, cancelWord;
-        bool closeBox;
-    };
-    for (const Case& c : std::vector<Case>{{"MonthEnd", "Abort Mend", false},
-                                           {"MonthEnd", "Abort Mend", true},
-                                           {"", "Abort", false},
-                                           {"Budget", "Abort", true}}) {
-        SCOPED_TRACE(c.subMode + (c.closeBox ? " close box" : " Cancel"));
-        Session().FormMode = "Backup";
-        Session().SubMode = c.subMode;
+TEST_F(PickerTest, FindPathCancelAndCloseBoxPickNothing) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         Session().PickedPath = "unchanged";
-        PathPickerWindow w;
+        Session().LastFolder = "/media/backups";
+        PathPickerWindow w(nullptr, PathPickerMode::Backup);
         w.show();
-        if (c.closeBox) w.reject();
+        SetText(w, "Text1", "/elsewhere");
+        if (closeBox) w.reject();
         else Click(w, "Cancel");
-        EXPECT_EQ(Session().FormMode, c.cancelWord);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.Picked());
         EXPECT_EQ(Session().PickedPath, "unchanged");
+        EXPECT_EQ(Session().LastFolder, "/media/backups");
     }
 }
 
 // Browse opens on the folder the box names (the backup folder), not on the installation.
 TEST_F(PickerTest, FindPathBrowseOpensOnTheFolderOfItsBox) {
-    Session().FormMode = "Backup";
     Session().LastFolder = (root + "/sub").toStdString();
-    PathPickerWindow w;
+    PathPickerWindow w(nullptr, PathPickerMode::Backup);
     w.show();
     ASSERT_EQ(TextOf(w, "Text1"), Session().LastFolder);
     dialogs.ExpectModal("FindFolder", [&](QDialog& picker) {
@@ -439,57 +440,57 @@ TEST_F(PickerTest, FindPathBrowseOpensOnTheFolderOfItsBox) {
 
 // Find opens the picker the mode calls for; what is picked goes into the path box (a folder
 // for a file with the default file name added, the backup's folder alone), a cancelled pick
-// leaves box and mode as they were, and the folder picker's OK empties the mode word but
-// the backup's.
+// leaves the box as it was. Either way the path dialog stays open, nothing picked yet.
 TEST_F(PickerTest, FindPathBrowseFillsThePathFromItsPicker) {
     const std::string r = root.toStdString();
     struct Case {
         const char* what;
-        std::string formMode, defaultFolder, lastFolder, fileName;
+        PathPickerMode mode;
+        std::string defaultFolder, lastFolder, fileName;
         const char* picker;
-        std::string pickerTitle;  // "" when any
+        std::string pickerTitle;
         std::function<void(QDialog&)> pick;
-        std::string text, formModeAfter;
+        std::string text;
     };
     const std::vector<Case> cases = {
-        {"a folder for a file", "ExportTextFile", "/data", "", "group.txt", "FindFolder", "",
+        {"a folder for a file", PathPickerMode::ExportTextFile, "/data", "", "group.txt", "FindFolder", "Find Folder",
          [&](QDialog& p) {
              SelectFolder(*test::Find<FolderList>(p, "Dir1"), root + "/sub");
              Click(p, "OK");
          },
-         r + "/sub/group.txt", ""},
-        {"cancelled", "ExportTextFile", "/data", "", "group.txt", "FindFolder", "",
-         [](QDialog& p) { Click(p, "Cancel"); }, "/data/group.txt", "ExportTextFile"},
-        {"the backup's folder", "Backup", "", "/media/backups", "ignored.zip", "FindFolder",
-         "Backup Drive/Folder", [](QDialog& p) { Click(p, "OK"); }, r, "Backup"},
-        {"a budget workbook", "ImportBudgetsExcel", r, "", "", "FindFile", "Import Budgets from Excel File",
+         r + "/sub/group.txt"},
+        {"cancelled", PathPickerMode::ExportTextFile, "/data", "", "group.txt", "FindFolder", "Find Folder",
+         [](QDialog& p) { Click(p, "Cancel"); }, "/data/group.txt"},
+        {"the backup's folder", PathPickerMode::Backup, "", "/media/backups", "ignored.zip", "FindFolder",
+         "Backup Drive/Folder", [](QDialog& p) { Click(p, "OK"); }, r},
+        {"a budget workbook", PathPickerMode::ImportBudgetsFromExcel, r, "", "", "FindFile",
+         "Import Budgets from Excel File",
          [](QDialog& p) {
              auto* files = test::Find<QListWidget>(p, "File1");
              files->setCurrentItem(files->findItems("c.xlsx", Qt::MatchExactly).front());
              Click(p, "OK");
          },
-         r + "/c.xlsx", "ImportBudgetsExcel"},
+         r + "/c.xlsx"},
+        {"no budget workbook", PathPickerMode::ImportBudgetsFromExcel, r, "", "", "FindFile",
+         "Import Budgets from Excel File", [](QDialog& p) { Click(p, "Cancel"); }, r},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Session().FormMode = c.formMode;
         Session().DefaultFolder = c.defaultFolder;
         Session().LastFolder = c.lastFolder;
         Session().DefaultFileName = c.fileName;
-        PathPickerWindow w;
+        PathPickerWindow w(nullptr, c.mode);
         w.show();
         dialogs.ExpectModal(c.picker, [&](QDialog& picker) {
-            if (!c.pickerTitle.empty()) {
-                EXPECT_EQ(picker.windowTitle().toStdString(), c.pickerTitle);
-            }
+            EXPECT_EQ(picker.windowTitle().toStdString(), c.pickerTitle);
             c.pick(picker);
             return picker.result();
         });
         Click(w, "Find");
         dialogs.Verify();
         EXPECT_EQ(TextOf(w, "Text1"), c.text);
-        EXPECT_EQ(Session().FormMode, c.formModeAfter);
         EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.Picked());
     }
 }
 

@@ -187,10 +187,10 @@ int main(int argc, char** argv) {
             PeriodEndBooks books{date, param, data, hist, report, dbase};
             PeriodEndServices services;
             double backupSeconds = 0;
-            services.BackupData = [&] {
+            services.BackupData = [&](BackupOccasion occasion) {
                 const auto from = std::chrono::steady_clock::now();
                 const BackupOutcome outcome =
-                    RunPeriodEndBackup({param, date, dbase, head, hist, data, backup, temp});
+                    RunPeriodEndBackup({param, date, dbase, head, hist, data, backup, temp}, occasion);
                 backupSeconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
                 return outcome;
