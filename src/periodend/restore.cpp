@@ -15,11 +15,11 @@
 
 namespace corvanel {
 
-void RestoreData(Corvanel& w) {
+RestoreResult RestoreData(Corvanel& w) {
     SessionState& s = Session();
     // The rebuild after the restore belongs to the same run.
     CompanyLock lock;
-    if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", "Restore Error")) return;
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", "Restore Error")) return RestoreResult::Cancelled;
     try {
         w.MaParam.ReadFile(s.CompanyFolder + "maparam.vts");
         // The period as on disk: another command may have left the window's book empty or
@@ -28,7 +28,7 @@ void RestoreData(Corvanel& w) {
     } catch (const std::exception& e) {
         TheDialogs().Msg(ShownPaths(std::string("Restore was unsuccessful!\n\n") + e.what()), "Restore Error",
                          Buttons::OK, Icon::Exclamation);
-        return;
+        return RestoreResult::Cancelled;
     }
     s.SiteRowCount = static_cast<int>(CellNumber(w.MaParam, maparam::SiteRows));
     s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
@@ -48,8 +48,7 @@ void RestoreData(Corvanel& w) {
         s.Answer = AsAnswer(answer);
         if (answer != AnswerRetry) {
             s.LastFolder = "C:\\";
-            s.FormMode = "AbortBackup";
-            return;
+            return RestoreResult::Cancelled;
         }
     }
 
@@ -58,7 +57,7 @@ void RestoreData(Corvanel& w) {
         {w.Temp, temp2, w.MaParam, w.MaDbase, w.MaHead, w.MaData, w.MaHist, backup, w.MaReport},
         &w);
     TheDialogs().ShowModal(window);
-    if (s.FormMode == "AbortBackup") return;
+    if (window.Result() != RestoreResult::Restored) return window.Result();
 
     // The restore has rebuilt every site it restored, for the restored period, before it
     // committed: the sites' data and report workbooks on disk already match their history.
@@ -68,13 +67,14 @@ void RestoreData(Corvanel& w) {
         w.MaDate.ReadFile(s.CompanyFolder + "madate.vts");
     } catch (const std::exception& e) {
         TheDialogs().Msg(ShownPaths(e.what()), "Restore Error", Buttons::OK, Icon::Exclamation);
-        return;
+        return RestoreResult::Restored;
     }
     s.PeriodText = CellText(w.MaDate, madate::PeriodCaption);
     s.PeriodNumber = static_cast<int>(CellNumber(w.MaDate, madate::CurrentPeriod));
     s.SiteName = CellText(w.MaParam, maparam::SiteTable.Name(s.SiteNumber));
     w.ShowActiveCompany();
     w.ShowPeriod(CellText(w.Temp, maparam::YearEndDue) == "Y");
+    return RestoreResult::Restored;
 }
 
 }  // namespace corvanel

@@ -172,8 +172,6 @@ void RestoreWindow::OnRemoveClicked() {
 }
 
 void RestoreWindow::OnRestoreClicked() {
-    SessionState& s = Session();
-    s.FormMode = "";
     const bool floppy = Floppy();
     if (!floppy && toRestoreList_->count() == 0) {
         TheDialogs().Msg("No files have been selected to restore", "Restore Error", Buttons::OK,
@@ -213,14 +211,14 @@ void RestoreWindow::OnRestoreClicked() {
         toRestoreList_->addItem(Q(names->front()));
         return *medium + names->front();
     };
-    const RestoreResult result = RunRestore(books_, choice, checkCount, source);
+    result_ = RunRestore(books_, choice, checkCount, source);
     // A refused archive keeps the window open with its lists; the rest close it.
-    if (result == RestoreResult::Refused) return;
-    done(result == RestoreResult::Restored ? QDialog::Accepted : QDialog::Rejected);
+    if (result_ == RestoreResult::Refused) return;
+    done(result_ == RestoreResult::Restored ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void RestoreWindow::OnCancelClicked() {
-    Session().FormMode = "AbortBackup";
+    result_ = RestoreResult::Cancelled;
     QDialog::reject();
 }
 

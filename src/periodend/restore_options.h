@@ -1,8 +1,8 @@
 #pragma once
 // RestoreWindow: the restore window. It lists the archives ("corv*.zip*") of a folder, lets
 // the user put them in the order of the company's active sites and choose which of this
-// PC's folder settings to keep, and runs the restore (restore_run.h). Cancel, a refused
-// archive and an abandoned failure hand back FormMode "AbortBackup".
+// PC's folder settings to keep, and runs the restore (restore_run.h). Result() says how it
+// ended: Restored only when the run committed every file.
 #include <QDialog>
 
 #include "periodend/restore_run.h"
@@ -33,6 +33,9 @@ public:
 
     void reject() override;  // the close box cancels too
 
+    // The last run's outcome; Cancelled when the window was closed without a restore.
+    RestoreResult Result() const { return result_; }
+
     // The archives of folder (a stored or native folder text), in name order; nullopt when
     // the folder cannot be listed.
     static std::optional<std::vector<std::string>> Archives(const std::string& folder);
@@ -48,6 +51,7 @@ private:
     bool Floppy() const;
 
     RestoreBooks books_;
+    RestoreResult result_ = RestoreResult::Cancelled;
 };
 
 }  // namespace corvanel

@@ -144,7 +144,6 @@ private:
 };
 
 RestoreResult Attempt::Go(const std::function<void(int)>& checkCount, const ArchiveSource& source) {
-    s_.FormMode = "";
     ReadWorkbook(b_.Temp2, s_.CompanyFolder + "maparam.vts");
     s_.SiteRowCount = static_cast<int>(CellNumber(b_.Temp2, maparam::SiteRows));
     for (int i = 1; i <= s_.SiteRowCount; ++i) {
@@ -230,10 +229,8 @@ bool Attempt::Check(const ArchiveSource& source) {
             EndBusy();
             if (Ask("You are about to restore data from " + company + " - " + site + " into " +
                         CellText(b_.Temp2, maparam::CompanyName) + " - " + p.name + "!  Do you want to continue?",
-                    kTitle, Buttons::YesNo, Icon::Critical, 2) != AnswerYes) {
-                s_.FormMode = "AbortBackup";
+                    kTitle, Buttons::YesNo, Icon::Critical, 2) != AnswerYes)
                 return false;
-            }
         }
         if (k != 0) continue;
         // The company files travel with the first active site's archive.
@@ -501,10 +498,7 @@ RestoreResult RunRestore(const RestoreBooks& books, const RestoreChoice& choice,
                          const std::function<void(int)>& checkCount, const ArchiveSource& source) {
     SessionState& s = Session();
     CompanyLock lock;
-    if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", kError)) {
-        s.FormMode = "AbortBackup";
-        return RestoreResult::Cancelled;
-    }
+    if (!TakeCompanyLock(lock, s.CompanyFolder, "Restore", kError)) return RestoreResult::Cancelled;
     const std::string savedFolder = s.SiteFolder, savedName = s.SiteName;
     struct PutBack {
         SessionState& s;
@@ -519,7 +513,6 @@ RestoreResult RunRestore(const RestoreBooks& books, const RestoreChoice& choice,
         try {
             return Attempt(books, choice).Go(checkCount, source);
         } catch (const RestoreCancelled&) {
-            s.FormMode = "AbortBackup";
             return RestoreResult::Cancelled;
         } catch (const std::exception& e) {
             EndBusy();
@@ -527,7 +520,6 @@ RestoreResult RunRestore(const RestoreBooks& books, const RestoreChoice& choice,
                         "\n\nNothing has been changed.",
                     kError, Buttons::RetryCancel, Icon::Exclamation) == AnswerRetry)
                 continue;
-            s.FormMode = "AbortBackup";
             return RestoreResult::Cancelled;
         }
     }

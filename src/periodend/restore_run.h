@@ -44,9 +44,9 @@ using ArchiveSource = std::function<std::string(int k, const std::string& siteNa
 struct RestoreCancelled {};
 
 enum class RestoreResult {
-    Restored,   // every file committed; FormMode ""
-    Refused,    // an archive of another company or site refused: FormMode "AbortBackup"
-    Cancelled,  // a cancelled disk prompt, or Cancel after a failure: FormMode "AbortBackup"
+    Restored,   // every file committed
+    Refused,    // an archive of another company or site refused; nothing changed
+    Cancelled,  // the lock refused, a cancelled disk prompt, or Cancel after a failure
 };
 
 // activeCount receives the number of active sites before the first archive is asked for

@@ -19,6 +19,7 @@
 #include "app/register_commands.h"
 #include "generate/generate_books.h"
 #include "generate/generate_run.h"
+#include "periodend/restore_options.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/printers.h"
@@ -62,6 +63,8 @@ public:
             w.findChild<QPushButton*>("Add")->click();
         }
         if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
+        if (auto* restore = dynamic_cast<RestoreWindow*>(&w))
+            shown.push_back(restore->Result() == RestoreResult::Restored ? "restore committed" : "restore stopped");
         return w.result();
     }
     bool Saw(const std::string& text) const {
@@ -155,7 +158,7 @@ TEST_F(FirstMonthTest, GenerateBackupRestoreExportAndMonthEndWorkWithTheDefaults
     Run(*main, "mnuRestore");
     EXPECT_FALSE(user.Saw("Drive Error")) << user.All();
     EXPECT_TRUE(user.Saw("window RestoreOptions")) << user.All();
-    EXPECT_NE(Session().FormMode, "AbortBackup") << user.All();
+    EXPECT_TRUE(user.Saw("restore committed")) << user.All();
     // The restore with its default ticks keeps this machine's folders.
     EXPECT_EQ(CellTextOf(company_ + "maparam.vts", maparam::BackupFolder), "backups/");
 

@@ -73,7 +73,7 @@ TEST_F(OneSitting, TheMonthlyCycleAndTheYearEndInOneWindow) {
 
     Run("mnuRestore");
     EXPECT_TRUE(user.Saw("window RestoreOptions")) << user.All();
-    EXPECT_NE(Session().FormMode, "AbortBackup") << user.All();
+    EXPECT_TRUE(user.Saw("restore committed")) << user.All();
     Generate();
 
     MonthEnd();
@@ -123,7 +123,7 @@ const Writer kWriters[] = {
          t.Run("mnuBackup");
          t.Run("mnuRestore");
          EXPECT_TRUE(t.user.Saw("window RestoreOptions")) << t.user.All();
-         EXPECT_NE(Session().FormMode, "AbortBackup") << t.user.All();
+         EXPECT_TRUE(t.user.Saw("restore committed")) << t.user.All();
      }},
     {"MonthEnd", [](OneSitting& t) { t.MonthEnd(); }},
     {"RebuildSystem",

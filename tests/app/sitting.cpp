@@ -15,6 +15,7 @@
 #include <set>
 
 #include "charts/chart_window.h"
+#include "periodend/restore_options.h"
 #include "platform/chart.h"
 #include "platform/grid_view.h"
 #include "platform/printers.h"
@@ -118,6 +119,8 @@ int SittingUser::ShowModal(QDialog& w) {
         w.findChild<QListWidget*>("File1")->selectAll();
         w.findChild<QPushButton*>("Add")->click();
         w.findChild<QPushButton*>("OK")->click();
+        if (auto* restore = dynamic_cast<RestoreWindow*>(&w))
+            shown.push_back(restore->Result() == RestoreResult::Restored ? "restore committed" : "restore stopped");
     } else if (name == "Chart") {
         if (auto* chart = dynamic_cast<ChartWindow*>(&w)) drawn += Figures(chart->Shown());
         w.reject();

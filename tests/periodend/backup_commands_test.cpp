@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "periodend/file_maint.h"
+#include "periodend/restore.h"
 #include "support/widgets.h"
 #include "tests/session/main_window_fixture.h"
 #include "workbooks/maparam.h"
@@ -44,7 +45,6 @@ TEST_F(BackupCommandsTest, MenuItemsRunTheirProcedures) {
     });
     w->Item("mnuRestore")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "AbortBackup");
     EXPECT_EQ(w->Panel(1)->text().toStdString(), "   Active Company : Alpha Motors - Main Site   ");
 
     w->Item("mnuFileMaintenenace")->trigger();
@@ -66,10 +66,10 @@ TEST_F(BackupCommandsTest, RestoreSaysAFolderThatCannotBeListed) {
                                "media and re-try",
                            "Drive Error", Buttons::RetryCancel, Icon::Exclamation, 1},
                           AnswerCancel);
-    w->Item("mnuRestore")->trigger();
+    // No restore window after the Cancel.
+    EXPECT_EQ(RestoreData(*w), RestoreResult::Cancelled);
     dialogs.Verify();
     EXPECT_EQ(Session().LastFolder, "C:\\");
-    EXPECT_EQ(Session().FormMode, "AbortBackup");
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(RestoreGenerateTest, BackupGenerateRestoreRebuildGivesTheBackupBack) {
     RestoreWindow window(
         {Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
     answers.ShowModal(window);
-    ASSERT_EQ(Session().FormMode, "") << (answers.shown.empty() ? "" : answers.shown.back());
+    ASSERT_EQ(window.Result(), RestoreResult::Restored) << (answers.shown.empty() ? "" : answers.shown.back());
 
     Book after1, after2;
     Snapshot(1, after1);

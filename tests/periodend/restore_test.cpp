@@ -87,9 +87,8 @@ protected:
     }
 
     // Opens the restore window, adds the archives in this order and presses Restore; `then`
-    // answers what follows inside the run. Returns the window's result.
-    int Restore(const std::vector<std::string>& archives, const std::function<void()>& inside = {}) {
-        int result = -1;
+    // answers what follows inside the run. Returns how the restore ended.
+    RestoreResult Restore(const std::vector<std::string>& archives, const std::function<void()>& inside = {}) {
         dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
             auto* available = Find<QListWidget>(w, "File1");
             for (const std::string& name : archives) {
@@ -100,7 +99,7 @@ protected:
                 Click(w, "Add");
             }
             Click(w, "OK");
-            result = w.result();
+            const int result = w.result();
             if (w.isVisible()) w.reject();
             return result;
         });
@@ -108,7 +107,7 @@ protected:
         Session().LastFolder = backups;
         RestoreWindow window(RBooks());
         TheDialogs().ShowModal(window);
-        return result;
+        return window.Result();
     }
 
     Snapshot Live() { return Take(root.Folder(), backups); }
@@ -140,9 +139,8 @@ TEST_F(RestoreTest, RoundTripGivesBackWhatWasBackedUp) {
     const std::string users =
         CellTextOf(root.File("macomp.vts"), macomp::UserId(macomp::UserColumn(1)));
 
-    Restore({ArchiveOf(1), ArchiveOf(3)});
+    EXPECT_EQ(Restore({ArchiveOf(1), ArchiveOf(3)}), RestoreResult::Restored);
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 
     Book after1, after3;
     BackupBookOf(1, after1);
@@ -249,9 +247,9 @@ TEST_F(RestoreTest, RestoredLineDefinitionsReplaceWhatTheLiveBooksHeld) {
         d.SetCellNumber(madbase::kLists, numberRow, mahead::ma_col::Code, 1);
     });
 
-    Restore({ArchiveOf(1), ArchiveOf(3)});
+    const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)});
     dialogs.Verify();
-    ASSERT_EQ(Session().FormMode, "");
+    ASSERT_EQ(ended, RestoreResult::Restored);
 
     head.ReadFile(Site(3) + "mahead.vts");
     Book hist, dbase;
@@ -273,10 +271,10 @@ TEST_F(RestoreTest, TheUsersClipboardOutlivesBackupAndRestore) {
         copied.SetSelection(1, 1, 1, 1);
         copied.CopySelection();
         BackUp();
-        Restore({ArchiveOf(1), ArchiveOf(3)});
+        const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)});
         SetSiteWorkersForTest(0);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "") << workers;
+        EXPECT_EQ(ended, RestoreResult::Restored) << workers;
         Book pasted;
         pasted.NewBook();
         pasted.SetSelection(2, 2, 2, 2);
@@ -310,11 +308,11 @@ TEST_F(RestoreTest, AbsolutePathsOutsideTheCompanyAreRefused) {
         BackUp();
         WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, c.cell, live); });
         const Snapshot before = Live();
-        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
+        const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
             ExpectUnsuccessful(std::string(c.what) + " \"" + c.path + "\" of the backup is refused");
         });
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "AbortBackup");
+        EXPECT_EQ(ended, RestoreResult::Cancelled);
         EXPECT_TRUE(Live() == before) << "a live file changed";
 
         dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
@@ -328,7 +326,7 @@ TEST_F(RestoreTest, AbsolutePathsOutsideTheCompanyAreRefused) {
         RestoreWindow window(RBooks());
         TheDialogs().ShowModal(window);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
+        EXPECT_EQ(window.Result(), RestoreResult::Restored);
         EXPECT_EQ(CellTextOf(co + "maparam.vts", c.cell), live);
         WithBook(co + "maparam.vts", [&](Book& p) { SetCellText(p, c.cell, was); });
     }
@@ -340,7 +338,7 @@ TEST_F(RestoreTest, ProfilesOfEveryCompanyAreReplacedOnlyWhenAsked) {
     WithBook(profiles, [](Book& p) { p.SetCellText(1, 5, 4, "Another company's profile"); });
     for (int answer : {AnswerNo, AnswerYes}) {
         SCOPED_TRACE(answer);
-        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
+        const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
             dialogs.ExpectMessage({"The backup holds the trend and chart profiles of every company of "
                                    "the installation it was made on. Replace this installation's "
                                    "profiles (maprofile.vts) with those of the backup?",
@@ -348,7 +346,7 @@ TEST_F(RestoreTest, ProfilesOfEveryCompanyAreReplacedOnlyWhenAsked) {
                                   answer);
         });
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
+        EXPECT_EQ(ended, RestoreResult::Restored);
         EXPECT_EQ(CellTextOf(profiles, 1, 5, 4), answer == AnswerNo ? "Another company's profile" : "");
     }
 }
@@ -417,12 +415,12 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithNothingChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Craft(backups + ArchiveOf(3), c.entries, c.mode);
-        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
+        const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
         dialogs.Verify();
         ASSERT_FALSE(dialogs.Messages().empty());
         EXPECT_NE(dialogs.Messages().back().text.find(c.reason), std::string::npos)
             << dialogs.Messages().back().text;
-        EXPECT_EQ(Session().FormMode, "AbortBackup");
+        EXPECT_EQ(ended, RestoreResult::Cancelled);
         EXPECT_TRUE(Live() == live) << "a live file changed";
     }
     RestoreLimits() = zip::ExtractLimits{};
@@ -436,9 +434,9 @@ TEST_F(RestoreTest, InterruptedRestoreLeavesTheCompanyAsItWas) {
     for (int failAt : {0, 4, 9}) {
         SCOPED_TRACE(failAt);
         FileSet::FailRenameForTest(failAt);
-        Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
+        const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(); });
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "AbortBackup");
+        EXPECT_EQ(ended, RestoreResult::Cancelled);
         EXPECT_TRUE(Live() == live) << "a live file changed";
         EXPECT_EQ(Session().CompanyName, "Alpha Motors");
     }
@@ -477,10 +475,11 @@ TEST_F(RestoreTest, AWorkbookThatCannotBeStagedFailsTheRestore) {
             SetSiteWorkersForTest(workers);
             fs::create_directory(blocked);
             // The message names the workbook, not the file staged for it.
-            Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(target + ": cannot be written"); });
+            const RestoreResult ended =
+                Restore({ArchiveOf(1), ArchiveOf(3)}, [&] { ExpectUnsuccessful(target + ": cannot be written"); });
             SetSiteWorkersForTest(0);
             dialogs.Verify();
-            EXPECT_EQ(Session().FormMode, "AbortBackup");
+            EXPECT_EQ(ended, RestoreResult::Cancelled);
             EXPECT_TRUE(Live() == live) << "a live file changed";
             fs::remove(blocked);
         }
@@ -490,7 +489,7 @@ TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen)
     BackUp();
     FillSite(1, 900);
     const Snapshot live = Live();
-    bool open = false;
+    bool open = false, refused = false;
     dialogs.ExpectModal("RestoreOptions", [&](QDialog& w) {
         auto* available = Find<QListWidget>(w, "File1");
         available->findItems(QString::fromStdString(ArchiveOf(3)), Qt::MatchExactly).front()->setSelected(true);
@@ -500,6 +499,7 @@ TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen)
         Click(w, "Add");
         Click(w, "OK");
         open = w.isVisible();
+        refused = static_cast<RestoreWindow&>(w).Result() == RestoreResult::Refused;
         w.reject();
         return w.result();
     });
@@ -511,6 +511,8 @@ TEST_F(RestoreTest, ForeignArchiveQuestionNoChangesNothingAndKeepsTheWindowOpen)
     RestoreWindow window(RBooks());
     TheDialogs().ShowModal(window);
     EXPECT_TRUE(open);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(window.Result(), RestoreResult::Cancelled);
     EXPECT_TRUE(Live() == live);
 }
 
@@ -533,13 +535,13 @@ TEST_F(RestoreTest, SecondProgramIsRefusedByTheLock) {
     const Snapshot live = Live();
     const int fd = ::open(CompanyLockFile(co).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
+    const RestoreResult ended = Restore({ArchiveOf(1), ArchiveOf(3)}, [&] {
         dialogs.ExpectMessageContaining({"Restore cannot start", "Restore Error", Buttons::OK,
                                          Icon::Exclamation, 1},
                                         AnswerOK);
     });
     ::close(fd);
-    EXPECT_EQ(Session().FormMode, "AbortBackup");
+    EXPECT_EQ(ended, RestoreResult::Cancelled);
     EXPECT_TRUE(Live() == live);
 }
 

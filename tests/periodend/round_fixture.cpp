@@ -149,7 +149,7 @@ void RoundTest::Restore() {
     RestoreWindow window(
         {Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
     answers.ShowModal(window);
-    ASSERT_EQ(Session().FormMode, "") << answers.All();
+    ASSERT_EQ(window.Result(), RestoreResult::Restored) << answers.All();
 }
 
 CellValues RoundTest::ValuesOf(const std::string& path, const std::string& label) {

@@ -205,13 +205,15 @@ int main(int argc, char** argv) {
         const double restoreCpuStart = CpuSeconds();
         start = std::chrono::steady_clock::now();
         s.LastFolder = archives;
+        RestoreResult outcome = RestoreResult::Cancelled;
         {
             RestoreWindow window({Temp, Temp2, MaParam, MaDbase, MaHead, MaData, MaHist, MaBackup, MaReport});
             dialogs.ShowModal(window);
+            outcome = window.Result();
         }
         const double restore = Seconds(start);
         const double restoreCpu = CpuSeconds() - restoreCpuStart;
-        if (s.FormMode == "AbortBackup") {
+        if (outcome != RestoreResult::Restored) {
             for (const auto& m : dialogs.shown) std::printf("  shown: %s\n", m.c_str());
             throw std::runtime_error("the restore failed");
         }
