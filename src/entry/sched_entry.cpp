@@ -267,7 +267,7 @@ void ScheduleEntryWindow::OnUpdateClicked() {
             s.Answer = AsAnswer(
                 TheDialogs().Msg(m, "Entry Difference", Buttons::OK, Icon::Exclamation));
     }
-    s.SubMode = "Update";
+    unsavedEntries_ = true;
     DisplaySection();
 }
 

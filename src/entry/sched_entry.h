@@ -49,6 +49,9 @@ public:
 
     Book MaHead, MaData, MaDate, MaReport;
 
+    // Entries applied by Update and not yet written.
+    bool UnsavedEntries() const { return unsavedEntries_; }
+
     void reject() override;
 
 private:
@@ -80,6 +83,7 @@ private:
 
     std::vector<ScheduleListEntry> sections_;
     ReadStamps read_;  // the files the window read, for the saves' check
+    bool unsavedEntries_ = false;
 };
 
 }  // namespace corvanel

@@ -117,7 +117,7 @@ bool ScheduleEntryWindow::WriteStep(bool exiting) {
         return false;
     }
     EndBusy();
-    s.SubMode = "";
+    unsavedEntries_ = false;
     return true;
 }
 
@@ -131,7 +131,6 @@ void ScheduleEntryWindow::OnSaveExitClicked() {
 
 void ScheduleEntryWindow::OnCancelClicked() {
     WarnControls();
-    Session().SubMode = "";
     QDialog::reject();
 }
 
@@ -215,7 +214,7 @@ bool ScheduleEntryWindow::WriteDataOnly() {
 
 void ScheduleEntryWindow::OnViewSchedulesClicked() {
     SessionState& s = Session();
-    if (s.SubMode == "Update") {
+    if (unsavedEntries_) {
         const int answer = TheDialogs().Msg(
             "You must save any changes before the schedules can be viewed - save now?",
             "View Schedules", Buttons::YesNo, Icon::Exclamation, 1);
@@ -235,22 +234,23 @@ void ScheduleEntryWindow::OnViewSchedulesClicked() {
             Tell(std::string("The schedules could not be saved - ") + e.what());
             return;
         }
+        unsavedEntries_ = false;
     }
     ShowAccountsView(this, true);
 }
 
 void ScheduleEntryWindow::OnViewValidationClicked() {
     SessionState& s = Session();
-    if (s.SubMode == "Update") {
+    if (unsavedEntries_) {
         const int answer = TheDialogs().Msg(
             "You must save any changes before the data validation can be viewed - save now?",
             "View Data Validation", Buttons::YesNo, Icon::Exclamation, 1);
         s.Answer = AsAnswer(answer);
         if (answer != AnswerYes) return;
         if (!WriteDataOnly()) return;
+        unsavedEntries_ = false;
     }
     ShowValidation(this);
-    s.SubMode = "";
 }
 
 }  // namespace corvanel

@@ -14,6 +14,7 @@
 #include "entry/entry_fixture.h"
 #include "entry/sched_entry.h"
 #include "entry/sched_sections.h"
+#include "viewing/view_file.h"
 #include "platform/book.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
@@ -120,9 +121,10 @@ TEST_F(SchedulesTest, SaveExitWithADifferenceWarnsAndStillSaves) {
     Open([&](QDialog& w) {
         Type(w, "12.5");
         EXPECT_EQ(TextOf(w, "Text4"), "13");
-        EXPECT_EQ(Session().SubMode, "Update");
+        EXPECT_TRUE(static_cast<ScheduleEntryWindow&>(w).UnsavedEntries());
         Click(w, "SchedOK");
         EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_FALSE(static_cast<ScheduleEntryWindow&>(w).UnsavedEntries());
     });
     const std::string data = Site("madata.vts");
     EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 12.5);
@@ -131,7 +133,6 @@ TEST_F(SchedulesTest, SaveExitWithADifferenceWarnsAndStillSaves) {
     EXPECT_EQ(CellNumberOf(data, ShCell(line_, MonthTotalCol(period_))), total);
     EXPECT_EQ(CellNumberOf(data, kControl), 12.5);
     EXPECT_NE(Bytes(Site("mareport.vts")), report);
-    EXPECT_EQ(Session().SubMode, "");
 }
 
 TEST_F(SchedulesTest, SaveExitWithoutADifferenceSaysNothing) {
@@ -224,7 +225,7 @@ TEST_F(SchedulesTest, ViewValidationOffersToSavePendingEntries) {
         EXPECT_EQ(Bytes(data), before);
         Click(w, "ViewVal");
         EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 4);
-        EXPECT_EQ(Session().SubMode, "");
+        EXPECT_FALSE(static_cast<ScheduleEntryWindow&>(w).UnsavedEntries());
         Click(w, "SchedCancel");
     });
 }
@@ -251,14 +252,17 @@ TEST_F(SchedulesTest, ViewOffersToSavePendingEntriesThenShowsTheSchedules) {
     const MessageInfo offer{"You must save any changes before the schedules can be viewed - save now?",
                             "View Schedules", Buttons::YesNo, Icon::Exclamation, 1};
     const std::string before = Bytes(data);
-    std::string mode;
+    std::string title, sheet;
     Then([&] {
         dialogs.ExpectMessage(offer, AnswerNo);
         dialogs.ExpectMessage(offer, AnswerYes);
         dialogs.ExpectModal("ViewFile", [&](QDialog& v) {
-            mode = Session().FormMode;
+            const Book& shown = static_cast<WorkbookViewWindow&>(v).shownBook_;
+            title = v.windowTitle().toStdString();
+            sheet = shown.SheetName(shown.ActiveSheet());
             return v.result();
         });
+        dialogs.ExpectModal("ViewFile", [](QDialog& v) { return v.result(); });
         dialogs.ExpectMessage(Warning("4"), AnswerOK);
     });
     Open([&](QDialog& w) {
@@ -267,7 +271,12 @@ TEST_F(SchedulesTest, ViewOffersToSavePendingEntriesThenShowsTheSchedules) {
         EXPECT_EQ(Bytes(data), before);
         Click(w, "ViewSched");
         EXPECT_EQ(CellNumberOf(data, ShCell(line_, sh::Entry)), 4);
-        EXPECT_EQ(mode, "ViewAccounts");
+        EXPECT_EQ(title, "View Accounts Worksheet");
+        // At the site's first schedule.
+        EXPECT_FALSE(Session().ListText.empty());
+        EXPECT_EQ(sheet, Session().ListText);
+        // Saved: a second look asks nothing.
+        Click(w, "ViewSched");
         Click(w, "SchedCancel");
     });
 }
