@@ -68,10 +68,10 @@ FileMaintenanceWindow::FileMaintenanceWindow(QWidget* parent) : QDialog(parent) 
     layout->addLayout(right);
 
     connect(systemFilesButton_, &QPushButton::clicked, this,
-            [this] { OnListButtonClicked("System"); });
+            [this] { OnListButtonClicked(FileLevel::System); });
     connect(companyFilesButton_, &QPushButton::clicked, this,
-            [this] { OnListButtonClicked("Company"); });
-    connect(siteFilesButton_, &QPushButton::clicked, this, [this] { OnListButtonClicked("Site"); });
+            [this] { OnListButtonClicked(FileLevel::Company); });
+    connect(siteFilesButton_, &QPushButton::clicked, this, [this] { OnListButtonClicked(FileLevel::Site); });
     connect(recoverFromBackupOption_, &QRadioButton::clicked, this,
             [this] { OnRecoverFromBackupClicked(); });
     connect(okButton_, &QPushButton::clicked, this, [this] { OnOkClicked(); });
@@ -96,9 +96,9 @@ void FileMaintenanceWindow::Load() {
     }
 }
 
-void FileMaintenanceWindow::OnListButtonClicked(const std::string& mode) {
-    category_ = CategoryOf(mode);
-    const bool company = mode == "Company", site = mode == "Site";
+void FileMaintenanceWindow::OnListButtonClicked(FileLevel level) {
+    category_ = CategoryOf(level);
+    const bool company = level == FileLevel::Company, site = level == FileLevel::Site;
     openFileOption_->setEnabled(true);
     recoverFromBackupOption_->setEnabled(company || site);
     copyFromRootOption_->setEnabled(company || site);
@@ -137,17 +137,17 @@ void FileMaintenanceWindow::OnOkClicked() {
     bool done = true;
     if (openFileOption_->isChecked()) {
         // The view opens the file of the company and site open now: not another site's.
-        if (CategoryOf(category_.mode).folder != category_.folder) {
+        if (CategoryOf(category_.level).folder != category_.folder) {
             TheDialogs().Msg("The list shows the files of " +
-                                 (category_.mode == "Site" ? "site " + category_.siteName
-                                                           : "company " + category_.companyName) +
+                                 (category_.level == FileLevel::Site ? "site " + category_.siteName
+                                                                     : "company " + category_.companyName) +
                                  ", which is no longer the one open - press the list button again",
                              "File Maintenance", Buttons::OK, Icon::Exclamation);
             return;
         }
         // The list names the workbooks without their extension.
         const std::string file = name.find('.') == std::string::npos ? name + ".vts" : name;
-        done = OpenWorkbookView(category_.mode, file, this) != nullptr;
+        done = OpenWorkbookView(category_.level, file, this) != nullptr;
     } else if (recoverFromBackupOption_->isChecked())
         done = RecoverFromBackup(category_, name, Temp);
     else if (copyFromRootOption_->isChecked())

@@ -42,7 +42,7 @@ public:
 
 private:
     void Load();
-    void OnListButtonClicked(const std::string& mode);
+    void OnListButtonClicked(FileLevel level);
     void OnRecoverFromBackupClicked();
     void OnOkClicked();
     void OnCancelClicked();

@@ -62,12 +62,13 @@ bool Readable(const std::string& path, Book& temp, const std::string& title) {
 
 }  // namespace
 
-FileCategory CategoryOf(const std::string& mode) {
+FileCategory CategoryOf(FileLevel level) {
     const SessionState& s = Session();
     FileCategory c;
-    c.mode = mode == "System" || mode == "Company" ? mode : "Site";
-    c.folder = mode == "System" ? s.RootFolder : mode == "Company" ? s.CompanyFolder : s.SiteFolder;
-    c.column = mode == "System" ? mafiles::kRootCol : mode == "Company" ? mafiles::kCompanyCol : mafiles::kSiteCol;
+    c.level = level;
+    const bool system = level == FileLevel::System, company = level == FileLevel::Company;
+    c.folder = system ? s.RootFolder : company ? s.CompanyFolder : s.SiteFolder;
+    c.column = system ? mafiles::kRootCol : company ? mafiles::kCompanyCol : mafiles::kSiteCol;
     c.rootFolder = s.RootFolder;
     c.companyFolder = s.CompanyFolder;
     c.companyName = s.CompanyName;
@@ -81,7 +82,7 @@ void ShowLastBackup(const FileCategory& category, Book& temp) {
     std::string date;
     try {
         temp.ReadFile(category.companyFolder + "maparam.vts");
-        date = CellText(temp, category.mode == "Company" ? maparam::LastHardDiskBackupDate
+        date = CellText(temp, category.level == FileLevel::Company ? maparam::LastHardDiskBackupDate
                                                          : maparam::LastBackupDate);
     } catch (const std::exception& e) {
         Notice(e.what(), "File Maintenance");
@@ -98,10 +99,10 @@ bool RecoverFromBackup(const FileCategory& category, const std::string& name, Bo
         Notice("File " + name + ".vts cannot be recovered from backup folder", title);
         return false;
     }
-    if (category.mode == "System") return false;
+    if (category.level == FileLevel::System) return false;
     // The copies of the company's files too lie in the listed site's backup folder.
-    const std::string of = category.mode == "Company" ? " of company " + category.companyName
-                                                      : " of site " + category.siteName;
+    const std::string of = category.level == FileLevel::Company ? " of company " + category.companyName
+                                                                : " of site " + category.siteName;
     if (!Question("Are you sure that you want to recover " + name + ".vts" + of +
                       " from the backup folder of site " + category.siteName + "?",
                   title))
@@ -114,7 +115,7 @@ bool RecoverFromBackup(const FileCategory& category, const std::string& name, Bo
 }
 
 bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& temp) {
-    if (category.mode == "System") return false;
+    if (category.level == FileLevel::System) return false;
     if (!Question("Are you sure that you want to copy " + name + ".vts", "File copy")) return false;
     const std::string fileName = name + ".vts";
     Session().FileName = fileName;
@@ -150,7 +151,7 @@ bool CheckForCorruptFiles(const FileCategory& category, const Book& catalogue, B
         }
     }
     Notice("All files are readable", "File Corruption");
-    if (category.mode == "Company") return true;
+    if (category.level == FileLevel::Company) return true;
     try {
         ReadWorkbook(temp, category.folder + "madbase.vts");
     } catch (const std::exception&) {

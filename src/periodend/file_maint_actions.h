@@ -4,21 +4,23 @@
 // with a message naming the file when a file operation cannot be done, touching nothing.
 #include <string>
 
+#include "viewing/view_file.h"
+
 namespace corvanel {
 
 class Book;
 
-// A category of the file catalogue: "System" (root folder, catalogue column 1), "Company"
-// (2) or "Site" (3), with the folder it lives in (ending '/'), and the whole context it was
-// listed in: every option acts on that company and site, whichever the main window has
-// opened since.
+// A category of the file catalogue: the system files (root folder, catalogue column 1), the
+// company's (2) or the site's (3), with the folder it lives in (ending '/'), and the whole
+// context it was listed in: every option acts on that company and site, whichever the main
+// window has opened since.
 struct FileCategory {
-    std::string mode;
+    FileLevel level = FileLevel::System;
     std::string folder;
     int column = 0;
     std::string rootFolder, companyFolder, companyName, siteFolder, siteName, layoutGroup;
 };
-FileCategory CategoryOf(const std::string& mode);
+FileCategory CategoryOf(FileLevel level);
 
 // "These Files were last backed-up on " and the company or site backup date.
 void ShowLastBackup(const FileCategory& category, Book& temp);

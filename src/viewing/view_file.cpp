@@ -45,9 +45,15 @@ struct CursorWait {
 
 }  // namespace
 
-WorkbookViewWindow::WorkbookViewWindow(QWidget* parent)
+WorkbookViewWindow::WorkbookViewWindow(FileLevel level, QWidget* parent)
+    : WorkbookViewWindow(WorkbookView::File, parent) {
+    level_ = level;
+}
+
+WorkbookViewWindow::WorkbookViewWindow(WorkbookView view, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      view_(view) {
     setObjectName("ViewFile");
     setWindowTitle(kTitle);
     grid_ = Named(new GridView(this), "View");
@@ -89,9 +95,10 @@ WorkbookViewWindow::~WorkbookViewWindow() { grid_->SetBook(nullptr); }
 
 bool WorkbookViewWindow::Load() {
     SessionState& s = Session();
-    if (s.FormMode == "Sample") return LoadSample(s.SubMode);
-    const std::string mode = s.FormMode;
-    if (mode == "ViewAccounts") {
+    if (view_ == WorkbookView::Sample1 || view_ == WorkbookView::Sample2)
+        return LoadSample(view_ == WorkbookView::Sample2 ? 2 : 1);
+    const bool accounts = view_ != WorkbookView::File;
+    if (accounts) {
         BeginBusy();
         SetBusyText("   Loading file - please wait...   ");
         saveButton_->hide();
@@ -103,32 +110,29 @@ bool WorkbookViewWindow::Load() {
         setWindowTitle(Q("View Worksheet - " + s.FileName));
     }
     try {
-        if (mode == "ViewAccounts") {
+        if (accounts) {
             BuildAccountsView(shownBook_, workCopy_, params_);
             // The working copy has served its purpose; the view holds what is shown.
             workCopy_.NewBook();
         } else {
-            LoadWorkbook(mode, s.FileName);
+            LoadWorkbook(s.FileName);
         }
     } catch (const std::exception& e) {
         EndBusy();
-        s.SubMode.clear();
         TheDialogs().Msg(std::string("The workbook could not be opened: ") + e.what(), kTitle,
                          Buttons::OK, Icon::Exclamation);
         return false;
     }
-    if (s.SubMode == "Schedules") OpenAtSchedule();
+    if (view_ == WorkbookView::AccountsAtSchedules) OpenAtSchedule();
     else
         shownBook_.SetActiveSheet(1);
     shownBook_.SetShowTabs(true);
-    s.SubMode.clear();
     grid_->SetBook(&shownBook_);
     EndBusy();
     return true;
 }
 
-bool WorkbookViewWindow::LoadSample(const std::string& subMode) {
-    const int sheet = subMode == "Sample2" ? 2 : 1;
+bool WorkbookViewWindow::LoadSample(int sheet) {
     try {
         shownBook_.ReadFile(Session().RootFolder + "masample.vts");
         if (shownBook_.SheetCount() < sheet)
@@ -153,26 +157,25 @@ bool WorkbookViewWindow::LoadSample(const std::string& subMode) {
     return true;
 }
 
-void WorkbookViewWindow::LoadWorkbook(const std::string& mode, const std::string& fileName) {
+void WorkbookViewWindow::LoadWorkbook(const std::string& fileName) {
     const SessionState& s = Session();
-    const std::string folder = mode == "System" ? s.RootFolder
-                               : mode == "Company" ? s.CompanyFolder : s.SiteFolder;
-    if (mode != "System" && mode != "Company" && mode != "Site")
-        throw std::runtime_error("no workbook mode \"" + mode + "\"");
+    const std::string folder = level_ == FileLevel::System    ? s.RootFolder
+                               : level_ == FileLevel::Company ? s.CompanyFolder
+                                                              : s.SiteFolder;
     // The file name comes from a list, but it is joined as a bare name only: no other folder.
     if (fileName.find_first_of("/\\") != std::string::npos)
         throw std::runtime_error("\"" + fileName + "\" is not a file name");
     const std::string path = JoinStored(folder, fileName);
     read_.Read(shownBook_, path);
     savePath_ = path;
-    lockFolder_ = mode == "System" ? std::string() : s.CompanyFolder;
-    if (mode == "System" && fileName == "machart.vts") {
+    lockFolder_ = level_ == FileLevel::System ? std::string() : s.CompanyFolder;
+    if (level_ == FileLevel::System && fileName == "machart.vts") {
         dates_.ReadFile(s.CompanyFolder + "madate.vts");
         history_.ReadFile(s.SiteFolder + "mahist.vts");
         shownBook_.BindExternal("madate.vts", &dates_);
         shownBook_.BindExternal("mahist.vts", &history_);
         shownBook_.Recalc();
-    } else if (mode == "Site" && fileName == "mareport.vts") {
+    } else if (level_ == FileLevel::Site && fileName == "mareport.vts") {
         siteData_.ReadFile(s.SiteFolder + "madata.vts");
         shownBook_.BindExternal("madata.vts", &siteData_);
         shownBook_.Recalc();
@@ -245,24 +248,18 @@ void WorkbookViewWindow::OnSaveClicked() {
 void WorkbookViewWindow::OnCloseClicked() { close(); }
 
 void ShowAccountsView(QWidget* parent, bool schedules) {
-    SessionState& s = Session();
-    s.FormMode = "ViewAccounts";
-    s.SubMode = schedules ? "Schedules" : "";
-    WorkbookViewWindow window(parent);
+    WorkbookViewWindow window(schedules ? WorkbookView::AccountsAtSchedules : WorkbookView::Accounts, parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }
 
 void ShowReportSample(int style, QWidget* parent) {
-    SessionState& s = Session();
-    s.FormMode = "Sample";
-    s.SubMode = style == 2 ? "Sample2" : "Sample1";
-    WorkbookViewWindow window(parent);
+    WorkbookViewWindow window(style == 2 ? WorkbookView::Sample2 : WorkbookView::Sample1, parent);
     if (!window.Load()) return;
     TheDialogs().ShowModal(window);
 }
 
-WorkbookViewWindow* OpenWorkbookView(const std::string& mode, const std::string& fileName, QWidget* parent) {
+WorkbookViewWindow* OpenWorkbookView(FileLevel level, const std::string& fileName, QWidget* parent) {
     QPointer<WorkbookViewWindow>& open = OpenWorkbookWindow();
     if (open && !open->isVisible()) {
         // Closed, and waiting for its deletion.
@@ -274,10 +271,8 @@ WorkbookViewWindow* OpenWorkbookView(const std::string& mode, const std::string&
         open->activateWindow();
         return open;
     }
-    SessionState& s = Session();
-    s.FormMode = mode;
-    s.FileName = fileName;
-    auto* window = new WorkbookViewWindow(parent);
+    Session().FileName = fileName;
+    auto* window = new WorkbookViewWindow(level, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->Load()) {
         delete window;

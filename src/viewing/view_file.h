@@ -1,10 +1,9 @@
 #pragma once
-// WorkbookViewWindow: one workbook in a grid. Its mode comes from FormMode (and SubMode, FileName) as
-// the caller sets them:
-//   "ViewAccounts"  the current site's accounts, built like the print (modal, locked; SubMode
-//                   "Schedules" opens at the site's first schedule);
-//   "Sample"        sheet 1 ("Sample1") or 2 ("Sample2") of masample.vts (modal, locked);
-//   "System", "Company", "Site"  FileName in the root, company or site folder, editable,
+// WorkbookViewWindow: one workbook in a grid. What it shows is its WorkbookView:
+//   Accounts, AccountsAtSchedules  the current site's accounts, built like the print (modal,
+//                   locked; the second opens at the site's first schedule);
+//   Sample1, Sample2  sheet 1 or 2 of masample.vts (modal, locked);
+//   File            FileName in the root, company or site folder (its FileLevel), editable,
 //                   written back by Save (modeless, from file maintenance).
 // A double-click on a line, or Drill-down, opens the drill-down of the line's MA code.
 #include <QDialog>
@@ -21,13 +20,20 @@ namespace corvanel {
 
 class GridView;
 
+enum class WorkbookView { Accounts, AccountsAtSchedules, Sample1, Sample2, File };
+
+// The folder a workbook opened by name lies in: the root, the company's or the site's.
+enum class FileLevel { System, Company, Site };
+
 class WorkbookViewWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit WorkbookViewWindow(QWidget* parent = nullptr);
+    explicit WorkbookViewWindow(WorkbookView view, QWidget* parent = nullptr);
+    // A workbook of the level's folder, named by FileName.
+    explicit WorkbookViewWindow(FileLevel level, QWidget* parent = nullptr);
     ~WorkbookViewWindow() override;
 
-    // The load: reads the mode words and the workbooks. False, after a message, when a
+    // The load: reads the workbooks the view needs. False, after a message, when a
     // workbook cannot be read; the window must not be shown then.
     bool Load();
 
@@ -45,29 +51,31 @@ public:
     const std::string& SavePath() const { return savePath_; }
 
 private:
-    bool LoadSample(const std::string& subMode);
-    void LoadWorkbook(const std::string& mode, const std::string& fileName);
+    bool LoadSample(int sheet);
+    void LoadWorkbook(const std::string& fileName);
     void OpenAtSchedule();
     void OnDrillClicked();
     void OnSaveClicked();
     void OnCloseClicked();
 
+    WorkbookView view_;
+    FileLevel level_ = FileLevel::System;  // the File view's folder
     std::string savePath_;
     std::string lockFolder_;  // the company of a company or site file, whose lock Save takes
     ReadStamps read_;           // the file as read, for the save's check
 };
 
-// View Accounts (menu item, toolbar key, schedule entry with schedules): FormMode
-// "ViewAccounts" (SubMode "Schedules" when asked) and the modal window.
+// View Accounts (menu item, toolbar key, schedule entry with schedules): the modal window,
+// at the first schedule when asked.
 void ShowAccountsView(QWidget* parent, bool schedules = false);
 
 // The "Sample..." buttons of the report-style choice and the configuration: style 1 or 2.
 void ShowReportSample(int style, QWidget* parent);
 
 // File maintenance's "Open File": the workbook fileName (a bare file name, "madata.vts") of
-// the root ("System"), company ("Company") or site ("Site") folder, modeless and editable.
+// the root, company or site folder, modeless and editable.
 // The window exists once: while it is open, this brings it to the front and loads nothing.
 // Gives the window, or nullptr when it could not be loaded (the message has been shown).
-WorkbookViewWindow* OpenWorkbookView(const std::string& mode, const std::string& fileName, QWidget* parent);
+WorkbookViewWindow* OpenWorkbookView(FileLevel level, const std::string& fileName, QWidget* parent);
 
 }  // namespace corvanel

@@ -97,9 +97,7 @@ TEST_F(FileMaintTest, ListButtonsFillTheListAndEnableTheirOptions) {
         EXPECT_EQ(window->rebuildMadbaseOption_->isEnabled(), c.rebuild);
         EXPECT_TRUE(window->okButton_->isEnabled());
     }
-    // The category is the window's: the session's mode words do not change it.
-    Session().FormMode = "System";
-    EXPECT_EQ(window->Category().mode, "Site");
+    EXPECT_EQ(window->Category().level, FileLevel::Site);
     EXPECT_EQ(window->Category().folder, Site(1));
 }
 
@@ -326,7 +324,7 @@ TEST_F(FileMaintTest, OpenFileShowsTheChosenWorkbookInTheViewer) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "ViewFile" && w->isVisible()) viewer = w;
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(Session().FormMode, "Site");
+    EXPECT_EQ(static_cast<WorkbookViewWindow*>(viewer)->SavePath(), Site(1) + "madata.vts");
     EXPECT_EQ(Session().FileName, "madata.vts");
     viewer->close();
 }

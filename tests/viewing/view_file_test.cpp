@@ -128,7 +128,6 @@ TEST_F(DemoViewTest, AccountsDrillDownToTheirRecords) {
         return 0;
     });
     ShowAccountsView(nullptr);
-    EXPECT_EQ(Session().SubMode, "");
 }
 
 TEST_F(DemoViewTest, EverySalesLineDrillsToItsOwnCostOfSales) {
@@ -174,7 +173,7 @@ TEST_F(ReportSampleTest, SampleShowsItsStyleLocked) {
             return 0;
         });
         ShowReportSample(style, nullptr);
-        EXPECT_EQ(Session().SubMode, "Sample" + std::to_string(style));
+        dialogs.Verify();
     }
 }
 
@@ -208,14 +207,14 @@ protected:
 };
 
 TEST_F(WorkbookViewTest, SaveWritesTheEditsBackToTheFileItCameFrom) {
-    WorkbookViewWindow* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
+    WorkbookViewWindow* w = OpenWorkbookView(FileLevel::Company, "maparam.vts", nullptr);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "View Worksheet - maparam.vts");
     EXPECT_TRUE(w->saveButton_->isVisibleTo(w));
     EXPECT_FALSE(w->drillButton_->isVisibleTo(w));
     EXPECT_EQ(w->SavePath(), Path());
     // Opening again while it is open loads nothing.
-    EXPECT_EQ(OpenWorkbookView("Company", "madate.vts", nullptr), w);
+    EXPECT_EQ(OpenWorkbookView(FileLevel::Company, "madate.vts", nullptr), w);
     QAbstractItemModel* model = w->grid_->Table()->model();
     const workbooks::Cell group = maparam::GroupName;
     EXPECT_TRUE(model->setData(model->index(group.row - 1, group.col - 1), "Changed Group", Qt::EditRole));
@@ -227,7 +226,7 @@ TEST_F(WorkbookViewTest, SaveWritesTheEditsBackToTheFileItCameFrom) {
 }
 
 TEST_F(WorkbookViewTest, SaveRefusesAFileChangedSinceItWasRead) {
-    WorkbookViewWindow* w = OpenWorkbookView("Company", "maparam.vts", nullptr);
+    WorkbookViewWindow* w = OpenWorkbookView(FileLevel::Company, "maparam.vts", nullptr);
     ASSERT_NE(w, nullptr);
     QAbstractItemModel* model = w->grid_->Table()->model();
     const workbooks::Cell group = maparam::GroupName;
@@ -248,7 +247,7 @@ TEST_F(WorkbookViewTest, AFileNameWithAFolderIsRefused) {
     dialogs.ExpectMessageContaining({"The workbook could not be opened", "View Worksheet",
                                      Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    EXPECT_EQ(OpenWorkbookView("Company", "../macomp.vts", nullptr), nullptr);
+    EXPECT_EQ(OpenWorkbookView(FileLevel::Company, "../macomp.vts", nullptr), nullptr);
 }
 
 }  // namespace

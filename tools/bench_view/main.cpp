@@ -145,9 +145,7 @@ int main(int argc, char** argv) {
 
         const long before = Resident();
         const auto start = Clock::now();
-        Session().FormMode = "ViewAccounts";
-        Session().SubMode.clear();
-        auto window = std::make_unique<WorkbookViewWindow>();
+        auto window = std::make_unique<WorkbookViewWindow>(WorkbookView::Accounts);
         if (!window->Load()) throw std::runtime_error("the viewer could not load");
         window->resize(1200, 800);
         window->show();
