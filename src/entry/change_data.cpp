@@ -46,21 +46,21 @@ QLineEdit* Box(QWidget* parent, const QString& name, bool grey) {
     return box;
 }
 
-struct ModeInfo {
-    const char* mode;
+struct DataInfo {
+    ChangedData data;
     const char* caption;
     int sheet;
 };
-constexpr ModeInfo kModes[] = {
-    {"Current", "Change Data for Current Year", mahist::kCurrentYear},
-    {"LastYear", "Change Data for Last Year", mahist::kLastYear},
-    {"Budget", "Change Data for Current Budget", mahist::kBudget},
-    {"Schedules", "Change Schedule History", mahist::kWork},
+constexpr DataInfo kData[] = {
+    {ChangedData::CurrentYear, "Change Data for Current Year", mahist::kCurrentYear},
+    {ChangedData::LastYear, "Change Data for Last Year", mahist::kLastYear},
+    {ChangedData::Budget, "Change Data for Current Budget", mahist::kBudget},
+    {ChangedData::ScheduleHistory, "Change Schedule History", mahist::kWork},
 };
 
 }  // namespace
 
-ChangeDataWindow::ChangeDataWindow(QWidget* parent) : QDialog(parent) { Build(); }
+ChangeDataWindow::ChangeDataWindow(ChangedData data, QWidget* parent) : QDialog(parent), data_(data) { Build(); }
 ChangeDataWindow::~ChangeDataWindow() = default;
 
 void ChangeDataWindow::Build() {
@@ -159,11 +159,9 @@ void ChangeDataWindow::Build() {
 
 bool ChangeDataWindow::Load() {
     SessionState& s = Session();
-    mode_ = s.FormMode;
-    const ModeInfo* info = nullptr;
-    for (const ModeInfo& m : kModes)
-        if (mode_ == m.mode) info = &m;
-    if (!info) return false;
+    const DataInfo* info = &kData[0];
+    for (const DataInfo& d : kData)
+        if (d.data == data_) info = &d;
     BeginBusy();
     SetBusyText("   Loading files - please wait...   ");
     try {
@@ -178,7 +176,7 @@ bool ChangeDataWindow::Load() {
     }
     setWindowTitle(info->caption);
     s.SheetNumber = info->sheet;
-    if (mode_ == "Budget") {
+    if (data_ == ChangedData::Budget) {
         MaHist.SetActiveSheet(mahist::kBudget);
         ClearBudgetRows(MaHist);
     } else if (ScheduleMode()) {
@@ -214,7 +212,10 @@ bool ChangeDataWindow::Load() {
     return true;
 }
 
-void ChangeDataWindow::Open(QWidget* parent) { OpenLoaded<ChangeDataWindow>(parent); }
+void ChangeDataWindow::Open(ChangedData data, QWidget* parent) {
+    ChangeDataWindow window(data, parent);
+    if (window.Load()) TheDialogs().ShowModal(window);
+}
 
 // The list, and its first entry chosen. An empty list leaves nothing to show or change.
 void ChangeDataWindow::FillList(int sheet, int sectionCol) {

@@ -1,9 +1,9 @@
 #pragma once
 // ChgeData: the twelve monthly values of one line of the current year, last year or the
 // budget (mahist.vts), or of the schedule history (madata.vts columns 34-45, edited through
-// a work copy on mahist.vts sheet 7). FormMode, set by the caller, picks which: "Current",
-// "LastYear", "Budget" or "Schedules". Save writes the one workbook changed, whole, under the
-// company lock and only when the files read at opening are unchanged; Cancel writes nothing.
+// a work copy on mahist.vts sheet 7); the caller's ChangedData picks which. Save writes the
+// one workbook changed, whole, under the company lock and only when the files read at
+// opening are unchanged; Cancel writes nothing.
 #include <QDialog>
 
 #include <array>
@@ -24,16 +24,18 @@ class QPushButton;
 
 namespace corvanel {
 
+enum class ChangedData { CurrentYear, LastYear, Budget, ScheduleHistory };
+
 class ChangeDataWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ChangeDataWindow(QWidget* parent = nullptr);
+    explicit ChangeDataWindow(ChangedData data, QWidget* parent = nullptr);
     ~ChangeDataWindow() override;
 
-    // The opening. False, after a message, when a workbook cannot be read or FormMode is
-    // none of the four; the window must not be shown then.
+    // The opening. False, after a message, when a workbook cannot be read; the window must
+    // not be shown then.
     bool Load();
-    static void Open(QWidget* parent);
+    static void Open(ChangedData data, QWidget* parent);
 
     // Shows the current line.
     void DisplayRecord();
@@ -61,7 +63,7 @@ public:
 
 private:
     void Build();
-    bool ScheduleMode() const { return mode_ == "Schedules"; }
+    bool ScheduleMode() const { return data_ == ChangedData::ScheduleHistory; }
     void FillList(int sheet, int sectionCol);
     void OnRecordChosen(int index);
     void OnNextClicked();
@@ -82,7 +84,7 @@ private:
     bool WriteChanges(bool exiting);
     std::optional<double> AskAmount(const std::string& prompt, const std::string& title);
 
-    std::string mode_;
+    ChangedData data_;
     std::vector<LineEntry> lines_;
     std::array<std::string, 12> shown_;  // the month texts as last displayed
     ReadStamps read_;                    // the files the window read, for the save's check

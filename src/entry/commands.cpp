@@ -42,10 +42,6 @@ void PrintAnalysis(Corvanel& main) {
     PrintAnalysisWindow::Open(&main);
 }
 
-void ChangeData(Corvanel& main, const char* mode) {
-    Session().FormMode = mode;
-    ChangeDataWindow::Open(&main);
-}
 
 }  // namespace
 
@@ -58,10 +54,11 @@ void RegisterEntryCommands(CommandTable& table) {
     table.Add("mnuPrintAnal", PrintAnalysis);
     table.Add("mnuAnalSet", [](Corvanel& main) { AnalysisSettingsWindow::Open(&main); });
     table.Add("mnuSysAnalSet", [](Corvanel& main) { AnalysisSettingsWindow::Open(&main); });
-    table.Add("mnuChangeDataCur", [](Corvanel& main) { ChangeData(main, "Current"); });
-    table.Add("mnuChangeDataLyr", [](Corvanel& main) { ChangeData(main, "LastYear"); });
-    table.Add("mnuChangeDataBud", [](Corvanel& main) { ChangeData(main, "Budget"); });
-    table.Add("mnuChangeSchedHist", [](Corvanel& main) { ChangeData(main, "Schedules"); });
+    table.Add("mnuChangeDataCur", [](Corvanel& main) { ChangeDataWindow::Open(ChangedData::CurrentYear, &main); });
+    table.Add("mnuChangeDataLyr", [](Corvanel& main) { ChangeDataWindow::Open(ChangedData::LastYear, &main); });
+    table.Add("mnuChangeDataBud", [](Corvanel& main) { ChangeDataWindow::Open(ChangedData::Budget, &main); });
+    table.Add("mnuChangeSchedHist",
+              [](Corvanel& main) { ChangeDataWindow::Open(ChangedData::ScheduleHistory, &main); });
 }
 
 }  // namespace corvanel

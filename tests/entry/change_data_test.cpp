@@ -150,10 +150,9 @@ protected:
         }
         FAIL() << "no line " << code;
     }
-    void Open(const std::string& mode, const std::function<void(QDialog&)>& drive) {
-        Session().FormMode = mode;
+    void Open(ChangedData data, const std::function<void(QDialog&)>& drive) {
         Drive("ChgeData", drive);
-        ChangeDataWindow::Open(nullptr);
+        ChangeDataWindow::Open(data, nullptr);
         dialogs.Verify();
     }
 };
@@ -162,15 +161,15 @@ protected:
 // row left out of the file.
 TEST_F(ChangeDataTest, EachModeChangesTheYearAndSavesItBalanced) {
     struct Mode {
-        const char* formMode;
+        ChangedData data;
         int sheet;
         const char* caption;
     };
-    const Mode modes[] = {{"Current", mahist::kCurrentYear, "Change Data for Current Year"},
-                          {"LastYear", mahist::kLastYear, "Change Data for Last Year"},
-                          {"Budget", mahist::kBudget, "Change Data for Current Budget"}};
+    const Mode modes[] = {{ChangedData::CurrentYear, mahist::kCurrentYear, "Change Data for Current Year"},
+                          {ChangedData::LastYear, mahist::kLastYear, "Change Data for Last Year"},
+                          {ChangedData::Budget, mahist::kBudget, "Change Data for Current Budget"}};
     for (const Mode& m : modes) {
-        SCOPED_TRACE(m.formMode);
+        SCOPED_TRACE(m.caption);
         const std::string hist = Site("mahist.vts");
         // Start from empty months on both lines, so that the year balances.
         WithBook(hist, [&](Book& b) {
@@ -189,7 +188,7 @@ TEST_F(ChangeDataTest, EachModeChangesTheYearAndSavesItBalanced) {
             dialogs.ExpectInput(kAnnually, "(1,200)");
             dialogs.ExpectMessage(kRebuild, AnswerOK);
         });
-        Open(m.formMode, [&](QDialog& w) {
+        Open(m.data, [&](QDialog& w) {
             EXPECT_EQ(w.windowTitle().toStdString(), m.caption);
             ChooseCode(w, kSales);
             Click(w, "Monthly");
@@ -225,12 +224,12 @@ TEST_F(ChangeDataTest, EachModeChangesTheYearAndSavesItBalanced) {
 
 TEST_F(ChangeDataTest, CancelLeavesEveryFileAsItWas) {
     const auto before = Snapshot();
-    for (const char* mode : {"Current", "LastYear", "Budget"}) {
-        SCOPED_TRACE(mode);
+    for (const ChangedData data : {ChangedData::CurrentYear, ChangedData::LastYear, ChangedData::Budget}) {
+        SCOPED_TRACE(static_cast<int>(data));
         Then([&] {
             dialogs.ExpectInput(kEqually, "5");
         });
-        Open(mode, [&](QDialog& w) {
+        Open(data, [&](QDialog& w) {
             ChooseCode(w, kSales);
             Click(w, "Equally");
             Click(w, "Monthly");
@@ -258,7 +257,7 @@ TEST_F(ChangeDataTest, UpdateWritesOnlyChangedMonthsAndRefusesWhatIsNoAmount) {
             {"\"12x\" is not an amount", "Monthly Value Entry", Buttons::OK, Icon::Exclamation, 1},
             AnswerOK);
     });
-    Open("Current", [&](QDialog& w) {
+    Open(ChangedData::CurrentYear, [&](QDialog& w) {
         const SessionState& s = Session();
         ChangeDataWindow& window = Window(w);
         ChooseCode(w, kSales);
@@ -293,7 +292,7 @@ TEST_F(ChangeDataTest, AnswersThatAreNoAmountOrTooLargeChangeNothing) {
                               AnswerOK);
         dialogs.ExpectInput(kEqually, std::nullopt);
     });
-    Open("Current", [&](QDialog& w) {
+    Open(ChangedData::CurrentYear, [&](QDialog& w) {
         ChangeDataWindow& window = Window(w);
         ChooseCode(w, kSales);
         std::vector<std::string> before;
@@ -320,7 +319,7 @@ TEST_F(ChangeDataTest, SaveNeverStoresTheCheckRowAndImbalanceBlocksIt) {
         dialogs.ExpectInput(kEqually, "-10");
         dialogs.ExpectMessage(kRebuild, AnswerOK);
     });
-    Open("Current", [&](QDialog& w) {
+    Open(ChangedData::CurrentYear, [&](QDialog& w) {
         ChooseCode(w, kSales);
         Click(w, "Equally");
         EXPECT_EQ(TextOf(w, "Text1(0)"), "10");
@@ -358,7 +357,7 @@ TEST_F(ChangeDataTest, BudgetRowsAreEmptiedInTheMonthColumnsOnly) {
     Then([&] {
         dialogs.ExpectMessage(kRebuild, AnswerOK);
     });
-    Open("Budget", [&](QDialog& w) { Click(w, "Quit"); });
+    Open(ChangedData::Budget, [&](QDialog& w) { Click(w, "Quit"); });
     for (int i = 1; i <= mahist::kBudgetGapRows; ++i) {
         const int row = BudgetGapRow(i);
         for (int m = 1; m <= 12; ++m) EXPECT_EQ(CellTextOf(hist, Month(kBudget, row, m)), "") << row;
@@ -372,7 +371,7 @@ TEST_F(ChangeDataTest, BudgetRowsAreEmptiedInTheMonthColumnsOnly) {
 
 // The statistics view lists the personnel lines to the last.
 TEST_F(ChangeDataTest, StatisticsViewListsEveryLine) {
-    Open("Current", [&](QDialog& w) {
+    Open(ChangedData::CurrentYear, [&](QDialog& w) {
         Click(w, "Statistics");
         auto* list = Find<QListWidget>(w, "List2");
         ASSERT_NE(list, nullptr);
@@ -400,7 +399,7 @@ TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
         dialogs.ExpectInput(kEqually, "40");
         dialogs.ExpectMessage(kRebuild, AnswerOK);
     });
-    Open("Schedules", [&](QDialog& w) {
+    Open(ChangedData::ScheduleHistory, [&](QDialog& w) {
         EXPECT_EQ(w.windowTitle().toStdString(), "Change Schedule History");
         EXPECT_FALSE(FindWidget(w, "Annually")->isVisible());
         EXPECT_FALSE(FindWidget(w, "Statistics")->isVisible());

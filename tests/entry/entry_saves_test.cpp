@@ -307,8 +307,7 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
          [] {
              // The schedule history is the Dravel layout's.
              Session().LayoutGroup = "Dravel";
-             Session().FormMode = "Schedules";
-             ChangeDataWindow::Open(nullptr);
+             ChangeDataWindow::Open(ChangedData::ScheduleHistory, nullptr);
          },
          [&] { dialogs.ExpectInput(equally, "40"); }, [](QDialog& w) { Click(w, "Equally"); },
          "Save"},
