@@ -194,8 +194,7 @@ void ChartDataWindow::OnViewClicked() {
         return;
     }
     s.ChartDataKind = monthlyOption_->isChecked() ? ChartData::Monthly : ChartData::Cumulative;
-    s.FormMode = "ChartProfiles";
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Profile);
     s.ListChoice = 0;
 }
 

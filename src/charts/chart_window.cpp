@@ -38,7 +38,8 @@ void Place(Chart& chart) {
 
 }  // namespace
 
-ChartWindow::ChartWindow(QWidget* parent) : QDialog(parent) {
+ChartWindow::ChartWindow(ChartSource source, QWidget* parent)
+    : QDialog(parent), profile_(source == ChartSource::Profile) {
     setObjectName("Chart");
     setWindowTitle(kCaption);
     departmentChart_ = std::make_unique<Chart>(this, "VtChart1", "machart");
@@ -80,7 +81,6 @@ ChartWindow::~ChartWindow() = default;
 Chart& ChartWindow::Shown() { return profile_ ? *profileChart_ : *departmentChart_; }
 
 void ChartWindow::Load() {
-    profile_ = Session().FormMode == "ChartProfiles";
     if (profile_)
         LoadProfileChart();
     else
@@ -142,16 +142,13 @@ void ChartWindow::OnPrintClicked() {
     PrintChartAndTell(Shown(), kCaption);
 }
 
-void ChartWindow::OnCloseClicked() {
-    Session().FormMode = "";
-    done(QDialog::Rejected);
-}
+void ChartWindow::OnCloseClicked() { done(QDialog::Rejected); }
 
 void ChartWindow::reject() { OnCloseClicked(); }
 
-void ShowChartWindow() {
+void ShowChartWindow(ChartSource source) {
     for (;;) {
-        ChartWindow window;
+        ChartWindow window(source);
         try {
             window.Load();
         } catch (const std::exception& e) {

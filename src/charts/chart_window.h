@@ -1,6 +1,6 @@
 #pragma once
 // ChartWindow: the "View Chart" window. It shows one chart read from a chart workbook built just
-// before: a profile chart (FormMode "ChartProfiles", from maprochart.vts) or a department
+// before, as its ChartSource says: a profile chart (from maprochart.vts) or a department
 // chart (SheetNumber, CurrentRow, ColumnNumber, DeptName from the selection window, from
 // machart.vts). The user changes its type and look, prints it, puts it back as it first
 // appeared ("Default", which opens a fresh window) and closes it. It writes no file.
@@ -16,10 +16,12 @@ namespace corvanel {
 
 class Chart;
 
+enum class ChartSource { Profile, Department };
+
 class ChartWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ChartWindow(QWidget* parent = nullptr);
+    explicit ChartWindow(ChartSource source, QWidget* parent = nullptr);
     ~ChartWindow() override;
 
     // Reads the chart workbook(s) and sets up the shown chart. Throws std::runtime_error
@@ -53,13 +55,12 @@ private:
     void OnPrintClicked();
     void OnCloseClicked();
 
-    bool profile_ = false;
+    const bool profile_;
     bool restart_ = false;
 };
 
-// Opens the Chart window modally in the mode FormMode gives, again after each "Default",
-// until it is closed. A chart that cannot be drawn is reported ("View Chart") and no
-// window opens.
-void ShowChartWindow();
+// Opens the Chart window modally on the source's chart, again after each "Default", until
+// it is closed. A chart that cannot be drawn is reported ("View Chart") and no window opens.
+void ShowChartWindow(ChartSource source);
 
 }  // namespace corvanel

@@ -18,12 +18,6 @@ namespace corvanel {
 
 namespace {
 
-// Puts FormMode back to empty however the procedure ends, so that a stopped Print Charts
-// never leaves "PrintChart" for the next View Charts.
-struct ClearFormMode {
-    ~ClearFormMode() { Session().FormMode = ""; }
-};
-
 // Freezes one column of a chart block: the template's figures of months 1 to `months` as
 // values, the later months empty.
 void Freeze(Book& chart, const machart::Block& block, int fromCol, int toCol, int months) {
@@ -74,9 +68,8 @@ void BuildDepartmentCharts(Book& maDate, Book& maHist, Book& maChart,
 
 std::string DepartmentChartPath() { return RunFolder() + "machart.vts"; }
 
-void ViewCharts(Corvanel& main) {
+void ViewCharts(Corvanel& main, DepartmentChartUse use) {
     if (!main.CheckDepartments()) return;
-    ClearFormMode clearAtEnd;
     BeginBusy();
     SetBusyText("  Generating chart data - please wait...   ");
     Book maChart;
@@ -87,7 +80,7 @@ void ViewCharts(Corvanel& main) {
         throw;
     }
     EndBusy();
-    if (Session().FormMode == "PrintChart") {
+    if (use == DepartmentChartUse::Print) {
         DepartmentChartPrintWindow window;
         window.Load();
         TheDialogs().ShowModal(window);
@@ -100,9 +93,7 @@ void ViewCharts(Corvanel& main) {
 
 void PrintCharts(Corvanel& main) {
     if (!main.CheckDepartments()) return;
-    ClearFormMode clearAtEnd;
-    Session().FormMode = "PrintChart";
-    ViewCharts(main);
+    ViewCharts(main, DepartmentChartUse::Print);
 }
 
 std::vector<std::string> SiteDepartmentNames(const Book& param, int site) {
@@ -133,7 +124,7 @@ void ChooseDepartmentChart(const Book& param, const std::string& name, bool unit
 namespace corvanel {
 
 void RegisterDepartmentChartCommands(CommandTable& table) {
-    table.Add("mnuViewChart", [](Corvanel& main) { ViewCharts(main); });
+    table.Add("mnuViewChart", [](Corvanel& main) { ViewCharts(main, DepartmentChartUse::View); });
     table.Add("mnuPrintChart", [](Corvanel& main) { PrintCharts(main); });
 }
 

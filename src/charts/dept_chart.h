@@ -25,10 +25,14 @@ void BuildDepartmentCharts(Book& maDate, Book& maHist, Book& maChart,
 // The built department charts the chart windows read: machart.vts in the run's own folder.
 std::string DepartmentChartPath();
 
-// The View Charts procedure (menu "View Charts..."; with FormMode "PrintChart" the print
-// window instead of the selection window). FormMode is empty when it ends, however it ends.
-void ViewCharts(Corvanel& main);
-// "Print Charts...": the departments check, then View Charts with FormMode "PrintChart".
+// What the built department charts are for: the selection window that shows one, or the
+// print window.
+enum class DepartmentChartUse { View, Print };
+
+// The View Charts procedure (menu "View Charts..."): the departments check, the build, then
+// the window of `use`.
+void ViewCharts(Corvanel& main, DepartmentChartUse use);
+// "Print Charts...": the departments check, then View Charts for printing.
 void PrintCharts(Corvanel& main);
 
 // The site's departments as its selection lists show them: the site's own names of the

@@ -102,7 +102,7 @@ void DepartmentChartSelectWindow::OnOkClicked() {
     if (!item) return;
     ChooseDepartmentChart(params_, item->text().toStdString(), unitsOption_->isChecked(),
                           cumulativeOption_->isChecked());
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Department);
 }
 
 }  // namespace corvanel

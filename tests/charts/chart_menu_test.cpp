@@ -32,7 +32,9 @@ TEST_F(MainWindowTest, TheChartsMenuItemsOpenTheirWindows) {
     });
 
     struct Case { const char* item; const char* window; };
-    for (const Case c : {Case{"mnuViewChart", "ChartSelect"}, Case{"mnuPrintChart", "ChartPrint"}}) {
+    // View again after a cancelled print: the selection, not the print window.
+    for (const Case c : {Case{"mnuViewChart", "ChartSelect"}, Case{"mnuPrintChart", "ChartPrint"},
+                         Case{"mnuViewChart", "ChartSelect"}}) {
         SCOPED_TRACE(c.item);
         ASSERT_TRUE(w->Item(c.item)->isEnabled());
         dialogs.ExpectModal(c.window, [](QDialog& window) {
@@ -46,7 +48,6 @@ TEST_F(MainWindowTest, TheChartsMenuItemsOpenTheirWindows) {
         });
         w->Item(c.item)->trigger();
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
     }
 
     // Trends > Chart Data... opens the window in the menu's mode, with no profile picked.

@@ -42,7 +42,6 @@ protected:
     // Department 5, cumulative units, as the selection hands it over.
     void DepartmentFive() {
         SessionState& s = Session();
-        s.FormMode = "";
         s.SheetNumber = 5;
         s.CurrentRow = mc::Units.rangeRow;
         s.ColumnNumber = mc::kCumulativeRangeCol;
@@ -107,7 +106,7 @@ TEST_F(ChartWindowTest, ADepartmentChartShowsTheBlockTheSelectionNamed) {
         Click(w, "Cancel");
         return w.result();
     });
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Department);
     dialogs.Verify();
 }
 
@@ -130,7 +129,7 @@ TEST_F(ChartWindowTest, EachTypeButtonSetsItsTypeAndIsTheOneDisabled) {
         Click(w, "Cancel");
         return w.result();
     });
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Department);
     dialogs.Verify();
 }
 
@@ -157,14 +156,12 @@ TEST_F(ChartWindowTest, DefaultOpensAFreshWindowWithoutTheChanges) {
         Click(w, "Cancel");
         return w.result();
     });
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Department);
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(ChartWindowTest, AProfileChartShowsTheProfileAgainAfterDefault) {
     ProfileWorkbook();
-    Session().FormMode = "ChartProfiles";
     Session().ChartDataKind = ChartData::Monthly;
     const auto check = [](QDialog& w) {
         ChartWindow& c = Of(w);
@@ -188,35 +185,36 @@ TEST_F(ChartWindowTest, AProfileChartShowsTheProfileAgainAfterDefault) {
         Click(w, "Cancel");
         return w.result();
     });
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Profile);
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 }
 
-TEST_F(ChartWindowTest, CloseAndTheCloseBoxBothClearFormMode) {
+// Close and the close box end the showing: no fresh window follows, and the next chart is
+// the one its own opener asks for.
+TEST_F(ChartWindowTest, CloseAndTheCloseBoxBothEndTheShowing) {
     ProfileWorkbook();
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox);
-        Session().FormMode = "ChartProfiles";
         dialogs.ExpectModal("Chart", [&](QDialog& w) {
+            EXPECT_EQ(&Of(w).Shown(), Of(w).profileChart_.get());
             if (closeBox)
                 w.reject();
             else
                 Click(w, "Cancel");
+            EXPECT_FALSE(Of(w).Restart());
             return w.result();
         });
-        ShowChartWindow();
+        ShowChartWindow(ChartSource::Profile);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "");
     }
-    // So the next chart is a department chart, not the profile again.
     DepartmentFive();
     dialogs.ExpectModal("Chart", [](QDialog& w) {
         EXPECT_EQ(&Of(w).Shown(), Of(w).departmentChart_.get());
         Click(w, "Cancel");
         return w.result();
     });
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Department);
+    dialogs.Verify();
 }
 
 TEST_F(ChartWindowTest, PrintPrintsTheChartInTheTypeInForce) {
@@ -237,7 +235,7 @@ TEST_F(ChartWindowTest, PrintPrintsTheChartInTheTypeInForce) {
     dialogs.ExpectMessageContaining({"The print has been saved as - ", "View Chart", Buttons::OK,
                                      Icon::Information, 1},
                                     AnswerOK);
-    ShowChartWindow();
+    ShowChartWindow(ChartSource::Department);
     dialogs.Verify();
     EXPECT_EQ(printedType, kChartLine3D);
     EXPECT_EQ(settings.leftMargin, 1300);
@@ -251,16 +249,13 @@ TEST_F(ChartWindowTest, PrintPrintsTheChartInTheTypeInForce) {
 }
 
 TEST_F(ChartWindowTest, AChartThatCannotBeDrawnIsReportedAndNoWindowOpens) {
-    struct Case { const char* what; std::function<void()> setUp; const char* reason; };
+    struct Case { const char* what; ChartSource source; std::function<void()> setUp; const char* reason; };
     const Case cases[] = {
-        {"no such department", [] { Session().SheetNumber = 0; }, "department 0"},
-        {"no range text", [] { Session().ColumnNumber = 20; }, "is not a range of cells"},
-        {"no chart workbook", [&] { std::filesystem::remove(DepartmentChartPath()); }, "machart.vts"},
-        {"no profile workbook",
-         [&] {
-             std::filesystem::remove(ProfileChartPath());
-             Session().FormMode = "ChartProfiles";
-         },
+        {"no such department", ChartSource::Department, [] { Session().SheetNumber = 0; }, "department 0"},
+        {"no range text", ChartSource::Department, [] { Session().ColumnNumber = 20; }, "is not a range of cells"},
+        {"no chart workbook", ChartSource::Department, [&] { std::filesystem::remove(DepartmentChartPath()); },
+         "machart.vts"},
+        {"no profile workbook", ChartSource::Profile, [&] { std::filesystem::remove(ProfileChartPath()); },
          "maprochart.vts"},
     };
     for (const Case& c : cases) {
@@ -270,7 +265,7 @@ TEST_F(ChartWindowTest, AChartThatCannotBeDrawnIsReportedAndNoWindowOpens) {
         dialogs.ExpectMessageContaining({"The chart cannot be shown - ", "View Chart", Buttons::OK,
                                          Icon::Exclamation, 1},
                                         AnswerOK);
-        ShowChartWindow();
+        ShowChartWindow(c.source);
         dialogs.Verify();
         ASSERT_FALSE(dialogs.Messages().empty());
         EXPECT_NE(dialogs.Messages().back().text.find(c.reason), std::string::npos)

@@ -110,14 +110,13 @@ TEST_F(DepartmentChartTest, NoDepartmentInUseStopsBothCommandsBeforeTheBuild) {
     SetPeriod(4);
     std::filesystem::remove(DepartmentChartPath());
     struct Case { void (*command)(Corvanel&); };
-    for (const Case c : {Case{ViewCharts}, Case{PrintCharts}}) {
-        Session().FormMode = "Kept";
+    const auto view = [](Corvanel& m) { ViewCharts(m, DepartmentChartUse::View); };
+    for (const Case c : {Case{view}, Case{PrintCharts}}) {
         dialogs.ExpectMessage({"There are no departments setup in [utilities] [settings]", "Setup Error",
                                Buttons::OK, Icon::Critical, 1},
                               AnswerOK);
         c.command(*main);
         dialogs.Verify();
-        EXPECT_EQ(Session().FormMode, "Kept");
         EXPECT_FALSE(std::filesystem::exists(DepartmentChartPath()));
     }
 }
@@ -157,9 +156,8 @@ TEST_F(DepartmentChartTest, TheSelectionOffersTheDataTypesEachDepartmentKeeps) {
         Click(w, "Cancel");
         return w.result();
     });
-    ViewCharts(*main);
+    ViewCharts(*main, DepartmentChartUse::View);
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(DepartmentChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
@@ -188,7 +186,7 @@ TEST_F(DepartmentChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
     });
     dialogs.ExpectModal("Chart", chart);
     dialogs.ExpectModal("Chart", chart);
-    ViewCharts(*main);
+    ViewCharts(*main, DepartmentChartUse::View);
     dialogs.Verify();
     Book built;
     built.ReadFile(DepartmentChartPath());
@@ -203,7 +201,6 @@ TEST_F(DepartmentChartTest, OkShowsTheChosenChartAndTheSelectionStaysOpen) {
     EXPECT_EQ(shown[1].row, mc::Values.rangeRow);
     EXPECT_EQ(shown[1].column, mc::kCumulativeRangeCol);
     EXPECT_EQ(shown[1].title, "Balance Sheet - Cumulative " + CellText(built, mc::Values.Caption(21)));
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(DepartmentChartTest, ANameTwoDepartmentsShareChartsTheLowerNumberedOne) {
@@ -221,7 +218,7 @@ TEST_F(DepartmentChartTest, ANameTwoDepartmentsShareChartsTheLowerNumberedOne) {
         Click(w, "Cancel");
         return w.result();
     });
-    ViewCharts(*main);
+    ViewCharts(*main, DepartmentChartUse::View);
     EXPECT_EQ(sheet, 4);
 }
 
@@ -251,7 +248,6 @@ TEST_F(DepartmentChartTest, ThePrintWindowKeepsUnitsForTradingDepartments) {
     });
     PrintCharts(*main);
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(DepartmentChartTest, PrintingAllDepartmentsPrintsEachUsedOneUnderItsName) {
