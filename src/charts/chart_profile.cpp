@@ -143,7 +143,7 @@ void ChartProfileEditor::PickCode(QLineEdit* box) {
 
 void ChartProfileEditor::OnFindDataClicked() {
     SessionState& s = Session();
-    if (s.FormMode == "Save") {
+    if (UnsavedChanges()) {
         TheDialogs().Msg("You must save any changes made to the profiles before 'getting data'!", "Unsaved Changes",
                          Buttons::OK, Icon::Exclamation);
         return;

@@ -273,7 +273,7 @@ void ProfileEditor::SitePicked(int line, int index) {
 }
 
 void ProfileEditor::OnUpdateClicked() {
-    Session().FormMode = "Save";
+    unsavedChanges_ = true;
     SetButtons({editButton_, newButton_, deleteButton_, saveButton_, saveExitButton_, cancelButton_, profileList_},
                true);
     if (ChartEditor()) findDataButton_->setEnabled(CanFindData());
@@ -301,7 +301,7 @@ void ProfileEditor::OnDeleteClicked() {
         SetButtons({editButton_, newButton_, deleteButton_}, true);
     } else {
         profile_.Remove(column_);
-        if (DeleteIsUnsavedChange()) Session().FormMode = "Save";
+        if (DeleteIsUnsavedChange()) unsavedChanges_ = true;
         FillList();
         column_ = 0;
         if (profile_.Count() > 0) {
@@ -328,7 +328,7 @@ bool ProfileEditor::WriteProfiles() {
         return false;
     }
     // The mark clears only once the file holds the changes.
-    Session().FormMode = "";
+    unsavedChanges_ = false;
     return true;
 }
 
@@ -342,7 +342,7 @@ void ProfileEditor::OnCancelClicked() { reject(); }
 
 // Cancel, Escape and the close box: changes since the last Save are dropped.
 void ProfileEditor::reject() {
-    Session().FormMode = "";
+    unsavedChanges_ = false;
     QDialog::reject();
 }
 

@@ -32,6 +32,8 @@ public:
     int ProfileColumn() const { return column_; }
     const std::string& ProfileName() const { return profileName_; }
     const ProfileSheet& Profiles() const { return profile_; }
+    // Changes updated into the profiles and not yet saved.
+    bool UnsavedChanges() const { return unsavedChanges_; }
     // The folders a line's Update stores (line from 1).
     const std::string& LineCompanyFolder(int line) const { return companyFolders_[line - 1]; }
     const std::string& LineSiteFolder(int line) const { return siteFolders_[line - 1]; }
@@ -101,6 +103,7 @@ private:
     int lines_;
     int column_ = 0;  // 0 = no current profile
     std::string profileName_;
+    bool unsavedChanges_ = false;
     std::vector<std::string> companyFolders_, siteFolders_;
     std::vector<std::string> listedCompany_;  // the company folder whose sites a line lists
     QGridLayout* grid_ = nullptr;

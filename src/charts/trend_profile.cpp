@@ -117,6 +117,12 @@ void TrendProfileEditor::EnableOwnFields(int line, bool on) {
 }
 
 void TrendProfileEditor::OnFindDataClicked() {
+    if (UnsavedChanges()) {
+        Session().Answer = AsAnswer(
+            TheDialogs().Msg("You must save any changes made to the profiles before 'printing trends'!",
+                             "Unsaved Changes", Buttons::OK, Icon::Exclamation));
+        return;
+    }
     TrendRequest request;
     request.profile = &profile_.Workbook();
     request.column = ProfileColumn();

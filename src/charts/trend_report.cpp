@@ -187,12 +187,6 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
 
 void PrintTrend(const TrendRequest& request) {
     SessionState& s = Session();
-    if (s.FormMode == "Save") {
-        s.Answer = AsAnswer(
-            TheDialogs().Msg("You must save any changes made to the profiles before 'printing trends'!",
-                             "Unsaved Changes", Buttons::OK, Icon::Exclamation));
-        return;
-    }
     // Profiles are shared by every user: a line of a company this user may not open stays out.
     std::vector<int> refused;
     {

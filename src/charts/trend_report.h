@@ -32,8 +32,8 @@ std::string TrendReportPath();
 // Returns the number of lines used.
 int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skipped = {});
 
-// The Print Trend... button: refuses while the profiles have unsaved changes, builds the
-// report in the busy state and opens the print dialog on it. Failures are shown.
+// The Print Trend... button once the editor has no unsaved changes: builds the report in
+// the busy state and opens the print dialog on it. Failures are shown.
 void PrintTrend(const TrendRequest& request);
 
 }  // namespace charts

@@ -94,7 +94,7 @@ TEST_F(ChartProfileTest, NewProfileStoresEveryLineField) {
     SetText(*w, "Combo3(0)", "Budget");
     w->reverseSignChecks_[0]->setChecked(true);
     Click(*w, "Update");
-    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_TRUE(w->UnsavedChanges());
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
     dialogs.ExpectMessage(kUnsaved, AnswerOK);
     Click(*w, "FindData");
@@ -131,7 +131,7 @@ TEST_F(ChartProfileTest, DeleteMovesLaterProfilesLeftAndMarksUnsavedChanges) {
     emit w->profileList_->itemClicked(w->profileList_->item(1));
     dialogs.ExpectMessage(kDeleteQuestion, AnswerYes);
     Click(*w, "Delete");
-    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_TRUE(w->UnsavedChanges());
     EXPECT_EQ(w->profileList_->currentRow(), 0);
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
     dialogs.ExpectMessage(kUnsaved, AnswerOK);
@@ -170,7 +170,7 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
     Click(*w, "Edit");
     Click(*w, "Update");
     Click(*w, "Edit");
-    ASSERT_EQ(Session().FormMode, "Save");
+    ASSERT_TRUE(w->UnsavedChanges());
     dialogs.ExpectModal("SelCode", [](QDialog& picker) {
         EXPECT_EQ(picker.windowTitle().toStdString(), "Select MA Code");
         EXPECT_EQ(TextOf(picker, "AddCode"), "Add >>");
@@ -179,7 +179,7 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
     });
     DoubleClick(w->range1FromEdits_[1]);
     EXPECT_EQ(w->range1FromEdits_[1]->text(), "77");
-    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_TRUE(w->UnsavedChanges());
     std::string picked;
     dialogs.ExpectModal("SelCode", [&](QDialog& picker) {
         auto* list = Find<QListWidget>(picker, "List1");
@@ -194,7 +194,7 @@ TEST_F(ChartProfileTest, CodePickFillsOnlyTheDoubleClickedBox) {
     EXPECT_EQ(w->range2ToEdits_[1]->text().toStdString(), picked);
     EXPECT_EQ(w->range2FromEdits_[1]->text(), "");
     EXPECT_EQ(w->range2ToEdits_[0]->text(), "");
-    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_TRUE(w->UnsavedChanges());
 }
 
 // Process Chart Data hands the list position to the chart data window (-1 with no entry

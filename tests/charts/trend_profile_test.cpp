@@ -141,14 +141,14 @@ TEST_F(TrendProfileTest, NewProfileIsStoredByUpdateAndWrittenBySave) {
     w->useHeadingsOptions_[1]->click();
     w->useHeadingsOptions_[4]->click();  // clears line 2's
     Click(*w, "Update");
-    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_TRUE(w->UnsavedChanges());
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit Cancel");
     EXPECT_EQ(w->headingEdits_[0]->text(), "USED SALES");
     EXPECT_FALSE(w->companyCombos_[0]->isEnabled());
     // Nothing on disk until Save.
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
     Click(*w, "Save");
-    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_FALSE(w->UnsavedChanges());
     const int col = 4;
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 2);
     EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(T, col)), "Used Cars");
@@ -222,7 +222,7 @@ TEST_F(TrendProfileTest, DeletingTheMiddleProfileMovesTheLastOneLeft) {
     EXPECT_EQ(w->profileList_->currentRow(), 0);
     EXPECT_EQ(w->companyCombos_[0]->currentText(), "First's company");
     EXPECT_EQ(Enabled(*w), "List1 NewRec Edit Delete Save Quit FindData Cancel");
-    EXPECT_EQ(Session().FormMode, "");  // a deletion is no unsaved change here
+    EXPECT_FALSE(w->UnsavedChanges());  // a deletion is no unsaved change here
     Click(*w, "Save");
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 2);
     EXPECT_EQ(CellTextOf(Profiles(), mp::ProfileName(T, 4)), "Three");
@@ -277,11 +277,39 @@ TEST_F(TrendProfileTest, CancelDropsChangesAndClearsTheMark) {
     dialogs.ExpectInput(kNameInput, "Two");
     Click(*w, "NewRec");
     Click(*w, "Update");
-    EXPECT_EQ(Session().FormMode, "Save");
+    EXPECT_TRUE(w->UnsavedChanges());
     Click(*w, "Cancel");
-    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_FALSE(w->UnsavedChanges());
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(CellNumberOf(Profiles(), mp::ProfileCount(T)), 1);
+}
+
+// Updated changes must be saved before a trend is printed: nothing is built until then.
+TEST_F(TrendProfileTest, PrintIsRefusedWhileChangesAreUnsaved) {
+    WriteProfiles(T, {"One", "Two"});
+    WriteField(T, 3, 1, mp::field::Year, "Last Year");
+    auto w = Open();
+    ClickEntry(*w, 1);
+    Click(*w, "Edit");
+    Click(*w, "Update");
+    ClickEntry(*w, 0);
+    ASSERT_TRUE(w->findDataButton_->isEnabled());
+    std::filesystem::remove(charts::TrendReportPath());
+    dialogs.ExpectMessage({"You must save any changes made to the profiles before 'printing trends'!",
+                           "Unsaved Changes", Buttons::OK, Icon::Exclamation, 1},
+                          AnswerOK);
+    Click(*w, "FindData");
+    dialogs.Verify();
+    EXPECT_FALSE(std::filesystem::exists(charts::TrendReportPath()));
+    // Once saved, the same button prints.
+    Click(*w, "Save");
+    dialogs.ExpectModal("Printcopies", [](QDialog& p) {
+        Click(p, "Cancel");
+        return p.result();
+    });
+    Click(*w, "FindData");
+    dialogs.Verify();
+    EXPECT_TRUE(std::filesystem::exists(charts::TrendReportPath()));
 }
 
 // Print Trend... takes the headings as the boxes show them, even before Update.

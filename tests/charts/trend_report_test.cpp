@@ -178,18 +178,6 @@ TEST_F(TrendReportTest, UnreadableSourcesLeaveMatempAlone) {
     }
 }
 
-TEST_F(TrendReportTest, UnsavedProfilesAreRefused) {
-    fs::remove(Temp());
-    SetLines({{1, "Last Year"}});
-    Session().FormMode = "Save";
-    dialogs.ExpectMessage({"You must save any changes made to the profiles before 'printing trends'!",
-                           "Unsaved Changes", Buttons::OK, Icon::Exclamation, 1},
-                          AnswerOK);
-    charts::PrintTrend(Request());
-    EXPECT_FALSE(fs::exists(Temp()));
-    EXPECT_EQ(Session().FormMode, "Save");
-}
-
 // A line of a company the user may not open is left out, with a word; the report then goes
 // to the print dialog in its trends mode.
 TEST_F(TrendReportTest, LinesOfCompaniesTheUserMayNotOpenAreLeftOut) {
