@@ -64,7 +64,7 @@ struct WaitPointer {
 
 }  // namespace
 
-ChartDataWindow::ChartDataWindow(QWidget* parent) : QDialog(parent) {
+ChartDataWindow::ChartDataWindow(ChartDataOpening opening, QWidget* parent) : QDialog(parent), opening_(opening) {
     setObjectName("GetData");
     setWindowTitle(kCaption);
     auto* label = new QLabel("Select Profile to Use", this);
@@ -123,7 +123,7 @@ void ChartDataWindow::Load() {
                 CellText(profiles_, maprofile::ProfileName(maprofile::kChartSheet, maprofile::ProfileColumn(p)))));
         profileCombo_->setCurrentIndex(-1);
     }
-    if (s.FormMode == "Profiles") {
+    if (opening_ == ChartDataOpening::ProfileEditor) {
         const int choice = s.ListChoice;
         if (choice >= 0 && choice < profileCombo_->count()) profileCombo_->setCurrentIndex(choice);
     }
@@ -135,24 +135,20 @@ void ChartDataWindow::OnProfilePicked(int index) {
     ProfileName = profileCombo_->itemText(index).toStdString();
 }
 
-bool ChartDataWindow::Refused(const std::string& text) {
-    Ask(text, "Selection Error", Buttons::OK, Icon::None);
-    Session().SubMode = "Abort";
-    return true;
-}
+void ChartDataWindow::Refuse(const std::string& text) { Ask(text, "Selection Error", Buttons::OK, Icon::None); }
 
-void ChartDataWindow::GetChartData() {
+bool ChartDataWindow::GetChartData(bool forExport) {
     SessionState& s = Session();
     // A name typed without a pick names no profile of the list.
     if (profileCombo_->currentText().isEmpty() || ProfileColumn == 0) {
-        Refused("You must select a profile");
-        return;
+        Refuse("You must select a profile");
+        return false;
     }
     if (!monthlyOption_->isChecked() && !cumulativeOption_->isChecked()) {
-        Refused("You must select the type of data required");
-        return;
+        Refuse("You must select the type of data required");
+        return false;
     }
-    if (s.FormMode == "ExportChart") {
+    if (forExport) {
         DefaultExportFolder(params_);
         OfferExportName(ProfileName + " Chart Data.xlsx");
         QApplication::restoreOverrideCursor();
@@ -160,18 +156,14 @@ void ChartDataWindow::GetChartData() {
         TheDialogs().ShowModal(picker);
         if (!picker.Picked()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            s.FormMode = "Abort";
-            return;
+            return false;
         }
         // The one guard of every export: never a workbook of the installation, and an
         // existing file only when the user says so.
         exportPath_ = ExportTarget(s.PickedPath);
         const bool allowed = ExportPathAllowed(exportPath_, "Data Export");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!allowed) {
-            s.FormMode = "Abort";
-            return;
-        }
+        if (!allowed) return false;
     }
     try {
         BuildChartData({ProfileColumn, ProfileName, cumulativeOption_->isChecked()}, dates_, profiles_, chartData_,
@@ -179,20 +171,19 @@ void ChartDataWindow::GetChartData() {
     } catch (const std::exception& e) {
         TheDialogs().Message({std::string("The chart data could not be built - ") + e.what(), kCaption,
                               Buttons::OK, Icon::Exclamation, 1});
-        s.SubMode = "Abort";
+        return false;
     }
+    return true;
 }
 
 void ChartDataWindow::OnViewClicked() {
     SessionState& s = Session();
+    bool built = false;
     {
         WaitPointer wait;
-        GetChartData();
+        built = GetChartData(false);
     }
-    if (s.SubMode == "Abort") {
-        s.SubMode = "";
-        return;
-    }
+    if (!built) return;
     s.ChartDataKind = monthlyOption_->isChecked() ? ChartData::Monthly : ChartData::Cumulative;
     ShowChartWindow(ChartSource::Profile);
     s.ListChoice = 0;
@@ -201,25 +192,24 @@ void ChartDataWindow::OnViewClicked() {
 void ChartDataWindow::OnPrintClicked() {
     SessionState& s = Session();
     if (profileCombo_->currentText().isEmpty()) {
-        Refused("You must select a profile");
-    } else if (!monthlyOption_->isChecked() && !cumulativeOption_->isChecked()) {
-        Refused("You must select the type of data required");
-    } else if (!bar2dOption_->isChecked() && !bar3dOption_->isChecked() && !lineOption_->isChecked() &&
-               !line3dOption_->isChecked()) {
-        Refused("You must select a chart type for printing");
-    }
-    if (s.SubMode == "Abort") {
-        s.SubMode = "";
+        Refuse("You must select a profile");
         return;
     }
+    if (!monthlyOption_->isChecked() && !cumulativeOption_->isChecked()) {
+        Refuse("You must select the type of data required");
+        return;
+    }
+    if (!bar2dOption_->isChecked() && !bar3dOption_->isChecked() && !lineOption_->isChecked() &&
+        !line3dOption_->isChecked()) {
+        Refuse("You must select a chart type for printing");
+        return;
+    }
+    bool built = false;
     {
         WaitPointer wait;
-        GetChartData();
+        built = GetChartData(false);
     }
-    if (s.SubMode == "Abort") {
-        s.SubMode = "";
-        return;
-    }
+    if (!built) return;
     s.ChartDataKind = monthlyOption_->isChecked() ? ChartData::Monthly : ChartData::Cumulative;
     const std::string range = CellText(chartData_, maprochart::ChartRange);
     const std::string caption = CellText(chartData_, maprochart::ChartCaption);
@@ -238,19 +228,12 @@ void ChartDataWindow::OnPrintClicked() {
 
 void ChartDataWindow::OnExportClicked() {
     SessionState& s = Session();
-    // A stopped export leaves the window in the mode it was opened in, so that the next
-    // "View" does not ask for a path.
-    const std::string handedIn = s.FormMode;
-    s.FormMode = "ExportChart";
+    bool built = false;
     {
         WaitPointer wait;
-        GetChartData();
+        built = GetChartData(true);
     }
-    if (s.FormMode == "Abort" || s.SubMode == "Abort") {
-        s.SubMode = "";
-        s.FormMode = handedIn;
-        return;
-    }
+    if (!built) return;
     // The figures become plain numbers; the codes and the line sheets go.
     chartData_.SetActiveSheet(maprochart::kChartSheet);
     Clipboard::Instance().Clear();
@@ -273,20 +256,15 @@ void ChartDataWindow::OnExportClicked() {
         Ask("Chart data has been exported to - " + s.PickedPath, "Data Export", Buttons::OK, Icon::Information);
     else
         TellExportFailed();
-    s.FormMode = "";
 }
 
-void ChartDataWindow::OnCancelClicked() {
-    Session().FormMode = "";
-    done(QDialog::Rejected);
-}
+void ChartDataWindow::OnCancelClicked() { done(QDialog::Rejected); }
 
 void ChartDataWindow::reject() { OnCancelClicked(); }
 
 void RegisterChartDataCommands(CommandTable& table) {
     table.Add("mnuChartData", [](Corvanel&) {
-        Session().FormMode = "ChartProfiles";
-        ChartDataWindow window;
+        ChartDataWindow window(ChartDataOpening::Menu);
         window.Load();
         TheDialogs().ShowModal(window);
     });

@@ -18,22 +18,25 @@ namespace corvanel {
 
 class Chart;
 
+// Where the window was opened from: the Trends menu (no profile picked) or the chart profile
+// editor, which hands over the profile at ListChoice as the one picked.
+enum class ChartDataOpening { Menu, ProfileEditor };
+
 class ChartDataWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ChartDataWindow(QWidget* parent = nullptr);
+    explicit ChartDataWindow(ChartDataOpening opening, QWidget* parent = nullptr);
     ~ChartDataWindow() override;
 
     // Reads madate.vts and maparam.vts of the company and the profiles; lists the chart
-    // profiles and, with FormMode "Profiles", picks the one at ListChoice.
+    // profiles and, opened from the profile editor, picks the one at ListChoice.
     void Load();
 
-    // Checks the choices, asks for the export path in export mode (FormMode "ExportChart"),
-    // builds and saves maprochart.vts. A refused check sets SubMode "Abort"; a cancelled path,
-    // or one that may not be written (a file of the installation, or an existing file the
-    // user chose to keep), leaves FormMode "Abort"; a build that fails is reported and sets
-    // SubMode "Abort".
-    void GetChartData();
+    // Checks the choices, asks for the export path when `forExport`, builds and saves
+    // maprochart.vts. False when it stopped: a refused check or a failed build (both told),
+    // a cancelled path, or one that may not be written (a file of the installation, or an
+    // existing file the user chose to keep).
+    bool GetChartData(bool forExport);
     void reject() override;  // the close box cancels
 
     // maprofile.vts, the built maprochart.vts, the lines' mahist.vts in turn, madate.vts and
@@ -61,13 +64,14 @@ private:
     void OnPrintClicked();
     void OnExportClicked();
     void OnCancelClicked();
-    bool Refused(const std::string& text);
+    void Refuse(const std::string& text);
 
+    const ChartDataOpening opening_;
     std::string exportPath_;  // the file of this machine the typed export path names
 };
 
 class CommandTable;
-// Trends > Chart Data... (mnuChartData): ChartDataWindow with FormMode "ChartProfiles".
+// Trends > Chart Data... (mnuChartData): ChartDataWindow opened from the menu.
 void RegisterChartDataCommands(CommandTable& table);
 
 }  // namespace corvanel

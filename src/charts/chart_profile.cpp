@@ -149,12 +149,10 @@ void ChartProfileEditor::OnFindDataClicked() {
         return;
     }
     s.ListChoice = profileList_->selectedItems().isEmpty() ? -1 : profileList_->currentRow();
-    s.FormMode = "Profiles";
-    ChartDataWindow window(this);
+    ChartDataWindow window(ChartDataOpening::ProfileEditor, this);
     try {
         window.Load();
     } catch (const std::exception& e) {
-        s.FormMode = "";
         TheDialogs().Msg(std::string("The chart data cannot be processed: ") + e.what(), "Chart Data", Buttons::OK,
                          Icon::Critical);
         return;

@@ -252,12 +252,12 @@ void Choose(QDialog& w, int profile, const char* data, const char* type = nullpt
 }
 
 TEST_F(ChartDataTest, TheWindowListsTheProfilesAndPicksTheOneHandedIn) {
-    struct Case { const char* mode; int choice; int picked; };
-    for (const Case c : {Case{"ChartProfiles", 0, -1}, Case{"Profiles", 2, 2}, Case{"Profiles", -1, -1}}) {
-        SCOPED_TRACE(c.mode + std::string(" ") + std::to_string(c.choice));
-        Session().FormMode = c.mode;
+    struct Case { ChartDataOpening opening; int choice; int picked; };
+    for (const Case c : {Case{ChartDataOpening::Menu, 0, -1}, Case{ChartDataOpening::ProfileEditor, 2, 2},
+                         Case{ChartDataOpening::ProfileEditor, -1, -1}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.opening)) + " " + std::to_string(c.choice));
         Session().ListChoice = c.choice;
-        ChartDataWindow w;
+        ChartDataWindow w(c.opening);
         w.Load();
         EXPECT_EQ(w.windowTitle().toStdString(), "Process Chart Data");
         EXPECT_EQ(w.profileCombo_->count(), 3);
@@ -283,22 +283,18 @@ TEST_F(ChartDataTest, MissingChoicesAreRefusedAndNothingIsBuilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Session().FormMode = "ChartProfiles";
-        ChartDataWindow w;
+        ChartDataWindow w(ChartDataOpening::Menu);
         w.Load();
         Choose(w, c.profile, c.data);
         dialogs.ExpectMessage({c.text, "Selection Error", Buttons::OK, Icon::None, 1}, AnswerOK);
         Click(w, c.button);
         dialogs.Verify();
-        EXPECT_EQ(Session().SubMode, "");
-        EXPECT_EQ(Session().FormMode, "ChartProfiles");
         EXPECT_EQ(CellText(Built(), mp::ChartCaption), "Alpha");
     }
 }
 
 TEST_F(ChartDataTest, ViewShowsTheProfileChartAndTheWindowStaysOpen) {
-    Session().FormMode = "ChartProfiles";
-    ChartDataWindow w;
+    ChartDataWindow w(ChartDataOpening::Menu);
     w.Load();
     w.show();
     Choose(w, 1, "Option2");
@@ -321,8 +317,7 @@ TEST_F(ChartDataTest, ViewShowsTheProfileChartAndTheWindowStaysOpen) {
 TEST_F(ChartDataTest, PrintPrintsTheBuiltChart) {
     if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
     PdfPrints prints(root.File("prints"));
-    Session().FormMode = "ChartProfiles";
-    ChartDataWindow w;
+    ChartDataWindow w(ChartDataOpening::Menu);
     w.Load();
     Choose(w, 1, "Option1", "Option5");
     dialogs.ExpectMessageContaining({"The print has been saved as - ", "Process Chart Data", Buttons::OK,
@@ -347,7 +342,6 @@ protected:
             SetCellText(b, maparam::SiteExportFolder.Of(Session().SiteNumber), Path("exports"));
         });
         Build(1, false);
-        Session().FormMode = "ChartProfiles";
         window.Load();
         window.show();
         Choose(window, 1, "Option1");
@@ -367,7 +361,7 @@ protected:
             return d.result();
         });
     }
-    ChartDataWindow window;
+    ChartDataWindow window{ChartDataOpening::Menu};
 };
 
 TEST_F(ChartExportTest, ExportSavesTheChartSheetAsValues) {
@@ -379,7 +373,6 @@ TEST_F(ChartExportTest, ExportSavesTheChartSheetAsValues) {
     Click(window, "Export");
     dialogs.Verify();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(Session().FormMode, "");
     Book exported;
     exported.ReadFile(path);
     EXPECT_EQ(exported.SheetCount(), 1);
@@ -400,8 +393,7 @@ TEST_F(ChartExportTest, AProfileNameWithASeparatorOffersAFileInTheExportFolder) 
     WithBook(Path("maprofile.vts"), [](Book& b) {
         SetCellText(b, maprofile::ProfileName(maprofile::kChartSheet, maprofile::ProfileColumn(2)), "Parts/Service");
     });
-    Session().FormMode = "ChartProfiles";
-    ChartDataWindow w;
+    ChartDataWindow w(ChartDataOpening::Menu);
     w.Load();
     w.show();
     Choose(w, 1, "Option1");
@@ -417,13 +409,20 @@ TEST_F(ChartExportTest, AProfileNameWithASeparatorOffersAFileInTheExportFolder) 
     dialogs.Verify();
 }
 
+// A stopped export leaves the window as it was opened: the next View asks for no path.
 TEST_F(ChartExportTest, ACancelledPathBuildsNothingAndKeepsTheWindowOpen) {
     PathDialog("");
     Click(window, "Export");
     dialogs.Verify();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(CellText(Built(), mp::ChartCaption), "Alpha");
-    EXPECT_EQ(Session().FormMode, "ChartProfiles");
+    dialogs.ExpectModal("Chart", [](QDialog& c) {
+        Click(c, "Cancel");
+        return c.result();
+    });
+    Click(window, "ViewChart");
+    dialogs.Verify();
+    EXPECT_EQ(CellText(Built(), mp::ChartCaption), "Beta");
 }
 
 std::string Bytes(const std::string& path) {
@@ -483,7 +482,6 @@ TEST_F(ChartExportTest, AFailedSaveIsReportedAndClosesTheWindow) {
     Click(window, "Export");
     dialogs.Verify();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(std::filesystem::exists(Path("missing/folder/beta.xlsx")));
 }
 

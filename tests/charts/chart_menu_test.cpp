@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/chart_data_window.h"
 #include "platform/book.h"
 #include "session/main_window_fixture.h"
 #include "support/template_company.h"
@@ -50,17 +51,18 @@ TEST_F(MainWindowTest, TheChartsMenuItemsOpenTheirWindows) {
         dialogs.Verify();
     }
 
-    // Trends > Chart Data... opens the window in the menu's mode, with no profile picked.
+    // Trends > Chart Data... opens the window with no profile picked, whatever the profile
+    // editor handed over last.
     ASSERT_TRUE(w->Item("mnuChartData")->isEnabled());
+    Session().ListChoice = 0;
     dialogs.ExpectModal("GetData", [](QDialog& window) {
-        EXPECT_EQ(Session().FormMode, "ChartProfiles");
         EXPECT_EQ(TextOf(window, "Combo3"), "");
+        EXPECT_EQ(static_cast<ChartDataWindow&>(window).ProfileColumn, 0);
         Click(window, "Cancel");
         return window.result();
     });
     w->Item("mnuChartData")->trigger();
     dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 }  // namespace

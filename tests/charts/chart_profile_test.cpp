@@ -204,11 +204,10 @@ TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
     auto w = Open();
     emit w->profileList_->itemClicked(w->profileList_->item(1));
     int choice = 0;
-    std::string mode, shown;
+    std::string shown;
     auto expectGetData = [&] {
         dialogs.ExpectModal("GetData", [&](QDialog& g) {
             choice = Session().ListChoice;
-            mode = Session().FormMode;
             shown = Find<QComboBox>(g, "Combo3")->currentText().toStdString();
             Click(g, "Cancel");
             return g.result();
@@ -217,7 +216,6 @@ TEST_F(ChartProfileTest, ProcessChartDataHandsTheListPositionOver) {
     expectGetData();
     Click(*w, "FindData");
     EXPECT_EQ(choice, 1);
-    EXPECT_EQ(mode, "Profiles");
     EXPECT_EQ(shown, "Two");
     EXPECT_EQ(w->ProfileColumn(), 4);
 

@@ -23,7 +23,6 @@ ProfileTest::ProfileTest() {
     SessionState& s = Session();
     s.UserId = "kvx";
     s.CompanyAccess = AccessLevel::Full;
-    s.FormMode = "";
 }
 
 void ProfileTest::WriteProfiles(int sheet, const std::vector<std::string>& names) {

@@ -56,10 +56,8 @@ void ServiceProfile() {
 
 void ChartData(ScriptedDialogs& dialogs, const std::string& path, const std::function<void()>& after) {
     ServiceProfile();
-    SessionState& s = Session();
-    s.FormMode = "Profiles";
-    s.ListChoice = 0;
-    ChartDataWindow w;
+    Session().ListChoice = 0;
+    ChartDataWindow w(ChartDataOpening::ProfileEditor);
     w.Load();
     w.show();
     Find<QRadioButton>(w, "Option1")->setChecked(true);
