@@ -205,7 +205,6 @@ void NominalBalancesWindow::Finish() {
     EndBusy();
     staysLoaded_ = false;
     done(QDialog::Accepted);
-    Session().FormMode.clear();
 }
 
 // The MA-order failure: the message, the options kept, the window unloaded.

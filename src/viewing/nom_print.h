@@ -67,7 +67,7 @@ private:
     bool CheckCodes(const char* verb, std::string& start, std::string& finish);
     // Under the company lock, and only over maparam.vts as read; false after a message.
     bool SaveOptions();
-    // Ends a run: busy state off, window unloaded, FormMode cleared.
+    // Ends a run: busy state off, window unloaded.
     void Finish();
     void FailEntry();
     void ExportReport(const std::string& path, const std::string& picked,

@@ -133,7 +133,6 @@ TEST_F(NominalBalancesWindowTest, NoCodeInUseFailsAndKeepsTheOptions) {
         Click(w, "PrintBal");
     });
     EXPECT_EQ(CellTextOf(Param(), maparam::PrintLandscape), "Y");
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 // Exports through the window to exports/<file>; returns the path.
