@@ -16,6 +16,7 @@
 #include "charts/chart_window.h"
 #include "platform/chart.h"
 #include "platform/dialogs.h"
+#include "platform/wait_pointer.h"
 #include "session/ask.h"
 #include "session/command_table.h"
 #include "session/find_path.h"
@@ -56,11 +57,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
     b->setObjectName(name);
     return b;
 }
-
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

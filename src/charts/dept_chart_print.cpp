@@ -1,6 +1,5 @@
 // DepartmentChartPrintWindow: prints the chart of the picked department, or of every department the site
 // uses, with the chosen data and chart type; the window stays open for further prints.
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFont>
@@ -17,6 +16,7 @@
 #include "platform/chart.h"
 #include "platform/dialogs.h"
 #include "platform/print_sheet.h"
+#include "platform/wait_pointer.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
 #include "workbooks/machart.h"
@@ -46,11 +46,6 @@ QGroupBox* Frame(QWidget* parent, const char* name, const char* caption,
     }
     return frame;
 }
-
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "config/data_update.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_set.h"
 #include "platform/paths.h"
+#include "platform/wait_pointer.h"
 #include "session/about.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
@@ -176,20 +176,21 @@ void DataUpdateWindow::Load() {
 
 void DataUpdateWindow::SystemUpdate() {
     SessionState& s = Session();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QLabel* panel : panels_) panel->show();
     std::optional<DataUpdateError> failure;
-    try {
-        RunDataUpdate(s, [this](int panel, const std::string& text) {
-            Panel(panel)->setText(QString::fromStdString(text));
-            Panel(panel)->repaint();
-        });
-    } catch (const DataUpdateError& e) {
-        failure = e;
-    } catch (const std::exception& e) {
-        failure.emplace("", "", e.what());
+    {
+        WaitPointer wait;
+        for (QLabel* panel : panels_) panel->show();
+        try {
+            RunDataUpdate(s, [this](int panel, const std::string& text) {
+                Panel(panel)->setText(QString::fromStdString(text));
+                Panel(panel)->repaint();
+            });
+        } catch (const DataUpdateError& e) {
+            failure = e;
+        } catch (const std::exception& e) {
+            failure.emplace("", "", e.what());
+        }
     }
-    QApplication::restoreOverrideCursor();
     for (QLabel* panel : panels_) panel->hide();
     if (!failure)
         s.Answer = AsAnswer(TheDialogs().Msg(

@@ -1,6 +1,5 @@
 #include "entry/anal_set.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/ui_text.h"
+#include "platform/wait_pointer.h"
 #include "session/session_state.h"
 
 namespace corvanel {
@@ -99,15 +99,13 @@ void AnalysisSettingsWindow::OnSaveClicked() {
     }
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, Session().CompanyFolder, "Analysis Settings", kTitle)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        WaitPointer wait;
         SaveAnalysisSettings(settings, Session());
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
         Tell(std::string("The settings could not be saved - ") + e.what(), kTitle);
         return;
     }
-    QApplication::restoreOverrideCursor();
     accept();
 }
 

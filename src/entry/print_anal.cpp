@@ -1,6 +1,5 @@
 #include "entry/print_anal.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +18,7 @@
 #include "entry/entry_support.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "platform/wait_pointer.h"
 #include "printing/page_setup.h"
 #include "printing/print_kind.h"
 #include "printing/print_margins.h"
@@ -149,16 +149,14 @@ void PrintAnalysisWindow::OnOkClicked() {
     }
     s.Copies = job.copies;
     std::vector<std::string> pdfs;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        WaitPointer wait;
         pdfs = PrintAnalysisReports(job, s);
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
         s.DeptName = "";
         Tell(std::string("The reports could not be printed - ") + e.what(), kTitle);
         return;
     }
-    QApplication::restoreOverrideCursor();
     s.DeptName = "";
     if (pdfs.size() == 1)
         Tell("The print has been saved as - " + pdfs.front(), kTitle, Icon::Information);

@@ -10,6 +10,7 @@
 #include "mapping/import_check.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
+#include "platform/wait_pointer.h"
 #include "session/session_state.h"
 #include "workbooks/mahist.h"
 

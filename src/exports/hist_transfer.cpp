@@ -1,7 +1,5 @@
 #include "exports/hist_transfer.h"
 
-#include <QApplication>
-
 #include <stdexcept>
 
 #include "generate/trial_balance_layouts.h"
@@ -51,9 +49,6 @@ void Tell(const std::string& text, const std::string& title, bool exclamation) {
                                         exclamation ? Icon::Exclamation : Icon::Information);
     Session().Answer = AsAnswer(answer);
 }
-
-WaitPointer::WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitPointer::~WaitPointer() { QApplication::restoreOverrideCursor(); }
 
 void PasteFigures(Book& src, int srcSheet, int r1, int c1, int r2, int c2, Book& dst,
                   int dstSheet, int dstRow, int dstCol) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the history, schedule history and budget transfers share: the year table of the
-// history workbook, the questions and pickers they open, the wait pointer, and the copy of
+// history workbook, the questions and pickers they open, and the copy of
 // a block of figures from a chosen workbook as values.
 #include <string>
 
@@ -34,15 +34,6 @@ bool FilePicked(QWidget* parent);
 
 // An information or exclamation message whose answer goes into Answer.
 void Tell(const std::string& text, const std::string& title, bool exclamation);
-
-// The hourglass while it lives.
-class WaitPointer {
-public:
-    WaitPointer();
-    ~WaitPointer();
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 // Copies rows r1-r2, columns c1-c2 of src's sheet srcSheet onto dst's sheet dstSheet with
 // its top left at (dstRow, dstCol), as the values the source holds (nothing of it

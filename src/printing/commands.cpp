@@ -2,7 +2,6 @@
 // with its message when it is missing, and otherwise opens the print window for its kind.
 #include "printing/commands.h"
 
-#include <QApplication>
 #include <QCursor>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "platform/value.h"
+#include "platform/wait_pointer.h"
 #include "printing/direct_prints.h"
 #include "printing/print_run.h"
 #include "printing/reprint_window.h"
@@ -32,12 +32,6 @@ using namespace printing;
 void Refuse(const std::string& text, const std::string& title, Icon icon) {
     Session().Answer = AsAnswer(TheDialogs().Msg(text, title, Buttons::OK, icon));
 }
-
-// The wait pointer while a direct print works, put back on every path.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 void PrintAccounts(Corvanel& w) {
     if (!w.CheckDepartments(mahead::kAccountsPrintFlags)) return;
@@ -89,7 +83,7 @@ CommandTable::Handler Mapping(MappingPrint kind, const char* name) {
 }
 
 void PrintSumCodes(Corvanel& w) {
-    Hourglass wait;
+    WaitPointer wait;
     PrintDirect(SiteDocument("Summary Codes"), "Print Summary Codes",
                 [&](PrintJob& job) { PrintSummaryCodes(w.MaParam, w.MaData, w.MaReport, job); });
 }
@@ -103,7 +97,7 @@ void RebuildReport(Corvanel& w) {
     CompanyLock lock;
     if (!TakeCompanyLock(lock, Session().CompanyFolder, "Rebuild Report File", "Rebuild Report File"))
         return;
-    Hourglass wait;
+    WaitPointer wait;
     RebuildReportFile(w.MaData, w.MaReport);
 }
 

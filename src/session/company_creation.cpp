@@ -1,10 +1,10 @@
 // NewCompany: the next company of the register, made from the root folder's templates.
-#include <QApplication>
 
 #include <optional>
 #include <string>
 
 #include "platform/book.h"
+#include "platform/wait_pointer.h"
 #include "session/company_create.h"
 #include "session/coselect.h"
 #include "session/coselect_support.h"
@@ -15,17 +15,6 @@
 #include "workbooks/maparam.h"
 
 namespace corvanel {
-
-namespace {
-
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
-}  // namespace
 
 void CompanySelectionWindow::NewCompany() {
     SessionState& s = Session();

@@ -21,6 +21,7 @@
 
 #include "platform/company_lock.h"
 #include "platform/passwords.h"
+#include "platform/wait_pointer.h"
 #include "session/password_box.h"
 #include "session/session_state.h"
 #include "session/user_edits.h"
@@ -63,13 +64,6 @@ QComboBox* NamedCombo(const char* name, const QStringList& items, QWidget* paren
 
 // The company row an entry of a company list stands for.
 int RowOf(const QListWidgetItem* item) { return item ? item->data(Qt::UserRole).toInt() : 0; }
-
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 }  // namespace
 

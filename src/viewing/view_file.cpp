@@ -1,6 +1,5 @@
 #include "viewing/view_file.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "platform/grid_view.h"
 #include "platform/named.h"
 #include "platform/paths.h"
+#include "platform/wait_pointer.h"
 #include "platform/window_size.h"
 #include "session/busy.h"
 #include "session/session_state.h"
@@ -37,11 +37,6 @@ QPointer<WorkbookViewWindow>& OpenWorkbookWindow() {
     static QPointer<WorkbookViewWindow> window;
     return window;
 }
-
-struct CursorWait {
-    CursorWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorWait() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -227,7 +222,7 @@ void WorkbookViewWindow::OnSaveClicked() {
     if (savePath_.empty()) return;
     CompanyLock lock;
     if (!lockFolder_.empty() && !TakeCompanyLock(lock, lockFolder_, "Save", kTitle)) return;
-    CursorWait wait;
+    WaitPointer wait;
     if (!read_.FirstChanged().empty()) {
         TheDialogs().Msg("The file " + savePath_ +
                              " has been changed since it was opened here - it has not been "

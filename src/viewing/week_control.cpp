@@ -1,6 +1,5 @@
 #include "viewing/week_control.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +14,7 @@
 #include "platform/named.h"
 #include "platform/print_sheet.h"
 #include "platform/value.h"
+#include "platform/wait_pointer.h"
 #include "printing/print_dialog.h"
 #include "session/ask.h"
 #include "session/busy.h"
@@ -33,11 +33,6 @@ constexpr const char* kCaption = "Print Weekly Management Controls";
 constexpr int kSummarySheet = mareport::kCompanySummarySheet;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-struct CursorWait {
-    CursorWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorWait() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -168,7 +163,7 @@ void WeeklyControlsWindow::OnPrintClicked() {
     }
     std::string saved;
     {
-        CursorWait wait;
+        WaitPointer wait;
         if (!PrepareReport()) return;
         Session().Copies = copies;
         weeklyReport_.SetPrintAreaRef(maweek::CellsOf(style_).printArea);
@@ -206,7 +201,7 @@ void WeeklyControlsWindow::OnExportClicked() {
     BeginBusy();
     SetBusyText(" Exporting weekly controls as Excel file - please wait...   ");
     SetBusyProgress(10);
-    CursorWait wait;
+    WaitPointer wait;
     if (!PrepareReport()) {
         EndBusy();
         return;
