@@ -1,6 +1,5 @@
 #include "entry/anal_entry.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,9 +8,11 @@
 #include <QSignalBlocker>
 
 #include <exception>
+#include <optional>
 
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
+#include "platform/wait_pointer.h"
 #include "session/busy.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
@@ -63,15 +64,7 @@ void AnalysisEntryWindow::Build() {
 
     panel_ = MakeEntryPanel(this, "AnalOK", "Cancel");
 
-    using W = AnalysisEntryWindow;
-    connect(panel_.sectionCombo, &QComboBox::activated, this, &W::OnReportChosen);
-    connect(panel_.nextButton, &QPushButton::clicked, this, &W::OnNextClicked);
-    connect(panel_.previousButton, &QPushButton::clicked, this, &W::OnPreviousClicked);
-    connect(panel_.enterButton, &QPushButton::clicked, this, &W::OnEnterClicked);
-    connect(panel_.updateButton, &QPushButton::clicked, this, &W::OnUpdateClicked);
-    connect(panel_.saveButton, &QPushButton::clicked, this, &W::OnSaveClicked);
-    connect(panel_.saveExitButton, &QPushButton::clicked, this, &W::OnSaveExitClicked);
-    connect(panel_.cancelButton, &QPushButton::clicked, this, &W::OnCancelClicked);
+    ConnectEntryPanel(panel_, this, *this);
 }
 
 bool AnalysisEntryWindow::Load() {
@@ -103,14 +96,14 @@ bool AnalysisEntryWindow::Load() {
         for (const AnalysisListEntry& e : sections_)
             panel_.sectionCombo->addItem(QString::fromStdString(e.heading));
     }
-    OnReportChosen(0);
+    OnSectionChosen(0);
     panel_.cancelButton->setFocus();
     return true;
 }
 
 void AnalysisEntryWindow::Open(QWidget* parent) { OpenLoaded<AnalysisEntryWindow>(parent); }
 
-void AnalysisEntryWindow::OnReportChosen(int index) {
+void AnalysisEntryWindow::OnSectionChosen(int index) {
     if (index < 0 || index >= static_cast<int>(sections_.size())) return;
     {
         const QSignalBlocker block(panel_.sectionCombo);
@@ -123,7 +116,7 @@ void AnalysisEntryWindow::OnReportChosen(int index) {
 void AnalysisEntryWindow::OnNextClicked() {
     if (++page_ == 4) {
         page_ = 0;
-        OnReportChosen(panel_.sectionCombo->currentIndex() + 1);
+        OnSectionChosen(panel_.sectionCombo->currentIndex() + 1);
         return;
     }
     ShowSectionPage();
@@ -132,7 +125,7 @@ void AnalysisEntryWindow::OnNextClicked() {
 void AnalysisEntryWindow::OnPreviousClicked() {
     if (--page_ == -1) {
         page_ = 3;
-        OnReportChosen(panel_.sectionCombo->currentIndex() - 1);
+        OnSectionChosen(panel_.sectionCombo->currentIndex() - 1);
         return;
     }
     ShowSectionPage();
@@ -194,12 +187,13 @@ bool AnalysisEntryWindow::SaveData(bool busy) {
     if (!WritePage()) return false;
     CompanyLock lock;
     if (!BeginWindowSave(lock, read_, s.CompanyFolder, "Account Analysis", kTitle)) return false;
+    std::optional<WaitPointer> wait;  // Save alone shows the hourglass, not the busy window
     if (busy) {
         BeginBusy();
         SetBusyText("  Updating schedule files - please wait...  ");
         SetBusyProgress(5);
     } else {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        wait.emplace();
     }
     bool saved = false;
     try {
@@ -213,12 +207,11 @@ bool AnalysisEntryWindow::SaveData(bool busy) {
         saved = true;
     } catch (const std::exception& e) {
         if (busy) EndBusy();
-        else QApplication::restoreOverrideCursor();
+        wait.reset();
         Tell(std::string("The account analysis could not be saved - ") + e.what(), kTitle);
         return false;
     }
     if (busy) EndBusy();
-    else QApplication::restoreOverrideCursor();
     return saved;
 }
 

@@ -16,7 +16,7 @@ class QLabel;
 
 namespace corvanel {
 
-class AnalysisEntryWindow : public QDialog {
+class AnalysisEntryWindow : public QDialog, private EntryPanelHandlers {
     Q_OBJECT
 public:
     explicit AnalysisEntryWindow(QWidget* parent = nullptr);
@@ -38,14 +38,14 @@ public:
 private:
     void Build();
     void ShowSectionPage();
-    void OnReportChosen(int index);
-    void OnNextClicked();
-    void OnPreviousClicked();
-    void OnEnterClicked();
-    void OnUpdateClicked();
-    void OnSaveClicked();
-    void OnSaveExitClicked();
-    void OnCancelClicked();
+    void OnSectionChosen(int index) override;
+    void OnNextClicked() override;
+    void OnPreviousClicked() override;
+    void OnEnterClicked() override;
+    void OnUpdateClicked() override;
+    void OnSaveClicked() override;
+    void OnSaveExitClicked() override;
+    void OnCancelClicked() override;
     bool WritePage();
     bool SaveData(bool busy);
 

@@ -218,6 +218,22 @@ EntryPanel MakeEntryPanel(QDialog* parent, const char* saveExitName, const char*
     return p;
 }
 
+void ConnectEntryPanel(const EntryPanel& panel, QObject* window, EntryPanelHandlers& handlers) {
+    EntryPanelHandlers* h = &handlers;
+    QObject::connect(panel.sectionCombo, &QComboBox::activated, window,
+                     [h](int index) { h->OnSectionChosen(index); });
+    const std::pair<QPushButton*, void (EntryPanelHandlers::*)()> buttons[] = {
+        {panel.nextButton, &EntryPanelHandlers::OnNextClicked},
+        {panel.previousButton, &EntryPanelHandlers::OnPreviousClicked},
+        {panel.enterButton, &EntryPanelHandlers::OnEnterClicked},
+        {panel.updateButton, &EntryPanelHandlers::OnUpdateClicked},
+        {panel.saveButton, &EntryPanelHandlers::OnSaveClicked},
+        {panel.saveExitButton, &EntryPanelHandlers::OnSaveExitClicked},
+        {panel.cancelButton, &EntryPanelHandlers::OnCancelClicked}};
+    for (const auto& [button, handler] : buttons)
+        QObject::connect(button, &QPushButton::clicked, window, [h, handler] { (h->*handler)(); });
+}
+
 void EntryPanel::SetBrowse(bool browse) const {
     for (QWidget* w : std::initializer_list<QWidget*>{nextButton, previousButton, enterButton,
                                                       saveButton, saveExitButton, cancelButton,

@@ -17,6 +17,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -120,5 +121,21 @@ struct EntryPanel {
     static void FocusFirstShown(const std::vector<LineSlot>& lines, int count);
 };
 EntryPanel MakeEntryPanel(QDialog* parent, const char* saveExitName, const char* cancelName);
+
+// What the panel's list and buttons run in the window that shows it.
+class EntryPanelHandlers {
+public:
+    virtual ~EntryPanelHandlers() = default;
+    virtual void OnSectionChosen(int index) = 0;
+    virtual void OnNextClicked() = 0;
+    virtual void OnPreviousClicked() = 0;
+    virtual void OnEnterClicked() = 0;
+    virtual void OnUpdateClicked() = 0;
+    virtual void OnSaveClicked() = 0;
+    virtual void OnSaveExitClicked() = 0;
+    virtual void OnCancelClicked() = 0;
+};
+// Connects the panel's list and buttons to handlers for as long as window lives.
+void ConnectEntryPanel(const EntryPanel& panel, QObject* window, EntryPanelHandlers& handlers);
 
 }  // namespace corvanel

@@ -80,15 +80,7 @@ void StatisticsEntryWindow::Build() {
     for (int i = 13; i <= kSlots; ++i) order.push_back(lines_[i].manualBox);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    using W = StatisticsEntryWindow;
-    connect(panel_.sectionCombo, &QComboBox::activated, this, &W::OnSectionChosen);
-    connect(panel_.nextButton, &QPushButton::clicked, this, &W::OnNextClicked);
-    connect(panel_.previousButton, &QPushButton::clicked, this, &W::OnPreviousClicked);
-    connect(panel_.enterButton, &QPushButton::clicked, this, &W::OnEnterClicked);
-    connect(panel_.updateButton, &QPushButton::clicked, this, &W::OnUpdateClicked);
-    connect(panel_.saveButton, &QPushButton::clicked, this, &W::OnSaveClicked);
-    connect(panel_.saveExitButton, &QPushButton::clicked, this, &W::OnSaveExitClicked);
-    connect(panel_.cancelButton, &QPushButton::clicked, this, &W::OnCancelClicked);
+    ConnectEntryPanel(panel_, this, *this);
 }
 
 bool StatisticsEntryWindow::Load() {

@@ -17,7 +17,7 @@ class QListWidget;
 
 namespace corvanel {
 
-class StatisticsEntryWindow : public QDialog {
+class StatisticsEntryWindow : public QDialog, private EntryPanelHandlers {
     Q_OBJECT
 public:
     explicit StatisticsEntryWindow(QWidget* parent = nullptr);
@@ -44,14 +44,14 @@ public:
 private:
     void Build();
     void ShowSection();
-    void OnSectionChosen(int index);
-    void OnNextClicked();
-    void OnPreviousClicked();
-    void OnEnterClicked();
-    void OnUpdateClicked();
-    void OnSaveClicked();
-    void OnSaveExitClicked();
-    void OnCancelClicked();
+    void OnSectionChosen(int index) override;
+    void OnNextClicked() override;
+    void OnPreviousClicked() override;
+    void OnEnterClicked() override;
+    void OnUpdateClicked() override;
+    void OnSaveClicked() override;
+    void OnSaveExitClicked() override;
+    void OnCancelClicked() override;
     bool WriteSection();
     bool SaveFiles();
 
