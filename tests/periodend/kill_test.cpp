@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
 
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "support/answer_first.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "support/other_program.h"
@@ -45,32 +45,6 @@ namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers every message with its first button (Yes, OK), clicks OK in every window and keeps
-// what was shown.
-class AnswerFirst : public Dialogs {
-public:
-    std::vector<std::string> shown;
-    int Message(const MessageInfo& info) override {
-        shown.push_back(info.title + ": " + info.text);
-        if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
-        if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
-        return AnswerOK;
-    }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    // Takes what a window offers, as the backup's folder from the settings.
-    int ShowModal(QDialog& window) override {
-        if (auto* ok = window.findChild<QPushButton*>("OK")) ok->click();
-        return window.result();
-    }
-    bool Saw(const std::string& text) const {
-        for (const std::string& m : shown)
-            if (m.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
 
 // Every cell value of every sheet of a workbook, in one text.
 std::string Cells(const std::string& path) {
@@ -247,6 +221,47 @@ protected:
         return out;
     }
 
+    // Runs `run` in a child process over the session Enter() sets and waits for it; pid is the
+    // child's. k >= 0: the child's commit kills it after its k-th rename, and it must have died
+    // so. k < 0: it is killed from here as soon as killNow says so.
+    void RunKilled(long k, const std::function<void()>& run, pid_t& pid,
+                   const std::function<bool()>& killNow = {}) {
+        Enter();
+        std::fflush(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            ::alarm(300);
+            if (k >= 0) FileSet::KillAfterRenameForTest(static_cast<int>(k));
+            run();
+            ::_exit(0);
+        }
+        int status = 0;
+        if (k < 0) {
+            while (::waitpid(pid, &status, WNOHANG) == 0) {
+                if (killNow()) {
+                    ::kill(pid, SIGKILL);
+                    break;
+                }
+                ::usleep(200);
+            }
+        }
+        ::waitpid(pid, &status, 0);
+        if (k >= 0) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileSet::kKilledExitCode) << status;
+        }
+    }
+
+    // The company opened again in one main window and closed, as a user would; answers holds
+    // only what this opening showed.
+    void Reopen() {
+        answers.shown.clear();
+        Enter();
+        Session().CompanyFolder = "co1\\";
+        ASSERT_TRUE(OpenMainWindow());
+        CloseMainWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The commit's files fall in groups that are each written as one (Generate's months, then
     // its backup copies with its settings): the group a file belongs to.
     using GroupOf = std::function<std::string(const std::string& path)>;
@@ -274,26 +289,9 @@ protected:
         for (const long k : kills) {
             SCOPED_TRACE("killed after rename " + std::to_string(k) + " of " + std::to_string(renames));
             PutBack();
-            Enter();
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::alarm(300);
-                FileSet::KillAfterRenameForTest(static_cast<int>(k));
-                run();
-                ::_exit(0);
-            }
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileSet::kKilledExitCode) << status;
-
-            // The company opened again, as a user would.
-            answers.shown.clear();
-            Enter();
-            Session().CompanyFolder = "co1\\";
-            ASSERT_TRUE(OpenMainWindow());
-            CloseMainWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            pid_t pid = 0;
+            ASSERT_NO_FATAL_FAILURE(RunKilled(k, run, pid));
+            ASSERT_NO_FATAL_FAILURE(Reopen());
             EXPECT_TRUE(answers.Saw("File Recovery: A save of this company's files was interrupted"))
                 << answers.shown.size();
 
@@ -338,7 +336,7 @@ protected:
     void KillBackupAnywhere(const std::string& folder);
     static void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-    AnswerFirst answers;
+    AnswerFirst answers{true};  // windows take what they offer, as the backup's folder
     std::string co;
     std::string outside;  // a backup folder outside the installation
     fs::path base;
@@ -419,36 +417,9 @@ void KillTest::KillBackupAnywhere(const std::string& folder) {
         ASSERT_EQ(before.size(), 3u);
         // An earlier version's half archive, named without its writer.
         WriteFile(folder + ".corv-earlier.zip.part", "half");
-        Enter();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::alarm(300);
-            if (k >= 0) FileSet::KillAfterRenameForTest(static_cast<int>(k));
-            runBackup();
-            ::_exit(0);
-        }
-        int status = 0;
-        if (k < 0) {
-            while (::waitpid(pid, &status, WNOHANG) == 0) {
-                if (archivesNow() != before) {
-                    ::kill(pid, SIGKILL);
-                    break;
-                }
-                ::usleep(200);
-            }
-        }
-        ::waitpid(pid, &status, 0);
-        if (k >= 0) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FileSet::kKilledExitCode) << status;
-        }
-
-        answers.shown.clear();
-        Enter();
-        Session().CompanyFolder = "co1\\";
-        ASSERT_TRUE(OpenMainWindow());
-        CloseMainWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pid_t pid = 0;
+        ASSERT_NO_FATAL_FAILURE(RunKilled(k, runBackup, pid, [&] { return archivesNow() != before; }));
+        ASSERT_NO_FATAL_FAILURE(Reopen());
 
         const auto now = archivesNow();
         ASSERT_EQ(now.size(), 3u);
@@ -475,12 +446,7 @@ TEST_F(KillTest, AnEarlierVersionsStagedRegisterGoesAtTheNextOpenWhenNoWriterHol
         {
             std::optional<OtherProgram> writer;
             if (held) writer.emplace(root.Folder(), "Register");
-            answers.shown.clear();
-            Enter();
-            Session().CompanyFolder = "co1\\";
-            ASSERT_TRUE(OpenMainWindow());
-            CloseMainWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_NO_FATAL_FAILURE(Reopen());
         }
         for (const char* name : {".macomp.vts.new", ".macomp.vts.old"})
             EXPECT_EQ(fs::exists(root.File(name)), held) << name;
