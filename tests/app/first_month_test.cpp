@@ -28,6 +28,7 @@
 #include "session/sample_company.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "support/answer_first.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "support/screen_check.h"
@@ -41,41 +42,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // A user who accepts what each window offers: Yes and OK to every question, the offered
-// folder and file names, every archive of a restore.
-class AcceptDefaults : public Dialogs {
+// folder and file names, every archive of a restore; notes each window shown among the
+// messages.
+class AcceptDefaults : public AnswerFirst {
 public:
-    std::vector<std::string> shown;
+    AcceptDefaults() : AnswerFirst(true) {}
     std::vector<std::string> cut;  // what the message boxes shown did not show whole
     int Message(const MessageInfo& info) override {
-        shown.push_back(info.title + ": " + info.text);
         for (const std::string& f : MessageBoxFaults(info)) cut.push_back(f);
-        if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
-        if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
-        return AnswerOK;
+        return AnswerFirst::Message(info);
     }
     std::optional<std::string> Input(const std::string&, const std::string&, const std::string& text) override {
         return text;
     }
     int ShowModal(QDialog& w) override {
         shown.push_back("window " + w.objectName().toStdString());
-        if (w.objectName() == "RestoreOptions") {
-            w.findChild<QListWidget*>("File1")->selectAll();
-            w.findChild<QPushButton*>("Add")->click();
-        }
-        if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
+        const int result = AnswerFirst::ShowModal(w);
         if (auto* restore = dynamic_cast<RestoreWindow*>(&w))
             shown.push_back(restore->Result() == RestoreResult::Restored ? "restore committed" : "restore stopped");
-        return w.result();
-    }
-    bool Saw(const std::string& text) const {
-        for (const std::string& m : shown)
-            if (m.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& m : shown) all += m + "\n";
-        return all;
+        return result;
     }
 };
 

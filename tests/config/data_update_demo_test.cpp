@@ -16,6 +16,7 @@
 #include "platform/commit_recovery.h"
 #include "platform/file_set.h"
 #include "session/session_state.h"
+#include "support/answer_first.h"
 #include "support/generated_demo.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
@@ -140,23 +141,13 @@ TEST_F(DataUpdateDemoTest, TheSupportNumberIsOfferedOnlyWhenOneIsStored) {
               "The update program has encountered a problem: macomp.vts: cannot be read");
 }
 
-// Answers every message with OK (the killed run's start message, a recovery's notice).
-class AnswerOk : public Dialogs {
-public:
-    int Message(const MessageInfo&) override { return AnswerOK; }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog&) override { return 0; }
-};
-
 // Killed before its first rename, between two and after the last, the update leaves the
 // company (once its interrupted commit is put right, as any opening does) all old or all
 // new, and the next start finishes it.
 TEST_F(DataUpdateDemoTest, KilledBetweenRenamesTheCompanyIsAllOldOrAllNew) {
     const long first = FileSet::RenameCount();
     {
-        AnswerOk quiet;
+        AnswerFirst quiet;
         SetDialogs(&quiet);
         RunDataUpdate(Session(), nullptr);
         SetDialogs(&dialogs);
@@ -173,7 +164,7 @@ TEST_F(DataUpdateDemoTest, KilledBetweenRenamesTheCompanyIsAllOldOrAllNew) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::alarm(120);
-            AnswerOk quiet;
+            AnswerFirst quiet;
             SetDialogs(&quiet);
             FileSet::KillAfterRenameForTest(static_cast<int>(k));
             RunDataUpdate(Session(), nullptr);

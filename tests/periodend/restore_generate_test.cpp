@@ -3,9 +3,6 @@
 // those of the backup.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
-#include <QPushButton>
-
 #include <filesystem>
 
 #include "generate/generate_books.h"
@@ -17,6 +14,7 @@
 #include "platform/book.h"
 #include "session/sample_company.h"
 #include "session/session_state.h"
+#include "support/answer_first.h"
 #include "support/harness.h"
 #include "support/named_cells.h"
 #include "workbooks/macomp.h"
@@ -35,38 +33,9 @@ namespace rec = madbase::rec;
 
 namespace fs = std::filesystem;
 
-// Answers every message with its first button, takes the offered backup folder and restores
-// every archive listed; keeps what was shown.
-class AnswerFirst : public Dialogs {
-public:
-    std::vector<std::string> shown;
-    int Message(const MessageInfo& info) override {
-        shown.push_back(info.title + ": " + info.text);
-        if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
-        if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
-        return AnswerOK;
-    }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog& w) override {
-        if (w.objectName() == "RestoreOptions") {
-            w.findChild<QListWidget*>("File1")->selectAll();
-            w.findChild<QPushButton*>("Add")->click();
-        }
-        if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
-        return w.result();
-    }
-    bool Saw(const std::string& text) const {
-        for (const std::string& m : shown)
-            if (m.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
-
 class RestoreGenerateTest : public RootTest {
 protected:
-    AnswerFirst answers;
+    AnswerFirst answers{true};  // windows accepted as offered
     std::string co;
     Book MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp, Temp2, MaReport;
 

@@ -1,8 +1,5 @@
 #include "round_fixture.h"
 
-#include <QListWidget>
-#include <QPushButton>
-
 #include <filesystem>
 
 #include "generate/generate_books.h"
@@ -24,34 +21,6 @@
 namespace corvanel::test {
 
 namespace fs = std::filesystem;
-
-int AnswerFirst::Message(const MessageInfo& info) {
-    shown.push_back(info.title + ": " + info.text);
-    if (info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel) return AnswerYes;
-    if (info.buttons == Buttons::RetryCancel) return AnswerCancel;
-    return AnswerOK;
-}
-
-int AnswerFirst::ShowModal(QDialog& w) {
-    if (w.objectName() == "RestoreOptions") {
-        w.findChild<QListWidget*>("File1")->selectAll();
-        w.findChild<QPushButton*>("Add")->click();
-    }
-    if (auto* ok = w.findChild<QPushButton*>("OK")) ok->click();
-    return w.result();
-}
-
-bool AnswerFirst::Saw(const std::string& text) const {
-    for (const std::string& m : shown)
-        if (m.find(text) != std::string::npos) return true;
-    return false;
-}
-
-std::string AnswerFirst::All() const {
-    std::string all;
-    for (const std::string& m : shown) all += m + "\n";
-    return all;
-}
 
 RoundTest::RoundTest() { SetDialogs(&answers); }
 RoundTest::~RoundTest() { SetDialogs(&dialogs); }

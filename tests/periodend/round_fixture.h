@@ -13,24 +13,11 @@
 #include "periodend/month_end_context.h"
 #include "platform/book.h"
 #include "platform/dialogs.h"
+#include "support/answer_first.h"
 #include "support/harness.h"
 #include "workbooks/cell.h"
 
 namespace corvanel::test {
-
-// Answers every message with its first button (Cancel at a Retry), takes the offered
-// backup folder and restores every archive listed; keeps what was shown.
-class AnswerFirst : public Dialogs {
-public:
-    std::vector<std::string> shown;
-    int Message(const MessageInfo& info) override;
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog& w) override;
-    bool Saw(const std::string& text) const;
-    std::string All() const;
-};
 
 // Every stored cell value of a set of workbooks: "site1/madbase.vts 2!R5C14" -> value.
 using CellValues = std::map<std::string, std::string>;
@@ -64,7 +51,7 @@ protected:
     PeriodEndBooks PeriodBooks() { return {MaDate, MaParam, MaData, MaHist, MaReport, MaDbase}; }
     PeriodEndServices PeriodServices();
 
-    AnswerFirst answers;
+    AnswerFirst answers{true};  // windows accepted as offered
     std::string co, archives;
     int siteCount = 0;
     Book MaParam, MaDate, MaDbase, MaHead, MaHist, MaData, MaBackup, Temp, Temp2, MaReport;

@@ -1,3 +1,4 @@
+#include "support/answer_first.h"
 #include "support/generated_demo.h"
 
 #include <unistd.h>
@@ -28,18 +29,6 @@ namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers every message of the generation with its first button.
-class AnswerFirst : public Dialogs {
-public:
-    int Message(const MessageInfo& info) override {
-        return info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel ? AnswerYes : AnswerOK;
-    }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog&) override { return 0; }
-};
 
 // Generates the demo installation of the group into `folder`.
 std::string Generate(const std::string& group, const TempDir& folder) {

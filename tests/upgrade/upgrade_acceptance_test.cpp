@@ -15,6 +15,7 @@
 #include "mapping/headings_import_window.h"
 #include "printing/print_run.h"
 #include "session/session_state.h"
+#include "support/answer_first.h"
 #include "support/generated_demo.h"
 #include "support/named_cells.h"
 #include "support/pdf_prints.h"
@@ -35,18 +36,6 @@ using mahead::HeadingCell;
 namespace line_col = mahead::line_col;
 
 constexpr int kNewCars = 3;
-
-// Answers every message of a generation with its first button.
-class AnswerFirst : public Dialogs {
-public:
-    int Message(const MessageInfo& info) override {
-        return info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel ? AnswerYes : AnswerOK;
-    }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog&) override { return 0; }
-};
 
 // Generate Accounts on the company's first site, as the menu command runs it.
 void Generate(const std::string& root, const std::string& company) {

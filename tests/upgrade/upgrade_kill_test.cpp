@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/file_set.h"
+#include "support/answer_first.h"
 #include "support/generated_demo.h"
 #include "support/named_cells.h"
 #include "support/temp_dir.h"
@@ -29,30 +30,6 @@ namespace corvanel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers every message as the user would go on: OK, Yes; and keeps what was shown.
-class AnswerOn : public Dialogs {
-public:
-    std::vector<std::string> shown;
-    int Message(const MessageInfo& info) override {
-        shown.push_back(info.title + ": " + info.text);
-        return info.buttons == Buttons::YesNo || info.buttons == Buttons::YesNoCancel ? AnswerYes : AnswerOK;
-    }
-    std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    int ShowModal(QDialog&) override { return 0; }
-    std::string Titles() const {
-        std::string out;
-        for (const std::string& m : shown) out += m.substr(0, m.find(':')) + "; ";
-        return out;
-    }
-    bool Saw(const std::string& text) const {
-        for (const std::string& m : shown)
-            if (m.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
 
 class UpgradeKill : public UpgradeTest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -70,7 +47,7 @@ protected:
 
     // The program started in the root: OK on the start window, then Upgrade on the main
     // window, every message answered with OK.
-    void RunTheProgram(AnswerOn& answers) {
+    void RunTheProgram(AnswerFirst& answers) {
         Dialogs& previous = TheDialogs();
         SetDialogs(&answers);
         Start();
@@ -96,7 +73,7 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             ::alarm(300);
-            AnswerOn answers;
+            AnswerFirst answers;
             FileSet::KillAfterRenameForTest(static_cast<int>(k));
             RunTheProgram(answers);
             ::_exit(answers.Saw("Upgrade Error") ? 2 : 0);
@@ -122,7 +99,7 @@ TEST_P(UpgradeKill, AtEveryRenameThenASecondRun) {
     ASSERT_EQ(CellTextOf(root.File("co1/maparam.vts"), maparam::LayoutGroup), GetParam());
 
     // The uninterrupted run, and how many renames its commits make.
-    AnswerOn clean;
+    AnswerFirst clean;
     const long first = FileSet::RenameCount();
     RunTheProgram(clean);
     const long renames = FileSet::RenameCount() - first;
@@ -138,7 +115,7 @@ TEST_P(UpgradeKill, AtEveryRenameThenASecondRun) {
         PutBack();
         ASSERT_EQ(KilledRun(k), FileSet::kKilledExitCode);
 
-        AnswerOn again;
+        AnswerFirst again;
         RunTheProgram(again);
         EXPECT_FALSE(again.Saw("Upgrade Error")) << (again.shown.empty() ? "" : again.shown.back());
         // Either the upgrade is finished now, or the kill came after the register was in
