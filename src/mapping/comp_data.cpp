@@ -1,7 +1,6 @@
 #include "mapping/comp_data.h"
 
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,19 +34,6 @@ RecordBlock CompositeBlock() {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* box) { return box->text().toStdString(); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // Code and description are stored as typed input: a text that spells a number becomes that
 // number ("0123" is stored as 123). A leading "=" stays text: a box never enters a formula,
 // whose error would mark the whole book as failing.
@@ -75,12 +61,9 @@ CompositeRecordsWindow::CompositeRecordsWindow(QWidget* parent)
 }
 
 void CompositeRecordsWindow::BuildControls() {
-    detailsLabel_ = MakeLabel(this, "Label9", "Enter Details:");
-    QFont bold = detailsLabel_->font();
-    bold.setBold(true);
-    detailsLabel_->setFont(bold);
-    codeLabel_ = MakeLabel(this, "Label1", "BM Composite Code");
-    descriptionLabel_ = MakeLabel(this, "Label2", "BM Composite Description");
+    BuildDetailsLabel();
+    codeLabel_ = RecordLabel(this, "Label1", "BM Composite Code");
+    descriptionLabel_ = RecordLabel(this, "Label2", "BM Composite Description");
     for (int i = 1; i <= 2; ++i) {
         fieldEdits_[i] = new QLineEdit(this);
         fieldEdits_[i]->setObjectName(QString("Text1(%1)").arg(i));
@@ -88,16 +71,8 @@ void CompositeRecordsWindow::BuildControls() {
         WatchLostFocus(fieldEdits_[i], i);
     }
 
-    maintenanceFrame_ = new QGroupBox("Record Maintenance", this);
-    maintenanceFrame_->setObjectName("Frame2");
-    editButton_ = MakeButton(maintenanceFrame_, "Edit", "Edit");
-    sortButton_ = MakeButton(maintenanceFrame_, "Sort", "Sort");
-    updateButton_ = MakeButton(maintenanceFrame_, "UpDate", "UpDate");
-    auto* maintenanceLayout = new QHBoxLayout(maintenanceFrame_);
-    for (QPushButton* b : {editButton_, sortButton_, updateButton_})
-        maintenanceLayout->addWidget(b);
-    newButton_ = MakeButton(this, "NewRec", "New");
-    deleteButton_ = MakeButton(this, "Delete", "Delete");
+    BuildMaintenance(false);
+    BuildNewDelete();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(detailsLabel_, 0, 0, 1, 2);
@@ -117,40 +92,15 @@ void CompositeRecordsWindow::BuildControls() {
     ConnectGuarded(saveButton_, [this] { OnSaveClicked(); });
 }
 
-void CompositeRecordsWindow::Open(QWidget* parent) {
-    CompositeRecordsWindow window(parent);
-    if (window.Load()) TheDialogs().ShowModal(window);
-}
+void CompositeRecordsWindow::Open(QWidget* parent) { OpenLoaded<CompositeRecordsWindow>(parent); }
 
 // ---- Load and display ----------------------------------------------------------------------
 
-bool CompositeRecordsWindow::Load() {
-    if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
-    FillRecordList();
-    ShowRecordText(kFirstRecordRow);
-    DisplayRecord();
-    return true;
-}
+bool CompositeRecordsWindow::Load() { return LoadAndShowFirst(); }
 
 void CompositeRecordsWindow::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_,
-                           editButton_, newButton_, saveButton_, cancelButton_})
-        b->setEnabled(true);
-    updateButton_->setEnabled(false);
-    if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, sortButton_})
-            b->setEnabled(false);
-    } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b :
-             {nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_, editButton_})
-            b->setEnabled(false);
-    }
-    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow)
-        previousButton_->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow)
-        nextButton_->setEnabled(false);
+    ShowBrowsing(Boxes());
     fieldEdits_[1]->setText(Q(Entry(s.CurrentRow, kBmCodeCol)));
     fieldEdits_[2]->setText(Q(Entry(s.CurrentRow, kBmDescCol)));
     ShowPosition();
@@ -158,27 +108,11 @@ void CompositeRecordsWindow::DisplayRecord() {
 
 // ---- New and Edit --------------------------------------------------------------------------
 
-void CompositeRecordsWindow::SetEditing() {
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, newButton_, deleteButton_,
-                           editButton_, sortButton_, saveButton_, cancelButton_})
-        b->setEnabled(false);
-    updateButton_->setEnabled(true);
-}
-
-void CompositeRecordsWindow::OnNewClicked() {
-    SessionState& s = Session();
-    if (!RoomForRecord()) return;
-    SetEditing();
-    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(true);
-    fieldEdits_[1]->setFocus();
-    s.CurrentRow = s.LastRow + 1;  // the first free row
-    for (int i = 1; i <= 2; ++i) fieldEdits_[i]->clear();
-    s.NewRecord = true;
-}
+void CompositeRecordsWindow::OnNewClicked() { StartNewRecord(Boxes()); }
 
 // A stored composite keeps its code: only its description can change.
 void CompositeRecordsWindow::OnEditClicked() {
-    SetEditing();
+    ShowEditing();
     fieldEdits_[2]->setEnabled(true);
     fieldEdits_[2]->setFocus();
 }
@@ -186,16 +120,7 @@ void CompositeRecordsWindow::OnEditClicked() {
 // ---- The code box --------------------------------------------------------------------------
 
 void CompositeRecordsWindow::EndDuplicate(int existingRow, const std::string& code) {
-    SessionState& s = Session();
-    Tell("Nominal code " + code + " already exists", "Duplicate Record");
-    if (s.NewRecord) {
-        MaDbase.SetActiveSheet(kLists);
-        MaDbase.ClearRange(s.CurrentRow, kBmCodeCol, s.CurrentRow, kBmDescCol, ClearKind::All);
-    }
-    s.NewRecord = false;
-    s.CurrentRow = existingRow;
-    ShowRecordText(existingRow);
-    DisplayRecord();
+    RecordWindow::EndDuplicate(existingRow, code, kBmDescCol);
 }
 
 void CompositeRecordsWindow::OnBoxLostFocus(int index) {
@@ -229,29 +154,18 @@ void CompositeRecordsWindow::OnUpdateClicked() {
             return;
         }
 
-    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
-    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {searchButton_, newButton_, deleteButton_, editButton_, sortButton_,
-                           saveButton_, cancelButton_})
-        b->setEnabled(true);
-    updateButton_->setEnabled(false);
-
-    if (s.NewRecord) {
-        ++s.LastRow;
-        WriteCount();
-        constexpr workbooks::Cell formula = madbase::CompositeFormula;
-        MaDbase.CopyRangeFrom(kLists, s.LastRow, kBmBalanceCol, s.LastRow, kBmBalanceCol,
-                              *MaDbase.BookHandle(), formula.sheet, formula.row, formula.col,
-                              formula.row, formula.col);
-        nextButton_->setEnabled(false);
-        ShowPosition();
-        s.NewRecord = false;
-    }
+    EndEditing();
+    if (s.NewRecord)
+        AppendNewRecord([this](int row) {
+            constexpr workbooks::Cell formula = madbase::CompositeFormula;
+            MaDbase.CopyRangeFrom(kLists, row, kBmBalanceCol, row, kBmBalanceCol,
+                                  *MaDbase.BookHandle(), formula.sheet, formula.row, formula.col,
+                                  formula.row, formula.col);
+        });
     for (int i = 1; i <= 2; ++i) fieldEdits_[i]->setEnabled(false);
     WriteEntry(MaDbase, s.CurrentRow, kBmCodeCol, code);
     WriteEntry(MaDbase, s.CurrentRow, kBmDescCol, S(fieldEdits_[2]));
-    FillRecordList();
-    ShowRecordText(s.CurrentRow);
+    RefillRecordList();
 }
 
 // ---- Delete --------------------------------------------------------------------------------
@@ -259,18 +173,11 @@ void CompositeRecordsWindow::OnUpdateClicked() {
 // The balance formulas below move up with their codes; the nominal records that name the
 // deleted code keep it.
 void CompositeRecordsWindow::OnDeleteClicked() {
-    SessionState& s = Session();
-    if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
-             Icon::Exclamation, 2) == AnswerOK &&
-        s.LastRow >= kFirstRecordRow) {
+    const SessionState& s = Session();
+    if (ConfirmDelete() && s.LastRow >= kFirstRecordRow) {
         MaDbase.SetActiveSheet(kLists);
         MaDbase.DeleteRange(s.CurrentRow, kBmCodeCol, s.CurrentRow, kBmBalanceCol, ShiftDirection::Up);
-        if (s.CurrentRow == s.LastRow) --s.CurrentRow;
-        --s.LastRow;
-        WriteCount();
-        if (s.CurrentRow < kFirstRecordRow) s.CurrentRow = kFirstRecordRow;
-        FillRecordList();
-        ShowRecordText(s.CurrentRow);
+        RecordDeleted();
     }
     DisplayRecord();
 }

@@ -21,20 +21,13 @@ public:
     bool Load();
     void DisplayRecord() override;
 
-    QLabel* detailsLabel_ = nullptr;
     QLabel* codeLabel_ = nullptr;
     QLabel* descriptionLabel_ = nullptr;
     QLineEdit* fieldEdits_[3] = {};  // 1 code (AA), 2 description (AB)
-    QGroupBox* maintenanceFrame_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* sortButton_ = nullptr;
-    QPushButton* updateButton_ = nullptr;
-    QPushButton* newButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
 
 private:
     void BuildControls();
-    void SetEditing();  // the buttons of New and Edit
+    std::span<QLineEdit* const> Boxes() const { return std::span(fieldEdits_).subspan(1); }
     void EndDuplicate(int existingRow, const std::string& code);
     void SortCodes();
 

@@ -27,13 +27,6 @@ namespace rec = madbase::rec;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Text that is no amount keeps the window's own words; an amount beyond what a cell keeps
 // is told why.
 void RefuseValue(const std::string& typed, bool tooPrecise) {
@@ -70,12 +63,8 @@ JournalsWindow::JournalsWindow(QWidget* parent) : RecordWindow(RecordBlock{}, pa
     grid->addWidget(totalEdit_, 4, 3);
 
     grid->addWidget(recordSelectionFrame_, 5, 0, 1, 4);
-    enterButton_ = MakeButton(this, "Enter", "Enter");
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_}) buttons->addWidget(b);
-    buttons->addStretch();
-    for (QPushButton* b : {enterButton_, saveButton_, cancelButton_}) buttons->addWidget(b);
-    grid->addLayout(buttons, 6, 0, 1, 4);
+    enterButton_ = RecordButton(this, "Enter", "Enter");
+    grid->addLayout(ButtonRow({enterButton_, saveButton_, cancelButton_}), 6, 0, 1, 4);
     regenerateNoteLabel_ = new QLabel(
         "Note - You must re-generate the management accounts for these journals to be effective",
         this);
@@ -87,10 +76,7 @@ JournalsWindow::JournalsWindow(QWidget* parent) : RecordWindow(RecordBlock{}, pa
     FinishFrame();
 }
 
-void JournalsWindow::Open(QWidget* parent) {
-    JournalsWindow window(parent);
-    if (window.Load()) TheDialogs().ShowModal(window);
-}
+void JournalsWindow::Open(QWidget* parent) { OpenLoaded<JournalsWindow>(parent); }
 
 bool JournalsWindow::Load() {
     if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;

@@ -3,7 +3,6 @@
 #include "mapping/nom_data.h"
 
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,19 +24,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 QLineEdit* MakeBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -55,17 +41,14 @@ NominalRecordsWindow::NominalRecordsWindow(QWidget* parent) : RecordWindow(Recor
 }
 
 void NominalRecordsWindow::BuildControls() {
-    detailsLabel_ = MakeLabel(this, "Label9", "Enter Details:");
-    QFont bold = detailsLabel_->font();
-    bold.setBold(true);
-    detailsLabel_->setFont(bold);
+    BuildDetailsLabel();
 
     const char* captions[6] = {"", "Nominal Code", "Nominal Description", "MA Code", "SH Code",
                                "BM Composite Code"};
     const char* labelNames[6] = {"", "Label1", "Label2", "Label3", "Label4", "Label10"};
     QLabel* labels[6] = {};
     for (int i = 1; i <= 5; ++i) {
-        labels[i] = MakeLabel(this, labelNames[i], captions[i]);
+        labels[i] = RecordLabel(this, labelNames[i], captions[i]);
         fieldEdits_[i] = MakeBox(this, QString("Text1(%1)").arg(i));
         WatchLostFocus(fieldEdits_[i], i);
     }
@@ -75,28 +58,16 @@ void NominalRecordsWindow::BuildControls() {
     bmDescriptionEdit_ = MakeBox(this, "Text4");
     for (QLineEdit* box : {maDescriptionEdit_, shDescriptionEdit_, bmDescriptionEdit_})
         box->setEnabled(false);
-    QLabel* maText = MakeLabel(this, "Label5", "MA Description");
-    QLabel* shText = MakeLabel(this, "Label8", "SH Description");
-    bmDescriptionLabel_ = MakeLabel(this, "Label11", "BM Description");
-    pickMaButton_ = MakeButton(this, "SelectMA", "Select...");
-    pickShButton_ = MakeButton(this, "SelectSH", "Select...");
-    pickBmButton_ = MakeButton(this, "SelectBM", "Select...");
+    QLabel* maText = RecordLabel(this, "Label5", "MA Description");
+    QLabel* shText = RecordLabel(this, "Label8", "SH Description");
+    bmDescriptionLabel_ = RecordLabel(this, "Label11", "BM Description");
+    pickMaButton_ = RecordButton(this, "SelectMA", "Select...");
+    pickShButton_ = RecordButton(this, "SelectSH", "Select...");
+    pickBmButton_ = RecordButton(this, "SelectBM", "Select...");
     for (QPushButton* b : {pickMaButton_, pickShButton_, pickBmButton_}) b->setEnabled(false);
 
-    maintenanceFrame_ = new QGroupBox("Record Maintenance", this);
-    maintenanceFrame_->setObjectName("Frame2");
-    editButton_ = MakeButton(maintenanceFrame_, "Edit", "Edit");
-    sortButton_ = MakeButton(maintenanceFrame_, "Sort", "Sort");
-    updateButton_ = MakeButton(maintenanceFrame_, "UpDate", "UpDate");
-    sortedByLabel_ = MakeLabel(maintenanceFrame_, "Label7", "Records sorted by");
-    sortedByLabel_->setAlignment(Qt::AlignCenter);
-    auto* maintenanceLayout = new QGridLayout(maintenanceFrame_);
-    maintenanceLayout->addWidget(editButton_, 0, 0);
-    maintenanceLayout->addWidget(sortButton_, 0, 1);
-    maintenanceLayout->addWidget(updateButton_, 0, 2);
-    maintenanceLayout->addWidget(sortedByLabel_, 1, 0, 1, 3);
-    newButton_ = MakeButton(this, "NewRec", "New");
-    deleteButton_ = MakeButton(this, "Delete", "Delete");
+    BuildMaintenance(true);
+    BuildNewDelete();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(detailsLabel_, 0, 0, 1, 2);
@@ -129,10 +100,7 @@ void NominalRecordsWindow::BuildControls() {
     ConnectGuarded(pickBmButton_, [this] { OnPickBmClicked(); });
 }
 
-void NominalRecordsWindow::Open(QWidget* parent) {
-    NominalRecordsWindow window(parent);
-    if (window.Load()) TheDialogs().ShowModal(window);
-}
+void NominalRecordsWindow::Open(QWidget* parent) { OpenLoaded<NominalRecordsWindow>(parent); }
 
 // ---- Load and display ----------------------------------------------------------------------
 
@@ -166,12 +134,7 @@ bool NominalRecordsWindow::Load() {
         return false;
     }
     compositeReporting_ = CellText(MaParam, maparam::CompositeReporting) != "N";
-    if (!LoadRecords(s.SiteFolder + "madbase.vts")) return false;
-    FillRecordList();
-    ShowRecordText(kFirstRecordRow);
-    DisplayRecord();
-    sortedByLabel_->clear();
-    return true;
+    return LoadAndShowFirst();
 }
 
 void NominalRecordsWindow::ShowCompositeControls() {
@@ -183,24 +146,8 @@ void NominalRecordsWindow::ShowCompositeControls() {
 
 void NominalRecordsWindow::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_,
-                           editButton_, newButton_, saveButton_, cancelButton_})
-        b->setEnabled(true);
-    updateButton_->setEnabled(false);
-    if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, sortButton_})
-            b->setEnabled(false);
-    } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b :
-             {nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_, editButton_})
-            b->setEnabled(false);
-    }
     ShowCompositeControls();
-    for (int i = 1; i <= 5; ++i) fieldEdits_[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow)
-        previousButton_->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow)
-        nextButton_->setEnabled(false);
+    ShowBrowsing(Boxes());
     for (int i = 1; i <= 5; ++i) fieldEdits_[i]->setText(Q(Entry(s.CurrentRow, i + 4)));
     ShowDescriptions();
     ShowPosition();

@@ -23,7 +23,6 @@ public:
     bool Load();
     void DisplayRecord() override;
 
-    QLabel* detailsLabel_ = nullptr;
     // 1 code, 2 description, 3 MA, 4 SH, 5 BM code (columns 5 to 9)
     QLineEdit* fieldEdits_[6] = {};
     QLineEdit* maDescriptionEdit_ = nullptr;  // MA description
@@ -32,13 +31,6 @@ public:
     QPushButton* pickMaButton_ = nullptr;
     QPushButton* pickShButton_ = nullptr;
     QPushButton* pickBmButton_ = nullptr;
-    QGroupBox* maintenanceFrame_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* sortButton_ = nullptr;
-    QPushButton* updateButton_ = nullptr;
-    QLabel* sortedByLabel_ = nullptr;
-    QPushButton* newButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
     QLabel* bmCodeLabel_ = nullptr;
     QLabel* bmDescriptionLabel_ = nullptr;
 
@@ -48,11 +40,10 @@ private:
     void BuildControls();
     void ApplyLoadRestrictions();
     void ShowCompositeControls();
-    void SetEditing();                 // the buttons and pickers of New and Edit
+    std::span<QLineEdit* const> Boxes() const { return std::span(fieldEdits_).subspan(1); }
     void ShowDescriptions();
     void EndDuplicate(int existingRow, const std::string& code);
     void PickCode(CodeList list, QLineEdit* code, QLineEdit* description);
-    void RefillRecordList();
 
     // Descriptions of the lists of madbase.vts sheet 1.
     std::string MaDescription(const std::string& code, bool* found, bool forEntry) const;

@@ -24,32 +24,15 @@ std::string S(const QLineEdit* box) { return box->text().toStdString(); }
 
 // ---- New and Edit --------------------------------------------------------------------------
 
-void NominalRecordsWindow::SetEditing() {
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, newButton_, deleteButton_,
-                           editButton_, sortButton_, saveButton_, cancelButton_})
-        b->setEnabled(false);
-    for (QPushButton* b : {updateButton_, pickMaButton_, pickShButton_, pickBmButton_})
-        b->setEnabled(true);
-}
-
 void NominalRecordsWindow::OnNewClicked() {
-    SessionState& s = Session();
-    if (!RoomForRecord()) return;
-    SetEditing();
-    for (int i = 1; i <= 5; ++i) {
-        fieldEdits_[i]->setEnabled(true);
-        fieldEdits_[i]->clear();
-    }
+    if (!StartNewRecord(Boxes(), {pickMaButton_, pickShButton_, pickBmButton_})) return;
     for (QLineEdit* box : {maDescriptionEdit_, shDescriptionEdit_, bmDescriptionEdit_})
         box->clear();
-    fieldEdits_[1]->setFocus();
-    s.CurrentRow = s.LastRow + 1;  // the new record follows the last one
-    s.NewRecord = true;
 }
 
 // The code of a stored record stays as it is.
 void NominalRecordsWindow::OnEditClicked() {
-    SetEditing();
+    ShowEditing({pickMaButton_, pickShButton_, pickBmButton_});
     for (int i = 2; i <= 5; ++i) fieldEdits_[i]->setEnabled(true);
     if (restrictMa_) {
         fieldEdits_[3]->setEnabled(false);
@@ -63,16 +46,7 @@ void NominalRecordsWindow::OnEditClicked() {
 // ---- Checks as a box is left ---------------------------------------------------------------
 
 void NominalRecordsWindow::EndDuplicate(int existingRow, const std::string& code) {
-    SessionState& s = Session();
-    Tell("Nominal code " + code + " already exists", "Duplicate Record");
-    if (s.NewRecord) {
-        MaDbase.SetActiveSheet(kRecords);
-        MaDbase.ClearRange(s.CurrentRow, rec::Code, s.CurrentRow, rec::BmCode, ClearKind::All);
-    }
-    s.NewRecord = false;
-    s.CurrentRow = existingRow;
-    ShowRecordText(existingRow);
-    DisplayRecord();
+    RecordWindow::EndDuplicate(existingRow, code, rec::BmCode);
 }
 
 void NominalRecordsWindow::OnBoxLostFocus(int index) {
@@ -121,11 +95,6 @@ void NominalRecordsWindow::OnBoxLostFocus(int index) {
 
 // ---- Update --------------------------------------------------------------------------------
 
-void NominalRecordsWindow::RefillRecordList() {
-    FillRecordList();
-    ShowRecordText(Session().CurrentRow);
-}
-
 void NominalRecordsWindow::OnUpdateClicked() {
     SessionState& s = Session();
     const std::string code = Trimmed(S(fieldEdits_[1]));
@@ -153,25 +122,14 @@ void NominalRecordsWindow::OnUpdateClicked() {
         }
     }
 
-    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
-    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {searchButton_, newButton_, deleteButton_, editButton_, sortButton_,
-                           saveButton_, cancelButton_})
-        b->setEnabled(true);
-    for (QPushButton* b : {updateButton_, pickMaButton_, pickShButton_, pickBmButton_})
-        b->setEnabled(false);
-
-    if (s.NewRecord) {
-        ++s.LastRow;
-        WriteCount();
-        // The first values and formulas of columns J to M from their templates S2:V2.
-        const workbooks::Cell first = RecordTemplate(rec::Balance), last = RecordTemplate(rec::Check);
-        MaDbase.CopyRangeFrom(kRecords, s.LastRow, rec::Balance, s.LastRow, rec::Check, MaDbase,
-                              first.sheet, first.row, first.col, last.row, last.col);
-        nextButton_->setEnabled(false);
-        ShowPosition();
-        s.NewRecord = false;
-    }
+    EndEditing({pickMaButton_, pickShButton_, pickBmButton_});
+    if (s.NewRecord)
+        AppendNewRecord([this](int row) {
+            // The first values and formulas of columns J to M from their templates S2:V2.
+            const workbooks::Cell first = RecordTemplate(rec::Balance), last = RecordTemplate(rec::Check);
+            MaDbase.CopyRangeFrom(kRecords, row, rec::Balance, row, rec::Check, MaDbase,
+                                  first.sheet, first.row, first.col, last.row, last.col);
+        });
     fieldEdits_[1]->setEnabled(false);
     WriteCode(MaDbase, kRecords, s.CurrentRow, rec::Code, code);
     fieldEdits_[2]->setEnabled(false);
@@ -188,9 +146,8 @@ void NominalRecordsWindow::OnUpdateClicked() {
 // The month movement and last month-end balance (columns 14 and 16) move up with the
 // records below, as a sort moves them, so that each stays with its own record.
 void NominalRecordsWindow::OnDeleteClicked() {
-    SessionState& s = Session();
-    if (Tell("Are you sure you want to delete this record?", "Record Deletion", Buttons::OKCancel,
-             Icon::Exclamation, 2) != AnswerOK) {
+    const SessionState& s = Session();
+    if (!ConfirmDelete()) {
         DisplayRecord();
         return;
     }
@@ -201,22 +158,15 @@ void NominalRecordsWindow::OnDeleteClicked() {
                               MaDbase, kRecords, madbase::kRecordTemplateRow,
                               RecordTemplate(rec::Check).col, madbase::kRecordTemplateRow,
                               RecordTemplate(rec::Check).col);
-    if (s.CurrentRow == s.LastRow) --s.CurrentRow;
-    --s.LastRow;
-    WriteCount();
-    if (s.CurrentRow < kFirstRecordRow) s.CurrentRow = kFirstRecordRow;
-    RefillRecordList();
+    RecordDeleted();
     DisplayRecord();
 }
 
 // ---- Sort ----------------------------------------------------------------------------------
 
 void NominalRecordsWindow::OnSortClicked() {
-    const std::string sorted =
-        SortRecords("Sort by nominal code or MA code (N/M)", 'M', rec::MaCode, rec::LastMonthEnd,
-                    "Records sorted by MA code");
-    if (!sorted.empty()) sortedByLabel_->setText(QString::fromStdString(sorted));
-    DisplayRecord();
+    SortRecords("Sort by nominal code or MA code (N/M)", 'M', rec::MaCode, rec::LastMonthEnd,
+                "Records sorted by MA code");
 }
 
 // ---- Save ----------------------------------------------------------------------------------

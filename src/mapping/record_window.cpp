@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,13 +28,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The count cell as a whole number of records that fit on the sheet; false otherwise.
 bool ReadCount(const Book& book, const RecordBlock& block, int& count) {
     double n = 0;
@@ -47,6 +42,19 @@ bool ReadCount(const Book& book, const RecordBlock& block, int& count) {
 }
 
 }  // namespace
+
+QPushButton* RecordButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* RecordLabel(QWidget* parent, const char* name, const char* caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
 
 // ---- Typed input ---------------------------------------------------------------------------
 
@@ -91,11 +99,11 @@ RecordWindow::RecordWindow(RecordBlock block, QWidget* parent)
     frameLayout->addWidget(recordCombo_);
     frameLayout->addWidget(positionLabel_);
 
-    nextButton_ = MakeButton(this, "NextRec", "Next");
-    previousButton_ = MakeButton(this, "Previous", "Previous");
-    searchButton_ = MakeButton(this, "Search", "Search");
-    saveButton_ = MakeButton(this, "Save", "Save");
-    cancelButton_ = MakeButton(this, "Cancel", "Cancel");
+    nextButton_ = RecordButton(this, "NextRec", "Next");
+    previousButton_ = RecordButton(this, "Previous", "Previous");
+    searchButton_ = RecordButton(this, "Search", "Search");
+    saveButton_ = RecordButton(this, "Save", "Save");
+    cancelButton_ = RecordButton(this, "Cancel", "Cancel");
 
     ConnectGuarded(nextButton_, [this] { OnNextClicked(); });
     ConnectGuarded(previousButton_, [this] { OnPreviousClicked(); });
@@ -103,6 +111,38 @@ RecordWindow::RecordWindow(RecordBlock block, QWidget* parent)
     ConnectGuarded(cancelButton_, [this] { OnCancelClicked(); });
     connect(recordCombo_, &QComboBox::activated, this,
             [this](int index) { Guarded([this, index] { OnRecordChosen(index); }); });
+}
+
+void RecordWindow::BuildDetailsLabel() {
+    detailsLabel_ = RecordLabel(this, "Label9", "Enter Details:");
+    QFont bold = detailsLabel_->font();
+    bold.setBold(true);
+    detailsLabel_->setFont(bold);
+}
+
+void RecordWindow::BuildMaintenance(bool withSortLabel) {
+    maintenanceFrame_ = new QGroupBox("Record Maintenance", this);
+    maintenanceFrame_->setObjectName("Frame2");
+    editButton_ = RecordButton(maintenanceFrame_, "Edit", "Edit");
+    sortButton_ = RecordButton(maintenanceFrame_, "Sort", "Sort");
+    updateButton_ = RecordButton(maintenanceFrame_, "UpDate", "UpDate");
+    if (!withSortLabel) {
+        auto* row = new QHBoxLayout(maintenanceFrame_);
+        for (QPushButton* b : {editButton_, sortButton_, updateButton_}) row->addWidget(b);
+        return;
+    }
+    sortedByLabel_ = RecordLabel(maintenanceFrame_, "Label7", "Records sorted by");
+    sortedByLabel_->setAlignment(Qt::AlignCenter);
+    auto* grid = new QGridLayout(maintenanceFrame_);
+    grid->addWidget(editButton_, 0, 0);
+    grid->addWidget(sortButton_, 0, 1);
+    grid->addWidget(updateButton_, 0, 2);
+    grid->addWidget(sortedByLabel_, 1, 0, 1, 3);
+}
+
+void RecordWindow::BuildNewDelete() {
+    newButton_ = RecordButton(this, "NewRec", "New");
+    deleteButton_ = RecordButton(this, "Delete", "Delete");
 }
 
 void RecordWindow::FinishFrame() {
@@ -137,6 +177,15 @@ bool RecordWindow::LoadRecords(const std::string& path) {
     }
     s.LastRow = count + kFirstRecordRow - 1;
     s.CurrentRow = kFirstRecordRow;
+    return true;
+}
+
+bool RecordWindow::LoadAndShowFirst() {
+    if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
+    FillRecordList();
+    ShowRecordText(kFirstRecordRow);
+    DisplayRecord();
+    if (sortedByLabel_) sortedByLabel_->clear();
     return true;
 }
 
@@ -204,6 +253,11 @@ void RecordWindow::FillRecordList(const std::function<std::string(int row)>& ent
 
 void RecordWindow::SetRecordText(const std::string& text) { recordCombo_->setEditText(Q(text)); }
 
+void RecordWindow::RefillRecordList() {
+    FillRecordList();
+    ShowRecordText(Session().CurrentRow);
+}
+
 void RecordWindow::ShowPosition() {
     const SessionState& s = Session();
     const int count = s.LastRow - kFirstRecordRow + 1;
@@ -233,6 +287,103 @@ int RecordWindow::Tell(const std::string& text, const std::string& title, Button
     const int answer = TheDialogs().Msg(text, title, buttons, icon, defaultButton);
     Session().Answer = AsAnswer(answer);
     return answer;
+}
+
+// ---- Browsing, editing, adding and deleting -------------------------------------------------
+
+void RecordWindow::ShowBrowsing(std::span<QLineEdit* const> boxes,
+                                std::initializer_list<QPushButton*> closed) {
+    const SessionState& s = Session();
+    const auto set = [](std::initializer_list<QPushButton*> buttons, bool on) {
+        for (QPushButton* b : buttons)
+            if (b) b->setEnabled(on);
+    };
+    set({nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_, editButton_,
+         newButton_, saveButton_, cancelButton_},
+        true);
+    updateButton_->setEnabled(false);
+    set(closed, false);
+    if (s.LastRow == kFirstRecordRow)
+        set({nextButton_, previousButton_, searchButton_, sortButton_}, false);
+    else if (s.LastRow < kFirstRecordRow)
+        set({nextButton_, previousButton_, searchButton_, deleteButton_, sortButton_, editButton_},
+            false);
+    for (QLineEdit* box : boxes) box->setEnabled(false);
+    if (s.CurrentRow == kFirstRecordRow)
+        previousButton_->setEnabled(false);
+    else if (s.CurrentRow == s.LastRow)
+        nextButton_->setEnabled(false);
+}
+
+void RecordWindow::ShowEditing(std::initializer_list<QPushButton*> opened) {
+    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, newButton_, deleteButton_,
+                           editButton_, sortButton_, saveButton_, cancelButton_})
+        if (b) b->setEnabled(false);
+    updateButton_->setEnabled(true);
+    for (QPushButton* b : opened) b->setEnabled(true);
+}
+
+void RecordWindow::EndEditing(std::initializer_list<QPushButton*> closed) {
+    const SessionState& s = Session();
+    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
+    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
+    for (QPushButton* b : {searchButton_, newButton_, deleteButton_, editButton_, sortButton_,
+                           saveButton_, cancelButton_})
+        if (b) b->setEnabled(true);
+    updateButton_->setEnabled(false);
+    for (QPushButton* b : closed) b->setEnabled(false);
+}
+
+bool RecordWindow::StartNewRecord(std::span<QLineEdit* const> boxes,
+                                  std::initializer_list<QPushButton*> opened) {
+    SessionState& s = Session();
+    if (!RoomForRecord()) return false;
+    ShowEditing(opened);
+    for (QLineEdit* box : boxes) {
+        box->setEnabled(true);
+        box->clear();
+    }
+    boxes.front()->setFocus();
+    s.CurrentRow = s.LastRow + 1;  // the first free row
+    s.NewRecord = true;
+    return true;
+}
+
+void RecordWindow::AppendNewRecord(const std::function<void(int row)>& fillRow) {
+    SessionState& s = Session();
+    ++s.LastRow;
+    WriteCount();
+    fillRow(s.LastRow);
+    nextButton_->setEnabled(false);
+    ShowPosition();
+    s.NewRecord = false;
+}
+
+void RecordWindow::EndDuplicate(int existingRow, const std::string& code, int lastCol) {
+    SessionState& s = Session();
+    Tell("Nominal code " + code + " already exists", "Duplicate Record");
+    if (s.NewRecord) {
+        MaDbase.SetActiveSheet(block_.sheet);
+        MaDbase.ClearRange(s.CurrentRow, block_.codeCol, s.CurrentRow, lastCol, ClearKind::All);
+    }
+    s.NewRecord = false;
+    s.CurrentRow = existingRow;
+    ShowRecordText(existingRow);
+    DisplayRecord();
+}
+
+bool RecordWindow::ConfirmDelete() {
+    return Tell("Are you sure you want to delete this record?", "Record Deletion",
+                Buttons::OKCancel, Icon::Exclamation, 2) == AnswerOK;
+}
+
+void RecordWindow::RecordDeleted() {
+    SessionState& s = Session();
+    if (s.CurrentRow == s.LastRow) --s.CurrentRow;
+    --s.LastRow;
+    WriteCount();
+    if (s.CurrentRow < kFirstRecordRow) s.CurrentRow = kFirstRecordRow;
+    RefillRecordList();
 }
 
 // ---- Navigation ----------------------------------------------------------------------------
@@ -336,15 +487,15 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Sort ----------------------------------------------------------------------------------
 
-std::string RecordWindow::SortRecords(const std::string& prompt, char otherLetter, int otherCol,
-                                      int lastMovedCol, const std::string& otherCaption) {
+void RecordWindow::SortRecords(const std::string& prompt, char otherLetter, int otherCol,
+                               int lastMovedCol, const std::string& otherCaption) {
     SessionState& s = Session();
     MaDbase.SetActiveSheet(block_.sheet);
     const char lowerOther = static_cast<char>(otherLetter - 'A' + 'a');
     for (;;) {
         const std::string answer =
             TheDialogs().Input(prompt, "Sort Selection", "").value_or("");
-        if (answer.empty()) return "";
+        if (answer.empty()) break;
         const bool byCode = answer == "N" || answer == "n";
         const bool byOther = answer == std::string(1, otherLetter) ||
                              answer == std::string(1, lowerOther);
@@ -362,8 +513,10 @@ std::string RecordWindow::SortRecords(const std::string& prompt, char otherLette
         FillRecordList(entry);
         SetRecordText(entry(kFirstRecordRow));
         s.CurrentRow = kFirstRecordRow;
-        return byCode ? "Records sorted by nominal code" : otherCaption;
+        sortedByLabel_->setText(Q(byCode ? "Records sorted by nominal code" : otherCaption));
+        break;
     }
+    DisplayRecord();
 }
 
 }  // namespace corvanel

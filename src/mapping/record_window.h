@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 
 #include "platform/book.h"
@@ -21,7 +22,9 @@ class QComboBox;
 class QGroupBox;
 class QLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace corvanel {
 
@@ -42,6 +45,10 @@ void WriteTyped(Book& book, int sheet, int row, int col, const std::string& text
 void WriteCode(Book& book, int sheet, int row, int col, const std::string& code);
 // Blanks off both ends.
 std::string Trimmed(const std::string& text);
+
+// A button of a record window (never a default button by itself) and a label, named.
+QPushButton* RecordButton(QWidget* parent, const char* name, const char* caption);
+QLabel* RecordLabel(QWidget* parent, const char* name, const char* caption);
 
 // BeginBusy for the scope's life; EndBusy also when a failure leaves it.
 class BusyScope {
@@ -73,6 +80,17 @@ public:
     QPushButton* saveButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 
+    // What the maintaining windows add (BuildMaintenance, BuildNewDelete); null in a window
+    // without them.
+    QLabel* detailsLabel_ = nullptr;
+    QGroupBox* maintenanceFrame_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* sortButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QLabel* sortedByLabel_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+
     // Cancel and the close box: the window closes without writing; an addition ends.
     void reject() override;
 
@@ -82,6 +100,9 @@ protected:
     // Reads the file into MaDbase, LastRow := count + 4, CurrentRow := 5. False, after a
     // message naming the file, when it cannot be read or its count is no number of records.
     bool LoadRecords(const std::string& path);
+    // LoadRecords of the site's madbase.vts, then the Record list filled and the first
+    // record shown, with no sort named.
+    bool LoadAndShowFirst();
     // Recalculates and writes MaDbase over path in one atomic write, under the company lock
     // and only when the file is as LoadRecords read it. False, after a message naming the
     // file, when another program holds the company, the file changed or the write failed;
@@ -103,6 +124,8 @@ protected:
     void FillRecordList() { FillRecordList([this](int row) { return Joined(row, "-"); }); }
     void SetRecordText(const std::string& text);
     void ShowRecordText(int row) { SetRecordText(Joined(row, " - ")); }
+    // The list filled again and the current record's text shown, after a change.
+    void RefillRecordList();
     // positionLabel_: "Record n of m", "Record 0 of 0" without records.
     void ShowPosition();
     // The first row from 5 to LastRow whose code entry equals code exactly; 0 when none.
@@ -114,10 +137,42 @@ protected:
 
     // Sort of the nominal-code windows: asks for "N" (nominal code) or otherLetter until it
     // gets one or an empty answer, then sorts rows 5 to LastRow, columns codeCol to
-    // lastMovedCol, on the chosen key and refills the Record list. The text for the window's
-    // sort label; empty when the user gave no answer.
-    std::string SortRecords(const std::string& prompt, char otherLetter, int otherCol,
-                            int lastMovedCol, const std::string& otherCaption);
+    // lastMovedCol, on the chosen key, refills the Record list and names the key in the sort
+    // label. The record is shown again, sorted or not.
+    void SortRecords(const std::string& prompt, char otherLetter, int otherCol, int lastMovedCol,
+                     const std::string& otherCaption);
+
+    // "Enter Details:" in bold, over the boxes.
+    void BuildDetailsLabel();
+    // The Record Maintenance frame: Edit, Sort and UpDate, with the sort label under them
+    // when withSortLabel.
+    void BuildMaintenance(bool withSortLabel);
+    // New and Delete.
+    void BuildNewDelete();
+
+    // The buttons for browsing: all on but UpDate and `closed`; those that need a record, or
+    // a second one, off without; Previous off on the first record and Next on the last. The
+    // boxes close.
+    void ShowBrowsing(std::span<QLineEdit* const> boxes, std::initializer_list<QPushButton*> closed = {});
+    // New and Edit: every button off but UpDate and `opened`.
+    void ShowEditing(std::initializer_list<QPushButton*> opened = {});
+    // The end of an Update: the browsing buttons back, UpDate and `closed` off.
+    void EndEditing(std::initializer_list<QPushButton*> closed = {});
+    // New: a record after the last one, its boxes open and empty and the first of them
+    // focused. False, after saying so, when the sheet is full.
+    bool StartNewRecord(std::span<QLineEdit* const> boxes, std::initializer_list<QPushButton*> opened = {});
+    // Update of a new record: it becomes the last one, counted, with fillRow(row) giving it its
+    // computed cells; the addition ends.
+    void AppendNewRecord(const std::function<void(int row)>& fillRow);
+    // A code typed into a new or edited record that the record at existingRow already has:
+    // says so, clears a new record's cells codeCol to lastCol, ends the addition and shows the
+    // record at existingRow instead.
+    void EndDuplicate(int existingRow, const std::string& code, int lastCol);
+    // Delete's question; true for OK.
+    bool ConfirmDelete();
+    // After the current record's cells went: the cursor on the record that took its place
+    // (the new last one when it was last), the count and the list follow.
+    void RecordDeleted();
 
     // The row of buttons under a record window: Next, Previous and Search at the left, the
     // window's own buttons (ending with Save and Cancel) at the right.
@@ -150,6 +205,13 @@ protected:
     void FinishFrame();
 
     const RecordBlock& Block() const { return block_; }
+
+    // Loads the window and, when that succeeded, shows it modally.
+    template <class Window>
+    static void OpenLoaded(QWidget* parent) {
+        Window window(parent);
+        if (window.Load()) TheDialogs().ShowModal(window);
+    }
 
 private:
     RecordBlock block_;

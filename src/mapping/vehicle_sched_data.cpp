@@ -1,7 +1,6 @@
 #include "mapping/vehicle_sched_data.h"
 
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,19 +30,6 @@ constexpr int kShScanLastRow = 5000;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* box) { return box->text().toStdString(); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 RecordBlock ScheduleBlock() {
     RecordBlock block;
     block.sheet = kVehicles;
@@ -64,10 +50,7 @@ VehicleScheduleRecordsWindow::VehicleScheduleRecordsWindow(QWidget* parent)
 }
 
 void VehicleScheduleRecordsWindow::BuildControls() {
-    detailsLabel_ = MakeLabel(this, "Label9", "Enter Details:");
-    QFont bold = detailsLabel_->font();
-    bold.setBold(true);
-    detailsLabel_->setFont(bold);
+    BuildDetailsLabel();
 
     const char* captions[5] = {"", "Nominal Code", "Nominal Description", "SH Code",
                                "SH Description"};
@@ -80,25 +63,14 @@ void VehicleScheduleRecordsWindow::BuildControls() {
         fieldEdits_[i]->setMinimumWidth(i % 2 == 0 ? 320 : 160);
         fieldEdits_[i]->setEnabled(false);
         WatchLostFocus(fieldEdits_[i], i);
-        grid->addWidget(MakeLabel(this, labelNames[i], captions[i]), i, 0);
+        grid->addWidget(RecordLabel(this, labelNames[i], captions[i]), i, 0);
         grid->addWidget(fieldEdits_[i], i, 1, 1, i % 2 == 0 ? 3 : 1);
     }
-    pickShButton_ = MakeButton(this, "SelectSH", "Select...");
+    pickShButton_ = RecordButton(this, "SelectSH", "Select...");
     pickShButton_->setEnabled(false);
     grid->addWidget(pickShButton_, 3, 2);
 
-    maintenanceFrame_ = new QGroupBox("Record Maintenance", this);
-    maintenanceFrame_->setObjectName("Frame2");
-    editButton_ = MakeButton(maintenanceFrame_, "Edit", "Edit");
-    sortButton_ = MakeButton(maintenanceFrame_, "Sort", "Sort");
-    updateButton_ = MakeButton(maintenanceFrame_, "UpDate", "UpDate");
-    sortedByLabel_ = MakeLabel(maintenanceFrame_, "Label7", "Records sorted by");
-    sortedByLabel_->setAlignment(Qt::AlignCenter);
-    auto* maintenanceLayout = new QGridLayout(maintenanceFrame_);
-    maintenanceLayout->addWidget(editButton_, 0, 0);
-    maintenanceLayout->addWidget(sortButton_, 0, 1);
-    maintenanceLayout->addWidget(updateButton_, 0, 2);
-    maintenanceLayout->addWidget(sortedByLabel_, 1, 0, 1, 3);
+    BuildMaintenance(true);
 
     grid->addWidget(recordSelectionFrame_, 5, 0, 1, 2);
     grid->addWidget(maintenanceFrame_, 5, 2, 1, 2);
@@ -112,19 +84,14 @@ void VehicleScheduleRecordsWindow::BuildControls() {
 }
 
 void VehicleScheduleRecordsWindow::Open(QWidget* parent) {
-    VehicleScheduleRecordsWindow window(parent);
-    if (window.Load()) TheDialogs().ShowModal(window);
+    OpenLoaded<VehicleScheduleRecordsWindow>(parent);
 }
 
 // ---- Load and display ----------------------------------------------------------------------
 
 bool VehicleScheduleRecordsWindow::Load() {
-    if (!LoadRecords(Session().SiteFolder + "madbase.vts")) return false;
+    if (!LoadAndShowFirst()) return false;
     MaDbase.SetActiveSheet(kVehicles);
-    ShowRecordText(kFirstRecordRow);
-    FillRecordList();
-    DisplayRecord();
-    sortedByLabel_->clear();
     return true;
 }
 
@@ -132,24 +99,7 @@ bool VehicleScheduleRecordsWindow::Load() {
 // closes with it.
 void VehicleScheduleRecordsWindow::DisplayRecord() {
     const SessionState& s = Session();
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, sortButton_, editButton_,
-                           saveButton_, cancelButton_})
-        b->setEnabled(true);
-    updateButton_->setEnabled(false);
-    pickShButton_->setEnabled(false);
-    if (s.LastRow == kFirstRecordRow) {
-        for (QPushButton* b : {nextButton_, previousButton_, searchButton_, sortButton_})
-            b->setEnabled(false);
-    } else if (s.LastRow < kFirstRecordRow) {
-        for (QPushButton* b :
-             {nextButton_, previousButton_, searchButton_, sortButton_, editButton_})
-            b->setEnabled(false);
-    }
-    for (int i = 1; i <= 4; ++i) fieldEdits_[i]->setEnabled(false);
-    if (s.CurrentRow == kFirstRecordRow)
-        previousButton_->setEnabled(false);
-    else if (s.CurrentRow == s.LastRow)
-        nextButton_->setEnabled(false);
+    ShowBrowsing(Boxes(), {pickShButton_});
     for (int i = 1; i <= 4; ++i) fieldEdits_[i]->setText(Q(Entry(s.CurrentRow, veh::Code + i - 1)));
     ShowPosition();
 }
@@ -158,10 +108,7 @@ void VehicleScheduleRecordsWindow::DisplayRecord() {
 
 // The nominal code and description come from the mapping and stay as they are.
 void VehicleScheduleRecordsWindow::OnEditClicked() {
-    for (QPushButton* b : {nextButton_, previousButton_, searchButton_, editButton_, sortButton_,
-                           saveButton_, cancelButton_})
-        b->setEnabled(false);
-    for (QPushButton* b : {updateButton_, pickShButton_}) b->setEnabled(true);
+    ShowEditing({pickShButton_});
     fieldEdits_[3]->setEnabled(true);
     fieldEdits_[4]->setEnabled(true);
     fieldEdits_[3]->setFocus();
@@ -244,11 +191,7 @@ void VehicleScheduleRecordsWindow::OnUpdateClicked() {
     }
     fieldEdits_[3]->setText(Q(Trimmed(S(fieldEdits_[3]))));
 
-    nextButton_->setEnabled(s.CurrentRow != s.LastRow);
-    previousButton_->setEnabled(s.CurrentRow != kFirstRecordRow);
-    for (QPushButton* b : {searchButton_, editButton_, sortButton_, saveButton_, cancelButton_})
-        b->setEnabled(true);
-    for (QPushButton* b : {updateButton_, pickShButton_}) b->setEnabled(false);
+    EndEditing({pickShButton_});
 
     fieldEdits_[1]->setEnabled(false);
     WriteCode(MaDbase, kVehicles, s.CurrentRow, veh::Code, code);
@@ -256,18 +199,14 @@ void VehicleScheduleRecordsWindow::OnUpdateClicked() {
         fieldEdits_[i]->setEnabled(false);
         WriteTyped(MaDbase, kVehicles, s.CurrentRow, veh::Code + i - 1, S(fieldEdits_[i]));
     }
-    FillRecordList();
-    ShowRecordText(s.CurrentRow);
+    RefillRecordList();
 }
 
 // ---- Sort ----------------------------------------------------------------------------------
 
 void VehicleScheduleRecordsWindow::OnSortClicked() {
-    const std::string sorted =
-        SortRecords("Sort by nominal code or MA code (N/S)", 'S', veh::ShCode, veh::LastMoved,
-                    "Records sorted by SH code");
-    if (!sorted.empty()) sortedByLabel_->setText(QString::fromStdString(sorted));
-    DisplayRecord();
+    SortRecords("Sort by nominal code or MA code (N/S)", 'S', veh::ShCode, veh::LastMoved,
+                "Records sorted by SH code");
 }
 
 // ---- Save ----------------------------------------------------------------------------------

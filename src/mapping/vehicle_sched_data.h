@@ -21,18 +21,13 @@ public:
     bool Load();
     void DisplayRecord() override;
 
-    QLabel* detailsLabel_ = nullptr;
     // 1 nominal code, 2 nominal description, 3 SH code, 4 SH description (columns E to H).
     QLineEdit* fieldEdits_[5] = {};
     QPushButton* pickShButton_ = nullptr;
-    QGroupBox* maintenanceFrame_ = nullptr;
-    QLabel* sortedByLabel_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* sortButton_ = nullptr;
-    QPushButton* updateButton_ = nullptr;
 
 private:
     void BuildControls();
+    std::span<QLineEdit* const> Boxes() const { return std::span(fieldEdits_).subspan(1); }
 
     void OnEditClicked();
     void OnSortClicked();
