@@ -28,20 +28,17 @@ void CompanySelectionWindow::NewCompany() {
         const std::string root = s.RootFolder;
         Temp->ReadFile(root + "maparam.vts");
         const bool standard = CellText(*Temp, maparam::LayoutGroup) == "Standard";
+        int style = 0;  // only a "Standard" company is given one
         if (standard) {
-            s.FormMode = "";
             ReportStyleWindow styleWindow(this);
             TheDialogs().ShowModal(styleWindow);
-            if (s.FormMode == "Abort") {
-                s.FormMode = "";
-                return;
-            }
+            if (!styleWindow.Style()) return;
+            style = *styleWindow.Style();
         }
 
         // The register is read afresh: the users window may have saved it since the load.
-        const std::optional<CreatedCompany> made = CreateCompany(root, s.ReportStyle);
+        const std::optional<CreatedCompany> made = CreateCompany(root, style);
         if (!made) {
-            s.FormMode = "";
             Ask("The company register is full - no more than " + std::to_string(kMaxCompanies) +
                     " companies can be created.",
                 "Create New Company", Buttons::OK, Icon::Critical);
@@ -49,7 +46,6 @@ void CompanySelectionWindow::NewCompany() {
         }
         s.CompanyRowCount = made->number;
         createdName = made->name;
-        s.FormMode = "";
     }
 
     OpenCompanySelection();

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "session/command_table.h"
-#include "session/session_state.h"
 
 namespace corvanel {
 
@@ -67,7 +66,7 @@ ReportStyleWindow::ReportStyleWindow(QWidget* parent)
 }
 
 void ReportStyleWindow::OnOkClicked() {
-    Session().ReportStyle = style2Option_->isChecked() ? 2 : 1;
+    style_ = style2Option_->isChecked() ? 2 : 1;
     accept();
 }
 
@@ -76,7 +75,7 @@ void ReportStyleWindow::OnCancelClicked() { reject(); }
 // Closing the window any other way than OK is a cancel: the creation must not go on with
 // a style nobody chose.
 void ReportStyleWindow::reject() {
-    Session().FormMode = "Abort";
+    style_.reset();
     QDialog::reject();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // ReportStyleWindow: the choice of report style 1 or 2 for a new company of the "Standard"
-// layout group. OK hands the style back in Session().ReportStyle; Cancel (and Esc or the
-// close box) leaves "Abort" in Session().FormMode.
+// layout group. OK hands the style back in Style(); Cancel, Esc and the close box leave it
+// empty.
 #include <QDialog>
+
+#include <optional>
 
 class QPushButton;
 class QRadioButton;
@@ -13,6 +15,9 @@ class ReportStyleWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ReportStyleWindow(QWidget* parent = nullptr);
+
+    // 1 or 2 once OK was pressed.
+    std::optional<int> Style() const { return style_; }
 
 private:
     void OnOkClicked();
@@ -25,6 +30,7 @@ private:
     QPushButton* style2SampleButton_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    std::optional<int> style_;
 };
 
 }  // namespace corvanel

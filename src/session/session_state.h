@@ -87,7 +87,6 @@ struct SessionState {
     std::string FindFileCaption;
     std::string PickedCode;
     std::string PickedCodeText;
-    int ReportStyle = 0;
     int ListChoice = 0;          // the list line a window hands to the next
     int FoundRow = 0;
     int FoundCol = 0;

@@ -122,8 +122,6 @@ TEST_F(CompanyCreationTest, TwoCompaniesCreatedByStyleAndOpenedEach) {
     }
     EXPECT_EQ(CellNumberOf(Macomp(), macomp::CompanyRows), 2);
     EXPECT_EQ(Session().CompanyRowCount, 2);
-    EXPECT_EQ(Session().ReportStyle, 1);
-    EXPECT_EQ(Session().FormMode, "");
 
     CompanySelectionWindow* w = CompanySelection();
     ASSERT_NE(w, nullptr);
@@ -184,7 +182,6 @@ TEST_F(CompanyCreationTest, StyleWindowCancelledLeavesNoTrace) {
         PressNewCompany();
         EXPECT_FALSE(fs::exists(root.File("co1")));
         EXPECT_TRUE(SameBytes(Macomp(), before));
-        EXPECT_EQ(Session().FormMode, "");
     }
     // The next attempt asks again and goes ahead.
     dialogs.ExpectMessage(kConfirm, AnswerYes);
@@ -257,7 +254,6 @@ TEST_F(CompanyCreationTest, FailedCopyLeavesTheRegisterUntouched) {
                           AnswerOK);
     PressNewCompany();
     EXPECT_TRUE(SameBytes(Macomp(), before));
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_FALSE(fs::exists(root.File("co1/site1/mahist.vts.part")));
     // The folder existed before, so it stays.
     EXPECT_TRUE(fs::is_directory(root.File("co1/site1")));
