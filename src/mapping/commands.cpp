@@ -36,10 +36,9 @@ bool Confirm(const std::string& text, const std::string& title) {
     return answer != AnswerNo;
 }
 
-void ShowHeadings(Corvanel& w, const char* mode) {
-    Session().FormMode = mode;
+void ShowHeadings(Corvanel& w, HeadingsEditorMode mode) {
     Session().HeadingNumber = 1;
-    HeadingsEditorWindow window(&w);
+    HeadingsEditorWindow window(&w, mode);
     if (window.Loaded()) TheDialogs().ShowModal(window);
 }
 
@@ -50,20 +49,20 @@ void ShowImportHeads(Corvanel& w) {
 
 void RegisterHeadingsCommands(CommandTable& table) {
     table.Add("mnuUtilHeadsAccts", [](Corvanel& w) {
-        if (w.CheckDepartments()) ShowHeadings(w, "AccountsHeads");
+        if (w.CheckDepartments()) ShowHeadings(w, HeadingsEditorMode::Accounts);
     });
     table.Add("mnuUtilHeadsSched", [](Corvanel& w) {
-        if (w.CheckSchedules()) ShowHeadings(w, "SchedHeads");
+        if (w.CheckSchedules()) ShowHeadings(w, HeadingsEditorMode::Schedules);
     });
     table.Add("mnuUtilHeadsAcctAnal", [](Corvanel& w) {
-        if (w.CheckAnalysisReports()) ShowHeadings(w, "AcctAnalHeads");
+        if (w.CheckAnalysisReports()) ShowHeadings(w, HeadingsEditorMode::Analysis);
     });
     table.Add("mnuUtilConsHeads", [](Corvanel& w) {
-        if (w.CheckConsolidationDepartments()) ShowHeadings(w, "ConsHeads");
+        if (w.CheckConsolidationDepartments()) ShowHeadings(w, HeadingsEditorMode::Consolidation);
     });
-    table.Add("mnuSysHeadsAccounts", [](Corvanel& w) { ShowHeadings(w, "AccountsHeads"); });
-    table.Add("mnuSysHeadsSched", [](Corvanel& w) { ShowHeadings(w, "SchedHeads"); });
-    table.Add("mnuSysConsHeads", [](Corvanel& w) { ShowHeadings(w, "ConsHeads"); });
+    table.Add("mnuSysHeadsAccounts", [](Corvanel& w) { ShowHeadings(w, HeadingsEditorMode::Accounts); });
+    table.Add("mnuSysHeadsSched", [](Corvanel& w) { ShowHeadings(w, HeadingsEditorMode::Schedules); });
+    table.Add("mnuSysConsHeads", [](Corvanel& w) { ShowHeadings(w, HeadingsEditorMode::Consolidation); });
     table.Add("mnuImportHeads", Locked("Import Headings", [](Corvanel& w) {
         if (Confirm("This will overwrite your existing headings file - do you want to continue?",
                     "Import Headings"))

@@ -42,13 +42,13 @@ void Fail(const std::string& what, const std::string& title) {
 
 }  // namespace
 
-HeadingsEditorWindow::HeadingsEditorWindow(QWidget* parent) : QDialog(parent) {
+HeadingsEditorWindow::HeadingsEditorWindow(QWidget* parent, HeadingsEditorMode mode)
+    : QDialog(parent), mode_(mode) {
     Build();
     try {
         Load();
         loaded_ = true;
     } catch (const std::exception& e) {
-        Session().FormMode = "";
         Fail(std::string("The headings could not be read - ") + e.what(),
              windowTitle().toStdString());
     }
@@ -187,21 +187,15 @@ void HeadingsEditorWindow::Load() {
     SessionState& s = Session();
     SetHeightTwips(kHeight);
     s.ListChoice = 0;
-    const std::string& mode = s.FormMode;
     std::string path = s.SiteFolder + "mahead.vts";
-    if (mode == "SchedHeads") {
-        mode_ = Mode::Schedules;
-        setWindowTitle("Change Schedule Headings");
-    } else if (mode == "AcctAnalHeads") {
-        mode_ = Mode::Analysis;
-        setWindowTitle("Change Account Analysis Headings");
-    } else if (mode == "ConsHeads") {
-        mode_ = Mode::Consolidation;
+    switch (mode_) {
+    case Mode::Schedules: setWindowTitle("Change Schedule Headings"); break;
+    case Mode::Analysis: setWindowTitle("Change Account Analysis Headings"); break;
+    case Mode::Consolidation:
         setWindowTitle("Change Consolidation Headings");
         path = s.CompanyFolder + "macons.vts";
-    } else {
-        mode_ = Mode::Accounts;
-        setWindowTitle("Change Accounts Headings");
+        break;
+    case Mode::Accounts: setWindowTitle("Change Accounts Headings"); break;
     }
     sheet_ = mode_ == Mode::Consolidation ? macons::kHeadings : mahead::kHeadings;
     s.SheetNumber = sheet_;
@@ -318,13 +312,9 @@ void HeadingsEditorWindow::OnSaveClicked() {
         return;
     }
     EndBusy();
-    s.FormMode = "";
     accept();
 }
 
-void HeadingsEditorWindow::OnCancelClicked() {
-    Session().FormMode = "";
-    reject();
-}
+void HeadingsEditorWindow::OnCancelClicked() { reject(); }
 
 }  // namespace corvanel

@@ -2,9 +2,8 @@
 // HeadingsEditorWindow: the headings editor. Changes the heading texts, print-hide marks and
 // summary codes of a site's departments, schedules or account-analysis reports, or of the company's
 // consolidation headings, in its own copy of the workbook; Save writes it back and, for site
-// headings, applies them to the site's other workbooks. The caller sets FormMode
-// ("AccountsHeads", "SchedHeads", "AcctAnalHeads", "ConsHeads") and HeadingNumber, then
-// shows it modally when Loaded().
+// headings, applies them to the site's other workbooks. The caller sets HeadingNumber and
+// passes the mode, then shows it modally when Loaded().
 #include <QDialog>
 
 #include "platform/book.h"
@@ -21,10 +20,13 @@ class QWidget;
 
 namespace corvanel {
 
+// Which headings the editor changes.
+enum class HeadingsEditorMode { Accounts, Schedules, Analysis, Consolidation };
+
 class HeadingsEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit HeadingsEditorWindow(QWidget* parent = nullptr);
+    HeadingsEditorWindow(QWidget* parent, HeadingsEditorMode mode);
     ~HeadingsEditorWindow() override;
 
     // False when the workbook could not be read; the message has been shown and the
@@ -57,7 +59,7 @@ public:
     Book MaHead;  // mahead.vts, or macons.vts in the consolidation mode
 
 private:
-    enum class Mode { Accounts, Schedules, Analysis, Consolidation };
+    using Mode = HeadingsEditorMode;
 
     void Build();
     void Load();
@@ -87,7 +89,7 @@ private:
     void OnSaveClicked();
     void OnCancelClicked();
 
-    Mode mode_ = Mode::Accounts;
+    Mode mode_;
     int sheet_ = 1;
     bool wideBlocks_ = false;  // the department blocks of the loaded headings are 95 rows apart
     bool loaded_ = false;

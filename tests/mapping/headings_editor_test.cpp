@@ -55,7 +55,6 @@ protected:
         Session().SystemAccess = true;
         Session().HeadingNumber = 1;
     }
-    void SetUp() override { Session().FormMode = mode; }
     // Sheet 1 (or 22 of macons.vts) of the headings on disk.
     std::string Heading(Cell cell, const std::string& file = "mahead.vts") {
         return CellTextOf(file == "macons.vts" ? Session().CompanyFolder + file : site + file,
@@ -63,13 +62,13 @@ protected:
     }
     TemplateCompany company;
     std::string site;
-    std::string mode = "AccountsHeads";
+    HeadingsEditorMode mode = HeadingsEditorMode::Accounts;
 };
 
 TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     WithBook(site + "mahead.vts",
              [](Book& b) { SetCellText(b, HeadingCell(123, line_col::Text), "trade sales"); });
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     ASSERT_TRUE(w.Loaded());
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Accounts Headings");
@@ -102,7 +101,6 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
     Click(w, "Save");
 
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(Heading(HeadingCell(122, line_col::Text)), "NEW RETAIL SALES");
     EXPECT_EQ(Heading(HeadingCell(122, line_col::Hide)), "H");
     EXPECT_EQ(Heading(HeadingCell(122, line_col::ExpenseCode)), "E9");
@@ -123,7 +121,7 @@ TEST_F(HeadingsEditorTest, AccountHeadingsEditedSavedAndApplied) {
 }
 
 TEST_F(HeadingsEditorTest, TickAndUntickTheHideMark) {
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     Click(w, "Check1");
     EXPECT_EQ(CellText(w.MaHead, HeadingCell(5, line_col::Hide)), "H");
@@ -140,7 +138,7 @@ TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
         for (int r = mahead::DepartmentFirstRow(2); r <= mahead::DepartmentLastRow(2); ++r)
             SetCellText(b, HeadingCell(r, line_col::Listed), "N");  // department 2
     });
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     ASSERT_EQ(Session().HeadingNumber, 1);
     w.headingList_->setCurrentRow(3);
@@ -156,7 +154,7 @@ TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
 
 TEST_F(HeadingsEditorTest, TolverinNeverOffersDepartmentEight) {
     Session().LayoutGroup = "Tolverin";
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     const std::vector<std::string> departments = Items(*w.departmentCombo_);
     EXPECT_FALSE(Has(departments, "TRADE SALES"));
     EXPECT_TRUE(Has(departments, "MOTABILITY"));
@@ -182,7 +180,7 @@ TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
             for (int d : c.used) SetCellText(b, mahead::ListTable.DepartmentUsed(d), "Y");
         });
         Session().HeadingNumber = 1;
-        HeadingsEditorWindow w;
+        HeadingsEditorWindow w(nullptr, mode);
         w.show();
         for (int i = 0; i < c.steps; ++i) Click(w, "NextButton");
         EXPECT_EQ(w.nextButton_->isEnabled(), c.next);
@@ -195,7 +193,7 @@ TEST_F(HeadingsEditorTest, StepButtonsFollowTheEntriesInUse) {
 
 TEST_F(HeadingsEditorTest, SummaryCodesOnlyForSystemAccess) {
     Session().SystemAccess = false;
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     EXPECT_FALSE(w.moreButton_->isVisible());
     EXPECT_FALSE(w.summaryCodeEdits_[1]->isVisible());
@@ -204,11 +202,11 @@ TEST_F(HeadingsEditorTest, SummaryCodesOnlyForSystemAccess) {
 
 class ScheduleHeadingsTest : public HeadingsEditorTest {
 protected:
-    ScheduleHeadingsTest() { mode = "SchedHeads"; }
+    ScheduleHeadingsTest() { mode = HeadingsEditorMode::Schedules; }
 };
 
 TEST_F(ScheduleHeadingsTest, ListsTextsAloneAndAppliesTheScheduleLines) {
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Schedule Headings");
     EXPECT_FALSE(w.hideInPrintCheck_->isVisible());
@@ -227,7 +225,7 @@ TEST_F(ScheduleHeadingsTest, ListsTextsAloneAndAppliesTheScheduleLines) {
 class AnalysisHeadingsTest : public HeadingsEditorTest {
 protected:
     AnalysisHeadingsTest() {
-        mode = "AcctAnalHeads";
+        mode = HeadingsEditorMode::Analysis;
         WithBook(site + "mahead.vts", [](Book& b) {
             SetCellText(b, mahead::ListTable.AnalysisHeading(1), "Sales analysis");
             SetCellText(b, mahead::ListTable.AnalysisUsed(1), "Y");
@@ -237,7 +235,7 @@ protected:
 
 // Column D of an analysis line holds its SH code; the line edited is its own sheet row.
 TEST_F(AnalysisHeadingsTest, EditsTheSelectedLinesOwnRow) {
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Account Analysis Headings");
     EXPECT_EQ(Items(*w.departmentCombo_), std::vector<std::string>{"SALES ANALYSIS"});
@@ -253,12 +251,12 @@ TEST_F(AnalysisHeadingsTest, EditsTheSelectedLinesOwnRow) {
 
 class ConsolidationHeadingsTest : public HeadingsEditorTest {
 protected:
-    ConsolidationHeadingsTest() { mode = "ConsHeads"; }
+    ConsolidationHeadingsTest() { mode = HeadingsEditorMode::Consolidation; }
 };
 
 TEST_F(ConsolidationHeadingsTest, SaveWritesTheConsolidationWorkbookOnly) {
     const auto dataTime = std::filesystem::last_write_time(site + "madata.vts");
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Change Consolidation Headings");
     EXPECT_EQ(Session().SheetNumber, macons::kHeadings);
@@ -276,7 +274,7 @@ TEST_F(ConsolidationHeadingsTest, OneDepartmentInUseLeavesNextDisabled) {
         for (int d = 2; d <= macons::kFlaggedDepartments; ++d)
             SetCellText(b, macons::ListTable.DepartmentUsed(d), "N");
     });
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     EXPECT_EQ(Session().HeadingNumber, 1);
     EXPECT_FALSE(w.nextButton_->isEnabled());
@@ -285,18 +283,17 @@ TEST_F(ConsolidationHeadingsTest, OneDepartmentInUseLeavesNextDisabled) {
 
 TEST_F(HeadingsEditorTest, CancelWritesNothing) {
     const auto headTime = std::filesystem::last_write_time(site + "mahead.vts");
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     SetText(w, "Text1", "Changed");
     Click(w, "Cancel");
     EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(std::filesystem::last_write_time(site + "mahead.vts"), headTime);
     EXPECT_EQ(Heading(HeadingCell(5, line_col::Text)), "SALARIES");
 }
 
 TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     w.activateWindow();
     SetText(w, "Text1", "Wages");
@@ -304,16 +301,25 @@ TEST_F(HeadingsEditorTest, EnterInTheHeadingBoxSaves) {
     EXPECT_EQ(Heading(HeadingCell(5, line_col::Text)), "WAGES");
 }
 
-TEST_F(HeadingsEditorTest, NoModeWordOpensTheAccountHeadings) {
-    mode.clear();
-    Session().FormMode = "";
-    HeadingsEditorWindow w;
-    EXPECT_EQ(w.windowTitle().toStdString(), "Change Accounts Headings");
+TEST_F(HeadingsEditorTest, EachModeHasItsCaption) {
+    const struct {
+        HeadingsEditorMode mode;
+        const char* caption;
+    } cases[] = {{HeadingsEditorMode::Accounts, "Change Accounts Headings"},
+                 {HeadingsEditorMode::Schedules, "Change Schedule Headings"},
+                 {HeadingsEditorMode::Analysis, "Change Account Analysis Headings"},
+                 {HeadingsEditorMode::Consolidation, "Change Consolidation Headings"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        HeadingsEditorWindow w(nullptr, c.mode);
+        EXPECT_TRUE(w.Loaded());
+        EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
+    }
 }
 
 TEST_F(HeadingsEditorTest, SaveFailureIsReportedAndKeepsTheEdits) {
     std::filesystem::remove(site + "madata.vts");
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     w.show();
     SetText(w, "Text1", "Wages");
     dialogs.ExpectMessageContaining({"madata.vts", "Change Accounts Headings", Buttons::OK,
@@ -331,7 +337,7 @@ TEST_F(HeadingsEditorTest, UnreadableHeadingsAreReported) {
     dialogs.ExpectMessageContaining({"mahead.vts", "Change Accounts Headings", Buttons::OK,
                                      Icon::Critical, 1},
                                     AnswerOK);
-    HeadingsEditorWindow w;
+    HeadingsEditorWindow w(nullptr, mode);
     EXPECT_FALSE(w.Loaded());
 }
 

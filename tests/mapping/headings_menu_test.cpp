@@ -65,7 +65,6 @@ TEST_F(HeadingsMenuTest, EachHeadingsItemOpensItsEditor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        Session().FormMode = "SomethingElse";  // as a close box leaves it
         ExpectCancelled("Headings", c.caption);
         Trigger(c.item);
         dialogs.Verify();

@@ -125,9 +125,8 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
     // Headings editor: New Cars' block begins at row 127 now, and its first line still
     // feeds MA line 122.
     {
-        Session().FormMode = "AccountsHeads";
         Session().HeadingNumber = 1;
-        HeadingsEditorWindow w;
+        HeadingsEditorWindow w(nullptr, HeadingsEditorMode::Accounts);
         ASSERT_TRUE(w.Loaded());
         w.show();
         int entry = -1;
