@@ -31,8 +31,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ImportDepartmentsWindow::ImportDepartmentsWindow(QWidget* parent)
-    : QDialog(parent), maParam_(std::make_unique<Book>()) {
+ImportDepartmentsWindow::ImportDepartmentsWindow(QWidget* parent, ImportDepartmentsMode mode)
+    : QDialog(parent), maParam_(std::make_unique<Book>()),
+      newDept_(mode == ImportDepartmentsMode::NewDepartments) {
     setObjectName("ImportMap");
     setWindowTitle("Import Mapping by Department");
     promptLabel_ = Named(
@@ -98,14 +99,12 @@ void ImportDepartmentsWindow::Load() {
         s.Answer = AsAnswer(TheDialogs().Msg(
             std::string("The company settings could not be read - ") + e.what(), "Import Error",
             Buttons::OK, Icon::Exclamation));
-        s.FormMode = "Abort";
         return;
     }
     loaded_ = true;
     removeButton_->setEnabled(false);
     s.RangeStart = DeptTableFirstRow(s.SystemCode);
     s.RangeEnd = DeptTableLastRow(s.SystemCode);
-    newDept_ = s.FormMode == "NewDept";
     const int site = maparam::SiteColumn(s.SiteNumber);
     if (newDept_) {
         setWindowTitle("Import Mapping for New Department");
@@ -174,15 +173,13 @@ void ImportDepartmentsWindow::OnOkClicked() {
             "Import Error", Buttons::OK, Icon::Exclamation));
         return;
     }
+    saved_ = true;
     accept();
 }
 
 void ImportDepartmentsWindow::OnCancelClicked() { reject(); }
 
-void ImportDepartmentsWindow::reject() {
-    Session().FormMode = "Abort";
-    QDialog::reject();
-}
+void ImportDepartmentsWindow::reject() { QDialog::reject(); }
 
 // Escape is the Cancel button, as is the close box (reject).
 void ImportDepartmentsWindow::keyPressEvent(QKeyEvent* event) {

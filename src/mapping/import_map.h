@@ -2,9 +2,8 @@
 // ImportDepartmentsWindow: the choice of the departments whose mapping the department-based imports
 // ("I", "IR") read for the current site. It edits the site's flags in the import
 // department table of its own copy of maparam.vts and saves the whole file on OK; the
-// caller then reads the table from disk. FormMode "NewDept" offers only the departments
-// not yet imported and marks each one added "New". Cancel hands back "Abort" in FormMode;
-// the close box saves nothing and hands back nothing.
+// caller then reads the table from disk when Saved(). For new departments it offers only
+// the departments not yet imported and marks each one added "New".
 #include <QDialog>
 
 #include <memory>
@@ -19,15 +18,21 @@ namespace corvanel {
 
 class Book;
 
+// Which departments the window offers.
+enum class ImportDepartmentsMode { AllDepartments, NewDepartments };
+
 class ImportDepartmentsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ImportDepartmentsWindow(QWidget* parent = nullptr);
+    ImportDepartmentsWindow(QWidget* parent, ImportDepartmentsMode mode);
     ~ImportDepartmentsWindow() override;
 
-    // False when maparam.vts could not be read: the failure has been shown, FormMode is
-    // "Abort" and the window is not to be shown.
+    // False when maparam.vts could not be read: the failure has been shown and the window
+    // is not to be shown.
     bool Loaded() const { return loaded_; }
+
+    // True once OK saved the selection.
+    bool Saved() const { return saved_; }
 
     QLabel* promptLabel_ = nullptr;
     QLabel* availableLabel_ = nullptr;
@@ -61,12 +66,13 @@ private:
 
     // "code - name" of a table row.
     std::string EntryOf(int row) const;
-    // Sets the site flag (and in "NewDept" mode the mark) of every row showing `entry`.
+    // Sets the site flag (and for new departments the mark) of every row showing `entry`.
     void Flag(const std::string& entry, bool selected);
 
     std::unique_ptr<Book> maParam_;
     bool newDept_ = false;
     bool loaded_ = false;
+    bool saved_ = false;
 };
 
 }  // namespace corvanel

@@ -185,7 +185,6 @@ MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::
         Progress(100);
         EndBusy();
         Say({"Database successfully updated!", "Import Mapping", Buttons::OK, Icon::Information, 1});
-        s.FormMode.clear();
         return MappingOutcome::Done;
     } catch (const TooManyRecords& e) {
         return Fail(e.what(), databaseSaved);
@@ -196,7 +195,6 @@ MappingOutcome MappingAmend::AddDepartments(const std::string& path, const std::
 
 bool WithdrawNewMarks(Book& maParam) {
     SessionState& s = Session();
-    s.FormMode.clear();
     try {
         maParam.ReadFile(s.CompanyFolder + "maparam.vts");
         const int site = maparam::SiteColumn(s.SiteNumber);

@@ -26,13 +26,12 @@ bool Confirmed(const std::string& text, const std::string& title) {
 
 enum class Selection { Saved, Cancelled, Unreadable };
 
-// The department selection. Unless it was saved FormMode comes back empty.
-Selection ChooseDepartments() {
-    ImportDepartmentsWindow window(QApplication::activeWindow());
-    if (window.Loaded()) TheDialogs().ShowModal(window);
-    if (Session().FormMode != "Abort") return Selection::Saved;
-    Session().FormMode.clear();
-    return window.Loaded() ? Selection::Cancelled : Selection::Unreadable;
+// The department selection in `mode`.
+Selection ChooseDepartments(ImportDepartmentsMode mode) {
+    ImportDepartmentsWindow window(QApplication::activeWindow(), mode);
+    if (!window.Loaded()) return Selection::Unreadable;
+    TheDialogs().ShowModal(window);
+    return window.Saved() ? Selection::Saved : Selection::Cancelled;
 }
 
 // The file picker in `mode`; false when it was cancelled or gave no path. FormMode is left
@@ -71,7 +70,7 @@ void ImportMappingCommand(Book& maParam, Book& maDbase, Book& temp) {
                    "Import Mapping"))
         return;
     if (s.SystemCode == "I" || s.SystemCode == "IR") {
-        if (ChooseDepartments() != Selection::Saved) return;
+        if (ChooseDepartments(ImportDepartmentsMode::AllDepartments) != Selection::Saved) return;
         if (!ParametersRead(maParam, "Import Mapping")) return;
     }
     s.BusyText = "  Importing database - please wait...   ";
@@ -103,16 +102,12 @@ void MapAmendCommand(Book& maParam, Book& maDbase, Book& temp) {
 
 void MapNewDeptCommand(Book& maParam, Book& maDbase, Book& temp) {
     SessionState& s = Session();
-    s.FormMode = "NewDept";
-    switch (ChooseDepartments()) {
+    switch (ChooseDepartments(ImportDepartmentsMode::NewDepartments)) {
     case Selection::Saved: break;
     case Selection::Cancelled: WithdrawNewMarks(maParam); return;
     case Selection::Unreadable: return;  // said so; there is nothing it could withdraw
     }
-    if (!ParametersRead(maParam, "Import Mapping")) {
-        s.FormMode.clear();
-        return;
-    }
+    if (!ParametersRead(maParam, "Import Mapping")) return;
     s.FindFileCaption = "Find Database File";
     s.BusyText = "  Importing new departments - please wait...   ";
     if (!FilePicked("ImportMapping") ||
@@ -123,7 +118,6 @@ void MapNewDeptCommand(Book& maParam, Book& maDbase, Book& temp) {
         return;
     }
     MappingAmend(maParam, maDbase, temp).AddDepartments(s.PickedPath, s.PickedFileName);
-    s.FormMode.clear();
 }
 
 void MapVersionCommand(Book& maParam) { ShowMappingVersion(maParam); }

@@ -53,7 +53,7 @@ TEST_F(ImportMapTest, NormalModeOffersEveryDepartmentAndShowsTheSitesSelection) 
     SetParam(kDepts.Code(51), "99");  // flagged, but holds no department name
     Flag(kDepts, {2, 51}, 2);
     Flag(kDepts, {3}, 1);  // another site's choice
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::AllDepartments);
     ASSERT_TRUE(w.Loaded());
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping by Department");
     EXPECT_EQ(Entries(w.availableList_), kAll);
@@ -66,7 +66,7 @@ TEST_F(ImportMapTest, NormalModeOffersEveryDepartmentAndShowsTheSitesSelection) 
 
 TEST_F(ImportMapTest, MatrixSystemUsesItsOwnRows) {
     UseSite(1, "IR");
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::AllDepartments);
     EXPECT_EQ(Entries(w.availableList_), kAll);
     Choose(w.availableList_, "30 - Service");
     Click(w, "Add");
@@ -83,7 +83,7 @@ TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
     SetParam(kDepts.Code(9), "10");
     SetParam(kDepts.Name(9), "New Vehicles");
     Flag(kDepts, {2}, 2);
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::AllDepartments);
     Choose(w.availableList_, "10 - New Vehicles");
     Click(w, "Add");
     Click(w, "Add");
@@ -107,22 +107,22 @@ TEST_F(ImportMapTest, AddAndRemoveSetTheFlagsOfEveryRowWithThatText) {
     EXPECT_EQ(ParamText(kDepts.Site(9, 2)), "");
     EXPECT_EQ(ParamText(kDepts.Site(2, 2)), "Y");
     EXPECT_EQ(ParamText(kDepts.NewMark(1)), "");  // marks belong to the new-department mode
-    EXPECT_EQ(Session().FormMode, "");
+    EXPECT_TRUE(w.Saved());
 }
 
 TEST_F(ImportMapTest, OkWithoutASelectionIsRefused) {
     UseSite(2, "I");
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::AllDepartments);
     dialogs.ExpectMessage(kNoSelection, AnswerOK);
     Click(w, "OK");
     EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.Saved());
 }
 
 TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
     UseSite(2, "I");
     Flag(kDepts, {1, 3}, 2);
-    Session().FormMode = "NewDept";
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::NewDepartments);
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Mapping for New Department");
     EXPECT_EQ(w.promptLabel_->text().toStdString(),
               "Select departments to be added for this site - departments already imported are "
@@ -140,7 +140,7 @@ TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
     ClickSelected(w, "50 - Bodyshop");
     Click(w, "Remove");
     Click(w, "OK");
-    EXPECT_EQ(Session().FormMode, "NewDept");
+    EXPECT_TRUE(w.Saved());
     EXPECT_EQ(ParamText(kDepts.NewMark(4)) + ParamText(kDepts.Site(4, 2)), "NewY");
     EXPECT_EQ(ParamText(kDepts.NewMark(5)) + ParamText(kDepts.Site(5, 2)), "");
     EXPECT_EQ(ParamText(kDepts.NewMark(1)) + ParamText(kDepts.Site(1, 2)), "Y");
@@ -149,24 +149,22 @@ TEST_F(ImportMapTest, NewDepartmentModeOffersOnlyWhatTheSiteLacksAndMarksIt) {
 TEST_F(ImportMapTest, NewDepartmentModeWithEverythingSelectedCanOnlyBeCancelled) {
     UseSite(2, "I");
     Flag(kDepts, {1, 2, 3, 4, 5, 6, 7, 8}, 2);
-    Session().FormMode = "NewDept";
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::NewDepartments);
     EXPECT_TRUE(Entries(w.availableList_).empty());
     Click(w, "Add");
     dialogs.ExpectMessage(kNoSelection, AnswerOK);
     Click(w, "OK");
     Click(w, "Cancel");
-    EXPECT_EQ(Session().FormMode, "Abort");
+    EXPECT_FALSE(w.Saved());
 }
 
-// Cancel, Escape and the close box all hand back "Abort"; none saves.
+// Cancel, Escape and the close box all leave the selection unsaved.
 TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
     enum class Way { Cancel, Escape, CloseBox };
     for (Way way : {Way::Cancel, Way::Escape, Way::CloseBox}) {
         SCOPED_TRACE(static_cast<int>(way));
         UseSite(2, "I");
-        Session().FormMode.clear();
-        ImportDepartmentsWindow w;
+        ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::AllDepartments);
         w.show();
         Choose(w.availableList_, "30 - Service");
         Click(w, "Add");
@@ -178,7 +176,7 @@ TEST_F(ImportMapTest, LeavingWithoutOkSavesNothing) {
             w.close();
         }
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(Session().FormMode, "Abort");
+        EXPECT_FALSE(w.Saved());
         EXPECT_EQ(ParamText(kDepts.Site(3, 2)), "");
     }
 }
@@ -189,9 +187,9 @@ TEST_F(ImportMapTest, UnreadableParametersAbortBeforeTheWindowShows) {
     dialogs.ExpectMessageContaining({"The company settings could not be read - ", "Import Error",
                                      Buttons::OK, Icon::Exclamation, 1},
                                     AnswerOK);
-    ImportDepartmentsWindow w;
+    ImportDepartmentsWindow w(nullptr, ImportDepartmentsMode::AllDepartments);
     EXPECT_FALSE(w.Loaded());
-    EXPECT_EQ(Session().FormMode, "Abort");
+    EXPECT_FALSE(w.Saved());
 }
 
 }  // namespace
