@@ -293,11 +293,10 @@ void SettingsWindow::OnDefaultCodeClicked() {
 
 void SettingsWindow::OnFindImportClicked() {
     SessionState& s = Session();
-    s.FormMode.clear();
     s.FindFileCaption = "Find Import File";
-    FilePickerWindow picker(this);
+    FilePickerWindow picker(this, FilePickerMode::AnyFile);
     TheDialogs().ShowModal(picker);
-    if (s.FormMode != "Abort") importPathEdit_->setText(Q(s.PickedPath));
+    if (picker.Picked()) importPathEdit_->setText(Q(s.PickedPath));
 }
 
 namespace {

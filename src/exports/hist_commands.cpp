@@ -3,32 +3,29 @@
 #include "exports/budget_import.h"
 #include "exports/hist_export.h"
 #include "exports/hist_import.h"
+#include "exports/hist_transfer.h"
 #include "exports/sched_hist_export.h"
 #include "exports/sched_hist_import.h"
 #include "platform/book.h"
 #include "session/command_table.h"
 #include "session/main_window.h"
-#include "session/session_state.h"
 
 namespace corvanel {
 
 void RegisterHistoryTransferCommands(CommandTable& table) {
+    using exports::HistoryYearName;
     const struct {
         const char* item;
-        const char* subMode;
-    } imports[] = {{"mnuImportCur", "Current"},
-                   {"mnuImportLyr", "LastYear"},
-                   {"mnuImportPrev1", "Prev1"},
-                   {"mnuImportPrev2", "Prev2"}};
-    for (const auto& i : imports) {
-        const std::string subMode = i.subMode;
-        table.Add(i.item, [subMode](Corvanel& w) {
+        HistoryYearName year;
+    } imports[] = {{"mnuImportCur", HistoryYearName::Current},
+                   {"mnuImportLyr", HistoryYearName::LastYear},
+                   {"mnuImportPrev1", HistoryYearName::Prev1},
+                   {"mnuImportPrev2", HistoryYearName::Prev2}};
+    for (const auto& i : imports)
+        table.Add(i.item, [year = i.year](Corvanel& w) {
             Book MaHist, Temp;  // the command's own scratch books
-            Session().FormMode = "ImportHistory";
-            Session().SubMode = subMode;
-            exports::ImportHistory(Temp, MaHist, &w);
+            exports::ImportHistory(year, Temp, MaHist, &w);
         });
-    }
     for (const bool lastYear : {false, true})
         table.Add(lastYear ? "mnuSchedHistLyr" : "mnuSchedHistCur", [lastYear](Corvanel& w) {
             Book MaData, MaDate, MaHist, MaReport, Temp;  // the command's own scratch books
@@ -37,20 +34,17 @@ void RegisterHistoryTransferCommands(CommandTable& table) {
         });
     const struct {
         const char* item;
-        const char* subMode;
-    } exports[] = {{"mnuExportCur", "Current"},
-                   {"mnuExportLyr", "LastYear"},
-                   {"mnuExportPrev1", "Prev1"},
-                   {"mnuExportPrev2", "Prev2"},
-                   {"mnuExportBudgets", "Budget"}};
-    for (const auto& e : exports) {
-        const std::string subMode = e.subMode;
-        table.Add(e.item, [subMode](Corvanel& w) {
+        HistoryYearName year;
+    } exports[] = {{"mnuExportCur", HistoryYearName::Current},
+                   {"mnuExportLyr", HistoryYearName::LastYear},
+                   {"mnuExportPrev1", HistoryYearName::Prev1},
+                   {"mnuExportPrev2", HistoryYearName::Prev2},
+                   {"mnuExportBudgets", HistoryYearName::Budget}};
+    for (const auto& e : exports)
+        table.Add(e.item, [year = e.year](Corvanel& w) {
             Book MaDate, MaHead, MaHist, MaParam, MaReport, Temp;  // the command's own scratch books
-            Session().SubMode = subMode;
-            exports::ExportHistory({MaDate, MaParam, MaReport, MaHist, MaHead, Temp}, &w);
+            exports::ExportHistory({MaDate, MaParam, MaReport, MaHist, MaHead, Temp}, year, &w);
         });
-    }
     for (const bool lastYear : {false, true})
         table.Add(lastYear ? "mnuExportSchedLastYear" : "mnuExportSchedCurYear", [lastYear](Corvanel& w) {
             Book MaData, MaDate, MaHist, MaParam, Temp;  // the command's own scratch books

@@ -107,10 +107,9 @@ std::string HistoryFooter(const std::string& revision) {
     return "&L&09           Printed - &D @ &T&CRevision - " + revision;
 }
 
-const HistoryYear& TakeHistoryYear(Book& date) {
+const HistoryYear& TakeHistoryYear(Book& date, HistoryYearName name) {
     SessionState& s = Session();
-    const HistoryYear* year = FindHistoryYear(s.SubMode);
-    if (!year) throw std::logic_error("No history year to export for \"" + s.SubMode + "\"");
+    const HistoryYear* year = &FindHistoryYear(name);
     date.ReadFile(s.CompanyFolder + "madate.vts");
     s.PeriodNumber = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
     s.YearText = std::to_string(static_cast<int>(CellNumber(date, madate::FirstYear)) + year->yearOffset);
@@ -159,13 +158,13 @@ void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, 
     SetBusyProgress(90);
 }
 
-void ExportHistory(const HistoryExportBooks& b, QWidget* parent) {
+void ExportHistory(const HistoryExportBooks& b, HistoryYearName name, QWidget* parent) {
     SessionState& s = Session();
     const HistoryYear* year = nullptr;
     bool named = false;
     if (!BuildExport(
             [&] {
-        year = &TakeHistoryYear(b.MaDate);
+        year = &TakeHistoryYear(b.MaDate, name);
         // The name's year is the exported one, not the current period's.
         const std::string yearText = s.YearText;
         const std::string word = year->yearWord;

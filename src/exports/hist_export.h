@@ -13,6 +13,7 @@ class Book;
 namespace corvanel::exports {
 
 struct HistoryYear;
+enum class HistoryYearName;
 
 struct HistoryExportBooks {
     Book& MaDate;
@@ -24,9 +25,8 @@ struct HistoryExportBooks {
 };
 
 // Reads madate.vts and sets PeriodNumber, YearText (the financial year moved by the year's
-// offset), HistoryYearWord, HistoryLabel and HistorySheet for the year of SubMode. Throws
-// for a SubMode that names no history year.
-const HistoryYear& TakeHistoryYear(Book& date);
+// offset), HistoryYearWord, HistoryLabel and HistorySheet for the year; gives its table row.
+const HistoryYear& TakeHistoryYear(Book& date, HistoryYearName name);
 
 // Fills the template (read from the root folder into MaReport) with the year's lines and
 // months and builds the exported workbook in Temp; MaParam holds maparam.vts. Reads the
@@ -36,7 +36,7 @@ void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, 
 
 // The menu command: names the file by the year (standard "North" + "Last.xlsx"; site-number
 // form "012" + "Last-18.xlsx"), asks for the path, builds and writes the workbook.
-void ExportHistory(const HistoryExportBooks& b, QWidget* parent = nullptr);
+void ExportHistory(const HistoryExportBooks& b, HistoryYearName name, QWidget* parent = nullptr);
 
 // The footer of every exported sheet.
 std::string HistoryFooter(const std::string& revision);

@@ -11,6 +11,7 @@
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/wait_pointer.h"
+#include "session/find_file.h"
 #include "session/session_state.h"
 #include "workbooks/mahist.h"
 
@@ -22,13 +23,24 @@ std::string Lower(const std::string& text) {
     return QString::fromStdString(text).toLower().toStdString();
 }
 
+// The picker titled by the year; none for the budget, which is imported another way.
+FilePickerMode PickerFor(HistoryYearName name) {
+    switch (name) {
+    case HistoryYearName::Current: return FilePickerMode::ImportCurrentYearHistory;
+    case HistoryYearName::LastYear: return FilePickerMode::ImportLastYearHistory;
+    case HistoryYearName::Prev1: return FilePickerMode::ImportPrev1YearHistory;
+    case HistoryYearName::Prev2: return FilePickerMode::ImportPrev2YearHistory;
+    case HistoryYearName::Budget: break;
+    }
+    throw std::logic_error("No history year to import for the budget");
+}
+
 }  // namespace
 
-void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
+void ImportHistory(HistoryYearName name, Book& temp, Book& hist, QWidget* parent) {
     SessionState& s = Session();
-    const HistoryYear* year = FindHistoryYear(s.SubMode);
-    if (!year || year->sheet == mahist::kBudget)
-        throw std::logic_error("No history year to import for \"" + s.SubMode + "\"");
+    const FilePickerMode picker = PickerFor(name);
+    const HistoryYear* year = &FindHistoryYear(name);
     s.SheetNumber = year->sheet;
     s.HistoryLabel = year->importLabel;
 
@@ -36,7 +48,7 @@ void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
     if (!Confirmed("This will overwrite your " + Lower(label) + " data - do you want to continue?",
                    "Import " + label + " History"))
         return;
-    if (!FilePicked(parent)) return;
+    if (!FilePicked(parent, picker)) return;
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Import History", "Import History")) return;
 
@@ -67,8 +79,6 @@ void ImportHistory(Book& temp, Book& hist, QWidget* parent) {
                      "System] option within [Utilities] to activate these changes",
              "Import History", false);
     }
-    s.FormMode.clear();
-    s.SubMode.clear();
 }
 
 }  // namespace corvanel::exports

@@ -10,8 +10,10 @@ class Book;
 
 namespace corvanel::exports {
 
-// Reads SubMode ("Current", "LastYear", "Prev1" or "Prev2"); the caller has set FormMode
-// "ImportHistory" for the picker. temp takes the chosen workbook, hist the site's mahist.vts.
-void ImportHistory(Book& temp, Book& hist, QWidget* parent = nullptr);
+enum class HistoryYearName;
+
+// One of the four years (not the budget). temp takes the chosen workbook, hist the site's
+// mahist.vts.
+void ImportHistory(HistoryYearName name, Book& temp, Book& hist, QWidget* parent = nullptr);
 
 }  // namespace corvanel::exports

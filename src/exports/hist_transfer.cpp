@@ -6,7 +6,6 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "session/find_file.h"
 #include "session/session_state.h"
 
 namespace corvanel::exports {
@@ -14,34 +13,25 @@ namespace corvanel::exports {
 namespace {
 
 constexpr HistoryYear kYears[] = {
-    {"Current", 1, "Current Year", "Current", "CURRENT YEAR - ", 0},
-    {"LastYear", 2, "Last Year", "Last", "LAST YEAR - ", -1},
-    {"Prev1", 3, "Prev1 Year", "Prev1", "PREVIOUS YEAR - ", -2},
-    {"Prev2", 4, "Prev2 Year", "Prev2", "PREVIOUS YEAR - ", -3},
-    {"Budget", 5, "", "Budget", "BUDGET - ", 0},
+    {HistoryYearName::Current, 1, "Current Year", "Current", "CURRENT YEAR - ", 0},
+    {HistoryYearName::LastYear, 2, "Last Year", "Last", "LAST YEAR - ", -1},
+    {HistoryYearName::Prev1, 3, "Prev1 Year", "Prev1", "PREVIOUS YEAR - ", -2},
+    {HistoryYearName::Prev2, 4, "Prev2 Year", "Prev2", "PREVIOUS YEAR - ", -3},
+    {HistoryYearName::Budget, 5, "", "Budget", "BUDGET - ", 0},
 };
 
 }  // namespace
 
-const HistoryYear* FindHistoryYear(const std::string& subMode) {
+const HistoryYear& FindHistoryYear(HistoryYearName name) {
     for (const HistoryYear& y : kYears)
-        if (subMode == y.subMode) return &y;
-    return nullptr;
+        if (y.name == name) return y;
+    throw std::logic_error("no history year " + std::to_string(static_cast<int>(name)));
 }
 
 bool Confirmed(const std::string& text, const std::string& title) {
     const int answer = TheDialogs().Msg(text, title, Buttons::YesNo, Icon::Critical, 2);
     Session().Answer = AsAnswer(answer);
     return answer == AnswerYes;
-}
-
-bool FilePicked(QWidget* parent) {
-    SessionState& s = Session();
-    {
-        FilePickerWindow picker(parent);
-        TheDialogs().ShowModal(picker);
-    }
-    return s.FormMode != "Abort" && !s.PickedPath.empty();
 }
 
 void Tell(const std::string& text, const std::string& title, bool exclamation) {

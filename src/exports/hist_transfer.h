@@ -12,25 +12,24 @@ class Book;
 
 namespace corvanel::exports {
 
+// The years of mahist.vts that the history menus offer.
+enum class HistoryYearName { Current, LastYear, Prev1, Prev2, Budget };
+
 // One history year of mahist.vts as the menus name it.
 struct HistoryYear {
-    const char* subMode;      // "Current", "LastYear", "Prev1", "Prev2", "Budget"
+    HistoryYearName name;
     int sheet;                // mahist.vts sheet 1-5
     const char* importLabel;  // "Last Year" (the import's words; none for the budget)
     const char* yearWord;     // "Last": the export's file-name word
     const char* labelPrefix;  // "LAST YEAR - ": the export's report title
     int yearOffset;           // added to the financial year for the export's label
 };
-// The year of a SubMode word; nullptr for any other word.
-const HistoryYear* FindHistoryYear(const std::string& subMode);
+// The table row of a year.
+const HistoryYear& FindHistoryYear(HistoryYearName name);
 
 // A Yes/No question with the critical icon and No the default; true for Yes. The answer
 // goes into Answer.
 bool Confirmed(const std::string& text, const std::string& title);
-
-// Shows FilePickerWindow with FormMode already set by the caller. True when a file was picked (not
-// cancelled, a path given); FormMode comes back "Abort" after a Cancel.
-bool FilePicked(QWidget* parent);
 
 // An information or exclamation message whose answer goes into Answer.
 void Tell(const std::string& text, const std::string& title, bool exclamation);

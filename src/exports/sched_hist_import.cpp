@@ -11,6 +11,7 @@
 #include "platform/company_lock.h"
 #include "platform/file_set.h"
 #include "session/busy.h"
+#include "session/find_file.h"
 #include "session/session_state.h"
 #include "workbooks/madata.h"
 #include "workbooks/madate.h"
@@ -88,10 +89,7 @@ void ImportScheduleHistory(const ScheduleHistoryImportBooks& books, bool lastYea
                    "Import Schedule History"))
         return;
     s.BusyText = "  Importing schedule history - please wait...   ";
-    s.FormMode = "ImportSchedHist";
-    const bool picked = FilePicked(parent);
-    s.FormMode.clear();
-    if (!picked) return;
+    if (!FilePicked(parent, FilePickerMode::ImportScheduleHistory)) return;
 
     CompanyLock lock;
     if (!TakeCompanyLock(lock, s.CompanyFolder, "Import Schedule History", "Import Schedule History"))

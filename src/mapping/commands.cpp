@@ -42,8 +42,8 @@ void ShowHeadings(Corvanel& w, HeadingsEditorMode mode) {
     if (window.Loaded()) TheDialogs().ShowModal(window);
 }
 
-void ShowImportHeads(Corvanel& w) {
-    HeadingsImportWindow window(&w);
+void ShowImportHeads(Corvanel& w, HeadingsImportMode mode) {
+    HeadingsImportWindow window(&w, mode);
     if (window.Loaded()) TheDialogs().ShowModal(window);
 }
 
@@ -66,15 +66,14 @@ void RegisterHeadingsCommands(CommandTable& table) {
     table.Add("mnuImportHeads", Locked("Import Headings", [](Corvanel& w) {
         if (Confirm("This will overwrite your existing headings file - do you want to continue?",
                     "Import Headings"))
-            ShowImportHeads(w);
+            ShowImportHeads(w, HeadingsImportMode::Site);
     }));
     table.Add("mnuImportConsHeads", Locked("Import Consolidation Headings", [](Corvanel& w) {
         if (!Confirm("This will overwrite your existing consolidation headings file - do you "
                      "want to continue?",
                      "Import Consolidation Headings"))
             return;
-        Session().SubMode = "ConsHeads";
-        ShowImportHeads(w);
+        ShowImportHeads(w, HeadingsImportMode::Consolidation);
     }));
 }
 }  // namespace

@@ -18,7 +18,6 @@
 #include "platform/book.h"
 #include "platform/dialogs.h"
 #include "session/busy.h"
-#include "session/find_file.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
 #include "workbooks/maparam.h"
@@ -31,14 +30,13 @@ void Tell(const std::string& text, const std::string& title, Icon icon) {
 }
 }  // namespace
 
-HeadingsImportWindow::HeadingsImportWindow(QWidget* parent) : QDialog(parent) {
+HeadingsImportWindow::HeadingsImportWindow(QWidget* parent, HeadingsImportMode mode)
+    : QDialog(parent), consolidation_(mode == HeadingsImportMode::Consolidation) {
     Build();
     try {
         Load();
         loaded_ = true;
     } catch (const std::exception& e) {
-        Session().FormMode = "";
-        Session().SubMode = "";
         Tell(std::string("The company settings could not be read - ") + e.what(),
              windowTitle().toStdString(), Icon::Critical);
     }
@@ -117,7 +115,6 @@ void HeadingsImportWindow::Build() {
 
 void HeadingsImportWindow::Load() {
     SessionState& s = Session();
-    consolidation_ = s.SubMode == "ConsHeads";
     setWindowTitle(consolidation_ ? "Import Consolidation Headings" : "Import Headings");
     bool standAlone = false;
     if (!consolidation_) {
@@ -131,23 +128,19 @@ void HeadingsImportWindow::Load() {
         noteLabel_->setText("The headings file can be imported from any other Corvanel site");
         pelgraveFileLabel_->hide();
     }
-    s.FormMode = "ImportHeads";
     fileEdit_->setSelection(0, 250);
     fileEdit_->setFocus();
 }
 
-// The picker lists headings workbooks while FormMode is "ImportHeads"; after one file was
-// picked, a further browse lists every file.
+// The picker lists headings workbooks; right after a file was picked, a further browse lists
+// every file, and a cancelled one goes back to the headings workbooks.
 void HeadingsImportWindow::OnBrowseClicked() {
-    SessionState& s = Session();
-    FilePickerWindow picker(this);
+    FilePickerWindow picker(this, browseMode_);
     TheDialogs().ShowModal(picker);
-    if (s.FormMode == "Abort") {
-        s.FormMode = "ImportHeads";
-        return;
-    }
-    s.FormMode = "";
-    fileEdit_->setText(QString::fromStdString(s.PickedPath));
+    const bool picked = picker.Picked();
+    browseMode_ = picked ? FilePickerMode::AnyFile : FilePickerMode::ImportHeadings;
+    if (!picked) return;
+    fileEdit_->setText(QString::fromStdString(Session().PickedPath));
 }
 
 void HeadingsImportWindow::OnOkClicked() {
@@ -189,10 +182,6 @@ void HeadingsImportWindow::OnCancelClicked() { Close(); }
 
 void HeadingsImportWindow::reject() { Close(); }
 
-void HeadingsImportWindow::Close() {
-    Session().FormMode = "";
-    Session().SubMode = "";
-    QDialog::done(QDialog::Rejected);
-}
+void HeadingsImportWindow::Close() { QDialog::done(QDialog::Rejected); }
 
 }  // namespace corvanel

@@ -1,8 +1,10 @@
 #pragma once
-// HeadingsImportWindow: the headings import window. SubMode "ConsHeads" imports the company's
-// consolidation headings, anything else the site's headings. The caller asks its question
-// first, then shows the window modally when Loaded().
+// HeadingsImportWindow: the headings import window, for the site's headings or the company's
+// consolidation headings. The caller asks its question first, then shows the window modally
+// when Loaded().
 #include <QDialog>
+
+#include "session/find_file.h"
 
 class QGroupBox;
 class QLabel;
@@ -12,10 +14,13 @@ class QRadioButton;
 
 namespace corvanel {
 
+// Which headings the import replaces.
+enum class HeadingsImportMode { Site, Consolidation };
+
 class HeadingsImportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit HeadingsImportWindow(QWidget* parent = nullptr);
+    HeadingsImportWindow(QWidget* parent, HeadingsImportMode mode);
     ~HeadingsImportWindow() override;
 
     // False when the company settings could not be read; the message has been shown and
@@ -47,6 +52,8 @@ private:
 
     bool consolidation_ = false;
     bool loaded_ = false;
+    // Headings workbooks, or every file right after a browse picked one.
+    FilePickerMode browseMode_ = FilePickerMode::ImportHeadings;
 };
 
 }  // namespace corvanel

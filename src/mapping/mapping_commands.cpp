@@ -34,20 +34,6 @@ Selection ChooseDepartments(ImportDepartmentsMode mode) {
     return window.Saved() ? Selection::Saved : Selection::Cancelled;
 }
 
-// The file picker in `mode`; false when it was cancelled or gave no path. FormMode is left
-// empty either way.
-bool FilePicked(const std::string& mode) {
-    SessionState& s = Session();
-    s.FormMode = mode;
-    {
-        FilePickerWindow picker(QApplication::activeWindow());
-        TheDialogs().ShowModal(picker);
-    }
-    const bool cancelled = s.FormMode == "Abort";
-    s.FormMode.clear();
-    return !cancelled && !s.PickedPath.empty();
-}
-
 // maparam.vts into maParam; false after saying why it could not be read.
 bool ParametersRead(Book& maParam, const std::string& title) {
     try {
@@ -74,7 +60,7 @@ void ImportMappingCommand(Book& maParam, Book& maDbase, Book& temp) {
         if (!ParametersRead(maParam, "Import Mapping")) return;
     }
     s.BusyText = "  Importing database - please wait...   ";
-    if (!FilePicked("ImportMapping")) return;
+    if (!FilePicked(QApplication::activeWindow(), FilePickerMode::ImportMapping)) return;
     if (!Confirmed("Are you really sure you want to import the nominal mapping from this file? - " +
                        s.PickedPath,
                    "Import Mapping"))
@@ -92,7 +78,7 @@ void MapAmendCommand(Book& maParam, Book& maDbase, Book& temp) {
     if (!ParametersRead(maParam, title)) return;
     s.FindFileCaption = "Find Database File";
     s.BusyText = "  Updating database - please wait...   ";
-    if (!FilePicked("ImportSingleMap")) return;
+    if (!FilePicked(QApplication::activeWindow(), FilePickerMode::ImportMappingAmendments)) return;
     if (!Confirmed("Are you really sure you want to import the nominal mapping amendments from "
                    "this file? - " + s.PickedPath,
                    title))
@@ -110,7 +96,7 @@ void MapNewDeptCommand(Book& maParam, Book& maDbase, Book& temp) {
     if (!ParametersRead(maParam, "Import Mapping")) return;
     s.FindFileCaption = "Find Database File";
     s.BusyText = "  Importing new departments - please wait...   ";
-    if (!FilePicked("ImportMapping") ||
+    if (!FilePicked(QApplication::activeWindow(), FilePickerMode::ImportMapping) ||
         !Confirmed("Are you really sure you want to import the nominal mapping from this file? - " +
                        s.PickedPath,
                    "Import Mapping")) {

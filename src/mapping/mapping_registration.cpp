@@ -38,15 +38,10 @@ void RegisterMappingCommand(Book& maParam) {
         return;
     }
 
-    s.FormMode = "ImportMapping";
-    {
-        FilePickerWindow picker(QApplication::activeWindow());
-        TheDialogs().ShowModal(picker);
-    }
-    const bool cancelled = s.FormMode == "Abort";
-    s.FormMode.clear();
     // OK on an empty file list gives a folder and no name: there is nothing to register.
-    if (cancelled || s.PickedPath.empty() || s.PickedFileName.empty()) return;
+    if (!FilePicked(QApplication::activeWindow(), FilePickerMode::ImportMapping) ||
+        s.PickedFileName.empty())
+        return;
 
     if (s.SystemCode == "IR") {
         try {

@@ -324,7 +324,6 @@ void CompanySelectionWindow::OnDeleteClicked() {
     try {
         DeleteCompany();
     } catch (const std::exception& e) {
-        Session().FormMode = "";
         Ask(std::string("The company cannot be deleted: ") + e.what(), "Delete Company",
             Buttons::OK, Icon::Critical);
     }
@@ -352,24 +351,20 @@ void CompanySelectionWindow::DeleteCompany() {
             });
         } catch (const std::exception&) {
             if (found) throw;
-            s.FormMode = "";
             Ask("The company " + s.CompanyName +
                     " cannot be found in the company register - nothing has been deleted.",
                 "Delete Company", Buttons::OK, Icon::Critical);
             return;
         }
-        s.FormMode = "";
         OpenCompanySelection();
         return;
     }
-    s.FormMode = "";
 }
 
 void CompanySelectionWindow::OnNewCompanyClicked() {
     try {
         NewCompany();
     } catch (const std::exception& e) {
-        Session().FormMode = "";
         Ask(std::string("The new company could not be created: ") + e.what(),
             "Create New Company", Buttons::OK, Icon::Critical);
     }
@@ -378,13 +373,10 @@ void CompanySelectionWindow::OnNewCompanyClicked() {
 void CompanySelectionWindow::OnSecurityClicked() { OpenUsersWindow(); }
 
 void CompanySelectionWindow::OnUpgradeClicked() {
-    SessionState& s = Session();
-    s.FormMode = "Upgrade";
     // The picker starts the chosen program and ends this one; otherwise it was cancelled.
-    FilePickerWindow picker(this);
-    const int result = TheDialogs().ShowModal(picker);
-    s.FormMode = "";
-    if (result == QDialog::Accepted) Unload();
+    FilePickerWindow picker(this, FilePickerMode::Upgrade);
+    TheDialogs().ShowModal(picker);
+    if (picker.Picked()) Unload();
 }
 
 void CompanySelectionWindow::OnRootFolderClicked() {

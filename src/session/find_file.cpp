@@ -28,7 +28,8 @@ QString StartFolder() {
 }
 }  // namespace
 
-FilePickerWindow::FilePickerWindow(QWidget* parent) : QDialog(parent) {
+FilePickerWindow::FilePickerWindow(QWidget* parent, FilePickerMode mode)
+    : QDialog(parent), mode_(mode) {
     setObjectName("FindFile");
     driveLabel_ = new QLabel("Select Drive:", this);
     driveLabel_->setObjectName("Label1");
@@ -72,39 +73,55 @@ FilePickerWindow::FilePickerWindow(QWidget* parent) : QDialog(parent) {
 
 void FilePickerWindow::Load() {
     const SessionState& s = Session();
-    const std::string& mode = s.FormMode;
     QString caption = "Find File";
     QString label = "Select File";
-    if (mode == "Upgrade") {
+    switch (mode_) {
+    case FilePickerMode::Upgrade:
         caption = "Find Upgrade File";
         label = "Select Upgrade File";
-        upgrade_ = true;  // the programs of the folder, whatever their names end with
-    } else if (mode == "ImportHeads") {
+        break;  // the programs of the folder, whatever their names end with
+    case FilePickerMode::ImportHeadings:
         caption = "Find Headings File";
         patterns_ = {"*.vts"};
-    } else if (mode == "ImportMapping") {
+        break;
+    case FilePickerMode::ImportMapping:
         caption = "Find Mapping File";
         if (s.SystemCode == "I") patterns_ = {"*.vts"};
         else if (s.SystemCode == "IR") patterns_ = {"mapping*.vts"};
         else patterns_ = ExcelPatterns();
-    } else if (mode == "ImportSchedHist") {
+        break;
+    case FilePickerMode::ImportScheduleHistory:
         caption = "Find Schedule History File";
         patterns_ = ExcelPatterns();
-    } else if (mode == "ImportSingleMap") {
+        break;
+    case FilePickerMode::ImportMappingAmendments:
         caption = "Find Mapping File";
         patterns_ = s.LayoutGroup == "Dravel" ? ExcelPatterns() : QStringList{"*.vts"};
-    } else if (mode == "ImportBudgetsExcel") {
+        break;
+    case FilePickerMode::ImportBudgetsFromExcel:
         caption = "Import Budgets from Excel File";
         patterns_ = ExcelPatterns();
-    } else if (mode == "ImportHistory") {
-        if (s.SubMode == "Current") caption = "Import Current Year History from Excel File";
-        else if (s.SubMode == "LastYear") caption = "Import Last Year History from Excel File";
-        else if (s.SubMode == "Prev1") caption = "Import Prev1 Year History from Excel File";
-        else if (s.SubMode == "Prev2") caption = "Import Prev2 Year History from Excel File";
+        break;
+    case FilePickerMode::ImportCurrentYearHistory:
+        caption = "Import Current Year History from Excel File";
         patterns_ = ExcelPatterns();
-    } else {
+        break;
+    case FilePickerMode::ImportLastYearHistory:
+        caption = "Import Last Year History from Excel File";
+        patterns_ = ExcelPatterns();
+        break;
+    case FilePickerMode::ImportPrev1YearHistory:
+        caption = "Import Prev1 Year History from Excel File";
+        patterns_ = ExcelPatterns();
+        break;
+    case FilePickerMode::ImportPrev2YearHistory:
+        caption = "Import Prev2 Year History from Excel File";
+        patterns_ = ExcelPatterns();
+        break;
+    case FilePickerMode::AnyFile:
         caption = Q(s.FindFileCaption);
         patterns_ = {"*"};
+        break;
     }
     setWindowTitle(caption);
     fileLabel_->setText(label);
@@ -119,8 +136,9 @@ void FilePickerWindow::OnDriveChanged() {
     if (!DriveReadable(drive)) {
         done(QDialog::Rejected);
         if (AskDriveRetry()) {
-            FilePickerWindow again(parentWidget());
+            FilePickerWindow again(parentWidget(), mode_);
             TheDialogs().ShowModal(again);
+            picked_ = again.Picked();
         }
         return;
     }
@@ -131,7 +149,7 @@ void FilePickerWindow::OnFolderOpened(const QString& folder) {
     fileList_->clear();
     QDir dir(folder);
     QDir::Filters filters = QDir::Files | QDir::NoDotAndDotDot;
-    if (upgrade_) filters |= QDir::Executable;
+    if (mode_ == FilePickerMode::Upgrade) filters |= QDir::Executable;
     else dir.setNameFilters(patterns_);
     fileList_->addItems(dir.entryList(filters, QDir::Name | QDir::IgnoreCase));
     if (fileList_->count() > 0) fileList_->setCurrentRow(0);
@@ -141,12 +159,13 @@ void FilePickerWindow::OnOkClicked() {
     const QListWidgetItem* item = fileList_->currentItem();
     const QString name = item ? item->text() : QString();
     const QString path = JoinFolder(folderList_->SelectedFolder(), name);
-    if (upgrade_) {
+    if (mode_ == FilePickerMode::Upgrade) {
         StartUpgrade(path, name);
         return;
     }
     Session().PickedPath = path.toStdString();
     Session().PickedFileName = name.toStdString();
+    picked_ = true;
     accept();
 }
 
@@ -165,15 +184,19 @@ void FilePickerWindow::StartUpgrade(const QString& program, const QString& name)
         Session().Answer = AsAnswer(answer);
         return;
     }
+    picked_ = true;
     accept();
     EndProgram(0);
 }
 
-void FilePickerWindow::OnCancelClicked() {
-    Session().FormMode = "Abort";
-    QDialog::reject();
-}
+void FilePickerWindow::OnCancelClicked() { QDialog::reject(); }
 
 void FilePickerWindow::reject() { OnCancelClicked(); }
+
+bool FilePicked(QWidget* parent, FilePickerMode mode) {
+    FilePickerWindow picker(parent, mode);
+    TheDialogs().ShowModal(picker);
+    return picker.Picked() && !Session().PickedPath.empty();
+}
 
 }  // namespace corvanel

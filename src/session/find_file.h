@@ -1,7 +1,7 @@
 #pragma once
-// FilePickerWindow: the modal file picker (drive, folder and file lists). The caller sets FormMode
-// (and SubMode, FindFileCaption as the mode needs), shows it through TheDialogs().ShowModal,
-// then reads PickedPath and PickedFileName unless FormMode came back "Abort".
+// FilePickerWindow: the modal file picker (drive, folder and file lists). Its mode chooses the
+// caption and the files listed; the caller shows it through TheDialogs().ShowModal, then reads
+// PickedPath and PickedFileName when Picked().
 #include <QDialog>
 
 class QLabel;
@@ -13,14 +13,33 @@ namespace corvanel {
 class DriveList;
 class FolderList;
 
+// What the picker is for: its caption and the files it lists.
+enum class FilePickerMode {
+    AnyFile,                  // every file, titled by FindFileCaption
+    Upgrade,                  // the programs of a folder; OK starts one and ends this program
+    ImportHeadings,
+    ImportMapping,
+    ImportMappingAmendments,
+    ImportScheduleHistory,
+    ImportBudgetsFromExcel,
+    ImportCurrentYearHistory,
+    ImportLastYearHistory,
+    ImportPrev1YearHistory,
+    ImportPrev2YearHistory,
+};
+
 class FilePickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FilePickerWindow(QWidget* parent = nullptr);
+    FilePickerWindow(QWidget* parent, FilePickerMode mode);
 
-    // The file patterns of the mode in force ("*" when every file is listed; empty in
-    // "Upgrade" mode, which lists the programs of a folder).
+    // The file patterns of the mode ("*" when every file is listed; empty in the upgrade
+    // mode, which lists the programs of a folder).
     QStringList Patterns() const { return patterns_; }
+
+    // True once OK took a file (a retry after a drive error counts its own OK); false after
+    // Cancel, the close box or a drive error left unretried.
+    bool Picked() const { return picked_; }
 
     QLabel* driveLabel_ = nullptr;
     QLabel* folderLabel_ = nullptr;
@@ -41,8 +60,12 @@ private:
     void OnCancelClicked();
     void StartUpgrade(const QString& program, const QString& name);
 
+    FilePickerMode mode_;
     QStringList patterns_;
-    bool upgrade_ = false;
+    bool picked_ = false;
 };
+
+// Shows the picker in `mode` modally; true when a file was picked and a path handed back.
+bool FilePicked(QWidget* parent, FilePickerMode mode);
 
 }  // namespace corvanel

@@ -117,14 +117,9 @@ void PathPickerWindow::Load() {
 void PathPickerWindow::OnBrowseClicked() {
     SessionState& s = Session();
     if (mode_ == PathPickerMode::ImportBudgetsFromExcel) {
-        // The file picker still takes its mode from the session.
-        const std::string handedIn = s.FormMode;
-        s.FormMode = "ImportBudgetsExcel";
-        FilePickerWindow picker(this);
+        FilePickerWindow picker(this, FilePickerMode::ImportBudgetsFromExcel);
         TheDialogs().ShowModal(picker);
-        const bool picked = s.FormMode != "Abort";
-        s.FormMode = handedIn;
-        if (picked) pathEdit_->setText(Q(s.PickedPath));
+        if (picker.Picked()) pathEdit_->setText(Q(s.PickedPath));
         return;
     }
     // The backup's folder picker opens on the folder the box names.

@@ -22,6 +22,7 @@ namespace {
 
 namespace mt = corvanel::matrend;
 namespace mp = corvanel::maparam;
+using Y = exports::HistoryYearName;
 
 // A trial-balance line whose figures the report sheets show.
 constexpr int kLine = 122;
@@ -35,11 +36,10 @@ protected:
         });
         Session().RevisionNumber = "3.28";
     }
-    // Builds the export of the year of subMode in memory (Temp), as the menu item does.
-    void Build(const std::string& subMode, bool dravel = false) {
-        Session().SubMode = subMode;
+    // Builds the export of the year in memory (Temp), as the menu item does.
+    void Build(Y name, bool dravel = false) {
         MaParam.ReadFile(Company("maparam.vts"));
-        const exports::HistoryYear& year = exports::TakeHistoryYear(MaDate);
+        const exports::HistoryYear& year = exports::TakeHistoryYear(MaDate, name);
         exports::BuildHistoryWorkbook({MaDate, MaParam, MaReport, MaHist, MaHead, Temp}, year, dravel);
     }
 };
@@ -48,23 +48,23 @@ protected:
 // report sheet.
 TEST_F(HistExportTest, YearTableGivesLabelSheetAndMonths) {
     struct Case {
-        const char* subMode;
+        Y year;
         const char* word;
         const char* label;
         int sheet;
         double months;
     };
     const std::vector<Case> cases = {
-        {"Current", "Current", "CURRENT YEAR - 2019", 1, 4},
-        {"LastYear", "Last", "LAST YEAR - 2018", 2, 12},
-        {"Prev1", "Prev1", "PREVIOUS YEAR - 2017", 3, 12},
-        {"Prev2", "Prev2", "PREVIOUS YEAR - 2016", 4, 12},
-        {"Budget", "Budget", "BUDGET - 2019", 5, 12},
+        {Y::Current, "Current", "CURRENT YEAR - 2019", 1, 4},
+        {Y::LastYear, "Last", "LAST YEAR - 2018", 2, 12},
+        {Y::Prev1, "Prev1", "PREVIOUS YEAR - 2017", 3, 12},
+        {Y::Prev2, "Prev2", "PREVIOUS YEAR - 2016", 4, 12},
+        {Y::Budget, "Budget", "BUDGET - 2019", 5, 12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.subMode);
+        SCOPED_TRACE(static_cast<int>(c.year));
         WithBook(Site("mahist.vts"), [&](Book& b) { SetCellNumber(b, mahist::Month(c.sheet, kLine, 1), 1000 + c.sheet); });
-        Build(c.subMode);
+        Build(c.year);
         const SessionState& s = Session();
         EXPECT_EQ(s.HistoryYearWord, c.word);
         EXPECT_EQ(s.HistoryLabel, c.label);
@@ -93,7 +93,7 @@ TEST_F(HistExportTest, BudgetMonthsRunUpExceptMonthLines) {
             SetCellNumber(b, mahist::At(mahist::kBudget, row, mahist::kYearCol), 999);
         }
     });
-    Build("Budget");
+    Build(Y::Budget);
     const auto months = [&](int row) {
         std::vector<double> v;
         for (int m = 0; m < 4; ++m) v.push_back(MaReport.CellNumber(mt::kDataSheet, row, mt::kDataFirstMonthCol + m));
@@ -109,7 +109,7 @@ TEST_F(HistExportTest, BudgetMonthsRunUpExceptMonthLines) {
 // page setup of the export; it survives being written as an Excel workbook.
 TEST_F(HistExportTest, ReportSheetsExportAsValuesWithTheirLayout) {
     WithBook(Site("mahist.vts"), [](Book& b) { SetCellNumber(b, mahist::Month(2, kLine, 1), 123456.78); });
-    Build("LastYear");
+    Build(Y::LastYear);
     ASSERT_EQ(Temp.SheetCount(), mt::kReportSheets);
     EXPECT_EQ(Temp.ActiveSheet(), 1);
     int hiddenMarked = 0;
@@ -177,7 +177,7 @@ TEST_F(HistExportTest, DravelLayoutExportsItsOwnSheets) {
     }
     Session().LayoutGroup = "Dravel";
     WithBook(Site("mahist.vts"), [](Book& b) { SetCellNumber(b, mahist::Month(2, kLine, 1), 4321); });
-    Build("LastYear", true);
+    Build(Y::LastYear, true);
     EXPECT_EQ(Temp.SheetCount(), mt::kReportSheetsDravel);
     EXPECT_EQ(MaReport.CellText(1, mt::kTitleRow, mt::kTitleColDravel), "LAST YEAR - 2018");
     EXPECT_EQ(MaReport.CellNumber(mt::kDataSheetDravel, kLine, mt::kDravelFirstMonthCol), 4321);
@@ -199,7 +199,7 @@ TEST_F(HistExportTest, TwoPagePrintingHidesTheSplitRows) {
             SetCellNumber(b, mp::DepartmentTable.SplitRow(1), 60);
             SetCellNumber(b, mp::DepartmentTable.SplitRow(2), 80);
         });
-        Build("Current");
+        Build(Y::Current);
         const bool on = std::string(flag) == "Y";
         Temp.SetActiveSheet(2);
         MaReport.SetActiveSheet(2);
@@ -231,9 +231,8 @@ protected:
             SetCellText(b, mp::SiteExportFolder.Of(1), root.Folder());
         });
     }
-    void Run(const std::string& subMode) {
-        Session().SubMode = subMode;
-        exports::ExportHistory({MaDate, MaParam, MaReport, MaHist, MaHead, Temp});
+    void Run(Y name) {
+        exports::ExportHistory({MaDate, MaParam, MaReport, MaHist, MaHead, Temp}, name);
     }
 };
 
@@ -242,20 +241,20 @@ protected:
 TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
     struct Case {
         const char* format;
-        const char* subMode;
+        Y year;
         const char* name;
         const char* caption;
         const char* year;  // YearText afterwards: the exported year
     };
     const std::vector<Case> cases = {
-        {"Y", "LastYear", "012Last-18.xlsx", "Export History File", "2018"},
-        {"Y", "Prev2", "012Prev2-16.xlsx", "Export History File", "2016"},
-        {"Y", "Budget", "012Budget-19.xlsx", "Export Budget File", "2019"},
-        {"y", "Current", "NorthCurrent.xlsx", "Export History File", "2019"},
-        {"", "Prev1", "NorthPrev1.xlsx", "Export History File", "2017"},
+        {"Y", Y::LastYear, "012Last-18.xlsx", "Export History File", "2018"},
+        {"Y", Y::Prev2, "012Prev2-16.xlsx", "Export History File", "2016"},
+        {"Y", Y::Budget, "012Budget-19.xlsx", "Export Budget File", "2019"},
+        {"y", Y::Current, "NorthCurrent.xlsx", "Export History File", "2019"},
+        {"", Y::Prev1, "NorthPrev1.xlsx", "Export History File", "2017"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.subMode);
+        SCOPED_TRACE(static_cast<int>(c.year));
         Names(c.format, "012", "North");
         std::string caption, offered;
         dialogs.ExpectModal("FindPath", [&](QDialog& w) {
@@ -264,7 +263,7 @@ TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
             Click(w, "Cancel");
             return w.result();
         });
-        Run(c.subMode);
+        Run(c.year);
         dialogs.Verify();
         EXPECT_EQ(caption, c.caption);
         EXPECT_TRUE(offered.ends_with(std::string("/") + c.name)) << offered;
@@ -277,7 +276,7 @@ TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
 TEST_F(HistExportRunTest, SiteNumberFormNeedsASiteNumber) {
     Names("Y", "", "North");
     dialogs.ExpectMessage(kSiteNo, AnswerOK);
-    Run("LastYear");
+    Run(Y::LastYear);
 }
 
 // OK writes the workbook where the user said and tells so, the path in lower case; a
@@ -306,7 +305,7 @@ TEST_F(HistExportRunTest, WritesTheWorkbookOrSaysItCouldNot) {
             return w.result();
         });
         dialogs.ExpectMessage(c.message, AnswerOK);
-        Run("Current");
+        Run(Y::Current);
         dialogs.Verify();
     }
     Book back;

@@ -6,6 +6,7 @@
 
 #include "exports/hist_import.h"
 #include "exports/hist_fixture.h"
+#include "exports/hist_transfer.h"
 #include "support/named_cells.h"
 #include "workbooks/mahist.h"
 
@@ -28,11 +29,7 @@ protected:
             }
         });
     }
-    void Run(const std::string& subMode) {
-        Session().FormMode = "ImportHistory";
-        Session().SubMode = subMode;
-        exports::ImportHistory(Temp, MaHist);
-    }
+    void Run(exports::HistoryYearName year) { exports::ImportHistory(year, Temp, MaHist); }
     MessageInfo Question(const std::string& label, const std::string& lower) {
         return {"This will overwrite your " + lower + " data - do you want to continue?",
                 "Import " + label + " History", Buttons::YesNo, Icon::Critical, 2};
@@ -47,28 +44,29 @@ protected:
 // Each year lands on its own sheet, from a legacy .xls and from an .xlsx alike: the block
 // E5:P3160 of sheet 1 as values, text figures as numbers; nothing outside the block moves.
 TEST_F(HistImportTest, FigureBlockReplacesTheYearsMonths) {
+    using Y = exports::HistoryYearName;
     struct Case {
-        const char* subMode;
+        Y year;
         int sheet;
         const char* label;
         const char* lower;
         const char* file;
     };
     const std::vector<Case> cases = {
-        {"Current", mahist::kCurrentYear, "Current Year", "current year", "hist_figures.xls"},
-        {"LastYear", mahist::kLastYear, "Last Year", "last year", "hist_figures.xlsx"},
-        {"Prev1", mahist::kPrev1, "Prev1 Year", "prev1 year", "hist_figures.xls"},
-        {"Prev2", mahist::kPrev2, "Prev2 Year", "prev2 year", "hist_figures.xlsx"},
+        {Y::Current, mahist::kCurrentYear, "Current Year", "current year", "hist_figures.xls"},
+        {Y::LastYear, mahist::kLastYear, "Last Year", "last year", "hist_figures.xlsx"},
+        {Y::Prev1, mahist::kPrev1, "Prev1 Year", "prev1 year", "hist_figures.xls"},
+        {Y::Prev2, mahist::kPrev2, "Prev2 Year", "prev2 year", "hist_figures.xlsx"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.subMode);
+        SCOPED_TRACE(c.label);
         SeedHistory();
         Fixture(c.file);
         std::string caption;
         dialogs.ExpectMessage(Question(c.label, c.lower), AnswerYes);
         dialogs.ExpectModal("FindFile", PickFile(c.file, &caption));
         dialogs.ExpectMessage(Imported(c.label), AnswerOK);
-        Run(c.subMode);
+        Run(c.year);
         dialogs.Verify();
         EXPECT_EQ(caption, std::string("Import ") + c.label + " History from Excel File");
 
@@ -97,8 +95,6 @@ TEST_F(HistImportTest, FigureBlockReplacesTheYearsMonths) {
             if (other != s) {
                 EXPECT_EQ(CellNumber(h, Month(other, 5, 1)), 7) << "sheet " << other;
             }
-        EXPECT_EQ(Session().FormMode, "");
-        EXPECT_EQ(Session().SubMode, "");
         EXPECT_EQ(Session().HistoryLabel, c.label);
         EXPECT_EQ(Session().SheetNumber, s);
     }
@@ -117,31 +113,28 @@ TEST_F(HistImportTest, RefusalsAndFailuresChangeNothing) {
     struct Case {
         const char* name;
         std::function<void(ScriptedDialogs&)> script;
-        const char* formModeAfter;
     };
     const std::vector<Case> cases = {
-        {"no", [&](ScriptedDialogs& d) { d.ExpectMessage(Question("Last Year", "last year"), AnswerNo); },
-         "ImportHistory"},
+        {"no", [&](ScriptedDialogs& d) { d.ExpectMessage(Question("Last Year", "last year"), AnswerNo); }},
         {"cancel", [&](ScriptedDialogs& d) {
              d.ExpectMessage(Question("Last Year", "last year"), AnswerYes);
              d.ExpectModal("FindFile", PressCancel());
-         }, "Abort"},
+         }},
         {"unreadable", [&](ScriptedDialogs& d) {
              d.ExpectMessage(Question("Last Year", "last year"), AnswerYes);
              d.ExpectModal("FindFile", PickFile("broken.xls"));
              d.ExpectMessageContaining({"The history could not be imported - nothing has been changed",
                                         "Import History", Buttons::OK, Icon::Exclamation, 1},
                                        AnswerOK);
-         }, "ImportHistory"},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session().PickedPath = root.File("hist_figures.xls");  // left by an earlier operation
         c.script(dialogs);
-        Run("LastYear");
+        Run(exports::HistoryYearName::LastYear);
         dialogs.Verify();
         EXPECT_TRUE(Unchanged(Site("mahist.vts"), before));
-        EXPECT_EQ(Session().FormMode, c.formModeAfter);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "exports/comp_set.h"
 #include "exports/hist_fixture.h"
 #include "exports/hist_import.h"
+#include "exports/hist_transfer.h"
 #include "exports/sched_hist_import.h"
 #include "platform/read_stamps.h"
 #include "support/other_program.h"
@@ -48,11 +49,7 @@ TEST_F(ImportLockTest, ImportsAreRefusedWhileAnotherProgramHoldsTheCompany) {
                              AnswerYes);
              d.ExpectModal("FindFile", PickFile("hist_figures.xls"));
          },
-         [this] {
-             Session().FormMode = "ImportHistory";
-             Session().SubMode = "LastYear";
-             exports::ImportHistory(Temp, MaHist);
-         }},
+         [this] { exports::ImportHistory(exports::HistoryYearName::LastYear, Temp, MaHist); }},
         {"Import Schedule History",
          [](ScriptedDialogs& d) {
              d.ExpectMessage({"Are you sure you want to import the schedule history for last "

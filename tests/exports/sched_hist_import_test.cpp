@@ -86,7 +86,6 @@ TEST_F(SchedImportTest, CurrentYearFillsTheDataWorkbook) {
     EXPECT_EQ(CellText(d, madata::MonthCaption(1)), caption3);
     EXPECT_EQ(ReportReading(Site("mareport.vts"), "AH5"), Value::Number(1234.5));
     EXPECT_TRUE(Unchanged(Site("mahist.vts"), hist));
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 // Last year: the months go into mahist.vts sheet 2 AH:AS, and the data workbook's two
@@ -185,7 +184,6 @@ TEST_F(SchedImportTest, RefusalsAndFailuresLeaveEveryWorkbook) {
         EXPECT_TRUE(Unchanged(Site("madata.vts"), data));
         EXPECT_TRUE(Unchanged(Site("mahist.vts"), hist));
         EXPECT_TRUE(Unchanged(Site("mareport.vts"), report));
-        EXPECT_EQ(Session().FormMode, "");
         if (std::string(c.name) == "report unreadable")
             std::filesystem::copy_file(root.File("mareport1.vts"), Site("mareport.vts"),
                                        std::filesystem::copy_options::overwrite_existing);

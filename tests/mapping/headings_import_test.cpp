@@ -58,8 +58,9 @@ protected:
                           macons::HeadingCell(row, line_col::Text));
     }
     // Opens the window, picks the option and presses OK on the given path.
-    void Import(const std::string& path, const char* option) {
-        HeadingsImportWindow w;
+    void Import(const std::string& path, const char* option,
+                HeadingsImportMode mode = HeadingsImportMode::Site) {
+        HeadingsImportWindow w(nullptr, mode);
         ASSERT_TRUE(w.Loaded());
         w.show();
         SetText(w, "Text1", path);
@@ -91,8 +92,6 @@ TEST_F(HeadingsImportTest, AllHeadingsFromAnotherSiteReplaceEveryBlock) {
     EXPECT_EQ(CellTextOf(Session().CompanyFolder + "macons.vts", macons::ShText(5)), "SOURCE 2005");
     // The site variant leaves the consolidation headings alone.
     EXPECT_EQ(Cons(158), "SALARIES");
-    EXPECT_EQ(Session().FormMode, "");
-    EXPECT_EQ(Session().SubMode, "");
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
@@ -141,7 +140,7 @@ protected:
 };
 
 TEST_F(WideHeadingsImportTest, StandAloneSiteOffersThe95RowTemplate) {
-    HeadingsImportWindow w;
+    HeadingsImportWindow w(nullptr, HeadingsImportMode::Site);
     EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead95.vts"));
 }
 
@@ -194,35 +193,29 @@ TEST_F(HeadingsImportTest, SourceOfTheOtherBlockLayoutIsRefused) {
 
 TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {
     Session().LayoutGroup = "Tolverin";
-    Session().SubMode = "ConsHeads";
     {
-        HeadingsImportWindow w;
+        HeadingsImportWindow w(nullptr, HeadingsImportMode::Consolidation);
         EXPECT_EQ(w.windowTitle().toStdString(), "Import Consolidation Headings");
         EXPECT_EQ(TextOf(w, "Text1"), NativePath("c:\\mahead.vts"));
     }
-    Session().SubMode = "ConsHeads";
     const auto headTime = fs::last_write_time(site + "mahead.vts");
-    Import(source, "Option2");
+    Import(source, "Option2", HeadingsImportMode::Consolidation);
     EXPECT_EQ(Cons(158), "SOURCE 158");
     EXPECT_EQ(Cons(210), "");
     EXPECT_EQ(Cons(5), "SALARIES");
     EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), headTime);
-    // The next headings import is the site's again.
-    EXPECT_EQ(Session().SubMode, "");
-    HeadingsImportWindow next;
-    EXPECT_EQ(next.windowTitle().toStdString(), "Import Headings");
 }
 
 TEST_F(HeadingsImportTest, StandAloneCompanyImportsTheInstallationsHeadings) {
     WithBook(site + "mahead.vts",
              [](Book& b) { SetCellText(b, HeadingCell(5, line_col::Text), "LOCAL WAGES"); });
-    HeadingsImportWindow w;  // the template company is stand-alone (maparam.vts B30 "Y")
+    // The template company is stand-alone (maparam.vts B30 "Y").
+    HeadingsImportWindow w(nullptr, HeadingsImportMode::Site);
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString(), "Import Headings");
     EXPECT_EQ(TextOf(w, "Text1"), root.File("mahead.vts"));
     EXPECT_EQ(TextOf(w, "Label3"), "The headings file can be imported from any other Corvanel site");
     EXPECT_FALSE(w.pelgraveFileLabel_->isVisible());
-    EXPECT_EQ(Session().FormMode, "ImportHeads");
     EXPECT_FALSE(w.allHeadingsOption_->isChecked() || w.expenseHeadingsOption_->isChecked());
     Click(w, "Option1");
     Click(w, "OK");
@@ -245,7 +238,7 @@ TEST_F(HeadingsImportTest, BudgetingProductsHeadingsFromItsMirrorFolder) {
     fs::create_directories(mirror);
     fs::copy_file(source, mirror + "headings.vts");
 
-    HeadingsImportWindow w;
+    HeadingsImportWindow w(nullptr, HeadingsImportMode::Site);
     w.show();
     EXPECT_EQ(TextOf(w, "Text1"), mirror + "headings.vts");
     EXPECT_TRUE(w.pelgraveFileLabel_->isVisible());
@@ -255,7 +248,7 @@ TEST_F(HeadingsImportTest, BudgetingProductsHeadingsFromItsMirrorFolder) {
 }
 
 TEST_F(HeadingsImportTest, NoOptionChosenReadsNothingAndStaysOpen) {
-    HeadingsImportWindow w;
+    HeadingsImportWindow w(nullptr, HeadingsImportMode::Site);
     w.show();
     SetText(w, "Text1", source);
     dialogs.ExpectMessage({"You must select an import option!", "Import Error", Buttons::OK,
@@ -269,30 +262,27 @@ TEST_F(HeadingsImportTest, NoOptionChosenReadsNothingAndStaysOpen) {
 
 TEST_F(HeadingsImportTest, MissingSourceChangesNoFile) {
     const auto headTime = fs::last_write_time(site + "mahead.vts");
-    Session().SubMode = "";
     // The reader's words follow: the file and why it cannot be read.
     dialogs.ExpectMessageContaining({"Import was unsuccessful - unable to open file\n\n" + site + "nothing.vts",
                                      "File Import", Buttons::OK, Icon::Critical, 1},
                                     AnswerOK);
     Import(site + "nothing.vts", "Option1");
     EXPECT_EQ(fs::last_write_time(site + "mahead.vts"), headTime);
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
-    HeadingsImportWindow w;
+    HeadingsImportWindow w(nullptr, HeadingsImportMode::Site);
     w.show();
     const std::string offered = TextOf(w, "Text1");
-    dialogs.ExpectModal("FindFile", [](QDialog& picker) {
+    const auto cancel = [](const char* title) {
+        return [title](QDialog& picker) {
+            EXPECT_EQ(picker.windowTitle().toStdString(), title);
+            Click(picker, "Cancel");
+            return picker.result();
+        };
+    };
+    const auto pickHeadings = [](QDialog& picker) {
         EXPECT_EQ(picker.windowTitle().toStdString(), "Find Headings File");
-        Click(picker, "Cancel");
-        return picker.result();
-    });
-    Click(w, "Find");
-    EXPECT_EQ(TextOf(w, "Text1"), offered);
-    EXPECT_EQ(Session().FormMode, "ImportHeads");
-
-    dialogs.ExpectModal("FindFile", [&](QDialog& picker) {
         auto& find = static_cast<FilePickerWindow&>(picker);
         find.folderList_->Open(QString::fromStdString(Session().CompanyFolder + "site2"));
         const auto found = find.fileList_->findItems("mahead.vts", Qt::MatchExactly);
@@ -300,31 +290,40 @@ TEST_F(HeadingsImportTest, BrowseTakesThePickedFileAndCancelKeepsThePath) {
         if (!found.empty()) find.fileList_->setCurrentItem(found.front());
         Click(picker, "OK");
         return picker.result();
-    });
+    };
+    dialogs.ExpectModal("FindFile", cancel("Find Headings File"));
+    Click(w, "Find");
+    EXPECT_EQ(TextOf(w, "Text1"), offered);
+
+    // A cancelled browse still lists headings workbooks the next time.
+    dialogs.ExpectModal("FindFile", pickHeadings);
     Click(w, "Find");
     EXPECT_EQ(TextOf(w, "Text1"), source);
-    EXPECT_EQ(Session().FormMode, "");
-    // A further browse lists every file.
+    // A further browse lists every file, under the caption of the general picker.
+    Session().FindFileCaption = "Find Import File";
     dialogs.ExpectModal("FindFile", [](QDialog& picker) {
         EXPECT_EQ(static_cast<FilePickerWindow&>(picker).Patterns(), QStringList{"*"});
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Find Import File");
         Click(picker, "Cancel");
         return picker.result();
     });
     Click(w, "Find");
+    EXPECT_EQ(TextOf(w, "Text1"), source);
+    // After that cancel the picker lists headings workbooks again.
+    dialogs.ExpectModal("FindFile", cancel("Find Headings File"));
+    Click(w, "Find");
+    dialogs.Verify();
 }
 
-TEST_F(HeadingsImportTest, CancelAndCloseBoxClearTheModes) {
-    Session().SubMode = "ConsHeads";
-    HeadingsImportWindow w;
+TEST_F(HeadingsImportTest, CancelAndCloseBoxChangeNothing) {
+    HeadingsImportWindow w(nullptr, HeadingsImportMode::Consolidation);
     w.show();
     Click(w, "Cancel");
-    EXPECT_EQ(Session().FormMode, "");
-    EXPECT_EQ(Session().SubMode, "");
-    Session().SubMode = "ConsHeads";
-    HeadingsImportWindow again;
+    EXPECT_FALSE(w.isVisible());
+    HeadingsImportWindow again(nullptr, HeadingsImportMode::Consolidation);
     again.show();
     again.close();
-    EXPECT_EQ(Session().SubMode, "");
+    EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(Cons(158), "SALARIES");
 }
 

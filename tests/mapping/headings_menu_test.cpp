@@ -102,11 +102,9 @@ TEST_F(HeadingsMenuTest, HeadingsImportAsksFirst) {
                            "Import Consolidation Headings", Buttons::YesNo, Icon::Critical, 2};
     dialogs.ExpectMessage(cons, AnswerNo);
     Trigger("mnuImportConsHeads");
-    EXPECT_EQ(Session().SubMode, "");
     dialogs.ExpectMessage(cons, AnswerYes);
     ExpectCancelled("ImportHeads", "Import Consolidation Headings");
     Trigger("mnuImportConsHeads");
-    EXPECT_EQ(Session().SubMode, "");
 }
 
 }  // namespace

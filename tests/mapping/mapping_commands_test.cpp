@@ -89,7 +89,6 @@ TEST_F(CommandTest, DepartmentImportRunsThroughSelectionPickerAndBothQuestions) 
     EXPECT_EQ(caption, "Find Mapping File");
     EXPECT_EQ(Records(), (std::vector<Record>{{"24000", true, "Sales", "10", "", ""}}));
     EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "kerridge.vts");
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(Session().BusyText, "  Importing database - please wait...   ");
 }
 
@@ -105,7 +104,7 @@ TEST_F(CommandTest, ListImportAsksForNoDepartments) {
     EXPECT_EQ(Records(), (std::vector<Record>{{"1100", false, "Cash", "2300", "", ""}}));
 }
 
-// Every way out before the work begins leaves the database and FormMode as they were.
+// Every way out before the work begins leaves the database as it was.
 TEST_F(CommandTest, EachRefusalEndsTheImportSilently) {
     struct Case {
         const char* name;
@@ -145,13 +144,11 @@ TEST_F(CommandTest, EachRefusalEndsTheImportSilently) {
         SCOPED_TRACE(c.name);
         UseSite(2, "I");
         SeedRecords(2, kOld);
-        Session().FormMode.clear();
         c.script(dialogs, Source());
         ImportCommand();
         dialogs.Verify();
         EXPECT_EQ(Records(), kOld);
-        EXPECT_EQ(Session().FormMode, "");
-        EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "");
+            EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(2)), "");
     }
 }
 
@@ -177,7 +174,6 @@ TEST_F(CommandTest, AmendmentsAskTwiceAndPickTheListByLayout) {
     EXPECT_EQ(caption, "Find Mapping File");
     EXPECT_EQ(Session().FindFileCaption, "Find Database File");
     EXPECT_EQ(Records(), (std::vector<Record>{{"1100", false, "Cash at bank", "2301", "", ""}}));
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(CommandTest, NewDepartmentAbandonedWithdrawsItsMarks) {
@@ -190,14 +186,12 @@ TEST_F(CommandTest, NewDepartmentAbandonedWithdrawsItsMarks) {
     MapNewDeptCommand(maParam, maDbase, temp);
     EXPECT_EQ(ParamText(kDepts.NewMark(8)) + ParamText(kDepts.Site(8, 2)), "");
     EXPECT_EQ(ParamText(kDepts.Site(1, 2)), "Y");
-    EXPECT_EQ(Session().FormMode, "");
 
     // Picker cancelled after a department was chosen.
     dialogs.ExpectModal("ImportMap", ChooseDepartment("30 - Service"));
     dialogs.ExpectModal("FindFile", [](QDialog& w) { return Press(w, "Cancel"); });
     MapNewDeptCommand(maParam, maDbase, temp);
     EXPECT_EQ(ParamText(kDepts.NewMark(3)) + ParamText(kDepts.Site(3, 2)), "");
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 TEST_F(CommandTest, NewDepartmentImportsTheChosenDepartment) {
@@ -214,7 +208,6 @@ TEST_F(CommandTest, NewDepartmentImportsTheChosenDepartment) {
     EXPECT_EQ(Records(), (std::vector<Record>{{"24000", true, "Sales", "10", "", ""},
                                               {"25000", true, "Labour", "300", "", ""}}));
     EXPECT_EQ(ParamText(kDepts.NewMark(3)) + ParamText(kDepts.Site(3, 2)), "Y");
-    EXPECT_EQ(Session().FormMode, "");
 }
 
 // ---- The main window's menu items ----------------------------------------------------------

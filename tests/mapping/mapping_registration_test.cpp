@@ -114,7 +114,6 @@ TEST_F(RegistrationTest, UnderIrTheNameIsStoredForTheCurrentSiteOnly) {
         // Only the name: generation looks for it in the root folder.
         EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(site)), "mapping2025.vts") << site;
         EXPECT_EQ(CellText(maParam, maparam::SiteMapFile.Of(site)), "mapping2025.vts") << site;
-        EXPECT_EQ(Session().FormMode, "");
     }
     EXPECT_EQ(ParamText(maparam::SiteMapFile.Of(3)), "");
 }
@@ -140,11 +139,13 @@ TEST_F(RegistrationTest, NoFileChosenEndsSilently) {
     };
     const Case cases[] = {{nullptr, "Cancel"}, {"", "OK on an empty list"}};
     for (const Case& c : cases) {
+        // A file picked by an earlier operation is not this one's.
+        Session().PickedPath = root.File("mapping2025.vts");
+        Session().PickedFileName = "mapping2025.vts";
         dialogs.ExpectModal("FindFile", Pick(c.pick));
         Register();
         dialogs.Verify();
         EXPECT_TRUE(dialogs.Messages().empty()) << c.what;
-        EXPECT_EQ(Session().FormMode, "") << c.what;
         EXPECT_EQ(Bytes(Param()), before) << c.what;
     }
 }

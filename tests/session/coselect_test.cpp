@@ -121,7 +121,6 @@ TEST_F(RegisterTest, DeleteMarksTheRowAndKeepsNumberOrderOnDisk) {
     ASSERT_NE(w, nullptr);
     Select(*w, "Echo");
     dialogs.ExpectMessage(DeleteQuestion("Echo"), AnswerYes);
-    Session().FormMode = "Sample";
     Click(*w, "Delete");
 
     using macomp::CompanyTable;
@@ -135,7 +134,6 @@ TEST_F(RegisterTest, DeleteMarksTheRowAndKeepsNumberOrderOnDisk) {
         EXPECT_EQ(CellTextOf(Macomp(), CompanyTable.Folder(n)), "co" + std::to_string(n) + "\\");
     }
     EXPECT_EQ(Session().CompanyNumber, 5);
-    EXPECT_EQ(Session().FormMode, "");
     // The window opened again without the deleted company.
     CompanySelectionWindow* again = CompanySelection();
     ASSERT_NE(again, nullptr);
@@ -389,13 +387,11 @@ TEST_F(CoSelectTest, UpgradePickerCancelledKeepsCompanySelection) {
     CompanySelectionWindow* w = OpenWindow();
     ASSERT_NE(w, nullptr);
     dialogs.ExpectModal("FindFile", [](QDialog& d) {
-        EXPECT_EQ(Session().FormMode, "Upgrade");
         EXPECT_EQ(d.windowTitle().toStdString(), "Find Upgrade File");
         Click(d, "Cancel");
         return d.result();
     });
     Click(*w, "Upgrade");
-    EXPECT_EQ(Session().FormMode, "");
     EXPECT_EQ(CompanySelection(), w);
     EXPECT_TRUE(endCodes.empty());
 }

@@ -98,45 +98,42 @@ const std::vector<std::string> kVts = {"a.vts", "mapping1.vts"};
 const std::vector<std::string> kExcel = {"b.xls", "c.xlsx", "f.ods"};
 
 struct FileModeCase {
-    std::string formMode, subMode, systemCode, layoutGroup;
+    FilePickerMode mode;
+    std::string systemCode, layoutGroup;
     std::string caption, label3;
     std::vector<std::string> files;
 };
 
 TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
+    using M = FilePickerMode;
+    const std::vector<std::string> every = {"a.vts", "b.xls", "c.xlsx", "d.txt", "f.ods", "mapping1.vts", "prog"};
     const std::vector<FileModeCase> cases = {
-        {"Upgrade", "", "", "", "Find Upgrade File", "Select Upgrade File", {"prog"}},
-        {"ImportHeads", "", "", "", "Find Headings File", "Select File", kVts},
-        {"ImportMapping", "", "I", "", "Find Mapping File", "Select File", kVts},
-        {"ImportMapping", "", "IR", "", "Find Mapping File", "Select File", {"mapping1.vts"}},
-        {"ImportMapping", "", "A", "", "Find Mapping File", "Select File", kExcel},
-        {"ImportSchedHist", "", "", "", "Find Schedule History File", "Select File", kExcel},
-        {"ImportSingleMap", "", "", "Dravel", "Find Mapping File", "Select File", kExcel},
-        {"ImportSingleMap", "", "", "Standard", "Find Mapping File", "Select File", kVts},
-        {"ImportBudgetsExcel", "", "", "", "Import Budgets from Excel File", "Select File", kExcel},
-        {"ImportHistory", "Current", "", "", "Import Current Year History from Excel File",
+        {M::Upgrade, "", "", "Find Upgrade File", "Select Upgrade File", {"prog"}},
+        {M::ImportHeadings, "", "", "Find Headings File", "Select File", kVts},
+        {M::ImportMapping, "I", "", "Find Mapping File", "Select File", kVts},
+        {M::ImportMapping, "IR", "", "Find Mapping File", "Select File", {"mapping1.vts"}},
+        {M::ImportMapping, "A", "", "Find Mapping File", "Select File", kExcel},
+        {M::ImportScheduleHistory, "", "", "Find Schedule History File", "Select File", kExcel},
+        {M::ImportMappingAmendments, "", "Dravel", "Find Mapping File", "Select File", kExcel},
+        {M::ImportMappingAmendments, "", "Standard", "Find Mapping File", "Select File", kVts},
+        {M::ImportBudgetsFromExcel, "", "", "Import Budgets from Excel File", "Select File", kExcel},
+        {M::ImportCurrentYearHistory, "", "", "Import Current Year History from Excel File",
          "Select File", kExcel},
-        {"ImportHistory", "LastYear", "", "", "Import Last Year History from Excel File",
+        {M::ImportLastYearHistory, "", "", "Import Last Year History from Excel File",
          "Select File", kExcel},
-        {"ImportHistory", "Prev1", "", "", "Import Prev1 Year History from Excel File",
+        {M::ImportPrev1YearHistory, "", "", "Import Prev1 Year History from Excel File",
          "Select File", kExcel},
-        {"ImportHistory", "Prev2", "", "", "Import Prev2 Year History from Excel File",
+        {M::ImportPrev2YearHistory, "", "", "Import Prev2 Year History from Excel File",
          "Select File", kExcel},
-        {"ImportHistory", "Budget", "", "", "Find File", "Select File", kExcel},
-        {"", "", "", "", "Find Import File", "Select File",
-         {"a.vts", "b.xls", "c.xlsx", "d.txt", "f.ods", "mapping1.vts", "prog"}},
-        {"SomethingElse", "", "", "", "Find Import File", "Select File",
-         {"a.vts", "b.xls", "c.xlsx", "d.txt", "f.ods", "mapping1.vts", "prog"}},
+        {M::AnyFile, "", "", "Find Import File", "Select File", every},
     };
     for (const FileModeCase& c : cases) {
-        SCOPED_TRACE(c.formMode + "/" + c.subMode + "/" + c.systemCode + "/" + c.layoutGroup);
+        SCOPED_TRACE(c.caption + "/" + c.systemCode + "/" + c.layoutGroup);
         SessionState& s = Session();
-        s.FormMode = c.formMode;
-        s.SubMode = c.subMode;
         s.SystemCode = c.systemCode;
         s.LayoutGroup = c.layoutGroup;
         s.FindFileCaption = "Find Import File";
-        FilePickerWindow w;
+        FilePickerWindow w(nullptr, c.mode);
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
         EXPECT_EQ(TextOf(w, "Label3"), c.label3);
         EXPECT_EQ(Files(w), c.files);
@@ -145,21 +142,20 @@ TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
     }
 }
 
-TEST_F(PickerTest, FindFileOkHandsBackPathAndNameAndKeepsTheMode) {
-    Session().FormMode = "ImportHeads";
-    FilePickerWindow w;
+TEST_F(PickerTest, FindFileOkHandsBackPathAndName) {
+    FilePickerWindow w(nullptr, FilePickerMode::ImportHeadings);
     w.show();
+    EXPECT_FALSE(w.Picked());
     SelectFile(w, "mapping1.vts");
     Click(w, "OK");
     EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.Picked());
     EXPECT_EQ(Session().PickedPath, root.toStdString() + "/mapping1.vts");
     EXPECT_EQ(Session().PickedFileName, "mapping1.vts");
-    EXPECT_EQ(Session().FormMode, "ImportHeads");
 }
 
 TEST_F(PickerTest, FindFileListsAnOpenedFolderAndTakesTheSelectedFolderEntry) {
-    Session().FormMode = "ImportHeads";
-    FilePickerWindow w;
+    FilePickerWindow w(nullptr, FilePickerMode::ImportHeadings);
     w.show();
     OpenFolder(*w.folderList_, root + "/sub");
     EXPECT_EQ(Files(w), std::vector<std::string>{"e.vts"});
@@ -170,16 +166,16 @@ TEST_F(PickerTest, FindFileListsAnOpenedFolderAndTakesTheSelectedFolderEntry) {
     EXPECT_EQ(Session().PickedPath, root.toStdString() + "/e.vts");
 }
 
-TEST_F(PickerTest, CancelAndCloseBoxHandBackAbort) {
+TEST_F(PickerTest, CancelAndCloseBoxPickNothing) {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-        Session().FormMode = "ImportHeads";
         Session().PickedPath = "unchanged";
-        FilePickerWindow w;
+        FilePickerWindow w(nullptr, FilePickerMode::ImportHeadings);
         w.show();
+        SelectFile(w, "a.vts");
         if (closeBox) w.reject();
         else Click(w, "Cancel");
-        EXPECT_EQ(Session().FormMode, "Abort");
+        EXPECT_FALSE(w.Picked());
         EXPECT_EQ(Session().PickedPath, "unchanged");
         EXPECT_FALSE(w.isVisible());
     }
@@ -197,8 +193,7 @@ TEST_F(PickerTest, FolderJoinUsesExactlyOneSeparator) {
 }
 
 TEST_F(PickerTest, FindFileAtTheRootOfADriveGivesOneSeparator) {
-    Session().FormMode = "";
-    FilePickerWindow w;
+    FilePickerWindow w(nullptr, FilePickerMode::AnyFile);
     w.show();
     OpenFolder(*w.folderList_, "/");
     EXPECT_EQ(w.folderList_->OpenFolder().toStdString(), "/");
@@ -210,37 +205,38 @@ TEST_F(PickerTest, FindFileAtTheRootOfADriveGivesOneSeparator) {
 
 // ---- Drive errors ------------------------------------------------------------------------
 
-TEST_F(PickerTest, UnreadableDriveRetryReopensTheSameModeAndCancelAborts) {
-    // Retry: the picker comes back in the same mode; cancelling it aborts.
-    Session().FormMode = "ImportHeads";
-    dialogs.ExpectMessage(kDriveError, AnswerRetry);
-    std::string retriedTitle;
-    dialogs.ExpectModal("FindFile", [&](QDialog& again) {
-        retriedTitle = again.windowTitle().toStdString();
-        Click(again, "Cancel");
-        return again.result();
-    });
-    {
-        FilePickerWindow w;
+// The picker's answer after a drive error is the answer of the picker the retry opened.
+TEST_F(PickerTest, FindFileUnreadableDriveRetryReopensTheSameModeAndCancelGivesNoFile) {
+    struct Case {
+        const char* what;
+        Answer onDriveError;
+        const char* retriedButton;  // nullptr: no picker again
+        bool picked;
+    };
+    for (const Case& c : std::vector<Case>{{"retry, OK", AnswerRetry, "OK", true},
+                                           {"retry, Cancel", AnswerRetry, "Cancel", false},
+                                           {"cancel", AnswerCancel, nullptr, false}}) {
+        SCOPED_TRACE(c.what);
+        Session().PickedPath = "unchanged";
+        dialogs.ExpectMessage(kDriveError, c.onDriveError);
+        std::string retriedTitle;
+        if (c.retriedButton)
+            dialogs.ExpectModal("FindFile", [&](QDialog& again) {
+                retriedTitle = again.windowTitle().toStdString();
+                auto& picker = static_cast<FilePickerWindow&>(again);
+                SelectFile(picker, "a.vts");
+                Click(again, c.retriedButton);
+                return again.result();
+            });
+        FilePickerWindow w(nullptr, FilePickerMode::ImportHeadings);
         w.show();
-        ChooseDeadDrive(*test::Find<QComboBox>(w, "Drive1"));
+        ChooseDeadDrive(*w.driveList_);
         EXPECT_FALSE(w.isVisible());
+        dialogs.Verify();
+        EXPECT_EQ(retriedTitle, c.retriedButton ? "Find Headings File" : "");
+        EXPECT_EQ(w.Picked(), c.picked);
+        EXPECT_EQ(Session().PickedPath, c.picked ? root.toStdString() + "/a.vts" : "unchanged");
     }
-    dialogs.Verify();
-    EXPECT_EQ(retriedTitle, "Find Headings File");
-    EXPECT_EQ(Session().FormMode, "Abort");
-    EXPECT_EQ(Session().Answer, AnswerRetry);
-
-    // Cancel: no picker again, "Abort".
-    Session().FormMode = "ImportHeads";
-    dialogs.ExpectMessage(kDriveError, AnswerCancel);
-    {
-        FilePickerWindow w;
-        w.show();
-        ChooseDeadDrive(*test::Find<QComboBox>(w, "Drive1"));
-    }
-    dialogs.Verify();
-    EXPECT_EQ(Session().FormMode, "Abort");
 }
 
 // A drive that cannot be read closes the folder picker; Retry opens it again with the same
@@ -497,11 +493,11 @@ TEST_F(PickerTest, FindPathBrowseFillsThePathFromItsPicker) {
 // ---- Upgrade -----------------------------------------------------------------------------
 
 TEST_F(PickerTest, UpgradeStartsTheChosenProgramInTheCurrentFolderAndEnds) {
-    Session().FormMode = "Upgrade";
-    FilePickerWindow w;
+    FilePickerWindow w(nullptr, FilePickerMode::Upgrade);
     w.show();
     SelectFile(w, "prog");
     Click(w, "OK");
+    EXPECT_TRUE(w.Picked());
     EXPECT_EQ(Session().FileName, root.toStdString() + "/prog");
     EXPECT_EQ(endCodes, std::vector<int>{0});
     EXPECT_FALSE(w.isVisible());
@@ -515,8 +511,7 @@ TEST_F(PickerTest, UpgradeStartsTheChosenProgramInTheCurrentFolderAndEnds) {
 
 TEST_F(PickerTest, UpgradeProgramThatCannotStartIsReportedAndNothingIsDeleted) {
     WriteFile(root + "/broken", "\x7f" "not a program", true);
-    Session().FormMode = "Upgrade";
-    FilePickerWindow w;
+    FilePickerWindow w(nullptr, FilePickerMode::Upgrade);
     w.show();
     SelectFile(w, "broken");
     dialogs.ExpectMessage({"File broken cannot be opened", "File Error", Buttons::OK,
@@ -525,6 +520,7 @@ TEST_F(PickerTest, UpgradeProgramThatCannotStartIsReportedAndNothingIsDeleted) {
     Click(w, "OK");
     dialogs.Verify();
     EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.Picked());
     EXPECT_TRUE(endCodes.empty());
     EXPECT_TRUE(QFile::exists(root + "/broken"));
 }

@@ -154,8 +154,7 @@ TEST_P(UpgradedCompany, EditImportGenerateAndPrintAfterTheUpgrade) {
         SetCellText(b, HeadingCell(expense, line_col::Text), "IMPORTED EXPENSE");
     });
     {
-        Session().SubMode = "";
-        HeadingsImportWindow w;
+        HeadingsImportWindow w(nullptr, HeadingsImportMode::Site);
         ASSERT_TRUE(w.Loaded());
         w.show();
         SetText(w, "Text1", Site(2) + "mahead.vts");
