@@ -62,7 +62,7 @@ TEST_F(HistExportTest, YearTableGivesLabelSheetAndMonths) {
         {Y::Budget, "Budget", "BUDGET - 2019", 5, 12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.year));
+        SCOPED_TRACE(c.label);
         WithBook(Site("mahist.vts"), [&](Book& b) { SetCellNumber(b, mahist::Month(c.sheet, kLine, 1), 1000 + c.sheet); });
         Build(c.year);
         const SessionState& s = Session();
@@ -241,7 +241,7 @@ protected:
 TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
     struct Case {
         const char* format;
-        Y year;
+        Y exported;
         const char* name;
         const char* caption;
         const char* year;  // YearText afterwards: the exported year
@@ -254,7 +254,7 @@ TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
         {"", Y::Prev1, "NorthPrev1.xlsx", "Export History File", "2017"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.year));
+        SCOPED_TRACE(c.name);
         Names(c.format, "012", "North");
         std::string caption, offered;
         dialogs.ExpectModal("FindPath", [&](QDialog& w) {
@@ -263,7 +263,7 @@ TEST_F(HistExportRunTest, OfferedNameFollowsTheYear) {
             Click(w, "Cancel");
             return w.result();
         });
-        Run(c.year);
+        Run(c.exported);
         dialogs.Verify();
         EXPECT_EQ(caption, c.caption);
         EXPECT_TRUE(offered.ends_with(std::string("/") + c.name)) << offered;
