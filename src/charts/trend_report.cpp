@@ -101,7 +101,7 @@ std::vector<int> LinesRefused(const TrendRequest& request, const Book& comp) {
 int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skipped) {
     const SessionState& s = Session();
     const Book& profile = *request.profile;
-    const bool dravel = s.LayoutGroup == "Dravel";
+    const bool dravel = s.LayoutGroup == Layout::Dravel;
     const int departments = mt::ReportSheets(dravel), dataSheet = mt::DataSheet(dravel);
 
     Book data;
@@ -109,7 +109,7 @@ int BuildTrendReport(const TrendRequest& request, const std::vector<int>& skippe
     data.ReadFile(templatePath);
     if (data.SheetCount() < dataSheet)
         throw std::runtime_error("The report template " + templatePath + " has " +
-                                 std::to_string(data.SheetCount()) + " sheets; the " + s.LayoutGroup +
+                                 std::to_string(data.SheetCount()) + " sheets; the " + LayoutName(s.LayoutGroup) +
                                  " layout needs " + std::to_string(dataSheet));
     data.SetAutoRecalc(false);
     Book hist, mahead;

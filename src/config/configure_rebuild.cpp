@@ -77,7 +77,7 @@ void RebuildData(const RebuildInput& in, DerivedBooks& out) {
     const int top = mahead::SchedulesTitle.row;
     CopyValuesBetween(in.MaHead, mahead::kSchedules, top, mahead::sh_col::Text, mahead::kLastShRow,
                       mahead::sh_col::Code, data, madata::kData, top, madata::sh::Text);
-    if (in.layoutGroup == "Dravel") {
+    if (in.layoutGroup == Layout::Dravel) {
         const workbooks::Cell first = madate::RollingLabel(0), last = madate::RollingLabel(12);
         const workbooks::Cell to = madata::RollingLabel(0);
         CopyValuesBetween(in.MaDate, first.sheet, first.row, first.col, last.row, last.col, data, to.sheet,
@@ -87,7 +87,7 @@ void RebuildData(const RebuildInput& in, DerivedBooks& out) {
     data.Recalc();
 }
 
-int ReportColumnWidth(const std::string& layoutGroup, int col, const std::array<double, 13>& w) {
+int ReportColumnWidth(Layout layoutGroup, int col, const std::array<double, 13>& w) {
     // Wk by its number k, -1 two characters, 0 the column keeps its width.
     static const int dravel[] = {0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 7, 8, 9, 9, 12, 13, 9, 12};
     static const int standard[] = {4,  5, 6,  -1, 4,  5,  6, -1, 7,  8,  -1, 4,  5,  6,  -1, 1,
@@ -96,8 +96,8 @@ int ReportColumnWidth(const std::string& layoutGroup, int col, const std::array<
                                 2, 3, 9, 10, 11, 9, 10, 11, 12, 13, 9, 10, 11};
     const int* table = other;
     int count = static_cast<int>(std::size(other));
-    if (layoutGroup == "Dravel") table = dravel, count = static_cast<int>(std::size(dravel));
-    else if (layoutGroup == "Standard") table = standard, count = static_cast<int>(std::size(standard));
+    if (layoutGroup == Layout::Dravel) table = dravel, count = static_cast<int>(std::size(dravel));
+    else if (layoutGroup == Layout::Standard) table = standard, count = static_cast<int>(std::size(standard));
     if (col < 1 || col > count) return 0;
     const int k = table[col - 1];
     if (k == 0) return 0;
@@ -108,7 +108,7 @@ int ReportColumnWidth(const std::string& layoutGroup, int col, const std::array<
 void RebuildReport(const RebuildInput& in, DerivedBooks& out) {
     Book& report = out.MaReport;
     const int style = static_cast<int>(CellNumber(in.MaParam, maparam::ReportStyle));
-    if (in.layoutGroup == "Standard") {
+    if (in.layoutGroup == Layout::Standard) {
         // Without a style there is no template; the site keeps its report workbook rather
         // than receive a stale or empty one.
         if (style != 1 && style != 2) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/book.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -13,7 +14,8 @@ struct RebuildInput {
     const Book& MaParam;     // with the new options
     Book& MaDate;            // recalculated with the new periods
     Book& MaHead;            // recalculated with the new names and sections
-    std::string rootFolder, siteFolder, layoutGroup;
+    std::string rootFolder, siteFolder;
+    Layout layoutGroup = Layout::Other;
     std::array<double, 13> widths{};  // checked, in characters
     bool hideParts = false, hideFastFit = false;
     std::array<double, 12> debitCodes{}, creditCodes{};

@@ -65,7 +65,7 @@ void WriteParam(Book& p, const ConfigureEntries& e, const SessionState& s) {
         {mp::TwoPagePrinting, e.twoPagePrinting},
         {mp::DisablePrinterSelection, e.disablePrinterSelection}};
     for (const auto& [cell, on] : flags) SetCellText(p, cell, YN(on));
-    if (s.LayoutGroup == "Standard") {
+    if (s.LayoutGroup == Layout::Standard) {
         if (e.reportStyle == 1 || e.reportStyle == 2) SetCellNumber(p, mp::ReportStyle, e.reportStyle);
         SetCellText(p, mp::HidePartsSplLines, YN(e.hideParts));
         SetCellText(p, mp::HideFastFitSphLines, YN(e.hideFastFit));
@@ -193,8 +193,8 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
         in.creditCodes[i] = static_cast<double>(*ParseWhole(e.creditCodes[i]));
     }
     // Outside the "Standard" layout the two boxes are hidden and clear.
-    in.hideParts = s.LayoutGroup == "Standard" && e.hideParts;
-    in.hideFastFit = s.LayoutGroup == "Standard" && e.hideFastFit;
+    in.hideParts = s.LayoutGroup == Layout::Standard && e.hideParts;
+    in.hideFastFit = s.LayoutGroup == Layout::Standard && e.hideFastFit;
 
     DerivedBooks out;
     RebuildTrendMonths(in, out);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "config/entry_checks.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 class Book;
@@ -93,6 +94,6 @@ ConfigureResult SaveConfigure(ConfigureBooks books, const ConfigureEntries& e, S
 // The report column width (1/256 character) of column col (1 to 32) of the report sheets
 // for a layout group, from the thirteen widths in characters; 0 when the column keeps its
 // width.
-int ReportColumnWidth(const std::string& layoutGroup, int col, const std::array<double, 13>& w);
+int ReportColumnWidth(Layout layoutGroup, int col, const std::array<double, 13>& w);
 
 }  // namespace corvanel

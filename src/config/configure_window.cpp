@@ -114,7 +114,7 @@ void ConfigureWindow::Fill() {
     const int site = s.SiteNumber;
     s.SiteRowCount = static_cast<int>(CellNumber(p, mp::SiteRows));
     departmentNamesHeading_->setText(Q("Change Department Names for " + s.SiteName));
-    if (s.LayoutGroup == "Dravel") {
+    if (s.LayoutGroup == Layout::Dravel) {
         for (int i = 2; i <= 5; ++i) optionChecks_[i]->setEnabled(false);
         for (int i : {5, 6, 10, 11}) columnWidthEdits_[i]->setEnabled(false);
         columnWidthLabels_[5]->setEnabled(false);
@@ -148,7 +148,7 @@ void ConfigureWindow::Fill() {
         {twoPagePrintingCheck_, mp::TwoPagePrinting},
         {disablePrinterSelectionCheck_, mp::DisablePrinterSelection}};
     for (const auto& [box, cell] : options) box->setChecked(CellText(p, cell) == "Y");
-    if (s.LayoutGroup == "Standard") {
+    if (s.LayoutGroup == Layout::Standard) {
         const double style = CellNumber(p, mp::ReportStyle);
         style1Option_->setChecked(style == 1);
         style2Option_->setChecked(style == 2);
@@ -188,7 +188,7 @@ void ConfigureWindow::Fill() {
         scheduleAreaCaptions_[k]->setText(Q(CellEntry(p, mp::ScheduleTable.Name(k))));
         scheduleAreaEdits_[k]->setText(Q(CellEntry(p, mp::ScheduleTable.PrintArea(k))));
     }
-    if (s.LayoutGroup != "Standard") {
+    if (s.LayoutGroup != Layout::Standard) {
         namedSectionsCheck_->setEnabled(false);
         for (int i = 1; i <= 6; ++i) {
             sectionLabels_[i]->setEnabled(false);

@@ -58,7 +58,7 @@ struct Sum {
 // and fast-fit lines.
 void LoadReportTemplate(Book& report, const Book& param) {
     const SessionState& s = Session();
-    if (s.LayoutGroup != "Standard") {
+    if (s.LayoutGroup != Layout::Standard) {
         report.ReadFile(s.RootFolder + "mareport.vts");
         return;
     }

@@ -77,7 +77,7 @@ void AssembleConsolidatedExcel(Book& report, Book& temp, const Book& param) {
     if (report.SheetCount() < kSheets)
         throw std::runtime_error("The report template holds " + std::to_string(report.SheetCount()) +
                                  " sheets, not " + std::to_string(kSheets));
-    const bool standard = s.LayoutGroup == "Standard";
+    const bool standard = s.LayoutGroup == Layout::Standard;
 
     // Titles, then every report frozen to the values it shows.
     for (int n = 1; n <= kSheets; ++n) {
@@ -150,7 +150,7 @@ void AssembleConsolidatedExcel(Book& report, Book& temp, const Book& param) {
         p.footerMargin = 0.25;
         if (n <= kReports) temp.SetPrintScale(100, true, 1, 1);
         else temp.SetPrintScale(50, false, 1, 1);
-        if (temp.SheetName(n) == "Road Map" && s.LayoutGroup == "Dravel") temp.AddRowPageBreak(68);
+        if (temp.SheetName(n) == "Road Map" && s.LayoutGroup == Layout::Dravel) temp.AddRowPageBreak(68);
         p.landscape = true;
         p.hCentre = p.vCentre = false;
         p.header.clear();

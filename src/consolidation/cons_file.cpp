@@ -108,7 +108,7 @@ void ExportConsolidationFile(Corvanel&) {
             steps.loadTemplate = false;
             steps.finalProgress = -1;
             BuildConsolidation(ConsolidationBooks{MaParam, MaCons, MaData, MaReport}, steps);
-            MakeConsolidationFile(MaData, MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == "Dravel");
+            MakeConsolidationFile(MaData, MaReport, s.RootFolder + "mareport.vts", s.LayoutGroup == Layout::Dravel);
         }, true, "consolidation"))
         return;
     FinishExport(*file, [&](const std::string& path) { MaData.WriteFile(path, FileType::Workbook); },

@@ -38,7 +38,7 @@ bool TwoPages(const Book& param, PrintSet set, int d) {
 // when the sheet prints on one page.
 void SplitPages(Book& report, const Book& param, PrintSet set, int d) {
     SessionState& s = Session();
-    const bool standard = s.LayoutGroup == "Standard";
+    const bool standard = s.LayoutGroup == Layout::Standard;
     s.SplitRow = static_cast<int>(CellNumber(param, mp::DepartmentTable.SplitRow(d)));
     const int split = standard ? mr::kStandardSplitRow : s.SplitRow;
     report.SetActiveSheet(d);

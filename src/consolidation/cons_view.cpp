@@ -30,7 +30,7 @@ constexpr int kOtherTwoPageRows = 4;             // split row and the three belo
 constexpr int kDravelFrozenSheets = kReports + 1;
 constexpr const char* kDravelFrozen = "$1:$4,$A:$C";
 
-bool Standard() { return Session().LayoutGroup == "Standard"; }
+bool Standard() { return Session().LayoutGroup == Layout::Standard; }
 
 // Ends the view build's session changes on every way out.
 struct ViewEnd {
@@ -129,7 +129,7 @@ void AssembleConsolidatedView(Book& view, Book& temp, const Book& param) {
     }
     SetBusyProgress(80);
 
-    const bool dravel = Session().LayoutGroup == "Dravel";
+    const bool dravel = Session().LayoutGroup == Layout::Dravel;
     const mr::Columns& c = Standard() ? mr::StandardColumns : mr::OtherColumns;
     for (int i = 1; i <= kSheets; ++i) {
         if (i <= kReports) {

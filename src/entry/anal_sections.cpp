@@ -26,8 +26,8 @@ std::vector<AnalysisListEntry> AnalysisSections(const Book& head) {
     return list;
 }
 
-void FreezeAnalysisMonth(Book& data, int period, const std::string& layoutGroup) {
-    if (layoutGroup == "Dravel") return;
+void FreezeAnalysisMonth(Book& data, int period, Layout layoutGroup) {
+    if (layoutGroup == Layout::Dravel) return;
     FreezeMonth(data, period, madata::kFirstAnalysisRow, madata::kLastShRow);
 }
 

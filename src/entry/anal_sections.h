@@ -4,6 +4,7 @@
 // sheet 3 holds in the report's own first SH row. Four pages of 15 lines each.
 #include <string>
 #include <vector>
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -21,6 +22,6 @@ std::vector<AnalysisListEntry> AnalysisSections(const Book& mahead);
 // month column.
 // In the Dravel layout the month columns are a rolling window of closed months that month
 // end moves on, and the open month has no column there: nothing is frozen.
-void FreezeAnalysisMonth(Book& madata, int period, const std::string& layoutGroup);
+void FreezeAnalysisMonth(Book& madata, int period, Layout layoutGroup);
 
 }  // namespace corvanel

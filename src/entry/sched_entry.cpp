@@ -261,7 +261,7 @@ void ScheduleEntryWindow::OnUpdateClicked() {
         if ((*amounts)[k]) SetCellNumber(MaData, ShCell(s.FirstRow - 1 + k, sh::Entry), *(*amounts)[k]);
     MaData.Recalc();
     ShowControlTotal();
-    if (s.LayoutGroup == "Dravel") {
+    if (s.LayoutGroup == Layout::Dravel) {
         for (const std::string& m : BadDebtDifferences(MaData, headingLabel_->text().toStdString(),
                                                        sectionLabel_->text().toStdString()))
             s.Answer = AsAnswer(

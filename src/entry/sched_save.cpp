@@ -95,7 +95,7 @@ bool ScheduleEntryWindow::WriteStep(bool exiting) {
                 SetCellNumber(MaData, madata::ShCell(s.FirstRow - 1 + k, madata::sh::Entry),
                               *(*amounts)[k]);
         SetBusyProgress(30);
-        if (s.LayoutGroup != "Dravel") {
+        if (s.LayoutGroup != Layout::Dravel) {
             MaDate.ReadFile(s.CompanyFolder + "madate.vts");
             s.PeriodNumber = static_cast<int>(CellNumber(MaDate, madate::CurrentPeriod));
             FreezeMonth(MaData, s.PeriodNumber, madata::kFirstShRow, madata::kLastScheduleRow);

@@ -196,7 +196,7 @@ void StatisticsEntryWindow::ShowSection() {
         panel_.enterButton->setEnabled(false);
         sectionLabel_->setText("NO STATISTICS FOR THIS DEPARTMENT");
     }
-    if (s.LayoutGroup == "Dravel" && sectionLabel_->text() == "GENERAL")
+    if (s.LayoutGroup == Layout::Dravel && sectionLabel_->text() == "GENERAL")
         panel_.enterButton->setEnabled(false);
 }
 

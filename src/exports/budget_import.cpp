@@ -72,14 +72,14 @@ bool Build(const BudgetBooks& b, FileSet& files) {
     SetBusyProgress(20);
     const bool standAlone = CellText(b.MaParam, maparam::StandAlone) == "Y";
     const std::string customer = CellText(b.MaParam, maparam::CustomerWord);
-    const bool wide = s.LayoutGroup == "Dravel" || s.LayoutGroup == "Tolverin" || customer == "Ovik" ||
+    const bool wide = s.LayoutGroup == Layout::Dravel || s.LayoutGroup == Layout::Tolverin || customer == "Ovik" ||
                       customer == "Quenmor";
     const int first = wide ? kPelWideFirstCol : kPelFirstCol;
     if (standAlone)
         CheckImportFile(b.Temp, chosen, {"budget", 1, mh::kFirstRow, mh::kFirstMonthCol, mh::kLastMaRow, mh::kLastMonthCol});
     else
         CheckImportFile(b.Temp, chosen, {"Pelgrave budget values", kPelSheet, mh::kFirstRow, first, mh::kLastMaRow, first + 11});
-    const bool periodValues = s.LayoutGroup == "Dravel" && (!standAlone || HasPeriodValues(b.Temp));
+    const bool periodValues = s.LayoutGroup == Layout::Dravel && (!standAlone || HasPeriodValues(b.Temp));
     b.MaHist.ReadFile(s.SiteFolder + "mahist.vts");
     if (!standAlone) {
         PasteFigures(b.Temp, kPelSheet, mh::kFirstRow, first, mh::kLastMaRow, first + 11, b.MaHist,
@@ -179,7 +179,7 @@ void ImportBudgets(const BudgetBooks& b, QWidget* parent) {
         return Finish();
     }
     SetBusyProgress(80);
-    if (s.LayoutGroup == "Dravel" && !periodValues)
+    if (s.LayoutGroup == Layout::Dravel && !periodValues)
         Tell("The file " + LocalPath(s.PickedPath) +
                  " holds no Dravel budget period values (sheet 22, J2950:U2950): the period values in "
                  "madate.vts are unchanged",

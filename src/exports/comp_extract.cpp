@@ -26,7 +26,7 @@ bool Vesk(const Book& param) { return CellText(param, maparam::CustomerWord) == 
 
 void CompositeExtract(const ExtractBooks& b, QWidget* parent) {
     SessionState& s = Session();
-    if (s.LayoutGroup == "Dravel") {
+    if (s.LayoutGroup == Layout::Dravel) {
         CompositeExtractOptionsWindow options(parent);
         if (!options.Loaded()) return;
         TheDialogs().ShowModal(options);

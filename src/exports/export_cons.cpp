@@ -71,7 +71,7 @@ void ExportCorvanelFile(Corvanel& w) {
             MaData.ReadFile(s.SiteFolder + "madata.vts");
             SetBusyProgress(40);
             MaReport.ReadFile(s.SiteFolder + "mareport.vts");
-            LayConsolidationFile(MaData, MaReport, s.LayoutGroup == "Dravel");
+            LayConsolidationFile(MaData, MaReport, s.LayoutGroup == Layout::Dravel);
         }))
         return;
     SetBusyProgress(90);

@@ -48,8 +48,8 @@ constexpr int kStyle1Hidden[] = {4, 8, 11, 19, 23, 27, 30};
 class Formatter {
 public:
     Formatter(const Book& param, Book& out, const FormattedOptions& o)
-        : param_(param), out_(out), o_(o), standard_(o.layoutGroup == "Standard"),
-          dravel_(o.layoutGroup == "Dravel"), style_(static_cast<int>(CellNumber(param, ReportStyle))) {}
+        : param_(param), out_(out), o_(o), standard_(o.layoutGroup == Layout::Standard),
+          dravel_(o.layoutGroup == Layout::Dravel), style_(static_cast<int>(CellNumber(param, ReportStyle))) {}
 
     void Position(int p) {
         out_.SetActiveSheet(p);
@@ -205,7 +205,7 @@ void BuildFormattedAccounts(Book& report, const Book& param, Book& out, const Fo
     SetBusyProgress(80);
     Formatter format(param, out, o);
     for (int p = 1; p <= kPositions; ++p) format.Position(p);
-    if (o.layoutGroup == "Dravel") {
+    if (o.layoutGroup == Layout::Dravel) {
         out.SetActiveSheet(mareport::ScheduleSheet(7));
         out.SetColsHidden(7, 9, true);
     }

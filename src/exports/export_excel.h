@@ -3,6 +3,7 @@
 // values, rebuilt sheet by sheet in the site's department print order with the company's
 // report options applied, and written as one Excel workbook.
 #include <string>
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 class Book;
@@ -14,7 +15,7 @@ namespace corvanel::exports {
 // What the formatted workbook depends on besides the two books.
 struct FormattedOptions {
     int site = 1;                // the current site's number (its maparam column)
-    std::string layoutGroup;     // "Standard", "Dravel" or another group word
+    Layout layoutGroup = Layout::Other;
     std::string revision;        // shown in the page footer
 };
 

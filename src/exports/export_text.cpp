@@ -144,7 +144,7 @@ void ExportText(Corvanel& w) {
     bool built = true;
     if (!BuildExport([&] {
             MaData.ReadFile(s.SiteFolder + "madata.vts");
-            if (s.LayoutGroup == "Tolverin") {
+            if (s.LayoutGroup == Layout::Tolverin) {
                 built = BuildTemplateText(MaText, MaData, MaHead, siteNo, monthText);  // false: told, busy ended
                 out = &MaText;
             } else {

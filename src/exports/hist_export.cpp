@@ -130,7 +130,7 @@ void BuildHistoryWorkbook(const HistoryExportBooks& b, const HistoryYear& year, 
     if (trend.SheetCount() < data)
         throw std::runtime_error("The report template " + s.RootFolder + mt::HistoryTemplate(s.LayoutGroup) + " has " +
                                  std::to_string(trend.SheetCount()) + " sheets; the " +
-                                 s.LayoutGroup + " layout needs " + std::to_string(data));
+                                 LayoutName(s.LayoutGroup) + " layout needs " + std::to_string(data));
     s.SheetNumber = data;
 
     trend.SetAutoRecalc(false);
@@ -181,7 +181,7 @@ void ExportHistory(const HistoryExportBooks& b, HistoryYearName name, QWidget* p
         year->sheet == mahist::kBudget ? PathPickerMode::ExportBudget : PathPickerMode::ExportHistory, parent);
     if (!file) return;
     BeginExportBusy(" Exporting history data as Excel file - please wait...   ");
-    if (!BuildExport([&] { BuildHistoryWorkbook(b, *year, s.LayoutGroup == "Dravel"); }, true, "history"))
+    if (!BuildExport([&] { BuildHistoryWorkbook(b, *year, s.LayoutGroup == Layout::Dravel); }, true, "history"))
         return;
     FinishExport(*file, [&](const std::string& path) { b.Temp.WriteFile(path, FileType::Excel); },
                  "The Excel file has been saved as - ", true, 90);

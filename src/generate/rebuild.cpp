@@ -227,7 +227,7 @@ std::vector<std::string> RebuildSystem(const RebuildBooks& b) {
 
     s.SavedSiteFolder = s.SiteFolder;
     s.SavedSiteName = s.SiteName;
-    const bool dravel = s.LayoutGroup == "Dravel";
+    const bool dravel = s.LayoutGroup == Layout::Dravel;
     std::vector<std::string> rebuilt;
     std::string failure;
     for (s.SiteIndex = 1; s.SiteIndex <= s.SiteRowCount; ++s.SiteIndex) {

@@ -201,7 +201,7 @@ bool SiteTail(GenerateContext& run) {
     Book& db = run.MaDbase;
     const bool lastSite = s.SiteIndex == s.SiteRowCount;
     // The last site's count decides the run's ending here and now.
-    if (lastSite) SettleLookup(db, s.LayoutGroup == "Tolverin");
+    if (lastSite) SettleLookup(db, s.LayoutGroup == Layout::Tolverin);
     if (lastSite && CellNumber(db, madbase::UnmappedCount) != 0) return true;
     if (lastSite || s.LastRow == 0) return false;
 

@@ -111,7 +111,7 @@ struct SiteMonthPipeline::Job {
                 files.StageBook(*book, target);
                 return files;
             });
-        SettleLookup(dbase, in.layoutGroup == "Tolverin");
+        SettleLookup(dbase, in.layoutGroup == Layout::Tolverin);
         data = books.data.get();
         Task<FileSet> dbaseFiles, histFiles, reportFiles;
         {

@@ -112,11 +112,11 @@ void WriteCaptions(Book& data, const SiteMonthInput& in) {
     SetCellNumber(data, madata::RoundingCode, in.roundingCode);
     SetCellNumber(data, madata::InterSiteCode, in.interSiteCode);
     SetCellNumber(data, madata::Period, in.period);
-    if (in.layoutGroup != "Dravel") SetCellText(data, madata::PeriodCaption, in.periodText);
+    if (in.layoutGroup != Layout::Dravel) SetCellText(data, madata::PeriodCaption, in.periodText);
 }
 
 int ScheduleMonthToFreeze(const SiteMonthInput& in) {
-    return in.layoutGroup == "Dravel" ? 0 : in.period;
+    return in.layoutGroup == Layout::Dravel ? 0 : in.period;
 }
 
 void RefillData(Book& data, const std::array<double, 3>& barStarts,
@@ -193,7 +193,7 @@ void TakeLedgerValues(Book& dbase, Book& data, const SiteMonthInput& in) {
                      sh::Ledger);
     // What the refill decides on: only that is recalculated now, the refill's whole
     // recalculation does the rest.
-    if (in.layoutGroup != "Dravel") data.RecalcReadBy(kData, FillAndClearReads(kFillAllStages));
+    if (in.layoutGroup != Layout::Dravel) data.RecalcReadBy(kData, FillAndClearReads(kFillAllStages));
 }
 
 void PrepareSiteMonth(Book& dbase, Book& data, Book& report, Book& hist,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_set.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -37,7 +38,7 @@ void CopyValuesBetween(Book& src, int srcSheet, int row1, int col1, int row2, in
 struct SiteMonthInput {
     std::string folder;  // the site folder, ending '/'
     std::string siteName;
-    std::string layoutGroup;
+    Layout layoutGroup = Layout::Other;
     std::string periodText;
     int period = 0;  // 1 to 12
     double roundingCode = 0, interSiteCode = 0;

@@ -232,7 +232,7 @@ void HeadingsEditorWindow::FillEntries() {
     constexpr mahead::Lists lists = mahead::ListTable;
     if (mode_ == Mode::Accounts || mode_ == Mode::Consolidation) {
         for (int d = 1; d <= mahead::kDepartments; ++d) {
-            if (d == 8 && s.LayoutGroup == "Tolverin") continue;
+            if (d == 8 && s.LayoutGroup == Layout::Tolverin) continue;
             if (Cell(lists.Row(d), DepartmentUsed) == "Y")
                 add(lists.Row(d), DepartmentName, QString::number(d));
         }

@@ -111,7 +111,7 @@ void NominalRecordsWindow::ApplyLoadRestrictions() {
     restrictMa_ = false;
     if (s.MasterPasswordUsed) return;
     const bool tolverinLocked =
-        s.LayoutGroup == "Tolverin" && (s.SystemCode == "D" || s.SystemCode == "C" || s.SystemCode == "SP");
+        s.LayoutGroup == Layout::Tolverin && (s.SystemCode == "D" || s.SystemCode == "C" || s.SystemCode == "SP");
     if (s.SystemCode == "IR") {
         newButton_->hide();
         deleteButton_->hide();

@@ -192,8 +192,8 @@ bool BackupRun::Run() {
     companyName_ = s_.CompanyName;
     if (occasion_ == BackupOccasion::MonthEnd) ahead_ = OfferedRollAhead();
     hardDiskCopies_ = CellText(b_.MaParam, maparam::BackupToHardDisk) == "Y";
-    tolverin_ = s_.LayoutGroup == "Tolverin";
-    dravel_ = s_.LayoutGroup == "Dravel";
+    tolverin_ = s_.LayoutGroup == Layout::Tolverin;
+    dravel_ = s_.LayoutGroup == Layout::Dravel;
 
     if (floppy_) {
         for (const SiteJob& job : jobs) FloppySite(job);

@@ -121,7 +121,7 @@ bool CopyFromRoot(const FileCategory& category, const std::string& name, Book& t
     Session().FileName = fileName;
     std::string source = category.rootFolder + fileName;
     // A "Standard" company's report workbook comes from the template of its report style.
-    if (name == "mareport" && category.layoutGroup == "Standard") {
+    if (name == "mareport" && category.layoutGroup == Layout::Standard) {
         int style = 1;
         try {
             temp.ReadFile(category.companyFolder + "maparam.vts");

@@ -3,6 +3,7 @@
 // the category and file it acts on, asks and tells through the Dialogs service, and stops
 // with a message naming the file when a file operation cannot be done, touching nothing.
 #include <string>
+#include "workbooks/layout_group.h"
 
 #include "viewing/view_file.h"
 
@@ -18,7 +19,8 @@ struct FileCategory {
     FileLevel level = FileLevel::System;
     std::string folder;
     int column = 0;
-    std::string rootFolder, companyFolder, companyName, siteFolder, siteName, layoutGroup;
+    std::string rootFolder, companyFolder, companyName, siteFolder, siteName;
+    Layout layoutGroup = Layout::Other;
 };
 FileCategory CategoryOf(FileLevel level);
 

@@ -95,7 +95,7 @@ void RollSites(const MonthCloseInput& in, const std::vector<PeriodEndSite>& site
 
 }  // namespace
 
-MonthCloseInput ReadMonthCloseInput(Book& date, int period, const std::string& layoutGroup) {
+MonthCloseInput ReadMonthCloseInput(Book& date, int period, Layout layoutGroup) {
     MonthCloseInput in;
     in.period = period;
     in.layoutGroup = layoutGroup;

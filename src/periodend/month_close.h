@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/value.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -24,7 +25,7 @@ struct PeriodEndServices;
 // What one site's roll needs of the company, read once before the sites.
 struct MonthCloseInput {
     int period = 0;                 // P, the month being closed (1 to 12)
-    std::string layoutGroup;
+    Layout layoutGroup = Layout::Other;
     std::string nextCaption;        // madate.vts C5 with C3 = P + 1
     std::vector<Value> rollingCaptions;  // madate.vts F24:F36 with C3 = P + 1 (Dravel)
     double daysInMonth = 0, daysToDate = 0;  // madate.vts C6, D6 likewise (Dravel)
@@ -53,7 +54,7 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
                    const std::function<void(int)>& progress, bool reportInHand = false);
 
 // The input of the roll from the company's madate.vts in `date` (left as it was).
-MonthCloseInput ReadMonthCloseInput(Book& date, int period, const std::string& layoutGroup);
+MonthCloseInput ReadMonthCloseInput(Book& date, int period, Layout layoutGroup);
 bool operator==(const MonthCloseInput& a, const MonthCloseInput& b);
 
 // CloseMonth. books.MaDate and books.MaParam hold the company's madate.vts and maparam.vts

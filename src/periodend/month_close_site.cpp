@@ -44,7 +44,7 @@ void MoveMonth(const MonthCloseInput& in, Book& data, Book& hist) {
                mahist::MonthCol(p + 1), data, kData, kFirstMaRow, ma::Budget);
     CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::MonthCol(p + 1),
                mahist::kLastMaRow, mahist::MonthCol(p + 1), data, kData, kFirstMaRow, ma::LastYear);
-    if (in.layoutGroup != "Dravel") {
+    if (in.layoutGroup != Layout::Dravel) {
         CopyValues(hist, mahist::kLastYear, mahist::kFirstRow, mahist::ScheduleMonthCol(p + 1),
                    mahist::kLastShRow, mahist::ScheduleMonthCol(p + 1), data, kData, kFirstShRow,
                    sh::LastYear);
@@ -102,10 +102,10 @@ void RollNominalRecords(const MonthCloseInput& in, Book& dbase) {
     // Sorted with automatic recalculation on: what the sort moves is recalculated as it
     // moves, and records already in order (as they mostly are) move nothing, so the balances
     // stored with them stand as they were saved.
-    if (in.layoutGroup != "Tolverin" && last >= kFirstRecordRow)
+    if (in.layoutGroup != Layout::Tolverin && last >= kFirstRecordRow)
         dbase.SortRange(kFirstRecordRow, rec::Code, last, rec::LastMonthEnd, true, {{1, true}});
     NoAutoRecalc quiet(dbase);
-    if (in.layoutGroup == "Tolverin") {
+    if (in.layoutGroup == Layout::Tolverin) {
         dbase.Recalc();
         CopyValues(dbase, kRecords, kFirstRecordRow, rec::Code, kLastRecordRow, rec::Code, dbase,
                    kRecords, kFirstRecordRow, rec::LastMonthCode);
@@ -212,7 +212,7 @@ void RollSiteBooks(const MonthCloseInput& in, const std::string& folder, Book& d
         NoAutoRecalc quietData(data);
         NoAutoRecalc quietHist(hist);
         MoveMonth(in, data, hist);
-        if (in.layoutGroup == "Dravel") RollDravelColumns(in, data);
+        if (in.layoutGroup == Layout::Dravel) RollDravelColumns(in, data);
     }
     data.SetActiveSheet(kData);
     data.SetActiveCell(1, 1);

@@ -149,8 +149,8 @@ void RestoreSiteBooks(const SiteRestoreBooks& b, const SiteRestoreContext& c) {
     using namespace mabackup;
     namespace rec = madbase::rec;
     const Book& backup = b.MaBackup;
-    const bool tolverin = c.layoutGroup == "Tolverin";
-    const bool dravel = c.layoutGroup == "Dravel";
+    const bool tolverin = c.layoutGroup == Layout::Tolverin;
+    const bool dravel = c.layoutGroup == Layout::Dravel;
 
     // Headings, recalculated so that the line definitions derived from them follow: once,
     // as a whole, rather than also for the block as it lands.

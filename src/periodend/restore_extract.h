@@ -5,6 +5,7 @@
 // the restore run stages and commits the books of every site together.
 #include <functional>
 #include <string>
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -20,7 +21,7 @@ struct SiteRestoreBooks {
 };
 
 struct SiteRestoreContext {
-    std::string layoutGroup;   // "Tolverin" and "Dravel" have their own steps
+    Layout layoutGroup = Layout::Other;   // Tolverin and Dravel have their own steps
     int periodNumber = 1;      // the period before the restore
     std::string periodText;
     std::string companyName;   // the restored company name

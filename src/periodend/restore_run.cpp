@@ -112,7 +112,8 @@ struct SiteBooks {
 
 // What every site's restore and rebuild share, none of it from the session.
 struct SiteShared {
-    std::string layoutGroup, customer, companyName, periodTextBefore, restoredPeriodText;
+    Layout layoutGroup = Layout::Other;
+    std::string customer, companyName, periodTextBefore, restoredPeriodText;
     int periodBefore = 1, restoredPeriod = 1;
     std::string datePath;  // the madate.vts the rebuild runs for
 };
@@ -469,9 +470,9 @@ void Attempt::StageSite(FileSet& files, SiteJobs& jobs, const SiteBooks& b, cons
     // The history gives Dravel's rolling months back only as a year of month ends would have
     // left them (every line's month, every column's total); the backup has them as they were.
     // The data is then recalculated whole once they are in, and not also at the rebuild's end.
-    const bool rolling = shared.layoutGroup == "Dravel" && CarriesRollingMonths(b.MaBackup);
+    const bool rolling = shared.layoutGroup == Layout::Dravel && CarriesRollingMonths(b.MaBackup);
     RebuildSiteData(b.MaData, b.MaHist, b.MaDate, shared.restoredPeriod, shared.restoredPeriodText,
-                    shared.layoutGroup == "Dravel", shared.customer, {}, !rolling);
+                    shared.layoutGroup == Layout::Dravel, shared.customer, {}, !rolling);
     if (rolling) {
         RestoreRollingMonths(b.MaData, b.MaBackup);
         b.MaData.Recalc();

@@ -62,7 +62,7 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
     return outcome == BackupOutcome::Completed && !s.BackupFailed;
 }
 
-YearEndInput ReadInput(const Book& date, const std::string& layoutGroup, bool change) {
+YearEndInput ReadInput(const Book& date, Layout layoutGroup, bool change) {
     const SessionState& s = Session();
     YearEndInput in;
     in.layoutGroup = layoutGroup;

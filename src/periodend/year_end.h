@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/value.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -22,7 +23,7 @@ struct PeriodEndServices;
 
 // What one site's steps need of the company's new period workbook.
 struct YearEndInput {
-    std::string layoutGroup;
+    Layout layoutGroup = Layout::Other;
     std::string newCaption;               // madate.vts C5 of the new year's period 1
     std::vector<Value> rollingCaptions;   // F24:F36 (Dravel)
     double daysInMonth = 0, daysToDate = 0;  // C6, D6 (Dravel)

@@ -47,7 +47,7 @@ bool KeepOldBudgets(const std::string& siteName) {
 // The data workbook's figures of the old year go; period 1's comparisons come in.
 void ResetData(const YearEndInput& in, Book& data, const Book& hist) {
     using madata::kFirstMaRow, madata::kLastMaRow, madata::kFirstShRow, madata::kLastShRow;
-    const bool dravel = in.layoutGroup == "Dravel";
+    const bool dravel = in.layoutGroup == Layout::Dravel;
     data.SetActiveSheet(kData);
     data.ClearRange(kFirstMaRow, ma::Manual, kLastMaRow, ma::Direct, ClearKind::Contents);
     data.ClearRange(kFirstMaRow, ma::LastMonth, kLastMaRow, ma::LastMonth, ClearKind::Contents);
@@ -91,7 +91,7 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
     // The new year's first month moves from nothing: the last month-end balances go from
     // where the layout keeps them (LastMonthBalances), the Tolverin layout's with their codes.
     namespace rec = madbase::rec;
-    const bool tolverin = in.layoutGroup == "Tolverin";
+    const bool tolverin = in.layoutGroup == Layout::Tolverin;
     dbase.ClearRange(madbase::kFirstRecordRow, tolverin ? rec::LastMonthCode : rec::LastMonthEnd,
                      madbase::kLastRecordRow, tolverin ? rec::LastMonthToDate : rec::LastMonthEnd,
                      ClearKind::Contents);
@@ -111,7 +111,7 @@ void YearEndSite(const YearEndInput& in, const std::string& folder, const std::s
             CopyMonths(hist, mahist::kPrev2, mahist::kPrev1);
             CopyMonths(hist, mahist::kPrev1, mahist::kLastYear);
             CopyMonths(hist, mahist::kLastYear, mahist::kCurrentYear);
-            if (in.layoutGroup != "Dravel")
+            if (in.layoutGroup != Layout::Dravel)
                 hist.CopyRangeFrom(mahist::kLastYear, mahist::kFirstRow, mahist::kFirstScheduleMonthCol,
                                    mahist::kLastShRow, mahist::kLastScheduleMonthCol, data, kData,
                                    madata::kFirstShRow, madata::kFirstMonthTotalCol,

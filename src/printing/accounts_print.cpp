@@ -29,8 +29,8 @@ int ReportStyle(const Book& param) { return static_cast<int>(CellNumber(param, m
 
 }  // namespace
 
-bool IsStandard() { return Session().LayoutGroup == "Standard"; }
-bool IsDravel() { return Session().LayoutGroup == "Dravel"; }
+bool IsStandard() { return Session().LayoutGroup == Layout::Standard; }
+bool IsDravel() { return Session().LayoutGroup == Layout::Dravel; }
 bool SiteFlag(const Book& param, int row) { return CellText(param, mp::PerSite{row}.Of(Session().SiteNumber)) == "Y"; }
 bool TwoPages(const Book& param, int d) {
     return CellText(param, mp::TwoPagePrinting) == "Y" && SiteFlag(param, mp::TwoPageTable.Row(d));

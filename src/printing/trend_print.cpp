@@ -96,7 +96,7 @@ void BuildTrendReportBook(PrintBooks& books, const PrintSubject& subject) {
     if (report.SheetCount() < data)
         throw std::runtime_error("The report template " + s.RootFolder + mt::HistoryTemplate(s.LayoutGroup) + " has " +
                                  std::to_string(report.SheetCount()) + " sheets; the " +
-                                 s.LayoutGroup + " layout needs " + std::to_string(data));
+                                 LayoutName(s.LayoutGroup) + " layout needs " + std::to_string(data));
     const int year = static_cast<int>(CellNumber(books.MaDate, madate::FirstYear));
     s.ColumnNumber = mt::TitleCol(dravel);
     s.RangeEnd = sheets;

@@ -29,14 +29,14 @@ constexpr const char* kSiteTemplates[] = {"madata.vts", "madbase.vts", "mahist.v
 
 }  // namespace
 
-std::string HeadingsTemplateFor(const std::string& layoutGroup) {
-    return layoutGroup == "Tolverin" ? "mahead95.vts" : "mahead.vts";
+std::string HeadingsTemplateFor(Layout layoutGroup) {
+    return layoutGroup == Layout::Tolverin ? "mahead95.vts" : "mahead.vts";
 }
 
 std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder) {
     std::vector<std::string> paths;
     for (const char* name : kSiteTemplates) paths.push_back(rootFolder + name);
-    for (const char* group : {"Standard", "Tolverin"}) paths.push_back(rootFolder + HeadingsTemplateFor(group));
+    for (Layout group : {Layout::Standard, Layout::Tolverin}) paths.push_back(rootFolder + HeadingsTemplateFor(group));
     paths.push_back(rootFolder + maparam::ReportTemplate(false, 0));
     for (int style : {1, 2}) paths.push_back(rootFolder + maparam::ReportTemplate(true, style));
     return paths;
@@ -64,8 +64,8 @@ std::string UnderRoot(const std::string& root, const std::string& stored) {
 std::optional<CreatedCompany> CreateCompany(const std::string& root, int reportStyle) {
     Book temp;
     temp.ReadFile(root + "maparam.vts");
-    const bool standard = CellText(temp, maparam::LayoutGroup) == "Standard";
-    const std::string headings = HeadingsTemplateFor(CellText(temp, maparam::LayoutGroup));
+    const bool standard = LayoutOf(CellText(temp, maparam::LayoutGroup)) == Layout::Standard;
+    const std::string headings = HeadingsTemplateFor(LayoutOf(CellText(temp, maparam::LayoutGroup)));
 
     // The register is read and written under its lock: two companies made at once take
     // two numbers.
@@ -133,7 +133,7 @@ CreatedSite CreateSite(const std::string& root, const std::string& companyFolder
     const std::string report =
         ReportTemplateFor(standardGroup, ReportStyleOf(CellNumber(param, maparam::ReportStyle)));
     if (report.empty()) return {SiteCreation::NoReportStyle, 0};
-    const std::string headings = HeadingsTemplateFor(CellText(param, maparam::LayoutGroup));
+    const std::string headings = HeadingsTemplateFor(LayoutOf(CellText(param, maparam::LayoutGroup)));
     CheckTemplates(root, {"madata.vts", "madbase.vts", headings, "mahist.vts", report});
 
     const std::string number = std::to_string(site);

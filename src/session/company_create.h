@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -19,7 +20,7 @@ constexpr int kMaxSites = 93;
 
 // The root template a site's mahead.vts is copied from: the 95-row department blocks
 // (mahead95.vts) for the "Tolverin" layout group, the 90-row ones for every other group.
-std::string HeadingsTemplateFor(const std::string& layoutGroup);
+std::string HeadingsTemplateFor(Layout layoutGroup);
 // Every template of rootFolder (ending '/') that a site's workbooks may be copied from,
 // whatever the layout group and report style.
 std::vector<std::string> SiteTemplatePaths(const std::string& rootFolder);

@@ -96,7 +96,7 @@ void FilePickerWindow::Load() {
         break;
     case FilePickerMode::ImportMappingAmendments:
         caption = "Find Mapping File";
-        patterns_ = s.LayoutGroup == "Dravel" ? ExcelPatterns() : QStringList{"*.vts"};
+        patterns_ = s.LayoutGroup == Layout::Dravel ? ExcelPatterns() : QStringList{"*.vts"};
         break;
     case FilePickerMode::ImportBudgetsFromExcel:
         caption = "Import Budgets from Excel File";

@@ -47,7 +47,7 @@ PathTexts TextsOf(PathPickerMode mode) {
     case M::ExportHistory: return {"Export History File", kXlsNote};
     case M::ExportBudget: return {"Export Budget File", kXlsNote};
     case M::ExportCompositeExtract:
-        return {"Export Composite Extract", Session().LayoutGroup == "Dravel"
+        return {"Export Composite Extract", Session().LayoutGroup == Layout::Dravel
                                                 ? " Note - the file must have a .prn extension"
                                                 : " Note - the file must have a .csv extension"};
     case M::ImportBudgetsFromPelgrave:

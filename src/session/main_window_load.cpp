@@ -134,7 +134,7 @@ void Corvanel::ApplyMenuRules() {
     // 9
     SetShown("mnuComposites", ParamFlag(p, maparam::CompositeReporting));
     // 10
-    SetShown("mnuCompExtract", customer() == "Vesk" || s.LayoutGroup == "Dravel");
+    SetShown("mnuCompExtract", customer() == "Vesk" || s.LayoutGroup == Layout::Dravel);
     // 11: the mapping items by system code
     struct Mapping {
         bool singleMap, version, regMap, schedMap, vehSched, newDept;
@@ -142,9 +142,9 @@ void Corvanel::ApplyMenuRules() {
     Mapping m{false, false, false, false, false, true};
     if (code == "I") m = {true, true, false, false, false, true};
     else if (code == "IR") m = {false, true, true, true, true, true};
-    else if ((code == "D" || code == "C") && s.LayoutGroup == "Tolverin")
+    else if ((code == "D" || code == "C") && s.LayoutGroup == Layout::Tolverin)
         m = {true, true, false, false, false, false};
-    else if (code == "P" && s.LayoutGroup == "Dravel")
+    else if (code == "P" && s.LayoutGroup == Layout::Dravel)
         m = {true, true, false, false, false, false};
     SetShown("mnuImportSingleMap", m.singleMap);
     SetShown("mnuMapVersion", m.version);
@@ -166,7 +166,7 @@ void Corvanel::ApplyMenuRules() {
             SetButtonEnabled(key, false);
     }
     // 14, 14a
-    if (s.LayoutGroup == "Dravel") {
+    if (s.LayoutGroup == Layout::Dravel) {
         SetShown("mnuWeekControls", customer() == "Berundelli");
         SetShown("mnuChangeSchedHist", true);
     } else {

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kMarkerRows = 1500;
 
-bool Standard() { return Session().LayoutGroup == "Standard"; }
-bool Dravel() { return Session().LayoutGroup == "Dravel"; }
+bool Standard() { return Session().LayoutGroup == Layout::Standard; }
+bool Dravel() { return Session().LayoutGroup == Layout::Dravel; }
 const mr::Columns& LayoutColumns() { return Standard() ? mr::StandardColumns : mr::OtherColumns; }
 int Style(const Book& param) { return static_cast<int>(CellNumber(param, mp::ReportStyle)); }
 

@@ -121,7 +121,7 @@ void FurnishDealer(const CreatedCompany& made, const SampleCompany& c, const Boo
     const DemoDealer dealer =
         MakeDemoDealer(static_cast<int>(CellNumber(date, madate::CurrentPeriod)), HeadingLines(headings));
     // The Tolverin layout keeps last month's balances by code beside the records.
-    const bool tolverin = CellText(param, maparam::LayoutGroup) == "Tolverin";
+    const bool tolverin = LayoutOf(CellText(param, maparam::LayoutGroup)) == Layout::Tolverin;
     for (int s = 1; s <= static_cast<int>(c.sites.size()); ++s) {
         const std::string folder = made.folder + "site" + std::to_string(s) + "/";
         // The company's schedule headings, as its headings editor saves them at each site.
@@ -250,7 +250,7 @@ std::string WriteSampleCompany(const std::string& root, const SampleCompany& c) 
     try {
         Book param;
         param.ReadFile(made->folder + "maparam.vts");
-        const bool standard = CellText(param, maparam::LayoutGroup) == "Standard";
+        const bool standard = LayoutOf(CellText(param, maparam::LayoutGroup)) == Layout::Standard;
         // The template describes site 1; the others are created as New Site creates them.
         for (int s = 2; s <= static_cast<int>(c.sites.size()); ++s)
             if (CreateSite(root, made->folder, standard).result != SiteCreation::Created)

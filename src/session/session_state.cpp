@@ -57,7 +57,7 @@ void TakeCompanySettings(const Book& param, const std::string& companyFolder) {
     s.NoMonthEndBackup = CellText(param, maparam::NoBackupAtMonthEnd) == "Y";
     s.NonUkNumbers = CellText(param, maparam::NonUkNumbers) == "Y";
     s.SiteNumber = 1;
-    s.LayoutGroup = CellText(param, maparam::LayoutGroup);
+    s.LayoutGroup = LayoutOf(CellText(param, maparam::LayoutGroup));
     s.CustomerCode = CellText(param, maparam::CustomerWord);
 }
 

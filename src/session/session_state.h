@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel {
 
@@ -53,7 +54,7 @@ struct SessionState {
     int WrongPasswordCount = 0;
 
     // Settings copied when the company opens, and revision
-    std::string LayoutGroup;
+    Layout LayoutGroup = Layout::Other;
     std::string CustomerCode;
     std::string SystemCode;
     std::string BalancingCode;

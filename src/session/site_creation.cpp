@@ -24,7 +24,7 @@ bool SiteSelectionWindow::CreateNextSite() {
         return false;
     }
 
-    const CreatedSite made = CreateSite(s.RootFolder, s.CompanyFolder, s.LayoutGroup == "Standard");
+    const CreatedSite made = CreateSite(s.RootFolder, s.CompanyFolder, s.LayoutGroup == Layout::Standard);
     if (made.result == SiteCreation::TooManySites) {
         Ask("A company can have no more than " + std::to_string(kMaxSites) + " sites.", kTitle,
             Buttons::OK, Icon::Critical);

@@ -175,7 +175,7 @@ void UpgradeRun::UpgradeCompany() {
     Book param;
     param.ReadFile(path);
     s_.SiteRowCount = static_cast<int>(CellNumber(param, maparam::SiteRows));
-    const bool standard = CellText(param, maparam::LayoutGroup) == "Standard";
+    const bool standard = LayoutOf(CellText(param, maparam::LayoutGroup)) == Layout::Standard;
     const std::string style = maparam::ReportTemplate(standard, static_cast<int>(CellNumber(param, maparam::ReportStyle)));
     // A Standard company keeps its report style; the others take mareport.vts.
     reportTemplate_ = style.empty() ? "mareport.vts" : style;

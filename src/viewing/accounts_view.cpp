@@ -71,8 +71,8 @@ void BuildAccountsView(Book& view, Book& temp, Book& param) {
                                  "mareport.vts does not hold its 37 sheets.");
 
     const int site = s.SiteNumber;
-    const Group group = s.LayoutGroup == "Standard" ? Group::Standard
-                        : s.LayoutGroup == "Dravel" ? Group::Dravel : Group::Other;
+    const Group group = s.LayoutGroup == Layout::Standard ? Group::Standard
+                        : s.LayoutGroup == Layout::Dravel ? Group::Dravel : Group::Other;
     for (int d = 1; d <= kDepartments; ++d) {
         const std::string name = CellText(param, maparam::SiteDepartmentName(d, site));
         if (!name.empty() && SheetNameFree(report, name, d)) report.sheets[d - 1].name = name;

@@ -100,7 +100,7 @@ int FillList(Book& list, const Book& dbase, int ma) {
     const int records = static_cast<int>(CellNumber(dbase, madbase::RecordCount));
     // The Tolverin month end empties the movements: a record's month is its balance to date
     // less last month's, as Generate works it out.
-    const bool tolverin = Session().LayoutGroup == "Tolverin";
+    const bool tolverin = Session().LayoutGroup == Layout::Tolverin;
     const LastMonthBalances lastMonth(dbase, tolverin);
     int row = 1;
     for (int k = 1; k <= records; ++k) {

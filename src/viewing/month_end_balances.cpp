@@ -25,7 +25,7 @@ void PrintSite(const Book& param, Book& db) {
     using madbase::kFirstRecordRow;
     using madbase::kRecords;
     db.ReadFile(s.SiteFolder + "madbase.vts");
-    const int lastRow = Prepare(db, s.LayoutGroup == "Standard");
+    const int lastRow = Prepare(db, s.LayoutGroup == Layout::Standard);
     BeginBusy();
     SetBusyText("  Sorting " + s.SiteName + " nominal records - please wait...   ");
     SetBusyProgress(5);

@@ -227,7 +227,7 @@ int NominalBalancesWindow::LoadBalances() {
     const SessionState& s = Session();
     read_.Read(params_, s.CompanyFolder + "maparam.vts");
     database_.ReadFile(s.SiteFolder + "madbase.vts");
-    return nomreport::Prepare(database_, s.LayoutGroup == "Standard");
+    return nomreport::Prepare(database_, s.LayoutGroup == Layout::Standard);
 }
 
 void NominalBalancesWindow::OnPrintClicked() {

@@ -202,7 +202,7 @@ void WorkbookViewWindow::OnDrillClicked() {
     SessionState& s = Session();
     int row = 1, col = 1;
     shownBook_.GetActiveCell(row, col);
-    const int drillCol = mareport::MaCodeColumn(s.LayoutGroup == "Standard", s.LayoutGroup == "Dravel");
+    const int drillCol = mareport::MaCodeColumn(s.LayoutGroup == Layout::Standard, s.LayoutGroup == Layout::Dravel);
     const Value v = shownBook_.CellValue(shownBook_.ActiveSheet(), row, drillCol);
     // A line's MA code is a whole number from 1; anything else has nothing to drill into.
     const double n = v.IsNumber() ? v.number : 0;

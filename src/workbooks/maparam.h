@@ -2,6 +2,7 @@
 // maparam.vts: the company's parameters, sheet 1 only. Options sit in column B with their
 // captions in A; each site has its own settings column, G + site (H is site 1).
 #include "workbooks/cell.h"
+#include "workbooks/layout_group.h"
 
 namespace corvanel::maparam {
 
@@ -17,7 +18,7 @@ inline constexpr int SiteColumn(int site) { return TemplateColumn + site; }
 
 // Company options.
 inline constexpr Cell GroupName{kSheet, 3, 2};                 // B3
-inline constexpr Cell LayoutGroup{kSheet, 4, 2};               // B4: "Standard" or a group
+inline constexpr Cell LayoutGroup{kSheet, 4, 2};               // B4: "Standard" or a group (LayoutOf)
 inline constexpr Cell CustomerWord{kSheet, 4, 3};              // C4: customer-specific word
 inline constexpr Cell ReportStyle{kSheet, 7, 2};               // B7
 inline constexpr Cell CompanyName{kSheet, 8, 2};               // B8

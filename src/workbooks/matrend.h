@@ -7,6 +7,7 @@
 
 #include "platform/book.h"
 #include "platform/work_folder.h"
+#include "workbooks/layout_group.h"
 #include "workbooks/madate.h"
 
 namespace corvanel::matrend {
@@ -14,11 +15,11 @@ namespace corvanel::matrend {
 // The installed templates, by the company's layout group: the history reports' (months
 // across), and the trend reports' of a trend profile (the profile's lines across). The
 // Dravel group has its own of each, with 26 report sheets.
-inline std::string HistoryTemplate(const std::string& layoutGroup) {
-    return layoutGroup == "Dravel" ? "matrend26.vts" : "matrend.vts";
+inline std::string HistoryTemplate(Layout layoutGroup) {
+    return layoutGroup == Layout::Dravel ? "matrend26.vts" : "matrend.vts";
 }
-inline std::string TrendTemplate(const std::string& layoutGroup) {
-    return layoutGroup == "Dravel" ? "matrendp26.vts" : "matrendp.vts";
+inline std::string TrendTemplate(Layout layoutGroup) {
+    return layoutGroup == Layout::Dravel ? "matrendp26.vts" : "matrendp.vts";
 }
 
 // Report sheets 1..21 and the data sheet 22; the Dravel layout has 26 report sheets and

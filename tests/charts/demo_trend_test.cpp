@@ -79,7 +79,7 @@ TEST_F(DemoTrendTest, EachLineShowsItsOwnFiguresAndDescriptionsInBothLayouts) {
     const Case cases[] = {{3, mahead::DepartmentFirstRow(3)}, {6, mahead::DepartmentFirstRow(6)}};
     for (const bool dravel : {false, true}) {
         SCOPED_TRACE(dravel ? "Dravel" : "standard");
-        Session().LayoutGroup = dravel ? "Dravel" : "Standard";
+        Session().LayoutGroup = dravel ? Layout::Dravel : Layout::Standard;
         const Book out = Build();
         ASSERT_EQ(out.SheetCount(), mt::DataSheet(dravel));
         for (const Case& c : cases) {

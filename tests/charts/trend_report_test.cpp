@@ -56,7 +56,7 @@ protected:
         return r;
     }
     // The installation holds the Dravel group's own template.
-    void UseDravel() { Session().LayoutGroup = "Dravel"; }
+    void UseDravel() { Session().LayoutGroup = Layout::Dravel; }
     std::string Temp() const { return charts::TrendReportPath(); }
     Book profile;
 };

@@ -290,7 +290,7 @@ TEST_F(ConfigureTest, WidthTablesOfTheThreeLayouts) {
         {"Tolverin", 27, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReportColumnWidth(c.layout, c.col, w), c.width) << c.layout << " " << c.col;
+        EXPECT_EQ(ReportColumnWidth(LayoutOf(c.layout), c.col, w), c.width) << c.layout << " " << c.col;
 }
 
 TEST_F(ConfigureTest, BadValueOnAnyTabWritesNothing) {

@@ -277,7 +277,7 @@ TEST_F(ConsolidatedExcelTest, ExcelSheetsCarryTheirHidingAndPageSetup) {
 TEST_F(ConsolidatedExcelTest, ExcelPartsHeadingsFollowThePrintPositions) {
     // Standard style 1 with the parts lines hidden; department 16 prints third, department 3
     // sixteenth.
-    Session().LayoutGroup = "Standard";
+    Session().LayoutGroup = Layout::Standard;
     Param([](Book& p) {
         AllConsolidated(p);
         SetCellNumber(p, mp::ReportStyle, 1);

@@ -71,7 +71,7 @@ protected:
     }
     std::string TemplateName(int sheet) const {
         Book t;
-        t.ReadFile(root.File(Session().LayoutGroup == "Standard" ? "mareport1.vts" : "mareport.vts"));
+        t.ReadFile(root.File(Session().LayoutGroup == Layout::Standard ? "mareport1.vts" : "mareport.vts"));
         return t.SheetName(sheet);
     }
     std::string folder_;

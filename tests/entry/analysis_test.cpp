@@ -131,7 +131,7 @@ TEST_F(AnalysisTest, EntriesAreSavedPageByPageWithTheMonth) {
     const int line = FirstLine(1);
     for (const char* layout : {"Standard", "Dravel"}) {
         SCOPED_TRACE(layout);
-        Session().LayoutGroup = layout;
+        Session().LayoutGroup = LayoutOf(layout);
         const workbooks::Cell month = ShCell(line, MonthTotalCol(period_));
         WithBook(data, [&](Book& b) { SetCellNumber(b, month, -1); });
         Drive("AnalEntry", [&](QDialog& w) {

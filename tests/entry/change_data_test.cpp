@@ -390,7 +390,7 @@ TEST_F(ChangeDataTest, StatisticsViewListsEveryLine) {
 // Schedule history (Dravel): madata.vts columns 34-45 change through the work copy, and
 // mahist.vts is not written.
 TEST_F(ChangeDataTest, ScheduleHistoryWritesTheDataWorkbookOnly) {
-    Session().LayoutGroup = "Dravel";
+    Session().LayoutGroup = Layout::Dravel;
     const std::string hist = Site("mahist.vts"), data = Site("madata.vts");
     const std::string histBefore = Bytes(hist);
     const std::string captions = CellTextOf(data, madata::MonthCaption(1));

@@ -306,7 +306,7 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
         {"ChgeData", "Change Schedule History", "Change Data", Site("madata.vts"),
          [] {
              // The schedule history is the Dravel layout's.
-             Session().LayoutGroup = "Dravel";
+             Session().LayoutGroup = Layout::Dravel;
              ChangeDataWindow::Open(ChangedData::ScheduleHistory, nullptr);
          },
          [&] { dialogs.ExpectInput(equally, "40"); }, [](QDialog& w) { Click(w, "Equally"); },
@@ -347,7 +347,7 @@ TEST_F(EntrySavesTest, ChangeDataAndAnalysisSettingsFollowTheSameRule) {
                 EXPECT_TRUE(w.isVisible());
                 Close(w);
             });
-            const std::string layout = Session().LayoutGroup;
+            const Layout layout = Session().LayoutGroup;
             win.open();
             Session().LayoutGroup = layout;
             dialogs.Verify();

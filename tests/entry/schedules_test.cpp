@@ -166,7 +166,7 @@ TEST_F(SchedulesTest, SaveCopiesTheMonthOutsideTheDravelLayout) {
     };
     for (const Case& c : {Case{"Standard", true}, Case{"Dravel", false}}) {
         SCOPED_TRACE(c.layout);
-        Session().LayoutGroup = c.layout;
+        Session().LayoutGroup = LayoutOf(c.layout);
         const std::string data = Site("madata.vts");
         const workbooks::Cell month = ShCell(line_, MonthTotalCol(period_));
         WithBook(data, [&](Book& b) { SetCellNumber(b, month, -1); });

@@ -133,7 +133,7 @@ TEST_F(BudgetImportTest, ColumnBlockFollowsGroupAndCustomer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.group) + "/" + c.customer);
         Settings("N", c.customer);
-        Session().LayoutGroup = c.group;
+        Session().LayoutGroup = LayoutOf(c.group);
         Run(path);
         EXPECT_EQ(Budget(3160, 1), c.first);
     }
@@ -167,7 +167,7 @@ TEST_F(BudgetImportTest, QuenmorTakesScheduleMonthsFromTheExtraFile) {
 // Dravel: J2950:U2950 of the chosen file goes into madate.vts N4:Y4, with the budget.
 TEST_F(BudgetImportTest, DravelTakesThePeriodValues) {
     Settings("N");
-    Session().LayoutGroup = "Dravel";
+    Session().LayoutGroup = Layout::Dravel;
     Run(Pelvalues());
     for (int m : {1, 12}) EXPECT_EQ(CellNumberOf(Company("madate.vts"), madate::BudgetValue(m)), m);
     EXPECT_EQ(Budget(5, 1), 51);
@@ -188,7 +188,7 @@ TEST_F(BudgetImportTest, CancelAndFailuresLeaveTheWorkbooks) {
 
     Run(root.File("missing.vts"), false);
 
-    Session().LayoutGroup = "Dravel";
+    Session().LayoutGroup = Layout::Dravel;
     Book source;
     PutLines(source, 1, 5);
     source.WriteFile(root.File("budget.xlsx"), FileType::Excel);
@@ -213,7 +213,7 @@ TEST_F(BudgetImportTest, CancelAndFailuresLeaveTheWorkbooks) {
 TEST_F(BudgetImportTest, DravelImportsAnOrdinaryExcelBudget) {
     const std::string date = Bytes(Company("madate.vts"));
     Settings("Y");
-    Session().LayoutGroup = "Dravel";
+    Session().LayoutGroup = Layout::Dravel;
     Book source;
     PutLines(source, 1, 5);
     source.WriteFile(root.File("budget.xlsx"), FileType::Excel);

@@ -378,7 +378,7 @@ protected:
 };
 
 TEST_F(DravelDemoExports, HistoryExportsUseTheInstalledDravelTrendTemplate) {
-    ASSERT_EQ(Session().LayoutGroup, "Dravel");
+    ASSERT_EQ(Session().LayoutGroup, Layout::Dravel);
     const int year = static_cast<int>(CellNumberOf(company + "madate.vts", madate::FirstYear.sheet,
                                                    madate::FirstYear.row, madate::FirstYear.col));
     const struct {

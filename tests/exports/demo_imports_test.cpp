@@ -392,7 +392,7 @@ protected:
 };
 
 TEST_F(DravelDemoImports, AnOrdinaryExcelBudgetIsImported) {
-    ASSERT_EQ(Session().LayoutGroup, "Dravel");
+    ASSERT_EQ(Session().LayoutGroup, Layout::Dravel);
     WithBook(company + "maparam.vts", [](Book& p) { SetCellText(p, maparam::StandAlone, "Y"); });
     Book budget;
     budget.SetCellText(1, 1, 1, "Budget for the year");

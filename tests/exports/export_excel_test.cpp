@@ -44,8 +44,8 @@ protected:
         SetCellNumber(param, ReportStyle, 2);
     }
     void Build(const std::string& group = "Standard") {
-        Session().LayoutGroup = group;  // the company's group, as the session holds it
-        exports::BuildFormattedAccounts(report, param, out, {1, group, "3.29"});
+        Session().LayoutGroup = LayoutOf(group);  // the company's group, as the session holds it
+        exports::BuildFormattedAccounts(report, param, out, {1, LayoutOf(group), "3.29"});
     }
     Book report, param, out;
 };

@@ -206,7 +206,7 @@ TEST_F(TextExport, WritesTheFileWithTheCurrentMonth) {
 
 class TolverinText : public TextExport {
 protected:
-    TolverinText() { Session().LayoutGroup = "Tolverin"; }
+    TolverinText() { Session().LayoutGroup = Layout::Tolverin; }
 };
 
 TEST_F(TolverinText, TemplateLinesAreStampedAndThinnedOut) {

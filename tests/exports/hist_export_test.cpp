@@ -175,7 +175,7 @@ TEST_F(HistExportTest, DravelLayoutExportsItsOwnSheets) {
         templates::BuildMatrendDravel(trend);
         trend.WriteFile(root.File("matrend.vts"), FileType::Workbook);
     }
-    Session().LayoutGroup = "Dravel";
+    Session().LayoutGroup = Layout::Dravel;
     WithBook(Site("mahist.vts"), [](Book& b) { SetCellNumber(b, mahist::Month(2, kLine, 1), 4321); });
     Build(Y::LastYear, true);
     EXPECT_EQ(Temp.SheetCount(), mt::kReportSheetsDravel);

@@ -153,7 +153,7 @@ TEST_F(HeadingsEditorTest, HideInABlockWithoutListedLinesMarksNothing) {
 }
 
 TEST_F(HeadingsEditorTest, TolverinNeverOffersDepartmentEight) {
-    Session().LayoutGroup = "Tolverin";
+    Session().LayoutGroup = Layout::Tolverin;
     HeadingsEditorWindow w(nullptr, mode);
     const std::vector<std::string> departments = Items(*w.departmentCombo_);
     EXPECT_FALSE(Has(departments, "TRADE SALES"));

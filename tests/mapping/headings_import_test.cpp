@@ -145,7 +145,7 @@ TEST_F(WideHeadingsImportTest, StandAloneSiteOffersThe95RowTemplate) {
 }
 
 TEST_F(WideHeadingsImportTest, ExpenseRowsStepBy95) {
-    ASSERT_EQ(Session().LayoutGroup, "Standard");
+    ASSERT_EQ(Session().LayoutGroup, Layout::Standard);
     Import(source, "Option2");
     // Row 158 is line 31 of the block starting at row 127: the site's own.
     EXPECT_EQ(Head(158), CellTextOf(root.File("mahead95.vts"), HeadingCell(158, line_col::Text)));
@@ -192,7 +192,7 @@ TEST_F(HeadingsImportTest, SourceOfTheOtherBlockLayoutIsRefused) {
 }
 
 TEST_F(HeadingsImportTest, ConsolidationHeadingsKeepThe90RowSpacing) {
-    Session().LayoutGroup = "Tolverin";
+    Session().LayoutGroup = Layout::Tolverin;
     {
         HeadingsImportWindow w(nullptr, HeadingsImportMode::Consolidation);
         EXPECT_EQ(w.windowTitle().toStdString(), "Import Consolidation Headings");

@@ -154,7 +154,7 @@ TEST_F(CommandTest, EachRefusalEndsTheImportSilently) {
 
 TEST_F(CommandTest, AmendmentsAskTwiceAndPickTheListByLayout) {
     UseSite(2, "D");
-    Session().LayoutGroup = "Tolverin";
+    Session().LayoutGroup = Layout::Tolverin;
     SeedRecords(2, {{"1100", false, "Cash", "2300", "", ""}});
     const std::string path = WriteWorkbook("amend.vts", {{"S", {{"1100", "Cash at bank", "2301", "", ""}}}});
     const std::string title = "Import Mapping Amendments";

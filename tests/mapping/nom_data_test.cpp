@@ -188,7 +188,7 @@ TEST_F(NomDataTest, DataSourcesRestrictNewDeleteAndTheMaCode) {
     for (const Case& c : cases) {
         SessionState& s = Session();
         s.SystemCode = c.system;
-        s.LayoutGroup = c.group;
+        s.LayoutGroup = LayoutOf(c.group);
         s.MasterPasswordUsed = c.master;
         auto w = OpenWindow();
         const std::string what = std::string(c.system) + "/" + c.group + (c.master ? "/master" : "");

@@ -213,7 +213,7 @@ TEST_F(FileMaintTest, CopyFromTheRootTakesTheReportStyleTemplate) {
 }
 
 TEST_F(FileMaintTest, CopyFromTheRootTakesTheHeadingsOfTheLayoutGroup) {
-    Session().LayoutGroup = "Tolverin";
+    Session().LayoutGroup = Layout::Tolverin;
     Choose("SiteFiles", "mahead", "Option4");
     Question("Are you sure that you want to copy mahead.vts", "File copy");
     Notice("File mahead.vts has been copied", "File Copy");

@@ -205,7 +205,7 @@ TEST_F(KindsPrint, DravelTitlesStayWhereTheMonthNamesGo) {
     templates::BuildMatrendDravel(dravel);
     dravel.WriteFile(root.File("matrend.vts"), FileType::Workbook);
     WithBook(Company() + "madate.vts", [](Book& d) { SetCellNumber(d, madate::FirstYear, 2019); });
-    Session().LayoutGroup = "Dravel";
+    Session().LayoutGroup = Layout::Dravel;
     Session().CompanyName = "Demo Motors";
     printing::PrintBooks books;
     books.Param.ReadFile(Company() + "maparam.vts");

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, LoadCopiesTheSettingsAndFillsTheStatusBar) {
     EXPECT_EQ(s.SiteNumber, 1);
     EXPECT_EQ(s.SiteMenuCount, 1);
     EXPECT_EQ(s.SystemCode, "A");
-    EXPECT_EQ(s.LayoutGroup, "Standard");
+    EXPECT_EQ(s.LayoutGroup, Layout::Standard);
     EXPECT_EQ(s.ImportFilePath, "C:\\imports\\tb.txt");
     EXPECT_EQ(s.BalancingCode, "9999");
     EXPECT_EQ(s.DefaultFileName, "C:\\group\\text.txt");

@@ -131,7 +131,7 @@ TEST_F(PickerTest, FindFileModesSetCaptionLabelAndPattern) {
         SCOPED_TRACE(c.caption + "/" + c.systemCode + "/" + c.layoutGroup);
         SessionState& s = Session();
         s.SystemCode = c.systemCode;
-        s.LayoutGroup = c.layoutGroup;
+        s.LayoutGroup = LayoutOf(c.layoutGroup);
         s.FindFileCaption = "Find Import File";
         FilePickerWindow w(nullptr, c.mode);
         EXPECT_EQ(w.windowTitle().toStdString(), c.caption);
@@ -367,7 +367,7 @@ TEST_F(PickerTest, FindPathModesSetCaptionNoteAndOfferedPath) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.caption + "/" + c.layoutGroup);
         SessionState& s = Session();
-        s.LayoutGroup = c.layoutGroup;
+        s.LayoutGroup = LayoutOf(c.layoutGroup);
         s.DefaultFolder = "/data/out";
         s.DefaultFileName = "file.ext";
         s.LastFolder = "/media/backups";

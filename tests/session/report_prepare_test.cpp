@@ -76,7 +76,7 @@ TEST_F(ConsPrepareTest, ColumnsHiddenByOptionsLayoutAndCodes) {
         SCOPED_TRACE(k.layout + " " + std::to_string(k.style) + " " + k.options + k.maCode + k.lineNo);
         report.NewBook();
         report.SetSheetCount(mp::kDepartments);
-        Session().LayoutGroup = k.layout;
+        Session().LayoutGroup = LayoutOf(k.layout);
         SetCellNumber(param, mp::ReportStyle, k.style);
         SetCellText(param, mp::ShowMaCode, k.maCode);
         SetCellText(param, mp::ShowLineNo, k.lineNo);
@@ -107,7 +107,7 @@ TEST_F(ConsPrepareTest, RowsHiddenByTheirMarkers) {
         SCOPED_TRACE(k.layout + " " + k.hideZeroRows);
         report.NewBook();
         report.SetSheetCount(mp::kDepartments);
-        Session().LayoutGroup = k.layout;
+        Session().LayoutGroup = LayoutOf(k.layout);
         const mr::Columns& c = k.layout == "Standard" ? mr::StandardColumns : mr::OtherColumns;
         SetCellText(param, mp::HideZeroRows, k.hideZeroRows);
         const int sheet = 22;
@@ -159,7 +159,7 @@ TEST_F(ConsPrepareTest, PartsHeadingsLandOnTheDepartmentsSheets) {
         SCOPED_TRACE(std::to_string(k.style) + k.hideParts + k.hideFastFit + (k.reversed ? " reversed" : ""));
         report.NewBook();
         report.SetSheetCount(mp::kDepartments);
-        Session().LayoutGroup = "Standard";
+        Session().LayoutGroup = Layout::Standard;
         SetCellNumber(param, mp::ReportStyle, k.style);
         SetCellText(param, mp::HidePartsSplLines, k.hideParts);
         SetCellText(param, mp::HideFastFitSphLines, k.hideFastFit);

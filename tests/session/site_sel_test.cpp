@@ -57,7 +57,7 @@ protected:
         s.SiteFolder = root.File("co1/site1/");
         s.SiteName = "Main";
         s.SiteNumber = 1;
-        s.LayoutGroup = "Standard";
+        s.LayoutGroup = Layout::Standard;
         s.FormMode = "";
     }
     std::string Maparam() const { return root.File("co1/maparam.vts"); }
@@ -299,7 +299,7 @@ TEST_F(SiteSelTest, NewSiteGetsItsRowColumnFolderAndReportByStyle) {
             SetCellText(b, DepartmentTable.Caption(2), "Used Cars");
             SetCellText(b, DepartmentTable.Marker(2), "");
         });
-        Session().LayoutGroup = c.group;
+        Session().LayoutGroup = LayoutOf(c.group);
 
         SiteSelectionWindow w;
         w.show();

@@ -63,7 +63,7 @@ void EnterTemplateSite(const TestRoot& root, const TemplateCompany& c, int site)
     s.SiteFolder = s.CompanyFolder + "site" + std::to_string(site) + "/";
     s.SiteName = c.sites[site - 1].name;
     s.SiteNumber = site;
-    s.LayoutGroup = c.layoutGroup;
+    s.LayoutGroup = LayoutOf(c.layoutGroup);
 }
 
 }  // namespace corvanel::test
