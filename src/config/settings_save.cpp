@@ -6,13 +6,14 @@
 
 #include "config/entry_checks.h"
 #include "config/save_together.h"
-#include "mapping/fill_and_clear.h"
 #include "generate/write_month.h"
+#include "mapping/fill_and_clear.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/register_file.h"
 #include "session/data_title.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/macomp.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
@@ -131,8 +132,7 @@ std::optional<EntryProblem> CheckSettings(const SettingsEntries& e) {
 }
 
 int CodeLengthSheet(const std::string& systemCode) {
-    // Every parser sheet but Sage's takes the length typed here.
-    if (systemCode == "SA") return 0;
+    if (dealer::OwnCodeLength(systemCode)) return 0;
     return maimport::ParserSheet(systemCode);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madata.h"
 #include "workbooks/maparam.h"
 
@@ -96,7 +97,7 @@ FileSet StageDirectSite(GenerateContext& run, bool systemS) {
 
 PhaseEnd DirectTrialBalances(GenerateContext& run) {
     SessionState& s = Session();
-    const bool systemS = s.SystemCode == "S";
+    const bool systemS = dealer::SpreadsheetInterface(s.SystemCode);
     AmountsAsNumbers(run.Temp, systemS);
     std::string shown;
     if (!TotalsZero(run.Temp, systemS, shown)) {

@@ -21,6 +21,7 @@
 #include "session/busy.h"
 #include "session/long_date.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madate.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
@@ -91,7 +92,7 @@ LoopEnd LookUpSites(GenerateContext& run, SiteMonthPipeline& months, DbaseReadAh
         run.MaDbase.SetActiveSheet(madbase::kRecords);
         next.Start(s.SiteIndex);
 
-        if (s.SystemCode == "IR") {
+        if (dealer::RegisteredMapping(s.SystemCode)) {
             MapThroughRegisteredWorkbook(run, firstActive);
         } else if (LookUpSiteCodes(run, firstActive) == PhaseEnd::Abort) {
             return LoopEnd::Abort;
@@ -141,9 +142,9 @@ RunEnd Phases(GenerateContext& run, SiteBackups& backups) {
     // Later sites wait for a free worker anyway: their databases are read a few ahead, not
     // held in memory all at once.
     DbaseReadAhead next(run, 3, MonthsAtOnce());
-    if (s.SystemCode != "S" && s.SystemCode != "E") next.Start(0);
+    if (!dealer::DirectTrialBalance(s.SystemCode)) next.Start(0);
     Task<void> importCopy = ImportTrialBalance(run);
-    if (s.SystemCode == "S" || s.SystemCode == "E") {
+    if (dealer::DirectTrialBalance(s.SystemCode)) {
         importCopy.get();
         return DirectTrialBalances(run) == PhaseEnd::Abort ? RunEnd::Abort : RunEnd::Success;
     }

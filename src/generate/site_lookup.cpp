@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madata.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maimport.h"
@@ -158,7 +159,7 @@ PhaseEnd LookUpSiteCodes(GenerateContext& run, bool firstActiveSite) {
         const int records = RecordCount(db);
         const int lastRecordRow = records == 0 ? kFirstRow : kFirstRow - 1 + records;
         const auto pairs = ReadSwitchPairs(db);
-        const bool signRule = s.SystemCode == "B" || s.SystemCode == "M";
+        const bool signRule = dealer::SignsBySection(s.SystemCode);
         LineProgress progress;
 
         for (int i = 1; i <= s.LastRow; ++i) {

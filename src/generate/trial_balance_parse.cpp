@@ -15,6 +15,7 @@
 #include "session/main_window.h"
 #include "session/session_state.h"
 #include "session/windows.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/maimport.h"
 #include "workbooks/maparam.h"
 
@@ -177,7 +178,7 @@ PhaseEnd ParseTrialBalance(GenerateContext& run, Task<void>* importCopy) {
     }
 
     import.SetActiveSheet(sheet);
-    SpreadParser(import, sheet, s.LastRow, s.SystemCode == "EG");
+    SpreadParser(import, sheet, s.LastRow, dealer::SpreadLines(s.SystemCode));
     copied();
     if (!AnyBalance(import, sheet, s.LastRow)) return RefuseNoBalances();
 

@@ -12,6 +12,7 @@
 #include "platform/book.h"
 #include "platform/fileio.h"
 #include "platform/value.h"
+#include "workbooks/dealer_system.h"
 
 namespace corvanel {
 
@@ -260,7 +261,7 @@ void SplitTrialBalanceText(std::string_view text, const std::string& systemCode,
 }
 
 void ReadTrialBalanceFile(const std::string& path, const std::string& systemCode, Book& book) {
-    if (systemCode == "S" || systemCode == "E" || fileio::DetectKind(path) != FileType::Text) {
+    if (dealer::DirectTrialBalance(systemCode) || fileio::DetectKind(path) != FileType::Text) {
         book.ReadFile(path);
         return;
     }

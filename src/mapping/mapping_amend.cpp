@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
 
@@ -78,10 +79,6 @@ private:
     std::unordered_map<std::string, int> rowOf_;
 };
 
-bool WholeCodes(const std::string& systemCode) {
-    return systemCode == "D" || systemCode == "C" || systemCode == "P";
-}
-
 }  // namespace
 
 MappingAmend::MappingAmend(Book& maParam, Book& maDbase, Book& temp)
@@ -101,7 +98,7 @@ MappingOutcome MappingAmend::AmendFile(const std::string& path, const std::strin
         maDbase_.SetActiveSheet(kRecords);
 
         Records records(maDbase_, temp_);
-        if (WholeCodes(s.SystemCode)) {
+        if (dealer::WholeCodes(s.SystemCode)) {
             for (int i = 1; i <= entries; ++i) {
                 const std::string code = temp_.CellText(1, i, 1);
                 if (!code.empty()) records.Apply(i, code, false);

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "session/find_file.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 
 namespace corvanel {
 
@@ -55,7 +56,7 @@ void ImportMappingCommand(Book& maParam, Book& maDbase, Book& temp) {
                    "any existing database",
                    "Import Mapping"))
         return;
-    if (s.SystemCode == "I" || s.SystemCode == "IR") {
+    if (dealer::MapsByDepartment(s.SystemCode)) {
         if (ChooseDepartments(ImportDepartmentsMode::AllDepartments) != Selection::Saved) return;
         if (!ParametersRead(maParam, "Import Mapping")) return;
     }

@@ -11,6 +11,7 @@
 #include "platform/value.h"
 #include "session/busy.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
 
@@ -47,7 +48,7 @@ MappingImport::MappingImport(Book& maParam, Book& maDbase, Book& temp)
 
 MappingOutcome MappingImport::ImportFile(const std::string& path, const std::string& fileName) {
     SessionState& s = Session();
-    const bool departments = s.SystemCode == "I" || s.SystemCode == "IR";
+    const bool departments = dealer::MapsByDepartment(s.SystemCode);
     bool databaseSaved = false;
     std::string failure;
     try {
@@ -70,12 +71,12 @@ MappingOutcome MappingImport::ImportFile(const std::string& path, const std::str
         SetCellNumber(maDbase_, madbase::RecordCount, 0);
 
         int count = 0;
-        if (s.SystemCode == "I") {
+        if (dealer::DepartmentSheetMapping(s.SystemCode)) {
             if (!ReadDepartmentWorkbook(count)) {
                 Abandon();
                 return MappingOutcome::Cancelled;
             }
-        } else if (s.SystemCode == "IR") {
+        } else if (dealer::RegisteredMapping(s.SystemCode)) {
             if (!ReadMatrix(count)) {
                 Abandon();
                 return MappingOutcome::Cancelled;
@@ -245,7 +246,7 @@ void MappingImport::AddTbErrorRecord(int row) {
 void MappingImport::Abandon() {
     SessionState& s = Session();
     Reload(maDbase_, s.SiteFolder + "madbase.vts");
-    if (s.SystemCode == "I" || s.SystemCode == "IR") Reload(maParam_, s.CompanyFolder + "maparam.vts");
+    if (dealer::MapsByDepartment(s.SystemCode)) Reload(maParam_, s.CompanyFolder + "maparam.vts");
     EndBusy();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/book.h"
 #include "platform/value.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 
 namespace corvanel::mapping {
 
@@ -22,8 +23,8 @@ bool HasCode(const Book& src, int sheet, int row, int col) {
 }  // namespace
 
 int DeptTableFirstRow(std::string_view systemCode) {
-    return systemCode == "IR" ? maparam::kFirstMatrixDepartmentRow
-                              : maparam::kFirstImportDepartmentRow;
+    return dealer::RegisteredMapping(systemCode) ? maparam::kFirstMatrixDepartmentRow
+                                                 : maparam::kFirstImportDepartmentRow;
 }
 
 int DeptTableLastRow(std::string_view systemCode) {

@@ -11,6 +11,7 @@
 #include "session/busy.h"
 #include "session/find_file.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madbase.h"
 
 namespace corvanel {
@@ -43,7 +44,7 @@ void RegisterMappingCommand(Book& maParam) {
         s.PickedFileName.empty())
         return;
 
-    if (s.SystemCode == "IR") {
+    if (dealer::RegisteredMapping(s.SystemCode)) {
         try {
             mapping::SaveRegisteredFile(maParam, s.PickedFileName);
         } catch (const std::exception& e) {

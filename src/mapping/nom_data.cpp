@@ -15,6 +15,7 @@
 #include "mapping/nom_data_lists.h"
 #include "session/code_picker.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
 
@@ -111,12 +112,12 @@ void NominalRecordsWindow::ApplyLoadRestrictions() {
     restrictMa_ = false;
     if (s.MasterPasswordUsed) return;
     const bool tolverinLocked =
-        s.LayoutGroup == Layout::Tolverin && (s.SystemCode == "D" || s.SystemCode == "C" || s.SystemCode == "SP");
-    if (s.SystemCode == "IR") {
+        s.LayoutGroup == Layout::Tolverin && dealer::TolverinLocksRecords(s.SystemCode);
+    if (dealer::RegisteredMapping(s.SystemCode)) {
         newButton_->hide();
         deleteButton_->hide();
         editButton_->hide();
-    } else if (s.SystemCode == "I" || tolverinLocked) {
+    } else if (dealer::DepartmentSheetMapping(s.SystemCode) || tolverinLocked) {
         newButton_->hide();
         deleteButton_->hide();
         restrictMa_ = true;

@@ -26,6 +26,7 @@
 #include "session/find_path.h"
 #include "session/picker_lists.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madbase.h"
 #include "workbooks/maparam.h"
 
@@ -146,7 +147,7 @@ bool UnmappedListWindow::event(QEvent* e) {
 }
 
 void UnmappedListWindow::OnActivated() {
-    if (Session().SystemCode != "IR") return;
+    if (!dealer::RegisteredMapping(Session().SystemCode)) return;
     inReminder_ = true;
     Say({"Check that you have registered the latest mapping file before calling support over "
          "this issue",

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "periodend/backup_parallel.h"
+#include "periodend/backup_set.h"
 #include "periodend/month_close.h"
 #include "periodend/month_close_ahead.h"
 #include "periodend/month_end_context.h"
-#include "periodend/backup_set.h"
-#include "periodend/backup_parallel.h"
 #include "periodend/month_end_sites.h"
 #include "platform/book.h"
 #include "platform/company_lock.h"
 #include "platform/dialogs.h"
 #include "session/long_date.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madate.h"
 #include "workbooks/maparam.h"
 
@@ -79,7 +80,7 @@ bool SecureData(const PeriodEndBooks& books, const PeriodEndServices& services,
 // False when the user cancels the month end at the balances question.
 bool OfferBalancesPrint(const PeriodEndServices& services) {
     const SessionState& s = Session();
-    if (s.SystemCode == "S" || s.SystemCode == "E") return true;
+    if (dealer::DirectTrialBalance(s.SystemCode)) return true;
     const int answer =
         Ask("Print Database Balances? - Cancel will abort month-end process", Buttons::YesNoCancel, 3);
     if (answer == AnswerCancel) return false;

@@ -13,6 +13,7 @@
 #include "session/picker_lists.h"
 #include "session/program_end.h"
 #include "session/session_state.h"
+#include "workbooks/dealer_system.h"
 
 namespace corvanel {
 
@@ -86,8 +87,8 @@ void FilePickerWindow::Load() {
         break;
     case FilePickerMode::ImportMapping:
         caption = "Find Mapping File";
-        if (s.SystemCode == "I") patterns_ = {"*.vts"};
-        else if (s.SystemCode == "IR") patterns_ = {"mapping*.vts"};
+        if (dealer::DepartmentSheetMapping(s.SystemCode)) patterns_ = {"*.vts"};
+        else if (dealer::RegisteredMapping(s.SystemCode)) patterns_ = {"mapping*.vts"};
         else patterns_ = ExcelPatterns();
         break;
     case FilePickerMode::ImportScheduleHistory:

@@ -11,9 +11,10 @@
 #include "session/about.h"
 #include "session/main_window.h"
 #include "session/session_state.h"
-#include "workbooks/maparam.h"
-#include "workbooks/madbase.h"
+#include "workbooks/dealer_system.h"
 #include "workbooks/madate.h"
+#include "workbooks/madbase.h"
+#include "workbooks/maparam.h"
 
 namespace corvanel {
 
@@ -96,7 +97,7 @@ void Corvanel::ApplyMenuRules() {
     auto customer = [&p] { return CellText(p, maparam::CustomerWord); };
 
     // 1
-    if (code == "S" || code == "E") SetShown("mnuNominal", false);
+    if (dealer::DirectTrialBalance(code)) SetShown("mnuNominal", false);
     // 2
     SetShown("mnuSystem", s.SystemAccess);
     // 3
@@ -140,12 +141,9 @@ void Corvanel::ApplyMenuRules() {
         bool singleMap, version, regMap, schedMap, vehSched, newDept;
     };
     Mapping m{false, false, false, false, false, true};
-    if (code == "I") m = {true, true, false, false, false, true};
-    else if (code == "IR") m = {false, true, true, true, true, true};
-    else if ((code == "D" || code == "C") && s.LayoutGroup == Layout::Tolverin)
-        m = {true, true, false, false, false, false};
-    else if (code == "P" && s.LayoutGroup == Layout::Dravel)
-        m = {true, true, false, false, false, false};
+    if (dealer::DepartmentSheetMapping(code)) m = {true, true, false, false, false, true};
+    else if (dealer::RegisteredMapping(code)) m = {false, true, true, true, true, true};
+    else if (dealer::SingleMapOnly(code, s.LayoutGroup)) m = {true, true, false, false, false, false};
     SetShown("mnuImportSingleMap", m.singleMap);
     SetShown("mnuMapVersion", m.version);
     SetShown("mnuRegMap", m.regMap);

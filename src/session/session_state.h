@@ -56,7 +56,7 @@ struct SessionState {
     // Settings copied when the company opens, and revision
     Layout LayoutGroup = Layout::Other;
     std::string CustomerCode;
-    std::string SystemCode;
+    std::string SystemCode;      // maparam.vts B14 as stored; what it switches: workbooks/dealer_system.h
     std::string BalancingCode;
     std::string ImportFilePath;
     int MaRoundingCode = 0;      // maparam.vts B17, set by each Generate Accounts run
