@@ -115,7 +115,7 @@ void ProfileSheet::SetNumber(int col, int line, int field, double n) {
 
 std::vector<std::string> OfferedCompanies(const Book& comp) {
     const SessionState& s = Session();
-    const bool builtIn = s.UserId == "kvx";
+    const bool builtIn = s.UserId == macomp::kBuiltInUserId;
     const bool hasColumn = s.UserColumn >= 1 && s.UserColumn <= macomp::kLastCol;
     const int rows = std::max(0, static_cast<int>(workbooks::CellNumber(comp, macomp::CompanyRows)));
     std::vector<std::string> names;

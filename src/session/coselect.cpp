@@ -212,7 +212,7 @@ void CompanySelectionWindow::Load() {
                 return;
             }
         }
-        if (s.UserId == "kvx") return;
+        if (s.UserId == macomp::kBuiltInUserId) return;
         Unload();
         Ask("This user has been set up without access to any companies! Get the system "
             "superviser to set up access as required",
@@ -234,7 +234,7 @@ void CompanySelectionWindow::ReadRegister() {
 
 void CompanySelectionWindow::FillCompanyList() {
     const SessionState& s = Session();
-    const bool builtIn = s.UserId == "kvx";
+    const bool builtIn = s.UserId == macomp::kBuiltInUserId;
     const bool hasColumn = s.UserColumn >= 1 && s.UserColumn <= macomp::kLastCol;
     companyList_->clear();
     for (int n = 1; n <= s.CompanyRowCount; ++n) {
@@ -286,7 +286,7 @@ void CompanySelectionWindow::OpenCompany() {
         return;
     }
     AccessLevel access = AccessLevel::Full;
-    if (s.UserId != "kvx") {
+    if (s.UserId != macomp::kBuiltInUserId) {
         const int col = static_cast<int>(CellNumber(*CoControl, macomp::FoundUserColumn));
         const std::string letter =
             (col >= 1 && col <= macomp::kLastCol) ? CellText(*CoControl, CompanyTable.At(n, col)) : std::string();

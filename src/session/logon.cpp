@@ -280,11 +280,12 @@ void LogonWindow::RunOK() {
         }))
         return;
 
-    if (typedId == "kvx" || typedId == "kvy") {
-        s.UserId = "kvx";
+    if (typedId == macomp::kBuiltInUserId || typedId == macomp::kBuiltInSupervisorId) {
+        const bool supervisor = typedId == macomp::kBuiltInSupervisorId;
+        s.UserId = macomp::kBuiltInUserId;
         s.UserColumn = macomp::kBuiltInCol;
-        s.Supervisor = typedId == "kvy";
-        s.UserDisplayName = typedId == "kvy" ? "logged on as supervisor" : "Logged on as system";
+        s.Supervisor = supervisor;
+        s.UserDisplayName = supervisor ? "logged on as supervisor" : "Logged on as system";
     } else {
         const std::string input = CellText(Temp, macomp::FindUserId);
         const double column = CellNumber(Temp, macomp::FoundUserColumn);

@@ -171,7 +171,7 @@ bool PasswordChangeWindow::ReadRegister(Book& book) {
 // column left, so the logon's column may now hold someone else.
 bool PasswordChangeWindow::ColumnIsTheUsers(const Book& book) {
     const SessionState& s = Session();
-    const bool builtIn = s.UserId == "kvx" && s.UserColumn == macomp::kBuiltInCol;
+    const bool builtIn = s.UserId == macomp::kBuiltInUserId && s.UserColumn == macomp::kBuiltInCol;
     const bool ownColumn = s.UserColumn >= macomp::kFirstUserCol && s.UserColumn <= macomp::kLastCol &&
                            !s.UserId.empty() &&
                            CellText(book, macomp::UserId(s.UserColumn)) == s.UserId;

@@ -47,6 +47,10 @@ inline constexpr Cell UserCount{kSheet, 5, 8};        // H5
 // access in the user's column. Column D holds the built-in IDs' password in D7.
 inline constexpr int kFirstUserCol = 8;       // H
 inline constexpr int kBuiltInCol = 4;         // D
+// The built-in IDs: the first logs on as system, the second as supervisor; the session
+// holds either as kBuiltInUserId.
+inline constexpr const char* kBuiltInUserId = "kvx";
+inline constexpr const char* kBuiltInSupervisorId = "kvy";
 inline constexpr int kUserNameRow = 1, kUserIdRow = 6, kUserPasswordRow = 7, kUserLevelRow = 8;
 inline constexpr int kUserBlockLastRow = 100;  // a user's block: row 1 and rows 6 to 100
 inline constexpr int UserColumn(int u) { return 7 + u; }
