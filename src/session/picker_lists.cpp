@@ -57,9 +57,7 @@ bool AskDriveRetry() {
         "media and re-try",
         "Drive Error", Buttons::RetryCancel, Icon::Exclamation);
     Session().Answer = AsAnswer(answer);
-    if (answer == AnswerRetry) return true;
-    Session().FormMode = "Abort";
-    return false;
+    return answer == AnswerRetry;
 }
 
 // ---- DriveList ---------------------------------------------------------------------------

@@ -21,7 +21,7 @@ QString JoinFolder(const QString& folder, const QString& name);
 bool DriveReadable(const QString& root);
 
 // After a picker closed on a drive that cannot be read: normal pointer, the "Drive Error"
-// question. True for Retry; Cancel sets FormMode to "Abort" and gives false.
+// question. True for Retry, false for Cancel.
 bool AskDriveRetry();
 
 // The pickers' drive list: the roots to browse from; the entry's text is the root path.

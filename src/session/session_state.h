@@ -66,9 +66,7 @@ struct SessionState {
     std::string RevisionNumber;
     std::string RevisionDate;
 
-    // Mode words
-    std::string FormMode;
-    std::string SubMode;
+    // Flags of a run and the entry windows' sections
     bool NewRecord = false;          // a record window is adding a record, not changing one
     bool BackupFailed = false;       // the last backup stopped or failed
     bool ChangingYearEnd = false;    // the year end runs for a change of year end

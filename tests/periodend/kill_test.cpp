@@ -139,8 +139,6 @@ protected:
         s.RevisionNumber = CellTextOf(root.File("macomp.vts"), macomp::RevisionNumber);
         s.PeriodNumber = static_cast<int>(CellNumber(date, madate::CurrentPeriod));
         s.PeriodText = CellText(date, madate::PeriodCaption);
-        s.FormMode.clear();
-        s.SubMode.clear();
         s.BackupFailed = false;
     }
 

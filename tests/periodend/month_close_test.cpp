@@ -48,7 +48,6 @@ TEST_F(MonthCloseTest, PeriodFourRollsEverySiteAndAdvancesThePeriod) {
 
     EXPECT_EQ(backupOccasions, std::vector<BackupOccasion>{BackupOccasion::MonthEnd});
     EXPECT_EQ(prints, 1);
-    EXPECT_EQ(Session().SubMode, "");
     EXPECT_FALSE(Session().BackupFailed);
     EXPECT_EQ(CellNumberOf(CompanyFile("madate.vts"), madate::CurrentPeriod), 5);
     const std::string may = CellTextOf(CompanyFile("madate.vts"), madate::PeriodCaption);

@@ -58,7 +58,6 @@ protected:
         s.SiteName = "Main";
         s.SiteNumber = 1;
         s.LayoutGroup = Layout::Standard;
-        s.FormMode = "";
     }
     std::string Maparam() const { return root.File("co1/maparam.vts"); }
 
