@@ -186,6 +186,7 @@ TEST_P(DemoYearTest, TheYearEndsBackupKeepsJanuarysArchivesAndRestoresTheClosedY
 // AnswerFirst does.
 class RefuseReplacing : public AnswerFirst {
 public:
+    RefuseReplacing() : AnswerFirst(true) {}  // the backup's folder taken as offered
     std::vector<std::string> asked;
     int Message(const MessageInfo& info) override {
         if (info.text.find("do you want to replace it") == std::string::npos) return AnswerFirst::Message(info);
